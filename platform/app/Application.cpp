@@ -1,0 +1,218 @@
+#include "platform/app/Application.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdio>
+
+#include "platform/app/SdlInput.h"
+#include "platform/app/SdlVideo.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Error.h"
+#include "platform/core/Num.h"
+#include "platform/core/Trace.h"
+
+namespace platform {
+
+namespace {
+Application* currentApp = nullptr;
+}
+
+Application* Application::current() { return currentApp; }
+
+Application::Application(const Config& config) {
+    if (currentApp) throw Error("Only one application can exist at a time");
+    stage_ = makeRef<Stage>(config.window.width, config.window.height, config.frameRate);
+    if (!config.headless) {
+        window_ = std::make_unique<Window>(config.window);
+        stage_->displayState = config.window.fullscreen ? "fullScreenInteractive" : "normal";
+        stage_->resize(window_->width(), window_->height());
+        SDL_StartTextInput();
+    }
+    currentApp = this;
+}
+
+Application::~Application() {
+    shutdown();
+    if (currentApp == this) currentApp = nullptr;
+}
+
+void Application::shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    try {
+        dispatch(Event::EXIT);
+    } catch (const std::exception& e) {
+        VX_TRACE("Application", "shutdown", std::string("exit listener failed: ") + e.what());
+    }
+    window_.reset();
+}
+
+void Application::quit(int code) {
+    quit_ = true;
+    exitCode_ = code;
+}
+
+void Application::clearToStageColor() {
+    Int w = 0, h = 0;
+    window_->drawableSize(w, h);
+    glViewport(0, 0, w, h);
+    uint32_t c = stage_->color;
+    glClearColor(((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void Application::frame() {
+    ++frames_;
+    stage_->dispatch(Event::ENTER_FRAME);
+    if (!window_) {
+        if (renderHook) renderHook(*this);
+        return;
+    }
+    window_->makeCurrent();
+    if (renderHook)
+        renderHook(*this);
+    else
+        clearToStageColor();
+    window_->present();
+}
+
+void Application::runFrames(int n) {
+    // Times are computed from the start, not summed, so rounding does not drift.
+    double start = Clock::nowMs();
+    double interval = 1000.0 / stage_->get_frameRate();
+    for (int i = 0; i < n && !quit_; ++i) {
+        if (Clock::isManual()) Clock::set(start + (i + 1) * interval);
+        frame();
+    }
+}
+
+namespace {
+void fillModifiers(KeyboardEvent& k) {
+    SDL_Keymod mod = SDL_GetModState();
+    k.ctrlKey = (mod & KMOD_CTRL) != 0;
+    k.altKey = (mod & KMOD_ALT) != 0;
+    k.shiftKey = (mod & KMOD_SHIFT) != 0;
+}
+void fillModifiers(MouseEvent& m) {
+    SDL_Keymod mod = SDL_GetModState();
+    m.ctrlKey = (mod & KMOD_CTRL) != 0;
+    m.altKey = (mod & KMOD_ALT) != 0;
+    m.shiftKey = (mod & KMOD_SHIFT) != 0;
+}
+}  // namespace
+
+void Application::handleSdlEvent(const SDL_Event& e) {
+    Stage& stage = *stage_;
+    switch (e.type) {
+        case SDL_QUIT: quit(0); break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED: stage.resize(e.window.data1, e.window.data2); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    stage.focused = true;
+                    stage.dispatch(Event::ACTIVATE);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    stage.focused = false;
+                    stage.dispatch(Event::DEACTIVATE);
+                    break;
+                case SDL_WINDOWEVENT_LEAVE: stage.dispatch(Event::MOUSE_LEAVE); break;
+                case SDL_WINDOWEVENT_CLOSE: quit(0); break;
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            KeyboardEvent k(e.type == SDL_KEYDOWN ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP);
+            k.keyCode = keyCodeFromSdl(e.key.keysym.sym, static_cast<uint16_t>(e.key.keysym.scancode));
+            k.keyLocation = keyLocationFromSdl(e.key.keysym.sym);
+            fillModifiers(k);
+            k.charCode = charCodeFromSdl(e.key.keysym.sym, k.shiftKey);
+            k.repeat = e.key.repeat != 0;
+            stage.dispatchEvent(k);
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            TextEvent t(TextEvent::TEXT_INPUT);
+            t.text = e.text.text;
+            stage.dispatchEvent(t);
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            MouseEvent m(MouseEvent::MOUSE_MOVE);
+            stage.mouseX = m.stageX = m.localX = e.motion.x;
+            stage.mouseY = m.stageY = m.localY = e.motion.y;
+            m.buttonDown = (e.motion.state & SDL_BUTTON_LMASK) != 0;
+            fillModifiers(m);
+            stage.dispatchEvent(m);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            const char* type = nullptr;
+            switch (e.button.button) {
+                case SDL_BUTTON_LEFT: type = down ? MouseEvent::MOUSE_DOWN : MouseEvent::MOUSE_UP; break;
+                case SDL_BUTTON_RIGHT: type = down ? MouseEvent::RIGHT_MOUSE_DOWN : MouseEvent::RIGHT_MOUSE_UP; break;
+                case SDL_BUTTON_MIDDLE:
+                    type = down ? MouseEvent::MIDDLE_MOUSE_DOWN : MouseEvent::MIDDLE_MOUSE_UP;
+                    break;
+                default: break;
+            }
+            if (!type) break;
+            MouseEvent m(type);
+            stage.mouseX = m.stageX = m.localX = e.button.x;
+            stage.mouseY = m.stageY = m.localY = e.button.y;
+            m.buttonDown = down && e.button.button == SDL_BUTTON_LEFT;
+            fillModifiers(m);
+            stage.dispatchEvent(m);
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            MouseEvent m(MouseEvent::MOUSE_WHEEL);
+            m.stageX = m.localX = stage.mouseX;
+            m.stageY = m.localY = stage.mouseY;
+            m.delta = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            fillModifiers(m);
+            stage.dispatchEvent(m);
+            break;
+        }
+        default: break;
+    }
+}
+
+bool Application::pump() {
+    if (window_) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handleSdlEvent(e);
+    }
+    if (quit_) return false;
+    if (pacer_.due(Clock::nowMs(), stage_->get_frameRate())) frame();
+    return !quit_;
+}
+
+int Application::exec() {
+    pacer_.reset(Clock::nowMs());
+    while (pump()) {
+        double wait = pacer_.wait(Clock::nowMs());
+        if (wait >= 2 && window_ && !Clock::isManual()) {
+            // Sleep until the frame is due or input arrives; the last millisecond is spun
+            // away by the next pump so frames stay on time.
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, num::toInt(wait - 1))) handleSdlEvent(e);
+        }
+    }
+    shutdown();
+    return exitCode_;
+}
+
+void showMessageBox(const std::string& title, const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    if (std::getenv("PELLOX_HEADLESS")) return;
+    SDL_Window* parent = nullptr;
+    if (Application* app = Application::current(); app && app->window()) parent = app->window()->sdlWindow();
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), parent);
+}
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/app/FramePacer.h"
+#include "platform/app/Window.h"
+#include "platform/core/EventDispatcher.h"
+#include "platform/display/Stage.h"
+
+union SDL_Event;
+
+namespace platform {
+
+// The application: the stage, the window (none when headless) and the event loop that
+// turns SDL events into stage events on the main thread. It dispatches "exit" on itself
+// when it shuts down, before the window goes (save records and other services listen).
+class Application : public EventDispatcher {
+public:
+    struct Config {
+        Window::Config window;
+        Float frameRate = 60;
+        bool headless = false;  // no window: tests drive frames themselves
+    };
+
+    // Throws Error when the window cannot be opened. Only one application exists at a time.
+    explicit Application(const Config& config);
+    ~Application() override;
+
+    static Application* current();
+
+    Stage& stage() { return *stage_; }
+    const Ref<Stage>& stageRef() const { return stage_; }
+    Window* window() { return window_.get(); }
+    bool headless() const { return !window_; }
+
+    // Runs frames until quit() or the window closes; returns the exit code.
+    int exec();
+    // One pass of the loop: handles waiting input events, then runs a frame when one is
+    // due by the platform clock. Returns false once the application should stop.
+    bool pump();
+    // Runs one frame now: "enterFrame", then the render hook, then presents.
+    void frame();
+    // Headless helper: advances the manual clock by one frame interval and runs a frame,
+    // n times.
+    void runFrames(int n);
+
+    void quit(int code = 0);
+    bool quitting() const { return quit_; }
+    // Dispatches "exit" once and closes the window.
+    void shutdown();
+
+    // Draws the frame after "enterFrame" (the renderer installs one); the default clears
+    // to the stage colour.
+    std::function<void(Application&)> renderHook;
+
+    // Feeds one SDL event through the translation (tests inject events this way).
+    void handleSdlEvent(const SDL_Event& e);
+
+    uint64_t framesRun() const { return frames_; }
+
+private:
+    Ref<Stage> stage_;
+    std::unique_ptr<Window> window_;
+    FramePacer pacer_;
+    bool quit_ = false;
+    bool shutDown_ = false;
+    int exitCode_ = 0;
+    uint64_t frames_ = 0;
+    void clearToStageColor();
+};
+
+// Shows an error or alert message box over the window; when no display can show it the
+// text goes to the console instead. Always also written to the console.
+void showMessageBox(const std::string& title, const std::string& text);
+
+}  // namespace platform

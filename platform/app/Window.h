@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Types.h"
+
+struct SDL_Window;
+
+namespace platform {
+
+// The one window with its OpenGL 3.3 core context (32-bit colour, no depth or stencil).
+class Window {
+public:
+    struct Config {
+        std::string title = "Quaverly: Pellox";
+        Int width = 1280;
+        Int height = 720;
+        bool resizable = true;
+        bool fullscreen = false;
+        bool hidden = false;
+    };
+
+    // Throws Error when the display or the GL context cannot be had.
+    explicit Window(const Config& config);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    void set_title(const std::string& title);
+    const std::string& get_title() const { return title_; }
+    bool get_fullscreen() const { return fullscreen_; }
+    void set_fullscreen(bool on);
+    Int width() const;
+    Int height() const;
+    // Drawable size in pixels (differs from width/height on high-density displays).
+    void drawableSize(Int& w, Int& h) const;
+
+    void makeCurrent();
+    void present();
+    // Reads back a rectangle of the current frame (origin top left) as ARGB pixels.
+    std::vector<uint32_t> readPixels(Int x, Int y, Int w, Int h) const;
+
+    SDL_Window* sdlWindow() const { return window_; }
+    uint32_t id() const;
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    std::string title_;
+    bool fullscreen_ = false;
+};
+
+}  // namespace platform

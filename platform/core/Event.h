@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Types.h"
+
+namespace platform {
+
+class EventDispatcher;
+
+// A platform event: its type name and the dispatcher it is delivered by.
+class Event {
+public:
+    static constexpr const char* ENTER_FRAME = "enterFrame";
+    static constexpr const char* ACTIVATE = "activate";
+    static constexpr const char* DEACTIVATE = "deactivate";
+    static constexpr const char* RESIZE = "resize";
+    static constexpr const char* ADDED_TO_STAGE = "addedToStage";
+    static constexpr const char* REMOVED_FROM_STAGE = "removedFromStage";
+    static constexpr const char* ADDED = "added";
+    static constexpr const char* REMOVED = "removed";
+    static constexpr const char* CHANGE = "change";
+    static constexpr const char* COMPLETE = "complete";
+    static constexpr const char* EXIT = "exit";
+    static constexpr const char* SOUND_COMPLETE = "soundComplete";
+    static constexpr const char* MOUSE_LEAVE = "mouseLeave";
+
+    explicit Event(std::string type) : type(std::move(type)) {}
+    virtual ~Event() = default;
+
+    std::string type;
+    EventDispatcher* target = nullptr;
+    EventDispatcher* currentTarget = nullptr;
+    bool stopped = false;
+
+    void stopImmediatePropagation() { stopped = true; }
+};
+
+// Key codes are the platform's own codes (letters as upper-case ASCII, digits as ASCII,
+// the usual values for arrows, function keys and the numpad).
+class KeyboardEvent : public Event {
+public:
+    static constexpr const char* KEY_DOWN = "keyDown";
+    static constexpr const char* KEY_UP = "keyUp";
+
+    using Event::Event;
+    uint32_t keyCode = 0;
+    uint32_t charCode = 0;
+    Int keyLocation = 0;  // 0 standard, 1 left, 2 right, 3 numpad
+    bool ctrlKey = false;
+    bool altKey = false;
+    bool shiftKey = false;
+    bool repeat = false;
+};
+
+class MouseEvent : public Event {
+public:
+    static constexpr const char* MOUSE_MOVE = "mouseMove";
+    static constexpr const char* MOUSE_DOWN = "mouseDown";
+    static constexpr const char* MOUSE_UP = "mouseUp";
+    static constexpr const char* CLICK = "click";
+    static constexpr const char* RIGHT_MOUSE_DOWN = "rightMouseDown";
+    static constexpr const char* RIGHT_MOUSE_UP = "rightMouseUp";
+    static constexpr const char* RIGHT_CLICK = "rightClick";
+    static constexpr const char* MIDDLE_MOUSE_DOWN = "middleMouseDown";
+    static constexpr const char* MIDDLE_MOUSE_UP = "middleMouseUp";
+    static constexpr const char* MIDDLE_CLICK = "middleClick";
+    static constexpr const char* MOUSE_WHEEL = "mouseWheel";
+
+    using Event::Event;
+    Float stageX = 0;
+    Float stageY = 0;
+    Float localX = 0;
+    Float localY = 0;
+    bool buttonDown = false;
+    Int delta = 0;
+    bool ctrlKey = false;
+    bool altKey = false;
+    bool shiftKey = false;
+};
+
+// Typed text (one UTF-8 sequence per event).
+class TextEvent : public Event {
+public:
+    static constexpr const char* TEXT_INPUT = "textInput";
+    using Event::Event;
+    std::string text;
+};
+
+class FocusEvent : public Event {
+public:
+    static constexpr const char* FOCUS_IN = "focusIn";
+    static constexpr const char* FOCUS_OUT = "focusOut";
+    using Event::Event;
+};
+
+}  // namespace platform

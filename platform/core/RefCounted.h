@@ -1,0 +1,166 @@
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+namespace platform {
+
+class WeakFlag;
+
+// Base of every shared engine object. The count is not atomic: all of this runs on the
+// main thread. Objects are created with makeRef and owned by Ref handles only.
+class RefCounted {
+public:
+    RefCounted() = default;
+    RefCounted(const RefCounted&) : refCount_(0), weak_(nullptr) {}
+    RefCounted& operator=(const RefCounted&) { return *this; }
+    virtual ~RefCounted();
+
+    void retain() const { ++refCount_; }
+    void release() const {
+        if (--refCount_ == 0) delete this;
+    }
+    int32_t refCount() const { return refCount_; }
+
+    // The flag shared with weak handles; created on first use, cleared when this dies.
+    WeakFlag* weakFlag() const;
+
+private:
+    mutable int32_t refCount_ = 0;
+    mutable WeakFlag* weak_ = nullptr;
+};
+
+// Tells weak handles whether their object still lives. Counted separately so that the
+// flag outlives the object while handles point to it.
+class WeakFlag {
+public:
+    bool alive = true;
+    int32_t count = 0;
+    void retain() { ++count; }
+    void release() {
+        if (--count == 0) delete this;
+    }
+};
+
+inline WeakFlag* RefCounted::weakFlag() const {
+    if (!weak_) {
+        weak_ = new WeakFlag();
+        weak_->retain();
+    }
+    return weak_;
+}
+
+inline RefCounted::~RefCounted() {
+    if (weak_) {
+        weak_->alive = false;
+        weak_->release();
+    }
+}
+
+// Intrusive strong handle.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : p_(p) {
+        if (p_) p_->retain();
+    }
+    Ref(const Ref& o) : p_(o.p_) {
+        if (p_) p_->retain();
+    }
+    Ref(Ref&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& o) : p_(o.get()) {
+        if (p_) p_->retain();
+    }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(Ref<U>&& o) noexcept : p_(o.detach()) {}
+    ~Ref() {
+        if (p_) p_->release();
+    }
+
+    Ref& operator=(const Ref& o) {
+        Ref(o).swap(*this);
+        return *this;
+    }
+    Ref& operator=(Ref&& o) noexcept {
+        Ref(std::move(o)).swap(*this);
+        return *this;
+    }
+    Ref& operator=(std::nullptr_t) {
+        Ref().swap(*this);
+        return *this;
+    }
+
+    T* get() const { return p_; }
+    T* operator->() const { return p_; }
+    T& operator*() const { return *p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+    void swap(Ref& o) noexcept { std::swap(p_, o.p_); }
+    // Gives up ownership without releasing.
+    T* detach() {
+        T* p = p_;
+        p_ = nullptr;
+        return p;
+    }
+
+    template <class U>
+    bool operator==(const Ref<U>& o) const { return p_ == o.get(); }
+    bool operator==(const T* o) const { return p_ == o; }
+    bool operator==(std::nullptr_t) const { return p_ == nullptr; }
+
+private:
+    T* p_ = nullptr;
+};
+
+template <class T, class... Args>
+Ref<T> makeRef(Args&&... args) {
+    return Ref<T>(new T(std::forward<Args>(args)...));
+}
+
+template <class T, class U>
+Ref<T> refCast(const Ref<U>& r) {
+    return Ref<T>(dynamic_cast<T*>(r.get()));
+}
+
+// Weak handle: does not keep the object alive; lock() gives null once it is gone.
+template <class T>
+class WeakRef {
+public:
+    WeakRef() = default;
+    WeakRef(std::nullptr_t) {}
+    WeakRef(T* p) { reset(p); }
+    WeakRef(const Ref<T>& r) { reset(r.get()); }
+    WeakRef(const WeakRef& o) : p_(o.p_), flag_(o.flag_) {
+        if (flag_) flag_->retain();
+    }
+    WeakRef& operator=(const WeakRef& o) {
+        if (this != &o) {
+            WeakRef tmp(o);
+            std::swap(p_, tmp.p_);
+            std::swap(flag_, tmp.flag_);
+        }
+        return *this;
+    }
+    ~WeakRef() {
+        if (flag_) flag_->release();
+    }
+
+    void reset(T* p = nullptr) {
+        if (flag_) flag_->release();
+        p_ = p;
+        flag_ = p ? p->weakFlag() : nullptr;
+        if (flag_) flag_->retain();
+    }
+    bool expired() const { return !flag_ || !flag_->alive; }
+    T* get() const { return expired() ? nullptr : p_; }
+    Ref<T> lock() const { return Ref<T>(get()); }
+
+private:
+    T* p_ = nullptr;
+    WeakFlag* flag_ = nullptr;
+};
+
+}  // namespace platform

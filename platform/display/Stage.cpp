@@ -1,0 +1,23 @@
+#include "platform/display/Stage.h"
+
+namespace platform {
+
+Stage::Stage(Int width, Int height, Float frameRate) : stageWidth(width), stageHeight(height), frameRate_(1) {
+    set_frameRate(frameRate);
+}
+
+Float Stage::set_frameRate(Float v) {
+    if (!(v >= 1)) v = 1;
+    if (v > 1000) v = 1000;
+    frameRate_ = v;
+    return v;
+}
+
+void Stage::resize(Int width, Int height) {
+    if (width == stageWidth && height == stageHeight) return;
+    stageWidth = width;
+    stageHeight = height;
+    dispatch(Event::RESIZE);
+}
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/RefCounted.h"
+
+using namespace platform;
+
+namespace {
+struct Probe : RefCounted {
+    int* deaths;
+    explicit Probe(int* d) : deaths(d) {}
+    ~Probe() override { ++*deaths; }
+};
+struct Derived : Probe {
+    using Probe::Probe;
+};
+}  // namespace
+
+TEST(Ref, LastHandleFreesAndWeakSeesIt) {
+    int deaths = 0;
+    WeakRef<Probe> weak;
+    {
+        Ref<Probe> a = makeRef<Probe>(&deaths);
+        Ref<Probe> b = a;
+        weak = a;
+        EXPECT_EQ(a->refCount(), 2);
+        a = nullptr;
+        EXPECT_EQ(deaths, 0);
+        EXPECT_EQ(weak.get(), b.get());
+        WeakRef<Probe> copy = weak;
+        EXPECT_FALSE(copy.expired());
+    }
+    EXPECT_EQ(deaths, 1);
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(weak.lock(), nullptr);
+}
+
+TEST(Ref, ConvertsAndMoves) {
+    int deaths = 0;
+    Ref<Derived> d = makeRef<Derived>(&deaths);
+    Ref<Probe> p = d;
+    EXPECT_EQ(p->refCount(), 2);
+    Ref<Probe> moved = std::move(p);
+    EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(moved->refCount(), 2);
+    Ref<Derived> back = refCast<Derived>(moved);
+    EXPECT_EQ(back.get(), d.get());
+    moved = moved;  // self-assignment keeps the object
+    EXPECT_EQ(deaths, 0);
+    d = nullptr;
+    back = nullptr;
+    moved = nullptr;
+    EXPECT_EQ(deaths, 1);
+}

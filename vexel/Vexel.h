@@ -1,0 +1,6 @@
+#pragma once
+
+namespace vexel {
+// The engine's version text.
+const char* version();
+}  // namespace vexel

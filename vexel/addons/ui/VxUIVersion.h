@@ -1,0 +1,6 @@
+#pragma once
+
+namespace vexel::ui {
+// The widget library's version text.
+const char* version();
+}  // namespace vexel::ui
