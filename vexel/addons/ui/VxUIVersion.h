@@ -1,6 +1,6 @@
 #pragma once
 
-namespace vexel::ui {
+namespace vexel {
 // The widget library's version text.
-const char* version();
-}  // namespace vexel::ui
+const char* uiVersion();
+}  // namespace vexel
