@@ -1,0 +1,17 @@
+#pragma once
+
+#include "vexel/VxTypes.h"
+#include "vexel/util/IVxDestroyable.h"
+
+namespace vexel {
+
+// An object that lives in a pool and returns to it with put().
+class IVxPooled : public IVxDestroyable {
+public:
+    virtual void put() = 0;
+
+    // Whether the object currently sits in its pool.
+    Bool _inPool = false;
+};
+
+}  // namespace vexel
