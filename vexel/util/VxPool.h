@@ -40,16 +40,18 @@ public:
         size_t i = 0;
         while (i < n && _pool[i].get() != obj.get()) ++i;
         if (i < n && i < static_cast<size_t>(_count)) return;
-        store(obj);
+        store(obj.get());
     }
 
     // Stores obj without checking whether it is already available.
-    void putUnsafe(const Ref<T>& obj) {
+    void putUnsafe(const Ref<T>& obj) { putUnsafe(obj.get()); }
+    void putUnsafe(T* obj) {
         if (obj) store(obj);
     }
+    void putUnsafe(std::nullptr_t) {}
 
     void preAllocate(Int numObjects) override {
-        for (Int i = 0; i < numObjects; ++i) place(make());
+        for (Int i = 0; i < numObjects; ++i) place(make().get());
     }
 
     std::vector<Ref<T>> clear() override {
@@ -64,17 +66,17 @@ public:
 private:
     Ref<T> make() const { return _factory ? _factory() : makeRef<T>(); }
 
-    void store(const Ref<T>& obj) {
+    void store(T* obj) {
         obj->destroy();
         place(obj);
     }
 
-    void place(const Ref<T>& obj) {
+    void place(T* obj) {
         size_t at = static_cast<size_t>(_count);
-        if (at < _pool.size())
-            _pool[at] = obj;
-        else
-            _pool.push_back(obj);
+        if (at == _pool.size())
+            _pool.emplace_back(obj);
+        else if (_pool[at].get() != obj)  // usually the element's own stale entry
+            _pool[at] = Ref<T>(obj);
         ++_count;
     }
 
