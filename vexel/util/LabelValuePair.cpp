@@ -1,0 +1,10 @@
+#include "vexel/util/LabelValuePair.h"
+
+namespace vexel {
+
+VxPool<LabelValuePair>& LabelValuePair::get_pool() {
+    static VxPool<LabelValuePair> pool;
+    return pool;
+}
+
+}  // namespace vexel

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "vexel/VxTypes.h"
+#include "vexel/util/LabelValuePair.h"
+
+namespace vexel {
+
+// Text helpers of the engine: debug strings, time, money and byte formatting, class names,
+// comma-separated number lists, URL hosts and domains, font markup. Positions in texts are
+// byte offsets into the UTF-8 text.
+class VxStringUtil {
+public:
+    // Decimals that debug strings round numbers to (the debugger's precision).
+    static inline Int debugPrecision = 3;
+
+    // [SECTION] Time and numbers
+
+    // |end - start| / 1000 followed by "s".
+    static String formatTicks(Int startTicks, Int endTicks);
+    // "m:ss", or "m:ss.hh" with hundredths; minutes are not wrapped into hours.
+    static String formatTime(Float seconds, Bool showMS = false);
+    // Thousands grouped by "," (English) or "."; decimals after "." (English) or ",".
+    static String formatMoney(Float amount, Bool showDecimals = true, Bool englishStyle = true);
+    // The value in the largest unit up to PB that leaves it below 1024, then the unit.
+    static String formatBytes(Float bytes, Int precision = 2);
+
+    // [SECTION] Lists and maps
+
+    // Elements joined by ", "; the empty text for null, a non-array or an empty array.
+    static String formatArray(const Dynamic& array);
+    template <class T>
+    static String formatArray(const std::vector<T>& array) {
+        String out;
+        for (size_t i = 0; i < array.size(); ++i) {
+            if (i > 0) out += ", ";
+            out += textOf(array[i]);
+        }
+        return out;
+    }
+    // The keys joined by ", ", in the map's order (a record's keys, or any map's).
+    static String formatStringMap(const Dynamic& map);
+    template <class Map>
+        requires requires(const Map& m) { m.begin()->first; }
+    static String formatStringMap(const Map& map) {
+        String out;
+        for (const auto& entry : map) {
+            out += entry.first;
+            out += ", ";
+        }
+        return dropLast(out, 2);
+    }
+    // "(label: value | label: value)", numbers rounded to debugPrecision decimals. Every pair
+    // goes back to its pool. No pairs give ")".
+    static String getDebugString(std::initializer_list<Ref<LabelValuePair>> pairs);
+    static String getDebugString(const std::vector<Ref<LabelValuePair>>& pairs);
+
+    // [SECTION] Small operations
+
+    static String insert(const String& text, Int position, const String& inserted);
+    static String remove(const String& text, const String& removed);
+    static String filterDigits(const String& text);
+    static String htmlFormat(const String& text, Int size = 12, std::optional<String> color = String("FFFFFF"),
+                             Bool bold = false, Bool italics = false, Bool underlined = false);
+    static Bool contains(const String& text, const String& searched) {
+        return text.find(searched) != String::npos;
+    }
+    static Bool isNullOrEmpty(const String& text) { return text.empty(); }
+    static Bool isNullOrEmpty(const String* text) { return !text || text->empty(); }
+    // Stable, by lower-case forms; returns the same array.
+    static std::vector<String>& sortAlphabetically(std::vector<String>& list);
+
+    // [SECTION] Names of classes
+
+    // "::" becomes "."; with simple, only what follows the last ".". Null stays null.
+    static std::optional<String> formatPackage(const std::optional<String>& name, Bool simple);
+
+    // [SECTION] Parsing
+
+    // Null for the empty text; a part without digits gives 0.
+    static std::optional<std::vector<Int>> toIntArray(std::string_view text);
+    // Null for the empty text; a part without a number gives NaN.
+    static std::optional<std::vector<Float>> toFloatArray(std::string_view text);
+
+    // [SECTION] CSV
+
+    // Whole rows of width values, "\n" between rows and ", " between values; invert swaps
+    // 0 and 1.
+    static String arrayToCSV(const std::vector<Int>& data, Int width, Bool invert = false);
+
+private:
+    static String dropLast(const String& s, size_t n) { return s.size() >= n ? s.substr(0, s.size() - n) : String(); }
+
+    template <class T>
+    static String textOf(const T& v) {
+        if constexpr (std::is_same_v<T, bool>)
+            return num::toString(v);
+        else if constexpr (std::is_integral_v<T>)
+            return num::toString(static_cast<int64_t>(v));
+        else if constexpr (std::is_floating_point_v<T>)
+            return num::toString(static_cast<Float>(v));
+        else if constexpr (std::is_convertible_v<const T&, std::string_view>)
+            return String(std::string_view(v));
+        else if constexpr (std::is_convertible_v<const T&, Dynamic>)
+            return platform::dynamicToString(Dynamic(v));
+        else if constexpr (std::is_pointer_v<T> || requires { v.operator->(); })
+            return v ? String(v->toString()) : String("null");
+        else
+            return v.toString();
+    }
+};
+
+}  // namespace vexel
