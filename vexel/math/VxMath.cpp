@@ -31,7 +31,8 @@ Int VxMath::wrap(Int value, Int min, Int max) {
     if (range == 0) throw Error("Mod by 0 Error.");
     int64_t v = value;
     if (v < min) {
-        auto turns = static_cast<int64_t>(std::trunc(static_cast<Float>(min - v) / static_cast<Float>(range) + 1));
+        auto turns =
+            static_cast<int64_t>(std::trunc(static_cast<Float>(min - v) / static_cast<Float>(range) + 1));
         v += range * turns;
     }
     return num::wrap(min + (v - min) % range);
@@ -55,8 +56,12 @@ Float halfPeriodCubic(Float x) {
 }
 }  // namespace
 
-Float VxMath::fastSin(Float n) { return halfPeriodCubic(n * 0.3183098862); }
+Float VxMath::fastSin(Float n) {
+    return halfPeriodCubic(n * 0.3183098862);
+}
 
-Float VxMath::fastCos(Float n) { return halfPeriodCubic((n + 1.570796327) * 0.3183098862); }
+Float VxMath::fastCos(Float n) {
+    return halfPeriodCubic((n + 1.570796327) * 0.3183098862);
+}
 
 }  // namespace vexel

@@ -27,8 +27,10 @@ public:
     // floor(value × 10^precision + 0.5) / 10^precision; precision ≤ 0 rounds to a whole number.
     static Float roundDecimal(Float value, Int precision);
     // Raised to min, then lowered to max; an absent bound is no bound.
-    static Float bound(Float value, std::optional<Float> min = std::nullopt, std::optional<Float> max = std::nullopt);
-    static Bool inBounds(Float value, std::optional<Float> min = std::nullopt, std::optional<Float> max = std::nullopt);
+    static Float bound(Float value, std::optional<Float> min = std::nullopt,
+                       std::optional<Float> max = std::nullopt);
+    static Bool inBounds(Float value, std::optional<Float> min = std::nullopt,
+                         std::optional<Float> max = std::nullopt);
     static Float lerp(Float a, Float b, Float ratio) { return a + ratio * (b - a); }
     static Float remapToRange(Float value, Float start1, Float stop1, Float start2, Float stop2) {
         return start2 + (value - start1) * ((stop2 - start2) / (stop1 - start1));
@@ -60,7 +62,8 @@ public:
 
     static Bool pointInCoordinates(Float pointX, Float pointY, Float rectX, Float rectY, Float rectWidth,
                                    Float rectHeight) {
-        return pointX >= rectX && pointX <= rectX + rectWidth && pointY >= rectY && pointY <= rectY + rectHeight;
+        return pointX >= rectX && pointX <= rectX + rectWidth && pointY >= rectY &&
+               pointY <= rectY + rectHeight;
     }
     template <class R>
     static Bool pointInVxRect(Float pointX, Float pointY, const R& rect) {
@@ -68,7 +71,8 @@ public:
                                   member::height(rect));
     }
     static Bool pointInRectangle(Float pointX, Float pointY, const platform::Rectangle& rect) {
-        return pointX >= rect.x && pointX <= rect.get_right() && pointY >= rect.y && pointY <= rect.get_bottom();
+        return pointX >= rect.x && pointX <= rect.get_right() && pointY >= rect.y &&
+               pointY <= rect.get_bottom();
     }
 
     // [SECTION] Distances between centres, truncated to Int
@@ -81,7 +85,8 @@ public:
     // A weak target goes back to its pool.
     template <class S, class P>
     static Int distanceToPoint(const S& sprite, const P& target) {
-        Int d = distance(member::centreX(sprite), member::centreY(sprite), member::x(target), member::y(target));
+        Int d =
+            distance(member::centreX(sprite), member::centreY(sprite), member::x(target), member::y(target));
         member::deref(target).putWeak();
         return d;
     }
@@ -91,15 +96,16 @@ public:
                         member::screenY(touch));
     }
     template <class S>
-    static Bool isDistanceWithin(const S& spriteA, const S& spriteB, Float distance, Bool includeEqual = false) {
+    static Bool isDistanceWithin(const S& spriteA, const S& spriteB, Float distance,
+                                 Bool includeEqual = false) {
         return within(member::centreX(spriteA), member::centreY(spriteA), member::centreX(spriteB),
                       member::centreY(spriteB), distance, includeEqual);
     }
     template <class S, class P>
     static Bool isDistanceToPointWithin(const S& sprite, const P& target, Float distance,
                                         Bool includeEqual = false) {
-        Bool r = within(member::centreX(sprite), member::centreY(sprite), member::x(target), member::y(target),
-                        distance, includeEqual);
+        Bool r = within(member::centreX(sprite), member::centreY(sprite), member::x(target),
+                        member::y(target), distance, includeEqual);
         member::deref(target).putWeak();
         return r;
     }
@@ -111,7 +117,9 @@ public:
     }
 
     // The length from (x1, y1) to (x2, y2), truncated towards zero.
-    static Int distance(Float x1, Float y1, Float x2, Float y2) { return num::toInt(vectorLength(x2 - x1, y2 - y1)); }
+    static Int distance(Float x1, Float y1, Float x2, Float y2) {
+        return num::toInt(vectorLength(x2 - x1, y2 - y1));
+    }
 
 private:
     static Bool within(Float x1, Float y1, Float x2, Float y2, Float distance, Bool includeEqual) {

@@ -3,8 +3,9 @@
 namespace vexel {
 
 VxPool<LabelValuePair>& LabelValuePair::get_pool() {
-    static VxPool<LabelValuePair> pool;
-    return pool;
+    // Never destroyed, so that debug text written during shutdown still finds it.
+    static VxPool<LabelValuePair>* pool = new VxPool<LabelValuePair>();
+    return *pool;
 }
 
 }  // namespace vexel

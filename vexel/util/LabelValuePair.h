@@ -27,8 +27,8 @@ public:
         return pair;
     }
     template <class T>
-        requires(!std::is_convertible_v<const T&, Dynamic>)
-    static Ref<LabelValuePair> weak(std::string_view label, const T& object) {
+    requires(!std::is_convertible_v<const T&, Dynamic>) static Ref<LabelValuePair> weak(
+        std::string_view label, const T& object) {
         return weak(label, textOf(object));
     }
 

@@ -10,7 +10,9 @@ namespace vexel {
 
 namespace {
 
-bool isTrimmed(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isTrimmed(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // Two digits at least: a "0" in front of values below 10.
 void appendPadded(String& out, Float v) {
@@ -18,7 +20,9 @@ void appendPadded(String& out, Float v) {
     num::appendFloat(out, v);
 }
 
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 template <class Pairs>
 String debugString(const Pairs& pairs) {
@@ -29,7 +33,8 @@ String debugString(const Pairs& pairs) {
         out += ": ";
         const Dynamic& value = pair->value;
         if (platform::dynamicIsNumber(value))
-            num::appendFloat(out, VxMath::roundDecimal(platform::dynamicToFloat(value), VxStringUtil::debugPrecision));
+            num::appendFloat(
+                out, VxMath::roundDecimal(platform::dynamicToFloat(value), VxStringUtil::debugPrecision));
         else
             out += platform::dynamicToString(value);
         out += " | ";
@@ -50,7 +55,8 @@ std::optional<std::vector<T>> splitNumbers(std::string_view text, Convert conver
     size_t start = 0;
     while (true) {
         size_t comma = text.find(',', start);
-        std::string_view part = text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        std::string_view part =
+            text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         values.push_back(convert(part));
         if (comma == std::string_view::npos) break;
         start = comma + 1;
@@ -143,9 +149,13 @@ String VxStringUtil::formatStringMap(const Dynamic& map) {
     return dropLast(out, 2);
 }
 
-String VxStringUtil::getDebugString(std::initializer_list<Ref<LabelValuePair>> pairs) { return debugString(pairs); }
+String VxStringUtil::getDebugString(std::initializer_list<Ref<LabelValuePair>> pairs) {
+    return debugString(pairs);
+}
 
-String VxStringUtil::getDebugString(const std::vector<Ref<LabelValuePair>>& pairs) { return debugString(pairs); }
+String VxStringUtil::getDebugString(const std::vector<Ref<LabelValuePair>>& pairs) {
+    return debugString(pairs);
+}
 
 // [SECTION] Small operations
 
@@ -171,8 +181,8 @@ String VxStringUtil::filterDigits(const String& text) {
     return out;
 }
 
-String VxStringUtil::htmlFormat(const String& text, Int size, std::optional<String> color, Bool bold, Bool italics,
-                                Bool underlined) {
+String VxStringUtil::htmlFormat(const String& text, Int size, std::optional<String> color, Bool bold,
+                                Bool italics, Bool underlined) {
     String prefix = "<font size='" + num::toString(size) + "' color='#" + color.value_or("FFFFFF") + "'>";
     String suffix = "</font>";
     if (bold) {

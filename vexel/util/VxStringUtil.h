@@ -46,7 +46,7 @@ public:
     // The keys joined by ", ", in the map's order (a record's keys, or any map's).
     static String formatStringMap(const Dynamic& map);
     template <class Map>
-        requires requires(const Map& m) { m.begin()->first; }
+    requires requires(const Map& m) { m.begin()->first; }
     static String formatStringMap(const Map& map) {
         String out;
         for (const auto& entry : map) {
@@ -65,8 +65,9 @@ public:
     static String insert(const String& text, Int position, const String& inserted);
     static String remove(const String& text, const String& removed);
     static String filterDigits(const String& text);
-    static String htmlFormat(const String& text, Int size = 12, std::optional<String> color = String("FFFFFF"),
-                             Bool bold = false, Bool italics = false, Bool underlined = false);
+    static String htmlFormat(const String& text, Int size = 12,
+                             std::optional<String> color = String("FFFFFF"), Bool bold = false,
+                             Bool italics = false, Bool underlined = false);
     static Bool contains(const String& text, const String& searched) {
         return text.find(searched) != String::npos;
     }
@@ -94,7 +95,9 @@ public:
     static String arrayToCSV(const std::vector<Int>& data, Int width, Bool invert = false);
 
 private:
-    static String dropLast(const String& s, size_t n) { return s.size() >= n ? s.substr(0, s.size() - n) : String(); }
+    static String dropLast(const String& s, size_t n) {
+        return s.size() >= n ? s.substr(0, s.size() - n) : String();
+    }
 
     template <class T>
     static String textOf(const T& v) {

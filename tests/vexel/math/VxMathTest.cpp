@@ -66,12 +66,13 @@ TEST(VxMath, Wrap) {
     struct Case {
         Int value, min, max, expected;
     } cases[] = {
-        {360, 0, 359, 0}, {-1, 0, 359, 359},   {355, 0, 350, 4},        {720, 0, 359, 0},
-        {-361, 0, 359, 359}, {5, 3, 7, 5},    {2, 3, 7, 7},            {-2147483647, 0, 9, 3},
-        {2147483647, -2147483647 - 1, 2147483647, 2147483647},
+        {360, 0, 359, 0}, {-1, 0, 359, 359},      {355, 0, 350, 4},
+        {720, 0, 359, 0}, {-361, 0, 359, 359},    {5, 3, 7, 5},
+        {2, 3, 7, 7},     {-2147483647, 0, 9, 3}, {2147483647, -2147483647 - 1, 2147483647, 2147483647},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(VxMath::wrap(c.value, c.min, c.max), c.expected) << c.value << " in " << c.min << ".." << c.max;
+        EXPECT_EQ(VxMath::wrap(c.value, c.min, c.max), c.expected)
+            << c.value << " in " << c.min << ".." << c.max;
     try {
         VxMath::wrap(1, 5, 4);
         ADD_FAILURE() << "expected an error";
@@ -133,8 +134,8 @@ TEST(VxMath, PointsInRectangles) {
 }
 
 TEST(VxMath, Distances) {
-    FakeSprite a{0, 0, {3, 0}};   // centre (3, 0)
-    FakeSprite b{3, 4, {0, 5}};   // centre (3, 9)
+    FakeSprite a{0, 0, {3, 0}};  // centre (3, 0)
+    FakeSprite b{3, 4, {0, 5}};  // centre (3, 9)
     EXPECT_EQ(VxMath::distanceBetween(a, b), 9);
     AccessorSprite c{10, 0, {0, 0}};
     AccessorSprite* cp = &c;

@@ -38,7 +38,8 @@ TEST(VxStringUtil, TimeAndNumbers) {
 }
 
 TEST(VxStringUtil, ListsAndMaps) {
-    EXPECT_EQ(VxStringUtil::formatArray(Dynamic::parse(R"([1, 2.5, "a", true, null])")), "1, 2.5, a, true, null");
+    EXPECT_EQ(VxStringUtil::formatArray(Dynamic::parse(R"([1, 2.5, "a", true, null])")),
+              "1, 2.5, a, true, null");
     EXPECT_EQ(VxStringUtil::formatArray(Dynamic()), "");
     EXPECT_EQ(VxStringUtil::formatArray(Dynamic("not an array")), "");
     EXPECT_EQ(VxStringUtil::formatArray(Dynamic::array()), "");
@@ -57,8 +58,9 @@ struct Named {
 TEST(VxStringUtil, DebugString) {
     VxPool<LabelValuePair>& pool = LabelValuePair::get_pool();
     pool.clear();
-    EXPECT_EQ(VxStringUtil::getDebugString({LabelValuePair::weak("x", 1.23456), LabelValuePair::weak("y", 2)}),
-              "(x: 1.235 | y: 2)");
+    EXPECT_EQ(
+        VxStringUtil::getDebugString({LabelValuePair::weak("x", 1.23456), LabelValuePair::weak("y", 2)}),
+        "(x: 1.235 | y: 2)");
     EXPECT_EQ(pool.get_length(), 2);
     // The same pairs serve the next string.
     Ref<LabelValuePair> reused = LabelValuePair::weak("a", true);
@@ -69,9 +71,10 @@ TEST(VxStringUtil, DebugString) {
 
     EXPECT_EQ(VxStringUtil::getDebugString({}), ")");
     EXPECT_EQ(VxStringUtil::getDebugString(std::vector<Ref<LabelValuePair>>{}), ")");
-    EXPECT_EQ(VxStringUtil::getDebugString({LabelValuePair::weak("s", "text"), LabelValuePair::weak("n", nullptr),
-                                            LabelValuePair::weak("o", Named())}),
-              "(s: text | n: null | o: (named))");
+    EXPECT_EQ(
+        VxStringUtil::getDebugString({LabelValuePair::weak("s", "text"), LabelValuePair::weak("n", nullptr),
+                                      LabelValuePair::weak("o", Named())}),
+        "(s: text | n: null | o: (named))");
     EXPECT_EQ(VxStringUtil::getDebugString({makeRef<LabelValuePair>()}), "(null: null)");
 
     Int saved = VxStringUtil::debugPrecision;

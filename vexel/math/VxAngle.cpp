@@ -1,0 +1,62 @@
+#include "vexel/math/VxAngle.h"
+
+namespace vexel {
+
+Float VxAngle::wrapAngle(Float angle) {
+    // Stepping by whole turns would never end for infinities and would take forever for
+    // huge values; those are brought near first (ordinary angles take the loops only).
+    if (!std::isfinite(angle)) return std::nan("");
+    if (std::abs(angle) > 360000) angle = std::fmod(angle, 360);
+    while (angle > 180) angle -= 360;
+    while (angle < -180) angle += 360;
+    return angle;
+}
+
+Float VxAngle::angleFromFacing(Int facing, Bool asDegrees) {
+    // Direction flags: left 0x0001, right 0x0010, up 0x0100, down 0x1000.
+    Float degrees = 0;
+    switch (facing) {
+        case 0x0001:
+            degrees = 180;
+            break;
+        case 0x0010:
+            degrees = 0;
+            break;
+        case 0x0100:
+            degrees = -90;
+            break;
+        case 0x1000:
+            degrees = 90;
+            break;
+        case 0x0101:
+            degrees = -135;
+            break;
+        case 0x0110:
+            degrees = -45;
+            break;
+        case 0x1001:
+            degrees = 135;
+            break;
+        case 0x1010:
+            degrees = 45;
+            break;
+        default:
+            break;
+    }
+    return asDegrees ? degrees : degrees * get_TO_RAD();
+}
+
+Ref<VxPoint> VxAngle::getPolarCoords(Float x, Float y, Ref<VxPoint> point) {
+    if (!point) point = VxPoint::get();
+    point->set(std::sqrt(x * x + y * y), std::atan2(y, x) * get_TO_DEG());
+    return point;
+}
+
+Ref<VxPoint> VxAngle::getCartesianCoords(Float radius, Float angle, Ref<VxPoint> point) {
+    if (!point) point = VxPoint::get();
+    Float radians = angle * get_TO_RAD();
+    point->set(std::cos(radians) * radius, std::sin(radians) * radius);
+    return point;
+}
+
+}  // namespace vexel
