@@ -115,9 +115,8 @@ public:
         } end{this};
         for (size_t i = 0; i < handlers.size(); ++i) {
             Ref<Handler> h = handlers[i];
-            // A copy, so that destroying the registration meanwhile keeps the closure alive.
-            const Listener listener = h->listener;
-            listener(args...);
+            // Destroying the registration during the call leaves the running closure alive.
+            h->listener.callKeepingAlive(args...);
             if (h->dispatchOnce) remove(h->listener);
         }
     }

@@ -78,6 +78,15 @@ public:
         if (invoke_) invoke_(*this, std::forward<Args>(args)...);
     }
 
+    // The same call for a listener that the call itself may overwrite or null (a signal's
+    // registration destroyed by its own listener): the closure is kept alive for the call,
+    // and nothing of this value is read once the function runs.
+    void callKeepingAlive(Args... args) const {
+        if (!invoke_) return;
+        Ref<ClosureBase> keep = closure_;
+        invoke_(*this, std::forward<Args>(args)...);
+    }
+
     // The object a method is bound to, or null.
     const void* boundObject() const { return object_; }
 
