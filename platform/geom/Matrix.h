@@ -38,9 +38,7 @@ struct Matrix {
         ty += dy;
         return *this;
     }
-    Matrix& scale(Float sx, Float sy) {
-        return setTo(a * sx, b * sy, c * sx, d * sy, tx * sx, ty * sy);
-    }
+    Matrix& scale(Float sx, Float sy) { return setTo(a * sx, b * sy, c * sx, d * sy, tx * sx, ty * sy); }
     // Clockwise on screen (y grows downwards).
     Matrix& rotate(Float radians) {
         Float co = std::cos(radians), si = std::sin(radians);

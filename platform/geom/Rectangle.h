@@ -58,7 +58,9 @@ struct Rectangle {
     bool isEmpty() const { return !(width > 0 && height > 0); }
 
     // The left and top edges are inside, the right and bottom edges are not.
-    bool contains(Float px, Float py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+    bool contains(Float px, Float py) const {
+        return px >= x && py >= y && px < x + width && py < y + height;
+    }
     bool containsPoint(const Point& p) const { return contains(p.x, p.y); }
 
     // The overlapping area; (0, 0, 0, 0) when the rectangles do not overlap.

@@ -3,30 +3,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "vexel/math/VxMath.h"
 #include "vexel/math/VxRect.h"
+#include "vexel/util/LabelValuePair.h"
+#include "vexel/util/VxStringUtil.h"
 
 namespace vexel {
-
-namespace {
-
-// [SECTION] Fast trigonometry (the engine's cubic approximation on half-periods)
-// TODO(geometry): use VxMath::fastSin / fastCos / equal / pointInCoordinates once they land.
-Float fastTrig(Float x) {
-    if (x > 1)
-        x -= num::ceilInt(x) & ~1;
-    else if (x < -1)
-        x += num::ceilInt(-x) & ~1;
-    if (x > 0) return x * (3.1 + x * (0.5 + x * (3.6 * x - 7.2)));
-    return x * (3.1 - x * (0.5 + x * (3.6 * x + 7.2)));
-}
-Float fastSin(Float n) { return fastTrig(n * 0.3183098862); }
-Float fastCos(Float n) { return fastTrig((n + 1.570796327) * 0.3183098862); }
-bool equal(Float a, Float b) { return std::abs(a - b) <= 0.0000001; }
-bool pointInCoordinates(Float px, Float py, Float rx, Float ry, Float rw, Float rh) {
-    return px >= rx && px <= rx + rw && py >= ry && py <= ry + rh;
-}
-
-}  // namespace
 
 // [SECTION] Pool
 
@@ -49,7 +31,9 @@ Ref<VxPoint> VxPoint::weak(Float x, Float y) {
     return point;
 }
 
-VxPoint::VxPoint(Float x_, Float y_) { set(x_, y_); }
+VxPoint::VxPoint(Float x_, Float y_) {
+    set(x_, y_);
+}
 
 void VxPoint::put() {
     if (_inPool) return;
@@ -66,8 +50,12 @@ VxPoint* VxPoint::set(Float x_, Float y_) {
     return this;
 }
 
-Float VxPoint::set_x(Float value) { return x = value; }
-Float VxPoint::set_y(Float value) { return y = value; }
+Float VxPoint::set_x(Float value) {
+    return x = value;
+}
+Float VxPoint::set_y(Float value) {
+    return y = value;
+}
 
 VxPoint* VxPoint::add(Float dx, Float dy) {
     set_x(x + dx);
@@ -125,7 +113,9 @@ Ref<VxPoint> VxPoint::copyTo(Ref<VxPoint> point) {
     return point;
 }
 
-VxPoint* VxPoint::copyFromFlash(const platform::Point& flashPoint) { return set(flashPoint.x, flashPoint.y); }
+VxPoint* VxPoint::copyFromFlash(const platform::Point& flashPoint) {
+    return set(flashPoint.x, flashPoint.y);
+}
 
 platform::Point& VxPoint::copyToFlash(platform::Point& flashPoint) const {
     flashPoint.x = x;
@@ -148,11 +138,11 @@ platform::Point& VxPoint::subtractFromFlash(platform::Point& flashPoint) const {
 // [SECTION] Tests and geometry
 
 bool VxPoint::inCoords(Float rectX, Float rectY, Float rectWidth, Float rectHeight) const {
-    return pointInCoordinates(x, y, rectX, rectY, rectWidth, rectHeight);
+    return VxMath::pointInCoordinates(x, y, rectX, rectY, rectWidth, rectHeight);
 }
 
 bool VxPoint::inRect(const Ref<VxRect>& rect) const {
-    return pointInCoordinates(x, y, rect->x, rect->y, rect->width, rect->height);
+    return VxMath::pointInVxRect(x, y, rect);
 }
 
 Float VxPoint::distanceTo(const Ref<VxPoint>& point) {
@@ -182,8 +172,8 @@ VxPoint* VxPoint::round() {
 
 VxPoint* VxPoint::rotate(const Ref<VxPoint>& pivot, Float angle) {
     Float radians = angle * (std::numbers::pi / 180);
-    Float s = fastSin(radians);
-    Float c = fastCos(radians);
+    Float s = VxMath::fastSin(radians);
+    Float c = VxMath::fastCos(radians);
     Float dx = x - pivot->x;
     Float dy = y - pivot->y;
     set_x(c * dx - s * dy + pivot->x);
@@ -217,7 +207,7 @@ Float VxPoint::angleBetween(const Ref<VxPoint>& point) {
 }
 
 bool VxPoint::equals(const Ref<VxPoint>& point) {
-    bool result = equal(x, point->x) && equal(y, point->y);
+    bool result = VxMath::equal(x, point->x) && VxMath::equal(y, point->y);
     point->putWeak();
     return result;
 }
@@ -227,8 +217,7 @@ VxPoint* VxPoint::transform(const platform::Matrix& matrix) {
 }
 
 String VxPoint::toString() const {
-    // TODO(geometry): VxStringUtil::getDebugString once it lands.
-    return "(x: " + num::toString(x) + " | y: " + num::toString(y) + ")";
+    return VxStringUtil::getDebugString({LabelValuePair::weak("x", x), LabelValuePair::weak("y", y)});
 }
 
 // [SECTION] VxCallbackPoint

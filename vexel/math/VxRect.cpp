@@ -4,14 +4,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "vexel/math/VxMath.h"
+#include "vexel/util/LabelValuePair.h"
+#include "vexel/util/VxStringUtil.h"
+
 namespace vexel {
-
-namespace {
-
-// TODO(geometry): VxMath::equal / pointInVxRect once they land.
-bool equal(Float a, Float b) { return std::abs(a - b) <= 0.0000001; }
-
-}  // namespace
 
 // [SECTION] Pool
 
@@ -124,14 +121,14 @@ bool VxRect::overlaps(const Ref<VxRect>& rect) {
 }
 
 bool VxRect::containsPoint(const Ref<VxPoint>& point) {
-    bool result = point->x >= x && point->x <= x + width && point->y >= y && point->y <= y + height;
+    bool result = VxMath::pointInVxRect(point->x, point->y, *this);
     point->putWeak();
     return result;
 }
 
 bool VxRect::equals(const Ref<VxRect>& rect) {
-    bool result = equal(x, rect->x) && equal(y, rect->y) && equal(width, rect->width) &&
-                  equal(height, rect->height);
+    bool result = VxMath::equal(x, rect->x) && VxMath::equal(y, rect->y) &&
+                  VxMath::equal(width, rect->width) && VxMath::equal(height, rect->height);
     rect->putWeak();
     return result;
 }
@@ -252,9 +249,9 @@ Ref<VxRect> VxRect::intersection(const Ref<VxRect>& rect, Ref<VxRect> result) {
 }
 
 String VxRect::toString() const {
-    // TODO(geometry): VxStringUtil::getDebugString once it lands.
-    return "(x: " + num::toString(x) + " | y: " + num::toString(y) + " | w: " + num::toString(width) +
-           " | h: " + num::toString(height) + ")";
+    return VxStringUtil::getDebugString({LabelValuePair::weak("x", x), LabelValuePair::weak("y", y),
+                                         LabelValuePair::weak("w", width),
+                                         LabelValuePair::weak("h", height)});
 }
 
 }  // namespace vexel

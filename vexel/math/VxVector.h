@@ -27,8 +27,7 @@ public:
 
     VxVector(Ref<VxPoint> point) : _point(std::move(point)) {}
     template <class P>
-        requires std::is_base_of_v<VxPoint, P>
-    VxVector(const Ref<P>& point) : _point(point) {}
+    requires std::is_base_of_v<VxPoint, P> VxVector(const Ref<P>& point) : _point(point) {}
     VxVector(VxPoint* point) : _point(point) {}
 
     // A new point outside the pool.
@@ -135,7 +134,8 @@ public:
     // The crossing of the two segments; one exactly at either segment's start does not
     // count, one at either end does.
     VxVector findIntersectionInBounds(const Ref<VxPoint>& start, const Ref<VxPoint>& otherStart,
-                                      const Ref<VxPoint>& otherDirection, Ref<VxPoint> result = nullptr) const;
+                                      const Ref<VxPoint>& otherDirection,
+                                      Ref<VxPoint> result = nullptr) const;
     bool isZero() const;
     bool isNormalized() const;
     bool isValid() const;

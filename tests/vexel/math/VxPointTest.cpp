@@ -9,7 +9,9 @@ using namespace vexel;
 
 namespace {
 
-Int poolLength() { return VxPoint::get_pool().get_length(); }
+Int poolLength() {
+    return VxPoint::get_pool().get_length();
+}
 
 void expectAt(const Ref<VxPoint>& p, Float x, Float y, Float tolerance = 0) {
     EXPECT_NEAR(p->x, x, tolerance);
@@ -118,14 +120,19 @@ TEST(VxPoint, AngleBetweenMeasuresFromUpClockwise) {
     struct Case {
         Float x, y, degrees, tolerance;
     } cases[] = {
-        {0, 0, 0, 0},   {10, 0, 90, 1e-9}, {0, 10, 180, 1e-9}, {-10, 0, -90, 1e-9},
-        {0, -10, 0, 1e-9}, {10, -10, 45, 1e-9},
+        {0, 0, 0, 0},
+        {10, 0, 90, 1e-9},
+        {0, 10, 180, 1e-9},
+        {-10, 0, -90, 1e-9},
+        {0, -10, 0, 1e-9},
+        {10, -10, 45, 1e-9},
         // The fast arctangent is off by up to about 4 degrees between the axes.
         {10, -5, 63.43, 4.1},
     };
     Ref<VxPoint> origin = VxPoint::get();
     for (const Case& c : cases)
-        EXPECT_NEAR(origin->angleBetween(VxPoint::weak(c.x, c.y)), c.degrees, c.tolerance) << c.x << "," << c.y;
+        EXPECT_NEAR(origin->angleBetween(VxPoint::weak(c.x, c.y)), c.degrees, c.tolerance)
+            << c.x << "," << c.y;
 }
 
 TEST(VxPoint, EqualsAndRotate) {
@@ -174,4 +181,6 @@ TEST(VxCallbackPoint, ReportsEveryChange) {
     EXPECT_EQ(order, "xyB");
 }
 
-TEST(VxPoint, ToString) { EXPECT_EQ(VxPoint::get(1.5, -2)->toString(), "(x: 1.5 | y: -2)"); }
+TEST(VxPoint, ToString) {
+    EXPECT_EQ(VxPoint::get(1.5, -2)->toString(), "(x: 1.5 | y: -2)");
+}

@@ -61,7 +61,8 @@ TEST(VxRect, IntersectionLeavesResultAloneWhenRectanglesOnlyTouch) {
 TEST(VxRect, UnionsAndSpans) {
     expectRect(Ref<VxRect>(VxRect::get(0, 0, 1, 1)->union_(VxRect::weak(5, 5, 1, 1))), 0, 0, 6, 6);
     expectRect(Ref<VxRect>(VxRect::get(0, 0, 1, 1)->unionWithPoint(VxPoint::weak(-2, 3))), -2, 0, 3, 3);
-    expectRect(Ref<VxRect>(VxRect::get()->fromTwoPoints(VxPoint::weak(4, 1), VxPoint::weak(2, 5))), 2, 1, 2, 4);
+    expectRect(Ref<VxRect>(VxRect::get()->fromTwoPoints(VxPoint::weak(4, 1), VxPoint::weak(2, 5))), 2, 1, 2,
+               4);
     expectRect(Ref<VxRect>(VxRect::get(0.5, -0.5, 1.49, 2.5)->round()), 1, 0, 1, 3);
     expectRect(Ref<VxRect>(VxRect::get(0.5, -0.5, 1.49, 2.5)->floor()), 0, -1, 1, 2);
     expectRect(Ref<VxRect>(VxRect::get(0.5, -0.5, 1.49, 2.5)->ceil()), 1, 0, 2, 3);

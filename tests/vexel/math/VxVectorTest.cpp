@@ -14,7 +14,9 @@ void expectAt(const VxVector& v, Float x, Float y, Float tolerance = 1e-12) {
     EXPECT_NEAR(v.get_y(), y, tolerance);
 }
 
-bool isNaNPoint(const VxVector& v) { return std::isnan(v.get_x()) && std::isnan(v.get_y()); }
+bool isNaNPoint(const VxVector& v) {
+    return std::isnan(v.get_x()) && std::isnan(v.get_y());
+}
 
 }  // namespace
 
@@ -111,7 +113,8 @@ TEST(VxVector, LineIntersections) {
 
     // Parallel lines, and a zero direction.
     EXPECT_TRUE(std::isnan(dir.ratio(VxPoint::weak(0, 0), VxPoint::weak(0, 1), VxPoint::weak(4, 0))));
-    EXPECT_TRUE(isNaNPoint(dir.findIntersection(VxPoint::weak(0, 0), VxPoint::weak(0, 1), VxPoint::weak(4, 0))));
+    EXPECT_TRUE(
+        isNaNPoint(dir.findIntersection(VxPoint::weak(0, 0), VxPoint::weak(0, 1), VxPoint::weak(4, 0))));
     EXPECT_TRUE(std::isnan(dir.ratio(VxPoint::weak(0, 0), VxPoint::weak(1, -1), VxPoint::weak(0, 0))));
 
     // Segments from (0, 0) along (2, 0) and from (ox, -1) along (0, 1).
