@@ -11,6 +11,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
+#include "platform/media/SoundMixer.h"
 
 namespace platform {
 
@@ -29,6 +30,10 @@ Application::Application(const Config& config) {
         stage_->resize(window_->width(), window_->height());
         SDL_StartTextInput();
     }
+    if (!SoundMixer::running()) {
+        SoundMixer::start(config.headless ? SoundMixer::Output::MANUAL : SoundMixer::Output::DEVICE);
+        ownsSound_ = true;
+    }
     currentApp = this;
 }
 
@@ -45,6 +50,7 @@ void Application::shutdown() {
     } catch (const std::exception& e) {
         VX_TRACE("Application", "shutdown", std::string("exit listener failed: ") + e.what());
     }
+    if (ownsSound_) SoundMixer::stop();
     window_.reset();
 }
 
@@ -64,6 +70,7 @@ void Application::clearToStageColor() {
 
 void Application::frame() {
     ++frames_;
+    SoundMixer::pump();
     stage_->dispatch(Event::ENTER_FRAME);
     if (!window_) {
         if (renderHook) renderHook(*this);

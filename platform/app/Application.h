@@ -25,6 +25,8 @@ public:
     };
 
     // Throws Error when the window cannot be opened. Only one application exists at a time.
+    // Starts the sound output unless one runs (the audio device; the manual output, following
+    // the clock, when headless) and stops what it started when it shuts down.
     explicit Application(const Config& config);
     ~Application() override;
 
@@ -40,7 +42,8 @@ public:
     // One pass of the loop: handles waiting input events, then runs a frame when one is
     // due by the platform clock. Returns false once the application should stop.
     bool pump();
-    // Runs one frame now: "enterFrame", then the render hook, then presents.
+    // Runs one frame now: the sound pump (completions), "enterFrame", then the render hook,
+    // then presents.
     void frame();
     // Headless helper: advances the manual clock by one frame interval and runs a frame,
     // n times.
@@ -66,6 +69,7 @@ private:
     FramePacer pacer_;
     bool quit_ = false;
     bool shutDown_ = false;
+    bool ownsSound_ = false;
     int exitCode_ = 0;
     uint64_t frames_ = 0;
     void clearToStageColor();

@@ -1,0 +1,90 @@
+// The sound mixer's hot paths: mixing every voice for each device block, and the song clock
+// read many times per frame.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/media/ManualAudioBackend.h"
+#include "platform/media/Mixer.h"
+#include "platform/media/Sound.h"
+#include "platform/media/SoundMixer.h"
+
+using namespace platform;
+
+namespace {
+PcmBuffer tone(int32_t channels, int32_t rate, double seconds) {
+    PcmBuffer pcm;
+    pcm.channels = channels;
+    pcm.sampleRate = rate;
+    const int64_t frames = static_cast<int64_t>(seconds * rate);
+    pcm.samples.resize(static_cast<size_t>(frames * channels));
+    for (int64_t i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            pcm.samples[i * channels + c] =
+                static_cast<int16_t>(8000 * std::sin(0.05 * static_cast<double>(i) + c));
+    return pcm;
+}
+}  // namespace
+
+// One second of output at 48 kHz in 512-frame device blocks, 16 voices with changing volumes.
+// Arguments: source rate (48000 plays as is, 44100 is resampled), channels.
+static void BM_Mix16VoicesOneSecond(benchmark::State& state) {
+    const int32_t rate = static_cast<int32_t>(state.range(0));
+    const int32_t channels = static_cast<int32_t>(state.range(1));
+    PcmBuffer pcm = tone(channels, rate, 30);
+    Mixer mixer(48000);
+    int32_t slots[16];
+    for (int v = 0; v < 16; ++v) {
+        Mixer::VoiceStart start;
+        start.pcm = &pcm;
+        start.startFrame = v * 1000;
+        start.loops = 1000;
+        start.gainLeft = start.gainRight = 0.05f;
+        slots[v] = mixer.startVoice(start);
+    }
+    std::vector<float> out(2 * 512);
+    int64_t blocks = 0;
+    for (auto _ : state) {
+        for (int b = 0; b < 48000 / 512 + 1; ++b) {
+            // Volume changes every frame or so (fades), which ramps.
+            if (b % 2 == 0) mixer.setGains(slots[b % 16], 0.04f + 0.001f * (b % 10), 0.05f);
+            mixer.mix(out.data(), 512, 0);
+            ++blocks;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["voices"] = 16;
+    state.counters["realtime_x"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Mix16VoicesOneSecond)
+    ->Args({48000, 2})
+    ->Args({44100, 2})
+    ->Args({48000, 1})
+    ->Args({44100, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// A frame of the main loop: the pump takes the heard position, then game code reads the
+// song position `range(0)` times.
+static void BM_FramePumpAndPositionReads(benchmark::State& state) {
+    ManualAudioBackend::Config config;
+    config.followClock = false;
+    auto backend = std::make_unique<ManualAudioBackend>(config);
+    ManualAudioBackend* manual = backend.get();
+    SoundMixer::start(std::move(backend));
+    Ref<Sound> song = Sound::fromSamples(std::vector<int16_t>(48000 * 60 * 2, 100), 2, 44100);
+    Ref<SoundChannel> ch = song->play(0, 100);
+    manual->mix(4800);
+    const int64_t reads = state.range(0);
+    for (auto _ : state) {
+        SoundMixer::pump();
+        for (int64_t i = 0; i < reads; ++i) {
+            Float position = ch->get_position();
+            benchmark::DoNotOptimize(position);
+        }
+    }
+    SoundMixer::stop();
+}
+BENCHMARK(BM_FramePumpAndPositionReads)->Arg(0)->Arg(1)->Arg(1000);
