@@ -1,0 +1,205 @@
+#include "platform/assets/Assets.h"
+
+#include <map>
+
+#include "platform/core/Trace.h"
+
+namespace platform {
+
+namespace {
+
+struct LibraryPath {
+    String manifest;
+    String root;
+};
+
+struct State {
+    std::map<String, Ref<AssetLibrary>> libraries;
+    std::map<String, LibraryPath> paths;
+    AssetCache cache;
+    Ref<EventDispatcher> events = makeRef<EventDispatcher>();
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+}  // namespace
+
+// [SECTION] Libraries
+
+void Assets::changed() {
+    Event e(Event::CHANGE);
+    state().events->dispatchEvent(e);
+}
+
+void Assets::registerLibrary(const String& name, Ref<AssetLibrary> library) {
+    if (!library) {
+        unloadLibrary(name);
+        return;
+    }
+    state().libraries[name] = std::move(library);
+    changed();
+}
+
+void Assets::unloadLibrary(const String& name) {
+    State& s = state();
+    if (!s.libraries.erase(name)) return;
+    s.cache.clearWhere([&](std::string_view id) {
+        String library, path;
+        splitId(id, library, path);
+        return library == name;
+    });
+    changed();
+}
+
+bool Assets::hasLibrary(const String& name) {
+    return state().libraries.count(name) != 0;
+}
+
+Ref<AssetLibrary> Assets::getLibrary(const String& name) {
+    auto& libs = state().libraries;
+    auto it = libs.find(name);
+    return it == libs.end() ? nullptr : it->second;
+}
+
+void Assets::setLibraryPath(const String& name, const String& manifestFile, const String& root) {
+    state().paths[name] = LibraryPath{manifestFile, root};
+}
+
+bool Assets::hasLibraryPath(const String& name) {
+    return state().paths.count(name) != 0;
+}
+
+Ref<AssetLibrary> Assets::loadLibrary(const String& name) {
+    if (Ref<AssetLibrary> lib = getLibrary(name)) return lib;
+    auto it = state().paths.find(name);
+    if (it == state().paths.end()) {
+        VX_TRACE("Assets", "loadLibrary", "There is no manifest for the library \"" + name + "\"");
+        return nullptr;
+    }
+    const LibraryPath& where = it->second;
+    String error;
+    std::vector<String> skipped;
+    auto manifest = AssetManifest::fromFile(where.manifest, error, &skipped);
+    for (const String& line : skipped)
+        VX_TRACE("Assets", "loadLibrary", "Manifest " + where.manifest + ": entry left out: " + line);
+    if (!manifest) {
+        VX_TRACE("Assets", "loadLibrary", "Cannot load the library \"" + name + "\": " + error);
+        return nullptr;
+    }
+    manifest->name = name;
+    Ref<AssetLibrary> lib = AssetLibrary::fromManifest(*manifest, where.root, error);
+    if (!lib) {
+        VX_TRACE("Assets", "loadLibrary", "Cannot load the library \"" + name + "\": " + error);
+        return nullptr;
+    }
+    registerLibrary(name, lib);
+    return lib;
+}
+
+bool Assets::loadManifests(const String& root, const std::vector<String>& names) {
+    String base = root.empty() ? String("./") : root;
+    if (base.back() != '/') base += '/';
+    bool all = true;
+    for (const String& name : names) {
+        setLibraryPath(name, base + "manifest/" + name + ".json", base);
+        all = loadLibrary(name) && all;
+    }
+    return all;
+}
+
+// [SECTION] Identifiers
+
+void Assets::splitId(std::string_view id, String& library, String& path) {
+    size_t colon = id.find(':');
+    if (colon == std::string_view::npos) {
+        library = DEFAULT;
+        path = String(id);
+    } else {
+        library = String(id.substr(0, colon));
+        path = String(id.substr(colon + 1));
+    }
+}
+
+AssetLibrary* Assets::resolve(std::string_view id, String& path) {
+    String library;
+    splitId(id, library, path);
+    auto& libs = state().libraries;
+    auto it = libs.find(library);
+    return it == libs.end() ? nullptr : it->second.get();
+}
+
+bool Assets::exists(std::string_view id, std::string_view type) {
+    String path;
+    AssetLibrary* lib = resolve(id, path);
+    return lib && lib->exists(path, type);
+}
+
+std::optional<std::vector<uint8_t>> Assets::getBytes(std::string_view id) {
+    String path;
+    AssetLibrary* lib = resolve(id, path);
+    if (!lib || !lib->exists(path)) {
+        VX_TRACE("Assets", "getBytes", "There is no asset with the id \"" + String(id) + "\"");
+        return std::nullopt;
+    }
+    return lib->getBytes(path);
+}
+
+std::optional<String> Assets::getText(std::string_view id) {
+    String path;
+    AssetLibrary* lib = resolve(id, path);
+    if (!lib || !lib->exists(path, AssetType::TEXT)) {
+        VX_TRACE("Assets", "getText", "There is no TEXT asset with the id \"" + String(id) + "\"");
+        return std::nullopt;
+    }
+    return lib->getText(path);
+}
+
+std::optional<String> Assets::getPath(std::string_view id) {
+    String path;
+    AssetLibrary* lib = resolve(id, path);
+    if (!lib) return std::nullopt;
+    return lib->getPath(path);
+}
+
+std::vector<String> Assets::list(std::string_view type) {
+    std::vector<String> out;
+    for (auto& [name, lib] : state().libraries) {
+        for (const String& id : lib->list(type)) out.push_back(name == DEFAULT ? id : name + ":" + id);
+    }
+    return out;
+}
+
+AssetCache& Assets::cache() {
+    return state().cache;
+}
+
+// [SECTION] Events
+
+EventDispatcher& Assets::dispatcher() {
+    return *state().events;
+}
+
+EventDispatcher::ListenerId Assets::addEventListener(std::string_view type,
+                                                     EventDispatcher::Listener listener, const void* owner) {
+    return state().events->addEventListener(type, std::move(listener), 0, owner);
+}
+
+void Assets::removeEventListener(EventDispatcher::ListenerId id) {
+    state().events->removeEventListener(id);
+}
+
+void Assets::removeEventListener(std::string_view type, const void* owner) {
+    state().events->removeEventListener(type, owner);
+}
+
+void Assets::reset() {
+    State& s = state();
+    s.libraries.clear();
+    s.paths.clear();
+    s.cache.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/assets/AssetCache.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/assets/AssetType.h"
+#include "platform/core/EventDispatcher.h"
+#include "platform/core/Types.h"
+
+namespace platform {
+
+// The asset libraries of the application, by name, and the identifiers that reach into
+// them: "library:path", or a bare path for the library "default". The identifier is split
+// at its first ':'; an identifier answers only when its library is registered and lists
+// the path, so no identifier reaches a file that no manifest lists.
+//
+// Registering, replacing or unloading a library dispatches "change" (Event::CHANGE).
+class Assets {
+public:
+    static constexpr const char* DEFAULT = "default";
+
+    // [SECTION] Libraries
+    static void registerLibrary(const String& name, Ref<AssetLibrary> library);
+    static void unloadLibrary(const String& name);
+    static bool hasLibrary(const String& name);
+    static Ref<AssetLibrary> getLibrary(const String& name);
+
+    // Where loadLibrary finds a library: its manifest file and its asset root.
+    static void setLibraryPath(const String& name, const String& manifestFile, const String& root);
+    static bool hasLibraryPath(const String& name);
+    // Reads the manifest set for name and registers the library (loading is immediate);
+    // a library already registered is returned as it is. Null with a trace line when no
+    // manifest is set for name or it cannot be read.
+    static Ref<AssetLibrary> loadLibrary(const String& name);
+    // Sets the manifests "manifest/<name>.json" under root for each name and loads them.
+    // Returns whether all loaded.
+    static bool loadManifests(const String& root, const std::vector<String>& names);
+
+    // [SECTION] Identifiers
+    static bool exists(std::string_view id, std::string_view type = "");
+    // A missing asset gives no value and a trace line.
+    static std::optional<String> getText(std::string_view id);
+    static std::optional<std::vector<uint8_t>> getBytes(std::string_view id);
+    // The asset's file inside its root, for code that opens files itself (video, scripts).
+    static std::optional<String> getPath(std::string_view id);
+    // Identifiers of a type in every library, in the form exists takes.
+    static std::vector<String> list(std::string_view type = "");
+
+    // Splits an identifier into library name and path inside it.
+    static void splitId(std::string_view id, String& library, String& path);
+
+    static AssetCache& cache();
+
+    // [SECTION] Events
+    static EventDispatcher& dispatcher();
+    static EventDispatcher::ListenerId addEventListener(std::string_view type,
+                                                        EventDispatcher::Listener listener,
+                                                        const void* owner = nullptr);
+    static void removeEventListener(EventDispatcher::ListenerId id);
+    static void removeEventListener(std::string_view type, const void* owner);
+
+    // Forgets every library, manifest path and cached asset (listeners stay).
+    static void reset();
+
+private:
+    // The library of id and the path inside it; null when the library is not registered.
+    static AssetLibrary* resolve(std::string_view id, String& path);
+    static void changed();
+};
+
+}  // namespace platform

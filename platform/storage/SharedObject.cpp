@@ -1,0 +1,358 @@
+#include "platform/storage/SharedObject.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+#include "platform/app/Application.h"
+#include "platform/core/Error.h"
+#include "platform/core/Trace.h"
+#include "platform/storage/SaveEncoding.h"
+
+namespace platform {
+
+namespace {
+
+// [SECTION] Registry
+
+struct Registry {
+    bool rootSet = false;
+    String root;
+    std::map<String, Ref<SharedObject>> objects;  // key: path + '/' + name
+    WeakRef<Application> hookedApp;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+const char hookOwner = 0;
+
+String defaultSaveRoot() {
+    if (const char* dir = std::getenv("PELLOX_SAVE_DIR"); dir && *dir) return dir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return String(xdg) + "/pellox";
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        if (const passwd* pw = getpwuid(getuid())) home = pw->pw_dir;
+    }
+    if (home && *home) return String(home) + "/.local/share/pellox";
+    return "saves";
+}
+
+// Writes every record when the current application exits. Hooked lazily, since records
+// may be handed out before or after the application is made.
+void hookApplicationExit() {
+    Registry& r = registry();
+    Application* app = Application::current();
+    if (!app || r.hookedApp.get() == app) return;
+    app->addEventListener(
+        Event::EXIT, [](Event&) { SharedObject::flushAll(); }, 0, &hookOwner);
+    r.hookedApp.reset(app);
+}
+
+// [SECTION] Files
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    int release() {
+        int f = fd_;
+        fd_ = -1;
+        return f;
+    }
+
+private:
+    int fd_;
+};
+
+String errnoText(int e) {
+    return std::strerror(e);
+}
+
+// Opens the folder of a record: the save folder, then the path entry inside it. The path
+// entry is never followed when it is a symbolic link, so a record cannot leave the save
+// folder. With create, missing folders are made.
+int openRecordFolder(const String& root, const String& path, bool create, int& err) {
+    if (create) {
+        std::error_code ec;
+        std::filesystem::create_directories(root, ec);
+    }
+    Fd rootFd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!rootFd) {
+        err = errno;
+        return -1;
+    }
+    if (path.empty()) return rootFd.release();
+    if (create && ::mkdirat(rootFd.get(), path.c_str(), 0700) != 0 && errno != EEXIST) {
+        err = errno;
+        return -1;
+    }
+    int fd = ::openat(rootFd.get(), path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) err = errno;
+    return fd;
+}
+
+bool writeAll(int fd, const String& text) {
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool readAll(int fd, String& out) {
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return true;
+        out.append(buf, static_cast<size_t>(n));
+    }
+}
+
+// Moves a damaged record to the first free name <file>.damaged, <file>.damaged-2, ...
+// without replacing an earlier copy. Gives the new name, or empty when it failed.
+String moveAside(int dirFd, const String& file) {
+    for (int n = 1; n < 1000; ++n) {
+        String aside = file + ".damaged" + (n == 1 ? String() : "-" + std::to_string(n));
+        if (::renameat2(dirFd, file.c_str(), dirFd, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) return String();
+        // The file system cannot refuse to replace: check first, then rename.
+        struct stat st;
+        if (::fstatat(dirFd, aside.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
+        if (::renameat(dirFd, file.c_str(), dirFd, aside.c_str()) == 0) return aside;
+        return String();
+    }
+    return String();
+}
+
+uint64_t tempCounter = 0;
+
+}  // namespace
+
+// [SECTION] Shared objects
+
+bool SharedObject::isValidName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (unsigned char c : name) {
+        if (c < 0x20 || c == 0x7F) return false;
+        switch (c) {
+            case '/':
+            case ' ':
+            case '"':
+            case '~':
+            case '%':
+            case '&':
+            case '\\':
+            case ';':
+            case ':':
+            case '\'':
+            case ',':
+            case '<':
+            case '>':
+            case '?':
+            case '#':
+            case '|':
+                return false;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+SharedObject::SharedObject(String folder, String name, String path)
+    : root_(std::move(folder)), name_(std::move(name)), path_(std::move(path)) {}
+
+Ref<SharedObject> SharedObject::getLocal(const String& name, const String& localPath) {
+    if (!isValidName(name) || (!localPath.empty() && !isValidName(localPath)))
+        throw Error("Error #2134: Cannot create SharedObject.");
+    hookApplicationExit();
+    Registry& r = registry();
+    String key = localPath + "/" + name;
+    auto it = r.objects.find(key);
+    if (it != r.objects.end()) return it->second;
+    Ref<SharedObject> so(new SharedObject(get_saveRoot(), name, localPath));
+    so->load();
+    r.objects.emplace(key, so);
+    return so;
+}
+
+void SharedObject::flushAll() {
+    // Copied: a flush must not be disturbed by objects handed out meanwhile.
+    std::map<String, Ref<SharedObject>> objects = registry().objects;
+    for (auto& [key, so] : objects) so->flush();
+}
+
+void SharedObject::setSaveRoot(const String& folder) {
+    Registry& r = registry();
+    r.root = folder;
+    r.rootSet = true;
+    r.objects.clear();
+}
+
+String SharedObject::get_saveRoot() {
+    Registry& r = registry();
+    if (!r.rootSet) {
+        r.root = defaultSaveRoot();
+        r.rootSet = true;
+    }
+    return r.root;
+}
+
+String SharedObject::get_filePath() const {
+    String file = root_;
+    if (!file.empty() && file.back() != '/') file += '/';
+    if (!path_.empty()) file += path_ + "/";
+    return file + name_ + ".json";
+}
+
+void SharedObject::load() {
+    data = Dynamic::object();
+    int err = 0;
+    Fd dir(openRecordFolder(root_, path_, false, err));
+    if (!dir) {
+        if (err != ENOENT)
+            VX_TRACE("SharedObject", "getLocal",
+                     "Cannot open the save folder of " + get_filePath() + ": " + errnoText(err));
+        return;
+    }
+    String file = name_ + ".json";
+    String problem;
+    Fd fd(::openat(dir.get(), file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (!fd) {
+        if (errno == ENOENT) return;
+        problem = errnoText(errno);
+    } else {
+        struct stat st;
+        String text;
+        if (::fstat(fd.get(), &st) != 0)
+            problem = errnoText(errno);
+        else if (!S_ISREG(st.st_mode))
+            problem = "not a regular file";
+        else if (!readAll(fd.get(), text))
+            problem = errnoText(errno);
+        else {
+            Dynamic value;
+            if (!SaveEncoding::decode(text, value, problem)) {
+                // problem holds the reason
+            } else if (!value.is_object()) {
+                problem = "the file does not hold a record";
+            } else {
+                data = std::move(value);
+                return;
+            }
+        }
+    }
+    String aside = moveAside(dir.get(), file);
+    if (aside.empty()) {
+        damagedInPlace_ = true;
+        VX_TRACE("SharedObject", "getLocal",
+                 "Save record " + get_filePath() + " cannot be read (" + problem + ") nor moved aside (" +
+                     errnoText(errno) + "); it starts empty and will not be overwritten");
+    } else {
+        VX_TRACE("SharedObject", "getLocal",
+                 "Save record " + get_filePath() + " cannot be read (" + problem + "); it is kept as " +
+                     aside + " and the record starts empty");
+    }
+}
+
+SharedObject::FlushStatus SharedObject::flush(Int) {
+    if (data.is_null() || (data.is_object() && data.empty())) return FLUSHED;
+    if (!data.is_object()) {
+        VX_TRACE("SharedObject", "flush",
+                 "Save record " + get_filePath() + " not written: its data is not a record");
+        return PENDING;
+    }
+    if (damagedInPlace_) {
+        VX_TRACE("SharedObject", "flush",
+                 "Save record " + get_filePath() +
+                     " not written: the damaged file there could not be moved aside");
+        return PENDING;
+    }
+    String text = SaveEncoding::encode(data);
+    int err = 0;
+    Fd dir(openRecordFolder(root_, path_, true, err));
+    if (!dir) {
+        VX_TRACE("SharedObject", "flush",
+                 "Save record " + get_filePath() + " not written: " + errnoText(err));
+        return PENDING;
+    }
+    String file = name_ + ".json";
+    String temp = "." + file + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++tempCounter);
+    Fd fd(::openat(dir.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    const char* step = "create";
+    bool ok = static_cast<bool>(fd);
+    if (ok) {
+        step = "write";
+        ok = writeAll(fd.get(), text);
+    }
+    if (ok) {
+        step = "sync";
+        ok = ::fsync(fd.get()) == 0;
+    }
+    if (ok) {
+        step = "close";
+        ok = ::close(fd.release()) == 0;
+    }
+    if (ok) {
+        step = "rename";
+        ok = ::renameat(dir.get(), temp.c_str(), dir.get(), file.c_str()) == 0;
+    }
+    if (!ok) {
+        err = errno;
+        ::unlinkat(dir.get(), temp.c_str(), 0);
+        VX_TRACE("SharedObject", "flush",
+                 "Save record " + get_filePath() + " not written (" + step + "): " + errnoText(err));
+        return PENDING;
+    }
+    // The rename itself is durable once the folder is synced.
+    ::fsync(dir.get());
+    return FLUSHED;
+}
+
+void SharedObject::clear() {
+    data = Dynamic::object();
+    int err = 0;
+    Fd dir(openRecordFolder(root_, path_, false, err));
+    if (!dir) return;
+    String file = name_ + ".json";
+    if (damagedInPlace_) return;  // the damaged file stays where it is
+    if (::unlinkat(dir.get(), file.c_str(), 0) != 0 && errno != ENOENT)
+        VX_TRACE("SharedObject", "clear",
+                 "Save record " + get_filePath() + " not deleted: " + errnoText(errno));
+}
+
+Int SharedObject::get_size() const {
+    if (!data.is_object() || data.empty()) return 0;
+    return static_cast<Int>(SaveEncoding::encode(data).size());
+}
+
+}  // namespace platform
