@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/core/Regex.h"
 #include "vexel/math/VxMath.h"
 
 namespace vexel {
@@ -62,6 +63,51 @@ std::optional<std::vector<T>> splitNumbers(std::string_view text, Convert conver
         start = comma + 1;
     }
     return values;
+}
+
+void lowerInPlace(String& s) {
+    for (char& c : s) c = lowerAscii(c);
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "%XX" becomes its byte and "+" a space; a "%" without two hex digits stays as it is.
+String urlDecode(std::string_view s) {
+    String out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '+') {
+            out += ' ';
+        } else if (s[i] == '%' && i + 2 < s.size() && hexDigit(s[i + 1]) >= 0 && hexDigit(s[i + 2]) >= 0) {
+            out += static_cast<char>(hexDigit(s[i + 1]) * 16 + hexDigit(s[i + 2]));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// Compiled on first use and kept; every search runs under the wrapper's match limit.
+const platform::Regex& hostPattern() {
+    static const platform::Regex re(
+        R"(^(?:[a-z][a-z0-9+\-.]*://)?(?:[a-z0-9\-._~%!$&'()*+,;=]+@)?([a-z0-9\-._~%]{3,}|\[[a-f0-9:.]+\])?(?::[0-9]+)?)",
+        platform::Regex::IGNORE_CASE);
+    return re;
+}
+const platform::Regex& notDomainPattern() {
+    static const platform::Regex re(R"(^(localhost|[0-9.]+|\[[a-f0-9:.]+\])$)", platform::Regex::IGNORE_CASE);
+    return re;
+}
+const platform::Regex& domainPattern() {
+    static const platform::Regex re(R"(^(?:[a-z0-9\-]+\.)*([a-z0-9\-]+\.[a-z0-9\-]+)$)",
+                                    platform::Regex::IGNORE_CASE);
+    return re;
 }
 
 }  // namespace
@@ -228,6 +274,26 @@ std::optional<String> VxStringUtil::formatPackage(const std::optional<String>& n
         if (dot != String::npos) out.erase(0, dot + 1);
     }
     return out;
+}
+
+// [SECTION] URLs
+
+String VxStringUtil::getHost(std::string_view url) {
+    std::optional<platform::RegexMatch> m = hostPattern().match(url);
+    if (!m || !m->has(1)) return "";
+    String host = urlDecode(m->group(1));
+    lowerInPlace(host);
+    return host;
+}
+
+String VxStringUtil::getDomain(std::string_view url) {
+    String host = getHost(url);
+    if (notDomainPattern().test(host)) return "";
+    std::optional<platform::RegexMatch> m = domainPattern().match(host);
+    if (!m) return "";
+    String domain = m->str(1);
+    lowerInPlace(domain);
+    return domain;
 }
 
 // [SECTION] Parsing

@@ -8,6 +8,7 @@
 
 #include "vexel/VxTypes.h"
 #include "vexel/util/LabelValuePair.h"
+#include "vexel/util/VxClass.h"
 
 namespace vexel {
 
@@ -80,6 +81,41 @@ public:
 
     // "::" becomes "."; with simple, only what follows the last ".". Null stays null.
     static std::optional<String> formatPackage(const std::optional<String>& name, Bool simple);
+
+    // The registered name of a class, or of an object's run-time class (a Ref, a pointer or
+    // the object itself); the empty text for a null object.
+    static String getClassName(const VxClass& cls, Bool simple = false) {
+        return *formatPackage(cls.name(), simple);
+    }
+    template <class T>
+    static String getClassName(const T& objectOrHandle, Bool simple = false) {
+        if constexpr (std::is_pointer_v<T> || requires { objectOrHandle.operator->(); }) {
+            if (!objectOrHandle) return "";
+            return getClassName(VxClass::of(*objectOrHandle), simple);
+        } else {
+            return getClassName(VxClass::of(objectOrHandle), simple);
+        }
+    }
+    // The name of an enum type, given a value of it or the type itself.
+    template <class E>
+    requires std::is_enum_v<E>
+    static String getEnumName(E, Bool simple = false) { return getEnumName<E>(simple); }
+    template <class E>
+    requires std::is_enum_v<E>
+    static String getEnumName(Bool simple = false) { return getClassName(VxClass::get<E>(), simple); }
+    // Whether both have the same class name (short names by default); two null objects do.
+    template <class A, class B>
+    static Bool sameClassName(const A& first, const B& second, Bool simple = true) {
+        return getClassName(first, simple) == getClassName(second, simple);
+    }
+
+    // [SECTION] URLs
+
+    // The host of a URL, percent-decoded and lower-cased; the empty text when there is none.
+    static String getHost(std::string_view url);
+    // The last two labels of the host; the empty text for "localhost", IP addresses and
+    // hosts of one label.
+    static String getDomain(std::string_view url);
 
     // [SECTION] Parsing
 

@@ -141,3 +141,66 @@ TEST(VxStringUtil, ArrayToCSV) {
     EXPECT_EQ(VxStringUtil::arrayToCSV({}, 3), "");
     EXPECT_EQ(VxStringUtil::arrayToCSV({5, 6, 7}, 1), "5\n6\n7");
 }
+
+TEST(VxStringUtil, HostsAndDomains) {
+    struct Case {
+        const char* url;
+        const char* host;
+        const char* domain;
+    } cases[] = {
+        {"https://www.Example.COM/path?q=1", "www.example.com", "example.com"},
+        {"http://user@sub.deep.example.org:8080/x", "sub.deep.example.org", "example.org"},
+        {"example.com", "example.com", "example.com"},
+        {"ftp://my%2Dhost.net", "my-host.net", "my-host.net"},
+        {"http://localhost:3000", "localhost", ""},
+        {"http://127.0.0.1/", "127.0.0.1", ""},
+        {"http://[::1]:80/", "[::1]", ""},
+        {"http://intranet/", "intranet", ""},  // one label: no domain
+        {"http://ab/", "", ""},                // hosts have three characters at least
+        {"", "", ""},
+        {"::::", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(VxStringUtil::getHost(c.url), c.host) << c.url;
+        EXPECT_EQ(VxStringUtil::getDomain(c.url), c.domain) << c.url;
+    }
+}
+
+TEST(VxStringUtil, LongUrlsStayCheap) {
+    std::vector<platform::TraceLine> traces;
+    platform::TraceSink saved =
+        platform::setTraceSink([&](const platform::TraceLine& l) { traces.push_back(l); });
+    String labels;
+    for (int i = 0; i < 200000; ++i) labels += "a.";
+    String longHost = "http://" + labels + "com/";
+    String domain = VxStringUtil::getDomain(longHost);
+    // Either the whole host is read or the match limit stopped the search: no hang, no crash.
+    EXPECT_TRUE(domain == "a.com" || (domain.empty() && !traces.empty())) << domain;
+    EXPECT_EQ(VxStringUtil::getHost(String(1000000, '@')), "");
+    platform::setTraceSink(saved);
+}
+
+namespace {
+class Animal : public RefCounted {
+    VX_CLASS_NAME(Animal, "game.zoo.Animal");
+    virtual ~Animal() = default;
+};
+class Cat : public Animal {
+    VX_CLASS_NAME(Cat, "game.zoo.Cat");
+};
+enum class Mood { CALM, ANGRY };
+}  // namespace
+
+TEST(VxStringUtil, ClassNames) {
+    (void)VxClass::get<Cat>();
+    Ref<Animal> pet = makeRef<Cat>();
+    EXPECT_EQ(VxStringUtil::getClassName(pet), "game.zoo.Cat");  // the run-time class
+    EXPECT_EQ(VxStringUtil::getClassName(pet.get(), true), "Cat");
+    EXPECT_EQ(VxStringUtil::getClassName(VxClass::get<Animal>(), true), "Animal");
+    EXPECT_EQ(VxStringUtil::getClassName(Ref<Animal>()), "");
+    EXPECT_TRUE(VxStringUtil::sameClassName(pet, VxClass::get<Cat>()));
+    EXPECT_FALSE(VxStringUtil::sameClassName(pet, makeRef<Animal>()));
+    EXPECT_TRUE(VxStringUtil::sameClassName(Ref<Animal>(), static_cast<Cat*>(nullptr)));
+    EXPECT_EQ(VxStringUtil::getEnumName(Mood::ANGRY, true), "Mood");
+    EXPECT_EQ(VxStringUtil::getEnumName<Mood>(true), "Mood");
+}
