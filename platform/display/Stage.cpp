@@ -3,6 +3,7 @@
 namespace platform {
 
 Stage::Stage(Int width, Int height, Float frameRate) : stageWidth(width), stageHeight(height), frameRate_(1) {
+    stage_ = this;
     set_frameRate(frameRate);
 }
 

@@ -2,14 +2,16 @@
 
 #include <string>
 
-#include "platform/core/EventDispatcher.h"
+#include "platform/core/RefCounted.h"
 #include "platform/core/Types.h"
+#include "platform/display/DisplayObjectContainer.h"
 
 namespace platform {
 
-// The stage: the window's content area and the source of the frame, focus, resize, key
-// and mouse events. A headless stage (no window) is driven by tests frame by frame.
-class Stage : public EventDispatcher {
+// The stage: the root of the display list, the window's content area and the source of
+// the frame, focus, resize, key and mouse events. A headless stage (no window) is driven
+// by tests frame by frame. Objects added below it receive "addedToStage".
+class Stage : public DisplayObjectContainer {
 public:
     Stage(Int width, Int height, Float frameRate = 60);
 
@@ -19,9 +21,11 @@ public:
     std::string scaleMode = "noScale";
     std::string align = "TL";
     std::string displayState = "normal";
-    bool focused = true;
+    bool focused = true;  // the window has the input focus
     Float mouseX = 0;
     Float mouseY = 0;
+    // The display object that receives key input; none when expired.
+    WeakRef<DisplayObject> focus;
 
     Float get_frameRate() const { return frameRate_; }
     // Changeable at run time; values below 1 are raised to 1.

@@ -1,0 +1,762 @@
+#include "platform/display/BitmapRenderer.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Num.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/PixelMath.h"
+
+namespace platform {
+
+namespace {
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+// [SECTION] Pixel writing
+
+// Writes drawn pixels into the target with the blend mode.
+struct PixelWriter {
+    BlendMode mode;
+    bool normal;
+    bool opaque;
+    PixelWriter(BlendMode m, bool targetTransparent)
+        : mode(m),
+          normal(m == BlendMode::NORMAL || m == BlendMode::LAYER || m == BlendMode::SHADER),
+          opaque(!targetTransparent) {}
+    void put(uint32_t& d, uint32_t c) const {
+        uint32_t r = normal ? pixel::sourceOver(c, d) : pixel::composite(mode, c, d);
+        d = opaque ? (r | 0xFF000000u) : r;
+    }
+};
+
+Int floorClamped(Float v) {
+    if (!(v > -1e9)) return -1000000000;
+    if (v > 1e9) return 1000000000;
+    return num::floorInt(v);
+}
+Int ceilClamped(Float v) {
+    if (!(v > -1e9)) return -1000000000;
+    if (v > 1e9) return 1000000000;
+    return num::ceilInt(v);
+}
+
+// The pixels covered by a rectangle through a matrix (whole pixels touched).
+PixelRect deviceBounds(const Rectangle& r, const Matrix& m, Float margin) {
+    const Float xs[4] = {r.x, r.x + r.width, r.x, r.x + r.width};
+    const Float ys[4] = {r.y, r.y, r.y + r.height, r.y + r.height};
+    Float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (int i = 0; i < 4; ++i) {
+        Float x = m.transformX(xs[i], ys[i]), y = m.transformY(xs[i], ys[i]);
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+    if (!(x1 >= x0 && y1 >= y0)) return {};
+    return {floorClamped(x0 - margin), floorClamped(y0 - margin), ceilClamped(x1 + margin),
+            ceilClamped(y1 + margin)};
+}
+
+bool invertible(const Matrix& m) {
+    Float det = m.a * m.d - m.b * m.c;
+    return std::isfinite(det) && det != 0 && std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+// Bilinear sample at (u, v) of an unpremultiplied picture, interpolated premultiplied;
+// edges are extended.
+uint32_t sampleBilinear(const uint32_t* src, Int w, Int h, Float u, Float v) {
+    Float fu = u - 0.5, fv = v - 0.5;
+    Float flx = std::floor(fu), fly = std::floor(fv);
+    Int x0 = num::toInt(flx), y0 = num::toInt(fly);
+    uint32_t fx = uint32_t(num::toInt((fu - flx) * 256 + 0.5));
+    uint32_t fy = uint32_t(num::toInt((fv - fly) * 256 + 0.5));
+    Int x1 = std::clamp(x0 + 1, 0, w - 1), y1 = std::clamp(y0 + 1, 0, h - 1);
+    x0 = std::clamp(x0, 0, w - 1);
+    y0 = std::clamp(y0, 0, h - 1);
+    const uint32_t p00 = pixel::premultiply(src[size_t(y0) * w + x0]);
+    const uint32_t p01 = pixel::premultiply(src[size_t(y0) * w + x1]);
+    const uint32_t p10 = pixel::premultiply(src[size_t(y1) * w + x0]);
+    const uint32_t p11 = pixel::premultiply(src[size_t(y1) * w + x1]);
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        uint32_t top = ((p00 >> shift) & 0xFF) * (256 - fx) + ((p01 >> shift) & 0xFF) * fx;
+        uint32_t bottom = ((p10 >> shift) & 0xFF) * (256 - fx) + ((p11 >> shift) & 0xFF) * fx;
+        uint32_t c = (top * (256 - fy) + bottom * fy + 32768) >> 16;
+        out |= std::min(c, 255u) << shift;
+    }
+    // Premultiplied channels can exceed alpha by rounding; unpremultiply clamps them.
+    return pixel::unpremultiply(out);
+}
+
+// [SECTION] Scratch storage (main thread only)
+
+std::vector<uint32_t>& layerScratch() {
+    static std::vector<uint32_t> pixels;
+    return pixels;
+}
+
+// The premultiplied copy of the last bitmap used as a fill.
+struct TextureCache {
+    WeakRef<BitmapData> bitmap;
+    uint64_t version = 0;
+    std::vector<uint32_t> pixels;
+};
+
+const std::vector<uint32_t>& premultipliedTexture(const BitmapData& b) {
+    static TextureCache cache;
+    if (cache.bitmap.get() == &b && cache.version == b.get_version()) return cache.pixels;
+    cache.bitmap.reset(const_cast<BitmapData*>(&b));
+    cache.version = b.get_version();
+    const size_t n = size_t(b.get_width()) * b.get_height();
+    cache.pixels.resize(n);
+    const uint32_t* src = b.data();
+    for (size_t i = 0; i < n; ++i) cache.pixels[i] = pixel::premultiply(src[i]);
+    return cache.pixels;
+}
+
+// [SECTION] Vector shapes through Cairo
+
+struct Segment {
+    enum Kind : uint8_t { MOVE, LINE, CURVE, CLOSE } kind;
+    Float x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
+};
+
+void emit(cairo_t* cr, const std::vector<Segment>& segs, size_t begin, size_t end) {
+    cairo_new_path(cr);
+    for (size_t i = begin; i < end; ++i) {
+        const Segment& s = segs[i];
+        switch (s.kind) {
+            case Segment::MOVE: cairo_move_to(cr, s.x1, s.y1); break;
+            case Segment::LINE: cairo_line_to(cr, s.x1, s.y1); break;
+            case Segment::CURVE: cairo_curve_to(cr, s.x1, s.y1, s.x2, s.y2, s.x3, s.y3); break;
+            case Segment::CLOSE: cairo_close_path(cr); break;
+        }
+    }
+}
+
+bool drawsSomething(const std::vector<Segment>& segs, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i)
+        if (segs[i].kind == Segment::LINE || segs[i].kind == Segment::CURVE) return true;
+    return false;
+}
+
+constexpr Float kKappa = 0.5522847498307936;  // cubic approximation of a quarter circle
+constexpr Float kGradientHalf = 819.2;
+
+Float srgbToLinear(Float c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+Float linearToSrgb(Float c) { return c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055; }
+
+cairo_matrix_t toCairo(const Matrix& m) {
+    cairo_matrix_t cm;
+    cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    return cm;
+}
+
+// Replays a command list onto a Cairo context whose matrix maps local space to the layer.
+class Painter {
+public:
+    Painter(cairo_t* cr, const Graphics& g) : cr_(cr), g_(g) {
+        fillPath_.clear();
+        strokeSegs_.clear();
+        strokes_.clear();
+    }
+
+    void run() {
+        for (const GraphicsCommand& c : g_.commands()) {
+            std::visit(Overloaded{
+                           [&](const gfx::BeginFill&) { beginFill(&c); },
+                           [&](const gfx::BeginGradientFill&) { beginFill(&c); },
+                           [&](const gfx::BeginBitmapFill&) { beginFill(&c); },
+                           [&](const gfx::EndFill&) {
+                               flush();
+                               fill_ = nullptr;
+                               fillPath_.clear();
+                           },
+                           [&](const gfx::LineStyle& s) { lineStyle(s); },
+                           [&](const gfx::MoveTo& m) { moveTo(m.x, m.y); },
+                           [&](const gfx::LineTo& l) { lineTo(l.x, l.y); },
+                           [&](const gfx::CurveTo& q) {
+                               // The quadratic as a cubic.
+                               Float c1x = penX_ + 2.0 / 3 * (q.controlX - penX_);
+                               Float c1y = penY_ + 2.0 / 3 * (q.controlY - penY_);
+                               Float c2x = q.anchorX + 2.0 / 3 * (q.controlX - q.anchorX);
+                               Float c2y = q.anchorY + 2.0 / 3 * (q.controlY - q.anchorY);
+                               curveTo(c1x, c1y, c2x, c2y, q.anchorX, q.anchorY);
+                           },
+                           [&](const gfx::DrawRect& r) {
+                               shapeStart(r.x, r.y);
+                               lineTo(r.x + r.width, r.y);
+                               lineTo(r.x + r.width, r.y + r.height);
+                               lineTo(r.x, r.y + r.height);
+                               shapeClose(r.x, r.y);
+                           },
+                           [&](const gfx::DrawRoundRect& r) {
+                               Float rx = std::fabs(r.ellipseWidth) / 2, ry = std::fabs(r.ellipseHeight) / 2;
+                               roundRect(r.x, r.y, r.width, r.height, rx, ry, rx, ry, rx, ry, rx, ry);
+                           },
+                           [&](const gfx::DrawRoundRectComplex& r) {
+                               roundRect(r.x, r.y, r.width, r.height, r.topLeft, r.topLeft, r.topRight,
+                                         r.topRight, r.bottomRight, r.bottomRight, r.bottomLeft, r.bottomLeft);
+                           },
+                           [&](const gfx::DrawCircle& e) {
+                               Float r = std::fabs(e.radius);
+                               ellipse(e.x, e.y, r, r);
+                           },
+                           [&](const gfx::DrawEllipse& e) {
+                               ellipse(e.x + e.width / 2, e.y + e.height / 2, std::fabs(e.width) / 2,
+                                       std::fabs(e.height) / 2);
+                           },
+                           [&](const gfx::DrawTriangles& t) { triangles(t); },
+                           // Kinds this renderer does not draw.
+                           [](const auto&) {},
+                       },
+                       c);
+        }
+        flush();
+    }
+
+private:
+    struct StrokeRun {
+        const gfx::LineStyle* style;
+        size_t begin, end;
+    };
+
+    cairo_t* cr_;
+    const Graphics& g_;
+    const GraphicsCommand* fill_ = nullptr;
+    const gfx::LineStyle* line_ = nullptr;
+    Float penX_ = 0, penY_ = 0;
+    size_t runBegin_ = 0;
+    // Reused by every draw.
+    static inline std::vector<Segment> fillPath_;
+    static inline std::vector<Segment> strokeSegs_;
+    static inline std::vector<StrokeRun> strokes_;
+
+    void add(Segment s) {
+        if (fill_) fillPath_.push_back(s);
+        if (line_) strokeSegs_.push_back(s);
+    }
+    void moveTo(Float x, Float y) {
+        add({Segment::MOVE, x, y});
+        penX_ = x;
+        penY_ = y;
+    }
+    void lineTo(Float x, Float y) {
+        add({Segment::LINE, x, y});
+        penX_ = x;
+        penY_ = y;
+    }
+    void curveTo(Float x1, Float y1, Float x2, Float y2, Float x3, Float y3) {
+        add({Segment::CURVE, x1, y1, x2, y2, x3, y3});
+        penX_ = x3;
+        penY_ = y3;
+    }
+    void shapeStart(Float x, Float y) { moveTo(x, y); }
+    // Closes a shape and leaves the pen at (x, y).
+    void shapeClose(Float x, Float y) {
+        add({Segment::CLOSE});
+        penX_ = x;
+        penY_ = y;
+    }
+    // A quarter ellipse from the pen to (ex, ey) around the sharp corner (cx, cy).
+    void corner(Float cx, Float cy, Float ex, Float ey) {
+        curveTo(penX_ + kKappa * (cx - penX_), penY_ + kKappa * (cy - penY_), ex + kKappa * (cx - ex),
+                ey + kKappa * (cy - ey), ex, ey);
+    }
+    void ellipse(Float cx, Float cy, Float rx, Float ry) {
+        moveTo(cx + rx, cy);
+        corner(cx + rx, cy + ry, cx, cy + ry);
+        corner(cx - rx, cy + ry, cx - rx, cy);
+        corner(cx - rx, cy - ry, cx, cy - ry);
+        corner(cx + rx, cy - ry, cx + rx, cy);
+        shapeClose(cx + rx, cy);
+    }
+    // Corner radii clockwise from the top left, each (x, y); clamped to half the size.
+    void roundRect(Float x, Float y, Float w, Float h, Float tlx, Float tly, Float trx, Float try_, Float brx,
+                   Float bry, Float blx, Float bly) {
+        if (w < 0) {
+            x += w;
+            w = -w;
+        }
+        if (h < 0) {
+            y += h;
+            h = -h;
+        }
+        auto cx = [&](Float r) { return std::clamp(std::isnan(r) ? 0.0 : r, 0.0, w / 2); };
+        auto cy = [&](Float r) { return std::clamp(std::isnan(r) ? 0.0 : r, 0.0, h / 2); };
+        tlx = cx(tlx), trx = cx(trx), brx = cx(brx), blx = cx(blx);
+        tly = cy(tly), try_ = cy(try_), bry = cy(bry), bly = cy(bly);
+        moveTo(x + tlx, y);
+        lineTo(x + w - trx, y);
+        if (trx > 0 && try_ > 0) corner(x + w, y, x + w, y + try_);
+        lineTo(x + w, y + h - bry);
+        if (brx > 0 && bry > 0) corner(x + w, y + h, x + w - brx, y + h);
+        lineTo(x + blx, y + h);
+        if (blx > 0 && bly > 0) corner(x, y + h, x, y + h - bly);
+        lineTo(x, y + tly);
+        if (tlx > 0 && tly > 0) corner(x, y, x + tlx, y);
+        shapeClose(x + tlx, y);
+    }
+
+    void beginFill(const GraphicsCommand* c) {
+        flush();
+        fill_ = c;
+        fillPath_.clear();
+        fillPath_.push_back({Segment::MOVE, penX_, penY_});
+    }
+
+    void lineStyle(const gfx::LineStyle& s) {
+        endRun();
+        line_ = std::isnan(s.thickness) ? nullptr : &s;
+        startRun();
+    }
+    void startRun() {
+        runBegin_ = strokeSegs_.size();
+        if (line_) strokeSegs_.push_back({Segment::MOVE, penX_, penY_});
+    }
+    void endRun() {
+        if (line_ && drawsSomething(strokeSegs_, runBegin_, strokeSegs_.size()))
+            strokes_.push_back({line_, runBegin_, strokeSegs_.size()});
+        runBegin_ = strokeSegs_.size();
+    }
+
+    // Fills the pending path, then strokes the pending lines over it.
+    void flush() {
+        if (fill_ && drawsSomething(fillPath_, 0, fillPath_.size())) {
+            emit(cr_, fillPath_, 0, fillPath_.size());
+            cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+            paintFill([&] { cairo_fill(cr_); });
+        }
+        fillPath_.clear();
+        if (fill_) fillPath_.push_back({Segment::MOVE, penX_, penY_});
+        endRun();
+        for (const StrokeRun& r : strokes_) {
+            emit(cr_, strokeSegs_, r.begin, r.end);
+            stroke(*r.style);
+        }
+        strokes_.clear();
+        strokeSegs_.clear();
+        startRun();
+    }
+
+    void stroke(const gfx::LineStyle& s) {
+        cairo_save(cr_);
+        cairo_set_source_rgba(cr_, pixel::red(s.color) / 255.0, pixel::green(s.color) / 255.0,
+                              pixel::blue(s.color) / 255.0, s.alpha);
+        // Hairlines and unscaled lines are measured in target pixels.
+        if (s.thickness == 0 || s.scaleMode == LineScaleMode::NONE) cairo_identity_matrix(cr_);
+        cairo_set_line_width(cr_, s.thickness == 0 ? 1 : s.thickness);
+        cairo_set_line_cap(cr_, s.caps == CapsStyle::NONE     ? CAIRO_LINE_CAP_BUTT
+                                : s.caps == CapsStyle::SQUARE ? CAIRO_LINE_CAP_SQUARE
+                                                              : CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr_, s.joints == JointStyle::MITER   ? CAIRO_LINE_JOIN_MITER
+                                 : s.joints == JointStyle::BEVEL ? CAIRO_LINE_JOIN_BEVEL
+                                                                 : CAIRO_LINE_JOIN_ROUND);
+        cairo_set_miter_limit(cr_, s.miterLimit);
+        cairo_stroke(cr_);
+        cairo_restore(cr_);
+    }
+
+    // Sets the current fill as the source and runs `paint` (which consumes the path).
+    // `uvMatrix`, when given, maps local space to the bitmap fill's pixels instead of the
+    // fill's own matrix.
+    template <class Paint>
+    void paintFill(Paint paint) {
+        std::visit(Overloaded{
+                       [&](const gfx::BeginFill& f) {
+                           cairo_set_source_rgba(cr_, pixel::red(f.color) / 255.0, pixel::green(f.color) / 255.0,
+                                                 pixel::blue(f.color) / 255.0, f.alpha);
+                           paint();
+                       },
+                       [&](const gfx::BeginGradientFill& f) {
+                           cairo_pattern_t* p = gradient(f);
+                           if (!p) {
+                               cairo_new_path(cr_);
+                               return;
+                           }
+                           cairo_set_source(cr_, p);
+                           paint();
+                           cairo_pattern_destroy(p);
+                       },
+                       [&](const gfx::BeginBitmapFill& f) {
+                           cairo_surface_t* s = nullptr;
+                           cairo_pattern_t* p = bitmapPattern(f, s);
+                           if (!p) {
+                               cairo_new_path(cr_);
+                               return;
+                           }
+                           Matrix inv = f.matrix;
+                           inv.invert();
+                           cairo_matrix_t cm = toCairo(inv);
+                           cairo_pattern_set_matrix(p, &cm);
+                           cairo_set_source(cr_, p);
+                           paint();
+                           cairo_set_source_rgb(cr_, 0, 0, 0);
+                           cairo_pattern_destroy(p);
+                           cairo_surface_destroy(s);
+                       },
+                       [&](const auto&) { cairo_new_path(cr_); },
+                   },
+                   *fill_);
+    }
+
+    cairo_pattern_t* gradient(const gfx::BeginGradientFill& f) {
+        const uint32_t n = f.colors.count;
+        if (n == 0 || !invertible(f.matrix)) return nullptr;
+        cairo_pattern_t* p = f.type == GradientType::LINEAR
+                                 ? cairo_pattern_create_linear(-kGradientHalf, 0, kGradientHalf, 0)
+                                 : cairo_pattern_create_radial(f.focalPointRatio * kGradientHalf, 0, 0, 0, 0,
+                                                               kGradientHalf);
+        Matrix inv = f.matrix;
+        inv.invert();
+        cairo_matrix_t cm = toCairo(inv);
+        cairo_pattern_set_matrix(p, &cm);
+        cairo_pattern_set_extend(p, f.spread == SpreadMethod::REFLECT  ? CAIRO_EXTEND_REFLECT
+                                    : f.spread == SpreadMethod::REPEAT ? CAIRO_EXTEND_REPEAT
+                                                                       : CAIRO_EXTEND_PAD);
+        const std::vector<Int>& ints = g_.ints();
+        const std::vector<Float>& floats = g_.floats();
+        auto stop = [&](uint32_t i, Float& off, Float rgb[3], Float& a) {
+            uint32_t c = uint32_t(ints[f.colors.offset + i]);
+            off = std::clamp(ints[f.ratios.offset + i], 0, 255) / 255.0;
+            rgb[0] = pixel::red(c) / 255.0;
+            rgb[1] = pixel::green(c) / 255.0;
+            rgb[2] = pixel::blue(c) / 255.0;
+            a = floats[f.alphas.offset + i];
+        };
+        Float prevOff = 0, prevRgb[3] = {0, 0, 0}, prevA = 0;
+        for (uint32_t i = 0; i < n; ++i) {
+            Float off, rgb[3], a;
+            stop(i, off, rgb, a);
+            if (f.interpolation == InterpolationMethod::LINEAR_RGB && i > 0 && off > prevOff) {
+                // Linear light between the stops, as many intermediate stops.
+                constexpr int kSteps = 16;
+                for (int k = 1; k < kSteps; ++k) {
+                    Float t = Float(k) / kSteps;
+                    Float mix[3];
+                    for (int ch = 0; ch < 3; ++ch)
+                        mix[ch] = linearToSrgb(srgbToLinear(prevRgb[ch]) +
+                                               (srgbToLinear(rgb[ch]) - srgbToLinear(prevRgb[ch])) * t);
+                    cairo_pattern_add_color_stop_rgba(p, prevOff + (off - prevOff) * t, mix[0], mix[1], mix[2],
+                                                      prevA + (a - prevA) * t);
+                }
+            }
+            cairo_pattern_add_color_stop_rgba(p, off, rgb[0], rgb[1], rgb[2], a);
+            prevOff = off;
+            prevA = a;
+            for (int ch = 0; ch < 3; ++ch) prevRgb[ch] = rgb[ch];
+        }
+        return p;
+    }
+
+    cairo_pattern_t* bitmapPattern(const gfx::BeginBitmapFill& f, cairo_surface_t*& surface) {
+        const BitmapData& b = *f.bitmap;
+        if (b.get_disposed() || b.get_width() == 0 || b.get_height() == 0 || !invertible(f.matrix)) return nullptr;
+        const std::vector<uint32_t>& tex = premultipliedTexture(b);
+        surface = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(tex.data())), CAIRO_FORMAT_ARGB32,
+            b.get_width(), b.get_height(), b.get_width() * 4);
+        cairo_pattern_t* p = cairo_pattern_create_for_surface(surface);
+        cairo_pattern_set_filter(p, f.smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+        cairo_pattern_set_extend(p, f.repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
+        return p;
+    }
+
+    void triangles(const gfx::DrawTriangles& t) {
+        flush();
+        if (!fill_ && !line_) return;
+        const std::vector<Float>& floats = g_.floats();
+        const std::vector<Int>& ints = g_.ints();
+        const Float* v = floats.data() + t.vertices.offset;
+        const uint32_t nv = t.vertices.count / 2;
+        const uint32_t ni = t.indices.count > 0 ? t.indices.count / 3 * 3 : nv / 3 * 3;
+        const Float* uvt = floats.data() + t.uvtData.offset;
+        const uint32_t uvStride = t.uvtData.count >= nv * 3 && nv > 0 ? 3 : 2;
+        const bool hasUv = nv > 0 && t.uvtData.count >= nv * uvStride;
+
+        const gfx::BeginBitmapFill* bitmapFill = fill_ ? std::get_if<gfx::BeginBitmapFill>(fill_) : nullptr;
+        cairo_surface_t* surface = nullptr;
+        cairo_pattern_t* pattern = nullptr;
+        if (bitmapFill && hasUv) {
+            pattern = bitmapPattern(*bitmapFill, surface);
+            if (!pattern) return;
+        }
+        Float tw = bitmapFill ? bitmapFill->bitmap->get_width() : 0;
+        Float th = bitmapFill ? bitmapFill->bitmap->get_height() : 0;
+
+        cairo_save(cr_);
+        // Neighbouring triangles share edges: no anti-aliasing, so no seams.
+        cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+        for (uint32_t k = 0; k < ni; k += 3) {
+            uint32_t idx[3];
+            bool ok = true;
+            for (int j = 0; j < 3; ++j) {
+                Int i = t.indices.count > 0 ? ints[t.indices.offset + k + j] : Int(k + j);
+                ok = ok && i >= 0 && uint32_t(i) < nv;
+                idx[j] = uint32_t(i);
+            }
+            if (!ok) continue;
+            Float px[3], py[3];
+            for (int j = 0; j < 3; ++j) {
+                px[j] = v[idx[j] * 2];
+                py[j] = v[idx[j] * 2 + 1];
+            }
+            if (t.culling != TriangleCulling::NONE) {
+                Float dx[3], dy[3];
+                for (int j = 0; j < 3; ++j) {
+                    dx[j] = px[j];
+                    dy[j] = py[j];
+                    cairo_user_to_device(cr_, &dx[j], &dy[j]);
+                }
+                Float cross = (dx[1] - dx[0]) * (dy[2] - dy[0]) - (dy[1] - dy[0]) * (dx[2] - dx[0]);
+                if (t.culling == TriangleCulling::POSITIVE ? cross > 0 : cross < 0) continue;
+            }
+            auto path = [&] {
+                cairo_new_path(cr_);
+                cairo_move_to(cr_, px[0], py[0]);
+                cairo_line_to(cr_, px[1], py[1]);
+                cairo_line_to(cr_, px[2], py[2]);
+                cairo_close_path(cr_);
+            };
+            if (pattern) {
+                // Local space to bitmap pixels from the three vertex/uv pairs.
+                Float ex1 = px[1] - px[0], ey1 = py[1] - py[0], ex2 = px[2] - px[0], ey2 = py[2] - py[0];
+                Float det = ex1 * ey2 - ex2 * ey1;
+                if (det == 0 || !std::isfinite(det)) continue;
+                Float s[3], tt[3];
+                for (int j = 0; j < 3; ++j) {
+                    s[j] = uvt[idx[j] * uvStride] * tw;
+                    tt[j] = uvt[idx[j] * uvStride + 1] * th;
+                }
+                Float fx1 = s[1] - s[0], fy1 = tt[1] - tt[0], fx2 = s[2] - s[0], fy2 = tt[2] - tt[0];
+                // L = F · E⁻¹
+                Float l00 = (fx1 * ey2 - fx2 * ey1) / det, l01 = (fx2 * ex1 - fx1 * ex2) / det;
+                Float l10 = (fy1 * ey2 - fy2 * ey1) / det, l11 = (fy2 * ex1 - fy1 * ex2) / det;
+                cairo_matrix_t cm;
+                cairo_matrix_init(&cm, l00, l10, l01, l11, s[0] - (l00 * px[0] + l01 * py[0]),
+                                  tt[0] - (l10 * px[0] + l11 * py[0]));
+                cairo_pattern_set_matrix(pattern, &cm);
+                path();
+                cairo_set_source(cr_, pattern);
+                if (line_) {
+                    cairo_fill_preserve(cr_);
+                    stroke(*line_);
+                } else {
+                    cairo_fill(cr_);
+                }
+            } else {
+                path();
+                if (fill_) {
+                    if (line_) {
+                        cairo_path_t* saved = cairo_copy_path(cr_);
+                        paintFill([&] { cairo_fill(cr_); });
+                        cairo_new_path(cr_);
+                        cairo_append_path(cr_, saved);
+                        cairo_path_destroy(saved);
+                        stroke(*line_);
+                    } else {
+                        paintFill([&] { cairo_fill(cr_); });
+                    }
+                } else {
+                    stroke(*line_);
+                }
+            }
+        }
+        cairo_restore(cr_);
+        if (pattern) {
+            cairo_pattern_destroy(pattern);
+            cairo_surface_destroy(surface);
+        }
+    }
+};
+
+// Extra room around a shape's bounds for anti-aliasing and strokes measured in pixels.
+Float deviceMargin(const Graphics& g) {
+    Float margin = 2;
+    for (const GraphicsCommand& c : g.commands())
+        if (const auto* s = std::get_if<gfx::LineStyle>(&c))
+            if (!std::isnan(s->thickness) && (s->thickness == 0 || s->scaleMode == LineScaleMode::NONE))
+                margin = std::max(margin, 2 + s->thickness);
+    return margin;
+}
+
+}  // namespace
+
+// [SECTION] Bitmaps
+
+void BitmapRenderer::drawBitmap(const BitmapData& source, const RenderState& state) {
+    BitmapData& t = target_;
+    if (t.disposed_ || source.disposed_) return;
+    const Int sw = source.width_, sh = source.height_;
+    if (sw == 0 || sh == 0) return;
+    const Matrix& m = state.matrix;
+    if (!invertible(m)) return;
+    const PixelRect area = deviceBounds(Rectangle(0, 0, sw, sh), m, 0)
+                               .intersect(state.clip)
+                               .intersect({0, 0, t.width_, t.height_});
+    if (area.empty()) return;
+
+    // Drawing a bitmap into itself reads the pixels as they were.
+    std::vector<uint32_t> snapshot;
+    const uint32_t* src = source.pixels_.data();
+    if (&source == &t) {
+        snapshot = source.pixels_;
+        src = snapshot.data();
+    }
+    std::optional<pixel::ColorTable> table;
+    if (!state.colorTransform.isIdentity()) table.emplace(state.colorTransform);
+    const PixelWriter writer(state.blendMode, t.transparent_);
+    uint32_t* dst = t.pixels_.data();
+    const Int dw = t.width_;
+
+    if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty)) {
+        const Int ox = num::toInt(m.tx), oy = num::toInt(m.ty);
+        for (Int y = area.y0; y < area.y1; ++y) {
+            const uint32_t* s = src + size_t(y - oy) * sw + (area.x0 - ox);
+            uint32_t* d = dst + size_t(y) * dw + area.x0;
+            const Int n = area.width();
+            if (table) {
+                for (Int i = 0; i < n; ++i) writer.put(d[i], table->apply(s[i]));
+            } else {
+                for (Int i = 0; i < n; ++i) writer.put(d[i], s[i]);
+            }
+        }
+    } else {
+        Matrix inv = m;
+        inv.invert();
+        for (Int y = area.y0; y < area.y1; ++y) {
+            const Float cy = y + 0.5;
+            uint32_t* d = dst + size_t(y) * dw;
+            for (Int x = area.x0; x < area.x1; ++x) {
+                const Float cx = x + 0.5;
+                const Float u = inv.a * cx + inv.c * cy + inv.tx;
+                const Float v = inv.b * cx + inv.d * cy + inv.ty;
+                if (!(u >= 0 && v >= 0 && u < sw && v < sh)) continue;
+                uint32_t c = state.smoothing ? sampleBilinear(src, sw, sh, u, v)
+                                             : src[size_t(num::toInt(v)) * sw + num::toInt(u)];
+                if (table) c = table->apply(c);
+                writer.put(d[x], c);
+            }
+        }
+    }
+    t.changed();
+}
+
+void BitmapRenderer::compositeLayer(const uint32_t* premultiplied, Int width, Int height, Int x, Int y,
+                                    const RenderState& state) {
+    BitmapData& t = target_;
+    if (t.disposed_) return;
+    const PixelRect area = PixelRect{x, y, x + width, y + height}.intersect(state.clip).intersect(
+        {0, 0, t.width_, t.height_});
+    if (area.empty()) return;
+    std::optional<pixel::ColorTable> table;
+    if (!state.colorTransform.isIdentity()) table.emplace(state.colorTransform);
+    const PixelWriter writer(state.blendMode, t.transparent_);
+    for (Int py = area.y0; py < area.y1; ++py) {
+        const uint32_t* s = premultiplied + size_t(py - y) * width + (area.x0 - x);
+        uint32_t* d = t.pixels_.data() + size_t(py) * t.width_ + area.x0;
+        const Int n = area.width();
+        for (Int i = 0; i < n; ++i) {
+            if (pixel::alpha(s[i]) == 0) continue;
+            uint32_t c = pixel::unpremultiply(s[i]);
+            if (table) c = table->apply(c);
+            writer.put(d[i], c);
+        }
+    }
+    t.changed();
+}
+
+// [SECTION] Vector shapes
+
+void BitmapRenderer::drawGraphics(const Graphics& graphics, const RenderState& state) {
+    BitmapData& t = target_;
+    if (t.disposed_ || graphics.empty() || !invertible(state.matrix)) return;
+    const PixelRect area = deviceBounds(graphics.getBounds(), state.matrix, deviceMargin(graphics))
+                               .intersect(state.clip)
+                               .intersect({0, 0, t.width_, t.height_});
+    if (area.empty()) return;
+    const Int w = area.width(), h = area.height();
+    std::vector<uint32_t>& layer = layerScratch();
+    layer.assign(size_t(w) * h, 0);
+
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(layer.data()),
+                                                                   CAIRO_FORMAT_ARGB32, w, h, w * 4);
+    cairo_t* cr = cairo_create(surface);
+    cairo_translate(cr, -area.x0, -area.y0);
+    cairo_matrix_t cm = toCairo(state.matrix);
+    cairo_transform(cr, &cm);
+    Painter(cr, graphics).run();
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+
+    compositeLayer(layer.data(), w, h, area.x0, area.y0, state);
+}
+
+// [SECTION] Display objects
+
+void BitmapRenderer::drawChild(const DisplayObject& child, const RenderState& parent) {
+    if (!child.visible) return;
+    RenderState s;
+    Matrix placed = child.get_matrix();
+    placed.concat(parent.matrix);
+    s.matrix = placed;
+    s.clip = parent.clip;
+    if (child.scrollRect) {
+        const Rectangle& r = *child.scrollRect;
+        s.clip = s.clip.intersect(deviceBounds(Rectangle(0, 0, r.width, r.height), placed, 0));
+        s.matrix = Matrix(1, 0, 0, 1, -r.x, -r.y).concat(placed);
+    }
+    if (s.clip.empty()) return;
+    s.colorTransform = child.colorTransform;
+    s.colorTransform.alphaMultiplier *= child.get_alpha();
+    s.colorTransform.concat(parent.colorTransform);
+    s.blendMode = child.blendMode == BlendMode::NORMAL ? parent.blendMode : child.blendMode;
+    s.smoothing = parent.smoothing;
+    child.renderToBitmap(*this, s);
+}
+
+// [SECTION] BitmapData::draw
+
+namespace {
+
+RenderState drawState(const BitmapData& target, const Matrix* matrix, const ColorTransform* colorTransform,
+                      BlendMode blendMode, const Rectangle* clipRect, bool smoothing) {
+    RenderState s;
+    if (matrix) s.matrix = *matrix;
+    if (colorTransform) s.colorTransform = *colorTransform;
+    s.blendMode = blendMode;
+    s.clip = {0, 0, target.get_width(), target.get_height()};
+    if (clipRect) s.clip = s.clip.intersect(PixelRect::fromRectangle(*clipRect));
+    s.smoothing = smoothing;
+    return s;
+}
+
+}  // namespace
+
+void BitmapData::draw(const BitmapData* source, const Matrix* matrix, const ColorTransform* colorTransform,
+                      BlendMode blendMode, const Rectangle* clipRect, bool smoothing) {
+    if (!source || disposed_) return;
+    BitmapRenderer renderer(*this);
+    renderer.drawBitmap(*source, drawState(*this, matrix, colorTransform, blendMode, clipRect, smoothing));
+}
+
+void BitmapData::draw(const DisplayObject* source, const Matrix* matrix, const ColorTransform* colorTransform,
+                      BlendMode blendMode, const Rectangle* clipRect, bool smoothing) {
+    if (!source || disposed_) return;
+    BitmapRenderer renderer(*this);
+    source->renderToBitmap(renderer, drawState(*this, matrix, colorTransform, blendMode, clipRect, smoothing));
+}
+
+}  // namespace platform

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "platform/core/RefCounted.h"
+#include "platform/core/Types.h"
+#include "platform/display/GraphicsCommand.h"
+#include "platform/geom/Rectangle.h"
+
+namespace platform {
+
+// The vector canvas of a Sprite or Shape: it records drawing calls as a command list
+// (GraphicsCommand.h) that renderers replay. Nothing is rasterised here: drawing a display
+// object into a BitmapData runs the list through Cairo, the GL renderer draws it itself.
+class Graphics : public RefCounted {
+public:
+    static constexpr Float NO_LINE = std::numeric_limits<Float>::quiet_NaN();
+
+    // Drops every command and the data arrays' contents (their capacity stays).
+    void clear();
+
+    void beginFill(uint32_t color = 0, Float alpha = 1);
+    // Colours, alphas and ratios are taken pairwise up to the shortest of the three. A
+    // null matrix is the identity box (the gradient square at the origin).
+    void beginGradientFill(GradientType type, const std::vector<uint32_t>& colors, const std::vector<Float>& alphas,
+                           const std::vector<Int>& ratios, const Matrix* matrix = nullptr,
+                           SpreadMethod spreadMethod = SpreadMethod::PAD,
+                           InterpolationMethod interpolationMethod = InterpolationMethod::RGB,
+                           Float focalPointRatio = 0);
+    // A null bitmap ends the fill. A null matrix puts pixel (0, 0) at the local origin.
+    void beginBitmapFill(const Ref<BitmapData>& bitmap, const Matrix* matrix = nullptr, bool repeat = true,
+                         bool smooth = false);
+    void endFill();
+
+    // thickness NO_LINE (the default) turns strokes off; it is clamped to 0..255.
+    // pixelHinting is recorded and not used by the bitmap renderer.
+    void lineStyle(Float thickness = NO_LINE, uint32_t color = 0, Float alpha = 1, bool pixelHinting = false,
+                   LineScaleMode scaleMode = LineScaleMode::NORMAL, CapsStyle caps = CapsStyle::ROUND,
+                   JointStyle joints = JointStyle::ROUND, Float miterLimit = 3);
+
+    void moveTo(Float x, Float y);
+    void lineTo(Float x, Float y);
+    void curveTo(Float controlX, Float controlY, Float anchorX, Float anchorY);
+
+    void drawRect(Float x, Float y, Float width, Float height);
+    // ellipseHeight NaN (the default) takes ellipseWidth.
+    void drawRoundRect(Float x, Float y, Float width, Float height, Float ellipseWidth,
+                       Float ellipseHeight = std::numeric_limits<Float>::quiet_NaN());
+    void drawRoundRectComplex(Float x, Float y, Float width, Float height, Float topLeftRadius,
+                              Float topRightRadius, Float bottomLeftRadius, Float bottomRightRadius);
+    void drawCircle(Float x, Float y, Float radius);
+    void drawEllipse(Float x, Float y, Float width, Float height);
+    // Null indices take the vertices three by three; null uvtData uses the fill's matrix.
+    void drawTriangles(const std::vector<Float>& vertices, const std::vector<Int>* indices = nullptr,
+                       const std::vector<Float>* uvtData = nullptr,
+                       TriangleCulling culling = TriangleCulling::NONE);
+
+    // For renderers and for command kinds added elsewhere.
+    const std::vector<GraphicsCommand>& commands() const { return commands_; }
+    const std::vector<Float>& floats() const { return floats_; }
+    const std::vector<Int>& ints() const { return ints_; }
+    DataRange pushFloats(const Float* values, size_t count);
+    DataRange pushInts(const Int* values, size_t count);
+    void append(GraphicsCommand command);
+    bool empty() const { return commands_.empty(); }
+
+    // Raised by every change; renderers may cache by it.
+    uint64_t get_version() const { return version_; }
+    // The area the commands can paint in local coordinates, strokes included (curves by
+    // their control points); empty when nothing is drawn.
+    Rectangle getBounds() const;
+
+private:
+    std::vector<GraphicsCommand> commands_;
+    std::vector<Float> floats_;
+    std::vector<Int> ints_;
+    uint64_t version_ = 1;
+    mutable uint64_t boundsVersion_ = 0;
+    mutable Rectangle bounds_;
+};
+
+}  // namespace platform
