@@ -75,14 +75,13 @@ void DisplayObjectContainer::attach(DisplayObject* child, Int index) {
 }
 
 Ref<DisplayObject> DisplayObjectContainer::removeChild(DisplayObject* child) {
-    checkChild(child);
     Int index = getChildIndex(child);
-    if (index < 0) throw Error("The supplied DisplayObject must be a child of the caller.");
+    if (index < 0) return Ref<DisplayObject>(child);
     return detachAt(index);
 }
 
 Ref<DisplayObject> DisplayObjectContainer::removeChildAt(Int index) {
-    if (index < 0 || index >= get_numChildren()) throw Error("The supplied index is out of bounds.");
+    if (index < 0 || index >= get_numChildren()) return nullptr;
     return detachAt(index);
 }
 
@@ -111,7 +110,7 @@ void DisplayObjectContainer::removeChildren(Int beginIndex, Int endIndex) {
 }
 
 DisplayObject* DisplayObjectContainer::getChildAt(Int index) const {
-    if (index < 0 || index >= get_numChildren()) throw Error("The supplied index is out of bounds.");
+    if (index < 0 || index >= get_numChildren()) return nullptr;
     return children_[size_t(index)].get();
 }
 
@@ -122,8 +121,7 @@ Int DisplayObjectContainer::getChildIndex(const DisplayObject* child) const {
 }
 
 void DisplayObjectContainer::setChildIndex(DisplayObject* child, Int index) {
-    checkChild(child);
-    if (getChildIndex(child) < 0) throw Error("The supplied DisplayObject must be a child of the caller.");
+    if (getChildIndex(child) < 0 || index < 0 || index >= get_numChildren()) return;
     addChildAt(child, index);
 }
 

@@ -10,9 +10,10 @@ namespace platform {
 
 // A display object with children, drawn in index order (index 0 at the back). The
 // container keeps a reference to each child; a child points back to its parent only.
-// A child added while it has another parent is moved. Misuse throws Error: a null child,
-// an index out of range, removing an object that is not a child, or adding an object
-// to itself or to one of its descendants.
+// A child added while it has another parent is moved. Adding that would break the tree
+// throws Error: a null child, an index out of range, or an object added to itself or to
+// one of its descendants. Removing or looking up what is not there does nothing (engine
+// code removes descendants through their ancestors and relies on that).
 class DisplayObjectContainer : public DisplayObject {
 public:
     DisplayObjectContainer() = default;
@@ -39,7 +40,8 @@ public:
         return child;
     }
 
-    // Return the removed child, which the container no longer holds.
+    // Return the removed child, which the container no longer holds. An object that is
+    // not a child is returned unchanged; an index out of range gives null.
     Ref<DisplayObject> removeChild(DisplayObject* child);
     template <class T>
         requires std::is_base_of_v<DisplayObject, T>
@@ -50,9 +52,11 @@ public:
     // Removes the children at beginIndex .. endIndex (inclusive, clamped to the list).
     void removeChildren(Int beginIndex = 0, Int endIndex = INT32_MAX);
 
+    // Null when out of range.
     DisplayObject* getChildAt(Int index) const;
     // -1 when not a child.
     Int getChildIndex(const DisplayObject* child) const;
+    // Nothing when not a child or the index is out of range.
     void setChildIndex(DisplayObject* child, Int index);
     // True when the object is this container or lies anywhere below it.
     bool contains(const DisplayObject* object) const;
