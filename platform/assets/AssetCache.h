@@ -6,6 +6,7 @@
 
 #include "platform/core/RefCounted.h"
 #include "platform/core/Types.h"
+#include "platform/display/BitmapData.h"
 
 namespace platform {
 
@@ -28,6 +29,10 @@ public:
     bool remove(Kind kind, std::string_view id);
 
     bool hasBitmapData(std::string_view id) const { return has(BITMAP_DATA, id); }
+    Ref<BitmapData> getBitmapData(std::string_view id) const { return getAs<BitmapData>(BITMAP_DATA, id); }
+    void setBitmapData(std::string_view id, Ref<BitmapData> bitmap) {
+        set(BITMAP_DATA, id, std::move(bitmap));
+    }
     bool removeBitmapData(std::string_view id) { return remove(BITMAP_DATA, id); }
     bool hasSound(std::string_view id) const { return has(SOUND, id); }
     bool removeSound(std::string_view id) { return remove(SOUND, id); }

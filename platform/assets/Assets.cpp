@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/core/Error.h"
 #include "platform/core/Trace.h"
 
 namespace platform {
@@ -155,6 +156,31 @@ std::optional<String> Assets::getText(std::string_view id) {
         return std::nullopt;
     }
     return lib->getText(path);
+}
+
+Ref<BitmapData> Assets::getBitmapData(std::string_view id, bool useCache) {
+    AssetCache& cache = state().cache;
+    useCache = useCache && cache.enabled;
+    if (useCache) {
+        if (Ref<BitmapData> cached = cache.getBitmapData(id)) return cached;
+    }
+    String path;
+    AssetLibrary* lib = resolve(id, path);
+    if (!lib || !lib->exists(path, AssetType::IMAGE)) {
+        VX_TRACE("Assets", "getBitmapData", "There is no IMAGE asset with the id \"" + String(id) + "\"");
+        return nullptr;
+    }
+    auto bytes = lib->getBytes(path);
+    if (!bytes) return nullptr;
+    Ref<BitmapData> bitmap;
+    try {
+        bitmap = BitmapData::fromPNG(*bytes);
+    } catch (const Error& e) {
+        VX_TRACE("Assets", "getBitmapData", "Image " + String(id) + " not decoded: " + e.what());
+        return nullptr;
+    }
+    if (useCache) cache.setBitmapData(id, bitmap);
+    return bitmap;
 }
 
 std::optional<String> Assets::getPath(std::string_view id) {

@@ -45,6 +45,11 @@ public:
     // A missing asset gives no value and a trace line.
     static std::optional<String> getText(std::string_view id);
     static std::optional<std::vector<uint8_t>> getBytes(std::string_view id);
+    // The image asset decoded. With useCache (and the cache enabled) the bitmap is taken
+    // from and kept in the cache, so every caller gets the same object; without, a new
+    // bitmap that the cache does not hold. A missing asset or an image that does not
+    // decode gives null and a trace line.
+    static Ref<BitmapData> getBitmapData(std::string_view id, bool useCache = true);
     // The asset's file inside its root, for code that opens files itself (video, scripts).
     static std::optional<String> getPath(std::string_view id);
     // Identifiers of a type in every library, in the form exists takes.

@@ -334,3 +334,40 @@ TEST(AssetManifest, BrokenEntriesAreLeftOutAndBrokenDocumentsRefused) {
         EXPECT_FALSE(error.empty()) << text;
     }
 }
+
+TEST_F(AssetsTest, BitmapsDecodeOnceThroughTheCache) {
+    BitmapData source(3, 2, true, 0x80FF2010);
+    source.setPixel32(2, 1, 0xFF00FF00);
+    std::vector<uint8_t> png = source.encodePNG();
+    game.write("assets/images/menuBG.png", std::string(png.begin(), png.end()));
+    game.write("assets/images/cut.png",
+               std::string(png.begin(), png.begin() + static_cast<long>(png.size() / 2)));
+    writeManifests();
+    ASSERT_TRUE(loadAll());
+
+    Ref<BitmapData> a = Assets::getBitmapData("assets/images/menuBG.png");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->get_width(), 3);
+    EXPECT_EQ(a->get_height(), 2);
+    EXPECT_EQ(a->getPixel32(0, 0), 0x80FF2010u);
+    EXPECT_EQ(a->getPixel32(2, 1), 0xFF00FF00u);
+    EXPECT_EQ(Assets::getBitmapData("assets/images/menuBG.png"), a);
+    EXPECT_TRUE(Assets::cache().hasBitmapData("assets/images/menuBG.png"));
+
+    // Without the cache: a bitmap of its own, and the cache is left as it was.
+    Ref<BitmapData> own = Assets::getBitmapData("assets/images/menuBG.png", false);
+    ASSERT_TRUE(own);
+    EXPECT_NE(own, a);
+    EXPECT_EQ(own->getPixel32(2, 1), 0xFF00FF00u);
+    EXPECT_EQ(Assets::cache().getBitmapData("assets/images/menuBG.png"), a);
+
+    EXPECT_TRUE(Assets::cache().removeBitmapData("assets/images/menuBG.png"));
+    EXPECT_NE(Assets::getBitmapData("assets/images/menuBG.png"), a);
+
+    traces.clear();
+    EXPECT_EQ(Assets::getBitmapData("assets/images/cut.png"), nullptr);
+    EXPECT_EQ(Assets::getBitmapData("assets/data/introText.txt"), nullptr);
+    EXPECT_EQ(Assets::getBitmapData("assets/images/none.png"), nullptr);
+    EXPECT_EQ(traces.size(), 3u);
+    EXPECT_FALSE(Assets::cache().hasBitmapData("assets/images/cut.png"));
+}
