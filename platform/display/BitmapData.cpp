@@ -208,20 +208,22 @@ void BitmapData::copyPixels(const BitmapData* source, const Rectangle& sourceRec
     }
 
     const Int w = r.width();
+    const uint32_t force = transparent_ ? 0 : 0xFF000000u;
     for (Int sy = r.y0; sy < r.y1; ++sy) {
         const uint32_t* s = src + size_t(sy - srcY0) * srcStride + (r.x0 - srcX0);
         uint32_t* d = pixels_.data() + size_t(dy + sy - raw.y0) * width_ + (dx + r.x0 - raw.x0);
-        const uint32_t* a = alphaBitmapData ? alphaBitmapData->pixels_.data() +
-                                                  size_t(ay + sy - raw.y0) * alphaBitmapData->width_ +
-                                                  (ax + r.x0 - raw.x0)
-                                            : nullptr;
-        for (Int i = 0; i < w; ++i) {
-            uint32_t c = s[i];
-            if (a) {
-                uint32_t al = (pixel::alpha(c) * pixel::alpha(a[i]) + 127) / 255;
-                c = (c & 0xFFFFFF) | (al << 24);
+        if (alphaBitmapData) {
+            const uint32_t* a = alphaBitmapData->pixels_.data() + size_t(ay + sy - raw.y0) * alphaBitmapData->width_ +
+                                (ax + r.x0 - raw.x0);
+            for (Int i = 0; i < w; ++i) {
+                uint32_t al = pixel::div255(pixel::alpha(s[i]) * pixel::alpha(a[i]));
+                uint32_t c = (s[i] & 0xFFFFFF) | (al << 24);
+                d[i] = (mergeAlpha ? pixel::sourceOver(c, d[i]) : c) | force;
             }
-            d[i] = opaqueIfNeeded(mergeAlpha ? pixel::sourceOver(c, d[i]) : c);
+        } else if (mergeAlpha) {
+            for (Int i = 0; i < w; ++i) d[i] = pixel::sourceOver(s[i], d[i]) | force;
+        } else {
+            for (Int i = 0; i < w; ++i) d[i] = s[i] | force;
         }
     }
     changed();

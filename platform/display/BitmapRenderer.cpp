@@ -84,10 +84,16 @@ uint32_t sampleBilinear(const uint32_t* src, Int w, Int h, Float u, Float v) {
     Int x1 = std::clamp(x0 + 1, 0, w - 1), y1 = std::clamp(y0 + 1, 0, h - 1);
     x0 = std::clamp(x0, 0, w - 1);
     y0 = std::clamp(y0, 0, h - 1);
-    const uint32_t p00 = pixel::premultiply(src[size_t(y0) * w + x0]);
-    const uint32_t p01 = pixel::premultiply(src[size_t(y0) * w + x1]);
-    const uint32_t p10 = pixel::premultiply(src[size_t(y1) * w + x0]);
-    const uint32_t p11 = pixel::premultiply(src[size_t(y1) * w + x1]);
+    uint32_t p00 = src[size_t(y0) * w + x0], p01 = src[size_t(y0) * w + x1];
+    uint32_t p10 = src[size_t(y1) * w + x0], p11 = src[size_t(y1) * w + x1];
+    // Opaque neighbours need no premultiplying.
+    const bool opaque = (p00 & p01 & p10 & p11) >> 24 == 0xFF;
+    if (!opaque) {
+        p00 = pixel::premultiply(p00);
+        p01 = pixel::premultiply(p01);
+        p10 = pixel::premultiply(p10);
+        p11 = pixel::premultiply(p11);
+    }
     uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         uint32_t top = ((p00 >> shift) & 0xFF) * (256 - fx) + ((p01 >> shift) & 0xFF) * fx;
@@ -96,7 +102,7 @@ uint32_t sampleBilinear(const uint32_t* src, Int w, Int h, Float u, Float v) {
         out |= std::min(c, 255u) << shift;
     }
     // Premultiplied channels can exceed alpha by rounding; unpremultiply clamps them.
-    return pixel::unpremultiply(out);
+    return opaque ? out : pixel::unpremultiply(out);
 }
 
 // [SECTION] Scratch storage (main thread only)
