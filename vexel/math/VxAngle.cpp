@@ -13,31 +13,32 @@ Float VxAngle::wrapAngle(Float angle) {
 }
 
 Float VxAngle::angleFromFacing(Int facing, Bool asDegrees) {
-    // Direction flags: left 0x0001, right 0x0010, up 0x0100, down 0x1000.
+    constexpr Int left = VxDirectionFlags::LEFT.value, right = VxDirectionFlags::RIGHT.value;
+    constexpr Int up = VxDirectionFlags::UP.value, down = VxDirectionFlags::DOWN.value;
     Float degrees = 0;
     switch (facing) {
-        case 0x0001:
+        case left:
             degrees = 180;
             break;
-        case 0x0010:
+        case right:
             degrees = 0;
             break;
-        case 0x0100:
+        case up:
             degrees = -90;
             break;
-        case 0x1000:
+        case down:
             degrees = 90;
             break;
-        case 0x0101:
+        case up | left:
             degrees = -135;
             break;
-        case 0x0110:
+        case up | right:
             degrees = -45;
             break;
-        case 0x1001:
+        case down | left:
             degrees = 135;
             break;
-        case 0x1010:
+        case down | right:
             degrees = 45;
             break;
         default:

@@ -6,6 +6,7 @@
 #include "vexel/VxTypes.h"
 #include "vexel/math/VxMemberAccess.h"
 #include "vexel/math/VxPoint.h"
+#include "vexel/util/VxDirectionFlags.h"
 
 namespace vexel {
 
@@ -49,6 +50,9 @@ public:
     // The direction that a facing (direction flags, diagonals included) points to; 0 for
     // any other value.
     static Float angleFromFacing(Int facing, Bool asDegrees = false);
+    static Float angleFromFacing(VxDirectionFlags facing, Bool asDegrees = false) {
+        return angleFromFacing(facing.value, asDegrees);
+    }
 
     // x = the radius, y = the angle in degrees; into `point`, or a new pooled point.
     static Ref<VxPoint> getPolarCoords(Float x, Float y, Ref<VxPoint> point = nullptr);

@@ -74,12 +74,11 @@ public:
     template <class S>
     static Ref<VxPoint> velocityFromFacing(const S& parent, Float speed) {
         const auto& sprite = member::deref(parent);
-        Int facing;
+        Float a;
         if constexpr (requires { sprite.get_facing(); })
-            facing = sprite.get_facing();
+            a = VxAngle::angleFromFacing(sprite.get_facing());
         else
-            facing = sprite.facing;
-        Float a = VxAngle::angleFromFacing(facing);
+            a = VxAngle::angleFromFacing(sprite.facing);
         return VxPoint::get(std::cos(a) * speed, std::sin(a) * speed);
     }
 

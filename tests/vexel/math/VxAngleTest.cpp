@@ -85,6 +85,7 @@ TEST(VxAngle, FromFacing) {
         EXPECT_EQ(VxAngle::angleFromFacing(c.facing, true), c.degrees) << c.facing;
         EXPECT_EQ(VxAngle::angleFromFacing(c.facing), c.degrees * VxAngle::get_TO_RAD()) << c.facing;
     }
+    EXPECT_EQ(VxAngle::angleFromFacing(VxDirectionFlags::DOWN | VxDirectionFlags::LEFT, true), 135);
 }
 
 TEST(VxAngle, PolarAndCartesian) {
