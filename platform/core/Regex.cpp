@@ -10,7 +10,9 @@ namespace platform {
 
 namespace {
 
-pcre2_code* code(void* p) { return static_cast<pcre2_code*>(p); }
+pcre2_code* code(void* p) {
+    return static_cast<pcre2_code*>(p);
+}
 
 struct MatchData {
     pcre2_match_data* data;
@@ -23,7 +25,8 @@ struct MatchData {
 String errorText(int errorCode) {
     PCRE2_UCHAR buf[256];
     int n = pcre2_get_error_message(errorCode, buf, sizeof buf);
-    return n < 0 ? String("unknown error") : String(reinterpret_cast<const char*>(buf), static_cast<size_t>(n));
+    return n < 0 ? String("unknown error")
+                 : String(reinterpret_cast<const char*>(buf), static_cast<size_t>(n));
 }
 
 // Offset of the character after the one at `at` (a lone or broken byte counts as one).
@@ -67,13 +70,13 @@ Regex::~Regex() {
 int Regex::run(std::string_view subject, size_t from, void* matchData) const {
     if (from > subject.size()) return 0;
     auto* md = static_cast<pcre2_match_data*>(matchData);
-    int rc = pcre2_match(code(code_), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), from, 0, md,
-                         static_cast<pcre2_match_context*>(context_));
+    int rc = pcre2_match(code(code_), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), from, 0,
+                         md, static_cast<pcre2_match_context*>(context_));
     if (rc >= 0) return rc == 0 ? static_cast<int>(pcre2_get_ovector_count(md)) : rc;
     if (rc != PCRE2_ERROR_NOMATCH)
         VX_TRACE("Regex", "match",
-                 "gave up on a subject of " + std::to_string(subject.size()) + " bytes for pattern " + pattern_ +
-                     ": " + errorText(rc));
+                 "gave up on a subject of " + std::to_string(subject.size()) + " bytes for pattern " +
+                     pattern_ + ": " + errorText(rc));
     return 0;
 }
 

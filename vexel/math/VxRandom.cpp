@@ -52,8 +52,8 @@ Int VxRandom::intExcluding(Int min, Int max, const std::vector<Int>& excludes) {
     Int high = std::max(min, max);
     if (coversRange(low, static_cast<int64_t>(high) - low + 1, excludes)) {
         VX_TRACE("VxRandom", "int",
-                 "every value of " + num::toString(low) + ".." + num::toString(high) + " is excluded; returning " +
-                     num::toString(low));
+                 "every value of " + num::toString(low) + ".." + num::toString(high) +
+                     " is excluded; returning " + num::toString(low));
         return low;
     }
     Int result;
@@ -87,7 +87,9 @@ Float VxRandom::floatNormal(Float mean, Float stdDev) {
     return stdDev * rho * _floatNormalRand1 + mean;
 }
 
-Bool VxRandom::bool_(Float chance) { return chance > float_(0, 100); }
+Bool VxRandom::bool_(Float chance) {
+    return chance > float_(0, 100);
+}
 
 Int VxRandom::weightedPick(const std::vector<Float>& weights) {
     Float total = 0;
@@ -109,8 +111,8 @@ Int VxRandom::getObjectIndex(size_t count, const std::vector<Float>* weights, In
     Int start = std::clamp(startIndex, 0, length - 1);
     end = std::clamp(end, 0, length - 1);
     if (end < start) std::swap(start, end);
-    Int weightCount = weights ? static_cast<Int>(std::min<size_t>(weights->size(), static_cast<size_t>(MODULUS)))
-                              : length;
+    Int weightCount =
+        weights ? static_cast<Int>(std::min<size_t>(weights->size(), static_cast<size_t>(MODULUS))) : length;
     if (end > weightCount - 1) end = weightCount - 1;
     slice.clear();
     for (Int i = start; i <= end; ++i) slice.push_back(weights ? (*weights)[static_cast<size_t>(i)] : 1.0);
@@ -121,8 +123,10 @@ Int VxRandom::getObjectIndex(size_t count, const std::vector<Float>* weights, In
 VxColor VxRandom::color(std::optional<VxColor> min, std::optional<VxColor> max, std::optional<Int> alpha,
                         Bool greyScale) {
     Int lo[4] = {0, 0, 0, 0}, hi[4] = {255, 255, 255, 255};
-    if (min) lo[0] = min->get_red(), lo[1] = min->get_green(), lo[2] = min->get_blue(), lo[3] = min->get_alpha();
-    if (max) hi[0] = max->get_red(), hi[1] = max->get_green(), hi[2] = max->get_blue(), hi[3] = max->get_alpha();
+    if (min)
+        lo[0] = min->get_red(), lo[1] = min->get_green(), lo[2] = min->get_blue(), lo[3] = min->get_alpha();
+    if (max)
+        hi[0] = max->get_red(), hi[1] = max->get_green(), hi[2] = max->get_blue(), hi[3] = max->get_alpha();
     Int red = int_(lo[0], hi[0]);
     Int green = greyScale ? red : int_(lo[1], hi[1]);
     Int blue = greyScale ? red : int_(lo[2], hi[2]);

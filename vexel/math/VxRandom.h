@@ -55,7 +55,9 @@ public:
         swapBounds(min, max);
         return min + u() * (max - min);
     }
-    Float float_(Float min, Float max, const std::vector<Float>& excludes) { return float_(min, max, &excludes); }
+    Float float_(Float min, Float max, const std::vector<Float>& excludes) {
+        return float_(min, max, &excludes);
+    }
     // Box-Muller, in pairs: every second call uses the stored spare and takes no step.
     Float floatNormal(Float mean = 0, Float stdDev = 1);
     // True with a chance in percent.

@@ -48,7 +48,8 @@ public:
                          num::toString(static_cast<Int>(array.size())));
             return array;
         }
-        if (static_cast<size_t>(index) != array.size() - 1) array[static_cast<size_t>(index)] = std::move(array.back());
+        if (static_cast<size_t>(index) != array.size() - 1)
+            array[static_cast<size_t>(index)] = std::move(array.back());
         array.pop_back();
         return array;
     }

@@ -13,9 +13,9 @@
 //       ...
 // A subclass does not inherit it; a class without one is known by its C++ name with "::"
 // written as "." ("game::PlayState" is "game.PlayState").
-#define VX_CLASS_NAME(Self, dotted)                   \
-public:                                               \
-    using VxClassOwner = Self;                        \
+#define VX_CLASS_NAME(Self, dotted) \
+public:                             \
+    using VxClassOwner = Self;      \
     static constexpr const char* vxClassName = dotted
 
 namespace vexel {
@@ -41,19 +41,25 @@ public:
     // Whether obj is an instance of this class or of a subclass (false for null).
     bool isInstance(const RefCounted* obj) const;
     template <class U>
-    bool isInstance(const Ref<U>& obj) const { return isInstance(static_cast<const RefCounted*>(obj.get())); }
+    bool isInstance(const Ref<U>& obj) const {
+        return isInstance(static_cast<const RefCounted*>(obj.get()));
+    }
 
     // Whether obj's run-time class has this class's name exactly (subclasses do not count).
     bool isExactClassOf(const RefCounted* obj) const;
     template <class U>
-    bool isExactClassOf(const Ref<U>& obj) const { return isExactClassOf(static_cast<const RefCounted*>(obj.get())); }
+    bool isExactClassOf(const Ref<U>& obj) const {
+        return isExactClassOf(static_cast<const RefCounted*>(obj.get()));
+    }
 
     // A new instance made with no constructor arguments, or null when the class cannot be
     // made that way (abstract, no default constructor, or not a shared object).
     bool canCreate() const { return _factory != nullptr; }
     Ref<RefCounted> create() const { return _factory ? _factory() : Ref<RefCounted>(); }
     template <class U>
-    Ref<U> createAs() const { return platform::refCast<U>(create()); }
+    Ref<U> createAs() const {
+        return platform::refCast<U>(create());
+    }
 
     // The class of T. A class may make its no-argument instances itself (two-phase
     // construction) by declaring `static Ref<T> vxCreate()`.
@@ -72,7 +78,9 @@ public:
         return declared;
     }
     template <class T>
-    static const VxClass& of(const Ref<T>& obj) { return of(*obj); }
+    static const VxClass& of(const Ref<T>& obj) {
+        return of(*obj);
+    }
     // The class registered for a C++ type, or an entry made from its name.
     static const VxClass& ofType(const std::type_info& type);
 

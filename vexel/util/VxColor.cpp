@@ -22,9 +22,13 @@ Int channelFromFloat(Float v) {
     return num::roundInt(x);
 }
 
-bool isTrimmed(char c) { return c == ' ' || (c >= 9 && c <= 13); }
+bool isTrimmed(char c) {
+    return c == ' ' || (c >= 9 && c <= 13);
+}
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 void appendHexPair(String& out, Int byte) {
     static constexpr char digits[] = "0123456789ABCDEF";
@@ -41,10 +45,21 @@ const platform::Regex& colorRegex() {
 
 const std::vector<std::pair<String, VxColor>>& VxColor::colorLookup() {
     static const std::vector<std::pair<String, VxColor>> lookup = {
-        {"TRANSPARENT", TRANSPARENT}, {"WHITE", WHITE}, {"GRAY", GRAY},     {"BLACK", BLACK},
-        {"GREEN", GREEN},             {"LIME", LIME},   {"YELLOW", YELLOW}, {"ORANGE", ORANGE},
-        {"RED", RED},                 {"PURPLE", PURPLE}, {"BLUE", BLUE},   {"BROWN", BROWN},
-        {"PINK", PINK},               {"MAGENTA", MAGENTA}, {"CYAN", CYAN},
+        {"TRANSPARENT", TRANSPARENT},
+        {"WHITE", WHITE},
+        {"GRAY", GRAY},
+        {"BLACK", BLACK},
+        {"GREEN", GREEN},
+        {"LIME", LIME},
+        {"YELLOW", YELLOW},
+        {"ORANGE", ORANGE},
+        {"RED", RED},
+        {"PURPLE", PURPLE},
+        {"BLUE", BLUE},
+        {"BROWN", BROWN},
+        {"PINK", PINK},
+        {"MAGENTA", MAGENTA},
+        {"CYAN", CYAN},
     };
     return lookup;
 }
@@ -226,8 +241,12 @@ Float VxColor::set_lightness(Float v) {
 
 // [SECTION] Operations
 
-Float VxColor::maxColor() const { return std::max({get_redFloat(), get_greenFloat(), get_blueFloat()}); }
-Float VxColor::minColor() const { return std::min({get_redFloat(), get_greenFloat(), get_blueFloat()}); }
+Float VxColor::maxColor() const {
+    return std::max({get_redFloat(), get_greenFloat(), get_blueFloat()});
+}
+Float VxColor::minColor() const {
+    return std::min({get_redFloat(), get_greenFloat(), get_blueFloat()});
+}
 
 VxColor& VxColor::setRGB(Int red, Int green, Int blue, Int alpha) {
     setByte(16, red);
@@ -238,11 +257,13 @@ VxColor& VxColor::setRGB(Int red, Int green, Int blue, Int alpha) {
 }
 
 VxColor& VxColor::setRGBFloat(Float red, Float green, Float blue, Float alpha) {
-    return setRGB(channelFromFloat(red), channelFromFloat(green), channelFromFloat(blue), channelFromFloat(alpha));
+    return setRGB(channelFromFloat(red), channelFromFloat(green), channelFromFloat(blue),
+                  channelFromFloat(alpha));
 }
 
 VxColor& VxColor::setCMYK(Float cyan, Float magenta, Float yellow, Float black, Float alpha) {
-    return setRGBFloat((1 - cyan) * (1 - black), (1 - magenta) * (1 - black), (1 - yellow) * (1 - black), alpha);
+    return setRGBFloat((1 - cyan) * (1 - black), (1 - magenta) * (1 - black), (1 - yellow) * (1 - black),
+                       alpha);
 }
 
 VxColor& VxColor::setHSB(Float hue, Float saturation, Float brightness, Float alpha) {
@@ -268,13 +289,20 @@ VxColor& VxColor::setHSChromaMatch(Float hue, Float, Float chroma, Float match, 
     Float mid = chroma * (1 - std::abs(std::fmod(hueD, 2) - 1)) + match;
     Float top = chroma + match;
     switch (num::toInt(hueD)) {
-        case 0: return setRGBFloat(top, mid, match, alpha);
-        case 1: return setRGBFloat(mid, top, match, alpha);
-        case 2: return setRGBFloat(match, top, mid, alpha);
-        case 3: return setRGBFloat(match, mid, top, alpha);
-        case 4: return setRGBFloat(mid, match, top, alpha);
-        case 5: return setRGBFloat(top, match, mid, alpha);
-        default: return *this;
+        case 0:
+            return setRGBFloat(top, mid, match, alpha);
+        case 1:
+            return setRGBFloat(mid, top, match, alpha);
+        case 2:
+            return setRGBFloat(match, top, mid, alpha);
+        case 3:
+            return setRGBFloat(match, mid, top, alpha);
+        case 4:
+            return setRGBFloat(mid, match, top, alpha);
+        case 5:
+            return setRGBFloat(top, match, mid, alpha);
+        default:
+            return *this;
     }
 }
 
@@ -289,12 +317,15 @@ String VxColor::toHexString(Bool alpha, Bool prefix) const {
     return out;
 }
 
-String VxColor::toWebString() const { return "#" + toHexString(false, false); }
+String VxColor::toWebString() const {
+    return "#" + toHexString(false, false);
+}
 
 String VxColor::getColorInfo() const {
     auto two = [](Float v) { return num::toString(VxMath::roundDecimal(v, 2)); };
-    return toHexString(true, true) + "\nAlpha: " + num::toString(get_alpha()) + " Red: " + num::toString(get_red()) +
-           " Green: " + num::toString(get_green()) + " Blue: " + num::toString(get_blue()) + "\nHue: " + two(get_hue()) +
+    return toHexString(true, true) + "\nAlpha: " + num::toString(get_alpha()) +
+           " Red: " + num::toString(get_red()) + " Green: " + num::toString(get_green()) +
+           " Blue: " + num::toString(get_blue()) + "\nHue: " + two(get_hue()) +
            " Saturation: " + two(get_saturation()) + " Brightness: " + two(get_brightness()) +
            " Lightness: " + two(get_lightness());
 }
@@ -361,6 +392,8 @@ VxColor VxColor::multiply(VxColor other) const {
                         get_blueFloat() * other.get_blueFloat());
 }
 
-std::ostream& operator<<(std::ostream& out, VxColor c) { return out << c.toHexString(); }
+std::ostream& operator<<(std::ostream& out, VxColor c) {
+    return out << c.toHexString();
+}
 
 }  // namespace vexel

@@ -8,8 +8,8 @@ namespace vexel {
 // Questions and fills on the platform's colour transform, as sprites and cameras ask them.
 class VxColorTransformUtil {
 public:
-    static platform::ColorTransform& setMultipliers(platform::ColorTransform& transform, Float red, Float green,
-                                                    Float blue, Float alpha) {
+    static platform::ColorTransform& setMultipliers(platform::ColorTransform& transform, Float red,
+                                                    Float green, Float blue, Float alpha) {
         transform.redMultiplier = red;
         transform.greenMultiplier = green;
         transform.blueMultiplier = blue;
@@ -17,8 +17,8 @@ public:
         return transform;
     }
 
-    static platform::ColorTransform& setOffsets(platform::ColorTransform& transform, Int red, Int green, Int blue,
-                                                Int alpha) {
+    static platform::ColorTransform& setOffsets(platform::ColorTransform& transform, Int red, Int green,
+                                                Int blue, Int alpha) {
         transform.redOffset = red;
         transform.greenOffset = green;
         transform.blueOffset = blue;
@@ -35,7 +35,9 @@ public:
     static Bool hasRGBOffsets(const platform::ColorTransform& t) {
         return t.redOffset != 0 || t.greenOffset != 0 || t.blueOffset != 0;
     }
-    static Bool hasRGBAOffsets(const platform::ColorTransform& t) { return hasRGBOffsets(t) || t.alphaOffset != 0; }
+    static Bool hasRGBAOffsets(const platform::ColorTransform& t) {
+        return hasRGBOffsets(t) || t.alphaOffset != 0;
+    }
 };
 
 }  // namespace vexel

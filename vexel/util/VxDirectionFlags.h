@@ -28,11 +28,17 @@ struct VxDirectionFlags {
     // Every bit of dir is in the set (so has(NONE) is always true).
     constexpr Bool has(VxDirectionFlags dir) const { return (value & dir.value) == dir.value; }
     constexpr Bool hasAny(VxDirectionFlags dir) const { return (value & dir.value) > 0; }
-    constexpr VxDirectionFlags with(VxDirectionFlags dir) const { return VxDirectionFlags(value | dir.value); }
-    constexpr VxDirectionFlags without(VxDirectionFlags dir) const { return VxDirectionFlags(value & ~dir.value); }
+    constexpr VxDirectionFlags with(VxDirectionFlags dir) const {
+        return VxDirectionFlags(value | dir.value);
+    }
+    constexpr VxDirectionFlags without(VxDirectionFlags dir) const {
+        return VxDirectionFlags(value & ~dir.value);
+    }
 
     constexpr VxDirectionFlags operator|(VxDirectionFlags o) const { return with(o); }
-    constexpr VxDirectionFlags operator&(VxDirectionFlags o) const { return VxDirectionFlags(value & o.value); }
+    constexpr VxDirectionFlags operator&(VxDirectionFlags o) const {
+        return VxDirectionFlags(value & o.value);
+    }
     constexpr VxDirectionFlags operator~() const { return VxDirectionFlags(~value); }
     constexpr VxDirectionFlags& operator|=(VxDirectionFlags o) { return *this = with(o); }
     constexpr VxDirectionFlags& operator&=(VxDirectionFlags o) { return *this = *this & o; }

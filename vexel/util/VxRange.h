@@ -32,7 +32,8 @@ public:
 
     // "(start: 1 | end: 2)"; `active` is not shown.
     String toString() const {
-        return VxStringUtil::getDebugString({LabelValuePair::weak("start", start), LabelValuePair::weak("end", end)});
+        return VxStringUtil::getDebugString(
+            {LabelValuePair::weak("start", start), LabelValuePair::weak("end", end)});
     }
 };
 

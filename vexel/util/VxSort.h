@@ -11,8 +11,8 @@ namespace vexel {
 // Sort orders and comparators for group sorting, and the stable sort they are used with.
 class VxSort {
 public:
-    static constexpr Int ASCENDING = -1;   // smaller values first
-    static constexpr Int DESCENDING = 1;   // larger values first
+    static constexpr Int ASCENDING = -1;  // smaller values first
+    static constexpr Int DESCENDING = 1;  // larger values first
 
     // order when a < b, -order when a > b, else 0 (NaN included).
     static constexpr Int byValues(Int order, Float a, Float b) {

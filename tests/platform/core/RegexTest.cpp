@@ -74,7 +74,8 @@ TEST(Regex, MatchLimitBoundsBacktracking) {
     subject += 'b';  // catastrophic backtracking without a limit: 2^40 paths
     auto t0 = std::chrono::steady_clock::now();
     EXPECT_FALSE(re.test(subject));
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+    auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
     setTraceSink(old);
     EXPECT_LT(ms, 2000);
     ASSERT_EQ(lines.size(), 1u);

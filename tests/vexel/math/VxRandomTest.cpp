@@ -27,7 +27,8 @@ int stepsOf(VxRandom& r, F&& f) {
 struct TraceCapture {
     std::vector<platform::TraceLine> lines;
     platform::TraceSink old;
-    TraceCapture() : old(platform::setTraceSink([this](const platform::TraceLine& l) { lines.push_back(l); })) {}
+    TraceCapture()
+        : old(platform::setTraceSink([this](const platform::TraceLine& l) { lines.push_back(l); })) {}
     ~TraceCapture() { platform::setTraceSink(old); }
 };
 
@@ -81,7 +82,11 @@ TEST(VxRandom, StepsPerCall) {
         {"floatNormal() first", [&] { r.floatNormal(); }, 2},
         {"floatNormal() second", [&] { r.floatNormal(); }, 0},
         {"floatNormal() third", [&] { r.floatNormal(); }, 2},
-        {"weightedPick([0, 0, 5])", [&] { EXPECT_EQ(r.weightedPick({0, 0, 5}), 2); }, 1},
+        {"weightedPick([0, 0, 5])",
+         [&] {
+             EXPECT_EQ(r.weightedPick({0, 0, 5}), 2);
+         },
+         1},
         {"weightedPick([])", [&] { EXPECT_EQ(r.weightedPick({}), 0); }, 0},
         {"color(null, null, 255, true)",
          [&] {
@@ -150,7 +155,7 @@ TEST(VxRandom, FullyExcludedRangeEnds) {
         Int result;
     } cases[] = {
         {0, 3, {3, 2, 1, 0}, 0},
-        {7, 4, {4, 5, 6, 7, 8}, 4},   // reversed bounds, extra entries
+        {7, 4, {4, 5, 6, 7, 8}, 4},     // reversed bounds, extra entries
         {0, 2, {0, 0, 1, 1, 2, 2}, 0},  // duplicates
     };
     for (const Case& c : cases) {

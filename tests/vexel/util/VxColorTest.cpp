@@ -13,13 +13,26 @@ TEST(VxColor, FromString) {
         const char* text;
         std::optional<VxColor> color;
     } cases[] = {
-        {"0xFF0000", 0xFFFF0000u},   {"#ff0000", 0xFFFF0000u},  {"0x80FF0000", 0x80FF0000u},
-        {" \t#00ff00 ", 0xFF00FF00u}, {"0XaBcDeF", 0xFFABCDEFu}, {"#00000000", 0x00000000u},
-        {"red", VxColor::RED},       {"Red", VxColor::RED},     {"RED", VxColor::RED},
-        {"gray", VxColor::GRAY},     {"transparent", VxColor::TRANSPARENT},
-        {"grey", std::nullopt},      {"#FFF", std::nullopt},    {"0xFFFFF", std::nullopt},
-        {"", std::nullopt},          {"#FF00001", std::nullopt}, {"#GG0000", std::nullopt},
-        {"0x#FF0000", std::nullopt}, {"red\n", VxColor::RED},   {"#FF0000\nx", std::nullopt},
+        {"0xFF0000", 0xFFFF0000u},
+        {"#ff0000", 0xFFFF0000u},
+        {"0x80FF0000", 0x80FF0000u},
+        {" \t#00ff00 ", 0xFF00FF00u},
+        {"0XaBcDeF", 0xFFABCDEFu},
+        {"#00000000", 0x00000000u},
+        {"red", VxColor::RED},
+        {"Red", VxColor::RED},
+        {"RED", VxColor::RED},
+        {"gray", VxColor::GRAY},
+        {"transparent", VxColor::TRANSPARENT},
+        {"grey", std::nullopt},
+        {"#FFF", std::nullopt},
+        {"0xFFFFF", std::nullopt},
+        {"", std::nullopt},
+        {"#FF00001", std::nullopt},
+        {"#GG0000", std::nullopt},
+        {"0x#FF0000", std::nullopt},
+        {"red\n", VxColor::RED},
+        {"#FF0000\nx", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(VxColor::fromString(c.text), c.color) << '"' << c.text << '"';
 }
@@ -45,9 +58,10 @@ TEST(VxColor, CircularHue) {
         VxColor color;
         Float hue;
     } cases[] = {
-        {VxColor::RED, 0},     {VxColor::LIME, 120.00000000000001}, {VxColor::BLUE, 240}, {VxColor::GRAY, 0},
-        {VxColor::BLACK, 0},   {VxColor::WHITE, 0},   {VxColor::CYAN, 180},
-        {VxColor::YELLOW, 59.99999999999999},  // the atan2 hue, not the hexagonal 60
+        {VxColor::RED, 0},    {VxColor::LIME, 120.00000000000001},
+        {VxColor::BLUE, 240}, {VxColor::GRAY, 0},
+        {VxColor::BLACK, 0},  {VxColor::WHITE, 0},
+        {VxColor::CYAN, 180}, {VxColor::YELLOW, 59.99999999999999},  // the atan2 hue, not the hexagonal 60
     };
     for (const Case& c : cases) EXPECT_EQ(c.color.get_hue(), c.hue) << c.color;
     EXPECT_NEAR(VxColor(0xFFFF0080u).get_hue(), 330.0, 5.0);  // negative angles come out below 360
@@ -113,7 +127,8 @@ TEST(VxColor, SettersReadTheOtherValuesBeforeTheChange) {
 
 TEST(VxColor, Gradient) {
     using V = std::vector<VxColor>;
-    EXPECT_EQ(VxColor::gradient(VxColor::BLACK, VxColor::WHITE, 3), (V{VxColor::BLACK, 0xFF7F7F7Fu, VxColor::WHITE}));
+    EXPECT_EQ(VxColor::gradient(VxColor::BLACK, VxColor::WHITE, 3),
+              (V{VxColor::BLACK, 0xFF7F7F7Fu, VxColor::WHITE}));
     EXPECT_EQ(VxColor::gradient(VxColor::RED, VxColor::BLUE, 1), V{VxColor::RED});
     EXPECT_TRUE(VxColor::gradient(VxColor::RED, VxColor::BLUE, 0).empty());
     EXPECT_TRUE(VxColor::gradient(VxColor::RED, VxColor::BLUE, -4).empty());
@@ -130,9 +145,11 @@ TEST(VxColor, Text) {
     EXPECT_EQ(c.toWebString(), "#2B3C4D");
     EXPECT_EQ(VxColor(0x0A000B0Cu).toHexString(), "0x0A000B0C");
     EXPECT_EQ(VxColor::RED.getColorInfo(),
-              "0xFFFF0000\nAlpha: 255 Red: 255 Green: 0 Blue: 0\nHue: 0 Saturation: 1 Brightness: 1 Lightness: 0.5");
+              "0xFFFF0000\nAlpha: 255 Red: 255 Green: 0 Blue: 0\nHue: 0 Saturation: 1 Brightness: 1 "
+              "Lightness: 0.5");
     EXPECT_EQ(VxColor(0x80FFFF00u).getColorInfo(),  // hue 59.99999999999999 rounds to 60
-              "0x80FFFF00\nAlpha: 128 Red: 255 Green: 255 Blue: 0\nHue: 60 Saturation: 1 Brightness: 1 Lightness: 0.5");
+              "0x80FFFF00\nAlpha: 128 Red: 255 Green: 255 Blue: 0\nHue: 60 Saturation: 1 Brightness: 1 "
+              "Lightness: 0.5");
 }
 
 TEST(VxColor, Blending) {

@@ -39,10 +39,10 @@ TEST(VxDirectionFlags, AnglesAndText) {
         Float degrees;
         const char* text;
     } cases[] = {
-        {F::LEFT, 180, "L"},          {F::RIGHT, 0, "R"},           {F::UP, -90, "U"},
-        {F::DOWN, 90, "D"},           {F(0x0101), -135, "L | U"},   {F(0x0110), -45, "R | U"},
-        {F(0x1001), 135, "L | D"},    {F(0x1010), 45, "R | D"},     {F::WALL, 0, "L | R"},
-        {F::NONE, 0, "NONE"},         {F::ANY, 0, "L | R | U | D"}, {F(0x2000), 0, ""},
+        {F::LEFT, 180, "L"},       {F::RIGHT, 0, "R"},           {F::UP, -90, "U"},
+        {F::DOWN, 90, "D"},        {F(0x0101), -135, "L | U"},   {F(0x0110), -45, "R | U"},
+        {F(0x1001), 135, "L | D"}, {F(0x1010), 45, "R | D"},     {F::WALL, 0, "L | R"},
+        {F::NONE, 0, "NONE"},      {F::ANY, 0, "L | R | U | D"}, {F(0x2000), 0, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.set.get_degrees(), c.degrees) << c.text;
@@ -64,8 +64,14 @@ TEST(VxAxes, FlagsTextAndParsing) {
     struct Case {
         std::optional<String> text;
         VxAxes axes;
-    } cases[] = {{std::nullopt, VxAxes::NONE}, {"", VxAxes::NONE}, {"None", VxAxes::NONE}, {"X", VxAxes::X},
-                 {"y", VxAxes::Y},             {"both", VxAxes::XY}, {"YX", VxAxes::XY},  {"xy", VxAxes::XY}};
+    } cases[] = {{std::nullopt, VxAxes::NONE},
+                 {"", VxAxes::NONE},
+                 {"None", VxAxes::NONE},
+                 {"X", VxAxes::X},
+                 {"y", VxAxes::Y},
+                 {"both", VxAxes::XY},
+                 {"YX", VxAxes::XY},
+                 {"xy", VxAxes::XY}};
     for (const Case& c : cases) EXPECT_EQ(VxAxes::fromString(c.text), c.axes) << c.text.value_or("null");
     for (const char* bad : {"Z", "x y", "xyz"}) {
         try {

@@ -30,9 +30,8 @@ TEST(VxSort, StableSortByYKeepsEqualElementsInOrder) {
         for (Int order : {VxSort::ASCENDING, VxSort::DESCENDING}) {
             std::vector<Ref<Item>> items;
             for (size_t i = 0; i < n; ++i) items.push_back(makeRef<Item>(Float(gen() % 10), Int(i)));
-            VxSort::stableSort(items, [order](const Ref<Item>& a, const Ref<Item>& b) {
-                return VxSort::byY(order, a, b);
-            });
+            VxSort::stableSort(
+                items, [order](const Ref<Item>& a, const Ref<Item>& b) { return VxSort::byY(order, a, b); });
             ASSERT_EQ(items.size(), n);
             for (size_t i = 1; i < n; ++i) {
                 ASSERT_TRUE(items[i]) << n;

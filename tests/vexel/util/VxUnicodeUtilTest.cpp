@@ -7,7 +7,7 @@ using namespace vexel;
 using U = VxUnicodeUtil;
 
 namespace {
-const std::string kEmoji = "\xF0\x9F\x98\x80";  // U+1F600
+const std::string kEmoji = "\xF0\x9F\x98\x80";          // U+1F600
 const std::string kMixed = "a\xC3\xA9" + kEmoji + "z";  // a, é, U+1F600, z
 }  // namespace
 
@@ -29,13 +29,15 @@ TEST(VxUnicodeUtil, BrokenBytesCountAsOneReplacementEach) {
         Int length;
         std::optional<Int> first;
     } cases[] = {
-        {"\xFF" "a", 2, 0xFFFD},           // not a lead byte
-        {"\x80", 1, 0xFFFD},               // lone continuation
-        {"\xC0\xAF", 2, 0xFFFD},           // overlong "/"
-        {"\xED\xA0\x80", 3, 0xFFFD},       // encoded surrogate
-        {"\xF4\x90\x80\x80", 4, 0xFFFD},   // past U+10FFFF
-        {"\xF0\x9F\x98", 3, 0xFFFD},       // cut short by the end
-        {"\xE2\x82\xAC", 1, 0x20AC},       // a well-formed euro sign
+        {"\xFF"
+         "a",
+         2, 0xFFFD},                      // not a lead byte
+        {"\x80", 1, 0xFFFD},              // lone continuation
+        {"\xC0\xAF", 2, 0xFFFD},          // overlong "/"
+        {"\xED\xA0\x80", 3, 0xFFFD},      // encoded surrogate
+        {"\xF4\x90\x80\x80", 4, 0xFFFD},  // past U+10FFFF
+        {"\xF0\x9F\x98", 3, 0xFFFD},      // cut short by the end
+        {"\xE2\x82\xAC", 1, 0x20AC},      // a well-formed euro sign
     };
     for (const Case& c : cases) {
         EXPECT_EQ(U::uLength(c.text), c.length);
@@ -49,10 +51,10 @@ TEST(VxUnicodeUtil, Sub) {
         Int position, length;
         std::string result;
     } cases[] = {
-        {"abcdef", -2, 5, "ef"},   {"abcdef", 1, 0, ""},     {"abcdef", 10, 2, ""},
-        {"abcdef", 1, 3, "bcd"},   {"abcdef", -10, 2, "ab"}, {"abcdef", 2, -1, "cdef"},
-        {"abcdef", 0, -6, ""},     {"abcdef", 4, 99, "ef"},  {kMixed, 1, 2, "\xC3\xA9" + kEmoji},
-        {kMixed, -2, 1, kEmoji},   {"", 0, 3, ""},
+        {"abcdef", -2, 5, "ef"}, {"abcdef", 1, 0, ""},     {"abcdef", 10, 2, ""},
+        {"abcdef", 1, 3, "bcd"}, {"abcdef", -10, 2, "ab"}, {"abcdef", 2, -1, "cdef"},
+        {"abcdef", 0, -6, ""},   {"abcdef", 4, 99, "ef"},  {kMixed, 1, 2, "\xC3\xA9" + kEmoji},
+        {kMixed, -2, 1, kEmoji}, {"", 0, 3, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(U::uSub(c.text, c.position, c.length), c.result) << c.position << "," << c.length;
