@@ -26,7 +26,47 @@ void cosSin(Float degrees, Float& co, Float& si) {
     si = std::sin(r);
 }
 
+DisplayObject* firstObject = nullptr;
+DisplayObject* lastObject = nullptr;
+
 }  // namespace
+
+DisplayObject::DisplayObject() {
+    prevObject_ = lastObject;
+    if (lastObject)
+        lastObject->nextObject_ = this;
+    else
+        firstObject = this;
+    lastObject = this;
+}
+
+DisplayObject::~DisplayObject() {
+    (prevObject_ ? prevObject_->nextObject_ : firstObject) = nextObject_;
+    (nextObject_ ? nextObject_->prevObject_ : lastObject) = prevObject_;
+}
+
+void DisplayObject::broadcast(Event& event) {
+    // Listeners may create and destroy display objects: the receivers are taken first and
+    // kept alive (objects not held by a Ref are used as they are). Reused, so a frame
+    // allocates nothing once warm.
+    static std::vector<Ref<DisplayObject>> held;
+    static std::vector<DisplayObject*> receivers;
+    static int depth = 0;
+    if (depth > 0) return;  // a listener dispatching the same broadcast again
+    ++depth;
+    receivers.clear();
+    for (DisplayObject* o = firstObject; o; o = o->nextObject_) {
+        if (o->isStage_ || !o->hasEventListener(event.type)) continue;
+        receivers.push_back(o);
+        if (o->refCount() > 0) held.emplace_back(o);
+    }
+    for (DisplayObject* o : receivers) {
+        event.target = nullptr;
+        o->dispatchEvent(event);
+    }
+    held.clear();
+    --depth;
+}
 
 void DisplayObject::addTransformedRect(const Rectangle& r, const Matrix& m, Rectangle& out, bool& any) {
     const Float xs[4] = {r.x, r.x + r.width, r.x, r.x + r.width};

@@ -25,11 +25,12 @@ struct RenderState;
 //
 // When the object joins a tree that hangs from the stage, it and every object below it
 // receive "addedToStage" (parents first); when it leaves, "removedFromStage", while still
-// on the stage. Its parent also sends it "added" and "removed".
+// on the stage. Its parent also sends it "added" and "removed". Every frame's
+// "enterFrame" reaches every display object that listens for it, on a stage or not.
 class DisplayObject : public EventDispatcher {
 public:
-    DisplayObject() = default;
-    ~DisplayObject() override = default;
+    DisplayObject();
+    ~DisplayObject() override;
     DisplayObject(const DisplayObject&) = delete;
     DisplayObject& operator=(const DisplayObject&) = delete;
 
@@ -94,6 +95,10 @@ public:
     // already in it). The default draws nothing.
     virtual void renderToBitmap(BitmapRenderer& renderer, const RenderState& state) const;
 
+    // Sends the event to every display object listening for its type, in the order the
+    // objects were created, stages excepted (the stage uses it for "enterFrame").
+    static void broadcast(Event& event);
+
 protected:
     // Bounds of content and descendants through `m` (the object's place, before its own
     // scroll rectangle, to target space); extends `out`, which holds nothing while `any`
@@ -112,6 +117,10 @@ private:
     Float alpha_ = 1;
     DisplayObjectContainer* parent_ = nullptr;
     Stage* stage_ = nullptr;
+    bool isStage_ = false;
+    // Every live display object, oldest first.
+    DisplayObject* prevObject_ = nullptr;
+    DisplayObject* nextObject_ = nullptr;
 
     void rebuildMatrix();
 };

@@ -37,6 +37,9 @@ public:
     // Applies a new size and dispatches "resize".
     void resize(Int width, Int height);
 
+    // "enterFrame" goes to the stage's listeners, then to every other display object's.
+    bool dispatchEvent(Event& event) override;
+
 private:
     Float frameRate_;
 };

@@ -323,3 +323,35 @@ TEST(DisplayList, ChildBlendModesAndSmoothedBitmaps) {
     smooth.draw(holder);
     EXPECT_EQ(smooth.getPixel32(1, 0), 0xFF404040u);
 }
+
+TEST(DisplayList, EnterFrameReachesEveryListeningObject) {
+    auto stage = makeRef<Stage>(10, 10);
+    std::vector<std::string> calls;
+    auto onStage = named("on");
+    auto offStage = named("off");
+    auto doomed = named("doomed");
+    stage->addChild(onStage);
+    stage->addEventListener(Event::ENTER_FRAME, [&](Event&) { calls.push_back("stage"); });
+    onStage->addEventListener(Event::ENTER_FRAME, [&](Event& e) {
+        calls.push_back("on");
+        EXPECT_EQ(e.currentTarget, onStage.get());
+        // Listeners may create objects and drop others during the frame.
+        auto late = named("late");
+        late->addEventListener(Event::ENTER_FRAME, [&](Event&) { calls.push_back("late"); });
+        doomed = nullptr;
+    });
+    offStage->addEventListener(Event::ENTER_FRAME, [&](Event&) { calls.push_back("off"); });
+    doomed->addEventListener(Event::ENTER_FRAME, [&](Event&) { calls.push_back("doomed"); });
+
+    stage->dispatch(Event::ENTER_FRAME);
+    EXPECT_EQ(calls, (std::vector<std::string>{"stage", "on", "off", "doomed"}));
+    calls.clear();
+    stage->dispatch(Event::ENTER_FRAME);
+    EXPECT_EQ(calls, (std::vector<std::string>{"stage", "on", "off"}));
+
+    // Other events stay with their dispatcher.
+    calls.clear();
+    offStage->addEventListener(Event::RESIZE, [&](Event&) { calls.push_back("resize"); });
+    stage->resize(20, 20);
+    EXPECT_TRUE(calls.empty());
+}
