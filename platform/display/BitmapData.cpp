@@ -55,6 +55,16 @@ PixelRect PixelRect::fromRectangle(const Rectangle& r) {
             Int(std::clamp<int64_t>(int64_t(y) + h, INT32_MIN, INT32_MAX))};
 }
 
+PixelRect PixelRect::ofCentres(Float x0, Float y0, Float x1, Float y1) {
+    auto edge = [](Float v) {
+        v = std::ceil(v - 0.5);
+        if (!(v > -1e9)) return -1000000000;
+        if (v > 1e9) return 1000000000;
+        return num::toInt(v);
+    };
+    return {edge(x0), edge(y0), edge(x1), edge(y1)};
+}
+
 BitmapData::BitmapData(Int width, Int height, bool transparent, uint32_t fillColor)
     : width_(width), height_(height), transparent_(transparent) {
     if (width < 0 || height < 0 || width > MAX_SIZE || height > MAX_SIZE)

@@ -46,6 +46,9 @@ public:
     // bitmap. A bitmap that is not transparent stores the fill colour with alpha 0xFF.
     BitmapData(Int width, Int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
     ~BitmapData() override;
+    // Copies are made with clone().
+    BitmapData(const BitmapData&) = delete;
+    BitmapData& operator=(const BitmapData&) = delete;
 
     // Decodes a PNG file (any colour type and depth, 16-bit channels reduced to 8). A
     // damaged, truncated or oversized image throws Error with a message saying why. The
@@ -107,8 +110,8 @@ public:
     // Draws a bitmap through the matrix (identity when null): each pixel whose centre falls
     // inside the transformed source is sampled at that centre, nearest or (smoothing)
     // bilinear, run through the colour transform and combined with the blend mode. The
-    // clip rectangle (in this bitmap's pixels) limits the pixels touched. Drawing a bitmap
-    // into itself reads the pixels as they were before the call.
+    // clip rectangle (in this bitmap's pixels) keeps the pixels whose centres it contains.
+    // Drawing a bitmap into itself reads the pixels as they were before the call.
     void draw(const BitmapData* source, const Matrix* matrix = nullptr, const ColorTransform* colorTransform = nullptr,
               BlendMode blendMode = BlendMode::NORMAL, const Rectangle* clipRect = nullptr, bool smoothing = false);
     void draw(const Ref<BitmapData>& source, const Matrix* matrix = nullptr,

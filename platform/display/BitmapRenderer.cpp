@@ -721,7 +721,13 @@ void BitmapRenderer::drawChild(const DisplayObject& child, const RenderState& pa
     s.clip = parent.clip;
     if (child.scrollRect) {
         const Rectangle& r = *child.scrollRect;
-        s.clip = s.clip.intersect(deviceBounds(Rectangle(0, 0, r.width, r.height), placed, 0));
+        // The area's box in target space (exact for unturned objects).
+        PixelRect box = deviceBounds(Rectangle(0, 0, r.width, r.height), placed, 0);
+        Float x0 = placed.transformX(0, 0), y0 = placed.transformY(0, 0);
+        Float x1 = placed.transformX(r.width, r.height), y1 = placed.transformY(r.width, r.height);
+        if (placed.b == 0 && placed.c == 0)
+            box = PixelRect::ofCentres(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
+        s.clip = s.clip.intersect(box);
         s.matrix = Matrix(1, 0, 0, 1, -r.x, -r.y).concat(placed);
     }
     if (s.clip.empty()) return;
@@ -744,7 +750,9 @@ RenderState drawState(const BitmapData& target, const Matrix* matrix, const Colo
     if (colorTransform) s.colorTransform = *colorTransform;
     s.blendMode = blendMode;
     s.clip = {0, 0, target.get_width(), target.get_height()};
-    if (clipRect) s.clip = s.clip.intersect(PixelRect::fromRectangle(*clipRect));
+    if (clipRect)
+        s.clip = s.clip.intersect(PixelRect::ofCentres(clipRect->x, clipRect->y, clipRect->x + clipRect->width,
+                                                       clipRect->y + clipRect->height));
     s.smoothing = smoothing;
     return s;
 }

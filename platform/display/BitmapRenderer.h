@@ -27,10 +27,14 @@ struct PixelRect {
     }
     // A Float rectangle by the platform's rule: position and size each truncated.
     static PixelRect fromRectangle(const Rectangle& r);
+    // The pixels whose centres lie inside the area (left and top edges inside, right and
+    // bottom outside): the rule of clip rectangles.
+    static PixelRect ofCentres(Float x0, Float y0, Float x1, Float y1);
 };
 
 // What a display object is drawn with: the matrix to target pixels, the colour transform
-// and blend mode accumulated from its ancestors, the pixels it may touch, and smoothing.
+// and blend mode accumulated from its ancestors, the pixels it may touch (clip rectangles
+// and scroll rectangles keep the pixels whose centres they contain), and smoothing.
 struct RenderState {
     Matrix matrix;
     ColorTransform colorTransform;

@@ -337,6 +337,16 @@ TEST(BitmapData, DrawAppliesClipColorTransformAndBlend) {
     dst.draw(&src, nullptr, nullptr, BlendMode::NORMAL, &clip);
     EXPECT_EQ(mask(dst, 0xFF80007F), "...\n.#.\n.#.\n");
 
+    // A clip keeps the pixels whose centres it holds, so float noise on its edges is harmless.
+    BitmapData noisy(4, 1, true, 0);
+    Rectangle nearlyWhole(-1e-12, 0, 3 + 2e-12, 1);
+    noisy.draw(&src, nullptr, nullptr, BlendMode::NORMAL, &nearlyWhole);
+    EXPECT_EQ(mask(noisy, 0x80FF0000), "###.\n");
+    Rectangle centres(0.6, 0, 1.8, 1);  // 0.6 .. 2.4 holds the centre 1.5 only
+    BitmapData half(4, 1, true, 0);
+    half.draw(&src, nullptr, nullptr, BlendMode::NORMAL, &centres);
+    EXPECT_EQ(mask(half, 0x80FF0000), ".#..\n");
+
     ColorTransform ct(1, 1, 1, 2);  // half alpha doubled: opaque
     dst.draw(&src, nullptr, &ct);
     EXPECT_EQ(mask(dst, R), "###\n###\n###\n");
