@@ -587,13 +587,19 @@ private:
     }
 };
 
-// Extra room around a shape's bounds for anti-aliasing and strokes measured in pixels.
-Float deviceMargin(const Graphics& g) {
+// Extra room around a shape's bounds, in target pixels, for anti-aliasing, miter joins,
+// square caps and lines measured in pixels.
+Float deviceMargin(const Graphics& g, const Matrix& m) {
+    const Float scale = std::max(std::fabs(m.a) + std::fabs(m.c), std::fabs(m.b) + std::fabs(m.d));
     Float margin = 2;
-    for (const GraphicsCommand& c : g.commands())
-        if (const auto* s = std::get_if<gfx::LineStyle>(&c))
-            if (!std::isnan(s->thickness) && (s->thickness == 0 || s->scaleMode == LineScaleMode::NONE))
-                margin = std::max(margin, 2 + s->thickness);
+    for (const GraphicsCommand& c : g.commands()) {
+        const auto* s = std::get_if<gfx::LineStyle>(&c);
+        if (!s || std::isnan(s->thickness)) continue;
+        const Float spread = s->joints == JointStyle::MITER ? std::max(s->miterLimit, 1.5) : 1.5;
+        const bool pixels = s->thickness == 0 || s->scaleMode == LineScaleMode::NONE;
+        const Float width = s->thickness == 0 ? 1 : s->thickness;
+        margin = std::max(margin, 2 + width * spread * (pixels ? 1 : scale));
+    }
     return margin;
 }
 
@@ -688,7 +694,7 @@ void BitmapRenderer::compositeLayer(const uint32_t* premultiplied, Int width, In
 void BitmapRenderer::drawGraphics(const Graphics& graphics, const RenderState& state) {
     BitmapData& t = target_;
     if (t.disposed_ || graphics.empty() || !invertible(state.matrix)) return;
-    const PixelRect area = deviceBounds(graphics.getBounds(), state.matrix, deviceMargin(graphics))
+    const PixelRect area = deviceBounds(graphics.getBounds(), state.matrix, deviceMargin(graphics, state.matrix))
                                .intersect(state.clip)
                                .intersect({0, 0, t.width_, t.height_});
     if (area.empty()) return;

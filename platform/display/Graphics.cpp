@@ -152,10 +152,7 @@ Rectangle Graphics::getBounds() const {
         std::visit(Overloaded{
                        [&](const gfx::LineStyle& s) {
                            stroking = !std::isnan(s.thickness);
-                           Float spread = s.joints == JointStyle::MITER ? std::max(s.miterLimit, std::sqrt(2.0))
-                                                                        : std::sqrt(2.0);
-                           margin = stroking ? s.thickness / 2 * spread : 0;
-                           if (stroking) b.add(penX, penY, margin);
+                           margin = stroking ? s.thickness / 2 : 0;
                        },
                        [&](const gfx::MoveTo& m) {
                            penX = m.x;

@@ -69,8 +69,9 @@ public:
 
     // Raised by every change; renderers may cache by it.
     uint64_t get_version() const { return version_; }
-    // The area the commands can paint in local coordinates, strokes included (curves by
-    // their control points); empty when nothing is drawn.
+    // The area the commands paint in local coordinates: shapes, and lines widened by half
+    // their thickness (curves by their control points; miter and square ends can reach a
+    // little further). Empty when nothing is drawn.
     Rectangle getBounds() const;
 
 private:

@@ -341,7 +341,14 @@ TEST(Graphics, BoundsCoverShapesAndStrokes) {
     g.lineStyle(2);
     g.moveTo(10, 10);
     g.lineTo(12, 10);
-    Rectangle b = g.getBounds();
-    EXPECT_NEAR(b.get_right(), 12 + std::sqrt(2.0), 1e-9);
-    EXPECT_EQ(b.x, -1);
+    EXPECT_EQ(g.getBounds(), Rectangle(-1, -1, 14, 12)) << "the line reaches 1 past its ends";
+
+    // Wide miter joins are still drawn whole.
+    auto zigzag = render(40, 40, [](Graphics& gr) {
+        gr.lineStyle(6, 0xFF0000, 1, false, LineScaleMode::NORMAL, CapsStyle::NONE, JointStyle::MITER, 10);
+        gr.moveTo(10, 30);
+        gr.lineTo(20, 10);
+        gr.lineTo(30, 30);
+    });
+    EXPECT_GT(pixel::alpha(zigzag->getPixel32(20, 4)), 0u) << "the miter tip lies beyond the bounds";
 }
