@@ -138,6 +138,46 @@ void Graphics::drawTriangles(const std::vector<Float>& vertices, const std::vect
     append(t);
 }
 
+void Graphics::beginShaderFill(const Ref<Shader>& shader) {
+    if (!shader) {
+        endFill();
+        return;
+    }
+    gfx::BeginShaderFill f;
+    f.shader = shader;
+    size_t first = floats_.size();
+    size_t n = shader->packUniforms(floats_);
+    f.uniforms = DataRange{uint32_t(first), uint32_t(n)};
+    f.attributes.offset = uint32_t(ints_.size());
+    for (const Ref<ShaderParameter>& p : shader->parameters()) {
+        if (!p->perVertex || p->value.empty()) continue;
+        DataRange values = pushFloats(p->value.data(), p->value.size());
+        const Int entry[4] = {Int(p->declaration), Int(p->components()), Int(values.offset), Int(values.count)};
+        ints_.insert(ints_.end(), entry, entry + 4);
+    }
+    f.attributes.count = uint32_t(ints_.size()) - f.attributes.offset;
+    for (const Ref<ShaderInput>& in : shader->inputs()) {
+        if (f.inputCount == gfx::BeginShaderFill::MAX_INPUTS) break;
+        gfx::BeginShaderFill::Input& i = f.inputs[f.inputCount++];
+        i.bitmap = in->input;
+        i.declaration = in->declaration;
+        i.filter = in->filter;
+        i.wrap = in->wrap;
+    }
+    append(std::move(f));
+}
+
+void Graphics::drawQuads(const std::vector<Float>& rects, const std::vector<Int>* indices,
+                         const std::vector<Float>* transforms) {
+    gfx::DrawQuads q;
+    q.rects = pushFloats(rects.data(), rects.size() & ~size_t(3));
+    if (indices) q.indices = pushInts(indices->data(), indices->size());
+    if (transforms) q.transforms = pushFloats(transforms->data(), transforms->size());
+    append(q);
+}
+
+void Graphics::overrideBlendMode(std::optional<BlendMode> mode) { append(gfx::OverrideBlendMode{mode}); }
+
 Rectangle Graphics::getBounds() const {
     if (boundsVersion_ == version_) return bounds_;
     BoundsBuilder b;
@@ -193,6 +233,15 @@ Rectangle Graphics::getBounds() const {
                        [&](const gfx::DrawTriangles& t) {
                            for (uint32_t i = 0; i + 1 < t.vertices.count; i += 2)
                                b.add(floats_[t.vertices.offset + i], floats_[t.vertices.offset + i + 1], margin);
+                       },
+                       [&](const gfx::DrawQuads& q) {
+                           forEachQuad(q, [&](uint32_t, const Float* rect, const Matrix& m) {
+                               Float w = rect[2], h = rect[3];
+                               b.add(m.transformX(0, 0), m.transformY(0, 0));
+                               b.add(m.transformX(w, 0), m.transformY(w, 0));
+                               b.add(m.transformX(w, h), m.transformY(w, h));
+                               b.add(m.transformX(0, h), m.transformY(0, h));
+                           });
                        },
                        [](const auto&) {},
                    },

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "platform/core/RefCounted.h"
@@ -58,6 +59,15 @@ public:
                        const std::vector<Float>* uvtData = nullptr,
                        TriangleCulling culling = TriangleCulling::NONE);
 
+    // A null shader ends the fill. The shader's parameter values and input bitmaps are
+    // taken now; changing them later affects only later fills.
+    void beginShaderFill(const Ref<Shader>& shader);
+    // Null indices draw every rectangle once; null transforms leave each quad where its
+    // rectangle is (see gfx::DrawQuads).
+    void drawQuads(const std::vector<Float>& rects, const std::vector<Int>* indices = nullptr,
+                   const std::vector<Float>* transforms = nullptr);
+    void overrideBlendMode(std::optional<BlendMode> mode);
+
     // For renderers and for command kinds added elsewhere.
     const std::vector<GraphicsCommand>& commands() const { return commands_; }
     const std::vector<Float>& floats() const { return floats_; }
@@ -73,6 +83,32 @@ public:
     // their thickness (curves by their control points; miter and square ends can reach a
     // little further). Empty when nothing is drawn.
     Rectangle getBounds() const;
+    // Calls visit(i, rect, matrix) for the i-th quad of the command, in order: its
+    // rectangle (x, y, width, height) and the matrix that places it. Indices that are
+    // negative or past the rectangles are skipped.
+    template <class Visit>
+    void forEachQuad(const gfx::DrawQuads& q, Visit&& visit) const {
+        const Float* rects = floats_.data() + q.rects.offset;
+        const Float* tr = floats_.data() + q.transforms.offset;
+        const Int* idx = ints_.data() + q.indices.offset;
+        uint32_t rectCount = q.rects.count / 4;
+        uint32_t count = q.indices.count ? q.indices.count : rectCount;
+        bool full = q.transforms.count >= uint64_t(count) * 6;
+        bool moves = !full && q.transforms.count >= uint64_t(count) * 2;
+        Matrix m;
+        for (uint32_t i = 0; i < count; ++i) {
+            uint32_t r = q.indices.count ? uint32_t(idx[i]) : i;
+            if (r >= rectCount) continue;
+            const Float* rect = rects + size_t(r) * 4;
+            if (full)
+                m.setTo(tr[i * 6], tr[i * 6 + 1], tr[i * 6 + 2], tr[i * 6 + 3], tr[i * 6 + 4], tr[i * 6 + 5]);
+            else if (moves)
+                m.setTo(1, 0, 0, 1, tr[i * 2], tr[i * 2 + 1]);
+            else
+                m.setTo(1, 0, 0, 1, rect[0], rect[1]);
+            visit(i, rect, m);
+        }
+    }
 
 private:
     std::vector<GraphicsCommand> commands_;

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <variant>
 
 #include "platform/core/RefCounted.h"
 #include "platform/core/Types.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/BlendMode.h"
+#include "platform/display/Shader.h"
 #include "platform/geom/Matrix.h"
 
 namespace platform {
@@ -116,11 +119,47 @@ struct DrawTriangles {
     TriangleCulling culling = TriangleCulling::NONE;
 };
 
+// A fill drawn by a shader, with the shader's state when the fill began: the values of
+// its uniforms (Shader::packUniforms, floats), its per-vertex attributes that have values
+// (ints, four per attribute: declaration, components, offset and count into floats) and
+// its inputs' bitmaps and sampling.
+struct BeginShaderFill {
+    static constexpr int MAX_INPUTS = 4;
+    struct Input {
+        Ref<BitmapData> bitmap;
+        uint16_t declaration = 0;
+        TextureFilter filter = TextureFilter::NEAREST;
+        TextureWrap wrap = TextureWrap::CLAMP;
+    };
+    Ref<Shader> shader;
+    DataRange uniforms;
+    DataRange attributes;
+    Input inputs[MAX_INPUTS];
+    uint8_t inputCount = 0;
+};
+// Rectangles of the fill's bitmap (x, y, width, height in its pixels, floats), each drawn
+// as a quad through its matrix (a, b, c, d, tx, ty, or tx, ty alone, floats; without
+// transforms a quad stays where its rectangle is). indices pick the rectangle of each quad
+// (ints; count 0 draws every rectangle once, in order). A shader fill's per-vertex
+// attributes give four values per quad, one per corner: top left, top right, bottom
+// right, bottom left.
+struct DrawQuads {
+    DataRange rects;
+    DataRange indices;
+    DataRange transforms;
+};
+// The blend mode of the draws that follow in this list, in place of the object's own;
+// none gives the object's back.
+struct OverrideBlendMode {
+    std::optional<BlendMode> mode;
+};
+
 }  // namespace gfx
 
 using GraphicsCommand =
     std::variant<gfx::BeginFill, gfx::BeginGradientFill, gfx::BeginBitmapFill, gfx::LineStyle, gfx::EndFill,
                  gfx::MoveTo, gfx::LineTo, gfx::CurveTo, gfx::DrawRect, gfx::DrawRoundRect,
-                 gfx::DrawRoundRectComplex, gfx::DrawCircle, gfx::DrawEllipse, gfx::DrawTriangles>;
+                 gfx::DrawRoundRectComplex, gfx::DrawCircle, gfx::DrawEllipse, gfx::DrawTriangles,
+                 gfx::BeginShaderFill, gfx::DrawQuads, gfx::OverrideBlendMode>;
 
 }  // namespace platform

@@ -1,0 +1,547 @@
+#include "platform/gl/DisplayListRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Num.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/BitmapRenderer.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/gl/BuiltinShaders.h"
+
+namespace platform {
+
+namespace {
+
+constexpr uint64_t RASTER_KEEP_FRAMES = 120;
+constexpr Int MAX_RASTER_SIDE = 4096;
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+Int clampedFloor(Float v) { return num::floorInt(std::clamp(v, -1.0e7, 1.0e7)); }
+Int clampedCeil(Float v) { return num::ceilInt(std::clamp(v, -1.0e7, 1.0e7)); }
+
+// The whole pixels a rectangle covers through the matrix.
+RenderRect deviceBounds(const Rectangle& r, const Matrix& m, Float margin = 0) {
+    if (!(r.width > 0 && r.height > 0)) return {};
+    const Float xs[4] = {r.x, r.x + r.width, r.x, r.x + r.width};
+    const Float ys[4] = {r.y, r.y, r.y + r.height, r.y + r.height};
+    Float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (int i = 0; i < 4; ++i) {
+        Float x = m.transformX(xs[i], ys[i]), y = m.transformY(xs[i], ys[i]);
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+    if (!(x1 >= x0 && y1 >= y0)) return {};
+    return {clampedFloor(x0 - margin), clampedFloor(y0 - margin), clampedCeil(x1 + margin), clampedCeil(y1 + margin)};
+}
+
+bool hasVectorShapes(const Graphics& g) {
+    for (const GraphicsCommand& c : g.commands()) {
+        bool vector = std::visit(Overloaded{
+                                     [](const gfx::MoveTo&) { return true; },
+                                     [](const gfx::LineTo&) { return true; },
+                                     [](const gfx::CurveTo&) { return true; },
+                                     [](const gfx::DrawRoundRect&) { return true; },
+                                     [](const gfx::DrawRoundRectComplex&) { return true; },
+                                     [](const gfx::DrawCircle&) { return true; },
+                                     [](const gfx::DrawEllipse&) { return true; },
+                                     [](const gfx::BeginGradientFill&) { return true; },
+                                     [](const gfx::LineStyle& s) { return !std::isnan(s.thickness); },
+                                     [](const auto&) { return false; },
+                                 },
+                                 c);
+        if (vector) return true;
+    }
+    return false;
+}
+
+uint16_t declarationOf(Shader& shader, std::string_view name) {
+    const auto& decls = shader.declarations();
+    for (size_t i = 0; i < decls.size(); ++i)
+        if (decls[i].name == name) return uint16_t(i);
+    return 0;
+}
+
+void putColor(float* v, uint32_t premultiplied) {
+    v[0] = float((premultiplied >> 16) & 0xFF) / 255.0f;
+    v[1] = float((premultiplied >> 8) & 0xFF) / 255.0f;
+    v[2] = float(premultiplied & 0xFF) / 255.0f;
+    v[3] = float(premultiplied >> 24) / 255.0f;
+}
+
+}  // namespace
+
+DisplayListRenderer::DisplayListRenderer() = default;
+DisplayListRenderer::~DisplayListRenderer() = default;
+
+// [SECTION] Walk
+
+void DisplayListRenderer::build(const Stage& stage, Int targetWidth, Int targetHeight, RenderQueue& queue) {
+    ++frame_;
+    queue.clear();
+    queue.targetWidth = targetWidth;
+    queue.targetHeight = targetHeight;
+    queue.clearColor = stage.color & 0xFFFFFF;
+    q_ = &queue;
+    target_ = {0, 0, targetWidth, targetHeight};
+    State root;
+    Float sx = stage.stageWidth > 0 ? Float(targetWidth) / stage.stageWidth : 1;
+    Float sy = stage.stageHeight > 0 ? Float(targetHeight) / stage.stageHeight : 1;
+    root.matrix.setTo(sx, 0, 0, sy, 0, 0);
+    visit(stage, root);
+    q_ = nullptr;
+    for (auto it = rasters_.begin(); it != rasters_.end();)
+        it = frame_ - it->second.lastUsed > RASTER_KEEP_FRAMES || it->second.owner.expired() ? rasters_.erase(it)
+                                                                                              : std::next(it);
+}
+
+void DisplayListRenderer::visit(const DisplayObject& o, const State& parent) {
+    if (!o.visible) return;
+    State s;
+    Matrix placed = o.get_matrix();
+    placed.concat(parent.matrix);
+    s.matrix = placed;
+    s.clipped = parent.clipped;
+    s.clip = parent.clip;
+    if (o.scrollRect) {
+        const Rectangle& r = *o.scrollRect;
+        RenderRect c = deviceBounds(Rectangle(0, 0, r.width, r.height), placed);
+        s.clip = (s.clipped ? s.clip : target_).intersect(c);
+        s.clipped = true;
+        s.matrix = Matrix(1, 0, 0, 1, -r.x, -r.y).concat(placed);
+    }
+    if (s.clipped && s.clip.empty()) return;
+    s.color = o.colorTransform;
+    s.color.alphaMultiplier *= o.get_alpha();
+    s.color.concat(parent.color);
+    if (s.color.alphaMultiplier <= 0 && s.color.alphaOffset <= 0) return;
+    s.blend = o.blendMode == BlendMode::NORMAL ? parent.blend : o.blendMode;
+
+    if (!o.filters.empty()) {
+        RenderRect r = region(o, placed).intersect(target_);
+        if (s.clipped) r = r.intersect(s.clip);
+        if (r.empty()) return;
+        q_->beginLayer({r, &o.filters, s.blend});
+        State inner = s;
+        inner.blend = BlendMode::NORMAL;
+        drawContent(o, inner);
+        q_->endLayer();
+        return;
+    }
+    drawContent(o, s);
+}
+
+void DisplayListRenderer::drawContent(const DisplayObject& o, const State& s) {
+    const auto* container = dynamic_cast<const DisplayObjectContainer*>(&o);
+    if (const auto* sprite = dynamic_cast<const Sprite*>(&o)) {
+        drawGraphics(*sprite->get_graphics(), s);
+    } else if (const auto* shape = dynamic_cast<const Shape*>(&o)) {
+        drawGraphics(*shape->get_graphics(), s);
+    } else if (const auto* bitmap = dynamic_cast<const Bitmap*>(&o)) {
+        drawBitmapObject(*bitmap, s);
+    } else if (!container) {
+        // A kind this renderer does not know draws itself into a bitmap.
+        drawRaster(&o, nullptr, s);
+    }
+    if (container)
+        for (const Ref<DisplayObject>& child : container->children()) visit(*child, s);
+}
+
+RenderRect DisplayListRenderer::region(const DisplayObject& o, const Matrix& placed) const {
+    if (o.scrollRect) return deviceBounds(Rectangle(0, 0, o.scrollRect->width, o.scrollRect->height), placed);
+    RenderRect r = deviceBounds(o.contentBounds(), placed, 1);
+    if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&o)) {
+        for (const Ref<DisplayObject>& child : container->children()) {
+            if (!child->visible) continue;
+            Matrix m = child->get_matrix();
+            m.concat(placed);
+            r = r.unite(region(*child, m));
+        }
+    }
+    return r;
+}
+
+// [SECTION] Draws
+
+void DisplayListRenderer::base(RenderDraw& d, const State& s, std::optional<BlendMode> override) const {
+    d.transform = s.matrix;
+    d.blend = override ? *override : s.blend;
+    d.clipped = s.clipped;
+    d.clip = s.clip;
+    const ColorTransform& c = s.color;
+    d.alpha = float(c.alphaMultiplier);
+    d.colorMultiplier[0] = float(c.redMultiplier);
+    d.colorMultiplier[1] = float(c.greenMultiplier);
+    d.colorMultiplier[2] = float(c.blueMultiplier);
+    d.colorMultiplier[3] = 1;
+    d.colorOffset[0] = float(c.redOffset);
+    d.colorOffset[1] = float(c.greenOffset);
+    d.colorOffset[2] = float(c.blueOffset);
+    d.colorOffset[3] = float(c.alphaOffset);
+    d.hasColorTransform = c.redMultiplier != 1 || c.greenMultiplier != 1 || c.blueMultiplier != 1 ||
+                          c.redOffset != 0 || c.greenOffset != 0 || c.blueOffset != 0 || c.alphaOffset != 0;
+}
+
+uint32_t DisplayListRenderer::solidColor(uint32_t rgb, Float alpha, const ColorTransform& ct) {
+    auto channel = [](Float v) { return uint32_t(std::clamp(num::roundInt(v), 0, 255)); };
+    uint32_t r = channel(Float((rgb >> 16) & 0xFF) * ct.redMultiplier + ct.redOffset);
+    uint32_t g = channel(Float((rgb >> 8) & 0xFF) * ct.greenMultiplier + ct.greenOffset);
+    uint32_t b = channel(Float(rgb & 0xFF) * ct.blueMultiplier + ct.blueOffset);
+    uint32_t a = channel(alpha * 255 * ct.alphaMultiplier + ct.alphaOffset);
+    return GLTextureCache::premultiply((a << 24) | (r << 16) | (g << 8) | b);
+}
+
+RenderTexture DisplayListRenderer::bitmapTexture(const BitmapData& b, bool smooth, bool repeat) {
+    RenderTexture t;
+    t.source = {&b, b.get_disposed() ? nullptr : b.data(), b.get_width(), b.get_height(), b.get_version()};
+    t.filter = smooth ? TextureFilter::LINEAR : TextureFilter::NEAREST;
+    t.wrap = repeat ? TextureWrap::REPEAT : TextureWrap::CLAMP;
+    return t;
+}
+
+void DisplayListRenderer::drawGraphics(const Graphics& g, const State& s) {
+    if (g.empty()) return;
+    bool vector = hasVectorShapes(g);
+    if (vector) drawRaster(nullptr, &g, s);
+    Fill fill;
+    std::optional<BlendMode> blend;
+    for (const GraphicsCommand& c : g.commands()) {
+        std::visit(Overloaded{
+                       [&](const gfx::BeginFill& f) {
+                           fill = Fill();
+                           fill.kind = Fill::SOLID;
+                           fill.color = solidColor(f.color, f.alpha, s.color);
+                       },
+                       [&](const gfx::BeginGradientFill&) { fill = Fill(); },
+                       [&](const gfx::BeginBitmapFill& f) {
+                           fill = Fill();
+                           fill.kind = Fill::BITMAP;
+                           fill.bitmap = &f;
+                       },
+                       [&](const gfx::BeginShaderFill& f) {
+                           fill = Fill();
+                           fill.kind = Fill::SHADER;
+                           fill.shader = &f;
+                       },
+                       [&](const gfx::EndFill&) { fill = Fill(); },
+                       [&](const gfx::OverrideBlendMode& o) { blend = o.mode; },
+                       [&](const gfx::DrawRect& r) {
+                           if (!vector) rect(r, fill, s, blend);
+                       },
+                       [&](const gfx::DrawTriangles& t) {
+                           if (!vector) triangles(g, t, fill, s, blend);
+                       },
+                       [&](const gfx::DrawQuads& q) { quads(g, q, fill, s, blend); },
+                       [](const auto&) {},
+                   },
+                   c);
+    }
+}
+
+void DisplayListRenderer::drawBitmapObject(const Bitmap& b, const State& s) {
+    if (!b.bitmapData || b.bitmapData->get_disposed()) return;
+    const BitmapData& bd = *b.bitmapData;
+    if (bd.get_width() <= 0 || bd.get_height() <= 0) return;
+    RenderDraw d;
+    base(d, s, std::nullopt);
+    d.shader = &BuiltinShaders::bitmap();
+    d.textureCount = 1;
+    d.textures[0] = bitmapTexture(bd, b.smoothing, false);
+    d.firstFloat = q_->reserveVertices(16, 4);
+    float w = float(bd.get_width()), h = float(bd.get_height());
+    const float v[16] = {0, 0, 0, 0, w, 0, 1, 0, w, h, 1, 1, 0, h, 0, 1};
+    std::copy(v, v + 16, q_->vertices().data() + d.firstFloat);
+    d.vertexCount = 4;
+    q_->addDraw(d);
+}
+
+void DisplayListRenderer::rect(const gfx::DrawRect& r, const Fill& fill, const State& s,
+                               std::optional<BlendMode> blend) {
+    if (fill.kind == Fill::NONE || fill.kind == Fill::SHADER || r.width == 0 || r.height == 0) return;
+    const Float xs[4] = {r.x, r.x + r.width, r.x + r.width, r.x};
+    const Float ys[4] = {r.y, r.y, r.y + r.height, r.y + r.height};
+    RenderDraw d;
+    base(d, s, blend);
+    if (fill.kind == Fill::SOLID) {
+        Shader& solid = BuiltinShaders::solid();
+        d.shader = &solid;
+        d.layout.stride = BuiltinShaders::SOLID_STRIDE;
+        d.layout.count = 1;
+        d.layout.attributes[0] = {declarationOf(solid, "vx_Color"), 4, 4};
+        d.firstFloat = q_->reserveVertices(4 * BuiltinShaders::SOLID_STRIDE, BuiltinShaders::SOLID_STRIDE);
+        float* v = q_->vertices().data() + d.firstFloat;
+        for (int k = 0; k < 4; ++k, v += BuiltinShaders::SOLID_STRIDE) {
+            v[0] = float(xs[k]);
+            v[1] = float(ys[k]);
+            v[2] = v[3] = 0;
+            putColor(v + 4, fill.color);
+        }
+    } else {
+        const BitmapData& b = *fill.bitmap->bitmap;
+        if (b.get_disposed() || b.get_width() <= 0 || b.get_height() <= 0) return;
+        d.shader = &BuiltinShaders::bitmap();
+        d.textureCount = 1;
+        d.textures[0] = bitmapTexture(b, fill.bitmap->smooth, fill.bitmap->repeat);
+        Matrix inv = fill.bitmap->matrix;
+        inv.invert();
+        d.firstFloat = q_->reserveVertices(16, 4);
+        float* v = q_->vertices().data() + d.firstFloat;
+        for (int k = 0; k < 4; ++k, v += 4) {
+            v[0] = float(xs[k]);
+            v[1] = float(ys[k]);
+            v[2] = float(inv.transformX(xs[k], ys[k]) / b.get_width());
+            v[3] = float(inv.transformY(xs[k], ys[k]) / b.get_height());
+        }
+    }
+    d.vertexCount = 4;
+    q_->addDraw(d);
+}
+
+void DisplayListRenderer::quads(const Graphics& g, const gfx::DrawQuads& cmd, const Fill& fill, const State& s,
+                                std::optional<BlendMode> blend) {
+    if (fill.kind == Fill::NONE || cmd.rects.count < 4) return;
+    RenderDraw d;
+    base(d, s, blend);
+    const std::vector<Float>& floats = g.floats();
+    Float texW = 1, texH = 1;
+    struct Attr {
+        const Float* values;
+        uint32_t count;
+        uint8_t components;
+    };
+    Attr attrs[VertexLayout::MAX_ATTRIBUTES];
+    uint32_t solidColor = 0;
+
+    if (fill.kind == Fill::SHADER) {
+        const gfx::BeginShaderFill& f = *fill.shader;
+        Shader& shader = *f.shader;
+        d.shader = &shader;
+        d.uniforms = floats.data() + f.uniforms.offset;
+        d.uniformCount = f.uniforms.count;
+        const auto& decls = shader.declarations();
+        for (size_t i = 0; i < decls.size() && d.textureCount < RenderDraw::MAX_TEXTURES; ++i) {
+            if (!decls[i].isSampler()) continue;
+            RenderTexture& t = d.textures[d.textureCount++];
+            for (int k = 0; k < f.inputCount; ++k) {
+                const gfx::BeginShaderFill::Input& in = f.inputs[k];
+                if (in.declaration != i || !in.bitmap) continue;
+                t = bitmapTexture(*in.bitmap, in.filter == TextureFilter::LINEAR, in.wrap == TextureWrap::REPEAT);
+            }
+        }
+        if (d.textureCount > 0 && d.textures[0].source.width > 0) {
+            texW = d.textures[0].source.width;
+            texH = d.textures[0].source.height;
+        }
+        const Int* entries = g.ints().data() + f.attributes.offset;
+        for (uint32_t e = 0; e + 3 < f.attributes.count && d.layout.count < VertexLayout::MAX_ATTRIBUTES; e += 4) {
+            auto comps = uint8_t(std::clamp(entries[e + 1], 1, 4));
+            attrs[d.layout.count] = {floats.data() + entries[e + 2], uint32_t(entries[e + 3]), comps};
+            d.layout.attributes[d.layout.count++] = {uint16_t(entries[e]), comps, d.layout.stride};
+            d.layout.stride = uint8_t(d.layout.stride + comps);
+        }
+    } else if (fill.kind == Fill::BITMAP) {
+        const BitmapData& b = *fill.bitmap->bitmap;
+        if (b.get_disposed() || b.get_width() <= 0 || b.get_height() <= 0) return;
+        d.shader = &BuiltinShaders::bitmap();
+        d.textureCount = 1;
+        d.textures[0] = bitmapTexture(b, fill.bitmap->smooth, fill.bitmap->repeat);
+        texW = b.get_width();
+        texH = b.get_height();
+    } else {
+        Shader& solid = BuiltinShaders::solid();
+        d.shader = &solid;
+        d.layout.stride = BuiltinShaders::SOLID_STRIDE;
+        d.layout.count = 1;
+        d.layout.attributes[0] = {declarationOf(solid, "vx_Color"), 4, 4};
+        solidColor = fill.color;
+    }
+
+    const uint32_t stride = d.layout.stride;
+    uint32_t count = cmd.indices.count ? cmd.indices.count : cmd.rects.count / 4;
+    d.firstFloat = q_->reserveVertices(size_t(count) * 4 * stride, stride);
+    float* out = q_->vertices().data() + d.firstFloat;
+    float* v = out;
+    const float invW = float(1.0 / texW), invH = float(1.0 / texH);
+    g.forEachQuad(cmd, [&](uint32_t i, const Float* r, const Matrix& m) {
+        const Float w = r[2], h = r[3];
+        const Float cx[4] = {0, w, w, 0}, cy[4] = {0, 0, h, h};
+        const float u0 = float(r[0]) * invW, v0 = float(r[1]) * invH;
+        const float u1 = float(r[0] + w) * invW, v1 = float(r[1] + h) * invH;
+        const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+        for (int k = 0; k < 4; ++k, v += stride) {
+            v[0] = float(m.a * cx[k] + m.c * cy[k] + m.tx);
+            v[1] = float(m.b * cx[k] + m.d * cy[k] + m.ty);
+            v[2] = us[k];
+            v[3] = vs[k];
+            if (fill.kind == Fill::SOLID) {
+                putColor(v + 4, solidColor);
+                continue;
+            }
+            for (int a = 0; a < d.layout.count; ++a) {
+                const Attr& at = attrs[a];
+                float* dst = v + d.layout.attributes[a].offset;
+                size_t first = (size_t(i) * 4 + size_t(k)) * at.components;
+                for (int c = 0; c < at.components; ++c) {
+                    size_t idx = first + size_t(c);
+                    dst[c] = idx < at.count ? float(at.values[idx]) : (c == 3 ? 1.0f : 0.0f);
+                }
+            }
+        }
+    });
+    d.vertexCount = uint32_t((v - out) / stride);
+    q_->vertices().resize(d.firstFloat + size_t(d.vertexCount) * stride);
+    q_->addDraw(d);
+}
+
+void DisplayListRenderer::triangles(const Graphics& g, const gfx::DrawTriangles& cmd, const Fill& fill,
+                                    const State& s, std::optional<BlendMode> blend) {
+    if (fill.kind != Fill::SOLID && fill.kind != Fill::BITMAP) return;
+    const std::vector<Float>& floats = g.floats();
+    const Float* pos = floats.data() + cmd.vertices.offset;
+    uint32_t nv = cmd.vertices.count / 2;
+    if (nv < 3) return;
+    uint32_t ni = cmd.indices.count ? cmd.indices.count - cmd.indices.count % 3 : nv - nv % 3;
+    const Int* idx = g.ints().data() + cmd.indices.offset;
+    const Float* uvt = floats.data() + cmd.uvtData.offset;
+    uint32_t uvStride = cmd.uvtData.count >= nv * 3 ? 3 : cmd.uvtData.count >= nv * 2 ? 2 : 0;
+
+    RenderDraw d;
+    base(d, s, blend);
+    d.geometry = RenderDraw::Geometry::TRIANGLES;
+    Matrix inv;
+    Float bw = 1, bh = 1;
+    if (fill.kind == Fill::BITMAP) {
+        const BitmapData& b = *fill.bitmap->bitmap;
+        if (b.get_disposed() || b.get_width() <= 0 || b.get_height() <= 0) return;
+        d.shader = &BuiltinShaders::bitmap();
+        d.textureCount = 1;
+        d.textures[0] = bitmapTexture(b, fill.bitmap->smooth, fill.bitmap->repeat);
+        inv = fill.bitmap->matrix;
+        inv.invert();
+        bw = b.get_width();
+        bh = b.get_height();
+    } else {
+        Shader& solid = BuiltinShaders::solid();
+        d.shader = &solid;
+        d.layout.stride = BuiltinShaders::SOLID_STRIDE;
+        d.layout.count = 1;
+        d.layout.attributes[0] = {declarationOf(solid, "vx_Color"), 4, 4};
+    }
+    const uint32_t stride = d.layout.stride;
+    d.firstFloat = q_->reserveVertices(size_t(ni) * stride, stride);
+    float* out = q_->vertices().data() + d.firstFloat;
+    float* v = out;
+    const Matrix& m = s.matrix;
+    for (uint32_t t = 0; t + 2 < ni; t += 3) {
+        uint32_t k[3];
+        bool ok = true;
+        for (int j = 0; j < 3; ++j) {
+            Int i = cmd.indices.count ? idx[t + uint32_t(j)] : Int(t + uint32_t(j));
+            ok = ok && i >= 0 && uint32_t(i) < nv;
+            k[j] = uint32_t(i);
+        }
+        if (!ok) continue;
+        if (cmd.culling != TriangleCulling::NONE) {
+            Float x[3], y[3];
+            for (int j = 0; j < 3; ++j) {
+                x[j] = m.transformX(pos[k[j] * 2], pos[k[j] * 2 + 1]);
+                y[j] = m.transformY(pos[k[j] * 2], pos[k[j] * 2 + 1]);
+            }
+            Float cross = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
+            if (cmd.culling == TriangleCulling::POSITIVE && cross > 0) continue;
+            if (cmd.culling == TriangleCulling::NEGATIVE && cross < 0) continue;
+        }
+        for (int j = 0; j < 3; ++j, v += stride) {
+            Float px = pos[k[j] * 2], py = pos[k[j] * 2 + 1];
+            v[0] = float(px);
+            v[1] = float(py);
+            if (fill.kind == Fill::SOLID) {
+                v[2] = v[3] = 0;
+                putColor(v + 4, fill.color);
+            } else if (uvStride) {
+                v[2] = float(uvt[k[j] * uvStride]);
+                v[3] = float(uvt[k[j] * uvStride + 1]);
+            } else {
+                v[2] = float(inv.transformX(px, py) / bw);
+                v[3] = float(inv.transformY(px, py) / bh);
+            }
+        }
+    }
+    d.vertexCount = uint32_t((v - out) / stride);
+    q_->vertices().resize(d.firstFloat + size_t(d.vertexCount) * stride);
+    q_->addDraw(d);
+}
+
+// [SECTION] Vector content
+
+void DisplayListRenderer::drawRaster(const DisplayObject* o, const Graphics* g, const State& s) {
+    const RefCounted* owner = g ? static_cast<const RefCounted*>(g) : static_cast<const RefCounted*>(o);
+    Rectangle bounds = g ? g->getBounds() : o->contentBounds();
+    const Matrix& m = s.matrix;
+    Raster& r = rasters_[owner];
+    // Objects of unknown kinds have no version to go by and are drawn again every frame.
+    bool fresh = g && !r.owner.expired() && r.version == g->get_version() && r.a == m.a && r.b == m.b &&
+                 r.c == m.c && r.d == m.d;
+    r.lastUsed = frame_;
+    if (!fresh) {
+        r.owner.reset(owner);
+        r.version = g ? g->get_version() : 0;
+        r.a = m.a;
+        r.b = m.b;
+        r.c = m.c;
+        r.d = m.d;
+        Matrix linear(m.a, m.b, m.c, m.d, 0, 0);
+        RenderRect area = deviceBounds(bounds, linear, 1);
+        area.x1 = std::min(area.x1, area.x0 + MAX_RASTER_SIDE);
+        area.y1 = std::min(area.y1, area.y0 + MAX_RASTER_SIDE);
+        if (area.empty()) {
+            r.bitmap = nullptr;
+        } else {
+            if (!r.bitmap || r.bitmap->get_width() != area.width() || r.bitmap->get_height() != area.height())
+                r.bitmap = makeRef<BitmapData>(area.width(), area.height(), true, 0);
+            else
+                r.bitmap->fillRect(r.bitmap->get_rect(), 0);
+            r.x = area.x0;
+            r.y = area.y0;
+            RenderState rs;
+            rs.matrix = Matrix(m.a, m.b, m.c, m.d, -area.x0, -area.y0);
+            rs.clip = {0, 0, area.width(), area.height()};
+            BitmapRenderer renderer(*r.bitmap);
+            if (g)
+                renderer.drawGraphics(*g, rs);
+            else
+                o->renderToBitmap(renderer, rs);
+            ++rasterisations_;
+        }
+    }
+    if (!r.bitmap) return;
+    RenderDraw d;
+    State placed = s;
+    placed.matrix = Matrix(1, 0, 0, 1, m.tx, m.ty);
+    base(d, placed, std::nullopt);
+    d.shader = &BuiltinShaders::bitmap();
+    d.textureCount = 1;
+    d.textures[0] = bitmapTexture(*r.bitmap, false, false);
+    d.firstFloat = q_->reserveVertices(16, 4);
+    float x0 = float(r.x), y0 = float(r.y);
+    float x1 = x0 + float(r.bitmap->get_width()), y1 = y0 + float(r.bitmap->get_height());
+    const float v[16] = {x0, y0, 0, 0, x1, y0, 1, 0, x1, y1, 1, 1, x0, y1, 0, 1};
+    std::copy(v, v + 16, q_->vertices().data() + d.firstFloat);
+    d.vertexCount = 4;
+    q_->addDraw(d);
+}
+
+}  // namespace platform

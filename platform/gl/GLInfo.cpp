@@ -1,0 +1,15 @@
+#include "platform/gl/GLInfo.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+namespace platform {
+
+Int GLInfo::maxTextureSize() {
+    if (!SDL_GL_GetCurrentContext()) return 0;
+    GLint v = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &v);
+    return v > 0 ? v : 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/gl/GLDevice.h"
+#include "platform/gl/StageRenderer.h"
+
+namespace platform {
+
+// The stage drawn with OpenGL into the current context's window. Create it while the
+// window's context is current and drop it before the window goes.
+class GLRenderer : public StageRenderer {
+public:
+    GLDevice& device() { return device_; }
+
+protected:
+    void play(const RenderQueue& queue) override { device_.render(queue); }
+
+private:
+    GLDevice device_;
+};
+
+}  // namespace platform

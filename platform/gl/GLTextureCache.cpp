@@ -1,0 +1,112 @@
+#include "platform/gl/GLTextureCache.h"
+
+#include <string>
+
+#include "platform/core/Trace.h"
+#include "platform/gl/GLState.h"
+
+namespace platform {
+
+GLTextureCache::GLTextureCache(GLState& state) : state_(state) {
+    GLint max = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
+    maxSize_ = max;
+}
+
+GLTextureCache::~GLTextureCache() { clear(); }
+
+uint32_t GLTextureCache::premultiply(uint32_t p) {
+    uint32_t a = p >> 24;
+    if (a == 255) return p;
+    if (a == 0) return 0;
+    auto mul = [a](uint32_t c) {
+        uint32_t t = c * a + 128;
+        return (t + (t >> 8)) >> 8;
+    };
+    return (a << 24) | (mul((p >> 16) & 0xFF) << 16) | (mul((p >> 8) & 0xFF) << 8) | mul(p & 0xFF);
+}
+
+void GLTextureCache::release(Entry& e) {
+    if (e.texture) {
+        state_.forgetTexture(e.texture);
+        glDeleteTextures(1, &e.texture);
+        e.texture = 0;
+    }
+}
+
+void GLTextureCache::upload(Entry& e, const TextureSource& s) {
+    size_t count = static_cast<size_t>(s.width) * static_cast<size_t>(s.height);
+    scratch_.resize(count);
+    for (size_t i = 0; i < count; ++i) scratch_[i] = premultiply(s.argb[i]);
+    if (!e.texture) glGenTextures(1, &e.texture);
+    state_.bindTexture(0, e.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    // Little-endian ARGB words are B, G, R, A in memory.
+    if (e.width == s.width && e.height == s.height) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, s.width, s.height, GL_BGRA, GL_UNSIGNED_BYTE, scratch_.data());
+        ++updates;
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.width, s.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, scratch_.data());
+        ++uploads;
+    }
+    e.width = s.width;
+    e.height = s.height;
+    e.version = s.version;
+}
+
+GLuint GLTextureCache::texture(const TextureSource& s) {
+    if (!s.owner) return 0;
+    auto it = entries_.find(s.owner);
+    if (it != entries_.end() && it->second.owner.expired()) {
+        // A new object at the address of a dead one.
+        release(it->second);
+        entries_.erase(it);
+        it = entries_.end();
+    }
+    if (!s.argb || s.width <= 0 || s.height <= 0) {
+        if (it != entries_.end()) {
+            release(it->second);
+            entries_.erase(it);
+        }
+        return 0;
+    }
+    if (it == entries_.end()) {
+        it = entries_.try_emplace(s.owner).first;
+        it->second.owner.reset(s.owner);
+    }
+    Entry& e = it->second;
+    if (s.width > maxSize_ || s.height > maxSize_) {
+        if (!e.refused) {
+            VX_TRACE("GLTextureCache", "texture",
+                     "bitmap of " + std::to_string(s.width) + "x" + std::to_string(s.height) +
+                         " exceeds the texture limit of " + std::to_string(maxSize_) + " and is not drawn");
+            e.refused = true;
+        }
+        release(e);
+        e.width = e.height = 0;
+        return 0;
+    }
+    e.refused = false;
+    if (!e.texture || e.version != s.version || e.width != s.width || e.height != s.height) upload(e, s);
+    return e.texture;
+}
+
+void GLTextureCache::sweep() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.owner.expired()) {
+            release(it->second);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GLTextureCache::clear() {
+    for (auto& [key, e] : entries_) release(e);
+    entries_.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/RefCounted.h"
+#include "platform/core/Types.h"
+
+namespace platform {
+
+class GLState;
+
+// What a texture is made from: unpremultiplied ARGB rows (top row first) of an object
+// whose identity and life the cache follows, and a counter that changes with the pixels.
+struct TextureSource {
+    const RefCounted* owner = nullptr;
+    const uint32_t* argb = nullptr;  // null: nothing to show (disposed)
+    Int width = 0;
+    Int height = 0;
+    uint64_t version = 0;
+};
+
+// One GL texture per pixel source, uploaded premultiplied when first drawn and again when
+// the source's version moves (in place when the size is unchanged). Textures of sources
+// that died or were disposed are deleted by sweep().
+class GLTextureCache {
+public:
+    explicit GLTextureCache(GLState& state);
+    ~GLTextureCache();
+    GLTextureCache(const GLTextureCache&) = delete;
+    GLTextureCache& operator=(const GLTextureCache&) = delete;
+
+    // The texture for the source (an upload binds it to unit 0); 0 when it cannot be had (no pixels,
+    // empty, or larger than the GL texture limit, which is traced once per source).
+    GLuint texture(const TextureSource& source);
+    void sweep();
+    void clear();
+
+    // Premultiplies one ARGB pixel, rounding to nearest (as the GL blend expects).
+    static uint32_t premultiply(uint32_t argb);
+
+    size_t size() const { return entries_.size(); }
+    // Full uploads and in-place updates since construction.
+    uint64_t uploads = 0;
+    uint64_t updates = 0;
+    Int maxTextureSize() const { return maxSize_; }
+
+private:
+    struct Entry {
+        WeakRef<const RefCounted> owner;
+        GLuint texture = 0;
+        Int width = 0;
+        Int height = 0;
+        uint64_t version = 0;
+        bool refused = false;
+    };
+    GLState& state_;
+    Int maxSize_ = 0;
+    std::unordered_map<const RefCounted*, Entry> entries_;
+    std::vector<uint32_t> scratch_;
+    void upload(Entry& e, const TextureSource& s);
+    void release(Entry& e);
+};
+
+}  // namespace platform

@@ -1,0 +1,126 @@
+#include "platform/gl/RenderQueue.h"
+
+#include <cstring>
+
+#include "platform/gl/GLStreamBuffer.h"
+
+namespace platform {
+
+namespace {
+
+bool sameTextures(const RenderDraw& a, const RenderDraw& b) {
+    if (a.textureCount != b.textureCount) return false;
+    for (int i = 0; i < a.textureCount; ++i) {
+        const RenderTexture &x = a.textures[i], &y = b.textures[i];
+        if (x.source.owner != y.source.owner || x.filter != y.filter || x.wrap != y.wrap) return false;
+    }
+    return true;
+}
+
+bool sameState(const RenderDraw& a, const RenderDraw& b) {
+    if (!(a.transform == b.transform) || a.alpha != b.alpha || a.hasColorTransform != b.hasColorTransform)
+        return false;
+    if (std::memcmp(a.colorMultiplier, b.colorMultiplier, sizeof(a.colorMultiplier)) != 0 ||
+        std::memcmp(a.colorOffset, b.colorOffset, sizeof(a.colorOffset)) != 0)
+        return false;
+    if (a.uniformCount != b.uniformCount) return false;
+    if (a.uniformCount && a.uniforms != b.uniforms &&
+        std::memcmp(a.uniforms, b.uniforms, a.uniformCount * sizeof(Float)) != 0)
+        return false;
+    return true;
+}
+
+uint32_t quadCalls(uint32_t quads) {
+    return (quads + uint32_t(GLStreamBuffer::MAX_QUADS_PER_DRAW) - 1) / uint32_t(GLStreamBuffer::MAX_QUADS_PER_DRAW);
+}
+
+}  // namespace
+
+void RenderQueue::clear() {
+    ops_.clear();
+    draws_.clear();
+    layers_.clear();
+    openLayers_.clear();
+    vertices_.clear();
+    stats_ = RenderStats();
+    layerChanged_ = false;
+}
+
+uint32_t RenderQueue::reserveVertices(size_t floats, uint32_t stride) {
+    size_t first = vertices_.size();
+    if (stride > 0 && first % stride != 0) first += stride - first % stride;
+    vertices_.resize(first + floats);
+    return static_cast<uint32_t>(first);
+}
+
+void RenderQueue::addDraw(const RenderDraw& draw) {
+    if (draw.vertexCount == 0) return;
+    RenderDraw* prev = draws_.empty() || ops_.back().kind != Op::DRAW ? nullptr : &draws_.back();
+    bool quads = draw.geometry == RenderDraw::Geometry::QUADS;
+    if (prev) {
+        BatchBreak cause = BatchBreak::COUNT;
+        if (!sameTextures(*prev, draw))
+            cause = BatchBreak::TEXTURE;
+        else if (prev->shader != draw.shader)
+            cause = BatchBreak::SHADER;
+        else if (prev->blend != draw.blend)
+            cause = BatchBreak::BLEND;
+        else if (prev->clipped != draw.clipped || (draw.clipped && !(prev->clip == draw.clip)))
+            cause = BatchBreak::CLIP;
+        else if (!sameState(*prev, draw) || prev->geometry != draw.geometry || !(prev->layout == draw.layout) ||
+                 prev->firstFloat + prev->vertexCount * prev->layout.stride != draw.firstFloat)
+            cause = BatchBreak::STATE;
+        if (cause == BatchBreak::COUNT) {
+            // The same state right after the previous vertices: one draw.
+            if (quads) {
+                uint32_t before = quadCalls(prev->vertexCount / 4);
+                prev->vertexCount += draw.vertexCount;
+                uint32_t added = quadCalls(prev->vertexCount / 4) - before;
+                stats_.drawCalls += added;
+                stats_.breaks[static_cast<int>(BatchBreak::SIZE)] += added;
+                stats_.quads += draw.vertexCount / 4;
+            } else {
+                prev->vertexCount += draw.vertexCount;
+                stats_.triangles += draw.vertexCount / 3;
+            }
+            return;
+        }
+        ++stats_.breaks[static_cast<int>(cause)];
+    } else if (!draws_.empty() || layerChanged_) {
+        ++stats_.breaks[static_cast<int>(BatchBreak::TARGET)];
+    }
+    layerChanged_ = false;
+    ops_.push_back({Op::DRAW, static_cast<uint32_t>(draws_.size())});
+    draws_.push_back(draw);
+    if (quads) {
+        uint32_t calls = quadCalls(draw.vertexCount / 4);
+        stats_.quads += draw.vertexCount / 4;
+        stats_.drawCalls += calls;
+        stats_.breaks[static_cast<int>(BatchBreak::SIZE)] += calls - 1;
+    } else {
+        stats_.triangles += draw.vertexCount / 3;
+        stats_.drawCalls += 1;
+    }
+}
+
+void RenderQueue::beginLayer(const Layer& layer) {
+    openLayers_.push_back(static_cast<uint32_t>(layers_.size()));
+    ops_.push_back({Op::BEGIN_LAYER, static_cast<uint32_t>(layers_.size())});
+    layers_.push_back(layer);
+    ++stats_.layers;
+    layerChanged_ = true;
+}
+
+void RenderQueue::endLayer() {
+    if (openLayers_.empty()) return;
+    uint32_t index = openLayers_.back();
+    openLayers_.pop_back();
+    ops_.push_back({Op::END_LAYER, index});
+    const Layer& l = layers_[index];
+    uint32_t passes = l.filters ? static_cast<uint32_t>(l.filters->size()) : 0;
+    stats_.filterPasses += passes;
+    stats_.drawCalls += passes + 1;  // the passes and the composite
+    layerChanged_ = true;
+}
+
+}  // namespace platform

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/RefCounted.h"
+#include "platform/core/Types.h"
+#include "platform/display/BlendMode.h"
+#include "platform/display/TextureSampling.h"
+#include "platform/display/VertexLayout.h"
+#include "platform/geom/Matrix.h"
+#include "platform/gl/GLTextureCache.h"
+
+namespace platform {
+
+class BitmapFilter;
+class Shader;
+
+// Whole target pixels x0 .. x1 − 1, y0 .. y1 − 1, origin top left.
+struct RenderRect {
+    Int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    Int width() const { return x1 - x0; }
+    Int height() const { return y1 - y0; }
+    RenderRect intersect(const RenderRect& o) const {
+        return {x0 > o.x0 ? x0 : o.x0, y0 > o.y0 ? y0 : o.y0, x1 < o.x1 ? x1 : o.x1, y1 < o.y1 ? y1 : o.y1};
+    }
+    RenderRect unite(const RenderRect& o) const {
+        if (empty()) return o;
+        if (o.empty()) return *this;
+        return {x0 < o.x0 ? x0 : o.x0, y0 < o.y0 ? y0 : o.y0, x1 > o.x1 ? x1 : o.x1, y1 > o.y1 ? y1 : o.y1};
+    }
+    bool operator==(const RenderRect&) const = default;
+};
+
+struct RenderTexture {
+    TextureSource source;
+    TextureFilter filter = TextureFilter::NEAREST;
+    TextureWrap wrap = TextureWrap::CLAMP;
+};
+
+// One draw: a program, its inputs and the geometry in the queue's vertex array.
+struct RenderDraw {
+    static constexpr int MAX_TEXTURES = 4;
+    enum class Geometry : uint8_t {
+        QUADS,      // four vertices per quad, drawn with the shared quad index pattern
+        TRIANGLES,  // three vertices per triangle
+    };
+
+    Shader* shader = nullptr;
+    // The shader's uniform values in declaration order (Shader::packUniforms); null: all 0.
+    const Float* uniforms = nullptr;
+    size_t uniformCount = 0;
+    // One per sampler the shader declares, in declaration order.
+    RenderTexture textures[MAX_TEXTURES];
+    uint8_t textureCount = 0;
+
+    BlendMode blend = BlendMode::NORMAL;
+    bool clipped = false;
+    RenderRect clip;  // target pixels
+
+    Matrix transform;  // vertex positions to target pixels
+    // The drawn object's accumulated alpha and colour transform (offsets in 0..255).
+    float alpha = 1;
+    float colorMultiplier[4] = {1, 1, 1, 1};
+    float colorOffset[4] = {0, 0, 0, 0};
+    bool hasColorTransform = false;
+
+    Geometry geometry = Geometry::QUADS;
+    VertexLayout layout;
+    uint32_t firstFloat = 0;  // a multiple of layout.stride
+    uint32_t vertexCount = 0;
+};
+
+// Why a draw did not continue the previous one, by the first difference found.
+enum class BatchBreak : uint8_t {
+    TARGET,   // a filter layer began or ended
+    TEXTURE,  // another bitmap
+    SHADER,   // another program
+    BLEND,
+    CLIP,
+    STATE,    // uniforms, matrix, alpha or colour transform
+    SIZE,     // the quad limit of one draw call
+    COUNT,
+};
+
+struct RenderStats {
+    uint32_t drawCalls = 0;  // all GL draw calls the frame makes, filter passes included
+    uint32_t quads = 0;
+    uint32_t triangles = 0;
+    uint32_t layers = 0;
+    uint32_t filterPasses = 0;
+    uint32_t breaks[static_cast<int>(BatchBreak::COUNT)] = {};
+    uint32_t breaksBy(BatchBreak cause) const { return breaks[static_cast<int>(cause)]; }
+};
+
+// The frame as the display list describes it, in drawing order: draws, and the filter
+// layers that draws are redirected into. Everything refers to data that lives until the
+// frame is rendered (the display list is not changed while it renders). Cleared, not
+// freed, between frames.
+class RenderQueue {
+public:
+    struct Layer {
+        RenderRect region;  // target pixels the layer covers
+        const std::vector<Ref<BitmapFilter>>* filters = nullptr;
+        BlendMode blend = BlendMode::NORMAL;
+    };
+    struct Op {
+        enum Kind : uint8_t { DRAW, BEGIN_LAYER, END_LAYER } kind;
+        uint32_t index;
+    };
+
+    void clear();
+
+    // Target size in pixels and the colour it is cleared to first (0xRRGGBB).
+    Int targetWidth = 0;
+    Int targetHeight = 0;
+    uint32_t clearColor = 0;
+
+    // Room for `floats` vertex floats at a multiple of `stride`; returns the first index.
+    uint32_t reserveVertices(size_t floats, uint32_t stride);
+    std::vector<float>& vertices() { return vertices_; }
+    const std::vector<float>& vertices() const { return vertices_; }
+
+    // Adds the draw (its vertices written already) and counts it.
+    void addDraw(const RenderDraw& draw);
+    void beginLayer(const Layer& layer);
+    void endLayer();
+
+    const std::vector<Op>& ops() const { return ops_; }
+    const std::vector<RenderDraw>& draws() const { return draws_; }
+    const std::vector<Layer>& layers() const { return layers_; }
+    const RenderStats& stats() const { return stats_; }
+
+private:
+    std::vector<Op> ops_;
+    std::vector<RenderDraw> draws_;
+    std::vector<Layer> layers_;
+    std::vector<uint32_t> openLayers_;
+    std::vector<float> vertices_;
+    RenderStats stats_;
+    bool layerChanged_ = false;
+};
+
+}  // namespace platform

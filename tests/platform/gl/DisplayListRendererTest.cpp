@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/GraphicsShader.h"
+#include "platform/display/ShaderFilter.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/gl/BuiltinShaders.h"
+#include "platform/gl/StageRenderer.h"
+
+using namespace platform;
+
+namespace {
+
+// A shader with the batch shader's per-vertex attributes and flags.
+const char* const kBatchVertex =
+    "attribute vec4 openfl_Position;\n"
+    "attribute vec2 openfl_TextureCoord;\n"
+    "attribute float alpha;\n"
+    "attribute vec4 colorMultiplier;\n"
+    "uniform mat4 openfl_Matrix;\n"
+    "varying vec2 uv;\n"
+    "void main(void) { uv = openfl_TextureCoord; gl_Position = openfl_Matrix * openfl_Position; }\n";
+const char* const kBatchFragment =
+    "varying vec2 uv;\n"
+    "uniform sampler2D bitmap;\n"
+    "uniform bool hasTransform;\n"
+    "uniform vec2 scale[2];\n"
+    "void main(void) { gl_FragColor = texture2D(bitmap, uv); }\n";
+
+struct Scene {
+    Ref<Stage> stage = makeRef<Stage>(100, 50);
+    RecordingRenderer renderer;
+    const RenderQueue& render() {
+        renderer.render(*stage, 200, 100);  // twice the stage's size
+        return renderer.lastFrame();
+    }
+};
+
+std::vector<float> vertex(const RenderQueue& q, const RenderDraw& d, uint32_t i) {
+    const float* v = q.vertices().data() + d.firstFloat + size_t(i) * d.layout.stride;
+    return std::vector<float>(v, v + d.layout.stride);
+}
+
+}  // namespace
+
+TEST(DisplayListRenderer, ShaderQuadsCarryTheirAttributesAndTheFillsState) {
+    Scene s;
+    auto canvas = makeRef<Sprite>();
+    canvas->set_x(10);
+    s.stage->addChild(canvas);
+    auto bitmap = makeRef<BitmapData>(8, 4, true, 0xFFFFFFFF);
+    auto shader = makeRef<GraphicsShader>(kBatchVertex, kBatchFragment);
+    shader->get_bitmap()->input = bitmap;
+    shader->get_bitmap()->filter = TextureFilter::LINEAR;
+    shader->parameter("alpha")->value = {1, 1, 1, 1, 0.5, 0.5, 0.5, 0.5};
+    shader->parameter("colorMultiplier")->value.clear();  // no values: not streamed
+    shader->parameter("hasTransform")->setBool(true);
+    shader->parameter("scale")->value = {2, 3, 4};  // one short: padded with 0
+
+    Graphics& g = *canvas->get_graphics();
+    g.beginShaderFill(shader);
+    // Changes after the fill began belong to later fills.
+    shader->parameter("hasTransform")->setBool(false);
+    shader->parameter("alpha")->value.assign(8, 0.0);
+    std::vector<Float> placed{1, 0, 0, 1, 0, 0, 2, 0, 0, 1, 20, 5};
+    g.drawQuads({0, 0, 4, 4, 4, 0, 4, 4}, nullptr, &placed);
+    const RenderQueue& q = s.render();
+
+    ASSERT_EQ(q.draws().size(), 1u);
+    const RenderDraw& d = q.draws()[0];
+    EXPECT_EQ(d.shader, shader.get());
+    EXPECT_EQ(d.vertexCount, 8u);
+    EXPECT_EQ(d.textureCount, 1);
+    EXPECT_EQ(d.textures[0].source.owner, bitmap.get());
+    EXPECT_EQ(d.textures[0].filter, TextureFilter::LINEAR);
+    // The object's place reaches the device as the matrix: (10, 0) on the stage, doubled.
+    EXPECT_EQ(d.transform, Matrix(2, 0, 0, 2, 20, 0));
+    ASSERT_EQ(d.layout.count, 1);
+    EXPECT_EQ(d.layout.stride, 5);
+    EXPECT_EQ(shader->declarations()[d.layout.attributes[0].declaration].name, "alpha");
+    // x, y, u, v, alpha: the second quad is scaled by 2 in x and moved to (20, 5).
+    EXPECT_EQ(vertex(q, d, 0), (std::vector<float>{0, 0, 0, 0, 1}));
+    EXPECT_EQ(vertex(q, d, 2), (std::vector<float>{4, 4, 0.5f, 1, 1}));
+    EXPECT_EQ(vertex(q, d, 5), (std::vector<float>{28, 5, 1, 0, 0.5f}));
+    EXPECT_EQ(vertex(q, d, 6), (std::vector<float>{28, 9, 1, 1, 0.5f}));
+    // Uniforms in declaration order: hasTransform (as it was), then scale[2].
+    ASSERT_EQ(d.uniformCount, 5u);
+    EXPECT_EQ(std::vector<Float>(d.uniforms, d.uniforms + 5), (std::vector<Float>{1, 2, 3, 4, 0}));
+}
+
+TEST(DisplayListRenderer, DrawCallsAndTheirBreaks) {
+    Scene s;
+    auto canvas = makeRef<Sprite>();
+    s.stage->addChild(canvas);
+    auto a = makeRef<BitmapData>(4, 4), b = makeRef<BitmapData>(4, 4);
+    Graphics& g = *canvas->get_graphics();
+    std::vector<Float> rects, transforms;
+    for (int i = 0; i < 200; ++i) {
+        rects.insert(rects.end(), {0, 0, 4, 4});
+        transforms.insert(transforms.end(), {Float(i % 20) * 5, Float(i / 20) * 5});
+    }
+    g.beginBitmapFill(a);
+    g.drawQuads(rects, nullptr, &transforms);
+    EXPECT_EQ(s.render().stats().drawCalls, 1u);
+    EXPECT_EQ(s.render().stats().quads, 200u);
+
+    // Quads of alternating bitmaps: one call each, every break by texture.
+    g.clear();
+    std::vector<Float> at(2);
+    for (int i = 0; i < 200; ++i) {
+        g.beginBitmapFill(i % 2 ? b : a);
+        at = {Float(i), 0};
+        g.drawQuads({0, 0, 4, 4}, nullptr, &at);
+    }
+    RenderStats st = s.render().stats();
+    EXPECT_EQ(st.drawCalls, 200u);
+    EXPECT_EQ(st.breaksBy(BatchBreak::TEXTURE), 199u);
+
+    // The same fill again and again joins one draw; a blend or clip change breaks it.
+    g.clear();
+    g.beginBitmapFill(a);
+    for (int i = 0; i < 10; ++i) {
+        at = {Float(i), 0};
+        g.drawQuads({0, 0, 4, 4}, nullptr, &at);
+    }
+    g.overrideBlendMode(BlendMode::ADD);
+    g.drawQuads({0, 0, 4, 4});
+    g.overrideBlendMode(std::nullopt);
+    g.drawQuads({0, 0, 4, 4});
+    st = s.render().stats();
+    EXPECT_EQ(st.drawCalls, 3u);
+    EXPECT_EQ(st.breaksBy(BatchBreak::BLEND), 2u);
+    EXPECT_EQ(s.renderer.lastFrame().draws()[1].blend, BlendMode::ADD);
+    EXPECT_EQ(s.renderer.lastFrame().draws()[2].blend, BlendMode::NORMAL);
+}
+
+TEST(DisplayListRenderer, ObjectsPassAlphaColourBlendAndClipToTheirDraws) {
+    Scene s;
+    auto outer = makeRef<Sprite>();
+    outer->set_alpha(0.5);
+    outer->blendMode = BlendMode::MULTIPLY;
+    outer->colorTransform = ColorTransform(0.5, 1, 1, 1, 10, 0, 0, 0);
+    outer->scrollRect = Rectangle(5, 0, 20, 10);
+    outer->set_x(30);
+    auto inner = makeRef<Shape>();
+    inner->colorTransform = ColorTransform(1, 0.5, 1, 0.5);
+    outer->addChild(inner);
+    s.stage->addChild(outer);
+    inner->get_graphics()->beginFill(0xFF0000, 1);
+    inner->get_graphics()->drawRect(0, 0, 100, 100);
+    auto hidden = makeRef<Shape>();
+    hidden->visible = false;
+    hidden->get_graphics()->beginFill(0xFF0000);
+    hidden->get_graphics()->drawRect(0, 0, 10, 10);
+    outer->addChild(hidden);
+
+    const RenderQueue& q = s.render();
+    ASSERT_EQ(q.draws().size(), 1u);
+    const RenderDraw& d = q.draws()[0];
+    EXPECT_EQ(d.shader, &BuiltinShaders::solid());
+    EXPECT_EQ(d.blend, BlendMode::MULTIPLY);  // inherited: the shape's own mode is normal
+    EXPECT_TRUE(d.clipped);
+    EXPECT_EQ(d.clip, (RenderRect{60, 0, 100, 20}));  // the scroll rectangle at (30, 0), doubled
+    EXPECT_EQ(d.transform, Matrix(2, 0, 0, 2, 50, 0));  // scrolled by 5
+    // Solid colours are transformed on the CPU: red 255 · 0.5 + 10 = 138, alpha 0.5 · 0.5.
+    std::vector<float> v = vertex(q, d, 0);
+    EXPECT_NEAR(v[7], 0.25f, 0.003f);
+    EXPECT_NEAR(v[4], 138.0f / 255 * 0.25f, 0.003f);
+
+    // A scroll rectangle outside the target removes the whole subtree.
+    outer->set_x(-500);
+    EXPECT_TRUE(s.render().draws().empty());
+}
+
+TEST(DisplayListRenderer, FilteredObjectsBecomeLayersOfTheirClipWindow) {
+    // The camera structure: a root with filters, a clip sprite, a canvas.
+    Scene s;
+    auto root = makeRef<Sprite>();
+    auto clip = makeRef<Sprite>();
+    auto canvas = makeRef<Sprite>();
+    root->addChild(clip);
+    clip->addChild(canvas);
+    clip->scrollRect = Rectangle(0, 0, 40, 30);
+    root->set_x(10);
+    root->set_y(5);
+    root->filters = {makeRef<ShaderFilter>(makeRef<GraphicsShader>())};
+    s.stage->addChild(root);
+    canvas->get_graphics()->beginFill(0x00FF00);
+    canvas->get_graphics()->drawRect(-100, -100, 300, 300);
+
+    const RenderQueue& q = s.render();
+    ASSERT_EQ(q.ops().size(), 3u);
+    EXPECT_EQ(q.ops()[0].kind, RenderQueue::Op::BEGIN_LAYER);
+    EXPECT_EQ(q.ops()[1].kind, RenderQueue::Op::DRAW);
+    EXPECT_EQ(q.ops()[2].kind, RenderQueue::Op::END_LAYER);
+    EXPECT_EQ(q.layers()[0].region, (RenderRect{20, 10, 100, 70}));
+    EXPECT_EQ(q.stats().filterPasses, 1u);
+    EXPECT_EQ(q.stats().drawCalls, 3u);  // the fill, the pass, the composite
+
+    root->filters.clear();
+    EXPECT_TRUE(s.render().layers().empty());
+}
+
+TEST(DisplayListRenderer, VectorShapesAreRasterisedOnceUntilTheyChange) {
+    Scene s;
+    auto shape = makeRef<Shape>();
+    s.stage->addChild(shape);
+    Graphics& g = *shape->get_graphics();
+    g.beginFill(0x0000FF);
+    g.drawCircle(10, 10, 5);
+    s.render();
+    s.render();
+    shape->set_x(20);  // moving keeps the picture
+    const RenderQueue& q = s.render();
+    EXPECT_EQ(s.renderer.walker().rasterisations(), 1u);
+    ASSERT_EQ(q.draws().size(), 1u);
+    EXPECT_EQ(q.draws()[0].shader, &BuiltinShaders::bitmap());
+    EXPECT_EQ(q.draws()[0].textures[0].source.width, 22);  // 10 pixels doubled, one spare on each side
+
+    shape->set_scaleX(2);  // a new scale draws it again
+    s.render();
+    g.drawCircle(30, 10, 5);  // and so does a new shape
+    s.render();
+    EXPECT_EQ(s.renderer.walker().rasterisations(), 3u);
+}
+
+TEST(DisplayListRenderer, TrianglesSkipBadIndicesAndCulledFaces) {
+    Scene s;
+    auto shape = makeRef<Shape>();
+    s.stage->addChild(shape);
+    Graphics& g = *shape->get_graphics();
+    auto bitmap = makeRef<BitmapData>(2, 2);
+    g.beginBitmapFill(bitmap, nullptr, false, true);
+    std::vector<Float> verts{0, 0, 10, 0, 0, 10, 10, 10};
+    std::vector<Int> indices{0, 1, 2, 1, 0, 3, 0, 1, 9, 2, 1, 3};  // clockwise, counter-clockwise, bad, clockwise
+    std::vector<Float> uvt{0, 0, 1, 0, 0, 1, 1, 1};
+    g.drawTriangles(verts, &indices, &uvt, TriangleCulling::NONE);
+    g.drawTriangles(verts, &indices, &uvt, TriangleCulling::POSITIVE);
+    const RenderQueue& q = s.render();
+    // Both calls share their state and join one draw: 3 triangles, then the one left after
+    // culling the clockwise ones.
+    ASSERT_EQ(q.draws().size(), 1u);
+    const RenderDraw& d = q.draws()[0];
+    EXPECT_EQ(d.vertexCount, 12u);
+    EXPECT_EQ(q.stats().triangles, 4u);
+    EXPECT_EQ(d.textures[0].filter, TextureFilter::LINEAR);
+    EXPECT_EQ(d.textures[0].wrap, TextureWrap::CLAMP);
+    EXPECT_EQ(vertex(q, d, 1), (std::vector<float>{10, 0, 1, 0}));
+    EXPECT_EQ(vertex(q, d, 9), (std::vector<float>{10, 0, 1, 0}));
+    EXPECT_EQ(vertex(q, d, 10), (std::vector<float>{0, 0, 0, 0}));
+    EXPECT_EQ(vertex(q, d, 11), (std::vector<float>{10, 10, 1, 1}));
+}

@@ -1,0 +1,383 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app/Application.h"
+#include "platform/core/Trace.h"
+#include "platform/display/ColorMatrixFilter.h"
+#include "platform/display/GraphicsShader.h"
+#include "platform/display/ShaderFilter.h"
+#include "platform/gl/BuiltinShaders.h"
+#include "platform/gl/GLDevice.h"
+#include "platform/gl/RenderQueue.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr Int W = 64;
+constexpr Int H = 64;
+
+// A pixel source for the texture cache, without a BitmapData.
+struct Pixels : RefCounted {
+    Int w, h;
+    std::vector<uint32_t> argb;
+    uint64_t version = 1;
+    Pixels(Int w_, Int h_, std::vector<uint32_t> p) : w(w_), h(h_), argb(std::move(p)) {}
+    TextureSource source() const { return {this, argb.data(), w, h, version}; }
+};
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb rgb(uint32_t c) { return {int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)}; }
+
+::testing::AssertionResult near(uint32_t got, Rgb want, int tolerance = 2) {
+    Rgb g = rgb(got);
+    if (std::abs(g.r - want.r) <= tolerance && std::abs(g.g - want.g) <= tolerance &&
+        std::abs(g.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << g.r << ", " << g.g << ", " << g.b << ") want (" << want.r
+                                         << ", " << want.g << ", " << want.b << ")";
+}
+
+class GLDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Application::Config config;
+        config.window.width = W;
+        config.window.height = H;
+        config.window.resizable = false;
+        app = std::make_unique<Application>(config);
+        renderer = std::make_unique<GLDevice>();
+        queue.targetWidth = W;
+        queue.targetHeight = H;
+    }
+    void TearDown() override {
+        renderer.reset();
+        app.reset();
+    }
+
+    std::vector<uint32_t> render() {
+        renderer->render(queue);
+        return app->window()->readPixels(0, 0, W, H);
+    }
+    static uint32_t at(const std::vector<uint32_t>& px, int x, int y) { return px[size_t(y) * W + size_t(x)]; }
+
+    RenderDraw textured(const Pixels& p, Shader* shader = nullptr) {
+        RenderDraw d;
+        d.shader = shader ? shader : &BuiltinShaders::bitmap();
+        d.textureCount = 1;
+        d.textures[0].source = p.source();
+        return d;
+    }
+    // Quads with x, y, w, h in pixels, texture coordinates over the whole texture.
+    void quads(RenderDraw d, const std::vector<std::array<float, 4>>& rects) {
+        d.layout = VertexLayout();
+        d.firstFloat = queue.reserveVertices(rects.size() * 16, 4);
+        float* v = queue.vertices().data() + d.firstFloat;
+        for (const auto& r : rects) {
+            const float q[16] = {r[0], r[1], 0, 0, r[0] + r[2], r[1], 1, 0, r[0] + r[2], r[1] + r[3], 1, 1, r[0], r[1] + r[3], 0, 1};
+            std::copy(q, q + 16, v);
+            v += 16;
+        }
+        d.vertexCount = uint32_t(rects.size() * 4);
+        queue.addDraw(d);
+    }
+    void solid(float x, float y, float w, float h, float r, float g, float b, float a,
+               BlendMode blend = BlendMode::NORMAL) {
+        Shader& s = BuiltinShaders::solid();
+        RenderDraw d;
+        d.shader = &s;
+        d.blend = blend;
+        d.layout.stride = BuiltinShaders::SOLID_STRIDE;
+        d.layout.count = 1;
+        for (size_t i = 0; i < s.declarations().size(); ++i)
+            if (s.declarations()[i].name == "vx_Color") d.layout.attributes[0] = {uint16_t(i), 4, 4};
+        d.firstFloat = queue.reserveVertices(32, 8);
+        float* v = queue.vertices().data() + d.firstFloat;
+        const float corners[4][2] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+        for (auto& c : corners) {
+            const float vert[8] = {c[0], c[1], 0, 0, r * a, g * a, b * a, a};
+            std::copy(vert, vert + 8, v);
+            v += 8;
+        }
+        d.vertexCount = 4;
+        queue.addDraw(d);
+    }
+
+    std::unique_ptr<Application> app;
+    std::unique_ptr<GLDevice> renderer;
+    RenderQueue queue;
+};
+
+}  // namespace
+
+TEST_F(GLDeviceTest, TexturedQuadsSampleTheirTexelsPremultiplied) {
+    // 2 x 2 texels, scaled up 16 times with nearest sampling.
+    Pixels p(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FF0000});
+    queue.clearColor = 0xFFFFFF;
+    quads(textured(p), {{8, 8, 32, 32}});
+    auto px = render();
+    EXPECT_TRUE(near(at(px, 12, 12), {255, 0, 0}));
+    EXPECT_TRUE(near(at(px, 35, 12), {0, 255, 0}));
+    EXPECT_TRUE(near(at(px, 12, 35), {0, 0, 255}));
+    // Half-transparent red over white: the texture is premultiplied, so no dark fringe.
+    EXPECT_TRUE(near(at(px, 35, 35), {255, 127, 127}));
+    EXPECT_TRUE(near(at(px, 4, 4), {255, 255, 255}));
+    EXPECT_TRUE(near(at(px, 40, 40), {255, 255, 255}));
+    EXPECT_EQ(renderer->issuedDrawCalls(), 1u);
+}
+
+TEST_F(GLDeviceTest, AlphaAndColourTransformOfTheDefaultShader) {
+    Pixels p(1, 1, {0xFFC86450});  // (200, 100, 80)
+    Pixels clear(1, 1, {0x00FFFFFF});
+    RenderDraw plain = textured(p);
+    plain.alpha = 0.5f;
+    quads(plain, {{0, 0, 16, 16}});
+
+    RenderDraw tinted = textured(p);
+    tinted.alpha = 0.5f;
+    tinted.hasColorTransform = true;
+    const float mul[4] = {0.5f, 1, 0.25f, 1}, off[4] = {10, -20, 40, 0};
+    std::copy(mul, mul + 4, tinted.colorMultiplier);
+    std::copy(off, off + 4, tinted.colorOffset);
+    quads(tinted, {{16, 0, 16, 16}});
+
+    // A transparent texel stays transparent even when an offset would colour it.
+    RenderDraw offsetOnly = textured(clear);
+    offsetOnly.hasColorTransform = true;
+    const float lift[4] = {255, 255, 255, 255};
+    std::copy(lift, lift + 4, offsetOnly.colorOffset);
+    quads(offsetOnly, {{32, 0, 16, 16}});
+
+    auto px = render();
+    EXPECT_TRUE(near(at(px, 8, 8), {100, 50, 40}));
+    EXPECT_TRUE(near(at(px, 24, 8), {55, 40, 30}));
+    EXPECT_TRUE(near(at(px, 40, 8), {0, 0, 0}));
+}
+
+TEST_F(GLDeviceTest, EveryBlendModeOverAnOpaqueTarget) {
+    // Target D, source S (straight colour) at alpha 1 and 0.5; one 4 x 4 cell per mode.
+    const double D[3] = {0.2, 0.5, 0.8};
+    const double S[3] = {0.6, 0.3, 0.9};
+    queue.clearColor = 0x3380CC;
+    Pixels opaque(1, 1, {0xFF994DE6});
+    Pixels half(1, 1, {0x80994DE6});
+    auto channel = [](uint32_t c, int i) { return double((c >> (16 - 8 * i)) & 0xFF) / 255.0; };
+
+    struct Case {
+        BlendMode mode;
+        bool exactAtHalf;  // otherwise only the opaque source is checked
+    } cases[] = {
+        {BlendMode::NORMAL, true},    {BlendMode::ADD, true},       {BlendMode::MULTIPLY, true},
+        {BlendMode::SCREEN, true},    {BlendMode::SUBTRACT, true},  {BlendMode::LIGHTEN, false},
+        {BlendMode::DARKEN, false},   {BlendMode::ALPHA, true},     {BlendMode::ERASE, true},
+        {BlendMode::INVERT, true},    {BlendMode::LAYER, true},     {BlendMode::SHADER, true},
+        {BlendMode::DIFFERENCE, true}, {BlendMode::HARDLIGHT, true}, {BlendMode::OVERLAY, true},
+    };
+    auto expected = [&](BlendMode m, double sa, int i) {
+        double d = channel(0xFF3380CC, i), s = channel(0xFF994DE6, i) * sa;  // premultiplied
+        (void)D;
+        (void)S;
+        switch (m) {
+            case BlendMode::ADD: return std::min(1.0, s + d);
+            case BlendMode::MULTIPLY: return s * d + d * (1 - sa);
+            case BlendMode::SCREEN: return s + d * (1 - s);
+            case BlendMode::SUBTRACT: return std::max(0.0, d - s);
+            case BlendMode::LIGHTEN: return std::max(s, d);
+            case BlendMode::DARKEN: return std::min(s, d);
+            case BlendMode::ALPHA: return d * sa;
+            case BlendMode::ERASE: return d * (1 - sa);
+            case BlendMode::INVERT: return sa * (1 - d) + d * (1 - sa);
+            default: return s + d * (1 - sa);  // NORMAL, and the modes drawn as NORMAL
+        }
+    };
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        for (int row = 0; row < 2; ++row) {
+            RenderDraw d = textured(row == 0 ? opaque : half);
+            d.blend = cases[k].mode;
+            quads(d, {{float(k * 4), float(row * 4), 4, 4}});
+        }
+    }
+    // Lighten and darken leave the target alone where the source is transparent.
+    Pixels none(1, 1, {0x00000000});
+    for (BlendMode m : {BlendMode::LIGHTEN, BlendMode::DARKEN}) {
+        RenderDraw d = textured(none);
+        d.blend = m;
+        quads(d, {{m == BlendMode::LIGHTEN ? 0.0f : 4.0f, 12, 4, 4}});
+    }
+    auto px = render();
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        for (int row = 0; row < 2; ++row) {
+            if (row == 1 && !cases[k].exactAtHalf) continue;
+            double sa = row == 0 ? 1.0 : 128.0 / 255.0;
+            Rgb want{int(std::lround(expected(cases[k].mode, sa, 0) * 255)),
+                     int(std::lround(expected(cases[k].mode, sa, 1) * 255)),
+                     int(std::lround(expected(cases[k].mode, sa, 2) * 255))};
+            EXPECT_TRUE(near(at(px, int(k * 4 + 1), row * 4 + 1), want))
+                << "mode " << int(cases[k].mode) << (row ? " half" : " opaque");
+        }
+    }
+    EXPECT_TRUE(near(at(px, 1, 13), {51, 128, 204}));
+    EXPECT_TRUE(near(at(px, 5, 13), {51, 128, 204}));
+}
+
+TEST_F(GLDeviceTest, ClipLimitsDrawsToTheirRectangle) {
+    RenderDraw d;
+    solid(0, 0, 0, 0, 0, 0, 0, 0);  // nothing: zero size still counts as a draw of no pixels
+    Pixels p(1, 1, {0xFFFF0000});
+    RenderDraw clipped = textured(p);
+    clipped.clipped = true;
+    clipped.clip = {10, 20, 30, 40};
+    quads(clipped, {{0, 0, 64, 64}});
+    auto px = render();
+    EXPECT_TRUE(near(at(px, 10, 20), {255, 0, 0}));
+    EXPECT_TRUE(near(at(px, 29, 39), {255, 0, 0}));
+    EXPECT_TRUE(near(at(px, 9, 25), {0, 0, 0}));
+    EXPECT_TRUE(near(at(px, 30, 25), {0, 0, 0}));
+    EXPECT_TRUE(near(at(px, 15, 19), {0, 0, 0}));
+    EXPECT_TRUE(near(at(px, 15, 40), {0, 0, 0}));
+}
+
+TEST_F(GLDeviceTest, ChangedPixelsAreUploadedAgainInPlace) {
+    Pixels p(2, 1, {0xFFFF0000, 0xFFFF0000});
+    quads(textured(p), {{0, 0, 64, 64}});
+    auto px = render();
+    EXPECT_TRUE(near(at(px, 32, 32), {255, 0, 0}));
+    EXPECT_EQ(renderer->textures().uploads, 1u);
+
+    px = render();  // unchanged: no upload
+    EXPECT_EQ(renderer->textures().uploads + renderer->textures().updates, 1u);
+
+    p.argb = {0xFF00FF00, 0xFF00FF00};
+    ++p.version;
+    queue.clear();
+    queue.targetWidth = W;
+    queue.targetHeight = H;
+    quads(textured(p), {{0, 0, 64, 64}});
+    px = render();
+    EXPECT_TRUE(near(at(px, 32, 32), {0, 255, 0}));
+    EXPECT_EQ(renderer->textures().uploads, 1u);
+    EXPECT_EQ(renderer->textures().updates, 1u);
+
+    // A new size needs a new image.
+    p.w = 1;
+    p.argb = {0xFF0000FF};
+    ++p.version;
+    queue.clear();
+    queue.targetWidth = W;
+    queue.targetHeight = H;
+    quads(textured(p), {{0, 0, 64, 64}});
+    px = render();
+    EXPECT_TRUE(near(at(px, 32, 32), {0, 0, 255}));
+    EXPECT_EQ(renderer->textures().uploads, 2u);
+}
+
+TEST_F(GLDeviceTest, QuadsOfOneTextureAreOneDrawCall) {
+    Pixels p(1, 1, {0xFFFFFFFF});
+    std::vector<std::array<float, 4>> rects;
+    for (int i = 0; i < 200; ++i) rects.push_back({float(i % 64), float(i / 64), 1, 1});
+    quads(textured(p), rects);
+    render();
+    EXPECT_EQ(queue.stats().drawCalls, 1u);
+    EXPECT_EQ(queue.stats().quads, 200u);
+    EXPECT_EQ(renderer->issuedDrawCalls(), 1u);
+
+    // Beyond the quads one call can index, the batch is split.
+    queue.clear();
+    queue.targetWidth = W;
+    queue.targetHeight = H;
+    rects.assign(GLStreamBuffer::MAX_QUADS_PER_DRAW + 10, {60, 60, 4, 4});
+    quads(textured(p), rects);
+    auto px = render();
+    EXPECT_EQ(queue.stats().drawCalls, 2u);
+    EXPECT_EQ(queue.stats().breaksBy(BatchBreak::SIZE), 1u);
+    EXPECT_EQ(renderer->issuedDrawCalls(), 2u);
+    EXPECT_TRUE(near(at(px, 62, 62), {255, 255, 255}));
+}
+
+TEST_F(GLDeviceTest, UniformValuesTravelWithEachDraw) {
+    // One shader, two draws with different uniform values, and a uniform the compiler
+    // drops: the scan still lists it and setting it is harmless.
+    auto shader = makeRef<GraphicsShader>(
+        "", "varying vec2 openfl_TextureCoordv;\n"
+            "uniform sampler2D bitmap;\n"
+            "uniform vec3 tint;\n"
+            "uniform float unused;\n"
+            "void main(void) { gl_FragColor = vec4(tint, 1.0) * texture2D(bitmap, openfl_TextureCoordv).a; }\n");
+    ASSERT_NE(shader->parameter("unused"), nullptr);
+    Pixels p(1, 1, {0xFFFFFFFF});
+    std::vector<Float> red{1, 0, 0, 5}, blue{0, 0, 1, 5};
+    RenderDraw a = textured(p, shader.get());
+    a.uniforms = red.data();
+    a.uniformCount = red.size();
+    quads(a, {{0, 0, 32, 64}});
+    RenderDraw b = textured(p, shader.get());
+    b.uniforms = blue.data();
+    b.uniformCount = blue.size();
+    quads(b, {{32, 0, 32, 64}});
+    auto px = render();
+    EXPECT_TRUE(near(at(px, 10, 10), {255, 0, 0}));
+    EXPECT_TRUE(near(at(px, 50, 10), {0, 0, 255}));
+    EXPECT_EQ(queue.stats().breaksBy(BatchBreak::STATE), 1u);
+    EXPECT_EQ(renderer->programCount(), 1u);
+}
+
+TEST_F(GLDeviceTest, ABrokenShaderIsReportedOnceAndDrawsAsABitmap) {
+    std::vector<std::string> lines;
+    TraceSink old = setTraceSink([&](const TraceLine& l) { lines.push_back(l.message); });
+    auto shader = makeRef<GraphicsShader>("", "uniform sampler2D bitmap;\nvoid main(void) { gl_FragColor = nonsense; }\n");
+    Pixels p(1, 1, {0xFF00FF00});
+    quads(textured(p, shader.get()), {{0, 0, 64, 64}});
+    auto px = render();
+    render();
+    setTraceSink(old);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("nonsense"), std::string::npos) << lines[0];
+    EXPECT_TRUE(near(at(px, 32, 32), {0, 255, 0}));
+}
+
+TEST_F(GLDeviceTest, FilterLayersRenderThroughTheirFiltersAndComposite) {
+    // A layer over the right half, inverted by a shader filter, then grey-scaled by a colour
+    // matrix; the left half is drawn directly.
+    auto invert = makeRef<GraphicsShader>(
+        "", "varying vec2 openfl_TextureCoordv;\n"
+            "uniform sampler2D bitmap;\n"
+            "void main(void) {\n"
+            "    vec4 c = texture2D(bitmap, openfl_TextureCoordv);\n"
+            "    gl_FragColor = vec4(c.a - c.rgb, c.a);\n"
+            "}\n");
+    std::vector<Ref<BitmapFilter>> filters{makeRef<ShaderFilter>(invert)};
+    // Left to right within the layer: red then green, to check the layer is not mirrored.
+    Pixels red(1, 1, {0xFFFF0000}), green(1, 1, {0xFF00FF00}), blue(1, 1, {0xFF0000FF});
+    quads(textured(blue), {{0, 0, 32, 64}});
+    queue.beginLayer({{32, 0, 64, 64}, &filters, BlendMode::NORMAL});
+    quads(textured(red), {{32, 0, 16, 32}});
+    quads(textured(green), {{48, 0, 16, 32}});
+    queue.endLayer();
+    auto px = render();
+    EXPECT_TRUE(near(at(px, 10, 10), {0, 0, 255}));
+    EXPECT_TRUE(near(at(px, 40, 10), {0, 255, 255}));
+    EXPECT_TRUE(near(at(px, 56, 10), {255, 0, 255}));
+    // The layer's uncovered part is transparent: inverted it stays transparent, and the
+    // clear colour shows through.
+    EXPECT_TRUE(near(at(px, 40, 50), {0, 0, 0}));
+    EXPECT_EQ(queue.stats().layers, 1u);
+    EXPECT_EQ(renderer->issuedDrawCalls(), 5u);  // 3 draws, 1 pass, 1 composite
+
+    queue.clear();
+    queue.targetWidth = W;
+    queue.targetHeight = H;
+    std::vector<Ref<BitmapFilter>> grey{makeRef<ColorMatrixFilter>(std::vector<Float>{
+        0.25, 0.5, 0.25, 0, 0, 0.25, 0.5, 0.25, 0, 0, 0.25, 0.5, 0.25, 0, 0, 0, 0, 0, 1, 0})};
+    queue.beginLayer({{0, 0, 64, 64}, &grey, BlendMode::NORMAL});
+    quads(textured(green), {{0, 0, 64, 64}});
+    queue.endLayer();
+    px = render();
+    EXPECT_TRUE(near(at(px, 20, 20), {128, 128, 128}));
+}

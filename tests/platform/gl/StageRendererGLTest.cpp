@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/app/Application.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/GraphicsShader.h"
+#include "platform/display/ShaderFilter.h"
+#include "platform/display/Sprite.h"
+#include "platform/gl/GLInfo.h"
+#include "platform/gl/GLRenderer.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr Int W = 64;
+constexpr Int H = 64;
+
+// A batch shader in the engine's dialect: per-vertex alpha and colour transform, and the
+// two flags that switch them on.
+const char* const kBatchVertex = R"(attribute float openfl_Alpha;
+attribute vec4 openfl_ColorMultiplier;
+attribute vec4 openfl_ColorOffset;
+attribute vec4 openfl_Position;
+attribute vec2 openfl_TextureCoord;
+varying float openfl_Alphav;
+varying vec4 openfl_ColorMultiplierv;
+varying vec4 openfl_ColorOffsetv;
+varying vec2 openfl_TextureCoordv;
+uniform mat4 openfl_Matrix;
+uniform bool openfl_HasColorTransform;
+uniform vec2 openfl_TextureSize;
+attribute float alpha;
+attribute vec4 colorMultiplier;
+attribute vec4 colorOffset;
+uniform bool hasColorTransform;
+void main(void) {
+    openfl_Alphav = openfl_Alpha;
+    openfl_TextureCoordv = openfl_TextureCoord;
+    if (openfl_HasColorTransform) {
+        openfl_ColorMultiplierv = openfl_ColorMultiplier;
+        openfl_ColorOffsetv = openfl_ColorOffset / 255.0;
+    }
+    gl_Position = openfl_Matrix * openfl_Position;
+    openfl_Alphav = openfl_Alpha * alpha;
+    if (hasColorTransform) {
+        openfl_ColorOffsetv = colorOffset / 255.0;
+        openfl_ColorMultiplierv = colorMultiplier;
+    }
+}
+)";
+const char* const kBatchFragment = R"(varying float openfl_Alphav;
+varying vec4 openfl_ColorMultiplierv;
+varying vec4 openfl_ColorOffsetv;
+varying vec2 openfl_TextureCoordv;
+uniform bool openfl_HasColorTransform;
+uniform vec2 openfl_TextureSize;
+uniform sampler2D bitmap;
+uniform bool hasTransform;
+uniform bool hasColorTransform;
+vec4 batchTexture(sampler2D bitmap, vec2 coord) {
+    vec4 color = texture2D(bitmap, coord);
+    if (!hasTransform) return color;
+    if (color.a == 0.0) return vec4(0.0, 0.0, 0.0, 0.0);
+    if (!hasColorTransform) return color * openfl_Alphav;
+    color = vec4(color.rgb / color.a, color.a);
+    color = clamp(openfl_ColorOffsetv + color * openfl_ColorMultiplierv, 0.0, 1.0);
+    if (color.a > 0.0) return vec4(color.rgb * color.a * openfl_Alphav, color.a * openfl_Alphav);
+    return vec4(0.0, 0.0, 0.0, 0.0);
+}
+void main(void) {
+    gl_FragColor = batchTexture(bitmap, openfl_TextureCoordv);
+}
+)";
+
+struct Rgb {
+    int r, g, b;
+};
+
+::testing::AssertionResult near(uint32_t got, Rgb want, int tolerance = 2) {
+    int r = int((got >> 16) & 0xFF), g = int((got >> 8) & 0xFF), b = int(got & 0xFF);
+    if (std::abs(r - want.r) <= tolerance && std::abs(g - want.g) <= tolerance && std::abs(b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << r << ", " << g << ", " << b << ") want (" << want.r << ", "
+                                         << want.g << ", " << want.b << ")";
+}
+
+class StageRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Application::Config config;
+        config.window.width = W;
+        config.window.height = H;
+        config.window.resizable = false;
+        app = std::make_unique<Application>(config);
+        renderer = std::make_unique<GLRenderer>();
+        // The display structure of a camera: a root, a clipping sprite, the canvas.
+        root = makeRef<Sprite>();
+        clip = makeRef<Sprite>();
+        canvas = makeRef<Sprite>();
+        clip->scrollRect = Rectangle(0, 0, W, H);
+        root->addChild(clip);
+        clip->addChild(canvas);
+        app->stage().addChild(root);
+        // 2 x 2 texels: red, green / blue, transparent.
+        texture = makeRef<BitmapData>(2, 2, true, 0);
+        texture->setPixel32(0, 0, 0xFFFF0000);
+        texture->setPixel32(1, 0, 0xFF00FF00);
+        texture->setPixel32(0, 1, 0xFF0000FF);
+        shader = makeRef<GraphicsShader>(kBatchVertex, kBatchFragment);
+        shader->get_bitmap()->input = texture;
+    }
+    void TearDown() override {
+        renderer.reset();
+        app.reset();
+    }
+
+    std::vector<uint32_t> frame() {
+        renderer->render(app->stage(), W, H);
+        return app->window()->readPixels(0, 0, W, H);
+    }
+    static uint32_t at(const std::vector<uint32_t>& px, int x, int y) { return px[size_t(y) * W + size_t(x)]; }
+
+    // One batch of quads over the whole texture, 8 times enlarged, with a transform each.
+    void batch(const std::vector<Float>& transforms, const std::vector<Float>& alphas, bool colored = false,
+               const std::vector<Float>& multipliers = {}, const std::vector<Float>& offsets = {}) {
+        std::vector<Float> rects;
+        for (size_t i = 0; i < transforms.size() / 6; ++i) rects.insert(rects.end(), {0, 0, 2, 2});
+        shader->parameter("alpha")->value = alphas;
+        if (colored) {
+            shader->parameter("colorMultiplier")->value = multipliers;
+            shader->parameter("colorOffset")->value = offsets;
+        }
+        shader->parameter("hasTransform")->setBool(true);
+        shader->parameter("hasColorTransform")->setBool(colored);
+        Graphics& g = *canvas->get_graphics();
+        g.beginShaderFill(shader);
+        g.drawQuads(rects, nullptr, &transforms);
+    }
+
+    std::unique_ptr<Application> app;
+    std::unique_ptr<GLRenderer> renderer;
+    Ref<Sprite> root, clip, canvas;
+    Ref<BitmapData> texture;
+    Ref<GraphicsShader> shader;
+};
+
+}  // namespace
+
+TEST_F(StageRendererTest, BatchedQuadsPlacedTurnedFadedAndTinted) {
+    Graphics& g = *canvas->get_graphics();
+    g.beginFill(0x000000);
+    g.drawRect(0, 0, W, H);
+    // Plain at (0, 0); turned a quarter clockwise about its corner and put at (40, 0);
+    // mirrored horizontally at (20..36, 20); half alpha at (0, 40).
+    batch({8, 0, 0, 8, 0, 0, /**/ 0, 8, -8, 0, 56, 0, /**/ -8, 0, 0, 8, 36, 20, /**/ 8, 0, 0, 8, 0, 40},
+          {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0.5, 0.5, 0.5, 0.5});
+    // A coloured batch: red halved, blue raised by 100.
+    batch({8, 0, 0, 8, 40, 40}, {1, 1, 1, 1}, true, std::vector<Float>(16, 1),
+          {0, 0, 100, 0, 0, 0, 100, 0, 0, 0, 100, 0, 0, 0, 100, 0});
+    shader->parameter("colorMultiplier")->value = {0.5, 1, 1, 1, 0.5, 1, 1, 1, 0.5, 1, 1, 1, 0.5, 1, 1, 1};
+    auto px = frame();
+
+    EXPECT_TRUE(near(at(px, 4, 4), {255, 0, 0}));
+    EXPECT_TRUE(near(at(px, 12, 4), {0, 255, 0}));
+    EXPECT_TRUE(near(at(px, 4, 12), {0, 0, 255}));
+    EXPECT_TRUE(near(at(px, 12, 12), {0, 0, 0}));  // the transparent texel
+    // Turned clockwise: texel row 0 runs down the right-hand column.
+    EXPECT_TRUE(near(at(px, 52, 4), {255, 0, 0}));
+    EXPECT_TRUE(near(at(px, 52, 12), {0, 255, 0}));
+    EXPECT_TRUE(near(at(px, 44, 4), {0, 0, 255}));
+    // Mirrored: red on the right.
+    EXPECT_TRUE(near(at(px, 32, 24), {255, 0, 0}));
+    EXPECT_TRUE(near(at(px, 24, 24), {0, 255, 0}));
+    EXPECT_TRUE(near(at(px, 4, 44), {128, 0, 0}));
+    // The colour was taken when the fill began: the later multiplier change is not seen.
+    EXPECT_TRUE(near(at(px, 44, 44), {255, 0, 100}));
+    EXPECT_TRUE(near(at(px, 52, 44), {0, 255, 100}));
+    EXPECT_TRUE(near(at(px, 52, 52), {0, 0, 0}));  // transparent stays transparent
+    EXPECT_EQ(renderer->stats().drawCalls, 3u);
+    EXPECT_EQ(renderer->stats().quads, 6u);
+}
+
+TEST_F(StageRendererTest, CameraAlphaFadesQuadsAndCameraColourTintsOnlyFillsAndTriangles) {
+    canvas->set_alpha(0.5);
+    canvas->colorTransform.redMultiplier = 0;  // a cyan camera colour
+    Graphics& g = *canvas->get_graphics();
+    g.beginFill(0xFFFFFF);
+    g.drawRect(0, 32, W, 32);
+    batch({8, 0, 0, 8, 0, 0}, {1, 1, 1, 1});
+    g.beginBitmapFill(texture, nullptr, false, false);
+    std::vector<Float> verts{32, 0, 48, 0, 32, 16};
+    std::vector<Float> uvt{0, 0, 0.5, 0, 0, 0.5};  // all inside the red texel
+    g.drawTriangles(verts, nullptr, &uvt);
+    auto px = frame();
+    EXPECT_TRUE(near(at(px, 4, 4), {128, 0, 0}));    // faded, not tinted
+    EXPECT_TRUE(near(at(px, 34, 2), {0, 0, 0}));     // red through a cyan camera
+    EXPECT_TRUE(near(at(px, 10, 40), {0, 128, 128}));  // white fill: tinted and faded
+}
+
+TEST_F(StageRendererTest, InstalledAsTheRenderHookItDrawsEachFrame) {
+    renderer->install(*app);
+    app->stage().color = 0xFF336699;
+    canvas->get_graphics()->beginFill(0xFF0000);
+    canvas->get_graphics()->drawRect(0, 0, 8, 8);
+    std::vector<uint32_t> px;
+    auto drawn = app->renderHook;
+    app->renderHook = [&](Application& a) {
+        drawn(a);
+        px = a.window()->readPixels(0, 0, W, H);
+    };
+    app->frame();
+    ASSERT_EQ(px.size(), size_t(W * H));
+    EXPECT_TRUE(near(at(px, 2, 2), {255, 0, 0}));
+    EXPECT_TRUE(near(at(px, 20, 20), {0x33, 0x66, 0x99}));
+    EXPECT_GE(GLInfo::maxTextureSize(), 2048);
+    StageRenderer::uninstall(*app);
+    EXPECT_FALSE(app->renderHook);
+}
+
+TEST_F(StageRendererTest, ACameraWithAShaderFilterIsDrawnThroughIt) {
+    // Colour channels swapped by the filter, over the camera's clip window only.
+    auto swap = makeRef<GraphicsShader>("", R"(varying vec2 openfl_TextureCoordv;
+uniform sampler2D bitmap;
+uniform float amount;
+void main(void) {
+    vec4 c = texture2D(bitmap, openfl_TextureCoordv);
+    gl_FragColor = vec4(mix(c.rgb, c.gbr, amount), c.a);
+}
+)");
+    swap->parameter("amount")->setFloat(1);
+    clip->scrollRect = Rectangle(0, 0, 32, 32);
+    root->set_x(16);
+    root->filters = {makeRef<ShaderFilter>(swap)};
+    Graphics& g = *canvas->get_graphics();
+    g.beginFill(0xFF0000);
+    g.drawRect(0, 0, W, H);
+    auto px = frame();
+    EXPECT_TRUE(near(at(px, 20, 10), {0, 0, 255}));  // red became blue through the filter
+    EXPECT_TRUE(near(at(px, 10, 10), {0, 0, 0}));    // outside the clip window: nothing
+    EXPECT_TRUE(near(at(px, 50, 10), {0, 0, 0}));
+    // Parameters are read when the frame is rendered.
+    swap->parameter("amount")->setFloat(0);
+    px = frame();
+    EXPECT_TRUE(near(at(px, 20, 10), {255, 0, 0}));
+}
