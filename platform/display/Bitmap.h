@@ -9,7 +9,8 @@ namespace platform {
 // to its pixels; several Bitmaps may show the same BitmapData.
 class Bitmap : public DisplayObject {
 public:
-    explicit Bitmap(Ref<BitmapData> bitmapData = nullptr, String pixelSnapping = "auto", bool smoothing = false)
+    explicit Bitmap(Ref<BitmapData> bitmapData = nullptr, String pixelSnapping = "auto",
+                    bool smoothing = false)
         : bitmapData(std::move(bitmapData)), pixelSnapping(std::move(pixelSnapping)), smoothing(smoothing) {}
 
     Ref<BitmapData> bitmapData;
@@ -18,9 +19,7 @@ public:
     // Bilinear sampling when scaled or turned.
     bool smoothing;
 
-    Rectangle contentBounds() const override {
-        return bitmapData ? bitmapData->get_rect() : Rectangle();
-    }
+    Rectangle contentBounds() const override { return bitmapData ? bitmapData->get_rect() : Rectangle(); }
     void renderToBitmap(BitmapRenderer& renderer, const RenderState& state) const override;
 };
 

@@ -24,11 +24,16 @@ constexpr uint64_t kMaxPixels = uint64_t(1) << 26;
 
 Int channelShift(Int channel) {
     switch (channel) {
-        case BitmapDataChannel::RED: return 16;
-        case BitmapDataChannel::GREEN: return 8;
-        case BitmapDataChannel::BLUE: return 0;
-        case BitmapDataChannel::ALPHA: return 24;
-        default: return -1;
+        case BitmapDataChannel::RED:
+            return 16;
+        case BitmapDataChannel::GREEN:
+            return 8;
+        case BitmapDataChannel::BLUE:
+            return 0;
+        case BitmapDataChannel::ALPHA:
+            return 24;
+        default:
+            return -1;
     }
 }
 
@@ -152,7 +157,9 @@ uint32_t BitmapData::getPixel32(Int x, Int y) const {
     return pixels_[size_t(y) * width_ + x];
 }
 
-uint32_t BitmapData::getPixel(Int x, Int y) const { return getPixel32(x, y) & 0xFFFFFF; }
+uint32_t BitmapData::getPixel(Int x, Int y) const {
+    return getPixel32(x, y) & 0xFFFFFF;
+}
 
 void BitmapData::setPixel32(Int x, Int y, uint32_t color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
@@ -197,8 +204,8 @@ void BitmapData::copyPixels(const BitmapData* source, const Rectangle& sourceRec
             ay = num::toInt(alphaPoint->y);
         }
         // Alpha bitmap position = (ax, ay) + (sx − raw.x0, sy − raw.y0).
-        r = r.intersect(clipCopy(raw, ax, ay, INT32_MAX, INT32_MAX, alphaBitmapData->width_,
-                                 alphaBitmapData->height_));
+        r = r.intersect(
+            clipCopy(raw, ax, ay, INT32_MAX, INT32_MAX, alphaBitmapData->width_, alphaBitmapData->height_));
     }
     if (r.empty()) return;
 
@@ -223,8 +230,8 @@ void BitmapData::copyPixels(const BitmapData* source, const Rectangle& sourceRec
         const uint32_t* s = src + size_t(sy - srcY0) * srcStride + (r.x0 - srcX0);
         uint32_t* d = pixels_.data() + size_t(dy + sy - raw.y0) * width_ + (dx + r.x0 - raw.x0);
         if (alphaBitmapData) {
-            const uint32_t* a = alphaBitmapData->pixels_.data() + size_t(ay + sy - raw.y0) * alphaBitmapData->width_ +
-                                (ax + r.x0 - raw.x0);
+            const uint32_t* a = alphaBitmapData->pixels_.data() +
+                                size_t(ay + sy - raw.y0) * alphaBitmapData->width_ + (ax + r.x0 - raw.x0);
             for (Int i = 0; i < w; ++i) {
                 uint32_t al = pixel::div255(pixel::alpha(s[i]) * pixel::alpha(a[i]));
                 uint32_t c = (s[i] & 0xFFFFFF) | (al << 24);

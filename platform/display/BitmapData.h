@@ -54,7 +54,9 @@ public:
     // damaged, truncated or oversized image throws Error with a message saying why. The
     // result is transparent.
     static Ref<BitmapData> fromPNG(const uint8_t* bytes, size_t size);
-    static Ref<BitmapData> fromPNG(const std::vector<uint8_t>& bytes) { return fromPNG(bytes.data(), bytes.size()); }
+    static Ref<BitmapData> fromPNG(const std::vector<uint8_t>& bytes) {
+        return fromPNG(bytes.data(), bytes.size());
+    }
     // Reads and decodes a PNG file; throws Error when it cannot be read or decoded.
     static Ref<BitmapData> fromPNGFile(const std::string& path);
     // The PNG file of the rectangle (the whole bitmap by default): RGBA when transparent,
@@ -112,8 +114,9 @@ public:
     // bilinear, run through the colour transform and combined with the blend mode. The
     // clip rectangle (in this bitmap's pixels) keeps the pixels whose centres it contains.
     // Drawing a bitmap into itself reads the pixels as they were before the call.
-    void draw(const BitmapData* source, const Matrix* matrix = nullptr, const ColorTransform* colorTransform = nullptr,
-              BlendMode blendMode = BlendMode::NORMAL, const Rectangle* clipRect = nullptr, bool smoothing = false);
+    void draw(const BitmapData* source, const Matrix* matrix = nullptr,
+              const ColorTransform* colorTransform = nullptr, BlendMode blendMode = BlendMode::NORMAL,
+              const Rectangle* clipRect = nullptr, bool smoothing = false);
     void draw(const Ref<BitmapData>& source, const Matrix* matrix = nullptr,
               const ColorTransform* colorTransform = nullptr, BlendMode blendMode = BlendMode::NORMAL,
               const Rectangle* clipRect = nullptr, bool smoothing = false) {
@@ -126,9 +129,10 @@ public:
               const ColorTransform* colorTransform = nullptr, BlendMode blendMode = BlendMode::NORMAL,
               const Rectangle* clipRect = nullptr, bool smoothing = false);
     template <class T>
-        requires std::is_base_of_v<DisplayObject, T>
-    void draw(const Ref<T>& source, const Matrix* matrix = nullptr, const ColorTransform* colorTransform = nullptr,
-              BlendMode blendMode = BlendMode::NORMAL, const Rectangle* clipRect = nullptr, bool smoothing = false) {
+    requires std::is_base_of_v<DisplayObject, T>
+    void draw(const Ref<T>& source, const Matrix* matrix = nullptr,
+              const ColorTransform* colorTransform = nullptr, BlendMode blendMode = BlendMode::NORMAL,
+              const Rectangle* clipRect = nullptr, bool smoothing = false) {
         draw(static_cast<const DisplayObject*>(source.get()), matrix, colorTransform, blendMode, clipRect,
              smoothing);
     }

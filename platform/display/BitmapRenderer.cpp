@@ -143,10 +143,18 @@ void emit(cairo_t* cr, const std::vector<Segment>& segs, size_t begin, size_t en
     for (size_t i = begin; i < end; ++i) {
         const Segment& s = segs[i];
         switch (s.kind) {
-            case Segment::MOVE: cairo_move_to(cr, s.x1, s.y1); break;
-            case Segment::LINE: cairo_line_to(cr, s.x1, s.y1); break;
-            case Segment::CURVE: cairo_curve_to(cr, s.x1, s.y1, s.x2, s.y2, s.x3, s.y3); break;
-            case Segment::CLOSE: cairo_close_path(cr); break;
+            case Segment::MOVE:
+                cairo_move_to(cr, s.x1, s.y1);
+                break;
+            case Segment::LINE:
+                cairo_line_to(cr, s.x1, s.y1);
+                break;
+            case Segment::CURVE:
+                cairo_curve_to(cr, s.x1, s.y1, s.x2, s.y2, s.x3, s.y3);
+                break;
+            case Segment::CLOSE:
+                cairo_close_path(cr);
+                break;
         }
     }
 }
@@ -160,8 +168,12 @@ bool drawsSomething(const std::vector<Segment>& segs, size_t begin, size_t end) 
 constexpr Float kKappa = 0.5522847498307936;  // cubic approximation of a quarter circle
 constexpr Float kGradientHalf = 819.2;
 
-Float srgbToLinear(Float c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
-Float linearToSrgb(Float c) { return c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055; }
+Float srgbToLinear(Float c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+Float linearToSrgb(Float c) {
+    return c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
+}
 
 cairo_matrix_t toCairo(const Matrix& m) {
     cairo_matrix_t cm;
@@ -213,7 +225,8 @@ public:
                            },
                            [&](const gfx::DrawRoundRectComplex& r) {
                                roundRect(r.x, r.y, r.width, r.height, r.topLeft, r.topLeft, r.topRight,
-                                         r.topRight, r.bottomRight, r.bottomRight, r.bottomLeft, r.bottomLeft);
+                                         r.topRight, r.bottomRight, r.bottomRight, r.bottomLeft,
+                                         r.bottomLeft);
                            },
                            [&](const gfx::DrawCircle& e) {
                                Float r = std::fabs(e.radius);
@@ -381,8 +394,9 @@ private:
     void paintFill(Paint paint) {
         std::visit(Overloaded{
                        [&](const gfx::BeginFill& f) {
-                           cairo_set_source_rgba(cr_, pixel::red(f.color) / 255.0, pixel::green(f.color) / 255.0,
-                                                 pixel::blue(f.color) / 255.0, f.alpha);
+                           cairo_set_source_rgba(cr_, pixel::red(f.color) / 255.0,
+                                                 pixel::green(f.color) / 255.0, pixel::blue(f.color) / 255.0,
+                                                 f.alpha);
                            paint();
                        },
                        [&](const gfx::BeginGradientFill& f) {
@@ -420,10 +434,10 @@ private:
     cairo_pattern_t* gradient(const gfx::BeginGradientFill& f) {
         const uint32_t n = f.colors.count;
         if (n == 0 || !invertible(f.matrix)) return nullptr;
-        cairo_pattern_t* p = f.type == GradientType::LINEAR
-                                 ? cairo_pattern_create_linear(-kGradientHalf, 0, kGradientHalf, 0)
-                                 : cairo_pattern_create_radial(f.focalPointRatio * kGradientHalf, 0, 0, 0, 0,
-                                                               kGradientHalf);
+        cairo_pattern_t* p =
+            f.type == GradientType::LINEAR
+                ? cairo_pattern_create_linear(-kGradientHalf, 0, kGradientHalf, 0)
+                : cairo_pattern_create_radial(f.focalPointRatio * kGradientHalf, 0, 0, 0, 0, kGradientHalf);
         Matrix inv = f.matrix;
         inv.invert();
         cairo_matrix_t cm = toCairo(inv);
@@ -454,8 +468,8 @@ private:
                     for (int ch = 0; ch < 3; ++ch)
                         mix[ch] = linearToSrgb(srgbToLinear(prevRgb[ch]) +
                                                (srgbToLinear(rgb[ch]) - srgbToLinear(prevRgb[ch])) * t);
-                    cairo_pattern_add_color_stop_rgba(p, prevOff + (off - prevOff) * t, mix[0], mix[1], mix[2],
-                                                      prevA + (a - prevA) * t);
+                    cairo_pattern_add_color_stop_rgba(p, prevOff + (off - prevOff) * t, mix[0], mix[1],
+                                                      mix[2], prevA + (a - prevA) * t);
                 }
             }
             cairo_pattern_add_color_stop_rgba(p, off, rgb[0], rgb[1], rgb[2], a);
@@ -468,7 +482,8 @@ private:
 
     cairo_pattern_t* bitmapPattern(const gfx::BeginBitmapFill& f, cairo_surface_t*& surface) {
         const BitmapData& b = *f.bitmap;
-        if (b.get_disposed() || b.get_width() == 0 || b.get_height() == 0 || !invertible(f.matrix)) return nullptr;
+        if (b.get_disposed() || b.get_width() == 0 || b.get_height() == 0 || !invertible(f.matrix))
+            return nullptr;
         const std::vector<uint32_t>& tex = premultipliedTexture(b);
         surface = cairo_image_surface_create_for_data(
             reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(tex.data())), CAIRO_FORMAT_ARGB32,
@@ -632,7 +647,8 @@ void BitmapRenderer::drawBitmap(const BitmapData& source, const RenderState& sta
     uint32_t* dst = t.pixels_.data();
     const Int dw = t.width_;
 
-    if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty)) {
+    if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) &&
+        m.ty == std::floor(m.ty)) {
         const Int ox = num::toInt(m.tx), oy = num::toInt(m.ty);
         for (Int y = area.y0; y < area.y1; ++y) {
             const uint32_t* s = src + size_t(y - oy) * sw + (area.x0 - ox);
@@ -669,8 +685,8 @@ void BitmapRenderer::compositeLayer(const uint32_t* premultiplied, Int width, In
                                     const RenderState& state) {
     BitmapData& t = target_;
     if (t.disposed_) return;
-    const PixelRect area = PixelRect{x, y, x + width, y + height}.intersect(state.clip).intersect(
-        {0, 0, t.width_, t.height_});
+    const PixelRect area =
+        PixelRect{x, y, x + width, y + height}.intersect(state.clip).intersect({0, 0, t.width_, t.height_});
     if (area.empty()) return;
     std::optional<pixel::ColorTable> table;
     if (!state.colorTransform.isIdentity()) table.emplace(state.colorTransform);
@@ -694,16 +710,17 @@ void BitmapRenderer::compositeLayer(const uint32_t* premultiplied, Int width, In
 void BitmapRenderer::drawGraphics(const Graphics& graphics, const RenderState& state) {
     BitmapData& t = target_;
     if (t.disposed_ || graphics.empty() || !invertible(state.matrix)) return;
-    const PixelRect area = deviceBounds(graphics.getBounds(), state.matrix, deviceMargin(graphics, state.matrix))
-                               .intersect(state.clip)
-                               .intersect({0, 0, t.width_, t.height_});
+    const PixelRect area =
+        deviceBounds(graphics.getBounds(), state.matrix, deviceMargin(graphics, state.matrix))
+            .intersect(state.clip)
+            .intersect({0, 0, t.width_, t.height_});
     if (area.empty()) return;
     const Int w = area.width(), h = area.height();
     std::vector<uint32_t>& layer = layerScratch();
     layer.assign(size_t(w) * h, 0);
 
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(layer.data()),
-                                                                   CAIRO_FORMAT_ARGB32, w, h, w * 4);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(layer.data()), CAIRO_FORMAT_ARGB32, w, h, w * 4);
     cairo_t* cr = cairo_create(surface);
     cairo_translate(cr, -area.x0, -area.y0);
     cairo_matrix_t cm = toCairo(state.matrix);
@@ -732,7 +749,8 @@ void BitmapRenderer::drawChild(const DisplayObject& child, const RenderState& pa
         Float x0 = placed.transformX(0, 0), y0 = placed.transformY(0, 0);
         Float x1 = placed.transformX(r.width, r.height), y1 = placed.transformY(r.width, r.height);
         if (placed.b == 0 && placed.c == 0)
-            box = PixelRect::ofCentres(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
+            box =
+                PixelRect::ofCentres(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
         s.clip = s.clip.intersect(box);
         s.matrix = Matrix(1, 0, 0, 1, -r.x, -r.y).concat(placed);
     }
@@ -757,8 +775,8 @@ RenderState drawState(const BitmapData& target, const Matrix* matrix, const Colo
     s.blendMode = blendMode;
     s.clip = {0, 0, target.get_width(), target.get_height()};
     if (clipRect)
-        s.clip = s.clip.intersect(PixelRect::ofCentres(clipRect->x, clipRect->y, clipRect->x + clipRect->width,
-                                                       clipRect->y + clipRect->height));
+        s.clip = s.clip.intersect(PixelRect::ofCentres(
+            clipRect->x, clipRect->y, clipRect->x + clipRect->width, clipRect->y + clipRect->height));
     s.smoothing = smoothing;
     return s;
 }
@@ -776,7 +794,8 @@ void BitmapData::draw(const DisplayObject* source, const Matrix* matrix, const C
                       BlendMode blendMode, const Rectangle* clipRect, bool smoothing) {
     if (!source || disposed_) return;
     BitmapRenderer renderer(*this);
-    source->renderToBitmap(renderer, drawState(*this, matrix, colorTransform, blendMode, clipRect, smoothing));
+    source->renderToBitmap(renderer,
+                           drawState(*this, matrix, colorTransform, blendMode, clipRect, smoothing));
 }
 
 }  // namespace platform

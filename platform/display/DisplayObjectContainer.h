@@ -28,13 +28,13 @@ public:
     // index 0 .. numChildren.
     DisplayObject* addChildAt(DisplayObject* child, Int index);
     template <class T>
-        requires std::is_base_of_v<DisplayObject, T>
+    requires std::is_base_of_v<DisplayObject, T>
     const Ref<T>& addChild(const Ref<T>& child) {
         addChild(static_cast<DisplayObject*>(child.get()));
         return child;
     }
     template <class T>
-        requires std::is_base_of_v<DisplayObject, T>
+    requires std::is_base_of_v<DisplayObject, T>
     const Ref<T>& addChildAt(const Ref<T>& child, Int index) {
         addChildAt(static_cast<DisplayObject*>(child.get()), index);
         return child;
@@ -44,8 +44,7 @@ public:
     // not a child is returned unchanged; an index out of range gives null.
     Ref<DisplayObject> removeChild(DisplayObject* child);
     template <class T>
-        requires std::is_base_of_v<DisplayObject, T>
-    Ref<DisplayObject> removeChild(const Ref<T>& child) {
+    requires std::is_base_of_v<DisplayObject, T> Ref<DisplayObject> removeChild(const Ref<T>& child) {
         return removeChild(static_cast<DisplayObject*>(child.get()));
     }
     Ref<DisplayObject> removeChildAt(Int index);

@@ -70,7 +70,8 @@ void Graphics::beginGradientFill(GradientType type, const std::vector<uint32_t>&
     f.colors = DataRange{uint32_t(ints_.size()), uint32_t(n)};
     for (size_t i = 0; i < n; ++i) ints_.push_back(Int(colors[i] & 0xFFFFFF));
     f.alphas = DataRange{uint32_t(floats_.size()), uint32_t(n)};
-    for (size_t i = 0; i < n; ++i) floats_.push_back(std::clamp(std::isnan(alphas[i]) ? 0.0 : alphas[i], 0.0, 1.0));
+    for (size_t i = 0; i < n; ++i)
+        floats_.push_back(std::clamp(std::isnan(alphas[i]) ? 0.0 : alphas[i], 0.0, 1.0));
     f.ratios = pushInts(ratios.data(), n);
     if (matrix) f.matrix = *matrix;
     f.spread = spreadMethod;
@@ -79,7 +80,8 @@ void Graphics::beginGradientFill(GradientType type, const std::vector<uint32_t>&
     append(std::move(f));
 }
 
-void Graphics::beginBitmapFill(const Ref<BitmapData>& bitmap, const Matrix* matrix, bool repeat, bool smooth) {
+void Graphics::beginBitmapFill(const Ref<BitmapData>& bitmap, const Matrix* matrix, bool repeat,
+                               bool smooth) {
     if (!bitmap) {
         endFill();
         return;
@@ -92,10 +94,12 @@ void Graphics::beginBitmapFill(const Ref<BitmapData>& bitmap, const Matrix* matr
     append(std::move(f));
 }
 
-void Graphics::endFill() { append(gfx::EndFill{}); }
+void Graphics::endFill() {
+    append(gfx::EndFill{});
+}
 
-void Graphics::lineStyle(Float thickness, uint32_t color, Float alpha, bool pixelHinting, LineScaleMode scaleMode,
-                         CapsStyle caps, JointStyle joints, Float miterLimit) {
+void Graphics::lineStyle(Float thickness, uint32_t color, Float alpha, bool pixelHinting,
+                         LineScaleMode scaleMode, CapsStyle caps, JointStyle joints, Float miterLimit) {
     gfx::LineStyle s;
     s.thickness = std::isnan(thickness) ? NO_LINE : std::clamp(thickness, 0.0, 255.0);
     s.color = color & 0xFFFFFF;
@@ -108,13 +112,20 @@ void Graphics::lineStyle(Float thickness, uint32_t color, Float alpha, bool pixe
     append(s);
 }
 
-void Graphics::moveTo(Float x, Float y) { append(gfx::MoveTo{x, y}); }
-void Graphics::lineTo(Float x, Float y) { append(gfx::LineTo{x, y}); }
+void Graphics::moveTo(Float x, Float y) {
+    append(gfx::MoveTo{x, y});
+}
+void Graphics::lineTo(Float x, Float y) {
+    append(gfx::LineTo{x, y});
+}
 void Graphics::curveTo(Float controlX, Float controlY, Float anchorX, Float anchorY) {
     append(gfx::CurveTo{controlX, controlY, anchorX, anchorY});
 }
-void Graphics::drawRect(Float x, Float y, Float width, Float height) { append(gfx::DrawRect{x, y, width, height}); }
-void Graphics::drawRoundRect(Float x, Float y, Float width, Float height, Float ellipseWidth, Float ellipseHeight) {
+void Graphics::drawRect(Float x, Float y, Float width, Float height) {
+    append(gfx::DrawRect{x, y, width, height});
+}
+void Graphics::drawRoundRect(Float x, Float y, Float width, Float height, Float ellipseWidth,
+                             Float ellipseHeight) {
     if (std::isnan(ellipseHeight)) ellipseHeight = ellipseWidth;
     append(gfx::DrawRoundRect{x, y, width, height, ellipseWidth, ellipseHeight});
 }
@@ -123,7 +134,9 @@ void Graphics::drawRoundRectComplex(Float x, Float y, Float width, Float height,
     append(gfx::DrawRoundRectComplex{x, y, width, height, topLeftRadius, topRightRadius, bottomLeftRadius,
                                      bottomRightRadius});
 }
-void Graphics::drawCircle(Float x, Float y, Float radius) { append(gfx::DrawCircle{x, y, radius}); }
+void Graphics::drawCircle(Float x, Float y, Float radius) {
+    append(gfx::DrawCircle{x, y, radius});
+}
 void Graphics::drawEllipse(Float x, Float y, Float width, Float height) {
     append(gfx::DrawEllipse{x, y, width, height});
 }
@@ -232,7 +245,8 @@ Rectangle Graphics::getBounds() const {
                        },
                        [&](const gfx::DrawTriangles& t) {
                            for (uint32_t i = 0; i + 1 < t.vertices.count; i += 2)
-                               b.add(floats_[t.vertices.offset + i], floats_[t.vertices.offset + i + 1], margin);
+                               b.add(floats_[t.vertices.offset + i], floats_[t.vertices.offset + i + 1],
+                                     margin);
                        },
                        [&](const gfx::DrawQuads& q) {
                            forEachQuad(q, [&](uint32_t, const Float* rect, const Matrix& m) {

@@ -26,9 +26,9 @@ public:
     void beginFill(uint32_t color = 0, Float alpha = 1);
     // Colours, alphas and ratios are taken pairwise up to the shortest of the three. A
     // null matrix is the identity box (the gradient square at the origin).
-    void beginGradientFill(GradientType type, const std::vector<uint32_t>& colors, const std::vector<Float>& alphas,
-                           const std::vector<Int>& ratios, const Matrix* matrix = nullptr,
-                           SpreadMethod spreadMethod = SpreadMethod::PAD,
+    void beginGradientFill(GradientType type, const std::vector<uint32_t>& colors,
+                           const std::vector<Float>& alphas, const std::vector<Int>& ratios,
+                           const Matrix* matrix = nullptr, SpreadMethod spreadMethod = SpreadMethod::PAD,
                            InterpolationMethod interpolationMethod = InterpolationMethod::RGB,
                            Float focalPointRatio = 0);
     // A null bitmap ends the fill. A null matrix puts pixel (0, 0) at the local origin.

@@ -86,12 +86,9 @@ TEST(BitmapData, FillRectClipsAndTruncates) {
         Rectangle rect;
         const char* expected;
     } cases[] = {
-        {{1, 1, 2, 2}, "....\n.##.\n.##.\n....\n"},
-        {{-1, -1, 2, 2}, "#...\n....\n....\n....\n"},
-        {{3, 2, 5, 5}, "....\n....\n...#\n...#\n"},
-        {{1.9, 1.9, 1.9, 1.9}, "....\n.#..\n....\n....\n"},
-        {{1, 1, -2, 2}, "....\n....\n....\n....\n"},
-        {{0, 0, 100, 1}, "####\n....\n....\n....\n"},
+        {{1, 1, 2, 2}, "....\n.##.\n.##.\n....\n"},  {{-1, -1, 2, 2}, "#...\n....\n....\n....\n"},
+        {{3, 2, 5, 5}, "....\n....\n...#\n...#\n"},  {{1.9, 1.9, 1.9, 1.9}, "....\n.#..\n....\n....\n"},
+        {{1, 1, -2, 2}, "....\n....\n....\n....\n"}, {{0, 0, 100, 1}, "####\n....\n....\n....\n"},
         {{4, 0, 1, 1}, "....\n....\n....\n....\n"},
     };
     for (const Case& c : cases) {
@@ -157,7 +154,8 @@ TEST(BitmapData, CopyPixelsReplacesOrMergesAlpha) {
         BitmapData src(1, 1, true, c.src);
         BitmapData dst(1, 1, c.destTransparent, c.dst);
         dst.copyPixels(&src, src.get_rect(), Point(), nullptr, nullptr, c.merge);
-        EXPECT_EQ(dst.getPixel32(0, 0), c.expected) << std::hex << c.src << " on " << c.dst << " merge " << c.merge;
+        EXPECT_EQ(dst.getPixel32(0, 0), c.expected)
+            << std::hex << c.src << " on " << c.dst << " merge " << c.merge;
     }
 }
 
@@ -316,7 +314,9 @@ TEST(BitmapData, DrawPlacesPixelsThroughTheMatrix) {
         {"translate", Matrix(1, 0, 0, 1, 2, 1), {bg, bg, bg, bg, bg, bg, p00, p10, bg, bg, p01, p11}},
         {"scale 2x1", Matrix(2, 0, 0, 1, 0, 0), {p00, p00, p10, p10, p01, p01, p11, p11, bg, bg, bg, bg}},
         // A quarter turn clockwise: (x, y) -> (2 - y, x).
-        {"rotate", Matrix().rotate(M_PI / 2).translate(2, 0), {p01, p00, bg, bg, p11, p10, bg, bg, bg, bg, bg, bg}},
+        {"rotate",
+         Matrix().rotate(M_PI / 2).translate(2, 0),
+         {p01, p00, bg, bg, p11, p10, bg, bg, bg, bg, bg, bg}},
         {"flip", Matrix(-1, 0, 0, 1, 4, 0), {bg, bg, p10, p00, bg, bg, p11, p01, bg, bg, bg, bg}},
         // Pixels whose centre falls inside: 0.4 keeps the column, 0.6 moves down a row.
         {"fraction", Matrix(1, 0, 0, 1, 0.4, 0.6), {bg, bg, bg, bg, p00, p10, bg, bg, p01, p11, bg, bg}},
@@ -393,7 +393,8 @@ TEST(BitmapData, DrawIntoItselfReadsTheOldPixels) {
 
 namespace {
 
-std::vector<uint8_t> encodeWithLibpng(const std::vector<uint8_t>& pixels, uint32_t w, uint32_t h, uint32_t format) {
+std::vector<uint8_t> encodeWithLibpng(const std::vector<uint8_t>& pixels, uint32_t w, uint32_t h,
+                                      uint32_t format) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -477,9 +478,10 @@ TEST(BitmapData, PngFiles) {
     BitmapData b(2, 1, true, 0x80FF8040);
     std::vector<uint8_t> bytes = b.encodePNG();
     {
-        std::ofstream(dir / "ok.png", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                               std::streamsize(bytes.size()));
-        std::ofstream(dir / "cut.png", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), 30);
+        std::ofstream(dir / "ok.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(dir / "cut.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), 30);
     }
     EXPECT_EQ(BitmapData::fromPNGFile((dir / "ok.png").string())->getPixel32(1, 0), 0x80FF8040u);
     EXPECT_THROW(BitmapData::fromPNGFile((dir / "missing.png").string()), Error);

@@ -27,7 +27,8 @@ Ref<Sprite> named(const char* name) {
 struct EventLog {
     std::vector<std::string> lines;
     void watch(DisplayObject& o) {
-        for (const char* type : {Event::ADDED, Event::REMOVED, Event::ADDED_TO_STAGE, Event::REMOVED_FROM_STAGE})
+        for (const char* type :
+             {Event::ADDED, Event::REMOVED, Event::ADDED_TO_STAGE, Event::REMOVED_FROM_STAGE})
             o.addEventListener(type, [this, &o, type](Event&) {
                 lines.push_back(std::string(type) + ":" + o.name + (o.get_stage() ? "+" : "-"));
             });
@@ -134,14 +135,15 @@ TEST(DisplayList, StageEventsReachTheWholeSubtreeParentsFirst) {
     log.lines.clear();
 
     stage->addChild(a);
-    EXPECT_EQ(log.lines,
-              (std::vector<std::string>{"added:a-", "addedToStage:a+", "addedToStage:b+", "addedToStage:c+"}));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"added:a-", "addedToStage:a+", "addedToStage:b+",
+                                                   "addedToStage:c+"}));
     EXPECT_EQ(c->get_stage(), stage.get());
     log.lines.clear();
 
     // Leaving: "removedFromStage" while still on the stage, then the stage is gone.
     a->removeChild(b);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"removed:b+", "removedFromStage:b+", "removedFromStage:c+"}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"removed:b+", "removedFromStage:b+", "removedFromStage:c+"}));
     EXPECT_EQ(c->get_stage(), nullptr);
     EXPECT_EQ(a->get_stage(), stage.get());
 }
@@ -282,15 +284,19 @@ TEST(DisplayList, DrawingATreeIntoABitmap) {
 
     BitmapData out(8, 8, true, 0);
     out.draw(root);
-    EXPECT_EQ(mask(out, 0xFF0000FF), "########\n........\n........\n........\n........\n........\n........\n"
-                                     "........\n")
+    EXPECT_EQ(mask(out, 0xFF0000FF),
+              "########\n........\n........\n........\n........\n........\n........\n"
+              "........\n")
         << dump(out);
-    EXPECT_EQ(mask(out, 0xFFFF0000), "........\n.####...\n.####...\n........\n........\n........\n........\n"
-                                     "........\n");
-    EXPECT_EQ(mask(out, 0x8000FF00), "........\n........\n........\n........\n......##\n......##\n........\n"
-                                     "........\n");
-    EXPECT_EQ(mask(out, 0xFFFFFFFF), "........\n........\n........\n........\n........\n........\n##......\n"
-                                     "........\n");
+    EXPECT_EQ(mask(out, 0xFFFF0000),
+              "........\n.####...\n.####...\n........\n........\n........\n........\n"
+              "........\n");
+    EXPECT_EQ(mask(out, 0x8000FF00),
+              "........\n........\n........\n........\n......##\n......##\n........\n"
+              "........\n");
+    EXPECT_EQ(mask(out, 0xFFFFFFFF),
+              "........\n........\n........\n........\n........\n........\n##......\n"
+              "........\n");
 
     // The call's matrix and colour transform stand in for the object's own.
     BitmapData shifted(8, 8, true, 0);

@@ -5,9 +5,9 @@
 #include "BitmapTestUtil.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
+#include "platform/display/PixelMath.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
-#include "platform/display/PixelMath.h"
 
 using namespace platform;
 using testutil::dump;
@@ -141,8 +141,9 @@ TEST(Graphics, StrokesFollowTheLineStyle) {
         g.moveTo(1, 5);
         g.lineTo(11, 5);
     });
-    EXPECT_EQ(mask(*b, GREEN), "............\n............\n............\n............\n.##########.\n"
-                               ".##########.\n............\n............\n............\n............\n")
+    EXPECT_EQ(mask(*b, GREEN),
+              "............\n............\n............\n............\n.##########.\n"
+              ".##########.\n............\n............\n............\n............\n")
         << dump(*b);
 
     // Round caps reach past the ends; no style means no stroke.
@@ -159,13 +160,14 @@ TEST(Graphics, StrokesFollowTheLineStyle) {
     // A hairline stays one pixel wide at any scale; a NONE-scaled line keeps its width.
     Matrix zoom(4, 0, 0, 4, 0, 0);
     for (auto [thickness, mode] : {std::pair{0.0, LineScaleMode::NORMAL}, {1.0, LineScaleMode::NONE}}) {
-        auto thin = render(40, 40,
-                           [&](Graphics& g) {
-                               g.lineStyle(thickness, 0xFF0000, 1, false, mode, CapsStyle::NONE);
-                               g.moveTo(1, 5.125);
-                               g.lineTo(9, 5.125);
-                           },
-                           &zoom);
+        auto thin = render(
+            40, 40,
+            [&](Graphics& g) {
+                g.lineStyle(thickness, 0xFF0000, 1, false, mode, CapsStyle::NONE);
+                g.moveTo(1, 5.125);
+                g.lineTo(9, 5.125);
+            },
+            &zoom);
         EXPECT_EQ(thin->getPixel32(20, 20), RED) << thickness;
         EXPECT_EQ(thin->getPixel32(20, 19), 0u) << thickness;
         EXPECT_EQ(thin->getPixel32(20, 21), 0u) << thickness;
