@@ -1,0 +1,127 @@
+#include "platform/text/GlyphCache.h"
+
+#include FT_ADVANCES_H
+#include FT_OUTLINE_H
+#include FT_SIZES_H
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/text/FontFace.h"
+
+namespace platform {
+
+namespace {
+
+constexpr Float k26_6 = 64.0;
+// The slant of synthesised italics (x shifts by this much per unit of height).
+constexpr FT_Fixed kSlant = 0x0366A;  // 0.2126 in 16.16
+
+}  // namespace
+
+GlyphCache::GlyphCache(FontFace* face, Float size, bool synthBold, bool synthItalic)
+    : face_(face), size_(size), synthBold_(synthBold), synthItalic_(synthItalic) {
+    ascent_ = size * 0.8;
+    descent_ = size * 0.2;
+    underlinePos_ = size * 0.1;
+    underlineThickness_ = std::max(1.0, size / 16);
+    if (!face_) return;
+    FT_Face f = face_->face();
+    if (FT_New_Size(f, &ftSize_) || FT_Activate_Size(ftSize_) ||
+        FT_Set_Char_Size(f, 0, static_cast<FT_F26Dot6>(std::lround(size * k26_6)), 72, 72)) {
+        if (ftSize_) FT_Done_Size(ftSize_);
+        ftSize_ = nullptr;
+        face_ = nullptr;
+        return;
+    }
+    // Unrounded metrics from the font units, so that layout does not depend on hinting.
+    Float scale = size / f->units_per_EM;
+    ascent_ = f->ascender * scale;
+    descent_ = -f->descender * scale;
+    if (f->underline_thickness > 0) underlineThickness_ = std::max(1.0, f->underline_thickness * scale);
+    underlinePos_ = -f->underline_position * scale - underlineThickness_ / 2;
+    if (synthBold_) emboldenStrength_ = std::max<FT_Pos>(1, std::lround(size * k26_6 / 24));
+}
+
+GlyphCache::~GlyphCache() {
+    if (ftSize_) FT_Done_Size(ftSize_);
+}
+
+bool GlyphCache::activate() {
+    return face_ && FT_Activate_Size(ftSize_) == 0;
+}
+
+GlyphCache* GlyphCache::find(char32_t cp, uint32_t& glyph) {
+    if (face_) {
+        glyph = face_->glyphIndex(cp);
+        if (glyph) return this;
+    }
+    for (GlyphCache* fb : fallbacks_) {
+        if (!fb->face_) continue;
+        uint32_t g = fb->face_->glyphIndex(cp);
+        if (g) {
+            glyph = g;
+            return fb;
+        }
+    }
+    glyph = 0;
+    return this;
+}
+
+bool GlyphCache::loadOutline(uint32_t glyph) {
+    if (!activate()) return false;
+    FT_Face f = face_->face();
+    if (FT_Load_Glyph(f, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP)) return false;
+    if (f->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+    FT_Outline& o = f->glyph->outline;
+    if (synthBold_) FT_Outline_Embolden(&o, emboldenStrength_);
+    if (synthItalic_) {
+        FT_Matrix m{0x10000, kSlant, 0, 0x10000};
+        FT_Outline_Transform(&o, &m);
+    }
+    return true;
+}
+
+Float GlyphCache::advance(uint32_t glyph) {
+    auto it = advances_.find(glyph);
+    if (it != advances_.end()) return it->second;
+    Float adv = size_ * 0.5;
+    FT_Fixed units = 0;
+    if (face_ && FT_Get_Advance(face_->face(), glyph, FT_LOAD_NO_SCALE, &units) == 0) {
+        // From the font units, unhinted: the same at every position and exact at every size.
+        adv = static_cast<Float>(units) * size_ / face_->face()->units_per_EM;
+        if (synthBold_) adv += emboldenStrength_ / k26_6;
+    }
+    advances_.emplace(glyph, adv);
+    return adv;
+}
+
+const GlyphCache::Bitmap& GlyphCache::bitmap(uint32_t glyph, int binX, int binY) {
+    uint64_t key = (static_cast<uint64_t>(glyph) << 8) | static_cast<uint64_t>(binX << 4 | binY);
+    auto it = bitmaps_.find(key);
+    if (it != bitmaps_.end()) return it->second;
+    Bitmap bm;
+    if (loadOutline(glyph)) {
+        FT_GlyphSlot slot = face_->face()->glyph;
+        // y grows upwards in the outline: a pen lower on screen moves the outline down.
+        FT_Outline_Translate(&slot->outline, binX * 64 / SUBPIXELS, -binY * 64 / SUBPIXELS);
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 &&
+            slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+            const FT_Bitmap& src = slot->bitmap;
+            bm.left = slot->bitmap_left;
+            bm.top = slot->bitmap_top;
+            bm.width = static_cast<Int>(src.width);
+            bm.height = static_cast<Int>(src.rows);
+            bm.offset = static_cast<uint32_t>(pixels_.size());
+            pixels_.resize(pixels_.size() + static_cast<size_t>(bm.width) * bm.height);
+            for (Int y = 0; y < bm.height; ++y) {
+                const unsigned char* row = src.buffer + static_cast<ptrdiff_t>(y) * src.pitch;
+                std::copy(row, row + bm.width,
+                          pixels_.begin() + bm.offset + static_cast<size_t>(y) * bm.width);
+            }
+        }
+    }
+    return bitmaps_.emplace(key, bm).first->second;
+}
+
+}  // namespace platform

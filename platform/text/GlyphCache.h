@@ -1,0 +1,80 @@
+#pragma once
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Types.h"
+
+namespace platform {
+
+class FontFace;
+
+// The glyphs of one face at one size and style: advances, line metrics and coverage
+// bitmaps (8-bit), rasterised on first use at each of SUBPIXELS × SUBPIXELS sub-pixel
+// offsets so that text drawn at fractional positions stays sharp and exact. Everything
+// rasterised stays cached, so drawing the same text again allocates nothing.
+//
+// A cache without a face (no font file could be opened) still lays text out, with
+// advances of half the size, and draws nothing.
+class GlyphCache {
+public:
+    static constexpr int SUBPIXELS = 4;
+
+    struct Bitmap {
+        Int left = 0;  // from the pen position to the first column
+        Int top = 0;   // from the baseline up to the first row
+        Int width = 0;
+        Int height = 0;
+        uint32_t offset = 0;  // into pixels()
+    };
+
+    // size in pixels; synthBold and synthItalic embolden and slant the outlines of a face
+    // that has no such style of its own.
+    GlyphCache(FontFace* face, Float size, bool synthBold, bool synthItalic);
+    ~GlyphCache();
+    GlyphCache(const GlyphCache&) = delete;
+    GlyphCache& operator=(const GlyphCache&) = delete;
+
+    FontFace* face() const { return face_; }
+    Float size() const { return size_; }
+    Float ascent() const { return ascent_; }
+    Float descent() const { return descent_; }
+    // Below the baseline, to the top of the underline.
+    Float underlinePosition() const { return underlinePos_; }
+    Float underlineThickness() const { return underlineThickness_; }
+
+    // The caches tried, in order, for characters this face lacks.
+    void setFallbacks(std::vector<GlyphCache*> fallbacks) { fallbacks_ = std::move(fallbacks); }
+    // The cache that draws cp and its glyph there: this cache when its face has the
+    // character, else the first fallback that has it, else this cache's missing-glyph box.
+    GlyphCache* find(char32_t cp, uint32_t& glyph);
+
+    Float advance(uint32_t glyph);
+    // The coverage of glyph with its pen at sub-pixel offset (binX, binY) / SUBPIXELS.
+    const Bitmap& bitmap(uint32_t glyph, int binX, int binY);
+    const uint8_t* pixels() const { return pixels_.data(); }
+
+private:
+    bool activate();
+    bool loadOutline(uint32_t glyph);
+
+    FontFace* face_;
+    FT_Size ftSize_ = nullptr;
+    Float size_;
+    bool synthBold_;
+    bool synthItalic_;
+    FT_Pos emboldenStrength_ = 0;  // 26.6
+    Float ascent_ = 0;
+    Float descent_ = 0;
+    Float underlinePos_ = 0;
+    Float underlineThickness_ = 1;
+    std::vector<GlyphCache*> fallbacks_;
+    std::unordered_map<uint32_t, Float> advances_;
+    std::unordered_map<uint64_t, Bitmap> bitmaps_;
+    std::vector<uint8_t> pixels_;
+};
+
+}  // namespace platform

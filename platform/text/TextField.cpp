@@ -1,0 +1,283 @@
+#include "platform/text/TextField.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Error.h"
+#include "platform/core/Num.h"
+#include "platform/display/BitmapRenderer.h"
+#include "platform/text/FontLibrary.h"
+#include "platform/text/TextRenderer.h"
+#include "platform/text/Utf8.h"
+
+namespace platform {
+
+namespace {
+
+Float sizeValue(Float v) {
+    return std::isfinite(v) && v > 0 ? v : 0;
+}
+
+}  // namespace
+
+TextField::TextField() : defaultFormat_(TextFormat::defaults()) {}
+
+// [SECTION] Text
+
+void TextField::resetRuns() {
+    runs_.clear();
+    if (!chars_.empty()) runs_.push_back({0, get_length(), defaultFormat_});
+    invalidate();
+}
+
+const String& TextField::set_text(const String& value) {
+    text_ = value;
+    utf8::decode(text_, chars_);
+    resetRuns();
+    return text_;
+}
+
+void TextField::appendText(const String& value) {
+    if (value.empty()) return;
+    Int start = get_length();
+    text_ += value;
+    utf8::decode(text_, chars_);
+    // Decoding the joined text again keeps a sequence split across the two parts whole.
+    start = std::min(start, get_length());
+    while (!runs_.empty() && runs_.back().end > start) {
+        if (runs_.back().start >= start) {
+            runs_.pop_back();
+        } else {
+            runs_.back().end = start;
+        }
+    }
+    if (!runs_.empty() && runs_.back().format == defaultFormat_) {
+        runs_.back().end = get_length();
+    } else if (get_length() > start) {
+        runs_.push_back({start, get_length(), defaultFormat_});
+    }
+    invalidate();
+}
+
+// [SECTION] Formats
+
+const TextFormat& TextField::set_defaultTextFormat(const TextFormat& value) {
+    defaultFormat_.merge(value);
+    return defaultFormat_;
+}
+
+bool TextField::clampFormatRange(Int& begin, Int& end, Int length) {
+    Int b = begin < 0 ? 0 : begin;
+    Int e = end == -1 ? (begin < 0 ? length : num::add(b, 1)) : end;
+    begin = std::clamp(b, 0, length);
+    end = std::clamp(e, 0, length);
+    return end > begin;
+}
+
+void TextField::splitAt(Int index) {
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        FormatRun& r = runs_[i];
+        if (r.start < index && index < r.end) {
+            FormatRun tail{index, r.end, r.format};
+            r.end = index;
+            runs_.insert(runs_.begin() + static_cast<ptrdiff_t>(i) + 1, std::move(tail));
+            return;
+        }
+    }
+}
+
+void TextField::mergeRuns() {
+    size_t out = 0;
+    for (size_t i = 1; i < runs_.size(); ++i) {
+        if (runs_[i].format == runs_[out].format) {
+            runs_[out].end = runs_[i].end;
+        } else if (++out != i) {
+            runs_[out] = std::move(runs_[i]);
+        }
+    }
+    if (!runs_.empty()) runs_.resize(out + 1);
+}
+
+void TextField::setTextFormat(const TextFormat& format, Int beginIndex, Int endIndex) {
+    const Int length = get_length();
+    Int begin = beginIndex, end = endIndex;
+    if (begin == -1) {
+        begin = 0;
+        if (end == -1) end = length;
+    } else if (end == -1 && begin >= 0) {
+        end = begin < length ? begin + 1 : begin;
+    }
+    if (begin < 0 || end < begin || begin > length || end > length) throw Error(INDEX_ERROR);
+    if (begin == end) return;
+    splitAt(begin);
+    splitAt(end);
+    bool changed = false;
+    for (FormatRun& r : runs_) {
+        if (r.start < begin || r.end > end) continue;
+        TextFormat merged = r.format;
+        merged.merge(format);
+        if (merged == r.format) continue;
+        r.format = std::move(merged);
+        changed = true;
+    }
+    mergeRuns();
+    if (changed) invalidate();
+}
+
+uint32_t TextField::set_textColor(uint32_t value) {
+    defaultFormat_.color = value;
+    for (FormatRun& r : runs_) r.format.color = value;
+    mergeRuns();
+    invalidate();
+    return value;
+}
+
+// [SECTION] Field
+
+Float TextField::get_width() const {
+    ensureLayout();
+    return width_;
+}
+
+Float TextField::set_width(Float value) {
+    value = sizeValue(value);
+    if (value != width_) {
+        width_ = value;
+        invalidate();
+    }
+    return value;
+}
+
+Float TextField::get_height() const {
+    ensureLayout();
+    return height_;
+}
+
+Float TextField::set_height(Float value) {
+    ensureLayout();
+    return height_ = sizeValue(value);
+}
+
+TextFieldAutoSize TextField::set_autoSize(TextFieldAutoSize value) {
+    if (value != autoSize_) {
+        autoSize_ = value;
+        invalidate();
+    }
+    return value;
+}
+
+bool TextField::set_wordWrap(bool value) {
+    if (value != wordWrap_) {
+        wordWrap_ = value;
+        invalidate();
+    }
+    return value;
+}
+
+bool TextField::set_displayAsPassword(bool value) {
+    if (value != password_) {
+        password_ = value;
+        invalidate();
+    }
+    return value;
+}
+
+Int TextField::get_maxScrollH() const {
+    ensureLayout();
+    return std::max(0, num::ceilInt(layout_.textWidth() + 2 * TextLayout::GUTTER - width_));
+}
+
+Int TextField::get_scrollH() const {
+    return std::clamp(scrollH_, 0, get_maxScrollH());
+}
+
+Int TextField::set_scrollH(Int value) {
+    return scrollH_ = std::clamp(value, 0, get_maxScrollH());
+}
+
+// [SECTION] Layout
+
+void TextField::ensureLayout() const {
+    if (!stale_) return;
+    stale_ = false;
+    FontLibrary& fonts = FontLibrary::get();
+    layoutRuns_.clear();
+    auto resolve = [&](const TextFormat& f, Int start, Int end) {
+        TextLayout::Run r;
+        r.start = start;
+        r.end = end;
+        r.cache = fonts.cache(*f.font, *f.size, *f.bold, *f.italic);
+        r.color = *f.color & 0xFFFFFF;
+        r.underline = *f.underline;
+        r.letterSpacing = *f.letterSpacing;
+        r.leading = *f.leading;
+        r.align = *f.align;
+        r.leftMargin = std::max(0.0, *f.leftMargin);
+        r.rightMargin = std::max(0.0, *f.rightMargin);
+        r.indent = *f.indent;
+        r.blockIndent = std::max(0.0, *f.blockIndent);
+        layoutRuns_.push_back(r);
+    };
+    if (runs_.empty()) {
+        resolve(defaultFormat_, 0, 0);
+    } else {
+        for (const FormatRun& run : runs_) resolve(run.format, run.start, run.end);
+    }
+    TextLayout::Params params;
+    params.width = width_;
+    params.wordWrap = wordWrap_;
+    params.fitWidth = autoSize_ != TextFieldAutoSize::NONE && !wordWrap_;
+    params.password = password_;
+    layout_.layout(chars_, layoutRuns_, params);
+
+    if (autoSize_ == TextFieldAutoSize::NONE) return;
+    height_ = layout_.textHeight() + 2 * TextLayout::GUTTER;
+    if (wordWrap_) return;
+    Float newWidth = layout_.fitWidth();
+    // The field keeps its left edge, centre or right edge where it was. Layout may run
+    // while the field is read, so the move is made here on the object itself.
+    auto* self = const_cast<TextField*>(this);
+    if (autoSize_ == TextFieldAutoSize::CENTER) self->set_x(get_x() + (width_ - newWidth) / 2);
+    if (autoSize_ == TextFieldAutoSize::RIGHT) self->set_x(get_x() + width_ - newWidth);
+    width_ = newWidth;
+}
+
+// [SECTION] Metrics
+
+Float TextField::get_textWidth() const {
+    ensureLayout();
+    return layout_.textWidth();
+}
+
+Float TextField::get_textHeight() const {
+    ensureLayout();
+    return layout_.textHeight();
+}
+
+Int TextField::get_numLines() const {
+    ensureLayout();
+    return static_cast<Int>(layout_.lines().size());
+}
+
+TextLineMetrics TextField::getLineMetrics(Int lineIndex) const {
+    ensureLayout();
+    if (lineIndex < 0 || lineIndex >= static_cast<Int>(layout_.lines().size())) throw Error(INDEX_ERROR);
+    const TextLayout::Line& line = layout_.lines()[static_cast<size_t>(lineIndex)];
+    return {line.x,      line.width,   line.ascent + line.descent + line.leading,
+            line.ascent, line.descent, line.leading};
+}
+
+// [SECTION] Display
+
+Rectangle TextField::contentBounds() const {
+    ensureLayout();
+    return Rectangle(0, 0, width_, height_);
+}
+
+void TextField::renderToBitmap(BitmapRenderer& renderer, const RenderState& state) const {
+    ensureLayout();
+    TextRenderer::Field field{width_, height_, static_cast<Float>(get_scrollH())};
+    TextRenderer::draw(layout_, field, renderer, state);
+}
+
+}  // namespace platform

@@ -1,0 +1,204 @@
+#include "platform/text/TextRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/Num.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/BitmapRenderer.h"
+#include "platform/display/PixelMath.h"
+#include "platform/text/GlyphCache.h"
+#include "platform/text/TextLayout.h"
+
+namespace platform {
+
+namespace {
+
+// [SECTION] Pixels
+
+// Unpremultiplied pixels, row after row.
+struct Pixels {
+    uint32_t* data = nullptr;
+    Int stride = 0;
+};
+
+Int clampCoord(Float v) {
+    return num::toInt(std::clamp(v, -1e9, 1e9));
+}
+
+// Pixels whose centres lie inside [x, x + w) × [y, y + h).
+PixelRect centreBox(Float x, Float y, Float w, Float h) {
+    auto edge = [](Float v) { return clampCoord(std::floor(std::clamp(v, -1e9, 1e9) + 0.5)); };
+    return {edge(x), edge(y), edge(x + w), edge(y + h)};
+}
+
+struct Paint {
+    uint32_t rgb = 0;  // 0xRRGGBB after the colour transform
+    uint32_t a = 255;
+};
+
+Paint paintOf(uint32_t rgb, const ColorTransform* ct) {
+    uint32_t c = pixel::argb(255, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    if (ct) c = pixel::applyColorTransform(c, *ct);
+    return {c & 0xFFFFFF, pixel::alpha(c)};
+}
+
+inline void put(uint32_t& d, const Paint& p, uint32_t coverage) {
+    uint32_t a = coverage == 255 ? p.a : (coverage * p.a + 127) / 255;
+    if (a) d = pixel::sourceOver(a << 24 | p.rgb, d);
+}
+
+// [SECTION] Stamping glyphs
+
+// Draws the text with its field origin at (tx, ty) of px, touching only clip.
+void stamp(const TextLayout& layout, const TextRenderer::Field& field, const Pixels& px, Float tx, Float ty,
+           const ColorTransform* ct, const PixelRect& clip) {
+    constexpr int S = GlyphCache::SUBPIXELS;
+    const auto& glyphs = layout.glyphs();
+    uint32_t lastColor = 0;
+    Paint paint = paintOf(0, ct);
+    auto paintFor = [&](uint32_t color) -> const Paint& {
+        if (color != lastColor) paint = paintOf(lastColor = color, ct);
+        return paint;
+    };
+    for (const TextLayout::Line& line : layout.lines()) {
+        Float py = line.baseline() + ty;
+        Int iy = num::floorInt(py);
+        int by = num::roundInt((py - iy) * S);
+        if (by == S) ++iy, by = 0;
+        if (iy - line.ascent * 2 - 2 > clip.y1 || iy + line.descent * 2 + 2 < clip.y0) continue;
+        for (Int k = line.charStart; k < line.charEnd; ++k) {
+            const TextLayout::Glyph& g = glyphs[k];
+            Float gx = g.x - field.scrollH + tx;
+            if (g.underline && g.font && g.advance > 0) {
+                Float top = py + g.font->underlinePosition();
+                PixelRect u = centreBox(gx, top, g.advance, g.font->underlineThickness());
+                if (u.y1 == u.y0) u.y1 = u.y0 + 1;
+                u = u.intersect(clip);
+                const Paint& p = paintFor(g.color);
+                for (Int y = u.y0; y < u.y1; ++y) {
+                    uint32_t* row = px.data + size_t(y) * px.stride;
+                    for (Int x = u.x0; x < u.x1; ++x) put(row[x], p, 255);
+                }
+            }
+            if (!g.cache) continue;
+            Int ix = num::floorInt(gx);
+            int bx = num::roundInt((gx - ix) * S);
+            if (bx == S) ++ix, bx = 0;
+            const GlyphCache::Bitmap& bm = g.cache->bitmap(g.glyph, bx, by);
+            if (bm.width == 0 || bm.height == 0) continue;
+            const PixelRect gb{ix + bm.left, iy - bm.top, ix + bm.left + bm.width, iy - bm.top + bm.height};
+            const PixelRect b = gb.intersect(clip);
+            if (b.empty()) continue;
+            const Paint& p = paintFor(g.color);
+            const uint8_t* cov = g.cache->pixels() + bm.offset;
+            for (Int y = b.y0; y < b.y1; ++y) {
+                uint32_t* row = px.data + size_t(y) * px.stride;
+                const uint8_t* crow = cov + size_t(y - gb.y0) * bm.width;
+                for (Int x = b.x0; x < b.x1; ++x)
+                    if (uint32_t c = crow[x - gb.x0]) put(row[x], p, c);
+            }
+        }
+    }
+}
+
+// [SECTION] Layers
+
+std::vector<uint32_t>& fieldScratch() {
+    static std::vector<uint32_t> pixels;
+    return pixels;
+}
+std::vector<uint32_t>& layerScratch() {
+    static std::vector<uint32_t> pixels;
+    return pixels;
+}
+
+// The premultiplied texel (x, y) of an unpremultiplied picture; 0 outside.
+inline uint32_t texel(const std::vector<uint32_t>& src, Int w, Int h, Int x, Int y) {
+    if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+    return pixel::premultiply(src[size_t(y) * w + x]);
+}
+
+uint32_t bilinear(const std::vector<uint32_t>& src, Int w, Int h, Float u, Float v) {
+    Float fu = u - 0.5, fv = v - 0.5;
+    Int u0 = num::floorInt(fu), v0 = num::floorInt(fv);
+    Float wu = fu - u0, wv = fv - v0;
+    uint32_t p[4] = {texel(src, w, h, u0, v0), texel(src, w, h, u0 + 1, v0), texel(src, w, h, u0, v0 + 1),
+                     texel(src, w, h, u0 + 1, v0 + 1)};
+    Float wt[4] = {(1 - wu) * (1 - wv), wu * (1 - wv), (1 - wu) * wv, wu * wv};
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        Float s = 0;
+        for (int i = 0; i < 4; ++i) s += ((p[i] >> shift) & 0xFF) * wt[i];
+        out |= uint32_t(std::clamp(num::roundInt(s), 0, 255)) << shift;
+    }
+    return out;
+}
+
+}  // namespace
+
+void TextRenderer::draw(const TextLayout& layout, const Field& field, BitmapRenderer& renderer,
+                        const RenderState& state) {
+    BitmapData& target = renderer.target();
+    if (target.get_disposed() || !(field.width > 0) || !(field.height > 0)) return;
+    const Matrix& m = state.matrix;
+    if (!std::isfinite(m.a + m.b + m.c + m.d + m.tx + m.ty) || m.a * m.d - m.b * m.c == 0) return;
+    const PixelRect bounds{0, 0, target.get_width(), target.get_height()};
+    const PixelRect clip = state.clip.intersect(bounds);
+    if (clip.empty()) return;
+    const bool translation = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1;
+
+    if (translation && state.blendMode == BlendMode::NORMAL) {
+        const PixelRect area = clip.intersect(centreBox(m.tx, m.ty, field.width, field.height));
+        if (area.empty()) return;
+        const ColorTransform* ct = state.colorTransform.isIdentity() ? nullptr : &state.colorTransform;
+        stamp(layout, field, Pixels{target.mutableData(), target.get_width()}, m.tx, m.ty, ct, area);
+        return;
+    }
+
+    // A layer of the touched area, premultiplied; the renderer applies the colour
+    // transform and the blend mode when it combines it.
+    PixelRect area;
+    std::vector<uint32_t>& layer = layerScratch();
+    if (translation) {
+        area = clip.intersect(centreBox(m.tx, m.ty, field.width, field.height));
+        if (area.empty()) return;
+        layer.assign(size_t(area.width()) * area.height(), 0);
+        stamp(layout, field, Pixels{layer.data(), area.width()}, m.tx - area.x0, m.ty - area.y0, nullptr,
+              {0, 0, area.width(), area.height()});
+        for (uint32_t& p : layer) p = pixel::premultiply(p);
+    } else {
+        const Int sw = std::min(num::ceilInt(field.width), BitmapData::MAX_SIZE);
+        const Int sh = std::min(num::ceilInt(field.height), BitmapData::MAX_SIZE);
+        std::vector<uint32_t>& src = fieldScratch();
+        src.assign(size_t(sw) * sh, 0);
+        stamp(layout, field, Pixels{src.data(), sw}, 0, 0, nullptr, {0, 0, sw, sh});
+
+        const Float xs[4] = {m.transformX(0, 0), m.transformX(sw, 0), m.transformX(0, sh),
+                             m.transformX(sw, sh)};
+        const Float ys[4] = {m.transformY(0, 0), m.transformY(sw, 0), m.transformY(0, sh),
+                             m.transformY(sw, sh)};
+        area = clip.intersect({clampCoord(std::floor(*std::min_element(xs, xs + 4))),
+                               clampCoord(std::floor(*std::min_element(ys, ys + 4))),
+                               clampCoord(std::ceil(*std::max_element(xs, xs + 4))),
+                               clampCoord(std::ceil(*std::max_element(ys, ys + 4)))});
+        if (area.empty()) return;
+        layer.assign(size_t(area.width()) * area.height(), 0);
+        Matrix inv = m;
+        inv.invert();
+        for (Int y = area.y0; y < area.y1; ++y) {
+            uint32_t* row = layer.data() + size_t(y - area.y0) * area.width() - area.x0;
+            for (Int x = area.x0; x < area.x1; ++x) {
+                const Float cx = x + 0.5, cy = y + 0.5;
+                const Float u = inv.transformX(cx, cy), v = inv.transformY(cx, cy);
+                if (!(u >= 0 && v >= 0 && u < sw && v < sh)) continue;
+                row[x] = state.smoothing ? bilinear(src, sw, sh, u, v)
+                                         : texel(src, sw, sh, num::floorInt(u), num::floorInt(v));
+            }
+        }
+    }
+    renderer.compositeLayer(layer.data(), area.width(), area.height(), area.x0, area.y0, state);
+}
+
+}  // namespace platform
