@@ -76,12 +76,23 @@ void Application::frame() {
         if (renderHook) renderHook(*this);
         return;
     }
+    syncDisplayState();
     window_->makeCurrent();
     if (renderHook)
         renderHook(*this);
     else
         clearToStageColor();
     window_->present();
+}
+
+void Application::syncDisplayState() {
+    // The stage's display state is what the game writes; the window follows it once per frame.
+    bool wantFull = stage_->displayState != "normal";
+    if (wantFull != window_->get_fullscreen()) {
+        window_->set_fullscreen(wantFull);
+        if (window_->get_fullscreen() != wantFull)
+            stage_->displayState = window_->get_fullscreen() ? "fullScreenInteractive" : "normal";
+    }
 }
 
 void Application::runFrames(int n) {

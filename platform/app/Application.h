@@ -73,6 +73,7 @@ private:
     int exitCode_ = 0;
     uint64_t frames_ = 0;
     void clearToStageColor();
+    void syncDisplayState();
 };
 
 // Shows an error or alert message box over the window; when no display can show it the

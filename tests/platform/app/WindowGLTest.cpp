@@ -65,3 +65,14 @@ TEST(WindowGL, KeyEventsReachTheStage) {
     app.handleSdlEvent(q);
     EXPECT_FALSE(app.pump());
 }
+
+TEST(WindowGL, StageDisplayStateDrivesFullScreen) {
+    Application::Config config;
+    Application app(config);
+    app.stage().displayState = "fullScreenInteractive";
+    app.frame();
+    EXPECT_TRUE(app.window()->get_fullscreen());
+    app.stage().displayState = "normal";
+    app.frame();
+    EXPECT_FALSE(app.window()->get_fullscreen());
+}
