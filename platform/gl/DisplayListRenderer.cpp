@@ -48,6 +48,17 @@ RenderRect deviceBounds(const Rectangle& r, const Matrix& m, Float margin = 0) {
     return {clampedFloor(x0 - margin), clampedFloor(y0 - margin), clampedCeil(x1 + margin), clampedCeil(y1 + margin)};
 }
 
+// The pixels a scroll rectangle keeps: those whose centres it holds (for a turned object,
+// every pixel its box touches), as the bitmap renderer does.
+RenderRect clipBounds(const Rectangle& r, const Matrix& placed) {
+    if (placed.b != 0 || placed.c != 0) return deviceBounds(Rectangle(0, 0, r.width, r.height), placed);
+    if (!(r.width > 0 && r.height > 0)) return {};
+    Float x0 = placed.transformX(0, 0), y0 = placed.transformY(0, 0);
+    Float x1 = placed.transformX(r.width, r.height), y1 = placed.transformY(r.width, r.height);
+    PixelRect p = PixelRect::ofCentres(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
+    return {p.x0, p.y0, p.x1, p.y1};
+}
+
 bool hasVectorShapes(const Graphics& g) {
     for (const GraphicsCommand& c : g.commands()) {
         bool vector = std::visit(Overloaded{
@@ -118,7 +129,7 @@ void DisplayListRenderer::visit(const DisplayObject& o, const State& parent) {
     s.clip = parent.clip;
     if (o.scrollRect) {
         const Rectangle& r = *o.scrollRect;
-        RenderRect c = deviceBounds(Rectangle(0, 0, r.width, r.height), placed);
+        RenderRect c = clipBounds(r, placed);
         s.clip = (s.clipped ? s.clip : target_).intersect(c);
         s.clipped = true;
         s.matrix = Matrix(1, 0, 0, 1, -r.x, -r.y).concat(placed);
@@ -161,7 +172,7 @@ void DisplayListRenderer::drawContent(const DisplayObject& o, const State& s) {
 }
 
 RenderRect DisplayListRenderer::region(const DisplayObject& o, const Matrix& placed) const {
-    if (o.scrollRect) return deviceBounds(Rectangle(0, 0, o.scrollRect->width, o.scrollRect->height), placed);
+    if (o.scrollRect) return clipBounds(*o.scrollRect, placed);
     RenderRect r = deviceBounds(o.contentBounds(), placed, 1);
     if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&o)) {
         for (const Ref<DisplayObject>& child : container->children()) {

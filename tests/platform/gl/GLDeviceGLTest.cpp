@@ -278,6 +278,35 @@ TEST_F(GLDeviceTest, ChangedPixelsAreUploadedAgainInPlace) {
     EXPECT_EQ(renderer->textures().uploads, 2u);
 }
 
+TEST_F(GLDeviceTest, SourcesWithoutPixelsOrTooLargeAreNotDrawn) {
+    std::vector<std::string> lines;
+    TraceSink old = setTraceSink([&](const TraceLine& l) { lines.push_back(l.message); });
+    Pixels p(1, 1, {0xFFFF0000});
+    Int max = renderer->textures().maxTextureSize();
+    Pixels wide(max + 1, 1, std::vector<uint32_t>(size_t(max) + 1, 0xFF00FF00));
+    quads(textured(p), {{0, 0, 32, 64}});
+    quads(textured(wide), {{32, 0, 32, 64}});
+    auto px = render();
+    render();
+    EXPECT_TRUE(near(at(px, 10, 10), {255, 0, 0}));
+    EXPECT_TRUE(near(at(px, 40, 10), {0, 0, 0}));
+    ASSERT_EQ(lines.size(), 1u);  // once per source, not per frame
+    EXPECT_NE(lines[0].find("exceeds the texture limit"), std::string::npos);
+
+    // A source that lost its pixels (a disposed bitmap) draws nothing and frees its texture.
+    size_t before = renderer->textures().size();
+    queue.clear();
+    queue.targetWidth = W;
+    queue.targetHeight = H;
+    RenderDraw gone = textured(p);
+    gone.textures[0].source.argb = nullptr;
+    quads(gone, {{0, 0, 32, 64}});
+    px = render();
+    setTraceSink(old);
+    EXPECT_TRUE(near(at(px, 10, 10), {0, 0, 0}));
+    EXPECT_EQ(renderer->textures().size(), before - 1);
+}
+
 TEST_F(GLDeviceTest, QuadsOfOneTextureAreOneDrawCall) {
     Pixels p(1, 1, {0xFFFFFFFF});
     std::vector<std::array<float, 4>> rects;
