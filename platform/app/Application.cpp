@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "platform/app/Mouse.h"
+#include "platform/app/Multitouch.h"
 #include "platform/app/SdlInput.h"
 #include "platform/app/SdlVideo.h"
 #include "platform/core/Clock.h"
@@ -29,6 +31,7 @@ Application::Application(const Config& config) {
         stage_->displayState = config.window.fullscreen ? "fullScreenInteractive" : "normal";
         stage_->resize(window_->width(), window_->height());
         SDL_StartTextInput();
+        Mouse::apply();
     }
     if (!SoundMixer::running()) {
         SoundMixer::start(config.headless ? SoundMixer::Output::MANUAL : SoundMixer::Output::DEVICE);
@@ -106,12 +109,6 @@ void Application::runFrames(int n) {
 }
 
 namespace {
-void fillModifiers(KeyboardEvent& k) {
-    SDL_Keymod mod = SDL_GetModState();
-    k.ctrlKey = (mod & KMOD_CTRL) != 0;
-    k.altKey = (mod & KMOD_ALT) != 0;
-    k.shiftKey = (mod & KMOD_SHIFT) != 0;
-}
 void fillModifiers(MouseEvent& m) {
     SDL_Keymod mod = SDL_GetModState();
     m.ctrlKey = (mod & KMOD_CTRL) != 0;
@@ -119,6 +116,16 @@ void fillModifiers(MouseEvent& m) {
     m.shiftKey = (mod & KMOD_SHIFT) != 0;
 }
 }  // namespace
+
+Float Application::stageScaleX() const {
+    Int w = window_ ? window_->width() : 0;
+    return w > 0 ? static_cast<Float>(stage_->stageWidth) / w : 1.0;
+}
+
+Float Application::stageScaleY() const {
+    Int h = window_ ? window_->height() : 0;
+    return h > 0 ? static_cast<Float>(stage_->stageHeight) / h : 1.0;
+}
 
 void Application::handleSdlEvent(const SDL_Event& e) {
     Stage& stage = *stage_;
@@ -142,11 +149,16 @@ void Application::handleSdlEvent(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            // Repeats of a held key arrive as further key-downs.
             KeyboardEvent k(e.type == SDL_KEYDOWN ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP);
-            k.keyCode = keyCodeFromSdl(e.key.keysym.sym, static_cast<uint16_t>(e.key.keysym.scancode));
-            k.keyLocation = keyLocationFromSdl(e.key.keysym.sym);
-            fillModifiers(k);
-            k.charCode = charCodeFromSdl(e.key.keysym.sym, k.shiftKey);
+            const SDL_Keysym& sym = e.key.keysym;
+            SdlKey key = translateSdlKey(sym.scancode, sym.sym, sym.mod);
+            k.keyCode = key.keyCode;
+            k.charCode = key.charCode;
+            k.keyLocation = key.location;
+            k.ctrlKey = (sym.mod & KMOD_CTRL) != 0;
+            k.altKey = (sym.mod & KMOD_ALT) != 0;
+            k.shiftKey = (sym.mod & KMOD_SHIFT) != 0;
             k.repeat = e.key.repeat != 0;
             stage.dispatchEvent(k);
             break;
@@ -159,8 +171,8 @@ void Application::handleSdlEvent(const SDL_Event& e) {
         }
         case SDL_MOUSEMOTION: {
             MouseEvent m(MouseEvent::MOUSE_MOVE);
-            stage.mouseX = m.stageX = m.localX = e.motion.x;
-            stage.mouseY = m.stageY = m.localY = e.motion.y;
+            stage.mouseX = m.stageX = m.localX = e.motion.x * stageScaleX();
+            stage.mouseY = m.stageY = m.localY = e.motion.y * stageScaleY();
             m.buttonDown = (e.motion.state & SDL_BUTTON_LMASK) != 0;
             fillModifiers(m);
             stage.dispatchEvent(m);
@@ -176,28 +188,63 @@ void Application::handleSdlEvent(const SDL_Event& e) {
                 case SDL_BUTTON_MIDDLE:
                     type = down ? MouseEvent::MIDDLE_MOUSE_DOWN : MouseEvent::MIDDLE_MOUSE_UP;
                     break;
-                default: break;
+                default: break;  // the side buttons are not the stage's
             }
             if (!type) break;
             MouseEvent m(type);
-            stage.mouseX = m.stageX = m.localX = e.button.x;
-            stage.mouseY = m.stageY = m.localY = e.button.y;
+            stage.mouseX = m.stageX = m.localX = e.button.x * stageScaleX();
+            stage.mouseY = m.stageY = m.localY = e.button.y * stageScaleY();
             m.buttonDown = down && e.button.button == SDL_BUTTON_LEFT;
             fillModifiers(m);
             stage.dispatchEvent(m);
             break;
         }
         case SDL_MOUSEWHEEL: {
+            // Positive turns away from the user; sideways-only turns are not reported.
+            Int delta = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            if (delta == 0) break;
             MouseEvent m(MouseEvent::MOUSE_WHEEL);
             m.stageX = m.localX = stage.mouseX;
             m.stageY = m.localY = stage.mouseY;
-            m.delta = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            m.delta = delta;
             fillModifiers(m);
             stage.dispatchEvent(m);
             break;
         }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: handleTouch(e); break;
         default: break;
     }
+}
+
+void Application::handleTouch(const SDL_Event& e) {
+    if (Multitouch::inputMode != Multitouch::TOUCH_POINT) return;
+    const SDL_TouchFingerEvent& f = e.tfinger;
+    Int slot = -1;
+    for (size_t i = 0; i < fingers_.size(); ++i)
+        if (fingers_[i].down && fingers_[i].device == f.touchId && fingers_[i].id == f.fingerId) slot = Int(i);
+    if (slot < 0) {
+        // Moves and lifts of fingers whose touch was not reported are dropped.
+        if (e.type != SDL_FINGERDOWN) return;
+        for (size_t i = 0; i < fingers_.size() && slot < 0; ++i)
+            if (!fingers_[i].down) slot = Int(i);
+        if (slot < 0) {
+            if (fingers_.size() >= size_t(Multitouch::maxTouchPoints)) return;
+            slot = Int(fingers_.size());
+            fingers_.push_back({});
+        }
+        fingers_[size_t(slot)] = {f.touchId, f.fingerId, true};
+    }
+    const char* type = e.type == SDL_FINGERDOWN   ? TouchEvent::TOUCH_BEGIN
+                       : e.type == SDL_FINGERUP ? TouchEvent::TOUCH_END
+                                                : TouchEvent::TOUCH_MOVE;
+    if (e.type == SDL_FINGERUP) fingers_[size_t(slot)].down = false;
+    TouchEvent t(type);
+    t.touchPointID = slot;
+    t.stageX = Float(f.x) * stage_->stageWidth;
+    t.stageY = Float(f.y) * stage_->stageHeight;
+    stage_->dispatchEvent(t);
 }
 
 bool Application::pump() {

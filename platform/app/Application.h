@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/app/FramePacer.h"
 #include "platform/app/Window.h"
@@ -58,7 +59,11 @@ public:
     // to the stage colour.
     std::function<void(Application&)> renderHook;
 
-    // Feeds one SDL event through the translation (tests inject events this way).
+    // Feeds one SDL event through the translation (tests inject events this way). Key
+    // events carry their scancode, layout keycode and modifier state; mouse positions are
+    // window positions, made stage pixels here; touch positions are SDL's 0..1 fractions
+    // of the window. SDL also turns touches into mouse events, so a touch moves the mouse
+    // as well.
     void handleSdlEvent(const SDL_Event& e);
 
     uint64_t framesRun() const { return frames_; }
@@ -72,8 +77,19 @@ private:
     bool ownsSound_ = false;
     int exitCode_ = 0;
     uint64_t frames_ = 0;
+    // The fingers down, by touch point id (the index); a lifted finger frees its slot.
+    struct Finger {
+        int64_t device = 0;
+        int64_t id = 0;
+        bool down = false;
+    };
+    std::vector<Finger> fingers_;
     void clearToStageColor();
     void syncDisplayState();
+    void handleTouch(const SDL_Event& e);
+    // Window positions to stage pixels (1 without a window).
+    Float stageScaleX() const;
+    Float stageScaleY() const;
 };
 
 // Shows an error or alert message box over the window; when no display can show it the

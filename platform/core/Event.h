@@ -33,8 +33,12 @@ public:
     EventDispatcher* target = nullptr;
     EventDispatcher* currentTarget = nullptr;
     bool stopped = false;
+    bool propagationStopped = false;
 
+    // Listeners after the current one are not called.
     void stopImmediatePropagation() { stopped = true; }
+    // Events go to one dispatcher here (nothing bubbles), so this only marks the event.
+    void stopPropagation() { propagationStopped = true; }
 };
 
 // Key codes are the platform's own codes (letters as upper-case ASCII, digits as ASCII,
@@ -78,6 +82,20 @@ public:
     bool ctrlKey = false;
     bool altKey = false;
     bool shiftKey = false;
+};
+
+// One finger on a touch screen. touchPointID is small and unique among the fingers down:
+// the smallest free number from 0, freed when the finger lifts.
+class TouchEvent : public Event {
+public:
+    static constexpr const char* TOUCH_BEGIN = "touchBegin";
+    static constexpr const char* TOUCH_MOVE = "touchMove";
+    static constexpr const char* TOUCH_END = "touchEnd";
+
+    using Event::Event;
+    Int touchPointID = 0;
+    Float stageX = 0;
+    Float stageY = 0;
 };
 
 // Typed text (one UTF-8 sequence per event).

@@ -54,9 +54,11 @@ TEST(WindowGL, KeyEventsReachTheStage) {
     app.stage().addEventListener("keyDown", [&](Event& e) { code = static_cast<KeyboardEvent&>(e).keyCode; });
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_LEFT;
     e.key.keysym.sym = SDLK_LEFT;
     app.handleSdlEvent(e);
     EXPECT_EQ(code, 37u);
+    e.key.keysym.scancode = SDL_SCANCODE_A;
     e.key.keysym.sym = SDLK_a;
     app.handleSdlEvent(e);
     EXPECT_EQ(code, 65u);
