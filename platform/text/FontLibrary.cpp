@@ -156,13 +156,12 @@ GlyphCache* FontLibrary::makeCache(FontFace* f, Float size, bool synthBold, bool
 GlyphCache* FontLibrary::cache(std::string_view font, Float size, bool bold, bool italic) {
     if (!(size >= MIN_SIZE)) size = MIN_SIZE;
     if (size > MAX_SIZE) size = MAX_SIZE;
-    String key(font);
-    key += '\0';
-    key += std::to_string(std::lround(size * 64));
-    key += bold ? 'b' : '-';
-    key += italic ? 'i' : '-';
-    auto it = lookups_.find(key);
-    if (it != lookups_.end()) return it->second;
+    const long size64 = std::lround(size * 64);
+    const FontStyle requested = fontStyleOf(bold, italic);
+    auto it = lookups_.find(font);
+    if (it != lookups_.end())
+        for (const Lookup& l : it->second)
+            if (l.size64 == size64 && l.style == requested) return l.cache;
 
     Resolved r = resolve(font);
     FontStyle style = fontStyleOf(bold || isBold(r.inherent), italic || isItalic(r.inherent));
@@ -173,8 +172,9 @@ GlyphCache* FontLibrary::cache(std::string_view font, Float size, bool bold, boo
         for (Family* fam : fallbacks_)
             if ((f = pick(*fam, style, synthBold, synthItalic))) break;
     }
-    GlyphCache* c = makeCache(f, size, synthBold, synthItalic, true);
-    lookups_.emplace(std::move(key), c);
+    GlyphCache* c = makeCache(f, size64 / 64.0, synthBold, synthItalic, true);
+    if (it == lookups_.end()) it = lookups_.emplace(String(font), std::vector<Lookup>()).first;
+    it->second.push_back({size64, requested, c});
     return c;
 }
 

@@ -76,7 +76,17 @@ private:
     std::unordered_map<String, std::pair<Family*, FontStyle>> byAsset_;  // asset file name
     std::unordered_map<String, std::unique_ptr<FontFace>> faces_;        // null: could not be opened
     std::unordered_map<String, std::unique_ptr<GlyphCache>> caches_;
-    std::unordered_map<String, GlyphCache*> lookups_;
+    // Finds without building a key string, so that a hit allocates nothing.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    struct Lookup {
+        long size64;
+        FontStyle style;
+        GlyphCache* cache;
+    };
+    std::unordered_map<String, std::vector<Lookup>, NameHash, std::equal_to<>> lookups_;
     std::unordered_set<String> unknownReported_;
     std::vector<Family*> fallbacks_;
 };

@@ -21,6 +21,7 @@ constexpr FT_Fixed kSlant = 0x0366A;  // 0.2126 in 16.16
 
 GlyphCache::GlyphCache(FontFace* face, Float size, bool synthBold, bool synthItalic)
     : face_(face), size_(size), synthBold_(synthBold), synthItalic_(synthItalic) {
+    all().push_back(this);
     ascent_ = size * 0.8;
     descent_ = size * 0.2;
     underlinePos_ = size * 0.1;
@@ -44,7 +45,27 @@ GlyphCache::GlyphCache(FontFace* face, Float size, bool synthBold, bool synthIta
 }
 
 GlyphCache::~GlyphCache() {
+    forgetBitmaps();
+    auto& caches = all();
+    caches.erase(std::remove(caches.begin(), caches.end(), this), caches.end());
     if (ftSize_) FT_Done_Size(ftSize_);
+}
+
+std::vector<GlyphCache*>& GlyphCache::all() {
+    // Never destroyed: caches owned by other statics may outlive it otherwise.
+    static auto* caches = new std::vector<GlyphCache*>();
+    return *caches;
+}
+
+size_t& GlyphCache::bitmapBytes() {
+    static size_t bytes = 0;
+    return bytes;
+}
+
+void GlyphCache::forgetBitmaps() {
+    bitmapBytes() -= pixels_.size();
+    bitmaps_ = {};
+    pixels_ = {};
 }
 
 bool GlyphCache::activate() {
@@ -112,8 +133,12 @@ const GlyphCache::Bitmap& GlyphCache::bitmap(uint32_t glyph, int binX, int binY)
             bm.top = slot->bitmap_top;
             bm.width = static_cast<Int>(src.width);
             bm.height = static_cast<Int>(src.rows);
+            const size_t bytes = static_cast<size_t>(bm.width) * bm.height;
+            if (bitmapBytes() + bytes > BITMAP_BUDGET)
+                for (GlyphCache* c : all()) c->forgetBitmaps();
             bm.offset = static_cast<uint32_t>(pixels_.size());
-            pixels_.resize(pixels_.size() + static_cast<size_t>(bm.width) * bm.height);
+            pixels_.resize(pixels_.size() + bytes);
+            bitmapBytes() += bytes;
             for (Int y = 0; y < bm.height; ++y) {
                 const unsigned char* row = src.buffer + static_cast<ptrdiff_t>(y) * src.pitch;
                 std::copy(row, row + bm.width,

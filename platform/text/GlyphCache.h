@@ -19,9 +19,13 @@ class FontFace;
 //
 // A cache without a face (no font file could be opened) still lays text out, with
 // advances of half the size, and draws nothing.
+//
+// The bitmaps of all caches together stay under BITMAP_BUDGET bytes: past it, every cache
+// forgets its bitmaps and rasterises again what is drawn next.
 class GlyphCache {
 public:
     static constexpr int SUBPIXELS = 4;
+    static constexpr size_t BITMAP_BUDGET = 64u << 20;
 
     struct Bitmap {
         Int left = 0;  // from the pen position to the first column
@@ -60,6 +64,10 @@ public:
 private:
     bool activate();
     bool loadOutline(uint32_t glyph);
+    void forgetBitmaps();
+
+    static std::vector<GlyphCache*>& all();
+    static size_t& bitmapBytes();
 
     FontFace* face_;
     FT_Size ftSize_ = nullptr;

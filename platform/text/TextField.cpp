@@ -17,6 +17,10 @@ namespace {
 Float sizeValue(Float v) {
     return std::isfinite(v) && v > 0 ? v : 0;
 }
+// Spacing that is not a number, or absurdly large, would leave glyphs nowhere.
+Float spacingValue(Float v) {
+    return std::isfinite(v) ? std::clamp(v, -10000.0, 10000.0) : 0;
+}
 
 }  // namespace
 
@@ -111,24 +115,35 @@ void TextField::setTextFormat(const TextFormat& format, Int beginIndex, Int endI
     if (begin == end) return;
     splitAt(begin);
     splitAt(end);
-    bool changed = false;
+    bool changed = false, moved = false;
     for (FormatRun& r : runs_) {
         if (r.start < begin || r.end > end) continue;
         TextFormat merged = r.format;
         merged.merge(format);
         if (merged == r.format) continue;
+        if (!moved) {
+            TextFormat shape = merged;
+            shape.color = r.format.color;
+            shape.url = r.format.url;
+            shape.target = r.format.target;
+            moved = !(shape == r.format);
+        }
         r.format = std::move(merged);
         changed = true;
     }
     mergeRuns();
-    if (changed) invalidate();
+    if (moved) {
+        invalidate();
+    } else if (changed) {
+        recolour();
+    }
 }
 
 uint32_t TextField::set_textColor(uint32_t value) {
     defaultFormat_.color = value;
     for (FormatRun& r : runs_) r.format.color = value;
     mergeRuns();
-    invalidate();
+    recolour();
     return value;
 }
 
@@ -198,8 +213,14 @@ Int TextField::set_scrollH(Int value) {
 // [SECTION] Layout
 
 void TextField::ensureLayout() const {
-    if (!stale_) return;
-    stale_ = false;
+    if (!stale_) {
+        if (coloursStale_)
+            for (const FormatRun& run : runs_)
+                layout_.recolour(run.start, run.end, *run.format.color & 0xFFFFFF);
+        coloursStale_ = false;
+        return;
+    }
+    stale_ = coloursStale_ = false;
     FontLibrary& fonts = FontLibrary::get();
     layoutRuns_.clear();
     auto resolve = [&](const TextFormat& f, Int start, Int end) {
@@ -209,13 +230,13 @@ void TextField::ensureLayout() const {
         r.cache = fonts.cache(*f.font, *f.size, *f.bold, *f.italic);
         r.color = *f.color & 0xFFFFFF;
         r.underline = *f.underline;
-        r.letterSpacing = *f.letterSpacing;
-        r.leading = *f.leading;
+        r.letterSpacing = spacingValue(*f.letterSpacing);
+        r.leading = spacingValue(*f.leading);
         r.align = *f.align;
-        r.leftMargin = std::max(0.0, *f.leftMargin);
-        r.rightMargin = std::max(0.0, *f.rightMargin);
-        r.indent = *f.indent;
-        r.blockIndent = std::max(0.0, *f.blockIndent);
+        r.leftMargin = std::max(0.0, spacingValue(*f.leftMargin));
+        r.rightMargin = std::max(0.0, spacingValue(*f.rightMargin));
+        r.indent = spacingValue(*f.indent);
+        r.blockIndent = std::max(0.0, spacingValue(*f.blockIndent));
         layoutRuns_.push_back(r);
     };
     if (runs_.empty()) {

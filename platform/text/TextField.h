@@ -105,6 +105,8 @@ private:
     void splitAt(Int index);
     void mergeRuns();
     void invalidate() { stale_ = true; }
+    // Only colours changed: the glyphs keep their places.
+    void recolour() { coloursStale_ = true; }
     void ensureLayout() const;
 
     String text_;
@@ -119,6 +121,7 @@ private:
     Int scrollH_ = 0;
 
     mutable bool stale_ = true;
+    mutable bool coloursStale_ = false;
     mutable TextLayout layout_;
     mutable std::vector<TextLayout::Run> layoutRuns_;
 };

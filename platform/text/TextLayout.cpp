@@ -235,4 +235,9 @@ void TextLayout::place(const Params& params) {
     }
 }
 
+void TextLayout::recolour(Int start, Int end, uint32_t color) {
+    end = std::min(end, static_cast<Int>(glyphs_.size()));
+    for (Int k = std::max(start, 0); k < end; ++k) glyphs_[k].color = color;
+}
+
 }  // namespace platform

@@ -63,6 +63,9 @@ public:
     // (empty) that gives the metrics of the empty line.
     void layout(const std::vector<char32_t>& chars, const std::vector<Run>& runs, const Params& params);
 
+    // Gives the characters [start, end) another colour without laying them out again.
+    void recolour(Int start, Int end, uint32_t color);
+
     const std::vector<Line>& lines() const { return lines_; }
     const std::vector<Glyph>& glyphs() const { return glyphs_; }
     Float textWidth() const { return textWidth_; }

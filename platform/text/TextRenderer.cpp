@@ -44,9 +44,31 @@ Paint paintOf(uint32_t rgb, const ColorTransform* ct) {
     return {c & 0xFFFFFF, pixel::alpha(c)};
 }
 
-inline void put(uint32_t& d, const Paint& p, uint32_t coverage) {
-    uint32_t a = coverage == 255 ? p.a : (coverage * p.a + 127) / 255;
-    if (a) d = pixel::sourceOver(a << 24 | p.rgb, d);
+[[gnu::always_inline]] inline void put(uint32_t& d, const Paint& p, uint32_t coverage) {
+    const uint32_t a = coverage == 255 ? p.a : (coverage * p.a + 127) / 255;
+    if (a == 0) return;
+    const uint32_t da = d >> 24;
+    if (a == 255 || da == 0) {
+        d = a << 24 | p.rgb;
+        return;
+    }
+    if (da == 255) {
+        d = pixel::sourceOver(a << 24 | p.rgb, d);
+        return;
+    }
+    const uint32_t keep = da * (255 - a);
+    if ((d & 0xFFFFFF) == p.rgb) {
+        // Over its own colour (copies of one text, an outline) only the alpha grows.
+        d = ((a * 255 + keep + 127) / 255) << 24 | p.rgb;
+        return;
+    }
+    // Source over a partly transparent pixel, unpremultiplied: the weights are the
+    // source's alpha and what the destination keeps of its own, both scaled by 255.
+    const uint32_t sw = a * 255, dw = keep, total = sw + dw;
+    const float inv = 1.0f / static_cast<float>(total);
+    auto mix = [&](uint32_t s, uint32_t t) { return static_cast<uint32_t>((s * sw + t * dw) * inv + 0.5f); };
+    d = ((total + 127) / 255) << 24 | mix(p.rgb >> 16, (d >> 16) & 0xFF) << 16 |
+        mix((p.rgb >> 8) & 0xFF, (d >> 8) & 0xFF) << 8 | mix(p.rgb & 0xFF, d & 0xFF);
 }
 
 // [SECTION] Stamping glyphs

@@ -152,6 +152,20 @@ TEST(TextFieldDrawTest, RangeColoursAndTheColourTransformReachThePixels) {
     EXPECT_EQ(b.getPixel32(centre(3), y), 0xFFFF0000u);
     EXPECT_EQ(b.getPixel32(centre(5), y), 0xFFFFFFFFu);
 
+    // Recolouring after a draw shows at the next draw.
+    TextFormat blue;
+    blue.color = 0x0000FF;
+    tf.setTextFormat(blue, 5, 6);
+    BitmapData again(80, 30, true, 0);
+    draw(again, tf);
+    EXPECT_EQ(again.getPixel32(centre(3), y), 0xFFFF0000u);
+    EXPECT_EQ(again.getPixel32(centre(5), y), 0xFF0000FFu);
+    tf.set_textColor(0x00FF00);
+    draw(again, tf);
+    EXPECT_EQ(again.getPixel32(centre(3), y), 0xFF00FF00u);
+    tf.set_textColor(0xFFFFFF);
+    tf.setTextFormat(red, 2, 4);
+
     ColorTransform ct(0, 1, 1, 0.5);
     BitmapData t(80, 30, true, 0);
     draw(t, tf, 0, 0, &ct);

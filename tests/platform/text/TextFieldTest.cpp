@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/core/Error.h"
 #include "platform/core/Num.h"
 
@@ -321,4 +324,33 @@ TEST(TextFieldTest, ScrollHStaysWithinTheText) {
     tf->set_scrollH(max);
     tf->set_text("abc");
     EXPECT_EQ(tf->get_scrollH(), 0);
+}
+
+TEST(TextFieldTest, NumbersOutOfRangeInFormatsStillGiveAUsableLayout) {
+    const Float nan = std::nan(""), inf = std::numeric_limits<Float>::infinity();
+    struct Case {
+        const char* name;
+        TextFormat format;
+    };
+    auto with = [](auto set) {
+        TextFormat f;
+        set(f);
+        return f;
+    };
+    const Case cases[] = {
+        {"size NaN", with([&](TextFormat& f) { f.size = nan; })},
+        {"size negative", with([&](TextFormat& f) { f.size = -12; })},
+        {"size huge", with([&](TextFormat& f) { f.size = 1e9; })},
+        {"spacing NaN", with([&](TextFormat& f) { f.letterSpacing = nan; })},
+        {"leading infinite", with([&](TextFormat& f) { f.leading = inf; })},
+        {"margins NaN", with([&](TextFormat& f) { f.leftMargin = f.indent = nan; })},
+    };
+    for (const Case& c : cases) {
+        auto tf = mono("ab\ncd");
+        tf->setTextFormat(c.format);
+        EXPECT_TRUE(std::isfinite(tf->get_textWidth())) << c.name;
+        EXPECT_TRUE(std::isfinite(tf->get_textHeight())) << c.name;
+        EXPECT_GT(tf->get_textWidth(), 0) << c.name;
+        EXPECT_EQ(tf->get_numLines(), 2) << c.name;
+    }
 }
