@@ -1,0 +1,153 @@
+#include "vexel/util/VxPropertyRegistry.h"
+
+namespace vexel {
+
+namespace {
+const char* typeName(VxPropertyType t) {
+    switch (t) {
+        case VxPropertyType::BOOL: return "Bool";
+        case VxPropertyType::INT: return "Int";
+        case VxPropertyType::FLOAT: return "Float";
+        case VxPropertyType::STRING: return "String";
+        case VxPropertyType::OBJECT: return "object";
+    }
+    return "value";
+}
+
+const char* dynamicTypeName(const Dynamic& v) {
+    if (v.is_null()) return "null";
+    if (v.is_boolean()) return "Bool";
+    if (v.is_number_integer()) return "Int";
+    if (v.is_number()) return "Float";
+    if (v.is_string()) return "String";
+    if (v.is_array()) return "array";
+    return "record";
+}
+
+bool fitsInt(const Dynamic& v) {
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= 2147483647u;
+    if (v.is_number_integer()) {
+        int64_t i = v.get<int64_t>();
+        return i >= -2147483648LL && i <= 2147483647LL;
+    }
+    return false;
+}
+}  // namespace
+
+VxPropertyRegistry::VxPropertyRegistry(String className, const VxPropertyRegistry* parent, ToParent toParent)
+    : className_(std::move(className)), parent_(parent), toParent_(toParent) {}
+
+void VxPropertyRegistry::add(VxProperty property) {
+    for (auto& p : properties_) {
+        if (p.name == property.name) {
+            p = std::move(property);
+            return;
+        }
+    }
+    properties_.push_back(std::move(property));
+}
+
+VxPropertyRegistry::Found VxPropertyRegistry::find(void* self, std::string_view name) const {
+    const VxPropertyRegistry* r = this;
+    while (r) {
+        for (const auto& p : r->properties_)
+            if (p.name == name) return {&p, self};
+        if (!r->parent_) break;
+        if (self && r->toParent_) self = r->toParent_(self);
+        r = r->parent_;
+    }
+    return {};
+}
+
+bool VxPropertyRegistry::has(std::string_view name) const { return find(nullptr, name).property != nullptr; }
+
+bool VxPropertyRegistry::isA(std::string_view className) const {
+    for (const VxPropertyRegistry* r = this; r; r = r->parent_)
+        if (r->className_ == className) return true;
+    return false;
+}
+
+void* VxPropertyRegistry::castTo(void* self, const VxPropertyRegistry* ancestor) const {
+    const VxPropertyRegistry* r = this;
+    while (r) {
+        if (r == ancestor) return self;
+        if (!r->parent_) break;
+        if (r->toParent_) self = r->toParent_(self);
+        r = r->parent_;
+    }
+    return nullptr;
+}
+
+void VxPropertyRegistry::refuse(std::string_view name, const String& why) const {
+    throw Error("Property \"" + String(name) + "\" of " + className_ + " " + why);
+}
+
+void VxPropertyRegistry::check(const VxProperty& p, const Dynamic& value) const {
+    bool ok = false;
+    if (value.is_null()) {
+        ok = p.nullable;
+    } else {
+        switch (p.type) {
+            case VxPropertyType::BOOL: ok = value.is_boolean(); break;
+            case VxPropertyType::INT: ok = fitsInt(value); break;
+            case VxPropertyType::FLOAT: ok = value.is_number(); break;
+            case VxPropertyType::STRING: ok = value.is_string(); break;
+            case VxPropertyType::OBJECT: ok = false; break;
+        }
+    }
+    if (!ok) refuse(p.name, String("takes ") + (p.nullable ? "null or " : "") + (p.type == VxPropertyType::INT ? "a 32-bit Int" : String("a ") + typeName(p.type)) + ", not " + dynamicTypeName(value));
+}
+
+Dynamic VxPropertyRegistry::get(void* self, std::string_view name) const {
+    Found f = find(self, name);
+    if (!f.property) throw Error(className_ + " has no property \"" + String(name) + "\"");
+    if (f.property->type == VxPropertyType::OBJECT) refuse(name, "holds an object; read it with getObject");
+    return f.property->get(f.self);
+}
+
+void VxPropertyRegistry::set(void* self, std::string_view name, const Dynamic& value) const {
+    Found f = find(self, name);
+    if (!f.property) throw Error(className_ + " has no property \"" + String(name) + "\"");
+    if (f.property->type == VxPropertyType::OBJECT) refuse(name, "holds an object; write it with setObject");
+    if (!f.property->set) refuse(name, "is read-only");
+    check(*f.property, value);
+    f.property->set(f.self, value);
+}
+
+VxPropertyTarget VxPropertyRegistry::getObject(void* self, std::string_view name) const {
+    Found f = find(self, name);
+    if (!f.property) throw Error(className_ + " has no property \"" + String(name) + "\"");
+    if (f.property->type != VxPropertyType::OBJECT) refuse(name, String("holds a ") + typeName(f.property->type) + ", not an object");
+    return f.property->getObject(f.self);
+}
+
+void VxPropertyRegistry::setObject(void* self, std::string_view name, const VxPropertyTarget& value) const {
+    Found f = find(self, name);
+    if (!f.property) throw Error(className_ + " has no property \"" + String(name) + "\"");
+    const VxProperty& p = *f.property;
+    if (p.type != VxPropertyType::OBJECT) refuse(name, String("holds a ") + typeName(p.type) + ", not an object");
+    if (!p.setObject) refuse(name, "is read-only");
+    if (!value.self && !p.nullable) refuse(name, "cannot be null");
+    if (!p.setObject(f.self, value))
+        refuse(name, "takes a " + p.objectRegistry().className() + ", not a " + (value.registry ? value.registry->className() : String("value")));
+}
+
+VxPropertyRegistry::Found VxPropertyRegistry::resolvePath(void* self, std::string_view path) const {
+    const VxPropertyRegistry* r = this;
+    for (;;) {
+        size_t dot = path.find('.');
+        if (dot == std::string_view::npos) {
+            Found f = r->find(self, path);
+            return f;
+        }
+        Found step = r->find(self, path.substr(0, dot));
+        if (!step.property || step.property->type != VxPropertyType::OBJECT) return {};
+        VxPropertyTarget t = step.property->getObject(step.self);
+        if (!t) return {};
+        self = t.self;
+        r = t.registry;
+        path = path.substr(dot + 1);
+    }
+}
+
+}  // namespace vexel
