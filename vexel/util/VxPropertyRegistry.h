@@ -24,6 +24,7 @@ struct PropertyOptional<std::optional<T>> : std::true_type {
 };
 }  // namespace detail
 
+
 // What a property by name holds. Objects are reached through their own registry.
 enum class VxPropertyType { BOOL, INT, FLOAT, STRING, OBJECT };
 
@@ -32,6 +33,15 @@ struct VxPropertyTarget {
     void* self = nullptr;
     const VxPropertyRegistry* registry = nullptr;
     explicit operator bool() const { return self != nullptr && registry != nullptr; }
+};
+
+// How reflection finds the registry of a class and sees one of its objects. Classes that
+// declare VX_PROPERTIES answer for themselves; classes of other modules (pooled points)
+// specialise this.
+template <class O>
+struct VxPropertyTraits {
+    static const VxPropertyRegistry& registry() { return O::staticProperties(); }
+    static VxPropertyTarget target(O* o) { return {o->propertySelf(), &o->propertyRegistry()}; }
 };
 
 // One member reachable by name. The accessors receive the object as a pointer to the
@@ -134,7 +144,7 @@ public:
                 O* o = nullptr;
                 if (v.self) {
                     if (!v.registry) return false;
-                    o = static_cast<O*>(v.registry->castTo(v.self, &O::staticProperties()));
+                    o = static_cast<O*>(v.registry->castTo(v.self, &VxPropertyTraits<O>::registry()));
                     if (!o) return false;
                 }
                 std::invoke(setter, *static_cast<C*>(self), o);
@@ -162,12 +172,12 @@ public:
             p.name = name;
             p.type = VxPropertyType::OBJECT;
             p.nullable = true;
-            p.objectRegistry = &O::staticProperties;
+            p.objectRegistry = &VxPropertyTraits<O>::registry;
             p.getObject = [getter](void* self) {
                 auto&& value = std::invoke(getter, *static_cast<C*>(self));
                 O* o = rawPointer(value);
                 if (!o) return VxPropertyTarget{};
-                return VxPropertyTarget{o->propertySelf(), &o->propertyRegistry()};
+                return VxPropertyTraits<O>::target(o);
             };
             return p;
         }

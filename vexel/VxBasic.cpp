@@ -1,0 +1,84 @@
+#include "vexel/VxBasic.h"
+
+#include "vexel/VxCamera.h"
+#include "vexel/util/LabelValuePair.h"
+#include "vexel/util/VxStringUtil.h"
+
+namespace vexel {
+
+Int VxBasic::idEnumerator = 0;
+
+VxBasic::VxBasic() : ID(idEnumerator) { idEnumerator = num::add(idEnumerator, 1); }
+
+VxBasic::~VxBasic() = default;
+
+void VxBasic::destroy() {
+    set_exists(false);
+    _cameras = nullptr;
+}
+
+void VxBasic::kill() {
+    set_alive(false);
+    set_exists(false);
+}
+
+void VxBasic::revive() {
+    set_alive(true);
+    set_exists(true);
+}
+
+void VxBasic::update(Float) {}
+
+void VxBasic::draw() {}
+
+Bool VxBasic::set_visible(Bool value) { return visible = value; }
+Bool VxBasic::set_active(Bool value) { return active = value; }
+Bool VxBasic::set_exists(Bool value) { return exists = value; }
+Bool VxBasic::set_alive(Bool value) { return alive = value; }
+
+Ref<VxCamera> VxBasic::get_camera() const {
+    if (_cameras && !_cameras->empty()) return (*_cameras)[0];
+    const auto& defaults = VxCamera::_defaultCameras;
+    if (defaults && !defaults->empty()) return (*defaults)[0];
+    return nullptr;
+}
+
+Ref<VxCamera> VxBasic::set_camera(const Ref<VxCamera>& value) {
+    if (!_cameras)
+        _cameras = makeRef<VxCameraList>(std::initializer_list<Ref<VxCamera>>{value});
+    else if (_cameras->empty())
+        _cameras->push_back(value);
+    else
+        (*_cameras)[0] = value;
+    return value;
+}
+
+const Ref<VxCameraList>& VxBasic::get_cameras() const { return _cameras ? _cameras : VxCamera::_defaultCameras; }
+
+const Ref<VxCameraList>& VxBasic::set_cameras(const Ref<VxCameraList>& value) {
+    _cameras = value;
+    return value;
+}
+
+String VxBasic::toString() {
+    return VxStringUtil::getDebugString({LabelValuePair::weak("active", active), LabelValuePair::weak("visible", visible),
+                                         LabelValuePair::weak("alive", alive), LabelValuePair::weak("exists", exists)});
+}
+
+const VxPropertyRegistry& VxBasic::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.VxBasic");
+        VxPropertyRegistry::Builder<VxBasic>(reg)
+            .field("ID", &VxBasic::ID)
+            .prop("active", &VxBasic::active, &VxBasic::set_active)
+            .prop("visible", &VxBasic::visible, &VxBasic::set_visible)
+            .prop("alive", &VxBasic::alive, &VxBasic::set_alive)
+            .prop("exists", &VxBasic::exists, &VxBasic::set_exists)
+            .field("vexelType", &VxBasic::vexelType)
+            .object<VxCamera>("camera", &VxBasic::get_camera, [](VxBasic& b, VxCamera* c) { b.set_camera(c); });
+        return reg;
+    }();
+    return r;
+}
+
+}  // namespace vexel

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "vexel/VxCameraList.h"
+#include "vexel/VxObjectKind.h"
+#include "vexel/VxTypes.h"
+#include "vexel/util/IVxDestroyable.h"
+#include "vexel/util/VxPropertyRegistry.h"
+
+namespace vexel {
+
+class VxCamera;
+
+// The root of everything the engine updates or draws: an identifier, the four life-cycle
+// flags that containers consult, an optional camera list and the object's kind code.
+// Held by Ref; destroy releases what the object holds, the memory goes with the last Ref.
+class VxBasic : public RefCounted, public IVxDestroyable {
+    VX_PROPERTIES_ROOT(VxBasic)
+public:
+    // The next ID handed out; never reset, not even by a game reset.
+    static Int idEnumerator;
+
+    VxBasic();
+    ~VxBasic() override;
+
+    Int ID;
+    // The flags are read directly and written through their setters.
+    Bool active = true;
+    Bool visible = true;
+    Bool alive = true;
+    Bool exists = true;
+    Int vexelType = VxObjectKind::NONE;
+    // The cameras this object draws into; null means the default cameras. Shared, not
+    // copied, when set.
+    Ref<VxCameraList> _cameras;
+
+    void destroy() override;
+    virtual void kill();
+    virtual void revive();
+    virtual void update(Float elapsed);
+    virtual void draw();
+    virtual Bool set_visible(Bool value);
+    virtual Bool set_active(Bool value);
+    virtual Bool set_exists(Bool value);
+    virtual Bool set_alive(Bool value);
+    virtual Ref<VxCamera> set_camera(const Ref<VxCamera>& value);
+    virtual const Ref<VxCameraList>& set_cameras(const Ref<VxCameraList>& value);
+    virtual String toString();
+
+    // The first of the object's cameras, or of the default cameras; null when there is none.
+    Ref<VxCamera> get_camera() const;
+    // The own list, or the default list itself (not a copy).
+    const Ref<VxCameraList>& get_cameras() const;
+
+    // Members by name, checked against their declared types.
+    Dynamic getProperty(std::string_view name) { return propertyRegistry().get(propertySelf(), name); }
+    void setProperty(std::string_view name, const Dynamic& value) { propertyRegistry().set(propertySelf(), name, value); }
+};
+
+}  // namespace vexel

@@ -1,0 +1,11 @@
+#include "vexel/VxCameraList.h"
+
+#include "vexel/VxCamera.h"
+
+namespace vexel {
+
+VxCameraList::VxCameraList() = default;
+VxCameraList::VxCameraList(std::initializer_list<Ref<VxCamera>> cameras) : std::vector<Ref<VxCamera>>(cameras) {}
+VxCameraList::~VxCameraList() = default;
+
+}  // namespace vexel

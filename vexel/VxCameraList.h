@@ -1,0 +1,20 @@
+#pragma once
+
+#include <vector>
+
+#include "vexel/VxTypes.h"
+
+namespace vexel {
+
+class VxCamera;
+
+// A list of cameras that several holders share and edit in place: the default cameras,
+// an object's own cameras (which other objects may share), the camera front-end's lists.
+class VxCameraList : public RefCounted, public std::vector<Ref<VxCamera>> {
+public:
+    VxCameraList();
+    VxCameraList(std::initializer_list<Ref<VxCamera>> cameras);
+    ~VxCameraList() override;
+};
+
+}  // namespace vexel

@@ -1,0 +1,351 @@
+#include "vexel/VxObject.h"
+
+#include <cmath>
+
+#include "vexel/VxCamera.h"
+#include "vexel/VxG.h"
+#include "vexel/group/VxTypedGroupBase.h"
+#include "vexel/math/VxPoint.h"
+#include "vexel/math/VxRect.h"
+#include "vexel/math/VxVelocity.h"
+#include "vexel/util/LabelValuePair.h"
+#include "vexel/util/VxAxes.h"
+#include "vexel/util/VxPath.h"
+#include "vexel/util/VxStringUtil.h"
+
+namespace vexel {
+
+Bool VxObject::defaultPixelPerfectPosition = false;
+Float VxObject::SEPARATE_BIAS = 4;
+
+VxRect* VxObject::get_firstSeparateVxRect() {
+    static VxRect* r = VxRect::get();
+    return r;
+}
+
+VxRect* VxObject::get_secondSeparateVxRect() {
+    static VxRect* r = VxRect::get();
+    return r;
+}
+
+VxObject::VxObject(Float x_, Float y_, Float width_, Float height_) : VxObject(SkipInitVars{}, x_, y_, width_, height_) {
+    VxObject::initVars();
+}
+
+VxObject::VxObject(SkipInitVars, Float x_, Float y_, Float width_, Float height_) {
+    _rect = VxRect::get();
+    _point = VxPoint::get();
+    VxObject::set_x(x_);
+    VxObject::set_y(y_);
+    VxObject::set_width(width_);
+    VxObject::set_height(height_);
+}
+
+VxObject::~VxObject() {
+    // An object that goes without destroy still returns its points and frees its path.
+    for (VxPoint** p : {&velocity, &acceleration, &drag, &maxVelocity, &scrollFactor, &last, &_point}) {
+        if (*p) (*p)->put();
+        *p = nullptr;
+    }
+    if (_rect) _rect->put();
+    _rect = nullptr;
+    if (path && path->object.get() == this) path->object = nullptr;
+}
+
+void VxObject::initVars() {
+    vexelType = VxObjectKind::OBJECT;
+    last = VxPoint::get(x, y);
+    scrollFactor = VxPoint::get(1, 1);
+    pixelPerfectPosition = defaultPixelPerfectPosition;
+    initMotionVars();
+}
+
+void VxObject::initMotionVars() {
+    velocity = VxPoint::get();
+    acceleration = VxPoint::get();
+    drag = VxPoint::get();
+    maxVelocity = VxPoint::get(10000, 10000);
+}
+
+void VxObject::update(Float elapsed) {
+    last->set(x, y);
+    if (path && path->active) {
+        Ref<VxPath> p = path;
+        p->update(elapsed);
+    }
+    if (moves) updateMotion(elapsed);
+    wasTouching = touching;
+    touching = VxDirectionFlags::NONE;
+}
+
+void VxObject::updateMotion(Float elapsed) {
+    Float d = 0.5 * (VxVelocity::computeVelocity(angularVelocity, angularAcceleration, angularDrag, maxAngular, elapsed) -
+                     angularVelocity);
+    angularVelocity += d;
+    set_angle(angle + angularVelocity * elapsed);
+    angularVelocity += d;
+
+    d = 0.5 * (VxVelocity::computeVelocity(velocity->x, acceleration->x, drag->x, maxVelocity->x, elapsed) - velocity->x);
+    velocity->set_x(velocity->x + d);
+    Float step = velocity->x * elapsed;
+    velocity->set_x(velocity->x + d);
+    set_x(x + step);
+
+    d = 0.5 * (VxVelocity::computeVelocity(velocity->y, acceleration->y, drag->y, maxVelocity->y, elapsed) - velocity->y);
+    velocity->set_y(velocity->y + d);
+    step = velocity->y * elapsed;
+    velocity->set_y(velocity->y + d);
+    set_y(y + step);
+}
+
+namespace {
+// The other object of an overlap test, or null when it has no place in the world.
+VxObject* asObject(VxBasic* basic) { return dynamic_cast<VxObject*>(basic); }
+
+VxCamera* cameraOr(VxCamera* camera) { return camera ? camera : VxG::get_camera().get(); }
+}  // namespace
+
+Bool VxObject::overlaps(VxBasic* objectOrGroup, Bool inScreenSpace, VxCamera* camera) {
+    if (VxTypedGroupBase* group = VxTypedGroupBase::resolveGroup(objectOrGroup)) {
+        return VxTypedGroupBase::overlaps(
+            [this](VxBasic* m, Float x_, Float y_, Bool s, VxCamera* c) { return overlapsCallback(m, x_, y_, s, c); }, group,
+            0, 0, inScreenSpace, camera);
+    }
+    VxObject* other = asObject(objectOrGroup);
+    if (!other) return false;
+    if (other->vexelType == VxObjectKind::TILEMAP) return other->overlaps(this, inScreenSpace, camera);
+    if (!inScreenSpace) {
+        return other->x + other->get_width() > x && other->x < x + get_width() && other->y + other->get_height() > y &&
+               other->y < y + get_height();
+    }
+    camera = cameraOr(camera);
+    VxPoint* otherPos = other->getScreenPosition(nullptr, camera);
+    getScreenPosition(_point, camera);
+    Bool result = otherPos->x + other->get_width() > _point->x && otherPos->x < _point->x + get_width() &&
+                  otherPos->y + other->get_height() > _point->y && otherPos->y < _point->y + get_height();
+    otherPos->put();
+    return result;
+}
+
+Bool VxObject::overlapsAt(Float atX, Float atY, VxBasic* objectOrGroup, Bool inScreenSpace, VxCamera* camera) {
+    if (VxTypedGroupBase* group = VxTypedGroupBase::resolveGroup(objectOrGroup)) {
+        return VxTypedGroupBase::overlaps(
+            [this](VxBasic* m, Float x_, Float y_, Bool s, VxCamera* c) { return overlapsAtCallback(m, x_, y_, s, c); },
+            group, atX, atY, inScreenSpace, camera);
+    }
+    VxObject* other = asObject(objectOrGroup);
+    if (!other) return false;
+    if (other->vexelType == VxObjectKind::TILEMAP)
+        return other->overlapsAt(other->x - (atX - x), other->y - (atY - y), this, inScreenSpace, camera);
+    if (!inScreenSpace) {
+        return other->x + other->get_width() > atX && other->x < atX + get_width() &&
+               other->y + other->get_height() > atY && other->y < atY + get_height();
+    }
+    camera = cameraOr(camera);
+    VxPoint* otherPos = other->getScreenPosition(nullptr, camera);
+    getScreenPosition(_point, camera);
+    Bool result = otherPos->x + other->get_width() > _point->x && otherPos->x < _point->x + get_width() &&
+                  otherPos->y + other->get_height() > _point->y && otherPos->y < _point->y + get_height();
+    otherPos->put();
+    return result;
+}
+
+Bool VxObject::overlapsCallback(VxBasic* objectOrGroup, Float, Float, Bool inScreenSpace, VxCamera* camera) {
+    return overlaps(objectOrGroup, inScreenSpace, camera);
+}
+
+Bool VxObject::overlapsAtCallback(VxBasic* objectOrGroup, Float atX, Float atY, Bool inScreenSpace, VxCamera* camera) {
+    return overlapsAt(atX, atY, objectOrGroup, inScreenSpace, camera);
+}
+
+Bool VxObject::overlapsPoint(VxPoint* point, Bool inScreenSpace, VxCamera* camera) {
+    if (!inScreenSpace)
+        return point->x >= x && point->x < x + get_width() && point->y >= y && point->y < y + get_height();
+    camera = cameraOr(camera);
+    Float px = point->x - (camera ? camera->scroll->x : 0);
+    Float py = point->y - (camera ? camera->scroll->y : 0);
+    getScreenPosition(_point, camera);
+    point->putWeak();
+    return px >= _point->x && px < _point->x + get_width() && py >= _point->y && py < _point->y + get_height();
+}
+
+Bool VxObject::inWorldBounds() {
+    VxRect* b = VxG::worldBounds;
+    if (!b) return false;
+    return x + get_width() > b->x && x < b->get_right() && y + get_height() > b->y && y < b->get_bottom();
+}
+
+VxPoint* VxObject::getScreenPosition(VxPoint* point, VxCamera* camera) {
+    if (!point) point = VxPoint::get();
+    camera = cameraOr(camera);
+    point->set(x, y);
+    if (pixelPerfectPosition) point->floor();
+    if (camera) point->subtract(camera->scroll->x * scrollFactor->x, camera->scroll->y * scrollFactor->y);
+    return point;
+}
+
+VxPoint* VxObject::getPosition(VxPoint* point) {
+    if (!point) point = VxPoint::get();
+    return point->set(x, y);
+}
+
+VxPoint* VxObject::getMidpoint(VxPoint* point) {
+    if (!point) point = VxPoint::get();
+    return point->set(x + get_width() * 0.5, y + get_height() * 0.5);
+}
+
+VxRect* VxObject::getHitbox(VxRect* rect) {
+    if (!rect) rect = VxRect::get();
+    return rect->set(x, y, get_width(), get_height());
+}
+
+VxRect* VxObject::getRotatedBounds(VxRect* rect) {
+    if (!rect) rect = VxRect::get();
+    rect->set(x, y, get_width(), get_height());
+    return rect->getRotatedBounds(angle, nullptr, rect);
+}
+
+VxRect* VxObject::getBoundingBox(VxCamera* camera) {
+    getScreenPosition(_point, camera);
+    _rect->set(_point->x, _point->y, get_width(), get_height());
+    if (camera) _rect = camera->transformRect(_rect);
+    if (isPixelPerfectRender(camera)) _rect->floor();
+    return _rect;
+}
+
+Bool VxObject::isOnScreen(VxCamera* camera) {
+    camera = cameraOr(camera);
+    if (!camera) return false;
+    getScreenPosition(_point, camera);
+    return camera->containsPoint(_point, get_width(), get_height());
+}
+
+Bool VxObject::isPixelPerfectRender(VxCamera* camera) {
+    if (pixelPerfectRender) return *pixelPerfectRender;
+    camera = cameraOr(camera);
+    return camera && camera->pixelPerfectRender;
+}
+
+Bool VxObject::isTouching(Int direction) const { return (touching & direction) != VxDirectionFlags::NONE; }
+
+Bool VxObject::justTouched(Int direction) const {
+    return (touching & direction) != VxDirectionFlags::NONE && (wasTouching & direction) == VxDirectionFlags::NONE;
+}
+
+void VxObject::hurt(Float damage) {
+    health = health - damage;
+    if (health <= 0) kill();
+}
+
+void VxObject::reset(Float newX, Float newY) {
+    touching = VxDirectionFlags::NONE;
+    wasTouching = VxDirectionFlags::NONE;
+    setPosition(newX, newY);
+    last->set(x, y);
+    velocity->set(0, 0);
+    revive();
+}
+
+void VxObject::setPosition(Float newX, Float newY) {
+    set_x(newX);
+    set_y(newY);
+}
+
+void VxObject::setSize(Float newWidth, Float newHeight) {
+    set_width(newWidth);
+    set_height(newHeight);
+}
+
+VxObject* VxObject::screenCenter(Int axes) {
+    if (axes == VxAxes::X || axes == VxAxes::XY) set_x((VxG::width - get_width()) / 2);
+    if (axes == VxAxes::Y || axes == VxAxes::XY) set_y((VxG::height - get_height()) / 2);
+    return this;
+}
+
+Float VxObject::set_x(Float value) { return x = value; }
+Float VxObject::set_y(Float value) { return y = value; }
+Float VxObject::set_width(Float value) { return width = value; }
+Float VxObject::set_height(Float value) { return height = value; }
+Float VxObject::get_width() { return width; }
+Float VxObject::get_height() { return height; }
+Float VxObject::set_angle(Float value) { return angle = value; }
+Bool VxObject::set_moves(Bool value) { return moves = value; }
+Bool VxObject::set_immovable(Bool value) { return immovable = value; }
+std::optional<Bool> VxObject::set_pixelPerfectRender(std::optional<Bool> value) { return pixelPerfectRender = value; }
+
+Bool VxObject::set_solid(Bool value) {
+    set_allowCollisions(value ? VxDirectionFlags::ANY : VxDirectionFlags::NONE);
+    return value;
+}
+
+Bool VxObject::set_collisonXDrag(Bool value) {
+    collisionXDrag = value ? CollisionDragMode::WHEN_IMMOVABLE : CollisionDragMode::NEVER;
+    return value;
+}
+
+const Ref<VxPath>& VxObject::set_path(const Ref<VxPath>& value) {
+    if (path == value) return path;
+    if (path) path->object = nullptr;
+    if (value) value->object = this;
+    path = value;
+    return path;
+}
+
+String VxObject::toString() {
+    return VxStringUtil::getDebugString({LabelValuePair::weak("x", x), LabelValuePair::weak("y", y),
+                                         LabelValuePair::weak("w", get_width()), LabelValuePair::weak("h", get_height()),
+                                         LabelValuePair::weak("visible", visible),
+                                         LabelValuePair::weak("velocity", velocity)});
+}
+
+void VxObject::destroy() {
+    VxBasic::destroy();
+    for (VxPoint** p : {&velocity, &acceleration, &drag, &maxVelocity, &scrollFactor, &last, &_point}) {
+        if (*p) (*p)->put();
+        *p = nullptr;
+    }
+    if (_rect) _rect->put();
+    _rect = nullptr;
+    // The path stays attached (its owner may reuse it), but no longer reaches this object.
+    if (path && path->object.get() == this) path->object = nullptr;
+}
+
+const VxPropertyRegistry& VxObject::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.VxObject", &VxBasic::staticProperties(), &vxToParent<VxObject, VxBasic>);
+        VxPropertyRegistry::Builder<VxObject>(reg)
+            .prop("x", &VxObject::x, &VxObject::set_x)
+            .prop("y", &VxObject::y, &VxObject::set_y)
+            .prop("width", &VxObject::get_width, &VxObject::set_width)
+            .prop("height", &VxObject::get_height, &VxObject::set_height)
+            .prop("pixelPerfectRender", &VxObject::pixelPerfectRender, &VxObject::set_pixelPerfectRender)
+            .field("pixelPerfectPosition", &VxObject::pixelPerfectPosition)
+            .prop("angle", &VxObject::angle, &VxObject::set_angle)
+            .prop("moves", &VxObject::moves, &VxObject::set_moves)
+            .prop("immovable", &VxObject::immovable, &VxObject::set_immovable)
+            .object<VxPoint>("scrollFactor", &VxObject::scrollFactor)
+            .object<VxPoint>("velocity", &VxObject::velocity)
+            .object<VxPoint>("acceleration", &VxObject::acceleration)
+            .object<VxPoint>("drag", &VxObject::drag)
+            .object<VxPoint>("maxVelocity", &VxObject::maxVelocity)
+            .object<VxPoint>("last", &VxObject::last)
+            .field("mass", &VxObject::mass)
+            .field("elasticity", &VxObject::elasticity)
+            .field("angularVelocity", &VxObject::angularVelocity)
+            .field("angularAcceleration", &VxObject::angularAcceleration)
+            .field("angularDrag", &VxObject::angularDrag)
+            .field("maxAngular", &VxObject::maxAngular)
+            .field("health", &VxObject::health)
+            .field("touching", &VxObject::touching)
+            .field("wasTouching", &VxObject::wasTouching)
+            .prop("allowCollisions", &VxObject::allowCollisions, &VxObject::set_allowCollisions)
+            .field("collisionXDrag", &VxObject::collisionXDrag)
+            .field("collisionYDrag", &VxObject::collisionYDrag)
+            .prop("solid", &VxObject::get_solid, &VxObject::set_solid)
+            .prop("collisonXDrag", &VxObject::get_collisonXDrag, &VxObject::set_collisonXDrag);
+        return reg;
+    }();
+    return r;
+}
+
+}  // namespace vexel

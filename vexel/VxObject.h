@@ -1,0 +1,143 @@
+#pragma once
+
+#include <optional>
+
+#include "vexel/VxBasic.h"
+#include "vexel/util/VxDirectionFlags.h"
+
+namespace vexel {
+
+class VxCamera;
+class VxPath;
+class VxPoint;
+class VxRect;
+
+// When a collision carries an object along with the other's motion.
+struct CollisionDragMode {
+    static constexpr Int NEVER = 0;
+    static constexpr Int ALWAYS = 1;
+    static constexpr Int WHEN_IMMOVABLE = 2;
+    static constexpr Int WHEN_HEAVIER = 3;
+};
+
+// An object with a place in the world: position, size, angle, motion with drag and
+// limits, a scroll factor, health and collision state. Position, size and angle are
+// always written through the virtual setters, so subclasses that override them stay
+// consistent. The points (velocity, scrollFactor, ...) are pooled and owned by the object.
+class VxObject : public VxBasic {
+    VX_PROPERTIES(VxObject)
+public:
+    static Bool defaultPixelPerfectPosition;
+    static Float SEPARATE_BIAS;
+    static constexpr Int LEFT = VxDirectionFlags::LEFT;
+    static constexpr Int RIGHT = VxDirectionFlags::RIGHT;
+    static constexpr Int UP = VxDirectionFlags::UP;
+    static constexpr Int DOWN = VxDirectionFlags::DOWN;
+    static constexpr Int NONE = VxDirectionFlags::NONE;
+    static constexpr Int CEILING = VxDirectionFlags::CEILING;
+    static constexpr Int FLOOR = VxDirectionFlags::FLOOR;
+    static constexpr Int WALL = VxDirectionFlags::WALL;
+    static constexpr Int ANY = VxDirectionFlags::ANY;
+    // Scratch rectangles of separation, taken from the pool on first use.
+    static VxRect* get_firstSeparateVxRect();
+    static VxRect* get_secondSeparateVxRect();
+
+    // Each constructor of the hierarchy sets up its own level (what its initVars adds), so
+    // a constructed object is complete without calling overridable methods.
+    explicit VxObject(Float x = 0, Float y = 0, Float width = 0, Float height = 0);
+    ~VxObject() override;
+
+    Float x = 0;
+    Float y = 0;
+    Float width = 0;
+    Float height = 0;
+    // Rounds drawing to whole pixels; unset defers to the camera.
+    std::optional<Bool> pixelPerfectRender;
+    Bool pixelPerfectPosition = false;
+    Float angle = 0;
+    Bool moves = true;
+    Bool immovable = false;
+    VxPoint* scrollFactor = nullptr;
+    VxPoint* velocity = nullptr;
+    VxPoint* acceleration = nullptr;
+    VxPoint* drag = nullptr;
+    VxPoint* maxVelocity = nullptr;
+    VxPoint* last = nullptr;
+    Float mass = 1;
+    Float elasticity = 0;
+    Float angularVelocity = 0;
+    Float angularAcceleration = 0;
+    Float angularDrag = 0;
+    Float maxAngular = 10000;
+    Float health = 1;
+    Int touching = VxDirectionFlags::NONE;
+    Int wasTouching = VxDirectionFlags::NONE;
+    Int allowCollisions = VxDirectionFlags::ANY;
+    Int collisionXDrag = CollisionDragMode::WHEN_IMMOVABLE;
+    Int collisionYDrag = CollisionDragMode::NEVER;
+    // The path the object follows; the path refers back to this object.
+    Ref<VxPath> path;
+    VxPoint* _point = nullptr;
+    VxRect* _rect = nullptr;
+
+    virtual void initVars();
+    void initMotionVars();
+    void update(Float elapsed) override;
+    void updateMotion(Float elapsed);
+
+    virtual Bool overlaps(VxBasic* objectOrGroup, Bool inScreenSpace = false, VxCamera* camera = nullptr);
+    virtual Bool overlapsAt(Float x, Float y, VxBasic* objectOrGroup, Bool inScreenSpace = false,
+                            VxCamera* camera = nullptr);
+    virtual Bool overlapsPoint(VxPoint* point, Bool inScreenSpace = false, VxCamera* camera = nullptr);
+    Bool overlapsCallback(VxBasic* objectOrGroup, Float x, Float y, Bool inScreenSpace, VxCamera* camera);
+    Bool overlapsAtCallback(VxBasic* objectOrGroup, Float x, Float y, Bool inScreenSpace, VxCamera* camera);
+    Bool inWorldBounds();
+    // A point left out is taken from the pool and belongs to the caller.
+    virtual VxPoint* getScreenPosition(VxPoint* point = nullptr, VxCamera* camera = nullptr);
+    VxPoint* getPosition(VxPoint* point = nullptr);
+    VxPoint* getMidpoint(VxPoint* point = nullptr);
+    VxRect* getHitbox(VxRect* rect = nullptr);
+    virtual VxRect* getRotatedBounds(VxRect* rect = nullptr);
+    // The object's own scratch rectangle, overwritten by the next call.
+    VxRect* getBoundingBox(VxCamera* camera);
+    virtual Bool isOnScreen(VxCamera* camera = nullptr);
+    Bool isPixelPerfectRender(VxCamera* camera = nullptr);
+    Bool isTouching(Int direction) const;
+    Bool justTouched(Int direction) const;
+    void hurt(Float damage);
+    virtual void reset(Float x, Float y);
+    virtual void setPosition(Float x = 0, Float y = 0);
+    virtual void setSize(Float width, Float height);
+    VxObject* screenCenter(Int axes = 0x11);
+
+    virtual Float set_x(Float value);
+    virtual Float set_y(Float value);
+    virtual Float set_width(Float value);
+    virtual Float set_height(Float value);
+    virtual Float get_width();
+    virtual Float get_height();
+    virtual Bool set_solid(Bool value);
+    virtual Float set_angle(Float value);
+    virtual Bool set_moves(Bool value);
+    virtual Bool set_immovable(Bool value);
+    virtual std::optional<Bool> set_pixelPerfectRender(std::optional<Bool> value);
+    Int set_allowCollisions(Int value) { return allowCollisions = value; }
+    Bool get_solid() const { return (allowCollisions & VxDirectionFlags::ANY) != 0; }
+    Bool get_collisonXDrag() const { return collisionXDrag == CollisionDragMode::WHEN_IMMOVABLE; }
+    Bool set_collisonXDrag(Bool value);
+    // Detaches the old path and attaches the new one.
+    const Ref<VxPath>& set_path(const Ref<VxPath>& value);
+
+    String toString() override;
+    // Returns the points to their pools and detaches the path, whose back-pointer would
+    // otherwise outlive the object's points.
+    void destroy() override;
+
+protected:
+    // For subclasses that replace this level's set-up with their own: position and size
+    // are stored, but no points are made.
+    struct SkipInitVars {};
+    VxObject(SkipInitVars, Float x, Float y, Float width, Float height);
+};
+
+}  // namespace vexel

@@ -1,0 +1,138 @@
+#include "vexel/VxSprite.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "vexel/VxCamera.h"
+#include "vexel/VxG.h"
+#include "vexel/math/VxPoint.h"
+#include "vexel/math/VxRect.h"
+
+namespace vexel {
+
+VxSprite::VxSprite(Float x_, Float y_) : VxObject(x_, y_) { initSpriteVars(); }
+
+VxSprite::VxSprite(SkipInitVars tag, Float x_, Float y_) : VxObject(tag, x_, y_, 0, 0) {}
+
+VxSprite::~VxSprite() {
+    for (VxPoint** p : {&offset, &origin, &scale}) {
+        if (*p) (*p)->put();
+        *p = nullptr;
+    }
+}
+
+void VxSprite::initVars() {
+    VxObject::initVars();
+    initSpriteVars();
+}
+
+void VxSprite::initSpriteVars() {
+    offset = VxPoint::get();
+    origin = VxPoint::get();
+    scale = VxPoint::get(1, 1);
+    colorTransform = std::make_unique<platform::ColorTransform>();
+    updateColorTransform();
+}
+
+void VxSprite::draw() {}
+
+void VxSprite::destroy() {
+    VxObject::destroy();
+    for (VxPoint** p : {&offset, &origin, &scale}) {
+        if (*p) (*p)->put();
+        *p = nullptr;
+    }
+    colorTransform.reset();
+    set_blend(std::nullopt);
+}
+
+Float VxSprite::set_alpha(Float value) {
+    if (value == alpha) return alpha;
+    alpha = std::clamp(value, 0.0, 1.0);
+    updateColorTransform();
+    return alpha;
+}
+
+VxColor VxSprite::set_color(VxColor value) {
+    if (value == color) return color;
+    color = value;
+    updateColorTransform();
+    return color;
+}
+
+Int VxSprite::set_facing(Int value) { return facing = value; }
+Bool VxSprite::set_flipX(Bool value) { return flipX = value; }
+Bool VxSprite::set_flipY(Bool value) { return flipY = value; }
+VxSprite::Blend VxSprite::set_blend(Blend value) { return blend = std::move(value); }
+
+VxRect* VxSprite::set_clipRect(VxRect* value) { return clipRect = value; }
+
+void VxSprite::updateColorTransform() {
+    if (!colorTransform) return;
+    const uint32_t c = static_cast<uint32_t>(Int(color));
+    colorTransform->setMultipliers(((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0, alpha);
+    dirty = true;
+}
+
+VxRect* VxSprite::getScreenBounds(VxRect* rect, VxCamera* camera) {
+    if (!rect) rect = VxRect::get();
+    if (!camera) camera = VxG::get_camera().get();
+    Float sx = x, sy = y;
+    if (camera) {
+        sx -= camera->scroll->x * scrollFactor->x;
+        sy -= camera->scroll->y * scrollFactor->y;
+    }
+    const Float scaledOriginX = origin->x * scale->x;
+    const Float scaledOriginY = origin->y * scale->y;
+    rect->set(sx - offset->x + origin->x - scaledOriginX, sy - offset->y + origin->y - scaledOriginY,
+              frameWidth * std::fabs(scale->x), frameHeight * std::fabs(scale->y));
+    if (angle != 0) {
+        VxPoint* pivot = VxPoint::weak(scaledOriginX, scaledOriginY);
+        rect->getRotatedBounds(angle, pivot, rect);
+    }
+    return rect;
+}
+
+VxPoint* VxSprite::getGraphicMidpoint(VxPoint* point) {
+    if (!point) point = VxPoint::get();
+    return point->set(x + frameWidth * 0.5, y + frameHeight * 0.5);
+}
+
+Bool VxSprite::isOnScreen(VxCamera* camera) {
+    if (!camera) camera = VxG::get_camera().get();
+    if (!camera) return false;
+    VxRect* bounds = getScreenBounds(VxRect::get(), camera);
+    VxRect* view = camera->getViewMarginRect(VxRect::get());
+    Bool result = bounds->overlaps(view);
+    bounds->put();
+    view->put();
+    return result;
+}
+
+Ref<VxSprite> VxSprite::clone() { return makeRef<VxSprite>(); }
+
+const VxPropertyRegistry& VxSprite::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.VxSprite", &VxObject::staticProperties(), &vxToParent<VxSprite, VxObject>);
+        VxPropertyRegistry::Builder<VxSprite>(reg)
+            .prop("alpha", &VxSprite::alpha, &VxSprite::set_alpha)
+            .prop("facing", &VxSprite::facing, &VxSprite::set_facing)
+            .prop("flipX", &VxSprite::flipX, &VxSprite::set_flipX)
+            .prop("flipY", &VxSprite::flipY, &VxSprite::set_flipY)
+            .prop(
+                "color", [](VxSprite& s) { return Int(s.color); }, [](VxSprite& s, Int v) { s.set_color(VxColor(v)); })
+            .prop("blend", &VxSprite::blend, &VxSprite::set_blend)
+            .readOnlyField("frameWidth", &VxSprite::frameWidth)
+            .readOnlyField("frameHeight", &VxSprite::frameHeight)
+            .readOnlyField("numFrames", &VxSprite::numFrames)
+            .field("dirty", &VxSprite::dirty)
+            .field("antialiasing", &VxSprite::antialiasing)
+            .object<VxPoint>("offset", &VxSprite::offset)
+            .object<VxPoint>("origin", &VxSprite::origin)
+            .object<VxPoint>("scale", &VxSprite::scale);
+        return reg;
+    }();
+    return r;
+}
+
+}  // namespace vexel

@@ -1,0 +1,41 @@
+#include "vexel/group/VxTypedGroupBase.h"
+
+#include "vexel/group/VxTypedSpriteGroupBase.h"
+
+namespace vexel {
+
+VxTypedGroupBase* VxTypedGroupBase::resolveGroup(VxBasic* objectOrGroup) {
+    if (!objectOrGroup) return nullptr;
+    // The kind code is a public field, so the class is checked as well.
+    if (objectOrGroup->vexelType == VxObjectKind::GROUP) return dynamic_cast<VxTypedGroupBase*>(objectOrGroup);
+    if (objectOrGroup->vexelType == VxObjectKind::SPRITE_GROUP) {
+        auto* spriteGroup = dynamic_cast<VxTypedSpriteGroupBase*>(objectOrGroup);
+        return spriteGroup ? spriteGroup->get_innerGroup() : nullptr;
+    }
+    return nullptr;
+}
+
+Bool VxTypedGroupBase::overlaps(const OverlapCallback& callback, VxTypedGroupBase* group, Float x, Float y,
+                                Bool inScreenSpace, VxCamera* camera) {
+    if (!group) return false;
+    Ref<VxTypedGroupBase> held(group);
+    Int n = group->length;
+    for (Int i = 0; i < n; ++i) {
+        Ref<VxBasic> m(group->basicMemberAt(i));
+        if (m && callback(m.get(), x, y, inScreenSpace, camera)) return true;
+    }
+    return false;
+}
+
+const VxPropertyRegistry& VxTypedGroupBase::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.group.VxTypedGroup", &VxBasic::staticProperties(), &vxToParent<VxTypedGroupBase, VxBasic>);
+        VxPropertyRegistry::Builder<VxTypedGroupBase>(reg)
+            .readOnlyField("length", &VxTypedGroupBase::length)
+            .prop("maxSize", &VxTypedGroupBase::maxSize, &VxTypedGroupBase::set_maxSize);
+        return reg;
+    }();
+    return r;
+}
+
+}  // namespace vexel

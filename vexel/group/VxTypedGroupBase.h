@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+
+#include "vexel/VxBasic.h"
+
+namespace vexel {
+
+class VxCamera;
+
+// What code that does not know a group's member type sees of it: the slot counts and each
+// slot as a basic object. Overlap tests, the quad tree and recursive walks reach nested
+// groups of any member type through it.
+class VxTypedGroupBase : public VxBasic {
+    VX_PROPERTIES(VxTypedGroupBase)
+public:
+    using OverlapCallback = std::function<Bool(VxBasic* member, Float x, Float y, Bool inScreenSpace, VxCamera* camera)>;
+
+    // Number of slots in use; member loops run over 0 .. length - 1.
+    Int length = 0;
+    // Capacity, 0 for unlimited; written through set_maxSize.
+    Int maxSize = 0;
+    // Next slot handed out by the rolling recycle of a bounded group.
+    Int _marker = 0;
+
+    virtual Int set_maxSize(Int size) = 0;
+    // The slot as a basic object; null for an empty slot or an index out of range.
+    virtual VxBasic* basicMemberAt(Int index) const = 0;
+
+    // The object itself when it is a group, a sprite group's inner group, else null.
+    static VxTypedGroupBase* resolveGroup(VxBasic* objectOrGroup);
+    // True as soon as the callback is true for a member (the length is read once).
+    static Bool overlaps(const OverlapCallback& callback, VxTypedGroupBase* group, Float x, Float y, Bool inScreenSpace,
+                         VxCamera* camera);
+};
+
+}  // namespace vexel
