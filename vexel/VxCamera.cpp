@@ -6,8 +6,8 @@
 #include "platform/display/Graphics.h"
 #include "platform/display/Sprite.h"
 #include "vexel/VxG.h"
-#include "vexel/math/VxPoint.h"
-#include "vexel/math/VxRect.h"
+#include "vexel/util/VxDestroyUtil.h"
+#include "vexel/util/VxValueProperties.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 #include "vexel/system/scaleModes/BaseScaleMode.h"
 
@@ -48,8 +48,7 @@ VxCamera::VxCamera(Int x_, Int y_, Int width_, Int height_, Float zoom_) {
 }
 
 VxCamera::~VxCamera() {
-    if (scroll) scroll->put();
-    scroll = nullptr;
+    scroll = VxDestroyUtil::put(std::move(scroll));
 }
 
 Float VxCamera::set_x(Float value) {
@@ -161,19 +160,20 @@ Float VxCamera::get_viewY() const { return scroll->y + viewMarginY; }
 Float VxCamera::get_viewRight() const { return scroll->x + width - viewMarginX; }
 Float VxCamera::get_viewBottom() const { return scroll->y + height - viewMarginY; }
 
-VxRect* VxCamera::getViewMarginRect(VxRect* rect) {
+Ref<VxRect> VxCamera::getViewMarginRect(Ref<VxRect> rect) {
     if (!rect) rect = VxRect::get();
-    return rect->set(viewMarginX, viewMarginY, width - 2 * viewMarginX, height - 2 * viewMarginY);
+    rect->set(viewMarginX, viewMarginY, width - 2 * viewMarginX, height - 2 * viewMarginY);
+    return rect;
 }
 
-Bool VxCamera::containsPoint(VxPoint* point, Float w, Float h) {
+Bool VxCamera::containsPoint(const Ref<VxPoint>& point, Float w, Float h) {
     Bool result = point->x + w > viewMarginX && point->x < width - viewMarginX && point->y + h > viewMarginY &&
                   point->y < height - viewMarginY;
     point->putWeak();
     return result;
 }
 
-Bool VxCamera::containsRect(VxRect* rect) {
+Bool VxCamera::containsRect(const Ref<VxRect>& rect) {
     Bool result = rect->x + rect->width > viewMarginX && rect->x < width - viewMarginX &&
                   rect->y + rect->height > viewMarginY && rect->y < height - viewMarginY;
     rect->putWeak();
@@ -204,7 +204,7 @@ void VxCamera::render() {}
 
 void VxCamera::drawFX() {}
 
-VxRect* VxCamera::transformRect(VxRect* rect) { return rect; }
+const Ref<VxRect>& VxCamera::transformRect(const Ref<VxRect>& rect) { return rect; }
 
 void VxCamera::updateFlashOffset() {
     _flashOffsetX = width * 0.5 * scaleModeX() * initialZoom - scaleModeX() * x;
@@ -241,8 +241,7 @@ void VxCamera::destroy() {
         while (canvas->numChildren() > 0) canvas->removeChildAt(0);
         canvas = nullptr;
     }
-    if (scroll) scroll->put();
-    scroll = nullptr;
+    scroll = VxDestroyUtil::put(std::move(scroll));
     flashSprite = nullptr;
     _scrollRect = nullptr;
     VxBasic::destroy();

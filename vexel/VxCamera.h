@@ -2,6 +2,8 @@
 
 #include "vexel/VxBasic.h"
 #include "vexel/VxCameraList.h"
+#include "vexel/math/VxPoint.h"
+#include "vexel/math/VxRect.h"
 #include "vexel/util/VxColor.h"
 
 namespace platform {
@@ -11,8 +13,6 @@ class Graphics;
 
 namespace vexel {
 
-class VxPoint;
-class VxRect;
 
 // A view onto the game world: a rectangle of the window, the world position it looks at
 // (scroll), a zoom and a background colour. In the display list a camera is a root sprite
@@ -48,7 +48,7 @@ public:
     Float viewMarginX = 0;
     Float viewMarginY = 0;
     // World position of the view's top-left corner; owned, from the point pool.
-    VxPoint* scroll = nullptr;
+    Ref<VxPoint> scroll;
     Float targetZoom = 0;
     VxColor bgColor = VxColor(0xFF000000);
     Bool useBgAlphaBlending = false;
@@ -94,11 +94,11 @@ public:
     Float get_viewBottom() const;
 
     // The visible area in the camera's own view space (a pooled rectangle when none).
-    VxRect* getViewMarginRect(VxRect* rect = nullptr);
-    VxRect* getViewRect(VxRect* rect = nullptr) { return getViewMarginRect(rect); }
+    Ref<VxRect> getViewMarginRect(Ref<VxRect> rect = nullptr);
+    Ref<VxRect> getViewRect(Ref<VxRect> rect = nullptr) { return getViewMarginRect(std::move(rect)); }
     // Strict on all four sides; a weak point goes back to its pool.
-    Bool containsPoint(VxPoint* point, Float width = 0, Float height = 0);
-    Bool containsRect(VxRect* rect);
+    Bool containsPoint(const Ref<VxPoint>& point, Float width = 0, Float height = 0);
+    Bool containsRect(const Ref<VxRect>& rect);
 
     void update(Float elapsed) override;
     // The blit method's buffer check; nothing to do in the tile method.
@@ -110,7 +110,7 @@ public:
     void render();
     void drawFX();
     // The tile method leaves the rectangle as it is.
-    VxRect* transformRect(VxRect* rect);
+    const Ref<VxRect>& transformRect(const Ref<VxRect>& rect);
 
     void updateFlashOffset();
     void updateFlashSpritePosition();

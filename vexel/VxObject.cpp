@@ -5,11 +5,11 @@
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/group/VxTypedGroupBase.h"
-#include "vexel/math/VxPoint.h"
-#include "vexel/math/VxRect.h"
 #include "vexel/math/VxVelocity.h"
 #include "vexel/util/LabelValuePair.h"
 #include "vexel/util/VxAxes.h"
+#include "vexel/util/VxDestroyUtil.h"
+#include "vexel/util/VxValueProperties.h"
 #include "vexel/util/VxPath.h"
 #include "vexel/util/VxStringUtil.h"
 
@@ -18,13 +18,13 @@ namespace vexel {
 Bool VxObject::defaultPixelPerfectPosition = false;
 Float VxObject::SEPARATE_BIAS = 4;
 
-VxRect* VxObject::get_firstSeparateVxRect() {
-    static VxRect* r = VxRect::get();
+const Ref<VxRect>& VxObject::get_firstSeparateVxRect() {
+    static const Ref<VxRect> r = VxRect::get();
     return r;
 }
 
-VxRect* VxObject::get_secondSeparateVxRect() {
-    static VxRect* r = VxRect::get();
+const Ref<VxRect>& VxObject::get_secondSeparateVxRect() {
+    static const Ref<VxRect> r = VxRect::get();
     return r;
 }
 
@@ -43,12 +43,9 @@ VxObject::VxObject(SkipInitVars, Float x_, Float y_, Float width_, Float height_
 
 VxObject::~VxObject() {
     // An object that goes without destroy still returns its points and frees its path.
-    for (VxPoint** p : {&velocity, &acceleration, &drag, &maxVelocity, &scrollFactor, &last, &_point}) {
-        if (*p) (*p)->put();
-        *p = nullptr;
-    }
-    if (_rect) _rect->put();
-    _rect = nullptr;
+    for (Ref<VxPoint>* p : {&velocity, &acceleration, &drag, &maxVelocity, &scrollFactor, &last, &_point})
+        *p = VxDestroyUtil::put(std::move(*p));
+    _rect = VxDestroyUtil::put(std::move(_rect));
     if (path && path->object.get() == this) path->object = nullptr;
 }
 
@@ -119,7 +116,7 @@ Bool VxObject::overlaps(VxBasic* objectOrGroup, Bool inScreenSpace, VxCamera* ca
                other->y < y + get_height();
     }
     camera = cameraOr(camera);
-    VxPoint* otherPos = other->getScreenPosition(nullptr, camera);
+    Ref<VxPoint> otherPos = other->getScreenPosition(nullptr, camera);
     getScreenPosition(_point, camera);
     Bool result = otherPos->x + other->get_width() > _point->x && otherPos->x < _point->x + get_width() &&
                   otherPos->y + other->get_height() > _point->y && otherPos->y < _point->y + get_height();
@@ -142,7 +139,7 @@ Bool VxObject::overlapsAt(Float atX, Float atY, VxBasic* objectOrGroup, Bool inS
                other->y + other->get_height() > atY && other->y < atY + get_height();
     }
     camera = cameraOr(camera);
-    VxPoint* otherPos = other->getScreenPosition(nullptr, camera);
+    Ref<VxPoint> otherPos = other->getScreenPosition(nullptr, camera);
     getScreenPosition(_point, camera);
     Bool result = otherPos->x + other->get_width() > _point->x && otherPos->x < _point->x + get_width() &&
                   otherPos->y + other->get_height() > _point->y && otherPos->y < _point->y + get_height();
@@ -158,7 +155,7 @@ Bool VxObject::overlapsAtCallback(VxBasic* objectOrGroup, Float atX, Float atY, 
     return overlapsAt(atX, atY, objectOrGroup, inScreenSpace, camera);
 }
 
-Bool VxObject::overlapsPoint(VxPoint* point, Bool inScreenSpace, VxCamera* camera) {
+Bool VxObject::overlapsPoint(const Ref<VxPoint>& point, Bool inScreenSpace, VxCamera* camera) {
     if (!inScreenSpace)
         return point->x >= x && point->x < x + get_width() && point->y >= y && point->y < y + get_height();
     camera = cameraOr(camera);
@@ -170,12 +167,12 @@ Bool VxObject::overlapsPoint(VxPoint* point, Bool inScreenSpace, VxCamera* camer
 }
 
 Bool VxObject::inWorldBounds() {
-    VxRect* b = VxG::worldBounds;
+    VxRect* b = VxG::worldBounds.get();
     if (!b) return false;
     return x + get_width() > b->x && x < b->get_right() && y + get_height() > b->y && y < b->get_bottom();
 }
 
-VxPoint* VxObject::getScreenPosition(VxPoint* point, VxCamera* camera) {
+Ref<VxPoint> VxObject::getScreenPosition(Ref<VxPoint> point, VxCamera* camera) {
     if (!point) point = VxPoint::get();
     camera = cameraOr(camera);
     point->set(x, y);
@@ -184,31 +181,34 @@ VxPoint* VxObject::getScreenPosition(VxPoint* point, VxCamera* camera) {
     return point;
 }
 
-VxPoint* VxObject::getPosition(VxPoint* point) {
+Ref<VxPoint> VxObject::getPosition(Ref<VxPoint> point) {
     if (!point) point = VxPoint::get();
-    return point->set(x, y);
+    point->set(x, y);
+    return point;
 }
 
-VxPoint* VxObject::getMidpoint(VxPoint* point) {
+Ref<VxPoint> VxObject::getMidpoint(Ref<VxPoint> point) {
     if (!point) point = VxPoint::get();
-    return point->set(x + get_width() * 0.5, y + get_height() * 0.5);
+    point->set(x + get_width() * 0.5, y + get_height() * 0.5);
+    return point;
 }
 
-VxRect* VxObject::getHitbox(VxRect* rect) {
+Ref<VxRect> VxObject::getHitbox(Ref<VxRect> rect) {
     if (!rect) rect = VxRect::get();
-    return rect->set(x, y, get_width(), get_height());
+    rect->set(x, y, get_width(), get_height());
+    return rect;
 }
 
-VxRect* VxObject::getRotatedBounds(VxRect* rect) {
+Ref<VxRect> VxObject::getRotatedBounds(Ref<VxRect> rect) {
     if (!rect) rect = VxRect::get();
     rect->set(x, y, get_width(), get_height());
     return rect->getRotatedBounds(angle, nullptr, rect);
 }
 
-VxRect* VxObject::getBoundingBox(VxCamera* camera) {
+const Ref<VxRect>& VxObject::getBoundingBox(VxCamera* camera) {
     getScreenPosition(_point, camera);
     _rect->set(_point->x, _point->y, get_width(), get_height());
-    if (camera) _rect = camera->transformRect(_rect);
+    if (camera) camera->transformRect(_rect);
     if (isPixelPerfectRender(camera)) _rect->floor();
     return _rect;
 }
@@ -300,12 +300,9 @@ String VxObject::toString() {
 
 void VxObject::destroy() {
     VxBasic::destroy();
-    for (VxPoint** p : {&velocity, &acceleration, &drag, &maxVelocity, &scrollFactor, &last, &_point}) {
-        if (*p) (*p)->put();
-        *p = nullptr;
-    }
-    if (_rect) _rect->put();
-    _rect = nullptr;
+    for (Ref<VxPoint>* p : {&velocity, &acceleration, &drag, &maxVelocity, &scrollFactor, &last, &_point})
+        *p = VxDestroyUtil::put(std::move(*p));
+    _rect = VxDestroyUtil::put(std::move(_rect));
     // The path stays attached (its owner may reuse it), but no longer reaches this object.
     if (path && path->object.get() == this) path->object = nullptr;
 }

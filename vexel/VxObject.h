@@ -3,14 +3,14 @@
 #include <optional>
 
 #include "vexel/VxBasic.h"
+#include "vexel/math/VxPoint.h"
+#include "vexel/math/VxRect.h"
 #include "vexel/util/VxDirectionFlags.h"
 
 namespace vexel {
 
 class VxCamera;
 class VxPath;
-class VxPoint;
-class VxRect;
 
 // When a collision carries an object along with the other's motion.
 struct CollisionDragMode {
@@ -39,8 +39,8 @@ public:
     static constexpr Int WALL = VxDirectionFlags::WALL;
     static constexpr Int ANY = VxDirectionFlags::ANY;
     // Scratch rectangles of separation, taken from the pool on first use.
-    static VxRect* get_firstSeparateVxRect();
-    static VxRect* get_secondSeparateVxRect();
+    static const Ref<VxRect>& get_firstSeparateVxRect();
+    static const Ref<VxRect>& get_secondSeparateVxRect();
 
     // Each constructor of the hierarchy sets up its own level (what its initVars adds), so
     // a constructed object is complete without calling overridable methods.
@@ -57,12 +57,12 @@ public:
     Float angle = 0;
     Bool moves = true;
     Bool immovable = false;
-    VxPoint* scrollFactor = nullptr;
-    VxPoint* velocity = nullptr;
-    VxPoint* acceleration = nullptr;
-    VxPoint* drag = nullptr;
-    VxPoint* maxVelocity = nullptr;
-    VxPoint* last = nullptr;
+    Ref<VxPoint> scrollFactor;
+    Ref<VxPoint> velocity;
+    Ref<VxPoint> acceleration;
+    Ref<VxPoint> drag;
+    Ref<VxPoint> maxVelocity;
+    Ref<VxPoint> last;
     Float mass = 1;
     Float elasticity = 0;
     Float angularVelocity = 0;
@@ -77,8 +77,8 @@ public:
     Int collisionYDrag = CollisionDragMode::NEVER;
     // The path the object follows; the path refers back to this object.
     Ref<VxPath> path;
-    VxPoint* _point = nullptr;
-    VxRect* _rect = nullptr;
+    Ref<VxPoint> _point;
+    Ref<VxRect> _rect;
 
     virtual void initVars();
     void initMotionVars();
@@ -88,18 +88,18 @@ public:
     virtual Bool overlaps(VxBasic* objectOrGroup, Bool inScreenSpace = false, VxCamera* camera = nullptr);
     virtual Bool overlapsAt(Float x, Float y, VxBasic* objectOrGroup, Bool inScreenSpace = false,
                             VxCamera* camera = nullptr);
-    virtual Bool overlapsPoint(VxPoint* point, Bool inScreenSpace = false, VxCamera* camera = nullptr);
+    virtual Bool overlapsPoint(const Ref<VxPoint>& point, Bool inScreenSpace = false, VxCamera* camera = nullptr);
     Bool overlapsCallback(VxBasic* objectOrGroup, Float x, Float y, Bool inScreenSpace, VxCamera* camera);
     Bool overlapsAtCallback(VxBasic* objectOrGroup, Float x, Float y, Bool inScreenSpace, VxCamera* camera);
     Bool inWorldBounds();
     // A point left out is taken from the pool and belongs to the caller.
-    virtual VxPoint* getScreenPosition(VxPoint* point = nullptr, VxCamera* camera = nullptr);
-    VxPoint* getPosition(VxPoint* point = nullptr);
-    VxPoint* getMidpoint(VxPoint* point = nullptr);
-    VxRect* getHitbox(VxRect* rect = nullptr);
-    virtual VxRect* getRotatedBounds(VxRect* rect = nullptr);
+    virtual Ref<VxPoint> getScreenPosition(Ref<VxPoint> point = nullptr, VxCamera* camera = nullptr);
+    Ref<VxPoint> getPosition(Ref<VxPoint> point = nullptr);
+    Ref<VxPoint> getMidpoint(Ref<VxPoint> point = nullptr);
+    Ref<VxRect> getHitbox(Ref<VxRect> rect = nullptr);
+    virtual Ref<VxRect> getRotatedBounds(Ref<VxRect> rect = nullptr);
     // The object's own scratch rectangle, overwritten by the next call.
-    VxRect* getBoundingBox(VxCamera* camera);
+    const Ref<VxRect>& getBoundingBox(VxCamera* camera);
     virtual Bool isOnScreen(VxCamera* camera = nullptr);
     Bool isPixelPerfectRender(VxCamera* camera = nullptr);
     Bool isTouching(Int direction) const;

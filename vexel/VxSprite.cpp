@@ -5,8 +5,8 @@
 
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
-#include "vexel/math/VxPoint.h"
-#include "vexel/math/VxRect.h"
+#include "vexel/util/VxDestroyUtil.h"
+#include "vexel/util/VxValueProperties.h"
 
 namespace vexel {
 
@@ -15,10 +15,7 @@ VxSprite::VxSprite(Float x_, Float y_) : VxObject(x_, y_) { initSpriteVars(); }
 VxSprite::VxSprite(SkipInitVars tag, Float x_, Float y_) : VxObject(tag, x_, y_, 0, 0) {}
 
 VxSprite::~VxSprite() {
-    for (VxPoint** p : {&offset, &origin, &scale}) {
-        if (*p) (*p)->put();
-        *p = nullptr;
-    }
+    for (Ref<VxPoint>* p : {&offset, &origin, &scale}) *p = VxDestroyUtil::put(std::move(*p));
 }
 
 void VxSprite::initVars() {
@@ -38,10 +35,7 @@ void VxSprite::draw() {}
 
 void VxSprite::destroy() {
     VxObject::destroy();
-    for (VxPoint** p : {&offset, &origin, &scale}) {
-        if (*p) (*p)->put();
-        *p = nullptr;
-    }
+    for (Ref<VxPoint>* p : {&offset, &origin, &scale}) *p = VxDestroyUtil::put(std::move(*p));
     colorTransform.reset();
     set_blend(std::nullopt);
 }
@@ -65,7 +59,7 @@ Bool VxSprite::set_flipX(Bool value) { return flipX = value; }
 Bool VxSprite::set_flipY(Bool value) { return flipY = value; }
 VxSprite::Blend VxSprite::set_blend(Blend value) { return blend = std::move(value); }
 
-VxRect* VxSprite::set_clipRect(VxRect* value) { return clipRect = value; }
+Ref<VxRect> VxSprite::set_clipRect(Ref<VxRect> value) { return clipRect = std::move(value); }
 
 void VxSprite::updateColorTransform() {
     if (!colorTransform) return;
@@ -74,7 +68,7 @@ void VxSprite::updateColorTransform() {
     dirty = true;
 }
 
-VxRect* VxSprite::getScreenBounds(VxRect* rect, VxCamera* camera) {
+Ref<VxRect> VxSprite::getScreenBounds(Ref<VxRect> rect, VxCamera* camera) {
     if (!rect) rect = VxRect::get();
     if (!camera) camera = VxG::get_camera().get();
     Float sx = x, sy = y;
@@ -87,22 +81,22 @@ VxRect* VxSprite::getScreenBounds(VxRect* rect, VxCamera* camera) {
     rect->set(sx - offset->x + origin->x - scaledOriginX, sy - offset->y + origin->y - scaledOriginY,
               frameWidth * std::fabs(scale->x), frameHeight * std::fabs(scale->y));
     if (angle != 0) {
-        VxPoint* pivot = VxPoint::weak(scaledOriginX, scaledOriginY);
-        rect->getRotatedBounds(angle, pivot, rect);
+        rect->getRotatedBounds(angle, VxPoint::weak(scaledOriginX, scaledOriginY), rect);
     }
     return rect;
 }
 
-VxPoint* VxSprite::getGraphicMidpoint(VxPoint* point) {
+Ref<VxPoint> VxSprite::getGraphicMidpoint(Ref<VxPoint> point) {
     if (!point) point = VxPoint::get();
-    return point->set(x + frameWidth * 0.5, y + frameHeight * 0.5);
+    point->set(x + frameWidth * 0.5, y + frameHeight * 0.5);
+    return point;
 }
 
 Bool VxSprite::isOnScreen(VxCamera* camera) {
     if (!camera) camera = VxG::get_camera().get();
     if (!camera) return false;
-    VxRect* bounds = getScreenBounds(VxRect::get(), camera);
-    VxRect* view = camera->getViewMarginRect(VxRect::get());
+    Ref<VxRect> bounds = getScreenBounds(VxRect::get(), camera);
+    Ref<VxRect> view = camera->getViewMarginRect(VxRect::get());
     Bool result = bounds->overlaps(view);
     bounds->put();
     view->put();

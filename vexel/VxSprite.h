@@ -10,8 +10,6 @@
 namespace vexel {
 
 class VxCamera;
-class VxPoint;
-class VxRect;
 
 // The engine's visible object: a game object with the sprite's look (alpha, colour,
 // facing, flips, blend, clipping) and geometry (offset, origin, scale, frame size).
@@ -33,10 +31,10 @@ public:
     VxColor color = VxColor(0xFFFFFFFF);
     Blend blend;
     // Drawing is clipped to it; the sprite does not return it to the pool.
-    VxRect* clipRect = nullptr;
-    VxPoint* offset = nullptr;
-    VxPoint* origin = nullptr;
-    VxPoint* scale = nullptr;
+    Ref<VxRect> clipRect;
+    Ref<VxPoint> offset;
+    Ref<VxPoint> origin;
+    Ref<VxPoint> scale;
     Int frameWidth = 0;
     Int frameHeight = 0;
     Int numFrames = 0;
@@ -56,12 +54,12 @@ public:
     virtual Bool set_flipX(Bool value);
     virtual Bool set_flipY(Bool value);
     virtual Blend set_blend(Blend value);
-    virtual VxRect* set_clipRect(VxRect* value);
+    virtual Ref<VxRect> set_clipRect(Ref<VxRect> value);
     virtual void updateColorTransform();
 
     // The sprite's bounds on the camera's screen (a pooled rectangle when none is given).
-    virtual VxRect* getScreenBounds(VxRect* rect = nullptr, VxCamera* camera = nullptr);
-    VxPoint* getGraphicMidpoint(VxPoint* point = nullptr);
+    virtual Ref<VxRect> getScreenBounds(Ref<VxRect> rect = nullptr, VxCamera* camera = nullptr);
+    Ref<VxPoint> getGraphicMidpoint(Ref<VxPoint> point = nullptr);
     Bool isOnScreen(VxCamera* camera = nullptr) override;
     virtual Ref<VxSprite> clone();
 

@@ -35,6 +35,8 @@ void VxState::onFocusLost() {}
 void VxState::onFocus() {}
 void VxState::onResize(Int, Int) {}
 
+Ref<VxState> VxState::newInstance() const { return makeRef<VxState>(); }
+
 VxColor VxState::get_bgColor() { return VxG::cameras->get_bgColor(); }
 VxColor VxState::set_bgColor(VxColor value) { return VxG::cameras->set_bgColor(value); }
 

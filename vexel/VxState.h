@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "vexel/group/VxTypedGroup.h"
@@ -9,6 +10,14 @@
 namespace vexel {
 
 class VxSubState;
+class VxState;
+
+// A state class as a value: makes a new instance with no arguments.
+using VxStateFactory = std::function<Ref<VxState>()>;
+template <class T>
+VxStateFactory vxStateClass() {
+    return [] { return Ref<VxState>(makeRef<T>()); };
+}
 
 // One screen of the game: a group of everything on it that the game root creates,
 // updates, draws and destroys as the current state. A state has at most one open
@@ -43,6 +52,9 @@ public:
     virtual void onFocusLost();
     virtual void onFocus();
     virtual void onResize(Int width, Int height);
+    // A new instance of this state's class, for VxG.resetState. States that can be reset
+    // override it (a plain state makes a plain state).
+    virtual Ref<VxState> newInstance() const;
     // The background of every camera (VxG.cameras.bgColor).
     virtual VxColor get_bgColor();
     virtual VxColor set_bgColor(VxColor value);

@@ -7,9 +7,9 @@
 
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/group/VxTypedSpriteGroupBase.h"
-#include "vexel/math/VxCallbackPoint.h"
 #include "vexel/math/VxPoint.h"
 #include "vexel/math/VxRect.h"
+#include "vexel/util/VxDestroyUtil.h"
 
 namespace vexel {
 
@@ -40,11 +40,7 @@ public:
         group = makeRef<Group>(maxSize);
         _sprites = &group->members;
     }
-    ~VxTypedSpriteGroup() override {
-        // The callback points are this group's own; the sprite's destructor must not
-        // return them to the point pool.
-        offset = origin = scale = scrollFactor = nullptr;
-    }
+    ~VxTypedSpriteGroup() override = default;
 
     VxTypedGroupBase* get_innerGroup() const override { return group.get(); }
     const std::vector<Ref<T>>& get_members() const { return group->members; }
@@ -56,14 +52,10 @@ public:
     // motion points, and nothing of a sprite's drawing state.
     void initVars() override {
         vexelType = VxObjectKind::SPRITE_GROUP;
-        _offset.reset(new VxCallbackPoint([this](VxPoint* p) { transformChildren(offsetTransform, p); }));
-        _origin.reset(new VxCallbackPoint([this](VxPoint* p) { transformChildren(originTransform, p); }));
-        _scale.reset(new VxCallbackPoint([this](VxPoint* p) { transformChildren(scaleTransform, p); }));
-        _scrollFactor.reset(new VxCallbackPoint([this](VxPoint* p) { transformChildren(scrollFactorTransform, p); }));
-        offset = _offset.get();
-        origin = _origin.get();
-        scale = _scale.get();
-        scrollFactor = _scrollFactor.get();
+        offset = makeRef<VxCallbackPoint>([this](VxPoint& p) { transformChildren(offsetTransform, &p); });
+        origin = makeRef<VxCallbackPoint>([this](VxPoint& p) { transformChildren(originTransform, &p); });
+        scale = makeRef<VxCallbackPoint>([this](VxPoint& p) { transformChildren(scaleTransform, &p); });
+        scrollFactor = makeRef<VxCallbackPoint>([this](VxPoint& p) { transformChildren(scrollFactorTransform, &p); });
         scale->set(1, 1);
         scrollFactor->set(1, 1);
         initMotionVars();
@@ -146,7 +138,7 @@ public:
         sprite->set_alpha(sprite->alpha * alpha);
         if (sprite->scrollFactor) sprite->scrollFactor->set(scrollFactor->x, scrollFactor->y);
         sprite->set_cameras(_cameras);
-        if (clipRect) clipRectTransform(sprite, clipRect);
+        if (clipRect) clipRectTransform(sprite, clipRect.get());
     }
 
     // [SECTION] Passing changes on
@@ -196,10 +188,10 @@ public:
     static void existsTransform(VxTypedSpriteGroup*, T* s, Bool v) { s->set_exists(v); }
     static void cameraTransform(VxTypedSpriteGroup*, T* s, Ref<VxCamera> v) { s->set_camera(v); }
     static void camerasTransform(VxTypedSpriteGroup*, T* s, Ref<VxCameraList> v) { s->set_cameras(v); }
-    static void offsetTransform(VxTypedSpriteGroup* g, T* s, VxPoint* p) { copyPoint(g, s->offset, p); }
-    static void originTransform(VxTypedSpriteGroup* g, T* s, VxPoint* p) { copyPoint(g, s->origin, p); }
-    static void scaleTransform(VxTypedSpriteGroup* g, T* s, VxPoint* p) { copyPoint(g, s->scale, p); }
-    static void scrollFactorTransform(VxTypedSpriteGroup* g, T* s, VxPoint* p) { copyPoint(g, s->scrollFactor, p); }
+    static void offsetTransform(VxTypedSpriteGroup* g, T* s, VxPoint* p) { copyPoint(g, s->offset.get(), p); }
+    static void originTransform(VxTypedSpriteGroup* g, T* s, VxPoint* p) { copyPoint(g, s->origin.get(), p); }
+    static void scaleTransform(VxTypedSpriteGroup* g, T* s, VxPoint* p) { copyPoint(g, s->scale.get(), p); }
+    static void scrollFactorTransform(VxTypedSpriteGroup* g, T* s, VxPoint* p) { copyPoint(g, s->scrollFactor.get(), p); }
     // The group's clip rectangle in the member's own frame, in a rectangle from the pool.
     static void clipRectTransform(VxTypedSpriteGroup* g, T* s, VxRect* r) {
         if (!r)
@@ -293,9 +285,9 @@ public:
         if (get_cameras() != value) transformChildren(camerasTransform, value);
         return VxBasic::set_cameras(value);
     }
-    VxRect* set_clipRect(VxRect* value) override {
-        if (exists) transformChildren(clipRectTransform, value);
-        return VxSprite::set_clipRect(value);
+    Ref<VxRect> set_clipRect(Ref<VxRect> value) override {
+        if (exists) transformChildren(clipRectTransform, value.get());
+        return VxSprite::set_clipRect(std::move(value));
     }
     // A sprite group has no size of its own.
     Float set_width(Float value) override { return value; }
@@ -315,7 +307,7 @@ public:
         }
         return false;
     }
-    Bool overlapsPoint(VxPoint* point, Bool inScreenSpace = false, VxCamera* camera = nullptr) override {
+    Bool overlapsPoint(const Ref<VxPoint>& point, Bool inScreenSpace = false, VxCamera* camera = nullptr) override {
         if (!_sprites) return false;
         for (size_t i = 0; i < _sprites->size(); ++i) {
             Ref<T> m = (*_sprites)[i];
@@ -384,9 +376,7 @@ public:
         _skipTransformChildren = false;
     }
     void destroy() override {
-        for (VxCallbackPoint* p : {_offset.get(), _origin.get(), _scale.get(), _scrollFactor.get()})
-            if (p) p->destroy();
-        offset = origin = scale = scrollFactor = nullptr;
+        for (Ref<VxPoint>* p : {&offset, &origin, &scale, &scrollFactor}) *p = VxDestroyUtil::destroy(std::move(*p));
         if (Ref<Group> g = std::move(group)) g->destroy();
         group = nullptr;
         _sprites = nullptr;
@@ -394,8 +384,6 @@ public:
     }
 
 private:
-    std::unique_ptr<VxCallbackPoint> _offset, _origin, _scale, _scrollFactor;
-
     // Copies the group's point into the member's; a weak point goes back to its pool.
     static void copyPoint(VxTypedSpriteGroup*, VxPoint* target, VxPoint* value) {
         if (target && value) {

@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "vexel/VxObject.h"
-#include "vexel/math/VxPoint.h"
+#include "vexel/util/VxDestroyUtil.h"
 
 namespace vexel {
 
 VxPoint* VxPath::scratchPoint() {
-    static VxPoint* p = VxPoint::get();
-    return p;
+    static const Ref<VxPoint> p = VxPoint::get();
+    return p.get();
 }
 
 VxPath::VxPath(const Nodes* nodes) {
@@ -93,7 +93,7 @@ void VxPath::update(Float elapsed) {
     }
     VxPoint* p = scratchPoint();
     placeScratch(o.get());
-    VxPoint* node = _nodes[nodeIndex];
+    Ref<VxPoint> node = _nodes[nodeIndex];
     Float distance;
     if (_mode & HORIZONTAL_ONLY)
         distance = std::fabs(node->x - p->x);
@@ -120,7 +120,7 @@ void VxPath::update(Float elapsed) {
     if (finished) cancel();
 }
 
-void VxPath::calculateVelocity(VxPoint* node, Bool horizontalOnly, Bool verticalOnly) {
+void VxPath::calculateVelocity(const Ref<VxPoint>& node, Bool horizontalOnly, Bool verticalOnly) {
     Ref<VxObject> o = object.lock();
     if (!o || !o->velocity) return;
     VxPoint* p = scratchPoint();
@@ -139,11 +139,11 @@ void VxPath::calculateVelocity(VxPoint* node, Bool horizontalOnly, Bool vertical
     }
 }
 
-VxPoint* VxPath::advancePath(Bool snap) {
+Ref<VxPoint> VxPath::advancePath(Bool snap) {
     const Int length = static_cast<Int>(_nodes.size());
     if (snap && nodeIndex >= 0 && nodeIndex < length) {
         if (Ref<VxObject> o = object.lock()) {
-            VxPoint* node = _nodes[nodeIndex];
+            const Ref<VxPoint>& node = _nodes[nodeIndex];
             if (!(_mode & VERTICAL_ONLY)) {
                 o->set_x(node->x);
                 if (autoCenter) o->set_x(o->x - o->get_width() * 0.5);
@@ -214,9 +214,7 @@ VxPath* VxPath::cancel() {
 }
 
 void VxPath::destroy() {
-    for (VxPoint* node : _nodes)
-        if (node) node->put();
-    _nodes.clear();
+    VxDestroyUtil::putArray(_nodes);
     object = nullptr;
     onComplete = nullptr;
 }
@@ -233,20 +231,20 @@ VxPath* VxPath::addAt(Float x, Float y, Int index) {
     return this;
 }
 
-VxPath* VxPath::addPoint(VxPoint* node, Bool asReference) {
+VxPath* VxPath::addPoint(const Ref<VxPoint>& node, Bool asReference) {
     if (!node) return this;
     _nodes.push_back(asReference ? node : VxPoint::get(node->x, node->y));
     return this;
 }
 
-VxPath* VxPath::addPointAt(VxPoint* node, Int index, Bool asReference) {
+VxPath* VxPath::addPointAt(const Ref<VxPoint>& node, Int index, Bool asReference) {
     if (!node || index < 0) return this;
     size_t i = static_cast<size_t>(index) > _nodes.size() ? _nodes.size() : static_cast<size_t>(index);
     _nodes.insert(_nodes.begin() + static_cast<std::ptrdiff_t>(i), asReference ? node : VxPoint::get(node->x, node->y));
     return this;
 }
 
-VxPoint* VxPath::remove(VxPoint* node) {
+Ref<VxPoint> VxPath::remove(const Ref<VxPoint>& node) {
     for (size_t i = 0; i < _nodes.size(); ++i) {
         if (_nodes[i] != node) continue;
         _nodes.erase(_nodes.begin() + static_cast<std::ptrdiff_t>(i));
@@ -255,11 +253,11 @@ VxPoint* VxPath::remove(VxPoint* node) {
     return nullptr;
 }
 
-VxPoint* VxPath::removeAt(Int index) {
+Ref<VxPoint> VxPath::removeAt(Int index) {
     if (_nodes.empty()) return nullptr;
     const Int length = static_cast<Int>(_nodes.size());
     if (index >= length - 1) {
-        VxPoint* p = _nodes.back();
+        Ref<VxPoint> p = _nodes.back();
         _nodes.pop_back();
         return p;
     }
@@ -267,12 +265,12 @@ VxPoint* VxPath::removeAt(Int index) {
         index = length + index;
         if (index < 0) index = 0;
     }
-    VxPoint* p = _nodes[index];
+    Ref<VxPoint> p = _nodes[index];
     _nodes.erase(_nodes.begin() + index);
     return p;
 }
 
-VxPoint* VxPath::head() const { return _nodes.empty() ? nullptr : _nodes.front(); }
-VxPoint* VxPath::tail() const { return _nodes.empty() ? nullptr : _nodes.back(); }
+Ref<VxPoint> VxPath::head() const { return _nodes.empty() ? nullptr : _nodes.front(); }
+Ref<VxPoint> VxPath::tail() const { return _nodes.empty() ? nullptr : _nodes.back(); }
 
 }  // namespace vexel

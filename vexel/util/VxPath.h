@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "vexel/VxTypes.h"
+#include "vexel/math/VxPoint.h"
 #include "vexel/util/IVxDestroyable.h"
 
 namespace vexel {
 
 class VxObject;
-class VxPoint;
 
 // Moves an object along a list of nodes at a constant speed by setting its velocity
 // towards the current node and snapping it onto each node it reaches. The node points
@@ -18,7 +18,7 @@ class VxPoint;
 // nodes given by reference included.
 class VxPath : public RefCounted, public IVxDestroyable {
 public:
-    using Nodes = std::vector<VxPoint*>;
+    using Nodes = std::vector<Ref<VxPoint>>;
 
     static constexpr Int FORWARD = 0x000000;
     static constexpr Int BACKWARD = 0x000001;
@@ -60,20 +60,20 @@ public:
     VxPath* restart();
     void setNode(Int nodeIndex);
     void update(Float elapsed);
-    void calculateVelocity(VxPoint* node, Bool horizontalOnly, Bool verticalOnly);
-    VxPoint* advancePath(Bool snap = true);
+    void calculateVelocity(const Ref<VxPoint>& node, Bool horizontalOnly, Bool verticalOnly);
+    Ref<VxPoint> advancePath(Bool snap = true);
     VxPath* cancel();
     void onEnd();
     void destroy() override;
 
     VxPath* add(Float x, Float y);
     VxPath* addAt(Float x, Float y, Int index);
-    VxPath* addPoint(VxPoint* node, Bool asReference = false);
-    VxPath* addPointAt(VxPoint* node, Int index, Bool asReference = false);
-    VxPoint* remove(VxPoint* node);
-    VxPoint* removeAt(Int index);
-    VxPoint* head() const;
-    VxPoint* tail() const;
+    VxPath* addPoint(const Ref<VxPoint>& node, Bool asReference = false);
+    VxPath* addPointAt(const Ref<VxPoint>& node, Int index, Bool asReference = false);
+    Ref<VxPoint> remove(const Ref<VxPoint>& node);
+    Ref<VxPoint> removeAt(Int index);
+    Ref<VxPoint> head() const;
+    Ref<VxPoint> tail() const;
 
 private:
     // Shared scratch: the object's reference point.

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "vexel/VxTypes.h"
+#include "vexel/system/VxVersion.h"
+#include "vexel/util/VxPropertyRegistry.h"
+
+namespace platform {
+class DisplayObject;
+class Stage;
+}  // namespace platform
+
+namespace vexel {
+
+class BaseScaleMode;
+class BitmapFrontEnd;
+class BitmapLogFrontEnd;
+class CameraFrontEnd;
+class ConsoleFrontEnd;
+class DebuggerFrontEnd;
+class InputFrontEnd;
+class LogFrontEnd;
+class PluginFrontEnd;
+class SignalFrontEnd;
+class SoundFrontEnd;
+class VCRFrontEnd;
+class VxCamera;
+class VxGame;
+class VxGamepadManager;
+class VxKeyboard;
+class VxMouse;
+class VxRandom;
+class VxRect;
+class VxSave;
+class VxState;
+class VxSwipe;
+class VxTouchManager;
+class WatchFrontEnd;
+
+enum class VxRenderMethod { DRAW_TILES = 0, BLITTING = 1 };
+
+// The engine's static facade: the global settings, the game's size and render method, the
+// one game and one object per engine service. Its statics are made by initStatics, called
+// once from the entry point before anything else of the engine, and completed by init from
+// the game's constructor.
+class VxG {
+public:
+    // [SECTION] Made by initStatics, in this order
+
+    static Float timeScale;
+    static Bool autoPause;
+    static Bool fixedTimestep;
+    static Int worldDivisions;
+    static std::optional<VxVersion> VERSION;
+    static Float elapsed;
+    static Float maxElapsed;
+    static Ref<BaseScaleMode> scaleMode;
+    static Ref<VxRect> worldBounds;
+    static Ref<VxSave> save;
+    static Ref<VxRandom> random;
+    static std::vector<Ref<VxSwipe>> swipes;
+    static Ref<InputFrontEnd> inputs;
+    static Ref<ConsoleFrontEnd> console;
+    static Ref<LogFrontEnd> log;
+    static Ref<BitmapLogFrontEnd> bitmapLog;
+    static Ref<WatchFrontEnd> watch;
+    static Ref<DebuggerFrontEnd> debugger;
+    static Ref<BitmapFrontEnd> bitmap;
+    static Ref<CameraFrontEnd> cameras;
+    static Float initialZoom;
+    static Int initialWidth;
+    static Int initialHeight;
+    static Ref<SignalFrontEnd> signals;
+
+    // [SECTION] Set by init
+
+    static Ref<VxGame> game;
+    static Int width;
+    static Int height;
+    static VxRenderMethod renderMethod;
+    static Bool renderBlit;
+    static Bool renderTile;
+    static Ref<VxKeyboard> keys;
+    static Ref<VxMouse> mouse;
+    static Ref<VxTouchManager> touches;
+    static Ref<VxGamepadManager> gamepads;
+    static Ref<PluginFrontEnd> plugins;
+    static Ref<VCRFrontEnd> vcr;
+    static Ref<SoundFrontEnd> sound;
+    // Set through their setters by the game's constructor.
+    static Int updateFramerate;
+    static Int drawFramerate;
+    static Ref<VxCamera> _camera;
+
+    // Makes the statics of the first table, replacing any made before (tests start from a
+    // fresh engine this way). Drops the game and the services that init makes.
+    static void initStatics();
+    // Start-up of the facade, run once by the game's constructor.
+    static void init(VxGame* game, Int width, Int height, Float zoom);
+    // The global reset of every game reset.
+    static void reset();
+    // Asks the current state's switchTo; when it agrees, the switch happens at the start
+    // of the next step. A null state is refused with a trace line.
+    static void switchState(const Ref<VxState>& nextState);
+    static void resetState();
+    static void resetGame();
+    static void resizeGame(Int width, Int height);
+    static void resizeWindow(Int width, Int height);
+    // Opens a web page in the browser, "http://" put in front unless the URL starts with
+    // "http://" or "https://". Never through a shell; URLs with control characters are
+    // refused.
+    static void openURL(const String& url, const String& target = "_blank");
+    // Inserts the object into the game sprite just below the mouse-cursor layer.
+    static platform::DisplayObject* addChildBelowMouse(const Ref<platform::DisplayObject>& child, Int indexModifier = 0);
+    static platform::DisplayObject* removeChild(platform::DisplayObject* child);
+    static void initRenderMethod();
+
+    // The stored camera while it has its display sprite, else the first of the list.
+    static Ref<VxCamera> get_camera();
+    static Ref<VxCamera> set_camera(const Ref<VxCamera>& value);
+    static Int set_updateFramerate(Int value);
+    // Stores the absolute value; returns the argument unchanged.
+    static Int set_drawFramerate(Int value);
+    static Bool get_fullscreen();
+    static Bool set_fullscreen(Bool value);
+    static Ref<VxMouse> set_mouse(const Ref<VxMouse>& value);
+    static Ref<BaseScaleMode> set_scaleMode(const Ref<BaseScaleMode>& value);
+    // The application's stage (null without an application).
+    static platform::Stage* get_stage();
+    static VxState* get_state();
+
+    // [SECTION] Statics by name
+
+    // Settings are read and written with type checks; the statics that hold services and
+    // the game are read-only.
+    static const VxPropertyRegistry& staticProperties();
+    static Dynamic getProperty(std::string_view name);
+    static void setProperty(std::string_view name, const Dynamic& value);
+};
+
+}  // namespace vexel

@@ -1,0 +1,46 @@
+#include "vexel/input/keyboard/VxKeyboard.h"
+
+#include "vexel/VxG.h"
+#include "vexel/input/keyboard/VxKey.h"
+
+namespace vexel {
+
+VxKeyboard::VxKeyboard() : VxKeyboard(VxG::get_stage()) {}
+
+VxKeyboard::VxKeyboard(platform::Stage* stage) : VxKeyManager(stage) {
+    for (const auto& [name, code] : VxKey::get_fromStringMap())
+        if (code != VxKey::ANY && code != VxKey::NONE) addKey(code);
+    _nativeCorrection = {
+        {"0_64", 45},    {"0_65", 35},    {"0_67", 34},    {"0_69", -1},    {"0_73", 33},    {"0_266", 46},
+        {"123_222", 219}, {"125_187", 221}, {"126_233", 192}, {"0_80", 112},   {"0_81", 113},   {"0_82", 114},
+        {"0_83", 115},   {"0_84", 116},   {"0_85", 117},   {"0_86", 118},   {"0_87", 119},   {"0_88", 120},
+        {"0_89", 121},   {"0_90", 122},   {"48_224", 48},  {"49_38", 49},   {"50_233", 50},  {"51_34", 51},
+        {"52_222", 52},  {"53_40", 53},   {"54_189", 54},  {"55_232", 55},  {"56_95", 56},   {"57_231", 57},
+        {"48_64", 96},   {"49_65", 97},   {"50_66", 98},   {"51_67", 99},   {"52_68", 100},  {"53_69", 101},
+        {"54_70", 102},  {"55_71", 103},  {"56_72", 104},  {"57_73", 105},  {"43_75", 107},  {"45_77", 109},
+        {"47_79", 191},  {"46_78", 110},  {"42_74", 106},
+    };
+}
+
+Int VxKeyboard::resolveKeyCode(const platform::KeyboardEvent& event) {
+    String key = std::to_string(event.charCode) + "_" + std::to_string(event.keyCode);
+    auto it = _nativeCorrection.find(key);
+    return it != _nativeCorrection.end() ? it->second : static_cast<Int>(event.keyCode);
+}
+
+std::optional<std::vector<CodeValuePair>> VxKeyboard::record() const {
+    std::vector<CodeValuePair> pairs;
+    for (const auto& k : _keyListArray)
+        if (k->current == VxInputState::PRESSED || k->current == VxInputState::JUST_PRESSED)
+            pairs.emplace_back(k->ID, k->current);
+    if (pairs.empty()) return std::nullopt;
+    return pairs;
+}
+
+void VxKeyboard::playback(const std::vector<CodeValuePair>* recorded) {
+    if (!recorded) return;
+    for (const auto& pair : *recorded)
+        if (VxInput* input = getKey(pair.code)) input->current = pair.value;
+}
+
+}  // namespace vexel

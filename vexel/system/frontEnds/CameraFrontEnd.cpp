@@ -1,0 +1,113 @@
+#include "vexel/system/frontEnds/CameraFrontEnd.h"
+
+#include <algorithm>
+
+#include "platform/display/Sprite.h"
+#include "vexel/VxG.h"
+#include "vexel/VxGame.h"
+
+namespace vexel {
+
+CameraFrontEnd::CameraFrontEnd() : list(makeRef<VxCameraList>()), defaults(makeRef<VxCameraList>()) {
+    VxCamera::_defaultCameras = defaults;
+}
+
+Ref<VxCamera> CameraFrontEnd::add(const Ref<VxCamera>& camera, Bool defaultDrawTarget) {
+    if (!camera) return camera;
+    if (VxGame* game = VxG::game.get(); game && camera->flashSprite) {
+        Int index = game->getChildIndex(game->_inputContainer.get());
+        if (index < 0) index = game->numChildren();
+        game->addChildAt(camera->flashSprite, index);
+    }
+    list->push_back(camera);
+    if (defaultDrawTarget) defaults->push_back(camera);
+    camera->ID = static_cast<Int>(list->size()) - 1;
+    cameraAdded.dispatch(camera.get());
+    return camera;
+}
+
+void CameraFrontEnd::remove(const Ref<VxCamera>& camera, Bool destroy) {
+    if (!camera) return;
+    auto it = std::find(list->begin(), list->end(), camera);
+    if (it == list->end()) return;
+    Ref<VxCamera> held = camera;
+    if (VxGame* game = VxG::game.get(); game && held->flashSprite) game->removeChild(held->flashSprite.get());
+    list->erase(it);
+    defaults->erase(std::remove(defaults->begin(), defaults->end(), held), defaults->end());
+    if (VxG::renderTile)
+        for (size_t i = 0; i < list->size(); ++i) (*list)[i]->ID = static_cast<Int>(i);
+    if (destroy) held->destroy();
+    cameraRemoved.dispatch(held.get());
+}
+
+void CameraFrontEnd::reset(Ref<VxCamera> newCamera) {
+    while (!list->empty()) remove(list->front(), true);
+    if (!newCamera) newCamera = makeRef<VxCamera>(0, 0, VxG::width, VxG::height, 0);
+    VxG::set_camera(add(newCamera, true));
+    newCamera->ID = 0;
+    VxCamera::_defaultCameras = defaults;
+}
+
+void CameraFrontEnd::setDefaultDrawTarget(const Ref<VxCamera>& camera, Bool value) {
+    if (!camera || std::find(list->begin(), list->end(), camera) == list->end()) return;
+    auto it = std::find(defaults->begin(), defaults->end(), camera);
+    if (value && it == defaults->end()) defaults->push_back(camera);
+    if (!value && it != defaults->end()) defaults->erase(it);
+}
+
+VxColor CameraFrontEnd::get_bgColor() const {
+    Ref<VxCamera> main = VxG::get_camera();
+    return main ? main->bgColor : VxColor(0xFF000000);
+}
+
+VxColor CameraFrontEnd::set_bgColor(VxColor value) {
+    for (const Ref<VxCamera>& c : *list)
+        if (c) c->bgColor = value;
+    return value;
+}
+
+namespace {
+template <class F>
+void eachDrawn(const Ref<VxCameraList>& list, F f) {
+    for (size_t i = 0; i < list->size(); ++i) {
+        Ref<VxCamera> c = (*list)[i];
+        if (c && c->exists && c->visible) f(*c);
+    }
+}
+}  // namespace
+
+void CameraFrontEnd::lock() {
+    eachDrawn(list, [](VxCamera& c) {
+        if (VxG::renderBlit) {
+            c.checkResize();
+            c.fill(c.bgColor, c.useBgAlphaBlending);
+        } else {
+            c.clearDrawStack();
+            if (c.canvas) c.canvas->graphics().clear();
+            const uint32_t bg = static_cast<uint32_t>(Int(c.bgColor));
+            c.fill(VxColor(Int(bg & 0x00FFFFFF)), c.useBgAlphaBlending, ((bg >> 24) & 0xFF) / 255.0);
+        }
+    });
+}
+
+void CameraFrontEnd::render() {
+    if (VxG::renderTile) eachDrawn(list, [](VxCamera& c) { c.render(); });
+}
+
+void CameraFrontEnd::unlock() {
+    eachDrawn(list, [](VxCamera& c) { c.drawFX(); });
+}
+
+void CameraFrontEnd::update(Float elapsed) {
+    for (size_t i = 0; i < list->size(); ++i) {
+        Ref<VxCamera> c = (*list)[i];
+        if (c && c->exists && c->active) c->update(elapsed);
+    }
+}
+
+void CameraFrontEnd::resize() {
+    for (size_t i = 0; i < list->size(); ++i)
+        if (Ref<VxCamera> c = (*list)[i]) c->onResize();
+}
+
+}  // namespace vexel

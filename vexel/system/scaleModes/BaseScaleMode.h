@@ -1,0 +1,47 @@
+#pragma once
+
+#include "vexel/VxTypes.h"
+#include "vexel/math/VxPoint.h"
+
+namespace vexel {
+
+struct VxHorizontalAlign {
+    static constexpr Int LEFT = 0;
+    static constexpr Int CENTER = 1;
+    static constexpr Int RIGHT = 2;
+};
+
+struct VxVerticalAlign {
+    static constexpr Int TOP = 0;
+    static constexpr Int CENTER = 1;
+    static constexpr Int BOTTOM = 2;
+};
+
+// How the game's fixed logical size is shown in a window of any size: the size the game
+// is drawn at, the resulting scale and where the game sprite sits. The base stretches the
+// game over the whole window.
+class BaseScaleMode : public RefCounted {
+public:
+    BaseScaleMode();
+    ~BaseScaleMode() override;
+
+    Ref<VxPoint> deviceSize;
+    Ref<VxPoint> gameSize;
+    Ref<VxPoint> scale;
+    Ref<VxPoint> offset;
+    Int horizontalAlign = VxHorizontalAlign::CENTER;
+    Int verticalAlign = VxVerticalAlign::CENTER;
+
+    // Restores the logical size, then measures the window and moves the game sprite.
+    void onMeasure(Int width, Int height);
+    virtual void updateGameSize(Int width, Int height);
+    void updateDeviceSize(Int width, Int height);
+    void updateScaleOffset();
+    void updateOffsetX();
+    void updateOffsetY();
+    void updateGamePosition();
+    Int set_horizontalAlign(Int value);
+    Int set_verticalAlign(Int value);
+};
+
+}  // namespace vexel

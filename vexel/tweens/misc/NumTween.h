@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+
+#include "vexel/tweens/VxTween.h"
+
+namespace vexel {
+
+// Tweens a free-standing number and hands each new value to a function.
+class NumTween : public VxTween {
+public:
+    using VxTween::VxTween;
+
+    Float value = 0;
+    std::function<void(Float)> _tweenFunction;
+    Float _start = 0;
+    Float _range = 0;
+
+    NumTween* tween(Float fromValue, Float toValue, Float duration, std::function<void(Float)> tweenFunction = nullptr);
+    void update(Float elapsed) override;
+    void destroy() override;
+};
+
+}  // namespace vexel

@@ -1,0 +1,29 @@
+#include "vexel/util/VxValueProperties.h"
+
+namespace vexel {
+
+const VxPropertyRegistry& vxPointProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.math.VxPoint");
+        VxPropertyRegistry::Builder<VxPoint>(reg)
+            .prop("x", &VxPoint::x, &VxPoint::set_x)
+            .prop("y", &VxPoint::y, &VxPoint::set_y);
+        return reg;
+    }();
+    return r;
+}
+
+const VxPropertyRegistry& vxRectProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.math.VxRect");
+        VxPropertyRegistry::Builder<VxRect>(reg)
+            .field("x", &VxRect::x)
+            .field("y", &VxRect::y)
+            .field("width", &VxRect::width)
+            .field("height", &VxRect::height);
+        return reg;
+    }();
+    return r;
+}
+
+}  // namespace vexel

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "vexel/math/VxPoint.h"
+#include "vexel/math/VxRect.h"
+#include "vexel/util/VxPropertyRegistry.h"
+
+namespace vexel {
+
+// The members by name of the pooled value types, which objects expose as object
+// properties ("scale.x"). Coordinates are written through the virtual setters, so
+// callback points see the writes.
+const VxPropertyRegistry& vxPointProperties();
+const VxPropertyRegistry& vxRectProperties();
+
+template <>
+struct VxPropertyTraits<VxPoint> {
+    static const VxPropertyRegistry& registry() { return vxPointProperties(); }
+    static VxPropertyTarget target(VxPoint* p) { return {static_cast<void*>(p), &vxPointProperties()}; }
+};
+
+template <>
+struct VxPropertyTraits<VxRect> {
+    static const VxPropertyRegistry& registry() { return vxRectProperties(); }
+    static VxPropertyTarget target(VxRect* r) { return {static_cast<void*>(r), &vxRectProperties()}; }
+};
+
+}  // namespace vexel
