@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/display/Graphics.h"
 #include "platform/display/Sprite.h"
 #include "vexel/VxG.h"
 #include "vexel/util/VxDestroyUtil.h"
@@ -95,20 +94,20 @@ Float VxCamera::set_zoom(Float value) {
 
 Float VxCamera::set_alpha(Float value) {
     alpha = std::clamp(value, 0.0, 1.0);
-    if (canvas) canvas->alpha = value;
+    if (canvas) canvas->set_alpha(value);
     return value;
 }
 
 Float VxCamera::set_angle(Float value) {
     angle = value;
-    if (flashSprite) flashSprite->rotation = value;
+    if (flashSprite) flashSprite->set_rotation(value);
     return value;
 }
 
 VxColor VxCamera::set_color(VxColor value) {
     color = value;
     if (canvas) {
-        const uint32_t c = static_cast<uint32_t>(Int(value));
+        const uint32_t c = value.value;
         platform::ColorTransform t = canvas->colorTransform;
         t.redMultiplier = ((c >> 16) & 0xFF) / 255.0;
         t.greenMultiplier = ((c >> 8) & 0xFF) / 255.0;
@@ -193,9 +192,9 @@ void VxCamera::fill(VxColor fillColor, Bool, Float fxAlpha, platform::Graphics* 
     if (fxAlpha == 0) return;
     if (!graphics) {
         if (!canvas) return;
-        graphics = &canvas->graphics();
+        graphics = canvas->get_graphics().get();
     }
-    graphics->beginFill(static_cast<uint32_t>(Int(fillColor)) & 0xFFFFFF, fxAlpha);
+    graphics->beginFill(fillColor.value & 0xFFFFFF, fxAlpha);
     graphics->drawRect(viewMarginX - 1, viewMarginY - 1, width - 2 * viewMarginX + 2, height - 2 * viewMarginY + 2);
     graphics->endFill();
 }
@@ -213,32 +212,32 @@ void VxCamera::updateFlashOffset() {
 
 void VxCamera::updateFlashSpritePosition() {
     if (!flashSprite) return;
-    flashSprite->rotation = 0;
-    flashSprite->x = scaleModeX() * x + _flashOffsetX;
-    flashSprite->y = scaleModeY() * y + _flashOffsetY;
+    flashSprite->set_rotation(0);
+    flashSprite->set_x(scaleModeX() * x + _flashOffsetX);
+    flashSprite->set_y(scaleModeY() * y + _flashOffsetY);
 }
 
 void VxCamera::updateScrollRect() {
     if (!_scrollRect || !_scrollRect->scrollRect) return;
     platform::Rectangle r(0, 0, width * initialZoom * scaleModeX(), height * initialZoom * scaleModeY());
     _scrollRect->scrollRect = r;
-    _scrollRect->x = -0.5 * r.width;
-    _scrollRect->y = -0.5 * r.height;
+    _scrollRect->set_x(-0.5 * r.width);
+    _scrollRect->set_y(-0.5 * r.height);
 }
 
 void VxCamera::updateInternalSpritePositions() {
     if (!canvas) return;
-    canvas->x = -0.5 * width * (scaleX - initialZoom) * scaleModeX();
-    canvas->y = -0.5 * height * (scaleY - initialZoom) * scaleModeY();
-    canvas->scaleX = totalScaleX;
-    canvas->scaleY = totalScaleY;
+    canvas->set_x(-0.5 * width * (scaleX - initialZoom) * scaleModeX());
+    canvas->set_y(-0.5 * height * (scaleY - initialZoom) * scaleModeY());
+    canvas->set_scaleX(totalScaleX);
+    canvas->set_scaleY(totalScaleY);
 }
 
 void VxCamera::destroy() {
     if (flashSprite && _scrollRect) flashSprite->removeChild(_scrollRect.get());
     if (canvas) {
         if (_scrollRect) _scrollRect->removeChild(canvas.get());
-        while (canvas->numChildren() > 0) canvas->removeChildAt(0);
+        while (canvas->get_numChildren() > 0) canvas->removeChildAt(0);
         canvas = nullptr;
     }
     scroll = VxDestroyUtil::put(std::move(scroll));
@@ -261,13 +260,13 @@ const VxPropertyRegistry& VxCamera::staticProperties() {
             .readOnlyField("viewMarginY", &VxCamera::viewMarginY)
             .field("targetZoom", &VxCamera::targetZoom)
             .prop(
-                "bgColor", [](VxCamera& c) { return Int(c.bgColor); }, [](VxCamera& c, Int v) { c.bgColor = VxColor(v); })
+                "bgColor", [](VxCamera& c) { return c.bgColor.toInt(); }, [](VxCamera& c, Int v) { c.bgColor = VxColor(v); })
             .field("useBgAlphaBlending", &VxCamera::useBgAlphaBlending)
             .field("pixelPerfectRender", &VxCamera::pixelPerfectRender)
             .prop("alpha", &VxCamera::alpha, &VxCamera::set_alpha)
             .prop("angle", &VxCamera::angle, &VxCamera::set_angle)
             .prop(
-                "color", [](VxCamera& c) { return Int(c.color); }, [](VxCamera& c, Int v) { c.set_color(VxColor(v)); })
+                "color", [](VxCamera& c) { return c.color.toInt(); }, [](VxCamera& c, Int v) { c.set_color(VxColor(v)); })
             .prop("antialiasing", &VxCamera::antialiasing, &VxCamera::set_antialiasing)
             .field("filtersEnabled", &VxCamera::filtersEnabled)
             .object<VxPoint>("scroll", &VxCamera::scroll);

@@ -185,7 +185,7 @@ void VxG::resizeGame(Int width_, Int height_) { scaleMode->onMeasure(width_, hei
 
 void VxG::resizeWindow(Int width_, Int height_) {
     platform::Application* app = platform::Application::current();
-    if (app && app->window()) app->window()->setSize(width_, height_);
+    if (app && app->window()) app->window()->resize(width_, height_);
 }
 
 void VxG::openURL(const String& url, const String&) {
@@ -196,9 +196,9 @@ void VxG::openURL(const String& url, const String&) {
 platform::DisplayObject* VxG::addChildBelowMouse(const Ref<platform::DisplayObject>& child, Int indexModifier) {
     if (!game || !child) return child.get();
     Int index = game->getChildIndex(game->_inputContainer.get());
-    Int max = game->numChildren();
+    Int max = game->get_numChildren();
     index = VxMath::maxAdd(index, indexModifier, max);
-    game->addChildAt(child, index);
+    game->addChildAt(child.get(), index);
     return child.get();
 }
 
@@ -242,7 +242,7 @@ Int VxG::set_updateFramerate(Int value) {
 Int VxG::set_drawFramerate(Int value) {
     drawFramerate = value < 0 ? num::neg(value) : value;
     if (game) {
-        if (game->stage()) game->stage()->set_frameRate(drawFramerate);
+        if (platform::Stage* stage = game->get_stage()) stage->set_frameRate(drawFramerate);
         game->_maxAccumulation = 2000.0 / drawFramerate - 1;
         if (game->_maxAccumulation < game->_stepMS && std::isfinite(game->_stepMS))
             game->_maxAccumulation = game->_stepMS;
@@ -257,6 +257,8 @@ Bool VxG::get_fullscreen() {
 
 Bool VxG::set_fullscreen(Bool value) {
     if (platform::Stage* stage = get_stage()) stage->displayState = value ? "fullScreen" : "normal";
+    platform::Application* app = platform::Application::current();
+    if (app && app->window() && app->window()->get_fullscreen() != value) app->window()->set_fullscreen(value);
     return value;
 }
 

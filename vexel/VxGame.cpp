@@ -7,6 +7,7 @@
 #include "platform/display/Stage.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
+#include "vexel/input/VxSwipe.h"
 #include "vexel/system/VxSplash.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
@@ -46,7 +47,7 @@ VxGame::~VxGame() {
 }
 
 void VxGame::create(platform::Event&) {
-    platform::Stage* stage = this->stage();
+    platform::Stage* stage = get_stage();
     if (!stage || _created) return;
     _created = true;
     removeEventListener(platform::Event::ADDED_TO_STAGE, this);
@@ -184,7 +185,7 @@ void VxGame::onFocus(platform::Event&) {
     VxG::signals->focusGained.dispatch();
     if (_state) _state->onFocus();
     if (!VxG::autoPause) return;
-    if (platform::Stage* s = stage()) s->set_frameRate(VxG::drawFramerate);
+    if (platform::Stage* s = get_stage()) s->set_frameRate(VxG::drawFramerate);
     VxG::sound->onFocus();
     VxG::inputs->onFocus();
 }
@@ -194,13 +195,13 @@ void VxGame::onFocusLost(platform::Event&) {
     VxG::signals->focusLost.dispatch();
     if (_state) _state->onFocusLost();
     if (!VxG::autoPause) return;
-    if (platform::Stage* s = stage()) s->set_frameRate(focusLostFramerate);
+    if (platform::Stage* s = get_stage()) s->set_frameRate(focusLostFramerate);
     VxG::sound->onFocusLost();
     VxG::inputs->onFocusLost();
 }
 
 void VxGame::onResize(platform::Event&) {
-    platform::Stage* s = stage();
+    platform::Stage* s = get_stage();
     if (!s) s = VxG::get_stage();
     if (!s) return;
     if (VxG::renderTile) VxG::bitmap->onContext();
@@ -224,12 +225,12 @@ void VxGame::setFilters(std::vector<Ref<platform::BitmapFilter>> newFilters) {
 
 Float VxGame::get_mouseX() const {
     platform::Stage* s = VxG::get_stage();
-    return s ? s->mouseX - x : 0;
+    return s ? s->mouseX - get_x() : 0;
 }
 
 Float VxGame::get_mouseY() const {
     platform::Stage* s = VxG::get_stage();
-    return s ? s->mouseY - y : 0;
+    return s ? s->mouseY - get_y() : 0;
 }
 
 }  // namespace vexel

@@ -63,7 +63,7 @@ Ref<VxRect> VxSprite::set_clipRect(Ref<VxRect> value) { return clipRect = std::m
 
 void VxSprite::updateColorTransform() {
     if (!colorTransform) return;
-    const uint32_t c = static_cast<uint32_t>(Int(color));
+    const uint32_t c = color.value;
     colorTransform->setMultipliers(((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0, alpha);
     dirty = true;
 }
@@ -114,8 +114,17 @@ const VxPropertyRegistry& VxSprite::staticProperties() {
             .prop("flipX", &VxSprite::flipX, &VxSprite::set_flipX)
             .prop("flipY", &VxSprite::flipY, &VxSprite::set_flipY)
             .prop(
-                "color", [](VxSprite& s) { return Int(s.color); }, [](VxSprite& s, Int v) { s.set_color(VxColor(v)); })
-            .prop("blend", &VxSprite::blend, &VxSprite::set_blend)
+                "color", [](VxSprite& s) { return s.color.toInt(); }, [](VxSprite& s, Int v) { s.set_color(VxColor(v)); })
+            .prop(
+                "blend",
+                [](VxSprite& s) -> std::optional<Int> {
+                    return s.blend ? std::optional<Int>(static_cast<Int>(*s.blend)) : std::nullopt;
+                },
+                [](VxSprite& s, std::optional<Int> v) {
+                    if (v && (*v < 0 || *v > static_cast<Int>(platform::BlendMode::SUBTRACT)))
+                        throw Error("Property \"blend\" of vexel.VxSprite takes a blend mode, not " + num::toString(*v));
+                    s.set_blend(v ? Blend(static_cast<platform::BlendMode>(*v)) : std::nullopt);
+                })
             .readOnlyField("frameWidth", &VxSprite::frameWidth)
             .readOnlyField("frameHeight", &VxSprite::frameHeight)
             .readOnlyField("numFrames", &VxSprite::numFrames)

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/display/BlendMode.h"
 #include "platform/geom/ColorTransform.h"
 #include "vexel/VxObject.h"
 #include "vexel/util/VxColor.h"
@@ -18,8 +19,8 @@ class VxCamera;
 class VxSprite : public VxObject {
     VX_PROPERTIES(VxSprite)
 public:
-    // A blend mode by name ("add", "multiply", ...); unset draws normally.
-    using Blend = std::optional<String>;
+    // Unset draws normally.
+    using Blend = std::optional<platform::BlendMode>;
 
     explicit VxSprite(Float x = 0, Float y = 0);
     ~VxSprite() override;

@@ -89,11 +89,11 @@ void VxState::draw() {
 
 void VxState::destroy() {
     if (_subStateOpened) {
-        _subStateOpened->destroy();
+        _subStateOpened->get()->destroy();
         _subStateOpened.reset();
     }
     if (_subStateClosed) {
-        _subStateClosed->destroy();
+        _subStateClosed->get()->destroy();
         _subStateClosed.reset();
     }
     if (Ref<VxSubState> open = std::move(subState)) open->destroy();
@@ -110,7 +110,7 @@ const VxPropertyRegistry& VxState::staticProperties() {
             .field("persistentDraw", &VxState::persistentDraw)
             .field("destroySubStates", &VxState::destroySubStates)
             .prop(
-                "bgColor", [](VxState& s) { return Int(s.get_bgColor()); }, [](VxState& s, Int v) { s.set_bgColor(VxColor(v)); })
+                "bgColor", [](VxState& s) { return s.get_bgColor().toInt(); }, [](VxState& s, Int v) { s.set_bgColor(VxColor(v)); })
             .object<VxSubState>("subState", [](VxState& s) { return s.subState; });
         return reg;
     }();

@@ -5,7 +5,7 @@
 
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/util/VxColor.h"
-#include "vexel/util/VxTypedSignal.h"
+#include "vexel/util/VxSignal.h"
 
 namespace vexel {
 

@@ -66,6 +66,10 @@ void Window::set_fullscreen(bool on) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
 }
 
+void Window::resize(Int width, Int height) {
+    if (width > 0 && height > 0) SDL_SetWindowSize(window_, width, height);
+}
+
 Int Window::width() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);

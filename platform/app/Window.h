@@ -32,6 +32,8 @@ public:
     const std::string& get_title() const { return title_; }
     bool get_fullscreen() const { return fullscreen_; }
     void set_fullscreen(bool on);
+    // Resizes the window (not while full screen).
+    void resize(Int width, Int height);
     Int width() const;
     Int height() const;
     // Drawable size in pixels (differs from width/height on high-density displays).

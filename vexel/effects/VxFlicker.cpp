@@ -21,8 +21,8 @@ VxPool<VxFlicker>& VxFlicker::pool() {
     return p;
 }
 
-std::unordered_map<const VxObject*, VxFlicker*>& VxFlicker::boundObjects() {
-    static std::unordered_map<const VxObject*, VxFlicker*> map;
+std::unordered_map<const VxObject*, Ref<VxFlicker>>& VxFlicker::boundObjects() {
+    static std::unordered_map<const VxObject*, Ref<VxFlicker>> map;
     return map;
 }
 
@@ -40,11 +40,11 @@ void VxFlicker::listenForStateSwitch() {
 // pool without its callbacks, and no object is touched.
 void VxFlicker::releaseAll() {
     auto& bound = boundObjects();
-    std::vector<VxFlicker*> records;
+    std::vector<Ref<VxFlicker>> records;
     records.reserve(bound.size());
     for (auto& entry : bound) records.push_back(entry.second);
     bound.clear();
-    for (VxFlicker* record : records) pool().put(record);
+    for (const Ref<VxFlicker>& record : records) pool().put(record);
 }
 
 VxFlicker* VxFlicker::boundTo(VxObject* object) {
@@ -52,9 +52,9 @@ VxFlicker* VxFlicker::boundTo(VxObject* object) {
     auto& bound = boundObjects();
     auto it = bound.find(object);
     if (it == bound.end()) return nullptr;
-    VxFlicker* record = it->second;
+    Ref<VxFlicker> record = it->second;
     // Another object may have taken the address of one that went without a state switch.
-    if (record->object.get() == object) return record;
+    if (record->object.get() == object) return record.get();
     bound.erase(it);
     if (record->timer) record->timer->cancel();
     pool().put(record);
@@ -76,10 +76,10 @@ VxFlicker* VxFlicker::flicker(VxObject* object, Float duration, Float interval, 
         return nullptr;
     }
     listenForStateSwitch();
-    VxFlicker* record = pool().get();
+    Ref<VxFlicker> record = pool().get();
     record->start(object, duration, interval, endVisibility, std::move(completionCallback), std::move(progressCallback));
     boundObjects()[object] = record;
-    return record;
+    return record.get();
 }
 
 Bool VxFlicker::isFlickering(VxObject* object) { return boundTo(object) != nullptr; }
@@ -124,13 +124,14 @@ void VxFlicker::stop() {
 }
 
 void VxFlicker::release() {
+    Ref<VxFlicker> self(this);
     auto& bound = boundObjects();
     for (auto it = bound.begin(); it != bound.end(); ++it) {
-        if (it->second != this) continue;
+        if (it->second != self) continue;
         bound.erase(it);
         break;
     }
-    pool().put(this);
+    pool().put(self);
 }
 
 void VxFlicker::destroy() {

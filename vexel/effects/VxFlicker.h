@@ -17,7 +17,7 @@ class VxPool;
 // leaves it visible or hidden. At most one flicker runs per object. Records are pooled
 // and run on a timer of the global timer manager, so a state switch ends them: every
 // bound record is then released without callbacks and without touching its object.
-class VxFlicker : public IVxDestroyable {
+class VxFlicker : public RefCounted, public IVxDestroyable {
 public:
     using Callback = std::function<void(VxFlicker*)>;
 
@@ -52,7 +52,7 @@ public:
     static VxPool<VxFlicker>& pool();
 
 private:
-    static std::unordered_map<const VxObject*, VxFlicker*>& boundObjects();
+    static std::unordered_map<const VxObject*, Ref<VxFlicker>>& boundObjects();
     static void releaseAll();
     static void listenForStateSwitch();
     // The record of a live object, dropping a stale one.

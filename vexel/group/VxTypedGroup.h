@@ -11,7 +11,7 @@
 #include "vexel/group/VxTypedGroupBase.h"
 #include "vexel/group/VxTypedGroupIterator.h"
 #include "vexel/util/VxSort.h"
-#include "vexel/util/VxTypedSignal.h"
+#include "vexel/util/VxSignal.h"
 
 namespace vexel {
 
@@ -272,11 +272,11 @@ public:
     void destroy() override {
         VxBasic::destroy();
         if (_memberAdded) {
-            _memberAdded->destroy();
+            _memberAdded->get()->destroy();
             _memberAdded.reset();
         }
         if (_memberRemoved) {
-            _memberRemoved->destroy();
+            _memberRemoved->get()->destroy();
             _memberRemoved.reset();
         }
         std::vector<Ref<T>> dying;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/EventDispatcher.h"
 #include "vexel/input/IVxInputManager.h"
 #include "vexel/input/VxPointer.h"
 #include "vexel/input/mouse/VxMouseButton.h"

@@ -16,7 +16,7 @@ Ref<VxCamera> CameraFrontEnd::add(const Ref<VxCamera>& camera, Bool defaultDrawT
     if (!camera) return camera;
     if (VxGame* game = VxG::game.get(); game && camera->flashSprite) {
         Int index = game->getChildIndex(game->_inputContainer.get());
-        if (index < 0) index = game->numChildren();
+        if (index < 0) index = game->get_numChildren();
         game->addChildAt(camera->flashSprite, index);
     }
     list->push_back(camera);
@@ -83,9 +83,9 @@ void CameraFrontEnd::lock() {
             c.fill(c.bgColor, c.useBgAlphaBlending);
         } else {
             c.clearDrawStack();
-            if (c.canvas) c.canvas->graphics().clear();
-            const uint32_t bg = static_cast<uint32_t>(Int(c.bgColor));
-            c.fill(VxColor(Int(bg & 0x00FFFFFF)), c.useBgAlphaBlending, ((bg >> 24) & 0xFF) / 255.0);
+            if (c.canvas) c.canvas->get_graphics()->clear();
+            const uint32_t bg = c.bgColor.value;
+            c.fill(VxColor(bg & 0x00FFFFFFu), c.useBgAlphaBlending, ((bg >> 24) & 0xFF) / 255.0);
         }
     });
 }

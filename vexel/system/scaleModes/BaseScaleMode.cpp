@@ -55,8 +55,8 @@ void BaseScaleMode::updateOffsetY() {
 
 void BaseScaleMode::updateGamePosition() {
     if (VxGame* game = VxG::game.get()) {
-        game->x = offset->x;
-        game->y = offset->y;
+        game->set_x(offset->x);
+        game->set_y(offset->y);
     }
 }
 
