@@ -31,7 +31,7 @@
 #include "vexel/system/scaleModes/RatioScaleMode.h"
 #include "vexel/tweens/VxTween.h"
 #include "vexel/tweens/VxTweenManager.h"
-#include "vexel/util/VxRandom.h"
+#include "vexel/math/VxRandom.h"
 #include "vexel/util/VxSave.h"
 #include "vexel/util/VxTimer.h"
 #include "vexel/util/VxTimerManager.h"
@@ -49,7 +49,7 @@ Float VxG::maxElapsed = 0.1;
 Ref<BaseScaleMode> VxG::scaleMode;
 Ref<VxRect> VxG::worldBounds;
 Ref<VxSave> VxG::save;
-Ref<VxRandom> VxG::random;
+std::unique_ptr<VxRandom> VxG::random;
 std::vector<Ref<VxSwipe>> VxG::swipes;
 Ref<InputFrontEnd> VxG::inputs;
 Ref<ConsoleFrontEnd> VxG::console;
@@ -113,7 +113,7 @@ void VxG::initStatics() {
     scaleMode = makeRef<RatioScaleMode>();
     worldBounds = VxRect::get(0, 0, 0, 0);
     save = makeRef<VxSave>();
-    random = makeRef<VxRandom>();
+    random = std::make_unique<VxRandom>();
     swipes.clear();
     inputs = makeRef<InputFrontEnd>();
     console = makeRef<ConsoleFrontEnd>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -60,7 +61,7 @@ public:
     static Ref<BaseScaleMode> scaleMode;
     static Ref<VxRect> worldBounds;
     static Ref<VxSave> save;
-    static Ref<VxRandom> random;
+    static std::unique_ptr<VxRandom> random;
     static std::vector<Ref<VxSwipe>> swipes;
     static Ref<InputFrontEnd> inputs;
     static Ref<ConsoleFrontEnd> console;

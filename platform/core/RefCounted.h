@@ -58,27 +58,31 @@ inline RefCounted::~RefCounted() {
     }
 }
 
-// Intrusive strong handle.
+// Intrusive strong handle. The count is reached through RefCounted itself, so a class may
+// have members of its own named retain or release (a key's release, a record's release).
 template <class T>
 class Ref {
+    static void up(const T* p) { static_cast<const RefCounted*>(p)->retain(); }
+    static void down(const T* p) { static_cast<const RefCounted*>(p)->release(); }
+
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : p_(p) {
-        if (p_) p_->retain();
+        if (p_) up(p_);
     }
     Ref(const Ref& o) : p_(o.p_) {
-        if (p_) p_->retain();
+        if (p_) up(p_);
     }
     Ref(Ref&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& o) : p_(o.get()) {
-        if (p_) p_->retain();
+        if (p_) up(p_);
     }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(Ref<U>&& o) noexcept : p_(o.detach()) {}
     ~Ref() {
-        if (p_) p_->release();
+        if (p_) down(p_);
     }
 
     Ref& operator=(const Ref& o) {

@@ -8,18 +8,15 @@
 #include <vector>
 
 #include "vexel/VxCamera.h"
+#include "vexel/VxG.h"
 #include "vexel/group/VxTypedGroupBase.h"
 #include "vexel/group/VxTypedGroupIterator.h"
+#include "vexel/math/VxRandom.h"
 #include "vexel/util/VxSort.h"
 #include "vexel/util/VxSignal.h"
 
 namespace vexel {
 
-namespace detail {
-// An index drawn from VxG.random between start and end (inclusive, both clamped to the
-// list); -1 for an empty list.
-Int groupRandomIndex(Int start, Int end, Int size);
-}  // namespace detail
 
 // The engine's ordered container of objects: member slots in order, where a removed
 // member may leave an empty slot that the next add fills; an optional maximum size, past
@@ -209,8 +206,9 @@ public:
     T* getRandom(Int startIndex = 0, Int endIndex = 0) {
         if (startIndex < 0) startIndex = 0;
         if (endIndex <= 0) endIndex = length;
-        Int i = detail::groupRandomIndex(startIndex, endIndex, static_cast<Int>(members.size()));
-        return i < 0 ? nullptr : members[i].get();
+        if (!VxG::random) return nullptr;
+        const Ref<T>* picked = VxG::random->getObject(members, nullptr, startIndex, endIndex);
+        return picked ? picked->get() : nullptr;
     }
 
     // Drops every member without killing or destroying it.

@@ -51,3 +51,18 @@ TEST(Ref, ConvertsAndMoves) {
     moved = nullptr;
     EXPECT_EQ(deaths, 1);
 }
+
+TEST(Ref, CountsThroughRefCountedWhateverTheClassNamesItsMembers) {
+    // A key or a pooled record may well have a release() of its own.
+    struct Key : RefCounted {
+        int releases = 0;
+        void release() { ++releases; }
+        void retain() {}
+    };
+    Ref<Key> k = makeRef<Key>();
+    Ref<Key> copy = k;
+    EXPECT_EQ(k->refCount(), 2);
+    copy = nullptr;
+    EXPECT_EQ(k->refCount(), 1);
+    EXPECT_EQ(k->releases, 0);
+}

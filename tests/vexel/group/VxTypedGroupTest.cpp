@@ -8,7 +8,6 @@
 #include "vexel/VxCamera.h"
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/group/VxTypedSpriteGroup.h"
-#include "vexel/util/VxRandom.h"
 
 using namespace vexel;
 

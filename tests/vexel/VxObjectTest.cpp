@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "vexel/VxCamera.h"
+#include "vexel/VxObject.h"
+#include "vexel/VxTestEngine.h"
+#include "vexel/group/VxTypedGroup.h"
+#include "vexel/util/VxAxes.h"
+
+using namespace vexel;
+
+TEST(VxObject, HalfStepMotion) {
+    test::VxTestEngine engine;
+    auto a = makeRef<VxObject>();
+    a->acceleration->set_x(100);
+    a->update(1);
+    EXPECT_DOUBLE_EQ(a->x, 50);
+    EXPECT_DOUBLE_EQ(a->velocity->x, 100);
+    auto b = makeRef<VxObject>();
+    b->acceleration->set_x(100);
+    b->update(0.5);
+    b->update(0.5);
+    EXPECT_DOUBLE_EQ(b->x, 50);
+
+    auto still = makeRef<VxObject>(3, 4);
+    still->set_moves(false);
+    still->velocity->set(10, 10);
+    still->touching = VxObject::FLOOR;
+    still->update(1);
+    EXPECT_EQ(still->x, 3);
+    EXPECT_EQ(still->last->x, 3);
+    EXPECT_EQ(still->touching, VxObject::NONE);
+    EXPECT_EQ(still->wasTouching, VxObject::FLOOR);
+    EXPECT_TRUE(still->isTouching(VxObject::NONE) == false);
+}
+
+TEST(VxObject, OverlapEdgesAreStrictAndPointsIncludeTheTopLeft) {
+    test::VxTestEngine engine;
+    auto a = makeRef<VxObject>(0, 0, 10, 10);
+    struct Case {
+        Float x, y;
+        Bool overlaps;
+    };
+    for (const Case& c : {Case{10, 0, false}, Case{9.9, 0, true}, Case{0, -10, false}, Case{-9.9, -9.9, true}}) {
+        auto b = makeRef<VxObject>(c.x, c.y, 10, 10);
+        EXPECT_EQ(a->overlaps(b.get()), c.overlaps) << c.x << "," << c.y;
+    }
+    EXPECT_TRUE(a->overlapsPoint(VxPoint::get(0, 5)));
+    EXPECT_FALSE(a->overlapsPoint(VxPoint::get(10, 5)));
+    EXPECT_TRUE(a->overlapsAt(20, 0, makeRef<VxObject>(25, 5, 1, 1).get()));
+
+    // A group: true when any member overlaps.
+    auto g = makeRef<VxGroup>();
+    g->add(makeRef<VxObject>(50, 50, 1, 1));
+    EXPECT_FALSE(a->overlaps(g.get()));
+    g->add(makeRef<VxObject>(5, 5, 1, 1));
+    EXPECT_TRUE(a->overlaps(g.get()));
+    EXPECT_FALSE(a->overlaps(makeRef<VxBasic>().get()));  // nothing with a place in the world
+}
+
+TEST(VxObject, ScreenPositionScrollFactorAndPixelRounding) {
+    test::VxTestEngine engine;
+    engine.start();
+    auto camera = VxG::get_camera();
+    camera->scroll->set(100, 50);
+    auto o = makeRef<VxObject>(10.7, -3.2);
+    o->scrollFactor->set(0, 0);
+    auto p = o->getScreenPosition();
+    EXPECT_DOUBLE_EQ(p->x, 10.7);
+    EXPECT_DOUBLE_EQ(p->y, -3.2);
+    o->pixelPerfectPosition = true;
+    o->getScreenPosition(p);
+    EXPECT_EQ(p->x, 10);
+    EXPECT_EQ(p->y, -4);
+    o->scrollFactor->set(1, 1);
+    o->pixelPerfectPosition = false;
+    o->getScreenPosition(p);
+    EXPECT_DOUBLE_EQ(p->x, 10.7 - 100);
+    p->put();
+}
+
+TEST(VxObject, CentreHurtResetAndSolid) {
+    test::VxTestEngine engine;
+    engine.start();
+    auto o = makeRef<VxObject>(1, 2, 80, 20);
+    o->screenCenter(VxAxes::Y);
+    EXPECT_EQ(o->x, 1);
+    EXPECT_EQ(o->y, 350);
+    o->screenCenter();
+    EXPECT_EQ(o->x, 600);
+
+    o->health = 3;
+    o->hurt(3);
+    EXPECT_FALSE(o->alive);
+    o->velocity->set(5, 5);
+    o->acceleration->set(1, 1);
+    o->touching = VxObject::ANY;
+    o->reset(7, 8);
+    EXPECT_TRUE(o->alive && o->exists);
+    EXPECT_EQ(o->last->x, 7);
+    EXPECT_EQ(o->velocity->x, 0);
+    EXPECT_EQ(o->acceleration->x, 1);
+    EXPECT_EQ(o->touching, VxObject::NONE);
+
+    o->set_allowCollisions(VxObject::LEFT);
+    o->set_solid(false);
+    EXPECT_EQ(o->allowCollisions, VxObject::NONE);
+    EXPECT_FALSE(o->get_solid());
+    o->set_solid(true);
+    EXPECT_EQ(o->allowCollisions, VxObject::ANY);
+}
+
+TEST(VxObject, MembersByNameGoThroughSettersAndAreTyped) {
+    test::VxTestEngine engine;
+    struct Watched : VxObject {
+        Int writes = 0;
+        Float set_x(Float v) override {
+            ++writes;
+            return VxObject::set_x(v);
+        }
+    };
+    auto o = makeRef<Watched>();
+    Int before = o->writes;
+    o->setProperty("x", 12.5);
+    EXPECT_EQ(o->writes, before + 1);
+    EXPECT_EQ(o->getProperty("x"), Dynamic(12.5));
+    o->setProperty("solid", false);
+    EXPECT_EQ(o->allowCollisions, VxObject::NONE);
+    o->setProperty("pixelPerfectRender", nullptr);
+    EXPECT_FALSE(o->pixelPerfectRender.has_value());
+    EXPECT_THROW(o->setProperty("health", "full"), Error);
+    EXPECT_THROW(o->setProperty("velocity", 3), Error);  // an object, not a number
+    auto vx = o->propertyRegistry().resolvePath(o->propertySelf(), "velocity.x");
+    ASSERT_NE(vx.property, nullptr);
+    vx.property->set(vx.self, Dynamic(40.0));
+    EXPECT_EQ(o->velocity->x, 40);
+}
