@@ -8,7 +8,9 @@ namespace vexel {
 
 Int VxBasic::idEnumerator = 0;
 
-VxBasic::VxBasic() : ID(idEnumerator) { idEnumerator = num::add(idEnumerator, 1); }
+VxBasic::VxBasic() : ID(idEnumerator) {
+    idEnumerator = num::add(idEnumerator, 1);
+}
 
 VxBasic::~VxBasic() = default;
 
@@ -31,10 +33,18 @@ void VxBasic::update(Float) {}
 
 void VxBasic::draw() {}
 
-Bool VxBasic::set_visible(Bool value) { return visible = value; }
-Bool VxBasic::set_active(Bool value) { return active = value; }
-Bool VxBasic::set_exists(Bool value) { return exists = value; }
-Bool VxBasic::set_alive(Bool value) { return alive = value; }
+Bool VxBasic::set_visible(Bool value) {
+    return visible = value;
+}
+Bool VxBasic::set_active(Bool value) {
+    return active = value;
+}
+Bool VxBasic::set_exists(Bool value) {
+    return exists = value;
+}
+Bool VxBasic::set_alive(Bool value) {
+    return alive = value;
+}
 
 Ref<VxCamera> VxBasic::get_camera() const {
     if (_cameras && !_cameras->empty()) return (*_cameras)[0];
@@ -53,7 +63,9 @@ Ref<VxCamera> VxBasic::set_camera(const Ref<VxCamera>& value) {
     return value;
 }
 
-const Ref<VxCameraList>& VxBasic::get_cameras() const { return _cameras ? _cameras : VxCamera::_defaultCameras; }
+const Ref<VxCameraList>& VxBasic::get_cameras() const {
+    return _cameras ? _cameras : VxCamera::_defaultCameras;
+}
 
 const Ref<VxCameraList>& VxBasic::set_cameras(const Ref<VxCameraList>& value) {
     _cameras = value;
@@ -61,8 +73,9 @@ const Ref<VxCameraList>& VxBasic::set_cameras(const Ref<VxCameraList>& value) {
 }
 
 String VxBasic::toString() {
-    return VxStringUtil::getDebugString({LabelValuePair::weak("active", active), LabelValuePair::weak("visible", visible),
-                                         LabelValuePair::weak("alive", alive), LabelValuePair::weak("exists", exists)});
+    return VxStringUtil::getDebugString(
+        {LabelValuePair::weak("active", active), LabelValuePair::weak("visible", visible),
+         LabelValuePair::weak("alive", alive), LabelValuePair::weak("exists", exists)});
 }
 
 const VxPropertyRegistry& VxBasic::staticProperties() {
@@ -75,7 +88,8 @@ const VxPropertyRegistry& VxBasic::staticProperties() {
             .prop("alive", &VxBasic::alive, &VxBasic::set_alive)
             .prop("exists", &VxBasic::exists, &VxBasic::set_exists)
             .field("vexelType", &VxBasic::vexelType)
-            .object<VxCamera>("camera", &VxBasic::get_camera, [](VxBasic& b, VxCamera* c) { b.set_camera(c); });
+            .object<VxCamera>("camera", &VxBasic::get_camera,
+                              [](VxBasic& b, VxCamera* c) { b.set_camera(c); });
         return reg;
     }();
     return r;

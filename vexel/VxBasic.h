@@ -53,7 +53,9 @@ public:
 
     // Members by name, checked against their declared types.
     Dynamic getProperty(std::string_view name) { return propertyRegistry().get(propertySelf(), name); }
-    void setProperty(std::string_view name, const Dynamic& value) { propertyRegistry().set(propertySelf(), name, value); }
+    void setProperty(std::string_view name, const Dynamic& value) {
+        propertyRegistry().set(propertySelf(), name, value);
+    }
 };
 
 }  // namespace vexel

@@ -5,10 +5,10 @@
 
 #include "platform/display/Sprite.h"
 #include "vexel/VxG.h"
-#include "vexel/util/VxDestroyUtil.h"
-#include "vexel/util/VxValueProperties.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 #include "vexel/system/scaleModes/BaseScaleMode.h"
+#include "vexel/util/VxDestroyUtil.h"
+#include "vexel/util/VxValueProperties.h"
 
 namespace vexel {
 
@@ -17,8 +17,12 @@ Ref<VxCameraList> VxCamera::_defaultCameras;
 
 namespace {
 // The scale mode's scale: how many window pixels one game pixel takes.
-Float scaleModeX() { return VxG::scaleMode && VxG::scaleMode->scale ? VxG::scaleMode->scale->x : 1; }
-Float scaleModeY() { return VxG::scaleMode && VxG::scaleMode->scale ? VxG::scaleMode->scale->y : 1; }
+Float scaleModeX() {
+    return VxG::scaleMode && VxG::scaleMode->scale ? VxG::scaleMode->scale->x : 1;
+}
+Float scaleModeY() {
+    return VxG::scaleMode && VxG::scaleMode->scale ? VxG::scaleMode->scale->y : 1;
+}
 }  // namespace
 
 VxCamera::VxCamera(Int x_, Int y_, Int width_, Int height_, Float zoom_) {
@@ -117,7 +121,9 @@ VxColor VxCamera::set_color(VxColor value) {
     return value;
 }
 
-Bool VxCamera::set_antialiasing(Bool value) { return antialiasing = value; }
+Bool VxCamera::set_antialiasing(Bool value) {
+    return antialiasing = value;
+}
 
 Bool VxCamera::set_visible(Bool value) {
     if (flashSprite) flashSprite->visible = value;
@@ -151,13 +157,25 @@ void VxCamera::onResize() {
     setScale(scaleX, scaleY);
 }
 
-void VxCamera::calcMarginX() { viewMarginX = scaleX == 0 ? 0 : 0.5 * width * (scaleX - initialZoom) / scaleX; }
-void VxCamera::calcMarginY() { viewMarginY = scaleY == 0 ? 0 : 0.5 * height * (scaleY - initialZoom) / scaleY; }
+void VxCamera::calcMarginX() {
+    viewMarginX = scaleX == 0 ? 0 : 0.5 * width * (scaleX - initialZoom) / scaleX;
+}
+void VxCamera::calcMarginY() {
+    viewMarginY = scaleY == 0 ? 0 : 0.5 * height * (scaleY - initialZoom) / scaleY;
+}
 
-Float VxCamera::get_viewX() const { return scroll->x + viewMarginX; }
-Float VxCamera::get_viewY() const { return scroll->y + viewMarginY; }
-Float VxCamera::get_viewRight() const { return scroll->x + width - viewMarginX; }
-Float VxCamera::get_viewBottom() const { return scroll->y + height - viewMarginY; }
+Float VxCamera::get_viewX() const {
+    return scroll->x + viewMarginX;
+}
+Float VxCamera::get_viewY() const {
+    return scroll->y + viewMarginY;
+}
+Float VxCamera::get_viewRight() const {
+    return scroll->x + width - viewMarginX;
+}
+Float VxCamera::get_viewBottom() const {
+    return scroll->y + height - viewMarginY;
+}
 
 Ref<VxRect> VxCamera::getViewMarginRect(Ref<VxRect> rect) {
     if (!rect) rect = VxRect::get();
@@ -166,8 +184,8 @@ Ref<VxRect> VxCamera::getViewMarginRect(Ref<VxRect> rect) {
 }
 
 Bool VxCamera::containsPoint(const Ref<VxPoint>& point, Float w, Float h) {
-    Bool result = point->x + w > viewMarginX && point->x < width - viewMarginX && point->y + h > viewMarginY &&
-                  point->y < height - viewMarginY;
+    Bool result = point->x + w > viewMarginX && point->x < width - viewMarginX &&
+                  point->y + h > viewMarginY && point->y < height - viewMarginY;
     point->putWeak();
     return result;
 }
@@ -195,7 +213,8 @@ void VxCamera::fill(VxColor fillColor, Bool, Float fxAlpha, platform::Graphics* 
         graphics = canvas->get_graphics().get();
     }
     graphics->beginFill(fillColor.value & 0xFFFFFF, fxAlpha);
-    graphics->drawRect(viewMarginX - 1, viewMarginY - 1, width - 2 * viewMarginX + 2, height - 2 * viewMarginY + 2);
+    graphics->drawRect(viewMarginX - 1, viewMarginY - 1, width - 2 * viewMarginX + 2,
+                       height - 2 * viewMarginY + 2);
     graphics->endFill();
 }
 
@@ -203,7 +222,9 @@ void VxCamera::render() {}
 
 void VxCamera::drawFX() {}
 
-const Ref<VxRect>& VxCamera::transformRect(const Ref<VxRect>& rect) { return rect; }
+const Ref<VxRect>& VxCamera::transformRect(const Ref<VxRect>& rect) {
+    return rect;
+}
 
 void VxCamera::updateFlashOffset() {
     _flashOffsetX = width * 0.5 * scaleModeX() * initialZoom - scaleModeX() * x;
@@ -248,7 +269,8 @@ void VxCamera::destroy() {
 
 const VxPropertyRegistry& VxCamera::staticProperties() {
     static const VxPropertyRegistry r = [] {
-        VxPropertyRegistry reg("vexel.VxCamera", &VxBasic::staticProperties(), &vxToParent<VxCamera, VxBasic>);
+        VxPropertyRegistry reg("vexel.VxCamera", &VxBasic::staticProperties(),
+                               &vxToParent<VxCamera, VxBasic>);
         VxPropertyRegistry::Builder<VxCamera>(reg)
             .prop("x", &VxCamera::x, &VxCamera::set_x)
             .prop("y", &VxCamera::y, &VxCamera::set_y)
@@ -260,13 +282,15 @@ const VxPropertyRegistry& VxCamera::staticProperties() {
             .readOnlyField("viewMarginY", &VxCamera::viewMarginY)
             .field("targetZoom", &VxCamera::targetZoom)
             .prop(
-                "bgColor", [](VxCamera& c) { return c.bgColor.toInt(); }, [](VxCamera& c, Int v) { c.bgColor = VxColor(v); })
+                "bgColor", [](VxCamera& c) { return c.bgColor.toInt(); },
+                [](VxCamera& c, Int v) { c.bgColor = VxColor(v); })
             .field("useBgAlphaBlending", &VxCamera::useBgAlphaBlending)
             .field("pixelPerfectRender", &VxCamera::pixelPerfectRender)
             .prop("alpha", &VxCamera::alpha, &VxCamera::set_alpha)
             .prop("angle", &VxCamera::angle, &VxCamera::set_angle)
             .prop(
-                "color", [](VxCamera& c) { return c.color.toInt(); }, [](VxCamera& c, Int v) { c.set_color(VxColor(v)); })
+                "color", [](VxCamera& c) { return c.color.toInt(); },
+                [](VxCamera& c, Int v) { c.set_color(VxColor(v)); })
             .prop("antialiasing", &VxCamera::antialiasing, &VxCamera::set_antialiasing)
             .field("filtersEnabled", &VxCamera::filtersEnabled)
             .object<VxPoint>("scroll", &VxCamera::scroll);

@@ -13,7 +13,6 @@ class Graphics;
 
 namespace vexel {
 
-
 // A view onto the game world: a rectangle of the window, the world position it looks at
 // (scroll), a zoom and a background colour. In the display list a camera is a root sprite
 // (flashSprite) holding a clipping sprite that holds the canvas the frame is drawn on.
@@ -28,7 +27,9 @@ public:
     // keeps it (the same list as its defaults), a group's draw swaps it while it draws.
     static Ref<VxCameraList> _defaultCameras;
     static const Ref<VxCameraList>& get_defaultCameras() { return _defaultCameras; }
-    static const Ref<VxCameraList>& set_defaultCameras(const Ref<VxCameraList>& value) { return _defaultCameras = value; }
+    static const Ref<VxCameraList>& set_defaultCameras(const Ref<VxCameraList>& value) {
+        return _defaultCameras = value;
+    }
 
     // A width or height of 0 or less takes the game's size; a zoom of 0 the default zoom.
     explicit VxCamera(Int x = 0, Int y = 0, Int width = 0, Int height = 0, Float zoom = 0);
@@ -106,7 +107,8 @@ public:
     void clearDrawStack();
     // Tile method: a filled rectangle over the view, one unit larger on every side;
     // nothing when the effect alpha is 0.
-    void fill(VxColor color, Bool blendAlpha = true, Float fxAlpha = 1.0, platform::Graphics* graphics = nullptr);
+    void fill(VxColor color, Bool blendAlpha = true, Float fxAlpha = 1.0,
+              platform::Graphics* graphics = nullptr);
     void render();
     void drawFX();
     // The tile method leaves the rectangle as it is.

@@ -5,7 +5,8 @@
 namespace vexel {
 
 VxCameraList::VxCameraList() = default;
-VxCameraList::VxCameraList(std::initializer_list<Ref<VxCamera>> cameras) : std::vector<Ref<VxCamera>>(cameras) {}
+VxCameraList::VxCameraList(std::initializer_list<Ref<VxCamera>> cameras)
+    : std::vector<Ref<VxCamera>>(cameras) {}
 VxCameraList::~VxCameraList() = default;
 
 }  // namespace vexel

@@ -15,6 +15,7 @@
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/input/touch/VxTouchManager.h"
 #include "vexel/math/VxMath.h"
+#include "vexel/math/VxRandom.h"
 #include "vexel/math/VxRect.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/system/frontEnds/BitmapLogFrontEnd.h"
@@ -31,7 +32,6 @@
 #include "vexel/system/scaleModes/RatioScaleMode.h"
 #include "vexel/tweens/VxTween.h"
 #include "vexel/tweens/VxTweenManager.h"
-#include "vexel/math/VxRandom.h"
 #include "vexel/util/VxSave.h"
 #include "vexel/util/VxTimer.h"
 #include "vexel/util/VxTimerManager.h"
@@ -81,8 +81,8 @@ Int VxG::updateFramerate = 0;
 Int VxG::drawFramerate = 0;
 Ref<VxCamera> VxG::_camera;
 
-void VxG::initStatics() {
-    // What init made belongs to the previous engine.
+void VxG::destroyStatics() {
+    // What init made goes first: its managers unhook themselves from the signals.
     if (keys) keys->destroy();
     if (mouse) mouse->destroy();
     if (VxTimer::globalManager) VxTimer::globalManager->destroy();
@@ -90,18 +90,39 @@ void VxG::initStatics() {
     VxTimer::globalManager = nullptr;
     VxTween::globalManager = nullptr;
     game = nullptr;
-    keys = nullptr;
-    mouse = nullptr;
-    touches = nullptr;
-    gamepads = nullptr;
-    plugins = nullptr;
-    vcr = nullptr;
     sound = nullptr;
+    vcr = nullptr;
+    plugins = nullptr;
+    gamepads = nullptr;
+    touches = nullptr;
+    mouse = nullptr;
+    keys = nullptr;
     _camera = nullptr;
     width = height = 0;
     updateFramerate = drawFramerate = 0;
     renderMethod = VxRenderMethod::BLITTING;
     renderBlit = renderTile = false;
+
+    VxCamera::_defaultCameras = nullptr;
+    cameras = nullptr;
+    bitmap = nullptr;
+    debugger = nullptr;
+    watch = nullptr;
+    bitmapLog = nullptr;
+    log = nullptr;
+    console = nullptr;
+    inputs = nullptr;
+    swipes.clear();
+    random.reset();
+    save = nullptr;
+    worldBounds = nullptr;
+    scaleMode = nullptr;
+    VERSION.reset();
+    signals = nullptr;
+}
+
+void VxG::initStatics() {
+    destroyStatics();
 
     timeScale = 1.0;
     autoPause = true;
@@ -181,7 +202,9 @@ void VxG::resetGame() {
     if (game) game->_resetGame = true;
 }
 
-void VxG::resizeGame(Int width_, Int height_) { scaleMode->onMeasure(width_, height_); }
+void VxG::resizeGame(Int width_, Int height_) {
+    scaleMode->onMeasure(width_, height_);
+}
 
 void VxG::resizeWindow(Int width_, Int height_) {
     platform::Application* app = platform::Application::current();
@@ -193,7 +216,8 @@ void VxG::openURL(const String& url, const String&) {
     platform::openURL((hasScheme ? String() : String("http://")) + url);
 }
 
-platform::DisplayObject* VxG::addChildBelowMouse(const Ref<platform::DisplayObject>& child, Int indexModifier) {
+platform::DisplayObject* VxG::addChildBelowMouse(const Ref<platform::DisplayObject>& child,
+                                                 Int indexModifier) {
     if (!game || !child) return child.get();
     Int index = game->getChildIndex(game->_inputContainer.get());
     Int max = game->get_numChildren();
@@ -211,7 +235,8 @@ void VxG::initRenderMethod() {
     renderMethod = VxRenderMethod::BLITTING;
     if (platform::Stage* stage = get_stage()) {
         const String& type = stage->renderContextType;
-        if (type == "opengl" || type == "opengles" || type == "webgl") renderMethod = VxRenderMethod::DRAW_TILES;
+        if (type == "opengl" || type == "opengles" || type == "webgl")
+            renderMethod = VxRenderMethod::DRAW_TILES;
     }
     renderBlit = renderMethod == VxRenderMethod::BLITTING;
     renderTile = renderMethod == VxRenderMethod::DRAW_TILES;
@@ -224,7 +249,9 @@ Ref<VxCamera> VxG::get_camera() {
     return nullptr;
 }
 
-Ref<VxCamera> VxG::set_camera(const Ref<VxCamera>& value) { return _camera = value; }
+Ref<VxCamera> VxG::set_camera(const Ref<VxCamera>& value) {
+    return _camera = value;
+}
 
 Int VxG::set_updateFramerate(Int value) {
     updateFramerate = value;
@@ -258,7 +285,8 @@ Bool VxG::get_fullscreen() {
 Bool VxG::set_fullscreen(Bool value) {
     if (platform::Stage* stage = get_stage()) stage->displayState = value ? "fullScreen" : "normal";
     platform::Application* app = platform::Application::current();
-    if (app && app->window() && app->window()->get_fullscreen() != value) app->window()->set_fullscreen(value);
+    if (app && app->window() && app->window()->get_fullscreen() != value)
+        app->window()->set_fullscreen(value);
     return value;
 }
 
@@ -291,30 +319,51 @@ platform::Stage* VxG::get_stage() {
     return app ? &app->stage() : nullptr;
 }
 
-VxState* VxG::get_state() { return game ? game->_state.get() : nullptr; }
+VxState* VxG::get_state() {
+    return game ? game->_state.get() : nullptr;
+}
 
 const VxPropertyRegistry& VxG::staticProperties() {
     struct Statics {};
     static const VxPropertyRegistry r = [] {
         VxPropertyRegistry reg("vexel.VxG");
         VxPropertyRegistry::Builder<Statics> b(reg);
-        b.prop("timeScale", [](Statics&) { return timeScale; }, [](Statics&, Float v) { timeScale = v; })
-            .prop("autoPause", [](Statics&) { return autoPause; }, [](Statics&, Bool v) { autoPause = v; })
-            .prop("fixedTimestep", [](Statics&) { return fixedTimestep; }, [](Statics&, Bool v) { fixedTimestep = v; })
-            .prop("worldDivisions", [](Statics&) { return worldDivisions; }, [](Statics&, Int v) { worldDivisions = v; })
-            .prop("elapsed", [](Statics&) { return elapsed; }, [](Statics&, Float v) { elapsed = v; })
-            .prop("maxElapsed", [](Statics&) { return maxElapsed; }, [](Statics&, Float v) { maxElapsed = v; })
-            .prop("width", [](Statics&) { return width; }, [](Statics&, Int v) { width = v; })
-            .prop("height", [](Statics&) { return height; }, [](Statics&, Int v) { height = v; })
-            .prop("initialZoom", [](Statics&) { return initialZoom; }, [](Statics&, Float v) { initialZoom = v; })
-            .prop("initialWidth", [](Statics&) { return initialWidth; }, [](Statics&, Int v) { initialWidth = v; })
-            .prop("initialHeight", [](Statics&) { return initialHeight; }, [](Statics&, Int v) { initialHeight = v; })
+        b.prop(
+             "timeScale", [](Statics&) { return timeScale; }, [](Statics&, Float v) { timeScale = v; })
+            .prop(
+                "autoPause", [](Statics&) { return autoPause; }, [](Statics&, Bool v) { autoPause = v; })
+            .prop(
+                "fixedTimestep", [](Statics&) { return fixedTimestep; },
+                [](Statics&, Bool v) { fixedTimestep = v; })
+            .prop(
+                "worldDivisions", [](Statics&) { return worldDivisions; },
+                [](Statics&, Int v) { worldDivisions = v; })
+            .prop(
+                "elapsed", [](Statics&) { return elapsed; }, [](Statics&, Float v) { elapsed = v; })
+            .prop(
+                "maxElapsed", [](Statics&) { return maxElapsed; }, [](Statics&, Float v) { maxElapsed = v; })
+            .prop(
+                "width", [](Statics&) { return width; }, [](Statics&, Int v) { width = v; })
+            .prop(
+                "height", [](Statics&) { return height; }, [](Statics&, Int v) { height = v; })
+            .prop(
+                "initialZoom", [](Statics&) { return initialZoom; },
+                [](Statics&, Float v) { initialZoom = v; })
+            .prop(
+                "initialWidth", [](Statics&) { return initialWidth; },
+                [](Statics&, Int v) { initialWidth = v; })
+            .prop(
+                "initialHeight", [](Statics&) { return initialHeight; },
+                [](Statics&, Int v) { initialHeight = v; })
             .prop(
                 "updateFramerate", [](Statics&) { return updateFramerate; },
                 [](Statics&, Int v) { set_updateFramerate(v); })
             .prop(
-                "drawFramerate", [](Statics&) { return drawFramerate; }, [](Statics&, Int v) { set_drawFramerate(v); })
-            .prop("fullscreen", [](Statics&) { return get_fullscreen(); }, [](Statics&, Bool v) { set_fullscreen(v); })
+                "drawFramerate", [](Statics&) { return drawFramerate; },
+                [](Statics&, Int v) { set_drawFramerate(v); })
+            .prop(
+                "fullscreen", [](Statics&) { return get_fullscreen(); },
+                [](Statics&, Bool v) { set_fullscreen(v); })
             .readOnly("renderBlit", [](Statics&) { return renderBlit; })
             .readOnly("renderTile", [](Statics&) { return renderTile; })
             .object<VxCamera>(
@@ -327,12 +376,14 @@ const VxPropertyRegistry& VxG::staticProperties() {
 }
 
 Dynamic VxG::getProperty(std::string_view name) {
-    struct Statics {} s;
+    struct Statics {
+    } s;
     return staticProperties().get(&s, name);
 }
 
 void VxG::setProperty(std::string_view name, const Dynamic& value) {
-    struct Statics {} s;
+    struct Statics {
+    } s;
     staticProperties().set(&s, name, value);
 }
 

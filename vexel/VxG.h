@@ -99,6 +99,9 @@ public:
     // Makes the statics of the first table, replacing any made before (tests start from a
     // fresh engine this way). Drops the game and the services that init makes.
     static void initStatics();
+    // Releases every static, the services made by init first, so that nothing is left
+    // for the process's own teardown (whose order across files is not defined).
+    static void destroyStatics();
     // Start-up of the facade, run once by the game's constructor.
     static void init(VxGame* game, Int width, Int height, Float zoom);
     // The global reset of every game reset.
@@ -115,7 +118,8 @@ public:
     // refused.
     static void openURL(const String& url, const String& target = "_blank");
     // Inserts the object into the game sprite just below the mouse-cursor layer.
-    static platform::DisplayObject* addChildBelowMouse(const Ref<platform::DisplayObject>& child, Int indexModifier = 0);
+    static platform::DisplayObject* addChildBelowMouse(const Ref<platform::DisplayObject>& child,
+                                                       Int indexModifier = 0);
     static platform::DisplayObject* removeChild(platform::DisplayObject* child);
     static void initRenderMethod();
 

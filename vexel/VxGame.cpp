@@ -36,13 +36,14 @@ VxGame::VxGame(Int gameWidth, Int gameHeight, VxStateFactory initialState, Float
     _accumulator = _stepMS;
     _skipSplash = skipSplash;
     _initialState = initialState ? std::move(initialState) : vxStateClass<VxState>();
-    addEventListener(platform::Event::ADDED_TO_STAGE, [this](platform::Event& e) { create(e); }, 0, this);
+    addEventListener(
+        platform::Event::ADDED_TO_STAGE, [this](platform::Event& e) { create(e); }, 0, this);
 }
 
 VxGame::~VxGame() {
     if (_listeningStage)
-        for (const char* type : {platform::Event::DEACTIVATE, platform::Event::ACTIVATE, platform::Event::ENTER_FRAME,
-                                 platform::Event::RESIZE})
+        for (const char* type : {platform::Event::DEACTIVATE, platform::Event::ACTIVATE,
+                                 platform::Event::ENTER_FRAME, platform::Event::RESIZE})
             _listeningStage->removeEventListener(type, this);
 }
 
@@ -61,12 +62,16 @@ void VxGame::create(platform::Event&) {
     soundTray = _customSoundTray ? _customSoundTray() : nullptr;
     if (soundTray) addChild(soundTray);
     _listeningStage = stage;
-    stage->addEventListener(platform::Event::DEACTIVATE, [this](platform::Event& e) { onFocusLost(e); }, 0, this);
-    stage->addEventListener(platform::Event::ACTIVATE, [this](platform::Event& e) { onFocus(e); }, 0, this);
+    stage->addEventListener(
+        platform::Event::DEACTIVATE, [this](platform::Event& e) { onFocusLost(e); }, 0, this);
+    stage->addEventListener(
+        platform::Event::ACTIVATE, [this](platform::Event& e) { onFocus(e); }, 0, this);
     resetGame();
     switchState();
-    stage->addEventListener(platform::Event::ENTER_FRAME, [this](platform::Event& e) { onEnterFrame(e); }, 0, this);
-    stage->addEventListener(platform::Event::RESIZE, [this](platform::Event& e) { onResize(e); }, 0, this);
+    stage->addEventListener(
+        platform::Event::ENTER_FRAME, [this](platform::Event& e) { onEnterFrame(e); }, 0, this);
+    stage->addEventListener(
+        platform::Event::RESIZE, [this](platform::Event& e) { onResize(e); }, 0, this);
     resizeGame(stage->stageWidth, stage->stageHeight);
 }
 
@@ -131,7 +136,9 @@ void VxGame::updateElapsed() {
     }
 }
 
-void VxGame::updateInput() { VxG::inputs->update(); }
+void VxGame::updateInput() {
+    VxG::inputs->update();
+}
 
 void VxGame::draw() {
     if (!_state || !_state->visible || !_state->exists) return;
@@ -216,7 +223,9 @@ void VxGame::resizeGame(Int width, Int height) {
     if (soundTray) soundTray->screenCenter();
 }
 
-Int VxGame::getTicks() { return num::sub(getTimer(), _startTime); }
+Int VxGame::getTicks() {
+    return num::sub(getTimer(), _startTime);
+}
 
 void VxGame::setFilters(std::vector<Ref<platform::BitmapFilter>> newFilters) {
     _filters = std::move(newFilters);

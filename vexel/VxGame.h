@@ -20,7 +20,8 @@ public:
     // A width or height of 0 takes the stage's size; no initial state means a plain
     // VxState. Calls VxG.init, so make VxG's statics first.
     VxGame(Int gameWidth = 0, Int gameHeight = 0, VxStateFactory initialState = nullptr, Float zoom = 1.0,
-           Int updateFramerate = 60, Int drawFramerate = 60, Bool skipSplash = false, Bool startFullscreen = false);
+           Int updateFramerate = 60, Int drawFramerate = 60, Bool skipSplash = false,
+           Bool startFullscreen = false);
     ~VxGame() override;
 
     Int focusLostFramerate = 10;

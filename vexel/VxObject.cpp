@@ -7,11 +7,10 @@
 #include "vexel/group/VxTypedGroupBase.h"
 #include "vexel/math/VxVelocity.h"
 #include "vexel/util/LabelValuePair.h"
-#include "vexel/util/VxAxes.h"
 #include "vexel/util/VxDestroyUtil.h"
-#include "vexel/util/VxValueProperties.h"
 #include "vexel/util/VxPath.h"
 #include "vexel/util/VxStringUtil.h"
+#include "vexel/util/VxValueProperties.h"
 
 namespace vexel {
 
@@ -28,7 +27,8 @@ const Ref<VxRect>& VxObject::get_secondSeparateVxRect() {
     return r;
 }
 
-VxObject::VxObject(Float x_, Float y_, Float width_, Float height_) : VxObject(SkipInitVars{}, x_, y_, width_, height_) {
+VxObject::VxObject(Float x_, Float y_, Float width_, Float height_)
+    : VxObject(SkipInitVars{}, x_, y_, width_, height_) {
     VxObject::initVars();
 }
 
@@ -76,19 +76,22 @@ void VxObject::update(Float elapsed) {
 }
 
 void VxObject::updateMotion(Float elapsed) {
-    Float d = 0.5 * (VxVelocity::computeVelocity(angularVelocity, angularAcceleration, angularDrag, maxAngular, elapsed) -
+    Float d = 0.5 * (VxVelocity::computeVelocity(angularVelocity, angularAcceleration, angularDrag,
+                                                 maxAngular, elapsed) -
                      angularVelocity);
     angularVelocity += d;
     set_angle(angle + angularVelocity * elapsed);
     angularVelocity += d;
 
-    d = 0.5 * (VxVelocity::computeVelocity(velocity->x, acceleration->x, drag->x, maxVelocity->x, elapsed) - velocity->x);
+    d = 0.5 * (VxVelocity::computeVelocity(velocity->x, acceleration->x, drag->x, maxVelocity->x, elapsed) -
+               velocity->x);
     velocity->set_x(velocity->x + d);
     Float step = velocity->x * elapsed;
     velocity->set_x(velocity->x + d);
     set_x(x + step);
 
-    d = 0.5 * (VxVelocity::computeVelocity(velocity->y, acceleration->y, drag->y, maxVelocity->y, elapsed) - velocity->y);
+    d = 0.5 * (VxVelocity::computeVelocity(velocity->y, acceleration->y, drag->y, maxVelocity->y, elapsed) -
+               velocity->y);
     velocity->set_y(velocity->y + d);
     step = velocity->y * elapsed;
     velocity->set_y(velocity->y + d);
@@ -97,23 +100,27 @@ void VxObject::updateMotion(Float elapsed) {
 
 namespace {
 // The other object of an overlap test, or null when it has no place in the world.
-VxObject* asObject(VxBasic* basic) { return dynamic_cast<VxObject*>(basic); }
+VxObject* asObject(VxBasic* basic) {
+    return dynamic_cast<VxObject*>(basic);
+}
 
-VxCamera* cameraOr(VxCamera* camera) { return camera ? camera : VxG::get_camera().get(); }
+VxCamera* cameraOr(VxCamera* camera) {
+    return camera ? camera : VxG::get_camera().get();
+}
 }  // namespace
 
 Bool VxObject::overlaps(VxBasic* objectOrGroup, Bool inScreenSpace, VxCamera* camera) {
     if (VxTypedGroupBase* group = VxTypedGroupBase::resolveGroup(objectOrGroup)) {
-        return VxTypedGroupBase::overlaps(
-            [this](VxBasic* m, Float x_, Float y_, Bool s, VxCamera* c) { return overlapsCallback(m, x_, y_, s, c); }, group,
-            0, 0, inScreenSpace, camera);
+        return VxTypedGroupBase::overlaps([this](VxBasic* m, Float x_, Float y_, Bool s,
+                                                 VxCamera* c) { return overlapsCallback(m, x_, y_, s, c); },
+                                          group, 0, 0, inScreenSpace, camera);
     }
     VxObject* other = asObject(objectOrGroup);
     if (!other) return false;
     if (other->vexelType == VxObjectKind::TILEMAP) return other->overlaps(this, inScreenSpace, camera);
     if (!inScreenSpace) {
-        return other->x + other->get_width() > x && other->x < x + get_width() && other->y + other->get_height() > y &&
-               other->y < y + get_height();
+        return other->x + other->get_width() > x && other->x < x + get_width() &&
+               other->y + other->get_height() > y && other->y < y + get_height();
     }
     camera = cameraOr(camera);
     Ref<VxPoint> otherPos = other->getScreenPosition(nullptr, camera);
@@ -124,11 +131,12 @@ Bool VxObject::overlaps(VxBasic* objectOrGroup, Bool inScreenSpace, VxCamera* ca
     return result;
 }
 
-Bool VxObject::overlapsAt(Float atX, Float atY, VxBasic* objectOrGroup, Bool inScreenSpace, VxCamera* camera) {
+Bool VxObject::overlapsAt(Float atX, Float atY, VxBasic* objectOrGroup, Bool inScreenSpace,
+                          VxCamera* camera) {
     if (VxTypedGroupBase* group = VxTypedGroupBase::resolveGroup(objectOrGroup)) {
-        return VxTypedGroupBase::overlaps(
-            [this](VxBasic* m, Float x_, Float y_, Bool s, VxCamera* c) { return overlapsAtCallback(m, x_, y_, s, c); },
-            group, atX, atY, inScreenSpace, camera);
+        return VxTypedGroupBase::overlaps([this](VxBasic* m, Float x_, Float y_, Bool s,
+                                                 VxCamera* c) { return overlapsAtCallback(m, x_, y_, s, c); },
+                                          group, atX, atY, inScreenSpace, camera);
     }
     VxObject* other = asObject(objectOrGroup);
     if (!other) return false;
@@ -151,7 +159,8 @@ Bool VxObject::overlapsCallback(VxBasic* objectOrGroup, Float, Float, Bool inScr
     return overlaps(objectOrGroup, inScreenSpace, camera);
 }
 
-Bool VxObject::overlapsAtCallback(VxBasic* objectOrGroup, Float atX, Float atY, Bool inScreenSpace, VxCamera* camera) {
+Bool VxObject::overlapsAtCallback(VxBasic* objectOrGroup, Float atX, Float atY, Bool inScreenSpace,
+                                  VxCamera* camera) {
     return overlapsAt(atX, atY, objectOrGroup, inScreenSpace, camera);
 }
 
@@ -163,7 +172,8 @@ Bool VxObject::overlapsPoint(const Ref<VxPoint>& point, Bool inScreenSpace, VxCa
     Float py = point->y - (camera ? camera->scroll->y : 0);
     getScreenPosition(_point, camera);
     point->putWeak();
-    return px >= _point->x && px < _point->x + get_width() && py >= _point->y && py < _point->y + get_height();
+    return px >= _point->x && px < _point->x + get_width() && py >= _point->y &&
+           py < _point->y + get_height();
 }
 
 Bool VxObject::inWorldBounds() {
@@ -226,10 +236,12 @@ Bool VxObject::isPixelPerfectRender(VxCamera* camera) {
     return camera && camera->pixelPerfectRender;
 }
 
-Bool VxObject::isTouching(Int direction) const { return (touching & direction) != VxDirectionFlags::NONE; }
+Bool VxObject::isTouching(VxDirectionFlags direction) const {
+    return touching.hasAny(direction);
+}
 
-Bool VxObject::justTouched(Int direction) const {
-    return (touching & direction) != VxDirectionFlags::NONE && (wasTouching & direction) == VxDirectionFlags::NONE;
+Bool VxObject::justTouched(VxDirectionFlags direction) const {
+    return touching.hasAny(direction) && !wasTouching.hasAny(direction);
 }
 
 void VxObject::hurt(Float damage) {
@@ -256,22 +268,42 @@ void VxObject::setSize(Float newWidth, Float newHeight) {
     set_height(newHeight);
 }
 
-VxObject* VxObject::screenCenter(Int axes) {
+VxObject* VxObject::screenCenter(VxAxes axes) {
     if (axes == VxAxes::X || axes == VxAxes::XY) set_x((VxG::width - get_width()) / 2);
     if (axes == VxAxes::Y || axes == VxAxes::XY) set_y((VxG::height - get_height()) / 2);
     return this;
 }
 
-Float VxObject::set_x(Float value) { return x = value; }
-Float VxObject::set_y(Float value) { return y = value; }
-Float VxObject::set_width(Float value) { return width = value; }
-Float VxObject::set_height(Float value) { return height = value; }
-Float VxObject::get_width() { return width; }
-Float VxObject::get_height() { return height; }
-Float VxObject::set_angle(Float value) { return angle = value; }
-Bool VxObject::set_moves(Bool value) { return moves = value; }
-Bool VxObject::set_immovable(Bool value) { return immovable = value; }
-std::optional<Bool> VxObject::set_pixelPerfectRender(std::optional<Bool> value) { return pixelPerfectRender = value; }
+Float VxObject::set_x(Float value) {
+    return x = value;
+}
+Float VxObject::set_y(Float value) {
+    return y = value;
+}
+Float VxObject::set_width(Float value) {
+    return width = value;
+}
+Float VxObject::set_height(Float value) {
+    return height = value;
+}
+Float VxObject::get_width() {
+    return width;
+}
+Float VxObject::get_height() {
+    return height;
+}
+Float VxObject::set_angle(Float value) {
+    return angle = value;
+}
+Bool VxObject::set_moves(Bool value) {
+    return moves = value;
+}
+Bool VxObject::set_immovable(Bool value) {
+    return immovable = value;
+}
+std::optional<Bool> VxObject::set_pixelPerfectRender(std::optional<Bool> value) {
+    return pixelPerfectRender = value;
+}
 
 Bool VxObject::set_solid(Bool value) {
     set_allowCollisions(value ? VxDirectionFlags::ANY : VxDirectionFlags::NONE);
@@ -292,10 +324,10 @@ const Ref<VxPath>& VxObject::set_path(const Ref<VxPath>& value) {
 }
 
 String VxObject::toString() {
-    return VxStringUtil::getDebugString({LabelValuePair::weak("x", x), LabelValuePair::weak("y", y),
-                                         LabelValuePair::weak("w", get_width()), LabelValuePair::weak("h", get_height()),
-                                         LabelValuePair::weak("visible", visible),
-                                         LabelValuePair::weak("velocity", velocity)});
+    return VxStringUtil::getDebugString(
+        {LabelValuePair::weak("x", x), LabelValuePair::weak("y", y), LabelValuePair::weak("w", get_width()),
+         LabelValuePair::weak("h", get_height()), LabelValuePair::weak("visible", visible),
+         LabelValuePair::weak("velocity", velocity)});
 }
 
 void VxObject::destroy() {
@@ -309,7 +341,8 @@ void VxObject::destroy() {
 
 const VxPropertyRegistry& VxObject::staticProperties() {
     static const VxPropertyRegistry r = [] {
-        VxPropertyRegistry reg("vexel.VxObject", &VxBasic::staticProperties(), &vxToParent<VxObject, VxBasic>);
+        VxPropertyRegistry reg("vexel.VxObject", &VxBasic::staticProperties(),
+                               &vxToParent<VxObject, VxBasic>);
         VxPropertyRegistry::Builder<VxObject>(reg)
             .prop("x", &VxObject::x, &VxObject::set_x)
             .prop("y", &VxObject::y, &VxObject::set_y)
@@ -333,9 +366,15 @@ const VxPropertyRegistry& VxObject::staticProperties() {
             .field("angularDrag", &VxObject::angularDrag)
             .field("maxAngular", &VxObject::maxAngular)
             .field("health", &VxObject::health)
-            .field("touching", &VxObject::touching)
-            .field("wasTouching", &VxObject::wasTouching)
-            .prop("allowCollisions", &VxObject::allowCollisions, &VxObject::set_allowCollisions)
+            .prop(
+                "touching", [](VxObject& o) { return o.touching.value; },
+                [](VxObject& o, Int v) { o.touching = VxDirectionFlags(v); })
+            .prop(
+                "wasTouching", [](VxObject& o) { return o.wasTouching.value; },
+                [](VxObject& o, Int v) { o.wasTouching = VxDirectionFlags(v); })
+            .prop(
+                "allowCollisions", [](VxObject& o) { return o.allowCollisions.value; },
+                [](VxObject& o, Int v) { o.set_allowCollisions(VxDirectionFlags(v)); })
             .field("collisionXDrag", &VxObject::collisionXDrag)
             .field("collisionYDrag", &VxObject::collisionYDrag)
             .prop("solid", &VxObject::get_solid, &VxObject::set_solid)

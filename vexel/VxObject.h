@@ -5,6 +5,7 @@
 #include "vexel/VxBasic.h"
 #include "vexel/math/VxPoint.h"
 #include "vexel/math/VxRect.h"
+#include "vexel/util/VxAxes.h"
 #include "vexel/util/VxDirectionFlags.h"
 
 namespace vexel {
@@ -29,15 +30,15 @@ class VxObject : public VxBasic {
 public:
     static Bool defaultPixelPerfectPosition;
     static Float SEPARATE_BIAS;
-    static constexpr Int LEFT = VxDirectionFlags::LEFT;
-    static constexpr Int RIGHT = VxDirectionFlags::RIGHT;
-    static constexpr Int UP = VxDirectionFlags::UP;
-    static constexpr Int DOWN = VxDirectionFlags::DOWN;
-    static constexpr Int NONE = VxDirectionFlags::NONE;
-    static constexpr Int CEILING = VxDirectionFlags::CEILING;
-    static constexpr Int FLOOR = VxDirectionFlags::FLOOR;
-    static constexpr Int WALL = VxDirectionFlags::WALL;
-    static constexpr Int ANY = VxDirectionFlags::ANY;
+    static constexpr VxDirectionFlags LEFT = VxDirectionFlags::LEFT;
+    static constexpr VxDirectionFlags RIGHT = VxDirectionFlags::RIGHT;
+    static constexpr VxDirectionFlags UP = VxDirectionFlags::UP;
+    static constexpr VxDirectionFlags DOWN = VxDirectionFlags::DOWN;
+    static constexpr VxDirectionFlags NONE = VxDirectionFlags::NONE;
+    static constexpr VxDirectionFlags CEILING = VxDirectionFlags::CEILING;
+    static constexpr VxDirectionFlags FLOOR = VxDirectionFlags::FLOOR;
+    static constexpr VxDirectionFlags WALL = VxDirectionFlags::WALL;
+    static constexpr VxDirectionFlags ANY = VxDirectionFlags::ANY;
     // Scratch rectangles of separation, taken from the pool on first use.
     static const Ref<VxRect>& get_firstSeparateVxRect();
     static const Ref<VxRect>& get_secondSeparateVxRect();
@@ -70,9 +71,9 @@ public:
     Float angularDrag = 0;
     Float maxAngular = 10000;
     Float health = 1;
-    Int touching = VxDirectionFlags::NONE;
-    Int wasTouching = VxDirectionFlags::NONE;
-    Int allowCollisions = VxDirectionFlags::ANY;
+    VxDirectionFlags touching = VxDirectionFlags::NONE;
+    VxDirectionFlags wasTouching = VxDirectionFlags::NONE;
+    VxDirectionFlags allowCollisions = VxDirectionFlags::ANY;
     Int collisionXDrag = CollisionDragMode::WHEN_IMMOVABLE;
     Int collisionYDrag = CollisionDragMode::NEVER;
     // The path the object follows; the path refers back to this object.
@@ -88,7 +89,8 @@ public:
     virtual Bool overlaps(VxBasic* objectOrGroup, Bool inScreenSpace = false, VxCamera* camera = nullptr);
     virtual Bool overlapsAt(Float x, Float y, VxBasic* objectOrGroup, Bool inScreenSpace = false,
                             VxCamera* camera = nullptr);
-    virtual Bool overlapsPoint(const Ref<VxPoint>& point, Bool inScreenSpace = false, VxCamera* camera = nullptr);
+    virtual Bool overlapsPoint(const Ref<VxPoint>& point, Bool inScreenSpace = false,
+                               VxCamera* camera = nullptr);
     Bool overlapsCallback(VxBasic* objectOrGroup, Float x, Float y, Bool inScreenSpace, VxCamera* camera);
     Bool overlapsAtCallback(VxBasic* objectOrGroup, Float x, Float y, Bool inScreenSpace, VxCamera* camera);
     Bool inWorldBounds();
@@ -102,13 +104,13 @@ public:
     const Ref<VxRect>& getBoundingBox(VxCamera* camera);
     virtual Bool isOnScreen(VxCamera* camera = nullptr);
     Bool isPixelPerfectRender(VxCamera* camera = nullptr);
-    Bool isTouching(Int direction) const;
-    Bool justTouched(Int direction) const;
+    Bool isTouching(VxDirectionFlags direction) const;
+    Bool justTouched(VxDirectionFlags direction) const;
     void hurt(Float damage);
     virtual void reset(Float x, Float y);
     virtual void setPosition(Float x = 0, Float y = 0);
     virtual void setSize(Float width, Float height);
-    VxObject* screenCenter(Int axes = 0x11);
+    VxObject* screenCenter(VxAxes axes = VxAxes::XY);
 
     virtual Float set_x(Float value);
     virtual Float set_y(Float value);
@@ -121,8 +123,8 @@ public:
     virtual Bool set_moves(Bool value);
     virtual Bool set_immovable(Bool value);
     virtual std::optional<Bool> set_pixelPerfectRender(std::optional<Bool> value);
-    Int set_allowCollisions(Int value) { return allowCollisions = value; }
-    Bool get_solid() const { return (allowCollisions & VxDirectionFlags::ANY) != 0; }
+    VxDirectionFlags set_allowCollisions(VxDirectionFlags value) { return allowCollisions = value; }
+    Bool get_solid() const { return allowCollisions.hasAny(VxDirectionFlags::ANY); }
     Bool get_collisonXDrag() const { return collisionXDrag == CollisionDragMode::WHEN_IMMOVABLE; }
     Bool set_collisonXDrag(Bool value);
     // Detaches the old path and attaches the new one.

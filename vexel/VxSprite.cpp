@@ -10,7 +10,9 @@
 
 namespace vexel {
 
-VxSprite::VxSprite(Float x_, Float y_) : VxObject(x_, y_) { initSpriteVars(); }
+VxSprite::VxSprite(Float x_, Float y_) : VxObject(x_, y_) {
+    initSpriteVars();
+}
 
 VxSprite::VxSprite(SkipInitVars tag, Float x_, Float y_) : VxObject(tag, x_, y_, 0, 0) {}
 
@@ -54,17 +56,28 @@ VxColor VxSprite::set_color(VxColor value) {
     return color;
 }
 
-Int VxSprite::set_facing(Int value) { return facing = value; }
-Bool VxSprite::set_flipX(Bool value) { return flipX = value; }
-Bool VxSprite::set_flipY(Bool value) { return flipY = value; }
-VxSprite::Blend VxSprite::set_blend(Blend value) { return blend = std::move(value); }
+VxDirectionFlags VxSprite::set_facing(VxDirectionFlags value) {
+    return facing = value;
+}
+Bool VxSprite::set_flipX(Bool value) {
+    return flipX = value;
+}
+Bool VxSprite::set_flipY(Bool value) {
+    return flipY = value;
+}
+VxSprite::Blend VxSprite::set_blend(Blend value) {
+    return blend = std::move(value);
+}
 
-Ref<VxRect> VxSprite::set_clipRect(Ref<VxRect> value) { return clipRect = std::move(value); }
+Ref<VxRect> VxSprite::set_clipRect(Ref<VxRect> value) {
+    return clipRect = std::move(value);
+}
 
 void VxSprite::updateColorTransform() {
     if (!colorTransform) return;
     const uint32_t c = color.value;
-    colorTransform->setMultipliers(((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0, alpha);
+    colorTransform->setMultipliers(((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
+                                   alpha);
     dirty = true;
 }
 
@@ -103,18 +116,24 @@ Bool VxSprite::isOnScreen(VxCamera* camera) {
     return result;
 }
 
-Ref<VxSprite> VxSprite::clone() { return makeRef<VxSprite>(); }
+Ref<VxSprite> VxSprite::clone() {
+    return makeRef<VxSprite>();
+}
 
 const VxPropertyRegistry& VxSprite::staticProperties() {
     static const VxPropertyRegistry r = [] {
-        VxPropertyRegistry reg("vexel.VxSprite", &VxObject::staticProperties(), &vxToParent<VxSprite, VxObject>);
+        VxPropertyRegistry reg("vexel.VxSprite", &VxObject::staticProperties(),
+                               &vxToParent<VxSprite, VxObject>);
         VxPropertyRegistry::Builder<VxSprite>(reg)
             .prop("alpha", &VxSprite::alpha, &VxSprite::set_alpha)
-            .prop("facing", &VxSprite::facing, &VxSprite::set_facing)
+            .prop(
+                "facing", [](VxSprite& s) { return s.facing.value; },
+                [](VxSprite& s, Int v) { s.set_facing(VxDirectionFlags(v)); })
             .prop("flipX", &VxSprite::flipX, &VxSprite::set_flipX)
             .prop("flipY", &VxSprite::flipY, &VxSprite::set_flipY)
             .prop(
-                "color", [](VxSprite& s) { return s.color.toInt(); }, [](VxSprite& s, Int v) { s.set_color(VxColor(v)); })
+                "color", [](VxSprite& s) { return s.color.toInt(); },
+                [](VxSprite& s, Int v) { s.set_color(VxColor(v)); })
             .prop(
                 "blend",
                 [](VxSprite& s) -> std::optional<Int> {
@@ -122,7 +141,8 @@ const VxPropertyRegistry& VxSprite::staticProperties() {
                 },
                 [](VxSprite& s, std::optional<Int> v) {
                     if (v && (*v < 0 || *v > static_cast<Int>(platform::BlendMode::SUBTRACT)))
-                        throw Error("Property \"blend\" of vexel.VxSprite takes a blend mode, not " + num::toString(*v));
+                        throw Error("Property \"blend\" of vexel.VxSprite takes a blend mode, not " +
+                                    num::toString(*v));
                     s.set_blend(v ? Blend(static_cast<platform::BlendMode>(*v)) : std::nullopt);
                 })
             .readOnlyField("frameWidth", &VxSprite::frameWidth)

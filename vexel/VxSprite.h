@@ -26,7 +26,7 @@ public:
     ~VxSprite() override;
 
     Float alpha = 1.0;
-    Int facing = VxDirectionFlags::RIGHT;
+    VxDirectionFlags facing = VxDirectionFlags::RIGHT;
     Bool flipX = false;
     Bool flipY = false;
     VxColor color = VxColor(0xFFFFFFFF);
@@ -51,7 +51,7 @@ public:
 
     virtual Float set_alpha(Float value);
     virtual VxColor set_color(VxColor value);
-    virtual Int set_facing(Int value);
+    virtual VxDirectionFlags set_facing(VxDirectionFlags value);
     virtual Bool set_flipX(Bool value);
     virtual Bool set_flipY(Bool value);
     virtual Blend set_blend(Blend value);

@@ -20,7 +20,9 @@ void VxState::openSubState(const Ref<VxSubState>& requested) {
     if (replaced && replaced != requested) dropRequest(std::move(replaced));
 }
 
-void VxState::closeSubState() { _requestSubStateReset = true; }
+void VxState::closeSubState() {
+    _requestSubStateReset = true;
+}
 
 // A request that will never open: it was never created, so nothing of it is shown; this
 // state's policy decides whether it is destroyed as a closing sub-state would be.
@@ -29,16 +31,24 @@ void VxState::dropRequest(Ref<VxSubState> request) {
     if (destroySubStates) request->destroy();
 }
 
-Bool VxState::switchTo(VxState*) { return true; }
+Bool VxState::switchTo(VxState*) {
+    return true;
+}
 
 void VxState::onFocusLost() {}
 void VxState::onFocus() {}
 void VxState::onResize(Int, Int) {}
 
-Ref<VxState> VxState::newInstance() const { return makeRef<VxState>(); }
+Ref<VxState> VxState::newInstance() const {
+    return makeRef<VxState>();
+}
 
-VxColor VxState::get_bgColor() { return VxG::cameras->get_bgColor(); }
-VxColor VxState::set_bgColor(VxColor value) { return VxG::cameras->set_bgColor(value); }
+VxColor VxState::get_bgColor() {
+    return VxG::cameras->get_bgColor();
+}
+VxColor VxState::set_bgColor(VxColor value) {
+    return VxG::cameras->set_bgColor(value);
+}
 
 VxState::SubStateSignal& VxState::get_subStateOpened() {
     if (!_subStateOpened) _subStateOpened.emplace();
@@ -104,13 +114,15 @@ void VxState::destroy() {
 
 const VxPropertyRegistry& VxState::staticProperties() {
     static const VxPropertyRegistry r = [] {
-        VxPropertyRegistry reg("vexel.VxState", &VxTypedGroupBase::staticProperties(), &vxToParent<VxState, VxTypedGroupBase>);
+        VxPropertyRegistry reg("vexel.VxState", &VxTypedGroupBase::staticProperties(),
+                               &vxToParent<VxState, VxTypedGroupBase>);
         VxPropertyRegistry::Builder<VxState>(reg)
             .field("persistentUpdate", &VxState::persistentUpdate)
             .field("persistentDraw", &VxState::persistentDraw)
             .field("destroySubStates", &VxState::destroySubStates)
             .prop(
-                "bgColor", [](VxState& s) { return s.get_bgColor().toInt(); }, [](VxState& s, Int v) { s.set_bgColor(VxColor(v)); })
+                "bgColor", [](VxState& s) { return s.get_bgColor().toInt(); },
+                [](VxState& s, Int v) { s.set_bgColor(VxColor(v)); })
             .object<VxSubState>("subState", [](VxState& s) { return s.subState; });
         return reg;
     }();

@@ -18,7 +18,9 @@ void VxSubState::close() {
     if (parent && parent->subState.get() == this) parent->closeSubState();
 }
 
-VxColor VxSubState::get_bgColor() { return _bgColor; }
+VxColor VxSubState::get_bgColor() {
+    return _bgColor;
+}
 
 VxColor VxSubState::set_bgColor(VxColor value) {
     if (VxG::renderTile && _bgSprite) _bgSprite->set_pixelColor(value);
@@ -50,7 +52,8 @@ void VxSubState::destroy() {
 
 const VxPropertyRegistry& VxSubState::staticProperties() {
     static const VxPropertyRegistry r = [] {
-        VxPropertyRegistry reg("vexel.VxSubState", &VxState::staticProperties(), &vxToParent<VxSubState, VxState>);
+        VxPropertyRegistry reg("vexel.VxSubState", &VxState::staticProperties(),
+                               &vxToParent<VxSubState, VxState>);
         return reg;
     }();
     return r;

@@ -56,7 +56,9 @@ void logSignals(Log& log) {
     s.postGameStart.add([&] { log.push_back("postGameStart"); });
 }
 
-CountingState* counting(VxGame& game) { return static_cast<CountingState*>(game._state.get()); }
+CountingState* counting(VxGame& game) {
+    return static_cast<CountingState*>(game._state.get());
+}
 }  // namespace
 
 TEST(VxGame, StepLengthAndTheAccumulatorCap) {
@@ -211,7 +213,8 @@ TEST(VxGame, StateSwitchAndGameResetRunInTheirOrder) {
     VxG::switchState(makeRef<NamedState>(&log, "second"));
     EXPECT_TRUE(log.empty());
     engine.frame(9);
-    EXPECT_EQ(log, (Log{"preStateSwitch", "first destroy", "preStateCreate", "second create", "postStateSwitch"}));
+    EXPECT_EQ(log,
+              (Log{"preStateSwitch", "first destroy", "preStateCreate", "second create", "postStateSwitch"}));
 
     log.clear();
     VxG::timeScale = 3;

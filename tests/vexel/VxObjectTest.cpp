@@ -40,7 +40,8 @@ TEST(VxObject, OverlapEdgesAreStrictAndPointsIncludeTheTopLeft) {
         Float x, y;
         Bool overlaps;
     };
-    for (const Case& c : {Case{10, 0, false}, Case{9.9, 0, true}, Case{0, -10, false}, Case{-9.9, -9.9, true}}) {
+    for (const Case& c :
+         {Case{10, 0, false}, Case{9.9, 0, true}, Case{0, -10, false}, Case{-9.9, -9.9, true}}) {
         auto b = makeRef<VxObject>(c.x, c.y, 10, 10);
         EXPECT_EQ(a->overlaps(b.get()), c.overlaps) << c.x << "," << c.y;
     }

@@ -30,13 +30,14 @@ struct VxTestEngine {
     ~VxTestEngine() {
         if (game) app.stage().removeChild(game.get());
         game = nullptr;
-        VxG::initStatics();
+        VxG::destroyStatics();
     }
 
     // Makes the game and puts it on the stage.
     VxGame& start(VxStateFactory initialState = nullptr, Int updateFramerate = 120, Int drawFramerate = 120,
                   Bool skipSplash = true) {
-        game = makeRef<VxGame>(1280, 720, std::move(initialState), 1.0, updateFramerate, drawFramerate, skipSplash);
+        game = makeRef<VxGame>(1280, 720, std::move(initialState), 1.0, updateFramerate, drawFramerate,
+                               skipSplash);
         app.stage().addChild(game);
         return *game;
     }

@@ -61,8 +61,8 @@ VxFlicker* VxFlicker::boundTo(VxObject* object) {
     return nullptr;
 }
 
-VxFlicker* VxFlicker::flicker(VxObject* object, Float duration, Float interval, Bool endVisibility, Bool forceRestart,
-                              Callback completionCallback, Callback progressCallback) {
+VxFlicker* VxFlicker::flicker(VxObject* object, Float duration, Float interval, Bool endVisibility,
+                              Bool forceRestart, Callback completionCallback, Callback progressCallback) {
     if (!object) return nullptr;
     if (VxFlicker* running = boundTo(object)) {
         if (!forceRestart) return running;
@@ -77,19 +77,22 @@ VxFlicker* VxFlicker::flicker(VxObject* object, Float duration, Float interval, 
     }
     listenForStateSwitch();
     Ref<VxFlicker> record = pool().get();
-    record->start(object, duration, interval, endVisibility, std::move(completionCallback), std::move(progressCallback));
+    record->start(object, duration, interval, endVisibility, std::move(completionCallback),
+                  std::move(progressCallback));
     boundObjects()[object] = record;
     return record.get();
 }
 
-Bool VxFlicker::isFlickering(VxObject* object) { return boundTo(object) != nullptr; }
+Bool VxFlicker::isFlickering(VxObject* object) {
+    return boundTo(object) != nullptr;
+}
 
 void VxFlicker::stopFlickering(VxObject* object) {
     if (VxFlicker* record = boundTo(object)) record->stop();
 }
 
-void VxFlicker::start(VxObject* object_, Float duration_, Float interval_, Bool endVisibility_, Callback completion,
-                      Callback progress) {
+void VxFlicker::start(VxObject* object_, Float duration_, Float interval_, Bool endVisibility_,
+                      Callback completion, Callback progress) {
     object = object_;
     duration = duration_;
     interval = interval_;
@@ -97,7 +100,8 @@ void VxFlicker::start(VxObject* object_, Float duration_, Float interval_, Bool 
     progressCallback = std::move(progress);
     endVisibility = endVisibility_;
     timer = makeRef<VxTimer>();
-    timer->start(interval, [this](VxTimer* t) { flickerProgress(t); }, num::toInt(duration / interval));
+    timer->start(
+        interval, [this](VxTimer* t) { flickerProgress(t); }, num::toInt(duration / interval));
 }
 
 void VxFlicker::flickerProgress(VxTimer* t) {

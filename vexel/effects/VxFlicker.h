@@ -23,9 +23,9 @@ public:
 
     // The running flicker of the object. Returns null (with a trace line) when no step
     // length is known to toggle at.
-    static VxFlicker* flicker(VxObject* object, Float duration = 1, Float interval = 0.04, Bool endVisibility = true,
-                              Bool forceRestart = true, Callback completionCallback = nullptr,
-                              Callback progressCallback = nullptr);
+    static VxFlicker* flicker(VxObject* object, Float duration = 1, Float interval = 0.04,
+                              Bool endVisibility = true, Bool forceRestart = true,
+                              Callback completionCallback = nullptr, Callback progressCallback = nullptr);
     static Bool isFlickering(VxObject* object);
     static void stopFlickering(VxObject* object);
 
@@ -41,8 +41,8 @@ public:
     Float duration = 0;
     Float interval = 0;
 
-    void start(VxObject* object, Float duration, Float interval, Bool endVisibility, Callback completionCallback,
-               Callback progressCallback);
+    void start(VxObject* object, Float duration, Float interval, Bool endVisibility,
+               Callback completionCallback, Callback progressCallback);
     // Stops at once and leaves the object visible; no callback runs.
     void stop();
     void release();

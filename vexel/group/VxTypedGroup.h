@@ -12,11 +12,10 @@
 #include "vexel/group/VxTypedGroupBase.h"
 #include "vexel/group/VxTypedGroupIterator.h"
 #include "vexel/math/VxRandom.h"
-#include "vexel/util/VxSort.h"
 #include "vexel/util/VxSignal.h"
+#include "vexel/util/VxSort.h"
 
 namespace vexel {
-
 
 // The engine's ordered container of objects: member slots in order, where a removed
 // member may leave an empty slot that the next add fills; an optional maximum size, past
@@ -78,8 +77,7 @@ public:
 
     // Returns the object whether or not the group took it (a full group refuses it).
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref<U> add(const Ref<U>& object) {
+    requires std::is_base_of_v<T, U> Ref<U> add(const Ref<U>& object) {
         if (!object) return nullptr;
         addMember(object.get());
         return object;
@@ -87,8 +85,7 @@ public:
     Ref<T> add(T* object) { return add(Ref<T>(object)); }
 
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref<U> insert(Int position, const Ref<U>& object) {
+    requires std::is_base_of_v<T, U> Ref<U> insert(Int position, const Ref<U>& object) {
         if (!object) return nullptr;
         if (indexOf(object.get()) >= 0) return object;
         if (position < 0) position = 0;
@@ -131,7 +128,9 @@ public:
         if (_memberAdded) _memberAdded->dispatch(newObject.get());
         return newObject;
     }
-    Ref<T> replace(const Ref<T>& oldObject, const Ref<T>& newObject) { return replace(oldObject.get(), newObject); }
+    Ref<T> replace(const Ref<T>& oldObject, const Ref<T>& newObject) {
+        return replace(oldObject.get(), newObject);
+    }
 
     // Recycling without an object class: reuses a non-existing member or asks the factory.
     Ref<T> recycle(const Factory& factory = nullptr, Bool force = false, Bool revive = true) {
@@ -417,10 +416,14 @@ private:
 
     static Bool passes(const VxBasic* m, Filter filter) {
         switch (filter) {
-            case Filter::ALL: return true;
-            case Filter::ALIVE: return m->exists && m->alive;
-            case Filter::DEAD: return !m->alive;
-            case Filter::EXISTS: return m->exists;
+            case Filter::ALL:
+                return true;
+            case Filter::ALIVE:
+                return m->exists && m->alive;
+            case Filter::DEAD:
+                return !m->alive;
+            case Filter::EXISTS:
+                return m->exists;
         }
         return true;
     }
@@ -453,7 +456,8 @@ private:
             Bool pass = passes(m.get(), filter);
             if (!pass && !recurseAll) continue;
             if (recurse) {
-                if (VxTypedGroupBase* g = resolveGroup(m.get())) walkBasic(g, fn, recurse, filter, recurseAll);
+                if (VxTypedGroupBase* g = resolveGroup(m.get()))
+                    walkBasic(g, fn, recurse, filter, recurseAll);
             }
             if (pass) fn(m.get());
         }

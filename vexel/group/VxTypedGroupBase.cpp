@@ -7,7 +7,8 @@ namespace vexel {
 VxTypedGroupBase* VxTypedGroupBase::resolveGroup(VxBasic* objectOrGroup) {
     if (!objectOrGroup) return nullptr;
     // The kind code is a public field, so the class is checked as well.
-    if (objectOrGroup->vexelType == VxObjectKind::GROUP) return dynamic_cast<VxTypedGroupBase*>(objectOrGroup);
+    if (objectOrGroup->vexelType == VxObjectKind::GROUP)
+        return dynamic_cast<VxTypedGroupBase*>(objectOrGroup);
     if (objectOrGroup->vexelType == VxObjectKind::SPRITE_GROUP) {
         auto* spriteGroup = dynamic_cast<VxTypedSpriteGroupBase*>(objectOrGroup);
         return spriteGroup ? spriteGroup->get_innerGroup() : nullptr;
@@ -29,7 +30,8 @@ Bool VxTypedGroupBase::overlaps(const OverlapCallback& callback, VxTypedGroupBas
 
 const VxPropertyRegistry& VxTypedGroupBase::staticProperties() {
     static const VxPropertyRegistry r = [] {
-        VxPropertyRegistry reg("vexel.group.VxTypedGroup", &VxBasic::staticProperties(), &vxToParent<VxTypedGroupBase, VxBasic>);
+        VxPropertyRegistry reg("vexel.group.VxTypedGroup", &VxBasic::staticProperties(),
+                               &vxToParent<VxTypedGroupBase, VxBasic>);
         VxPropertyRegistry::Builder<VxTypedGroupBase>(reg)
             .readOnlyField("length", &VxTypedGroupBase::length)
             .prop("maxSize", &VxTypedGroupBase::maxSize, &VxTypedGroupBase::set_maxSize);

@@ -14,7 +14,8 @@ class VxCamera;
 class VxTypedGroupBase : public VxBasic {
     VX_PROPERTIES(VxTypedGroupBase)
 public:
-    using OverlapCallback = std::function<Bool(VxBasic* member, Float x, Float y, Bool inScreenSpace, VxCamera* camera)>;
+    using OverlapCallback =
+        std::function<Bool(VxBasic* member, Float x, Float y, Bool inScreenSpace, VxCamera* camera)>;
 
     // Number of slots in use; member loops run over 0 .. length - 1.
     Int length = 0;
@@ -30,8 +31,8 @@ public:
     // The object itself when it is a group, a sprite group's inner group, else null.
     static VxTypedGroupBase* resolveGroup(VxBasic* objectOrGroup);
     // True as soon as the callback is true for a member (the length is read once).
-    static Bool overlaps(const OverlapCallback& callback, VxTypedGroupBase* group, Float x, Float y, Bool inScreenSpace,
-                         VxCamera* camera);
+    static Bool overlaps(const OverlapCallback& callback, VxTypedGroupBase* group, Float x, Float y,
+                         Bool inScreenSpace, VxCamera* camera);
 };
 
 }  // namespace vexel

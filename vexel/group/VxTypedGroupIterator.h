@@ -14,7 +14,9 @@ template <class T>
 class VxTypedGroupIterator {
 public:
     VxTypedGroupIterator(const std::vector<Ref<T>>& groupMembers, std::function<Bool(T*)> filter = nullptr)
-        : _groupMembers(&groupMembers), _filter(std::move(filter)), _length(static_cast<Int>(groupMembers.size())) {}
+        : _groupMembers(&groupMembers),
+          _filter(std::move(filter)),
+          _length(static_cast<Int>(groupMembers.size())) {}
 
     Bool hasNext() {
         while (_cursor < _length && static_cast<size_t>(_cursor) < _groupMembers->size()) {

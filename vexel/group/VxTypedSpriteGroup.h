@@ -55,7 +55,8 @@ public:
         offset = makeRef<VxCallbackPoint>([this](VxPoint& p) { transformChildren(offsetTransform, &p); });
         origin = makeRef<VxCallbackPoint>([this](VxPoint& p) { transformChildren(originTransform, &p); });
         scale = makeRef<VxCallbackPoint>([this](VxPoint& p) { transformChildren(scaleTransform, &p); });
-        scrollFactor = makeRef<VxCallbackPoint>([this](VxPoint& p) { transformChildren(scrollFactorTransform, &p); });
+        scrollFactor =
+            makeRef<VxCallbackPoint>([this](VxPoint& p) { transformChildren(scrollFactorTransform, &p); });
         scale->set(1, 1);
         scrollFactor->set(1, 1);
         initMotionVars();
@@ -80,7 +81,9 @@ public:
         }
         return group->remove(sprite, splice);
     }
-    Ref<T> replace(const Ref<T>& oldSprite, const Ref<T>& newSprite) { return group->replace(oldSprite, newSprite); }
+    Ref<T> replace(const Ref<T>& oldSprite, const Ref<T>& newSprite) {
+        return group->replace(oldSprite, newSprite);
+    }
     // A member made here goes into the inner group without being shifted.
     Ref<T> recycle(const typename Group::Factory& factory = nullptr, Bool force = false, Bool revive = true) {
         return group->recycle(factory, force, revive);
@@ -173,11 +176,13 @@ public:
             s->set_alpha(s->alpha * factor);
     }
     static void directAlphaTransform(VxTypedSpriteGroup*, T* s, Float a) { s->set_alpha(a); }
-    static void facingTransform(VxTypedSpriteGroup*, T* s, Int v) { s->set_facing(v); }
+    static void facingTransform(VxTypedSpriteGroup*, T* s, VxDirectionFlags v) { s->set_facing(v); }
     static void flipXTransform(VxTypedSpriteGroup*, T* s, Bool v) { s->set_flipX(v); }
     static void flipYTransform(VxTypedSpriteGroup*, T* s, Bool v) { s->set_flipY(v); }
     static void movesTransform(VxTypedSpriteGroup*, T* s, Bool v) { s->set_moves(v); }
-    static void pixelPerfectTransform(VxTypedSpriteGroup*, T* s, std::optional<Bool> v) { s->set_pixelPerfectRender(v); }
+    static void pixelPerfectTransform(VxTypedSpriteGroup*, T* s, std::optional<Bool> v) {
+        s->set_pixelPerfectRender(v);
+    }
     static void gColorTransform(VxTypedSpriteGroup*, T* s, VxColor v) { s->set_color(v); }
     static void blendTransform(VxTypedSpriteGroup*, T* s, Blend v) { s->set_blend(std::move(v)); }
     static void immovableTransform(VxTypedSpriteGroup*, T* s, Bool v) { s->set_immovable(v); }
@@ -191,7 +196,9 @@ public:
     static void offsetTransform(VxTypedSpriteGroup* g, T* s, VxPoint* p) { copyPoint(g, s->offset.get(), p); }
     static void originTransform(VxTypedSpriteGroup* g, T* s, VxPoint* p) { copyPoint(g, s->origin.get(), p); }
     static void scaleTransform(VxTypedSpriteGroup* g, T* s, VxPoint* p) { copyPoint(g, s->scale.get(), p); }
-    static void scrollFactorTransform(VxTypedSpriteGroup* g, T* s, VxPoint* p) { copyPoint(g, s->scrollFactor.get(), p); }
+    static void scrollFactorTransform(VxTypedSpriteGroup* g, T* s, VxPoint* p) {
+        copyPoint(g, s->scrollFactor.get(), p);
+    }
     // The group's clip rectangle in the member's own frame, in a rectangle from the pool.
     static void clipRectTransform(VxTypedSpriteGroup* g, T* s, VxRect* r) {
         if (!r)
@@ -225,7 +232,7 @@ public:
         }
         return alpha = value;
     }
-    Int set_facing(Int value) override {
+    VxDirectionFlags set_facing(VxDirectionFlags value) override {
         if (exists && facing != value) transformChildren(facingTransform, value);
         return facing = value;
     }
@@ -307,7 +314,8 @@ public:
         }
         return false;
     }
-    Bool overlapsPoint(const Ref<VxPoint>& point, Bool inScreenSpace = false, VxCamera* camera = nullptr) override {
+    Bool overlapsPoint(const Ref<VxPoint>& point, Bool inScreenSpace = false,
+                       VxCamera* camera = nullptr) override {
         if (!_sprites) return false;
         for (size_t i = 0; i < _sprites->size(); ++i) {
             Ref<T> m = (*_sprites)[i];
@@ -376,7 +384,8 @@ public:
         _skipTransformChildren = false;
     }
     void destroy() override {
-        for (Ref<VxPoint>* p : {&offset, &origin, &scale, &scrollFactor}) *p = VxDestroyUtil::destroy(std::move(*p));
+        for (Ref<VxPoint>* p : {&offset, &origin, &scale, &scrollFactor})
+            *p = VxDestroyUtil::destroy(std::move(*p));
         if (Ref<Group> g = std::move(group)) g->destroy();
         group = nullptr;
         _sprites = nullptr;

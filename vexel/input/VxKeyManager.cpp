@@ -7,17 +7,19 @@
 namespace vexel {
 
 namespace {
-Bool isState(Int s) { return s >= VxInputState::JUST_RELEASED && s <= VxInputState::JUST_PRESSED; }
+Bool isState(Int s) {
+    return s >= VxInputState::JUST_RELEASED && s <= VxInputState::JUST_PRESSED;
+}
 }  // namespace
 
 VxKeyManager::VxKeyManager(platform::Stage* stage) : _stage(stage) {
     if (!_stage) return;
     _stage->addEventListener(
-        platform::KeyboardEvent::KEY_DOWN, [this](platform::Event& e) { onKeyDown(static_cast<platform::KeyboardEvent&>(e)); },
-        0, this);
+        platform::KeyboardEvent::KEY_DOWN,
+        [this](platform::Event& e) { onKeyDown(static_cast<platform::KeyboardEvent&>(e)); }, 0, this);
     _stage->addEventListener(
-        platform::KeyboardEvent::KEY_UP, [this](platform::Event& e) { onKeyUp(static_cast<platform::KeyboardEvent&>(e)); }, 0,
-        this);
+        platform::KeyboardEvent::KEY_UP,
+        [this](platform::Event& e) { onKeyUp(static_cast<platform::KeyboardEvent&>(e)); }, 0, this);
 }
 
 VxKeyManager::~VxKeyManager() {
@@ -33,7 +35,9 @@ void VxKeyManager::addKey(Int code) {
     _keyListMap[code] = input;
 }
 
-Int VxKeyManager::resolveKeyCode(const platform::KeyboardEvent& event) { return static_cast<Int>(event.keyCode); }
+Int VxKeyManager::resolveKeyCode(const platform::KeyboardEvent& event) {
+    return static_cast<Int>(event.keyCode);
+}
 
 void VxKeyManager::onKeyDown(platform::KeyboardEvent& event) {
     Int code = resolveKeyCode(event);
@@ -59,7 +63,8 @@ void VxKeyManager::updateKeyStates(Int key, Bool down) {
 void VxKeyManager::handlePreventDefaultKeys(Int key, platform::KeyboardEvent& event) {
     VxInput* input = getKey(key);
     if (!input) return;
-    if (std::find(preventDefaultKeys.begin(), preventDefaultKeys.end(), input->ID) != preventDefaultKeys.end())
+    if (std::find(preventDefaultKeys.begin(), preventDefaultKeys.end(), input->ID) !=
+        preventDefaultKeys.end())
         event.stopImmediatePropagation();
 }
 

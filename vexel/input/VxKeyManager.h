@@ -38,8 +38,12 @@ public:
     Bool checkStatusUnsafe(Int key, Int state) const;
     // True as soon as one entry is satisfied; codes without an input are skipped.
     Bool checkKeyArrayState(const std::vector<Int>& keys, Int state) const;
-    Bool anyPressed(const std::vector<Int>& keys) const { return checkKeyArrayState(keys, VxInputState::PRESSED); }
-    Bool anyJustPressed(const std::vector<Int>& keys) const { return checkKeyArrayState(keys, VxInputState::JUST_PRESSED); }
+    Bool anyPressed(const std::vector<Int>& keys) const {
+        return checkKeyArrayState(keys, VxInputState::PRESSED);
+    }
+    Bool anyJustPressed(const std::vector<Int>& keys) const {
+        return checkKeyArrayState(keys, VxInputState::JUST_PRESSED);
+    }
     Bool anyJustReleased(const std::vector<Int>& keys) const {
         return checkKeyArrayState(keys, VxInputState::JUST_RELEASED);
     }

@@ -8,7 +8,9 @@
 namespace vexel {
 
 namespace {
-VxCamera* cameraOr(VxCamera* camera) { return camera ? camera : VxG::get_camera().get(); }
+VxCamera* cameraOr(VxCamera* camera) {
+    return camera ? camera : VxG::get_camera().get();
+}
 }  // namespace
 
 Ref<VxPoint> VxPointer::getScreenPosition(VxCamera* camera, Ref<VxPoint> result) const {
@@ -18,10 +20,12 @@ Ref<VxPoint> VxPointer::getScreenPosition(VxCamera* camera, Ref<VxPoint> result)
         result->set(_globalScreenX, _globalScreenY);
         return result;
     }
-    result->set_x(((camera->zoom - camera->initialZoom) * (camera->width * 0.5) + (_globalScreenX - camera->x)) /
-                  camera->zoom);
-    result->set_y(((camera->zoom - camera->initialZoom) * (camera->height * 0.5) + (_globalScreenY - camera->y)) /
-                  camera->zoom);
+    result->set_x(
+        ((camera->zoom - camera->initialZoom) * (camera->width * 0.5) + (_globalScreenX - camera->x)) /
+        camera->zoom);
+    result->set_y(
+        ((camera->zoom - camera->initialZoom) * (camera->height * 0.5) + (_globalScreenY - camera->y)) /
+        camera->zoom);
     return result;
 }
 

@@ -9,7 +9,8 @@ namespace vexel {
 // up. VxG.swipes holds the step's swipes and is emptied after every update.
 class VxSwipe : public RefCounted {
 public:
-    VxSwipe(Int id_, Ref<VxPoint> startPosition_, Ref<VxPoint> endPosition_, Int startTimeInTicks_, Int endTimeInTicks_)
+    VxSwipe(Int id_, Ref<VxPoint> startPosition_, Ref<VxPoint> endPosition_, Int startTimeInTicks_,
+            Int endTimeInTicks_)
         : ID(id_),
           startPosition(std::move(startPosition_)),
           endPosition(std::move(endPosition_)),

@@ -4,7 +4,9 @@
 
 namespace vexel {
 
-VxBGSprite::VxBGSprite() : VxSprite(0, 0) { scrollFactor->set(0, 0); }
+VxBGSprite::VxBGSprite() : VxSprite(0, 0) {
+    scrollFactor->set(0, 0);
+}
 
 void VxBGSprite::draw() {
     const Ref<VxCameraList>& list = get_cameras();
@@ -13,7 +15,8 @@ void VxBGSprite::draw() {
     const Float pixelAlpha = ((c >> 24) & 0xFF) / 255.0 * alpha;
     for (size_t i = 0; i < list->size(); ++i) {
         Ref<VxCamera> camera = (*list)[i];
-        if (camera && camera->visible && camera->exists) camera->fill(VxColor(c & 0xFFFFFFu), true, pixelAlpha);
+        if (camera && camera->visible && camera->exists)
+            camera->fill(VxColor(c & 0xFFFFFFu), true, pixelAlpha);
     }
 }
 

@@ -42,7 +42,8 @@ public:
 
     // A number tween on the global manager from one value to another over the duration in
     // seconds; the function gets each new value.
-    static Ref<NumTween> num(Float fromValue, Float toValue, Float duration = 1, VxTweenOptions* options = nullptr,
+    static Ref<NumTween> num(Float fromValue, Float toValue, Float duration = 1,
+                             VxTweenOptions* options = nullptr,
                              std::function<void(Float)> tweenFunction = nullptr);
 
     VxTween(VxTweenOptions* options, VxTweenManager* manager);

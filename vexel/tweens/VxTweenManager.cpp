@@ -15,7 +15,8 @@ VxTweenManager::VxTweenManager() {
 }
 
 VxTweenManager::~VxTweenManager() {
-    if (_listening && VxG::signals) VxG::signals->preStateSwitch.remove(VxListener<void()>(this, &VxTweenManager::clear));
+    if (_listening && VxG::signals)
+        VxG::signals->preStateSwitch.remove(VxListener<void()>(this, &VxTweenManager::clear));
 }
 
 Ref<NumTween> VxTweenManager::num(Float fromValue, Float toValue, Float duration, VxTweenOptions* options,
@@ -92,7 +93,8 @@ void VxTweenManager::update(Float elapsed) {
 
 void VxTweenManager::destroy() {
     VxBasic::destroy();
-    if (_listening && VxG::signals) VxG::signals->preStateSwitch.remove(VxListener<void()>(this, &VxTweenManager::clear));
+    if (_listening && VxG::signals)
+        VxG::signals->preStateSwitch.remove(VxListener<void()>(this, &VxTweenManager::clear));
     _listening = false;
 }
 

@@ -9,8 +9,8 @@ namespace vexel {
 
 String vxShortClassName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     String name = status == 0 && demangled ? String(demangled.get()) : String(type.name());
     // Drop template arguments, then everything up to the last namespace separator.
     size_t angle = name.find('<');

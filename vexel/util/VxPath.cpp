@@ -240,7 +240,8 @@ VxPath* VxPath::addPoint(const Ref<VxPoint>& node, Bool asReference) {
 VxPath* VxPath::addPointAt(const Ref<VxPoint>& node, Int index, Bool asReference) {
     if (!node || index < 0) return this;
     size_t i = static_cast<size_t>(index) > _nodes.size() ? _nodes.size() : static_cast<size_t>(index);
-    _nodes.insert(_nodes.begin() + static_cast<std::ptrdiff_t>(i), asReference ? node : VxPoint::get(node->x, node->y));
+    _nodes.insert(_nodes.begin() + static_cast<std::ptrdiff_t>(i),
+                  asReference ? node : VxPoint::get(node->x, node->y));
     return this;
 }
 
@@ -270,7 +271,11 @@ Ref<VxPoint> VxPath::removeAt(Int index) {
     return p;
 }
 
-Ref<VxPoint> VxPath::head() const { return _nodes.empty() ? nullptr : _nodes.front(); }
-Ref<VxPoint> VxPath::tail() const { return _nodes.empty() ? nullptr : _nodes.back(); }
+Ref<VxPoint> VxPath::head() const {
+    return _nodes.empty() ? nullptr : _nodes.front();
+}
+Ref<VxPoint> VxPath::tail() const {
+    return _nodes.empty() ? nullptr : _nodes.back();
+}
 
 }  // namespace vexel

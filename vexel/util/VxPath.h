@@ -55,8 +55,8 @@ public:
 
     VxPath* reset();
     VxPath* setProperties(Float speed = 100, Int mode = FORWARD, Bool autoRotate = false);
-    VxPath* start(const Nodes* nodes = nullptr, Float speed = 100, Int mode = FORWARD, Bool autoRotate = false,
-                  Bool nodesAsReference = false);
+    VxPath* start(const Nodes* nodes = nullptr, Float speed = 100, Int mode = FORWARD,
+                  Bool autoRotate = false, Bool nodesAsReference = false);
     VxPath* restart();
     void setNode(Int nodeIndex);
     void update(Float elapsed);

@@ -5,11 +5,16 @@ namespace vexel {
 namespace {
 const char* typeName(VxPropertyType t) {
     switch (t) {
-        case VxPropertyType::BOOL: return "Bool";
-        case VxPropertyType::INT: return "Int";
-        case VxPropertyType::FLOAT: return "Float";
-        case VxPropertyType::STRING: return "String";
-        case VxPropertyType::OBJECT: return "object";
+        case VxPropertyType::BOOL:
+            return "Bool";
+        case VxPropertyType::INT:
+            return "Int";
+        case VxPropertyType::FLOAT:
+            return "Float";
+        case VxPropertyType::STRING:
+            return "String";
+        case VxPropertyType::OBJECT:
+            return "object";
     }
     return "value";
 }
@@ -59,7 +64,9 @@ VxPropertyRegistry::Found VxPropertyRegistry::find(void* self, std::string_view 
     return {};
 }
 
-bool VxPropertyRegistry::has(std::string_view name) const { return find(nullptr, name).property != nullptr; }
+bool VxPropertyRegistry::has(std::string_view name) const {
+    return find(nullptr, name).property != nullptr;
+}
 
 bool VxPropertyRegistry::isA(std::string_view className) const {
     for (const VxPropertyRegistry* r = this; r; r = r->parent_)
@@ -88,14 +95,28 @@ void VxPropertyRegistry::check(const VxProperty& p, const Dynamic& value) const 
         ok = p.nullable;
     } else {
         switch (p.type) {
-            case VxPropertyType::BOOL: ok = value.is_boolean(); break;
-            case VxPropertyType::INT: ok = fitsInt(value); break;
-            case VxPropertyType::FLOAT: ok = value.is_number(); break;
-            case VxPropertyType::STRING: ok = value.is_string(); break;
-            case VxPropertyType::OBJECT: ok = false; break;
+            case VxPropertyType::BOOL:
+                ok = value.is_boolean();
+                break;
+            case VxPropertyType::INT:
+                ok = fitsInt(value);
+                break;
+            case VxPropertyType::FLOAT:
+                ok = value.is_number();
+                break;
+            case VxPropertyType::STRING:
+                ok = value.is_string();
+                break;
+            case VxPropertyType::OBJECT:
+                ok = false;
+                break;
         }
     }
-    if (!ok) refuse(p.name, String("takes ") + (p.nullable ? "null or " : "") + (p.type == VxPropertyType::INT ? "a 32-bit Int" : String("a ") + typeName(p.type)) + ", not " + dynamicTypeName(value));
+    if (!ok)
+        refuse(p.name,
+               String("takes ") + (p.nullable ? "null or " : "") +
+                   (p.type == VxPropertyType::INT ? "a 32-bit Int" : String("a ") + typeName(p.type)) +
+                   ", not " + dynamicTypeName(value));
 }
 
 Dynamic VxPropertyRegistry::get(void* self, std::string_view name) const {
@@ -117,7 +138,8 @@ void VxPropertyRegistry::set(void* self, std::string_view name, const Dynamic& v
 VxPropertyTarget VxPropertyRegistry::getObject(void* self, std::string_view name) const {
     Found f = find(self, name);
     if (!f.property) throw Error(className_ + " has no property \"" + String(name) + "\"");
-    if (f.property->type != VxPropertyType::OBJECT) refuse(name, String("holds a ") + typeName(f.property->type) + ", not an object");
+    if (f.property->type != VxPropertyType::OBJECT)
+        refuse(name, String("holds a ") + typeName(f.property->type) + ", not an object");
     return f.property->getObject(f.self);
 }
 
@@ -125,11 +147,13 @@ void VxPropertyRegistry::setObject(void* self, std::string_view name, const VxPr
     Found f = find(self, name);
     if (!f.property) throw Error(className_ + " has no property \"" + String(name) + "\"");
     const VxProperty& p = *f.property;
-    if (p.type != VxPropertyType::OBJECT) refuse(name, String("holds a ") + typeName(p.type) + ", not an object");
+    if (p.type != VxPropertyType::OBJECT)
+        refuse(name, String("holds a ") + typeName(p.type) + ", not an object");
     if (!p.setObject) refuse(name, "is read-only");
     if (!value.self && !p.nullable) refuse(name, "cannot be null");
     if (!p.setObject(f.self, value))
-        refuse(name, "takes a " + p.objectRegistry().className() + ", not a " + (value.registry ? value.registry->className() : String("value")));
+        refuse(name, "takes a " + p.objectRegistry().className() + ", not a " +
+                         (value.registry ? value.registry->className() : String("value")));
 }
 
 VxPropertyRegistry::Found VxPropertyRegistry::resolvePath(void* self, std::string_view path) const {

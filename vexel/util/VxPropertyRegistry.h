@@ -24,7 +24,6 @@ struct PropertyOptional<std::optional<T>> : std::true_type {
 };
 }  // namespace detail
 
-
 // What a property by name holds. Objects are reached through their own registry.
 enum class VxPropertyType { BOOL, INT, FLOAT, STRING, OBJECT };
 
@@ -55,9 +54,9 @@ struct VxProperty {
     // a class can hold objects of its own class).
     const VxPropertyRegistry& (*objectRegistry)() = nullptr;
 
-    std::function<Dynamic(void*)> get;                     // value types
-    std::function<void(void*, const Dynamic&)> set;        // value types, already checked
-    std::function<VxPropertyTarget(void*)> getObject;      // OBJECT
+    std::function<Dynamic(void*)> get;                              // value types
+    std::function<void(void*, const Dynamic&)> set;                 // value types, already checked
+    std::function<VxPropertyTarget(void*)> getObject;               // OBJECT
     std::function<bool(void*, const VxPropertyTarget&)> setObject;  // OBJECT: false if refused
 
     bool writable() const { return type == VxPropertyType::OBJECT ? bool(setObject) : bool(set); }
@@ -71,7 +70,8 @@ class VxPropertyRegistry {
 public:
     using ToParent = void* (*)(void*);
 
-    VxPropertyRegistry(String className, const VxPropertyRegistry* parent = nullptr, ToParent toParent = nullptr);
+    VxPropertyRegistry(String className, const VxPropertyRegistry* parent = nullptr,
+                       ToParent toParent = nullptr);
 
     const String& className() const { return className_; }
     const VxPropertyRegistry* parent() const { return parent_; }
@@ -108,7 +108,8 @@ public:
         template <class T>
         Builder& field(const char* name, T C::*member) {
             return prop(
-                name, [member](C& c) -> T { return c.*member; }, [member](C& c, T v) { c.*member = std::move(v); });
+                name, [member](C& c) -> T { return c.*member; },
+                [member](C& c, T v) { c.*member = std::move(v); });
         }
         template <class T>
         Builder& readOnlyField(const char* name, T C::*member) {
@@ -119,7 +120,9 @@ public:
         Builder& prop(const char* name, G getter, S setter) {
             using T = std::decay_t<std::invoke_result_t<G, C&>>;
             VxProperty p = valueProperty<T>(name, getter);
-            p.set = [setter](void* self, const Dynamic& v) { std::invoke(setter, *static_cast<C*>(self), fromDynamic<T>(v)); };
+            p.set = [setter](void* self, const Dynamic& v) {
+                std::invoke(setter, *static_cast<C*>(self), fromDynamic<T>(v));
+            };
             r_.add(std::move(p));
             return *this;
         }
@@ -163,7 +166,9 @@ public:
             p.name = name;
             p.type = typeOf<T>();
             p.nullable = detail::PropertyOptional<T>::value;
-            p.get = [getter](void* self) { return toDynamic<T>(std::invoke(getter, *static_cast<C*>(self))); };
+            p.get = [getter](void* self) {
+                return toDynamic<T>(std::invoke(getter, *static_cast<C*>(self)));
+            };
             return p;
         }
         template <class O, class G>
@@ -199,7 +204,8 @@ public:
         else if constexpr (std::is_same_v<V, String>)
             return VxPropertyType::STRING;
         else
-            static_assert(std::is_same_v<V, bool>, "properties by name hold Bool, Int, Float, String or objects");
+            static_assert(std::is_same_v<V, bool>,
+                          "properties by name hold Bool, Int, Float, String or objects");
     }
 
     template <class T>
@@ -246,18 +252,26 @@ private:
 
 // Declares the members by name of a class: its registry (built on first use) and the
 // virtual accessors through which a base pointer reaches the most derived class's table.
-#define VX_PROPERTIES(Class)                                      \
-public:                                                           \
-    static const ::vexel::VxPropertyRegistry& staticProperties(); \
-    const ::vexel::VxPropertyRegistry& propertyRegistry() const override { return staticProperties(); } \
-    void* propertySelf() override { return static_cast<void*>(this); }
+#define VX_PROPERTIES(Class)                                               \
+public:                                                                    \
+    static const ::vexel::VxPropertyRegistry& staticProperties();          \
+    const ::vexel::VxPropertyRegistry& propertyRegistry() const override { \
+        return staticProperties();                                         \
+    }                                                                      \
+    void* propertySelf() override {                                        \
+        return static_cast<void*>(this);                                   \
+    }
 
 // For the root of a hierarchy: the same, declaring the virtual accessors.
-#define VX_PROPERTIES_ROOT(Class)                                  \
-public:                                                            \
-    static const ::vexel::VxPropertyRegistry& staticProperties();  \
-    virtual const ::vexel::VxPropertyRegistry& propertyRegistry() const { return staticProperties(); } \
-    virtual void* propertySelf() { return static_cast<void*>(this); }
+#define VX_PROPERTIES_ROOT(Class)                                         \
+public:                                                                   \
+    static const ::vexel::VxPropertyRegistry& staticProperties();         \
+    virtual const ::vexel::VxPropertyRegistry& propertyRegistry() const { \
+        return staticProperties();                                        \
+    }                                                                     \
+    virtual void* propertySelf() {                                        \
+        return static_cast<void*>(this);                                  \
+    }
 
 // The cast a derived registry uses to reach its parent's accessors.
 template <class Derived, class Base>

@@ -62,6 +62,8 @@ void VxTimer::onLoopFinished() {
     }
 }
 
-void VxTimer::destroy() { onComplete = nullptr; }
+void VxTimer::destroy() {
+    onComplete = nullptr;
+}
 
 }  // namespace vexel

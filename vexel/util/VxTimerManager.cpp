@@ -14,7 +14,8 @@ VxTimerManager::VxTimerManager() {
 }
 
 VxTimerManager::~VxTimerManager() {
-    if (_listening && VxG::signals) VxG::signals->preStateSwitch.remove(VxListener<void()>(this, &VxTimerManager::clear));
+    if (_listening && VxG::signals)
+        VxG::signals->preStateSwitch.remove(VxListener<void()>(this, &VxTimerManager::clear));
 }
 
 void VxTimerManager::update(Float elapsed) {
@@ -86,7 +87,9 @@ void VxTimerManager::dropAll() {
     dropped.swap(_timers);
 }
 
-void VxTimerManager::clear() { dropAll(); }
+void VxTimerManager::clear() {
+    dropAll();
+}
 
 void VxTimerManager::forEach(const std::function<void(VxTimer*)>& function) {
     for (size_t i = 0; i < _timers.size(); ++i) {
@@ -98,7 +101,8 @@ void VxTimerManager::forEach(const std::function<void(VxTimer*)>& function) {
 void VxTimerManager::destroy() {
     dropAll();
     std::vector<Ref<VxTimer>>().swap(_timers);
-    if (_listening && VxG::signals) VxG::signals->preStateSwitch.remove(VxListener<void()>(this, &VxTimerManager::clear));
+    if (_listening && VxG::signals)
+        VxG::signals->preStateSwitch.remove(VxListener<void()>(this, &VxTimerManager::clear));
     _listening = false;
     VxBasic::destroy();
 }

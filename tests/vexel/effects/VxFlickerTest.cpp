@@ -49,7 +49,8 @@ TEST(VxFlicker, RestartsStopsAndEndlessFlickers) {
     engine.start();
     auto o = makeRef<VxObject>();
     Int completions = 0;
-    VxFlicker* endless = VxFlicker::flicker(o.get(), 0.03, 0.04, true, true, [&](VxFlicker*) { ++completions; });
+    VxFlicker* endless =
+        VxFlicker::flicker(o.get(), 0.03, 0.04, true, true, [&](VxFlicker*) { ++completions; });
     EXPECT_EQ(endless->timer->loops, 0);
     for (int i = 0; i < 100; ++i) step(0.04);
     EXPECT_TRUE(VxFlicker::isFlickering(o.get()));

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "vexel/VxTestEngine.h"
 #include "vexel/VxCamera.h"
+#include "vexel/VxTestEngine.h"
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/group/VxTypedSpriteGroup.h"
 
@@ -114,8 +114,8 @@ TEST(VxTypedGroup, RecyclingBoundedAndGrowing) {
     EXPECT_EQ(ring->length, 3);
     std::vector<VxBasic*> order;
     for (int i = 0; i < 4; ++i) order.push_back(ring->recycle(factory).get());
-    EXPECT_EQ(order, (std::vector<VxBasic*>{ring->members[0].get(), ring->members[1].get(), ring->members[2].get(),
-                                            ring->members[0].get()}));
+    EXPECT_EQ(order, (std::vector<VxBasic*>{ring->members[0].get(), ring->members[1].get(),
+                                            ring->members[2].get(), ring->members[0].get()}));
     EXPECT_TRUE(ring->members[0]->exists && ring->members[0]->alive);  // revived although dead
 
     // Growing: the first member that does not exist, revived; a new one when all exist.
@@ -220,7 +220,9 @@ TEST(VxTypedGroup, SortIsStableAndAllocatesNothingOnceWarm) {
     for (Int i = 0; i < 100; ++i) g->add(makeRef<Member>())->key = (i * 7) % 5;
     std::vector<Member*> before(g->length);
     for (Int i = 0; i < g->length; ++i) before[i] = g->members[i].get();
-    auto byKey = [](Int order, Member* a, Member* b) { return a->key < b->key ? order : a->key > b->key ? -order : 0; };
+    auto byKey = [](Int order, Member* a, Member* b) {
+        return a->key < b->key ? order : a->key > b->key ? -order : 0;
+    };
     g->sort(byKey);
     for (Int i = 1; i < g->length; ++i) {
         Member* a = g->members[i - 1].get();

@@ -48,7 +48,8 @@ const VxPropertyRegistry& Shape::staticProperties() {
             .field("smooth", &Shape::smooth)
             .prop("width", &Shape::get_width, &Shape::set_width)
             .readOnlyField("setterCalls", &Shape::setterCalls)
-            .object<Shape>("child", [](Shape& s) { return s.child; }, [](Shape& s, Shape* c) { s.child = c; });
+            .object<Shape>(
+                "child", [](Shape& s) { return s.child; }, [](Shape& s, Shape* c) { s.child = c; });
         return reg;
     }();
     return r;
@@ -63,8 +64,12 @@ const VxPropertyRegistry& Box::staticProperties() {
     return r;
 }
 
-Dynamic get(Shape& s, const char* name) { return s.propertyRegistry().get(s.propertySelf(), name); }
-void set(Shape& s, const char* name, const Dynamic& v) { s.propertyRegistry().set(s.propertySelf(), name, v); }
+Dynamic get(Shape& s, const char* name) {
+    return s.propertyRegistry().get(s.propertySelf(), name);
+}
+void set(Shape& s, const char* name, const Dynamic& v) {
+    s.propertyRegistry().set(s.propertySelf(), name, v);
+}
 }  // namespace
 
 TEST(VxPropertyRegistry, ReadsAndWritesThroughTheMostDerivedClass) {

@@ -31,7 +31,8 @@ TEST(VxTimer, LoopsCountFirstAndCallOncePerUpdate) {
     // 0.5 s, three loops, 1.25 s at once: two loops, one callback, 0.25 s kept.
     calls = 0;
     auto three = t.make();
-    three->start(0.5, [&](VxTimer*) { ++calls; }, 3);
+    three->start(
+        0.5, [&](VxTimer*) { ++calls; }, 3);
     t.manager->update(1.25);
     EXPECT_EQ(three->get_elapsedLoops(), 2);
     EXPECT_EQ(calls, 1);
@@ -43,7 +44,8 @@ TEST(VxTimer, LoopsCountFirstAndCallOncePerUpdate) {
     // Time 0 with three loops: all at once, one callback.
     calls = 0;
     auto instant = t.make();
-    instant->start(0, [&](VxTimer*) { ++calls; }, 3);
+    instant->start(
+        0, [&](VxTimer*) { ++calls; }, 3);
     t.manager->update(0.01);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(instant->finished);
@@ -59,7 +61,8 @@ TEST(VxTimer, AnEndlessTimerOfNoLengthDoesNotHang) {
     Timers t;
     Int calls = 0;
     auto endless = t.make();
-    endless->start(0, [&](VxTimer*) { ++calls; }, 0);
+    endless->start(
+        0, [&](VxTimer*) { ++calls; }, 0);
     t.manager->update(1.0 / 120);
     t.manager->update(1.0 / 120);
     EXPECT_EQ(calls, 2);  // one loop per update
@@ -111,17 +114,20 @@ TEST(VxTimer, CompleteAllAndRemoveOrder) {
     Timers t;
     Int calls = 0;
     auto three = t.make();
-    three->start(1, [&](VxTimer*) { ++calls; }, 3);
+    three->start(
+        1, [&](VxTimer*) { ++calls; }, 3);
     t.manager->update(1);
     calls = 0;
     auto endless = t.make();
     endless->start(1, nullptr, 0);
     auto paused = t.make();
-    paused->start(1, [&](VxTimer*) { ++calls; }, 2);
+    paused->start(
+        1, [&](VxTimer*) { ++calls; }, 2);
     paused->active = false;
     // A callback that pauses its own timer cannot keep completeAll going.
     auto self = t.make();
-    self->start(1, [&](VxTimer* timer) { timer->active = false; }, 5);
+    self->start(
+        1, [&](VxTimer* timer) { timer->active = false; }, 5);
     t.manager->completeAll();
     EXPECT_EQ(calls, 2);
     EXPECT_TRUE(three->finished);

@@ -22,7 +22,9 @@ VxMouse::VxMouse(Ref<platform::Sprite> container) : cursorContainer(std::move(co
     listen(platform::MouseEvent::MOUSE_WHEEL, [this](platform::Event& e) { onMouseWheel(e); });
 }
 
-VxMouse::~VxMouse() { destroy(); }
+VxMouse::~VxMouse() {
+    destroy();
+}
 
 void VxMouse::listen(const char* type, platform::EventDispatcher::Listener listener) {
     if (_stage) _stage->addEventListener(type, std::move(listener), 0, this);
@@ -67,15 +69,17 @@ void VxMouse::onMouseLeave(platform::Event& event) {
 
 void VxMouse::destroy() {
     if (_stage) {
-        for (const char* type : {platform::MouseEvent::MOUSE_DOWN, platform::MouseEvent::MOUSE_UP,
-                                 platform::MouseEvent::MIDDLE_MOUSE_DOWN, platform::MouseEvent::MIDDLE_MOUSE_UP,
-                                 platform::MouseEvent::RIGHT_MOUSE_DOWN, platform::MouseEvent::RIGHT_MOUSE_UP,
-                                 platform::Event::MOUSE_LEAVE, platform::MouseEvent::MOUSE_WHEEL})
+        for (const char* type :
+             {platform::MouseEvent::MOUSE_DOWN, platform::MouseEvent::MOUSE_UP,
+              platform::MouseEvent::MIDDLE_MOUSE_DOWN, platform::MouseEvent::MIDDLE_MOUSE_UP,
+              platform::MouseEvent::RIGHT_MOUSE_DOWN, platform::MouseEvent::RIGHT_MOUSE_UP,
+              platform::Event::MOUSE_LEAVE, platform::MouseEvent::MOUSE_WHEEL})
             _stage->removeEventListener(type, this);
         _stage = nullptr;
     }
     cursorContainer = nullptr;
-    for (Ref<VxMouseButton>* b : {&_leftButton, &_middleButton, &_rightButton}) *b = VxDestroyUtil::destroy(std::move(*b));
+    for (Ref<VxMouseButton>* b : {&_leftButton, &_middleButton, &_rightButton})
+        *b = VxDestroyUtil::destroy(std::move(*b));
 }
 
 }  // namespace vexel

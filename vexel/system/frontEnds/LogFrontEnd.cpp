@@ -9,7 +9,8 @@ LogFrontEnd::LogFrontEnd() {
 }
 
 Bool LogFrontEnd::set_redirectTraces(Bool value) {
-    platform::setTraceSink(value ? platform::TraceSink(&LogFrontEnd::processTraceData) : _standardTraceFunction);
+    platform::setTraceSink(value ? platform::TraceSink(&LogFrontEnd::processTraceData)
+                                 : _standardTraceFunction);
     return redirectTraces = value;
 }
 

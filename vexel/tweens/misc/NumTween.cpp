@@ -2,7 +2,8 @@
 
 namespace vexel {
 
-NumTween* NumTween::tween(Float fromValue, Float toValue, Float duration_, std::function<void(Float)> tweenFunction) {
+NumTween* NumTween::tween(Float fromValue, Float toValue, Float duration_,
+                          std::function<void(Float)> tweenFunction) {
     _tweenFunction = std::move(tweenFunction);
     value = _start = fromValue;
     _range = toValue - fromValue;

@@ -16,7 +16,8 @@ public:
     Float _start = 0;
     Float _range = 0;
 
-    NumTween* tween(Float fromValue, Float toValue, Float duration, std::function<void(Float)> tweenFunction = nullptr);
+    NumTween* tween(Float fromValue, Float toValue, Float duration,
+                    std::function<void(Float)> tweenFunction = nullptr);
     void update(Float elapsed) override;
     void destroy() override;
 };
