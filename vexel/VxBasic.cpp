@@ -8,9 +8,7 @@ namespace vexel {
 
 Int VxBasic::idEnumerator = 0;
 
-VxBasic::VxBasic() : ID(idEnumerator) {
-    idEnumerator = num::add(idEnumerator, 1);
-}
+VxBasic::VxBasic() : ID(idEnumerator) { idEnumerator = num::add(idEnumerator, 1); }
 
 VxBasic::~VxBasic() = default;
 
@@ -33,18 +31,10 @@ void VxBasic::update(Float) {}
 
 void VxBasic::draw() {}
 
-Bool VxBasic::set_visible(Bool value) {
-    return visible = value;
-}
-Bool VxBasic::set_active(Bool value) {
-    return active = value;
-}
-Bool VxBasic::set_exists(Bool value) {
-    return exists = value;
-}
-Bool VxBasic::set_alive(Bool value) {
-    return alive = value;
-}
+Bool VxBasic::set_visible(Bool value) { return visible = value; }
+Bool VxBasic::set_active(Bool value) { return active = value; }
+Bool VxBasic::set_exists(Bool value) { return exists = value; }
+Bool VxBasic::set_alive(Bool value) { return alive = value; }
 
 Ref<VxCamera> VxBasic::get_camera() const {
     if (_cameras && !_cameras->empty()) return (*_cameras)[0];

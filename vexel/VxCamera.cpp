@@ -17,12 +17,8 @@ Ref<VxCameraList> VxCamera::_defaultCameras;
 
 namespace {
 // The scale mode's scale: how many window pixels one game pixel takes.
-Float scaleModeX() {
-    return VxG::scaleMode && VxG::scaleMode->scale ? VxG::scaleMode->scale->x : 1;
-}
-Float scaleModeY() {
-    return VxG::scaleMode && VxG::scaleMode->scale ? VxG::scaleMode->scale->y : 1;
-}
+Float scaleModeX() { return VxG::scaleMode && VxG::scaleMode->scale ? VxG::scaleMode->scale->x : 1; }
+Float scaleModeY() { return VxG::scaleMode && VxG::scaleMode->scale ? VxG::scaleMode->scale->y : 1; }
 }  // namespace
 
 VxCamera::VxCamera(Int x_, Int y_, Int width_, Int height_, Float zoom_) {
@@ -50,9 +46,7 @@ VxCamera::VxCamera(Int x_, Int y_, Int width_, Int height_, Float zoom_) {
     bgColor = VxG::cameras ? VxG::cameras->get_bgColor() : VxColor(0xFF000000);
 }
 
-VxCamera::~VxCamera() {
-    scroll = VxDestroyUtil::put(std::move(scroll));
-}
+VxCamera::~VxCamera() { scroll = VxDestroyUtil::put(std::move(scroll)); }
 
 Float VxCamera::set_x(Float value) {
     x = value;
@@ -121,9 +115,7 @@ VxColor VxCamera::set_color(VxColor value) {
     return value;
 }
 
-Bool VxCamera::set_antialiasing(Bool value) {
-    return antialiasing = value;
-}
+Bool VxCamera::set_antialiasing(Bool value) { return antialiasing = value; }
 
 Bool VxCamera::set_visible(Bool value) {
     if (flashSprite) flashSprite->visible = value;
@@ -164,18 +156,10 @@ void VxCamera::calcMarginY() {
     viewMarginY = scaleY == 0 ? 0 : 0.5 * height * (scaleY - initialZoom) / scaleY;
 }
 
-Float VxCamera::get_viewX() const {
-    return scroll->x + viewMarginX;
-}
-Float VxCamera::get_viewY() const {
-    return scroll->y + viewMarginY;
-}
-Float VxCamera::get_viewRight() const {
-    return scroll->x + width - viewMarginX;
-}
-Float VxCamera::get_viewBottom() const {
-    return scroll->y + height - viewMarginY;
-}
+Float VxCamera::get_viewX() const { return scroll->x + viewMarginX; }
+Float VxCamera::get_viewY() const { return scroll->y + viewMarginY; }
+Float VxCamera::get_viewRight() const { return scroll->x + width - viewMarginX; }
+Float VxCamera::get_viewBottom() const { return scroll->y + height - viewMarginY; }
 
 Ref<VxRect> VxCamera::getViewMarginRect(Ref<VxRect> rect) {
     if (!rect) rect = VxRect::get();
@@ -222,9 +206,7 @@ void VxCamera::render() {}
 
 void VxCamera::drawFX() {}
 
-const Ref<VxRect>& VxCamera::transformRect(const Ref<VxRect>& rect) {
-    return rect;
-}
+const Ref<VxRect>& VxCamera::transformRect(const Ref<VxRect>& rect) { return rect; }
 
 void VxCamera::updateFlashOffset() {
     _flashOffsetX = width * 0.5 * scaleModeX() * initialZoom - scaleModeX() * x;

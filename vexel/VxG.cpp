@@ -202,9 +202,7 @@ void VxG::resetGame() {
     if (game) game->_resetGame = true;
 }
 
-void VxG::resizeGame(Int width_, Int height_) {
-    scaleMode->onMeasure(width_, height_);
-}
+void VxG::resizeGame(Int width_, Int height_) { scaleMode->onMeasure(width_, height_); }
 
 void VxG::resizeWindow(Int width_, Int height_) {
     platform::Application* app = platform::Application::current();
@@ -249,9 +247,7 @@ Ref<VxCamera> VxG::get_camera() {
     return nullptr;
 }
 
-Ref<VxCamera> VxG::set_camera(const Ref<VxCamera>& value) {
-    return _camera = value;
-}
+Ref<VxCamera> VxG::set_camera(const Ref<VxCamera>& value) { return _camera = value; }
 
 Int VxG::set_updateFramerate(Int value) {
     updateFramerate = value;
@@ -319,9 +315,7 @@ platform::Stage* VxG::get_stage() {
     return app ? &app->stage() : nullptr;
 }
 
-VxState* VxG::get_state() {
-    return game ? game->_state.get() : nullptr;
-}
+VxState* VxG::get_state() { return game ? game->_state.get() : nullptr; }
 
 const VxPropertyRegistry& VxG::staticProperties() {
     struct Statics {};

@@ -136,9 +136,7 @@ void VxGame::updateElapsed() {
     }
 }
 
-void VxGame::updateInput() {
-    VxG::inputs->update();
-}
+void VxGame::updateInput() { VxG::inputs->update(); }
 
 void VxGame::draw() {
     if (!_state || !_state->visible || !_state->exists) return;
@@ -223,9 +221,7 @@ void VxGame::resizeGame(Int width, Int height) {
     if (soundTray) soundTray->screenCenter();
 }
 
-Int VxGame::getTicks() {
-    return num::sub(getTimer(), _startTime);
-}
+Int VxGame::getTicks() { return num::sub(getTimer(), _startTime); }
 
 void VxGame::setFilters(std::vector<Ref<platform::BitmapFilter>> newFilters) {
     _filters = std::move(newFilters);

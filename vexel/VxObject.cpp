@@ -100,13 +100,9 @@ void VxObject::updateMotion(Float elapsed) {
 
 namespace {
 // The other object of an overlap test, or null when it has no place in the world.
-VxObject* asObject(VxBasic* basic) {
-    return dynamic_cast<VxObject*>(basic);
-}
+VxObject* asObject(VxBasic* basic) { return dynamic_cast<VxObject*>(basic); }
 
-VxCamera* cameraOr(VxCamera* camera) {
-    return camera ? camera : VxG::get_camera().get();
-}
+VxCamera* cameraOr(VxCamera* camera) { return camera ? camera : VxG::get_camera().get(); }
 }  // namespace
 
 Bool VxObject::overlaps(VxBasic* objectOrGroup, Bool inScreenSpace, VxCamera* camera) {
@@ -236,9 +232,7 @@ Bool VxObject::isPixelPerfectRender(VxCamera* camera) {
     return camera && camera->pixelPerfectRender;
 }
 
-Bool VxObject::isTouching(VxDirectionFlags direction) const {
-    return touching.hasAny(direction);
-}
+Bool VxObject::isTouching(VxDirectionFlags direction) const { return touching.hasAny(direction); }
 
 Bool VxObject::justTouched(VxDirectionFlags direction) const {
     return touching.hasAny(direction) && !wasTouching.hasAny(direction);
@@ -274,33 +268,15 @@ VxObject* VxObject::screenCenter(VxAxes axes) {
     return this;
 }
 
-Float VxObject::set_x(Float value) {
-    return x = value;
-}
-Float VxObject::set_y(Float value) {
-    return y = value;
-}
-Float VxObject::set_width(Float value) {
-    return width = value;
-}
-Float VxObject::set_height(Float value) {
-    return height = value;
-}
-Float VxObject::get_width() {
-    return width;
-}
-Float VxObject::get_height() {
-    return height;
-}
-Float VxObject::set_angle(Float value) {
-    return angle = value;
-}
-Bool VxObject::set_moves(Bool value) {
-    return moves = value;
-}
-Bool VxObject::set_immovable(Bool value) {
-    return immovable = value;
-}
+Float VxObject::set_x(Float value) { return x = value; }
+Float VxObject::set_y(Float value) { return y = value; }
+Float VxObject::set_width(Float value) { return width = value; }
+Float VxObject::set_height(Float value) { return height = value; }
+Float VxObject::get_width() { return width; }
+Float VxObject::get_height() { return height; }
+Float VxObject::set_angle(Float value) { return angle = value; }
+Bool VxObject::set_moves(Bool value) { return moves = value; }
+Bool VxObject::set_immovable(Bool value) { return immovable = value; }
 std::optional<Bool> VxObject::set_pixelPerfectRender(std::optional<Bool> value) {
     return pixelPerfectRender = value;
 }

@@ -10,9 +10,7 @@
 
 namespace vexel {
 
-VxSprite::VxSprite(Float x_, Float y_) : VxObject(x_, y_) {
-    initSpriteVars();
-}
+VxSprite::VxSprite(Float x_, Float y_) : VxObject(x_, y_) { initSpriteVars(); }
 
 VxSprite::VxSprite(SkipInitVars tag, Float x_, Float y_) : VxObject(tag, x_, y_, 0, 0) {}
 
@@ -56,22 +54,12 @@ VxColor VxSprite::set_color(VxColor value) {
     return color;
 }
 
-VxDirectionFlags VxSprite::set_facing(VxDirectionFlags value) {
-    return facing = value;
-}
-Bool VxSprite::set_flipX(Bool value) {
-    return flipX = value;
-}
-Bool VxSprite::set_flipY(Bool value) {
-    return flipY = value;
-}
-VxSprite::Blend VxSprite::set_blend(Blend value) {
-    return blend = std::move(value);
-}
+VxDirectionFlags VxSprite::set_facing(VxDirectionFlags value) { return facing = value; }
+Bool VxSprite::set_flipX(Bool value) { return flipX = value; }
+Bool VxSprite::set_flipY(Bool value) { return flipY = value; }
+VxSprite::Blend VxSprite::set_blend(Blend value) { return blend = std::move(value); }
 
-Ref<VxRect> VxSprite::set_clipRect(Ref<VxRect> value) {
-    return clipRect = std::move(value);
-}
+Ref<VxRect> VxSprite::set_clipRect(Ref<VxRect> value) { return clipRect = std::move(value); }
 
 void VxSprite::updateColorTransform() {
     if (!colorTransform) return;
@@ -116,9 +104,7 @@ Bool VxSprite::isOnScreen(VxCamera* camera) {
     return result;
 }
 
-Ref<VxSprite> VxSprite::clone() {
-    return makeRef<VxSprite>();
-}
+Ref<VxSprite> VxSprite::clone() { return makeRef<VxSprite>(); }
 
 const VxPropertyRegistry& VxSprite::staticProperties() {
     static const VxPropertyRegistry r = [] {

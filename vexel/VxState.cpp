@@ -20,9 +20,7 @@ void VxState::openSubState(const Ref<VxSubState>& requested) {
     if (replaced && replaced != requested) dropRequest(std::move(replaced));
 }
 
-void VxState::closeSubState() {
-    _requestSubStateReset = true;
-}
+void VxState::closeSubState() { _requestSubStateReset = true; }
 
 // A request that will never open: it was never created, so nothing of it is shown; this
 // state's policy decides whether it is destroyed as a closing sub-state would be.
@@ -31,24 +29,16 @@ void VxState::dropRequest(Ref<VxSubState> request) {
     if (destroySubStates) request->destroy();
 }
 
-Bool VxState::switchTo(VxState*) {
-    return true;
-}
+Bool VxState::switchTo(VxState*) { return true; }
 
 void VxState::onFocusLost() {}
 void VxState::onFocus() {}
 void VxState::onResize(Int, Int) {}
 
-Ref<VxState> VxState::newInstance() const {
-    return makeRef<VxState>();
-}
+Ref<VxState> VxState::newInstance() const { return makeRef<VxState>(); }
 
-VxColor VxState::get_bgColor() {
-    return VxG::cameras->get_bgColor();
-}
-VxColor VxState::set_bgColor(VxColor value) {
-    return VxG::cameras->set_bgColor(value);
-}
+VxColor VxState::get_bgColor() { return VxG::cameras->get_bgColor(); }
+VxColor VxState::set_bgColor(VxColor value) { return VxG::cameras->set_bgColor(value); }
 
 VxState::SubStateSignal& VxState::get_subStateOpened() {
     if (!_subStateOpened) _subStateOpened.emplace();

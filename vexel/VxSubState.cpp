@@ -18,9 +18,7 @@ void VxSubState::close() {
     if (parent && parent->subState.get() == this) parent->closeSubState();
 }
 
-VxColor VxSubState::get_bgColor() {
-    return _bgColor;
-}
+VxColor VxSubState::get_bgColor() { return _bgColor; }
 
 VxColor VxSubState::set_bgColor(VxColor value) {
     if (VxG::renderTile && _bgSprite) _bgSprite->set_pixelColor(value);

@@ -56,9 +56,7 @@ void logSignals(Log& log) {
     s.postGameStart.add([&] { log.push_back("postGameStart"); });
 }
 
-CountingState* counting(VxGame& game) {
-    return static_cast<CountingState*>(game._state.get());
-}
+CountingState* counting(VxGame& game) { return static_cast<CountingState*>(game._state.get()); }
 }  // namespace
 
 TEST(VxGame, StepLengthAndTheAccumulatorCap) {

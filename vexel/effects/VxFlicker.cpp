@@ -83,9 +83,7 @@ VxFlicker* VxFlicker::flicker(VxObject* object, Float duration, Float interval, 
     return record.get();
 }
 
-Bool VxFlicker::isFlickering(VxObject* object) {
-    return boundTo(object) != nullptr;
-}
+Bool VxFlicker::isFlickering(VxObject* object) { return boundTo(object) != nullptr; }
 
 void VxFlicker::stopFlickering(VxObject* object) {
     if (VxFlicker* record = boundTo(object)) record->stop();

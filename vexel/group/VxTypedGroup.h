@@ -416,14 +416,10 @@ private:
 
     static Bool passes(const VxBasic* m, Filter filter) {
         switch (filter) {
-            case Filter::ALL:
-                return true;
-            case Filter::ALIVE:
-                return m->exists && m->alive;
-            case Filter::DEAD:
-                return !m->alive;
-            case Filter::EXISTS:
-                return m->exists;
+            case Filter::ALL: return true;
+            case Filter::ALIVE: return m->exists && m->alive;
+            case Filter::DEAD: return !m->alive;
+            case Filter::EXISTS: return m->exists;
         }
         return true;
     }

@@ -37,16 +37,13 @@ public:
     void reset() { current = last = VxInputState::RELEASED; }
     Bool hasState(Int state) const {
         switch (state) {
-            case VxInputState::JUST_RELEASED:
-                return current == VxInputState::JUST_RELEASED;
+            case VxInputState::JUST_RELEASED: return current == VxInputState::JUST_RELEASED;
             case VxInputState::RELEASED:
                 return current == VxInputState::RELEASED || current == VxInputState::JUST_RELEASED;
             case VxInputState::PRESSED:
                 return current == VxInputState::PRESSED || current == VxInputState::JUST_PRESSED;
-            case VxInputState::JUST_PRESSED:
-                return current == VxInputState::JUST_PRESSED;
-            default:
-                return false;
+            case VxInputState::JUST_PRESSED: return current == VxInputState::JUST_PRESSED;
+            default: return false;
         }
     }
 

@@ -7,9 +7,7 @@
 namespace vexel {
 
 namespace {
-Bool isState(Int s) {
-    return s >= VxInputState::JUST_RELEASED && s <= VxInputState::JUST_PRESSED;
-}
+Bool isState(Int s) { return s >= VxInputState::JUST_RELEASED && s <= VxInputState::JUST_PRESSED; }
 }  // namespace
 
 VxKeyManager::VxKeyManager(platform::Stage* stage) : _stage(stage) {

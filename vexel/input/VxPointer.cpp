@@ -8,9 +8,7 @@
 namespace vexel {
 
 namespace {
-VxCamera* cameraOr(VxCamera* camera) {
-    return camera ? camera : VxG::get_camera().get();
-}
+VxCamera* cameraOr(VxCamera* camera) { return camera ? camera : VxG::get_camera().get(); }
 }  // namespace
 
 Ref<VxPoint> VxPointer::getScreenPosition(VxCamera* camera, Ref<VxPoint> result) const {

@@ -4,9 +4,7 @@
 
 namespace vexel {
 
-VxBGSprite::VxBGSprite() : VxSprite(0, 0) {
-    scrollFactor->set(0, 0);
-}
+VxBGSprite::VxBGSprite() : VxSprite(0, 0) { scrollFactor->set(0, 0); }
 
 void VxBGSprite::draw() {
     const Ref<VxCameraList>& list = get_cameras();

@@ -62,9 +62,7 @@ Float VxTween::set_loopDelay(Float value) {
     return loopDelay = d;
 }
 
-Float VxTween::get_percent() const {
-    return std::max(_secondsSinceStart - _delayToUse, 0.0) / duration;
-}
+Float VxTween::get_percent() const { return std::max(_secondsSinceStart - _delayToUse, 0.0) / duration; }
 
 Float VxTween::set_percent(Float value) {
     _secondsSinceStart = duration * value + _delayToUse;
@@ -142,9 +140,7 @@ void VxTween::restart() {
         _waitingForRestart = true;
 }
 
-void VxTween::onEnd() {
-    setVarsOnEnd();
-}
+void VxTween::onEnd() { setVarsOnEnd(); }
 
 void VxTween::setVarsOnEnd() {
     set_active(false);
@@ -158,9 +154,7 @@ void VxTween::cancel() {
     if (VxTweenManager* m = manager.get()) m->remove(this);
 }
 
-Bool VxTween::isTweenOf(const void*, const String*) const {
-    return false;
-}
+Bool VxTween::isTweenOf(const void*, const String*) const { return false; }
 
 void VxTween::destroy() {
     ease = nullptr;

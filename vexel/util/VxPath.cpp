@@ -271,11 +271,7 @@ Ref<VxPoint> VxPath::removeAt(Int index) {
     return p;
 }
 
-Ref<VxPoint> VxPath::head() const {
-    return _nodes.empty() ? nullptr : _nodes.front();
-}
-Ref<VxPoint> VxPath::tail() const {
-    return _nodes.empty() ? nullptr : _nodes.back();
-}
+Ref<VxPoint> VxPath::head() const { return _nodes.empty() ? nullptr : _nodes.front(); }
+Ref<VxPoint> VxPath::tail() const { return _nodes.empty() ? nullptr : _nodes.back(); }
 
 }  // namespace vexel

@@ -5,16 +5,11 @@ namespace vexel {
 namespace {
 const char* typeName(VxPropertyType t) {
     switch (t) {
-        case VxPropertyType::BOOL:
-            return "Bool";
-        case VxPropertyType::INT:
-            return "Int";
-        case VxPropertyType::FLOAT:
-            return "Float";
-        case VxPropertyType::STRING:
-            return "String";
-        case VxPropertyType::OBJECT:
-            return "object";
+        case VxPropertyType::BOOL: return "Bool";
+        case VxPropertyType::INT: return "Int";
+        case VxPropertyType::FLOAT: return "Float";
+        case VxPropertyType::STRING: return "String";
+        case VxPropertyType::OBJECT: return "object";
     }
     return "value";
 }
@@ -64,9 +59,7 @@ VxPropertyRegistry::Found VxPropertyRegistry::find(void* self, std::string_view 
     return {};
 }
 
-bool VxPropertyRegistry::has(std::string_view name) const {
-    return find(nullptr, name).property != nullptr;
-}
+bool VxPropertyRegistry::has(std::string_view name) const { return find(nullptr, name).property != nullptr; }
 
 bool VxPropertyRegistry::isA(std::string_view className) const {
     for (const VxPropertyRegistry* r = this; r; r = r->parent_)
@@ -95,21 +88,11 @@ void VxPropertyRegistry::check(const VxProperty& p, const Dynamic& value) const 
         ok = p.nullable;
     } else {
         switch (p.type) {
-            case VxPropertyType::BOOL:
-                ok = value.is_boolean();
-                break;
-            case VxPropertyType::INT:
-                ok = fitsInt(value);
-                break;
-            case VxPropertyType::FLOAT:
-                ok = value.is_number();
-                break;
-            case VxPropertyType::STRING:
-                ok = value.is_string();
-                break;
-            case VxPropertyType::OBJECT:
-                ok = false;
-                break;
+            case VxPropertyType::BOOL: ok = value.is_boolean(); break;
+            case VxPropertyType::INT: ok = fitsInt(value); break;
+            case VxPropertyType::FLOAT: ok = value.is_number(); break;
+            case VxPropertyType::STRING: ok = value.is_string(); break;
+            case VxPropertyType::OBJECT: ok = false; break;
         }
     }
     if (!ok)

@@ -252,26 +252,18 @@ private:
 
 // Declares the members by name of a class: its registry (built on first use) and the
 // virtual accessors through which a base pointer reaches the most derived class's table.
-#define VX_PROPERTIES(Class)                                               \
-public:                                                                    \
-    static const ::vexel::VxPropertyRegistry& staticProperties();          \
-    const ::vexel::VxPropertyRegistry& propertyRegistry() const override { \
-        return staticProperties();                                         \
-    }                                                                      \
-    void* propertySelf() override {                                        \
-        return static_cast<void*>(this);                                   \
-    }
+#define VX_PROPERTIES(Class)                                                                            \
+public:                                                                                                 \
+    static const ::vexel::VxPropertyRegistry& staticProperties();                                       \
+    const ::vexel::VxPropertyRegistry& propertyRegistry() const override { return staticProperties(); } \
+    void* propertySelf() override { return static_cast<void*>(this); }
 
 // For the root of a hierarchy: the same, declaring the virtual accessors.
-#define VX_PROPERTIES_ROOT(Class)                                         \
-public:                                                                   \
-    static const ::vexel::VxPropertyRegistry& staticProperties();         \
-    virtual const ::vexel::VxPropertyRegistry& propertyRegistry() const { \
-        return staticProperties();                                        \
-    }                                                                     \
-    virtual void* propertySelf() {                                        \
-        return static_cast<void*>(this);                                  \
-    }
+#define VX_PROPERTIES_ROOT(Class)                                                                      \
+public:                                                                                                \
+    static const ::vexel::VxPropertyRegistry& staticProperties();                                      \
+    virtual const ::vexel::VxPropertyRegistry& propertyRegistry() const { return staticProperties(); } \
+    virtual void* propertySelf() { return static_cast<void*>(this); }
 
 // The cast a derived registry uses to reach its parent's accessors.
 template <class Derived, class Base>

@@ -62,8 +62,6 @@ void VxTimer::onLoopFinished() {
     }
 }
 
-void VxTimer::destroy() {
-    onComplete = nullptr;
-}
+void VxTimer::destroy() { onComplete = nullptr; }
 
 }  // namespace vexel

@@ -87,9 +87,7 @@ void VxTimerManager::dropAll() {
     dropped.swap(_timers);
 }
 
-void VxTimerManager::clear() {
-    dropAll();
-}
+void VxTimerManager::clear() { dropAll(); }
 
 void VxTimerManager::forEach(const std::function<void(VxTimer*)>& function) {
     for (size_t i = 0; i < _timers.size(); ++i) {

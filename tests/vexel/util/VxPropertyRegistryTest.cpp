@@ -64,9 +64,7 @@ const VxPropertyRegistry& Box::staticProperties() {
     return r;
 }
 
-Dynamic get(Shape& s, const char* name) {
-    return s.propertyRegistry().get(s.propertySelf(), name);
-}
+Dynamic get(Shape& s, const char* name) { return s.propertyRegistry().get(s.propertySelf(), name); }
 void set(Shape& s, const char* name, const Dynamic& v) {
     s.propertyRegistry().set(s.propertySelf(), name, v);
 }

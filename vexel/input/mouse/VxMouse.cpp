@@ -22,9 +22,7 @@ VxMouse::VxMouse(Ref<platform::Sprite> container) : cursorContainer(std::move(co
     listen(platform::MouseEvent::MOUSE_WHEEL, [this](platform::Event& e) { onMouseWheel(e); });
 }
 
-VxMouse::~VxMouse() {
-    destroy();
-}
+VxMouse::~VxMouse() { destroy(); }
 
 void VxMouse::listen(const char* type, platform::EventDispatcher::Listener listener) {
     if (_stage) _stage->addEventListener(type, std::move(listener), 0, this);

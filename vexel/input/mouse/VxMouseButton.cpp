@@ -29,22 +29,16 @@ void VxMouseButton::onUp(platform::Event&) {
     if (VxG::mouse && VxG::mouse->enabled) release();
 }
 
-void VxMouseButton::destroy() {
-    justPressedPosition = VxDestroyUtil::put(std::move(justPressedPosition));
-}
+void VxMouseButton::destroy() { justPressedPosition = VxDestroyUtil::put(std::move(justPressedPosition)); }
 
 VxMouseButton* VxMouseButton::getByID(Int id) {
     VxMouse* mouse = VxG::mouse.get();
     if (!mouse) return nullptr;
     switch (id) {
-        case VxMouseButtonID::LEFT:
-            return mouse->_leftButton.get();
-        case VxMouseButtonID::MIDDLE:
-            return mouse->_middleButton.get();
-        case VxMouseButtonID::RIGHT:
-            return mouse->_rightButton.get();
-        default:
-            return nullptr;
+        case VxMouseButtonID::LEFT: return mouse->_leftButton.get();
+        case VxMouseButtonID::MIDDLE: return mouse->_middleButton.get();
+        case VxMouseButtonID::RIGHT: return mouse->_rightButton.get();
+        default: return nullptr;
     }
 }
 

@@ -4,17 +4,11 @@
 
 namespace vexel {
 
-DebuggerFrontEnd::DebuggerFrontEnd() {
-    VxStringUtil::debugPrecision = 3;
-}
+DebuggerFrontEnd::DebuggerFrontEnd() { VxStringUtil::debugPrecision = 3; }
 
-Int DebuggerFrontEnd::get_precision() const {
-    return VxStringUtil::debugPrecision;
-}
+Int DebuggerFrontEnd::get_precision() const { return VxStringUtil::debugPrecision; }
 
-Int DebuggerFrontEnd::set_precision(Int value) {
-    return VxStringUtil::debugPrecision = value;
-}
+Int DebuggerFrontEnd::set_precision(Int value) { return VxStringUtil::debugPrecision = value; }
 
 Bool DebuggerFrontEnd::set_drawDebug(Bool value) {
     if (drawDebug != value) drawDebug = value;

@@ -24,13 +24,9 @@ void BaseScaleMode::onMeasure(Int width, Int height) {
     updateGamePosition();
 }
 
-void BaseScaleMode::updateGameSize(Int width, Int height) {
-    gameSize->set(width, height);
-}
+void BaseScaleMode::updateGameSize(Int width, Int height) { gameSize->set(width, height); }
 
-void BaseScaleMode::updateDeviceSize(Int width, Int height) {
-    deviceSize->set(width, height);
-}
+void BaseScaleMode::updateDeviceSize(Int width, Int height) { deviceSize->set(width, height); }
 
 void BaseScaleMode::updateScaleOffset() {
     scale->set_x(gameSize->x / (VxG::width * VxG::initialZoom));
@@ -41,33 +37,21 @@ void BaseScaleMode::updateScaleOffset() {
 
 void BaseScaleMode::updateOffsetX() {
     switch (horizontalAlign) {
-        case VxHorizontalAlign::LEFT:
-            offset->set_x(0);
-            break;
+        case VxHorizontalAlign::LEFT: offset->set_x(0); break;
         case VxHorizontalAlign::CENTER:
             offset->set_x(num::ceilInt((deviceSize->x - gameSize->x) * 0.5));
             break;
-        case VxHorizontalAlign::RIGHT:
-            offset->set_x(deviceSize->x - gameSize->x);
-            break;
-        default:
-            break;
+        case VxHorizontalAlign::RIGHT: offset->set_x(deviceSize->x - gameSize->x); break;
+        default: break;
     }
 }
 
 void BaseScaleMode::updateOffsetY() {
     switch (verticalAlign) {
-        case VxVerticalAlign::TOP:
-            offset->set_y(0);
-            break;
-        case VxVerticalAlign::CENTER:
-            offset->set_y(num::ceilInt((deviceSize->y - gameSize->y) * 0.5));
-            break;
-        case VxVerticalAlign::BOTTOM:
-            offset->set_y(deviceSize->y - gameSize->y);
-            break;
-        default:
-            break;
+        case VxVerticalAlign::TOP: offset->set_y(0); break;
+        case VxVerticalAlign::CENTER: offset->set_y(num::ceilInt((deviceSize->y - gameSize->y) * 0.5)); break;
+        case VxVerticalAlign::BOTTOM: offset->set_y(deviceSize->y - gameSize->y); break;
+        default: break;
     }
 }
 
