@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "platform/app/GameInput.h"
 #include "platform/app/Mouse.h"
 #include "platform/app/Multitouch.h"
 #include "platform/app/SdlInput.h"
@@ -131,6 +132,11 @@ void Application::handleSdlEvent(const SDL_Event& e) {
     Stage& stage = *stage_;
     switch (e.type) {
         case SDL_QUIT: quit(0); break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: GameInput::dispatchSdlEvent(e); break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED: stage.resize(e.window.data1, e.window.data2); break;
