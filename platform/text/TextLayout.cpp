@@ -10,12 +10,8 @@ namespace platform {
 
 namespace {
 
-bool isLineBreak(char32_t c) {
-    return c == '\n' || c == '\r';
-}
-bool isSpace(char32_t c) {
-    return c == ' ' || c == '\t' || c == 0x3000;
-}
+bool isLineBreak(char32_t c) { return c == '\n' || c == '\r'; }
+bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
 // Scripts written without spaces may break between any two characters.
 bool isIdeograph(char32_t c) {
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
@@ -196,18 +192,16 @@ void TextLayout::place(const Params& params) {
         const Run& pr = *lineRun_[li];
         Float indent = lineFirst_[li] ? pr.indent : 0;
         Float start = GUTTER + pr.leftMargin + pr.blockIndent + indent;
-        Float free =
-            fieldWidth - 2 * GUTTER - pr.leftMargin - pr.rightMargin - pr.blockIndent - indent - line.width;
+        // A line wider than the field starts at its left edge whatever the alignment, so
+        // that its beginning stays readable and the rest is clipped (or scrolled to).
+        Float free = std::max(0.0, fieldWidth - 2 * GUTTER - pr.leftMargin - pr.rightMargin - pr.blockIndent -
+                                       indent - line.width);
         Float extraPerSpace = 0;
         Int justifyEnd = line.charStart;
         switch (pr.align) {
-            case TextFormatAlign::CENTER:
-                line.x = start + free / 2;
-                break;
+            case TextFormatAlign::CENTER: line.x = start + free / 2; break;
             case TextFormatAlign::RIGHT:
-            case TextFormatAlign::END:
-                line.x = start + free;
-                break;
+            case TextFormatAlign::END: line.x = start + free; break;
             case TextFormatAlign::JUSTIFY:
                 line.x = start;
                 if (lineSoft_[li] && free > 0) {
@@ -220,9 +214,7 @@ void TextLayout::place(const Params& params) {
                     if (spaces > 0) extraPerSpace = free / spaces;
                 }
                 break;
-            default:
-                line.x = start;
-                break;
+            default: line.x = start; break;
         }
         Float x = 0;
         for (Int k = line.charStart; k < line.charEnd; ++k) {

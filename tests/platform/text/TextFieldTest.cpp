@@ -23,9 +23,7 @@ std::unique_ptr<TextField> field(const String& font, Float size, const String& t
     return tf;
 }
 
-std::unique_ptr<TextField> mono(const String& text) {
-    return field("VCR OSD Mono", 16, text);
-}
+std::unique_ptr<TextField> mono(const String& text) { return field("VCR OSD Mono", 16, text); }
 
 TextFormat spacing(Float px) {
     TextFormat f;
@@ -158,6 +156,14 @@ TEST(TextFieldTest, LineMetricsPlaceEachAlignment) {
         f.align = c.align;
         tf->setTextFormat(f);
         EXPECT_DOUBLE_EQ(tf->getLineMetrics(0).x, c.x) << static_cast<int>(c.align);
+    }
+    // Lines wider than the field start at its left edge whatever the alignment.
+    for (TextFormatAlign align : {TextFormatAlign::CENTER, TextFormatAlign::RIGHT}) {
+        auto wide = mono("abcdefghijklmnopqrstuvwxyz");
+        TextFormat f;
+        f.align = align;
+        wide->setTextFormat(f);
+        EXPECT_DOUBLE_EQ(wide->getLineMetrics(0).x, 2) << static_cast<int>(align);
     }
     auto margins = mono("Score");
     TextFormat f;
