@@ -19,9 +19,7 @@ std::string_view baseName(std::string_view path) {
     return cut == std::string_view::npos ? path : path.substr(cut + 1);
 }
 
-int styleIndex(FontStyle s) {
-    return static_cast<int>(s);
-}
+int styleIndex(FontStyle s) { return static_cast<int>(s); }
 
 }  // namespace
 

@@ -11,11 +11,7 @@ inline FontStyle fontStyleOf(bool bold, bool italic) {
     return bold ? (italic ? FontStyle::BOLD_ITALIC : FontStyle::BOLD)
                 : (italic ? FontStyle::ITALIC : FontStyle::REGULAR);
 }
-inline bool isBold(FontStyle s) {
-    return s == FontStyle::BOLD || s == FontStyle::BOLD_ITALIC;
-}
-inline bool isItalic(FontStyle s) {
-    return s == FontStyle::ITALIC || s == FontStyle::BOLD_ITALIC;
-}
+inline bool isBold(FontStyle s) { return s == FontStyle::BOLD || s == FontStyle::BOLD_ITALIC; }
+inline bool isItalic(FontStyle s) { return s == FontStyle::ITALIC || s == FontStyle::BOLD_ITALIC; }
 
 }  // namespace platform

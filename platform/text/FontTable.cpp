@@ -31,11 +31,7 @@ constexpr const char* kFallbacks[] = {"_sans", "Unifont"};
 
 }  // namespace
 
-std::span<const FontTable::Row> FontTable::rows() {
-    return kRows;
-}
-std::span<const char* const> FontTable::fallbacks() {
-    return kFallbacks;
-}
+std::span<const FontTable::Row> FontTable::rows() { return kRows; }
+std::span<const char* const> FontTable::fallbacks() { return kFallbacks; }
 
 }  // namespace platform

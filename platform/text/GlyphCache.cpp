@@ -68,9 +68,7 @@ void GlyphCache::forgetBitmaps() {
     pixels_ = {};
 }
 
-bool GlyphCache::activate() {
-    return face_ && FT_Activate_Size(ftSize_) == 0;
-}
+bool GlyphCache::activate() { return face_ && FT_Activate_Size(ftSize_) == 0; }
 
 GlyphCache* GlyphCache::find(char32_t cp, uint32_t& glyph) {
     if (face_) {

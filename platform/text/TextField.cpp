@@ -14,13 +14,9 @@ namespace platform {
 
 namespace {
 
-Float sizeValue(Float v) {
-    return std::isfinite(v) && v > 0 ? v : 0;
-}
+Float sizeValue(Float v) { return std::isfinite(v) && v > 0 ? v : 0; }
 // Spacing that is not a number, or absurdly large, would leave glyphs nowhere.
-Float spacingValue(Float v) {
-    return std::isfinite(v) ? std::clamp(v, -10000.0, 10000.0) : 0;
-}
+Float spacingValue(Float v) { return std::isfinite(v) ? std::clamp(v, -10000.0, 10000.0) : 0; }
 
 }  // namespace
 
@@ -202,13 +198,9 @@ Int TextField::get_maxScrollH() const {
     return std::max(0, num::ceilInt(layout_.textWidth() + 2 * TextLayout::GUTTER - width_));
 }
 
-Int TextField::get_scrollH() const {
-    return std::clamp(scrollH_, 0, get_maxScrollH());
-}
+Int TextField::get_scrollH() const { return std::clamp(scrollH_, 0, get_maxScrollH()); }
 
-Int TextField::set_scrollH(Int value) {
-    return scrollH_ = std::clamp(value, 0, get_maxScrollH());
-}
+Int TextField::set_scrollH(Int value) { return scrollH_ = std::clamp(value, 0, get_maxScrollH()); }
 
 // [SECTION] Layout
 

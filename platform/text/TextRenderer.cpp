@@ -23,9 +23,7 @@ struct Pixels {
     Int stride = 0;
 };
 
-Int clampCoord(Float v) {
-    return num::toInt(std::clamp(v, -1e9, 1e9));
-}
+Int clampCoord(Float v) { return num::toInt(std::clamp(v, -1e9, 1e9)); }
 
 // Pixels whose centres lie inside [x, x + w) × [y, y + h).
 PixelRect centreBox(Float x, Float y, Float w, Float h) {
@@ -127,6 +125,9 @@ void stamp(const TextLayout& layout, const TextRenderer::Field& field, const Pix
 
 // [SECTION] Layers
 
+// The largest side of the untransformed picture drawn for other matrices.
+constexpr Int kMaxSource = 4096;
+
 std::vector<uint32_t>& fieldScratch() {
     static std::vector<uint32_t> pixels;
     return pixels;
@@ -193,30 +194,42 @@ void TextRenderer::draw(const TextLayout& layout, const Field& field, BitmapRend
     } else {
         const Int sw = std::min(num::ceilInt(field.width), BitmapData::MAX_SIZE);
         const Int sh = std::min(num::ceilInt(field.height), BitmapData::MAX_SIZE);
-        std::vector<uint32_t>& src = fieldScratch();
-        src.assign(size_t(sw) * sh, 0);
-        stamp(layout, field, Pixels{src.data(), sw}, 0, 0, nullptr, {0, 0, sw, sh});
-
-        const Float xs[4] = {m.transformX(0, 0), m.transformX(sw, 0), m.transformX(0, sh),
-                             m.transformX(sw, sh)};
-        const Float ys[4] = {m.transformY(0, 0), m.transformY(sw, 0), m.transformY(0, sh),
-                             m.transformY(sw, sh)};
-        area = clip.intersect({clampCoord(std::floor(*std::min_element(xs, xs + 4))),
-                               clampCoord(std::floor(*std::min_element(ys, ys + 4))),
-                               clampCoord(std::ceil(*std::max_element(xs, xs + 4))),
-                               clampCoord(std::ceil(*std::max_element(ys, ys + 4)))});
+        auto bounds = [](const Matrix& t, Float x0, Float y0, Float x1, Float y1) {
+            const Float xs[4] = {t.transformX(x0, y0), t.transformX(x1, y0), t.transformX(x0, y1),
+                                 t.transformX(x1, y1)};
+            const Float ys[4] = {t.transformY(x0, y0), t.transformY(x1, y0), t.transformY(x0, y1),
+                                 t.transformY(x1, y1)};
+            return PixelRect{clampCoord(std::floor(*std::min_element(xs, xs + 4))),
+                             clampCoord(std::floor(*std::min_element(ys, ys + 4))),
+                             clampCoord(std::ceil(*std::max_element(xs, xs + 4))),
+                             clampCoord(std::ceil(*std::max_element(ys, ys + 4)))};
+        };
+        area = clip.intersect(bounds(m, 0, 0, sw, sh));
         if (area.empty()) return;
-        layer.assign(size_t(area.width()) * area.height(), 0);
         Matrix inv = m;
         inv.invert();
+        // Only the part of the field that lands in the area is drawn, a pixel wider for
+        // the bilinear taps, and never more than kMaxSource on a side.
+        PixelRect src = bounds(inv, area.x0, area.y0, area.x1, area.y1);
+        src = PixelRect{src.x0 - 1, src.y0 - 1, src.x1 + 1, src.y1 + 1}.intersect({0, 0, sw, sh});
+        if (src.empty()) return;
+        src.x1 = std::min(src.x1, src.x0 + kMaxSource);
+        src.y1 = std::min(src.y1, src.y0 + kMaxSource);
+        const Int rw = src.width(), rh = src.height();
+        std::vector<uint32_t>& pixels = fieldScratch();
+        pixels.assign(size_t(rw) * rh, 0);
+        stamp(layout, field, Pixels{pixels.data(), rw}, -src.x0, -src.y0, nullptr, {0, 0, rw, rh});
+
+        layer.assign(size_t(area.width()) * area.height(), 0);
         for (Int y = area.y0; y < area.y1; ++y) {
             uint32_t* row = layer.data() + size_t(y - area.y0) * area.width() - area.x0;
             for (Int x = area.x0; x < area.x1; ++x) {
                 const Float cx = x + 0.5, cy = y + 0.5;
                 const Float u = inv.transformX(cx, cy), v = inv.transformY(cx, cy);
                 if (!(u >= 0 && v >= 0 && u < sw && v < sh)) continue;
-                row[x] = state.smoothing ? bilinear(src, sw, sh, u, v)
-                                         : texel(src, sw, sh, num::floorInt(u), num::floorInt(v));
+                row[x] = state.smoothing
+                             ? bilinear(pixels, rw, rh, u - src.x0, v - src.y0)
+                             : texel(pixels, rw, rh, num::floorInt(u) - src.x0, num::floorInt(v) - src.y0);
             }
         }
     }

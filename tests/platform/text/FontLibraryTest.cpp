@@ -18,9 +18,7 @@ using namespace platform;
 
 namespace {
 
-String familyOf(GlyphCache* cache) {
-    return cache && cache->face() ? cache->face()->familyName() : String();
-}
+String familyOf(GlyphCache* cache) { return cache && cache->face() ? cache->face()->familyName() : String(); }
 
 // Collects trace lines while alive.
 struct TraceCapture {

@@ -254,3 +254,19 @@ TEST(TextFieldDrawTest, UnderlinesAndFallbackGlyphsAreDrawn) {
     ASSERT_TRUE(ink.any());
     EXPECT_GT(ink.maxX - ink.minX, 20);
 }
+
+TEST(TextFieldDrawTest, HugeFieldsThroughOtherMatricesDrawOnlyWhatLandsInTheBitmap) {
+    TextField tf;
+    setUp(tf, blocks(8));
+    tf.set_width(1e6);
+    tf.set_height(1e6);
+    BitmapData b(64, 64, true, 0);
+    Matrix m;
+    m.rotate(0.1);
+    m.translate(20, 10);
+    b.draw(&tf, &m, nullptr, BlendMode::NORMAL, nullptr, true);
+    Ink ink = inkOf(b, 0, 0, -1, -1, 127);
+    ASSERT_TRUE(ink.any());
+    EXPECT_NEAR(ink.minX, 20, 3);
+    EXPECT_EQ(ink.maxX, 63);
+}
