@@ -63,8 +63,7 @@ Paint paintOf(uint32_t rgb, const ColorTransform* ct) {
     // Source over a partly transparent pixel, unpremultiplied: the weights are the
     // source's alpha and what the destination keeps of its own, both scaled by 255.
     const uint32_t sw = a * 255, dw = keep, total = sw + dw;
-    const float inv = 1.0f / static_cast<float>(total);
-    auto mix = [&](uint32_t s, uint32_t t) { return static_cast<uint32_t>((s * sw + t * dw) * inv + 0.5f); };
+    auto mix = [&](uint32_t s, uint32_t t) { return (s * sw + t * dw + total / 2) / total; };
     d = ((total + 127) / 255) << 24 | mix(p.rgb >> 16, (d >> 16) & 0xFF) << 16 |
         mix((p.rgb >> 8) & 0xFF, (d >> 8) & 0xFF) << 8 | mix(p.rgb & 0xFF, d & 0xFF);
 }

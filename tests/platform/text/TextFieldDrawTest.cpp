@@ -177,6 +177,17 @@ TEST(TextFieldDrawTest, RangeColoursAndTheColourTransformReachThePixels) {
     draw(o, tf, 0, 0, &ct);
     EXPECT_EQ(o.getPixel32(centre(0), y), 0xFF0080FFu);
     EXPECT_EQ(o.getPixel32(centre(0), 29), 0xFF0000FFu);
+
+    // Half-transparent white over half-transparent red: alpha 0.5 + 0.5 × 0.5, and the
+    // colour weighted by what each contributes (2 : 1).
+    BitmapData mixed(80, 30, true, 0);
+    ColorTransform half(1, 1, 1, 0.5);
+    draw(mixed, tf, 0, 0, &half);
+    EXPECT_EQ(mixed.getPixel32(centre(3), y), 0x80FF0000u);
+    tf.set_textColor(0xFFFFFF);
+    draw(mixed, tf, 0, 0, &half);
+    EXPECT_EQ(mixed.getPixel32(centre(3), y), 0xC0FFAAAAu);
+    EXPECT_EQ(mixed.getPixel32(centre(0), y), 0xC0FFFFFFu);
 }
 
 TEST(TextFieldDrawTest, TextIsClippedToTheFieldAndTheClipRectangle) {
