@@ -11,7 +11,7 @@ namespace {
 constexpr FontTable::Row kRows[] = {
     // name                        style                    asset             Debian file                                                     package
     {"Terravox Seven",           FontStyle::REGULAR,     "terravox.ttf",   "/usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf", "fonts-dotgothic16"},
-    {"Nokia Cellphone FC Small", FontStyle::REGULAR,     "terravox.ttf",   "/usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf", "fonts-dotgothic16"},
+    {"Nokia FC22",               FontStyle::REGULAR,     "terravox.ttf",   "/usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf", "fonts-dotgothic16"},
     {"Unifont",                  FontStyle::REGULAR,     "unifont.ttf",    "/usr/share/fonts/opentype/unifont/unifont.otf",                 "fonts-unifont"},
     {"VCR OSD Mono",             FontStyle::REGULAR,     "vcr.ttf",        "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",           "fonts-dejavu-core"},
     {"Monsterrat",               FontStyle::REGULAR,     "monsterrat.ttf", "/usr/share/fonts/truetype/manrope/Manrope-Regular.ttf",         "fonts-manrope"},
