@@ -9,7 +9,7 @@ namespace {
 // Manrope for the geometric debugger face, GNU Unifont for the Unicode font.
 // clang-format off
 constexpr FontTable::Row kRows[] = {
-    // name                        style                    asset             Debian file                                                     package
+    // name                      style                   asset             Debian file                                                      package
     {"Terravox Seven",           FontStyle::REGULAR,     "terravox.ttf",   "/usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf", "fonts-dotgothic16"},
     {"Nokia FC22",               FontStyle::REGULAR,     "terravox.ttf",   "/usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf", "fonts-dotgothic16"},
     {"Unifont",                  FontStyle::REGULAR,     "unifont.ttf",    "/usr/share/fonts/opentype/unifont/unifont.otf",                 "fonts-unifont"},
