@@ -2,6 +2,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/display/Stage.h"
+#include "platform/gl/GLRenderer.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/VxState.h"
@@ -18,6 +19,8 @@ int runGame(int, char**) {
     config.window.height = 720;
     config.frameRate = 120;
     platform::Application app(config);
+    platform::GLRenderer renderer;
+    renderer.install(app);
 
     auto root = platform::makeRef<vexel::VxGame>(1280, 720, vexel::vxStateClass<vexel::VxState>(), 1.0, 120,
                                                  120, true, false);

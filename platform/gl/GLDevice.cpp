@@ -10,6 +10,7 @@
 #include "platform/display/ShaderFilter.h"
 #include "platform/gl/BuiltinShaders.h"
 #include "platform/gl/GLBlend.h"
+#include "platform/gl/GLInfo.h"
 
 namespace platform {
 
@@ -38,6 +39,7 @@ GLDevice::GLDevice() : stream_(state_), textures_(state_) {
 }
 
 GLDevice::~GLDevice() {
+    if (!GLInfo::hasContext()) return;
     for (auto& t : targets_) {
         glDeleteFramebuffers(1, &t->fbo);
         glDeleteTextures(1, &t->texture);
@@ -337,6 +339,7 @@ void GLDevice::endLayer(const RenderQueue::Layer& layer, uint32_t layerIndex) {
 void GLDevice::render(const RenderQueue& queue) {
     ++frameNumber_;
     issued_ = 0;
+    if (queue.targetWidth <= 0 || queue.targetHeight <= 0) return;  // a minimised window
     state_.bindVertexArray(stream_.vertexArray());
 
     const std::vector<float>& v = queue.vertices();

@@ -5,6 +5,8 @@
 
 namespace platform {
 
+bool GLInfo::hasContext() { return SDL_GL_GetCurrentContext() != nullptr; }
+
 Int GLInfo::maxTextureSize() {
     if (!SDL_GL_GetCurrentContext()) return 0;
     GLint v = 0;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/display/Shader.h"
+#include "platform/gl/GLInfo.h"
 #include "platform/gl/GlslTranslator.h"
 
 namespace platform {
@@ -126,7 +127,7 @@ std::unique_ptr<GLProgram> GLProgram::build(std::string_view vertexSource, std::
 }
 
 GLProgram::~GLProgram() {
-    if (id_) glDeleteProgram(id_);
+    if (id_ && GLInfo::hasContext()) glDeleteProgram(id_);
 }
 
 void GLProgram::setUniforms(const double* values, size_t count) {

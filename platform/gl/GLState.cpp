@@ -113,10 +113,13 @@ void GLState::bindVertexArray(GLuint vao) {
 void GLState::setAttribEnabled(GLuint location, bool enabled) {
     if (location >= MAX_ATTRS || attribEnabled_[location] == enabled) return;
     attribEnabled_[location] = enabled;
-    if (enabled)
+    if (enabled) {
+        // Drawing from an array leaves the attribute's constant value undefined.
+        attribConstKnown_[location] = false;
         glEnableVertexAttribArray(location);
-    else
+    } else {
         glDisableVertexAttribArray(location);
+    }
 }
 
 void GLState::setAttribConstant(GLuint location, float x, float y, float z, float w) {

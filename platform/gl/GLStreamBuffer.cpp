@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/gl/GLInfo.h"
 #include "platform/gl/GLState.h"
 
 namespace platform {
@@ -30,6 +31,7 @@ GLStreamBuffer::GLStreamBuffer(GLState& state) : state_(state) {
 }
 
 GLStreamBuffer::~GLStreamBuffer() {
+    if (!GLInfo::hasContext()) return;
     glDeleteBuffers(1, &ibo_);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Trace.h"
+#include "platform/gl/GLInfo.h"
 #include "platform/gl/GLState.h"
 
 namespace platform {
@@ -13,7 +14,9 @@ GLTextureCache::GLTextureCache(GLState& state) : state_(state) {
     maxSize_ = max;
 }
 
-GLTextureCache::~GLTextureCache() { clear(); }
+GLTextureCache::~GLTextureCache() {
+    if (GLInfo::hasContext()) clear();
+}
 
 uint32_t GLTextureCache::premultiply(uint32_t p) {
     uint32_t a = p >> 24;

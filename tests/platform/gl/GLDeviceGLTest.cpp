@@ -330,6 +330,26 @@ TEST_F(GLDeviceTest, QuadsOfOneTextureAreOneDrawCall) {
     EXPECT_TRUE(near(at(px, 62, 62), {255, 255, 255}));
 }
 
+TEST_F(GLDeviceTest, AnUnchangedFrameMakesNoStateCalls) {
+    Pixels a(1, 1, {0xFFFF0000}), b(1, 1, {0xFF00FF00});
+    quads(textured(a), {{0, 0, 8, 8}});
+    RenderDraw added = textured(b);
+    added.blend = BlendMode::ADD;
+    added.clipped = true;
+    added.clip = {0, 0, 32, 32};
+    quads(added, {{8, 0, 8, 8}});
+    quads(textured(a), {{16, 0, 8, 8}});
+    render();
+    uint64_t first = renderer->state().stateChanges;
+    render();
+    uint64_t second = renderer->state().stateChanges - first;
+    // Only what differs between the draws is set again: the middle draw's texture, blend
+    // and scissor switch (its scissor rectangle is already known), then back.
+    EXPECT_EQ(second, 6u);
+    EXPECT_GT(first, second);
+    EXPECT_EQ(renderer->issuedDrawCalls(), 3u);
+}
+
 TEST_F(GLDeviceTest, UniformValuesTravelWithEachDraw) {
     // One shader, two draws with different uniform values, and a uniform the compiler
     // drops: the scan still lists it and setting it is harmless.

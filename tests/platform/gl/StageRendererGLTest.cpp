@@ -247,3 +247,25 @@ void main(void) {
     px = frame();
     EXPECT_TRUE(near(at(px, 20, 10), {255, 0, 0}));
 }
+
+TEST(StageRendererLifetime, ARendererMayOutliveTheWindowItDrewInto) {
+    // The order of the game shell: the renderer is made after the application and
+    // destroyed after the event loop has closed the window.
+    Application::Config config;
+    config.window.width = 32;
+    config.window.height = 32;
+    config.window.hidden = true;
+    Application app(config);
+    GLRenderer renderer;
+    renderer.install(app);
+    auto canvas = makeRef<Sprite>();
+    auto bitmap = makeRef<BitmapData>(4, 4, true, 0xFFFFFFFF);
+    canvas->get_graphics()->beginBitmapFill(bitmap);
+    canvas->get_graphics()->drawRect(0, 0, 4, 4);
+    app.stage().addChild(canvas);
+    app.frame();
+    EXPECT_EQ(renderer.device().textures().size(), 1u);
+    app.quit();
+    EXPECT_EQ(app.exec(), 0);
+    EXPECT_EQ(app.window(), nullptr);
+}
