@@ -1,0 +1,404 @@
+#include "vexel/graphics/frames/VxAtlasFrames.h"
+
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "platform/assets/Assets.h"
+#include "vexel/VxG.h"
+#include "vexel/graphics/VxGraphic.h"
+#include "vexel/system/frontEnds/BitmapFrontEnd.h"
+
+namespace vexel {
+
+namespace {
+
+// [SECTION] Text helpers
+
+bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::vector<std::string_view> split(std::string_view s, char separator) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (size_t i = 0; i <= s.size(); ++i) {
+        if (i == s.size() || s[i] == separator) {
+            parts.push_back(s.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+// The substring rule of the line readers: negative bounds count as 0, bounds past the end
+// as the end, and the two are exchanged when the first passes the second.
+std::string_view between(std::string_view s, long start, long end) {
+    long len = static_cast<long>(s.size());
+    start = std::clamp(start, 0L, len);
+    end = std::clamp(end, 0L, len);
+    if (start > end) std::swap(start, end);
+    return s.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+}
+
+long indexOf(std::string_view s, char c) {
+    size_t at = s.find(c);
+    return at == std::string_view::npos ? -1 : static_cast<long>(at);
+}
+
+Int intOf(std::string_view text) { return num::parseInt(text).value_or(0); }
+
+// [SECTION] Description text
+
+// The asset's text when a loaded library has an asset with that id, else the string itself.
+String descriptionText(const String& description) {
+    String text;
+    if (platform::Assets::exists(description)) {
+        std::optional<String> asset = platform::Assets::getText(description);
+        if (!asset) throw Error("The atlas description \"" + description + "\" could not be read");
+        text = std::move(*asset);
+    } else {
+        text = description;
+    }
+    if (text.size() > VxAtlasFrames::MAX_DESCRIPTION_SIZE) {
+        throw Error("The atlas description is too large (" + std::to_string(text.size()) +
+                    " bytes, at most " + std::to_string(VxAtlasFrames::MAX_DESCRIPTION_SIZE) + ")");
+    }
+    return text;
+}
+
+// The root element of an XML text. pugixml expands only the predefined entities and
+// character references; document types are skipped, never loaded.
+pugi::xml_node parseXml(pugi::xml_document& doc, const String& text, const char* format) {
+    pugi::xml_parse_result result =
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+    if (result.status == pugi::status_no_document_element)
+        throw Error(String(format) + " atlas: the XML has no root element");
+    if (!result) {
+        throw Error(String(format) + " atlas: malformed XML: " + result.description() + " at offset " +
+                    std::to_string(result.offset));
+    }
+    pugi::xml_node root = doc.document_element();
+    if (!root) throw Error(String(format) + " atlas: the XML has no root element");
+    return root;
+}
+
+void requireText(const String& text, const char* format) {
+    if (trim(text).empty()) throw Error(String(format) + " atlas: the description is empty");
+}
+
+// Resolves the graphic, reuses its atlas, then reads a new collection with `loop`. A failing
+// read leaves no collection behind on the graphic.
+template <class Loop>
+Ref<VxAtlasFrames> readAtlas(const VxGraphicAsset& source, bool hasDescription, Loop&& loop) {
+    Ref<VxGraphic> graphic = VxG::bitmap->add(source, false);
+    if (!graphic) return nullptr;
+    if (Ref<VxAtlasFrames> existing = VxAtlasFrames::findFrame(graphic)) return existing;
+    if (!hasDescription) return nullptr;
+    auto frames = makeRef<VxAtlasFrames>(graphic.get());
+    try {
+        loop(*graphic, frames);
+    } catch (...) {
+        frames->destroy();
+        throw;
+    }
+    return frames;
+}
+
+// [SECTION] Sparrow
+
+void readSparrow(const String& text, const Ref<VxAtlasFrames>& frames) {
+    pugi::xml_document doc;
+    pugi::xml_node root = parseXml(doc, text, "Sparrow");
+    for (pugi::xml_node texture : root.children("SubTexture")) {
+        auto required = [&](const char* name) {
+            pugi::xml_attribute a = texture.attribute(name);
+            if (!a) throw Error(String(texture.name()) + " is missing attribute " + name);
+            return a;
+        };
+        String name = required("name").value();
+        Float x = num::parseFloat(required("x").value());
+        Float y = num::parseFloat(required("y").value());
+        Float width = num::parseFloat(required("width").value());
+        Float height = num::parseFloat(required("height").value());
+
+        bool trimmed = bool(texture.attribute("frameX"));
+        Float bx = 0, by = 0, bw = width, bh = height;
+        if (trimmed) {
+            bx = intOf(texture.attribute("frameX").value());
+            by = intOf(required("frameY").value());
+            bw = intOf(required("frameWidth").value());
+            bh = intOf(required("frameHeight").value());
+        }
+        bool rotated = std::string_view(texture.attribute("rotated").value()) == "true";
+        bool flipX = std::string_view(texture.attribute("flipX").value()) == "true";
+        bool flipY = std::string_view(texture.attribute("flipY").value()) == "true";
+
+        Ref<VxPoint> sourceSize = rotated && !trimmed ? VxPoint::get(bh, bw) : VxPoint::get(bw, bh);
+        frames->addAtlasFrame(VxRect::get(x, y, width, height), sourceSize, VxPoint::get(-bx, -by), name,
+                              rotated ? FrameAngle::ANGLE_COUNTERCLOCKWISE : FrameAngle::ANGLE_NONE, flipX,
+                              flipY);
+    }
+}
+
+// [SECTION] Sprite-sheet packer text
+
+void readSpriteSheetPacker(const String& text, const Ref<VxAtlasFrames>& frames) {
+    requireText(text, "Sprite sheet packer");
+    std::vector<std::string_view> lines = split(trim(text), '\n');
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string_view line = lines[i];
+        if (trim(line).empty()) continue;
+        std::vector<std::string_view> parts = split(line, '=');
+        if (parts.size() < 2) {
+            throw Error("Sprite sheet packer atlas: line " + std::to_string(i + 1) +
+                        " has no \"=\": " + String(trim(line)));
+        }
+        String name(trim(parts[0]));
+        std::vector<std::string_view> items = split(trim(parts[1]), ' ');
+        auto item = [&](size_t k) { return k < items.size() ? intOf(items[k]) : 0; };
+        Int x = item(0), y = item(1), w = item(2), h = item(3);
+        frames->addAtlasFrame(VxRect::get(x, y, w, h), VxPoint::get(w, h), VxPoint::get(0, 0), name);
+    }
+}
+
+// [SECTION] TexturePacker JSON
+
+Dynamic parseJson(const String& text) {
+    try {
+        return Dynamic::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        throw Error(String("TexturePacker JSON atlas: malformed JSON: ") + e.what());
+    }
+}
+
+void readTexturePackerJson(const Dynamic& doc, const Ref<VxAtlasFrames>& frames) {
+    if (!doc.is_object()) return;
+    auto it = doc.find("frames");
+    if (it == doc.end()) return;
+    const Dynamic& list = *it;
+    if (list.is_array()) {
+        for (const Dynamic& element : list) {
+            std::optional<String> name;
+            if (element.is_object()) {
+                auto f = element.find("filename");
+                if (f != element.end() && !f->is_null()) name = platform::dynamicToString(*f);
+            }
+            VxAtlasFrames::texturePackerHelper(name, element, frames);
+        }
+    } else if (list.is_object()) {
+        for (const auto& [name, value] : list.items())
+            VxAtlasFrames::texturePackerHelper(name, value, frames);
+    }
+}
+
+// [SECTION] TexturePacker XML
+
+void readTexturePackerXml(const String& text, const Ref<VxAtlasFrames>& frames) {
+    pugi::xml_document doc;
+    pugi::xml_node root = parseXml(doc, text, "TexturePacker XML");
+    for (pugi::xml_node sprite = root.first_child(); sprite; sprite = sprite.next_sibling()) {
+        if (sprite.type() != pugi::node_element) continue;
+        pugi::xml_attribute n = sprite.attribute("n");
+        std::optional<String> name = n ? std::optional<String>(n.value()) : std::nullopt;
+        Int x = intOf(sprite.attribute("x").value()), y = intOf(sprite.attribute("y").value());
+        Int w = intOf(sprite.attribute("w").value()), h = intOf(sprite.attribute("h").value());
+        bool rotated = std::string_view(sprite.attribute("r").value()) == "y";
+        bool trimmed = sprite.attribute("oX") || sprite.attribute("oY");
+        Ref<VxPoint> offset = trimmed ? VxPoint::get(intOf(sprite.attribute("oX").value()),
+                                                     intOf(sprite.attribute("oY").value()))
+                                      : VxPoint::get(0, 0);
+        Ref<VxPoint> sourceSize = trimmed ? VxPoint::get(intOf(sprite.attribute("oW").value()),
+                                                         intOf(sprite.attribute("oH").value()))
+                                          : VxPoint::get(w, h);
+        // w and h are the sprite's upright size, as in the JSON form: a turned sprite covers
+        // h by w pixels of the sheet.
+        Ref<VxRect> region = rotated ? VxRect::get(x, y, h, w) : VxRect::get(x, y, w, h);
+        frames->addAtlasFrame(region, sourceSize, offset, name,
+                              rotated ? FrameAngle::ANGLE_COUNTERCLOCKWISE : FrameAngle::ANGLE_NONE);
+    }
+}
+
+// [SECTION] LibGDX text
+
+// The regions of one page: after its header (4 lines when the fourth holds "repeat:", else
+// 5), groups of seven lines; an incomplete last group is ignored.
+void readLibGdxPage(const std::vector<std::string_view>& lines, const Ref<VxAtlasFrames>& frames) {
+    size_t header = lines.size() > 3 && lines[3].find("repeat:") != std::string_view::npos ? 4 : 5;
+    if (lines.size() <= header) return;
+    size_t count = (lines.size() - header) / 7;
+    for (size_t i = 0; i < count; ++i) {
+        const std::string_view* region = &lines[header + 7 * i];
+        String name(region[0]);
+        bool rotated = region[1].find("true") != std::string_view::npos;
+        VxAtlasFrames::Dimensions xy = VxAtlasFrames::getDimensions(region[2]);
+        VxAtlasFrames::Dimensions size = VxAtlasFrames::getDimensions(region[3]);
+        VxAtlasFrames::Dimensions orig = VxAtlasFrames::getDimensions(region[4]);
+        VxAtlasFrames::Dimensions offset = VxAtlasFrames::getDimensions(region[5]);
+        std::string_view indexLine = region[6];
+        Int index = intOf(indexLine.substr(static_cast<size_t>(indexOf(indexLine, ':') + 1)));
+
+        Int x = xy.x.value_or(0), y = xy.y.value_or(0);
+        Int w = size.x.value_or(0), h = size.y.value_or(0);
+        Int origW = orig.x.value_or(0), origH = orig.y.value_or(0);
+        Int offX = offset.x.value_or(0), offY = offset.y.value_or(0);
+        if (index != -1) name += "_" + num::toString(index);
+        // The size line gives the region's upright size: a turned region covers h by w pixels
+        // of the page.
+        Ref<VxRect> rect = rotated ? VxRect::get(x, y, h, w) : VxRect::get(x, y, w, h);
+        frames->addAtlasFrame(rect, VxPoint::get(origW, origH), VxPoint::get(offX, Float(origH) - offY - h),
+                              name, rotated ? FrameAngle::ANGLE_CLOCKWISE : FrameAngle::ANGLE_NONE);
+    }
+}
+
+// Pages are separated by blank lines; each starts with the name of its image.
+void readLibGdx(const String& text, const VxGraphic& graphic, const Ref<VxAtlasFrames>& frames) {
+    requireText(text, "LibGDX");
+    std::vector<std::vector<std::string_view>> pages(1);
+    for (std::string_view line : split(trim(text), '\n')) {
+        if (trim(line).empty()) {
+            if (!pages.back().empty()) pages.emplace_back();
+        } else {
+            pages.back().push_back(line);
+        }
+    }
+    if (pages.back().empty()) pages.pop_back();
+
+    const std::vector<std::string_view>* chosen = &pages.front();
+    if (pages.size() > 1) {
+        String id = graphic.assetsKey ? *graphic.assetsKey : graphic.key.value_or("");
+        for (const auto& page : pages) {
+            std::string_view image = trim(page.front());
+            if (!image.empty() && id.size() >= image.size() && id.ends_with(image) &&
+                (id.size() == image.size() || id[id.size() - image.size() - 1] == '/' ||
+                 id[id.size() - image.size() - 1] == ':')) {
+                chosen = &page;
+                break;
+            }
+        }
+    }
+    readLibGdxPage(*chosen, frames);
+}
+
+Float jsonNumber(const Dynamic& record, const char* field) {
+    auto it = record.find(field);
+    if (it == record.end()) return 0;
+    if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
+    return platform::dynamicToFloat(*it, 0);
+}
+
+}  // namespace
+
+// [SECTION] Readers
+
+VxAtlasFrames::VxAtlasFrames(VxGraphic* parent_, Ref<VxPoint> border_)
+    : VxFramesCollection(parent_, VxFrameCollectionType::ATLAS, std::move(border_)) {}
+
+Ref<VxAtlasFrames> VxAtlasFrames::fromSparrow(const VxGraphicAsset& source,
+                                              const std::optional<String>& description) {
+    return readAtlas(source, description.has_value(), [&](VxGraphic&, const Ref<VxAtlasFrames>& frames) {
+        readSparrow(descriptionText(*description), frames);
+    });
+}
+
+Ref<VxAtlasFrames> VxAtlasFrames::fromSpriteSheetPacker(const VxGraphicAsset& source,
+                                                        const std::optional<String>& description) {
+    return readAtlas(source, description.has_value(), [&](VxGraphic&, const Ref<VxAtlasFrames>& frames) {
+        readSpriteSheetPacker(descriptionText(*description), frames);
+    });
+}
+
+Ref<VxAtlasFrames> VxAtlasFrames::fromTexturePackerJson(const VxGraphicAsset& source,
+                                                        const Dynamic& description) {
+    return readAtlas(source, !description.is_null(), [&](VxGraphic&, const Ref<VxAtlasFrames>& frames) {
+        if (description.is_string())
+            readTexturePackerJson(parseJson(descriptionText(description.get<String>())), frames);
+        else
+            readTexturePackerJson(description, frames);
+    });
+}
+
+Ref<VxAtlasFrames> VxAtlasFrames::fromTexturePackerXml(const VxGraphicAsset& source,
+                                                       const std::optional<String>& description) {
+    return readAtlas(source, description.has_value(), [&](VxGraphic&, const Ref<VxAtlasFrames>& frames) {
+        readTexturePackerXml(descriptionText(*description), frames);
+    });
+}
+
+Ref<VxAtlasFrames> VxAtlasFrames::fromLibGdx(const VxGraphicAsset& source,
+                                             const std::optional<String>& description) {
+    return readAtlas(source, description.has_value(),
+                     [&](VxGraphic& graphic, const Ref<VxAtlasFrames>& frames) {
+                         readLibGdx(descriptionText(*description), graphic, frames);
+                     });
+}
+
+void VxAtlasFrames::texturePackerHelper(const std::optional<String>& frameName, const Dynamic& frameData,
+                                        const Ref<VxAtlasFrames>& frames) {
+    String label = frameName ? "\"" + *frameName + "\"" : String("without a name");
+    if (!frameData.is_object())
+        throw Error("TexturePacker JSON atlas: the frame " + label + " is not an object");
+    auto record = [&](const char* field) -> const Dynamic& {
+        auto it = frameData.find(field);
+        if (it == frameData.end() || !it->is_object()) {
+            throw Error("TexturePacker JSON atlas: the frame " + label + " is missing \"" + field + "\"");
+        }
+        return *it;
+    };
+    const Dynamic& frame = record("frame");
+    const Dynamic& sourceSize = record("sourceSize");
+    const Dynamic& spriteSourceSize = record("spriteSourceSize");
+    auto rotatedField = frameData.find("rotated");
+    bool rotated = rotatedField != frameData.end() && rotatedField->is_boolean() && rotatedField->get<bool>();
+
+    Float w = jsonNumber(frame, "w"), h = jsonNumber(frame, "h");
+    Ref<VxRect> region = rotated ? VxRect::get(jsonNumber(frame, "x"), jsonNumber(frame, "y"), h, w)
+                                 : VxRect::get(jsonNumber(frame, "x"), jsonNumber(frame, "y"), w, h);
+    frames->addAtlasFrame(region, VxPoint::get(jsonNumber(sourceSize, "w"), jsonNumber(sourceSize, "h")),
+                          VxPoint::get(jsonNumber(spriteSourceSize, "x"), jsonNumber(spriteSourceSize, "y")),
+                          frameName, rotated ? FrameAngle::ANGLE_COUNTERCLOCKWISE : FrameAngle::ANGLE_NONE);
+}
+
+VxAtlasFrames::Dimensions VxAtlasFrames::getDimensions(std::string_view line) {
+    long colon = indexOf(line, ':');
+    long comma = indexOf(line, ',');
+    Dimensions d;
+    d.x = num::parseInt(between(line, colon + 1, comma));
+    d.y = num::parseInt(line.substr(static_cast<size_t>(comma + 1)));
+    return d;
+}
+
+// [SECTION] Finding and borders
+
+Ref<VxAtlasFrames> VxAtlasFrames::findFrame(const Ref<VxGraphic>& graphic, const Ref<VxPoint>& border_) {
+    if (!graphic) return nullptr;
+    Float bx = border_ ? border_->x : 0, by = border_ ? border_->y : 0;
+    for (const Ref<VxFramesCollection>& c : graphic->getFramesCollections(VxFrameCollectionType::ATLAS)) {
+        auto* atlas = dynamic_cast<VxAtlasFrames*>(c.get());
+        if (atlas && atlas->border && std::abs(atlas->border->x - bx) <= num::EPSILON &&
+            std::abs(atlas->border->y - by) <= num::EPSILON)
+            return Ref<VxAtlasFrames>(atlas);
+    }
+    return nullptr;
+}
+
+Ref<VxFramesCollection> VxAtlasFrames::addBorder(const Ref<VxPoint>& border_) {
+    Ref<VxGraphic> graphic = parent.lock();
+    if (!graphic || !border || !border_) return nullptr;
+    Ref<VxPoint> total = VxPoint::get(border->x + border_->x, border->y + border_->y);
+    if (Ref<VxAtlasFrames> found = findFrame(graphic, total)) {
+        total->put();
+        return found;
+    }
+    auto result = makeRef<VxAtlasFrames>(graphic.get(), total);
+    for (const Ref<VxFrame>& frame : frames) result->pushFrame(frame->setBorderTo(border_));
+    return result;
+}
+
+}  // namespace vexel
