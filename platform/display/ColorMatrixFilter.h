@@ -12,7 +12,8 @@ namespace platform {
 // R' = m[0]·R + m[1]·G + m[2]·B + m[3]·A + m[4], and so on for G', B', A'.
 class ColorMatrixFilter : public BitmapFilter {
 public:
-    static constexpr std::array<Float, 20> IDENTITY{1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0};
+    static constexpr std::array<Float, 20> IDENTITY{1, 0, 0, 0, 0, 0, 1, 0, 0, 0,
+                                                    0, 0, 1, 0, 0, 0, 0, 0, 1, 0};
 
     ColorMatrixFilter() : matrix(IDENTITY) {}
     // A list shorter than 20 leaves the remaining entries of the identity.

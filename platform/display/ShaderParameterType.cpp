@@ -8,11 +8,11 @@ namespace platform {
 namespace {
 using T = ShaderParameterType;
 constexpr std::array<std::pair<std::string_view, ShaderParameterType>, 21> kGlslTypes{{
-    {"bool", T::BOOL},        {"bvec2", T::BOOL2},      {"bvec3", T::BOOL3},      {"bvec4", T::BOOL4},
-    {"int", T::INT},          {"ivec2", T::INT2},       {"ivec3", T::INT3},       {"ivec4", T::INT4},
-    {"float", T::FLOAT},      {"vec2", T::FLOAT2},      {"vec3", T::FLOAT3},      {"vec4", T::FLOAT4},
-    {"mat2", T::MATRIX2X2},   {"mat2x3", T::MATRIX2X3}, {"mat2x4", T::MATRIX2X4}, {"mat3x2", T::MATRIX3X2},
-    {"mat3", T::MATRIX3X3},   {"mat3x4", T::MATRIX3X4}, {"mat4x2", T::MATRIX4X2}, {"mat4x3", T::MATRIX4X3},
+    {"bool", T::BOOL},      {"bvec2", T::BOOL2},      {"bvec3", T::BOOL3},      {"bvec4", T::BOOL4},
+    {"int", T::INT},        {"ivec2", T::INT2},       {"ivec3", T::INT3},       {"ivec4", T::INT4},
+    {"float", T::FLOAT},    {"vec2", T::FLOAT2},      {"vec3", T::FLOAT3},      {"vec4", T::FLOAT4},
+    {"mat2", T::MATRIX2X2}, {"mat2x3", T::MATRIX2X3}, {"mat2x4", T::MATRIX2X4}, {"mat3x2", T::MATRIX3X2},
+    {"mat3", T::MATRIX3X3}, {"mat3x4", T::MATRIX3X4}, {"mat4x2", T::MATRIX4X2}, {"mat4x3", T::MATRIX4X3},
     {"mat4", T::MATRIX4X4},
 }};
 }  // namespace

@@ -19,7 +19,8 @@ bool isIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) ||
 
 // Tokens of the code outside comments and directives; #define NAME <int> lines are noted
 // so array sizes can be read.
-void tokenize(std::string_view src, std::vector<Token>& tokens, std::unordered_map<std::string, int>& defines) {
+void tokenize(std::string_view src, std::vector<Token>& tokens,
+              std::unordered_map<std::string, int>& defines) {
     size_t i = 0, n = src.size();
     bool lineStart = true;
     while (i < n) {
@@ -109,8 +110,8 @@ void ShaderSourceScanner::scanInto(std::string_view source, std::vector<ShaderDe
             ++i;
             continue;
         }
-        ShaderDeclaration::Storage storage =
-            t.text == "attribute" ? ShaderDeclaration::Storage::ATTRIBUTE : ShaderDeclaration::Storage::UNIFORM;
+        ShaderDeclaration::Storage storage = t.text == "attribute" ? ShaderDeclaration::Storage::ATTRIBUTE
+                                                                   : ShaderDeclaration::Storage::UNIFORM;
         ++i;
         while (i < n && tokens[i].kind == Token::IDENT && isPrecision(tokens[i].text)) ++i;
         if (i >= n || tokens[i].kind != Token::IDENT) continue;
@@ -153,7 +154,7 @@ void ShaderSourceScanner::scanInto(std::string_view source, std::vector<ShaderDe
 }
 
 std::vector<ShaderDeclaration> ShaderSourceScanner::scan(std::string_view vertexSource,
-                                                          std::string_view fragmentSource) {
+                                                         std::string_view fragmentSource) {
     std::vector<ShaderDeclaration> out;
     scanInto(vertexSource, out);
     scanInto(fragmentSource, out);

@@ -14,9 +14,9 @@ struct ShaderDeclaration {
     enum class Storage { ATTRIBUTE, UNIFORM };
     Storage storage = Storage::UNIFORM;
     std::string name;
-    std::string glslType;              // as written ("vec4", "sampler2D")
+    std::string glslType;                     // as written ("vec4", "sampler2D")
     std::optional<ShaderParameterType> type;  // none for samplers
-    int arraySize = 1;                 // elements; 1 for a plain declaration
+    int arraySize = 1;                        // elements; 1 for a plain declaration
     bool isSampler() const { return !type; }
 };
 
@@ -27,7 +27,8 @@ struct ShaderDeclaration {
 // integers. Declarations of struct types are not parameters and are left out.
 class ShaderSourceScanner {
 public:
-    static std::vector<ShaderDeclaration> scan(std::string_view vertexSource, std::string_view fragmentSource);
+    static std::vector<ShaderDeclaration> scan(std::string_view vertexSource,
+                                               std::string_view fragmentSource);
     static void scanInto(std::string_view source, std::vector<ShaderDeclaration>& out);
 };
 

@@ -22,7 +22,8 @@ struct VertexLayout {
         if (stride != o.stride || count != o.count) return false;
         for (int i = 0; i < count; ++i) {
             const Attribute &a = attributes[i], &b = o.attributes[i];
-            if (a.declaration != b.declaration || a.components != b.components || a.offset != b.offset) return false;
+            if (a.declaration != b.declaration || a.components != b.components || a.offset != b.offset)
+                return false;
         }
         return true;
     }

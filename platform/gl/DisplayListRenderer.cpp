@@ -45,7 +45,8 @@ RenderRect deviceBounds(const Rectangle& r, const Matrix& m, Float margin = 0) {
         y1 = std::max(y1, y);
     }
     if (!(x1 >= x0 && y1 >= y0)) return {};
-    return {clampedFloor(x0 - margin), clampedFloor(y0 - margin), clampedCeil(x1 + margin), clampedCeil(y1 + margin)};
+    return {clampedFloor(x0 - margin), clampedFloor(y0 - margin), clampedCeil(x1 + margin),
+            clampedCeil(y1 + margin)};
 }
 
 // The pixels a scroll rectangle keeps: those whose centres it holds (for a turned object,
@@ -55,7 +56,8 @@ RenderRect clipBounds(const Rectangle& r, const Matrix& placed) {
     if (!(r.width > 0 && r.height > 0)) return {};
     Float x0 = placed.transformX(0, 0), y0 = placed.transformY(0, 0);
     Float x1 = placed.transformX(r.width, r.height), y1 = placed.transformY(r.width, r.height);
-    PixelRect p = PixelRect::ofCentres(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
+    PixelRect p =
+        PixelRect::ofCentres(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
     return {p.x0, p.y0, p.x1, p.y1};
 }
 
@@ -115,8 +117,9 @@ void DisplayListRenderer::build(const Stage& stage, Int targetWidth, Int targetH
     visit(stage, root);
     q_ = nullptr;
     for (auto it = rasters_.begin(); it != rasters_.end();)
-        it = frame_ - it->second.lastUsed > RASTER_KEEP_FRAMES || it->second.owner.expired() ? rasters_.erase(it)
-                                                                                              : std::next(it);
+        it = frame_ - it->second.lastUsed > RASTER_KEEP_FRAMES || it->second.owner.expired()
+                 ? rasters_.erase(it)
+                 : std::next(it);
 }
 
 void DisplayListRenderer::visit(const DisplayObject& o, const State& parent) {
@@ -321,8 +324,8 @@ void DisplayListRenderer::rect(const gfx::DrawRect& r, const Fill& fill, const S
     q_->addDraw(d);
 }
 
-void DisplayListRenderer::quads(const Graphics& g, const gfx::DrawQuads& cmd, const Fill& fill, const State& s,
-                                std::optional<BlendMode> blend) {
+void DisplayListRenderer::quads(const Graphics& g, const gfx::DrawQuads& cmd, const Fill& fill,
+                                const State& s, std::optional<BlendMode> blend) {
     if (fill.kind == Fill::NONE || cmd.rects.count < 4) return;
     RenderDraw d;
     base(d, s, blend);
@@ -349,7 +352,8 @@ void DisplayListRenderer::quads(const Graphics& g, const gfx::DrawQuads& cmd, co
             for (int k = 0; k < f.inputCount; ++k) {
                 const gfx::BeginShaderFill::Input& in = f.inputs[k];
                 if (in.declaration != i || !in.bitmap) continue;
-                t = bitmapTexture(*in.bitmap, in.filter == TextureFilter::LINEAR, in.wrap == TextureWrap::REPEAT);
+                t = bitmapTexture(*in.bitmap, in.filter == TextureFilter::LINEAR,
+                                  in.wrap == TextureWrap::REPEAT);
             }
         }
         if (d.textureCount > 0 && d.textures[0].source.width > 0) {
@@ -357,7 +361,8 @@ void DisplayListRenderer::quads(const Graphics& g, const gfx::DrawQuads& cmd, co
             texH = d.textures[0].source.height;
         }
         const Int* entries = g.ints().data() + f.attributes.offset;
-        for (uint32_t e = 0; e + 3 < f.attributes.count && d.layout.count < VertexLayout::MAX_ATTRIBUTES; e += 4) {
+        for (uint32_t e = 0; e + 3 < f.attributes.count && d.layout.count < VertexLayout::MAX_ATTRIBUTES;
+             e += 4) {
             auto comps = uint8_t(std::clamp(entries[e + 1], 1, 4));
             attrs[d.layout.count] = {floats.data() + entries[e + 2], uint32_t(entries[e + 3]), comps};
             d.layout.attributes[d.layout.count++] = {uint16_t(entries[e]), comps, d.layout.stride};

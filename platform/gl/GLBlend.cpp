@@ -6,9 +6,7 @@ GLBlend GLBlend::of(BlendMode mode) {
     GLBlend b;  // NORMAL: S + D·(1 − Sa)
     GLBlendFunc& f = b.func;
     switch (mode) {
-        case BlendMode::ADD:
-            f.srcRgb = f.dstRgb = f.srcAlpha = f.dstAlpha = GL_ONE;
-            break;
+        case BlendMode::ADD: f.srcRgb = f.dstRgb = f.srcAlpha = f.dstAlpha = GL_ONE; break;
         case BlendMode::ALPHA:
             f.srcRgb = f.srcAlpha = GL_ZERO;
             f.dstRgb = f.dstAlpha = GL_SRC_ALPHA;

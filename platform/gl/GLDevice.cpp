@@ -52,7 +52,8 @@ GLDevice::~GLDevice() {
 GLProgram* GLDevice::programFor(Shader* shader) {
     if (!shader) return nullptr;
     auto it = byShader_.find(shader);
-    if (it != byShader_.end() && !it->second.shader.expired() && it->second.version == shader->sourceVersion())
+    if (it != byShader_.end() && !it->second.shader.expired() &&
+        it->second.version == shader->sourceVersion())
         return it->second.program;
     std::string key = shader->get_glVertexSource();
     key += '\0';
@@ -61,8 +62,8 @@ GLProgram* GLDevice::programFor(Shader* shader) {
     GLProgram* program = nullptr;
     if (found == programs_.end()) {
         std::string log;
-        std::unique_ptr<GLProgram> built = GLProgram::build(shader->get_glVertexSource(),
-                                                            shader->get_glFragmentSource(), shader->declarations(), log);
+        std::unique_ptr<GLProgram> built = GLProgram::build(
+            shader->get_glVertexSource(), shader->get_glFragmentSource(), shader->declarations(), log);
         if (!built) VX_TRACE("GLDevice", "render", "shader cannot be built, drawn without it: " + log);
         program = built.get();
         programs_.emplace(std::move(key), std::move(built));
@@ -90,10 +91,22 @@ void GLDevice::projection(const Frame& frame, const Matrix& m, float out[16]) co
         sy = -2.0 / h;
         oy = 1.0 + 2.0 * frame.region.y0 / h;
     }
-    float r[16] = {float(sx * m.a),           float(sy * m.b),           0, 0,  //
-                   float(sx * m.c),           float(sy * m.d),           0, 0,  //
-                   0,                         0,                         1, 0,  //
-                   float(sx * m.tx + ox),     float(sy * m.ty + oy),     0, 1};
+    float r[16] = {float(sx * m.a),
+                   float(sy * m.b),
+                   0,
+                   0,  //
+                   float(sx * m.c),
+                   float(sy * m.d),
+                   0,
+                   0,  //
+                   0,
+                   0,
+                   1,
+                   0,  //
+                   float(sx * m.tx + ox),
+                   float(sy * m.ty + oy),
+                   0,
+                   1};
     std::memcpy(out, r, sizeof(r));
 }
 
@@ -137,7 +150,8 @@ GLDevice::Target* GLDevice::acquireTarget(Int width, Int height) {
     state_.bindFramebuffer(t->fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->texture, 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        VX_TRACE("GLDevice", "render", "filter layer framebuffer is incomplete; the layer is drawn without filters");
+        VX_TRACE("GLDevice", "render",
+                 "filter layer framebuffer is incomplete; the layer is drawn without filters");
     }
     t->inUse = true;
     t->lastUsed = frameNumber_;
@@ -229,8 +243,8 @@ void GLDevice::draw(const RenderDraw& d, const Frame& frame) {
     state_.setAttribConstant(GLProgram::ATTR_ALPHA, d.alpha, 0, 0, 1);
     state_.setAttribConstant(GLProgram::ATTR_COLOR_MULTIPLIER, d.colorMultiplier[0], d.colorMultiplier[1],
                              d.colorMultiplier[2], d.colorMultiplier[3]);
-    state_.setAttribConstant(GLProgram::ATTR_COLOR_OFFSET, d.colorOffset[0], d.colorOffset[1], d.colorOffset[2],
-                             d.colorOffset[3]);
+    state_.setAttribConstant(GLProgram::ATTR_COLOR_OFFSET, d.colorOffset[0], d.colorOffset[1],
+                             d.colorOffset[2], d.colorOffset[3]);
 
     auto base = static_cast<GLint>(d.firstFloat / layout.stride);
     if (d.geometry == RenderDraw::Geometry::QUADS) {
@@ -248,8 +262,8 @@ void GLDevice::draw(const RenderDraw& d, const Frame& frame) {
     }
 }
 
-void GLDevice::drawLayerQuad(GLProgram& program, GLuint texture, const RenderRect& region, uint32_t layerIndex,
-                               const Frame& into, TextureFilter filter, int unit) {
+void GLDevice::drawLayerQuad(GLProgram& program, GLuint texture, const RenderRect& region,
+                             uint32_t layerIndex, const Frame& into, TextureFilter filter, int unit) {
     state_.useProgram(program.id());
     state_.bindTexture(unit, texture);
     state_.bindSampler(unit, samplers_[filter == TextureFilter::LINEAR][0]);
@@ -315,7 +329,9 @@ void GLDevice::endLayer(const RenderQueue::Layer& layer, uint32_t layerIndex) {
                 if (b.get_disposed()) src.argb = nullptr;
                 GLuint tex = textures_.texture(src);
                 state_.bindTexture(in->index, tex);
-                state_.bindSampler(in->index, samplers_[in->filter == TextureFilter::LINEAR][in->wrap == TextureWrap::REPEAT]);
+                state_.bindSampler(
+                    in->index,
+                    samplers_[in->filter == TextureFilter::LINEAR][in->wrap == TextureWrap::REPEAT]);
             }
             drawLayerQuad(*program, current->texture, top.region, layerIndex, pass, sampling, unit);
             current->inUse = false;
@@ -351,8 +367,9 @@ void GLDevice::render(const RenderQueue& queue) {
         for (size_t i = 0; i < layerCount; ++i) {
             const RenderRect& r = queue.layers()[i].region;
             float* q = p + util + i * LAYER_QUAD_FLOATS;
-            const float quad[LAYER_QUAD_FLOATS] = {float(r.x0), float(r.y0), 0, 0, float(r.x1), float(r.y0), 1, 0,
-                                                   float(r.x1), float(r.y1), 1, 1, float(r.x0), float(r.y1), 0, 1};
+            const float quad[LAYER_QUAD_FLOATS] = {
+                float(r.x0), float(r.y0), 0, 0, float(r.x1), float(r.y0), 1, 0,
+                float(r.x1), float(r.y1), 1, 1, float(r.x0), float(r.y1), 0, 1};
             std::memcpy(q, quad, sizeof(quad));
         }
         stream_.unmap();
@@ -366,7 +383,8 @@ void GLDevice::render(const RenderQueue& queue) {
     setTarget(window, false);
     state_.setScissor(false);
     uint32_t c = queue.clearColor;
-    glClearColor(float((c >> 16) & 0xFF) / 255.0f, float((c >> 8) & 0xFF) / 255.0f, float(c & 0xFF) / 255.0f, 1.0f);
+    glClearColor(float((c >> 16) & 0xFF) / 255.0f, float((c >> 8) & 0xFF) / 255.0f, float(c & 0xFF) / 255.0f,
+                 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 
     if (p) {

@@ -68,7 +68,8 @@ std::unique_ptr<GLProgram> GLProgram::build(std::string_view vertexSource, std::
         GLint loc = -1;
         for (const FixedAttr& a : kFixedAttrs)
             if (d.name == a.name) loc = static_cast<GLint>(a.location);
-        if (loc < 0 && !shaderParameterIsMatrix(*d.type) && next < MAX_ATTRS) loc = static_cast<GLint>(next++);
+        if (loc < 0 && !shaderParameterIsMatrix(*d.type) && next < MAX_ATTRS)
+            loc = static_cast<GLint>(next++);
         if (loc >= 0) {
             glBindAttribLocation(id, static_cast<GLuint>(loc), GlslTranslator::glName(d.name).c_str());
             attrLocation[i] = loc;
@@ -160,7 +161,8 @@ void GLProgram::uploadUniform(size_t decl, const float* cached) {
     if (shaderParameterIsBool(t) || shaderParameterIsInt(t)) {
         scratchInts_.resize(total);
         for (size_t i = 0; i < total; ++i)
-            scratchInts_[i] = shaderParameterIsBool(t) ? (cached[i] != 0.0f ? 1 : 0) : static_cast<int>(cached[i]);
+            scratchInts_[i] =
+                shaderParameterIsBool(t) ? (cached[i] != 0.0f ? 1 : 0) : static_cast<int>(cached[i]);
         const int* iv = scratchInts_.data();
         switch (shaderParameterComponents(t)) {
             case 1: glUniform1iv(loc, elems, iv); break;

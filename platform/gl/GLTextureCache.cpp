@@ -47,11 +47,13 @@ void GLTextureCache::upload(Entry& e, const TextureSource& s) {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     // Little-endian ARGB words are B, G, R, A in memory.
     if (e.width == s.width && e.height == s.height) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, s.width, s.height, GL_BGRA, GL_UNSIGNED_BYTE, scratch_.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, s.width, s.height, GL_BGRA, GL_UNSIGNED_BYTE,
+                        scratch_.data());
         ++updates;
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.width, s.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, scratch_.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.width, s.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                     scratch_.data());
         ++uploads;
     }
     e.width = s.width;

@@ -26,14 +26,50 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kBuiltin
 
 // Plain identifiers in the dialect that 3.30 reserves or defines as built-ins.
 constexpr std::array<std::string_view, 44> kReserved{
-    "texture",       "textureProj",   "textureLod",    "textureProjLod", "textureGrad",   "textureOffset",
-    "textureSize",   "texelFetch",    "sample",        "smooth",         "flat",          "centroid",
-    "noperspective", "layout",        "patch",         "subroutine",     "uint",          "uvec2",
-    "uvec3",         "uvec4",         "isampler2D",    "usampler2D",     "sampler2DArray", "samplerBuffer",
-    "round",         "roundEven",     "trunc",         "sinh",           "cosh",          "tanh",
-    "asinh",         "acosh",         "atanh",         "isnan",          "isinf",         "modf",
-    "determinant",   "inverse",       "outerProduct",  "transpose",      "floatBitsToInt", "intBitsToFloat",
-    "floatBitsToUint", "uintBitsToFloat",
+    "texture",
+    "textureProj",
+    "textureLod",
+    "textureProjLod",
+    "textureGrad",
+    "textureOffset",
+    "textureSize",
+    "texelFetch",
+    "sample",
+    "smooth",
+    "flat",
+    "centroid",
+    "noperspective",
+    "layout",
+    "patch",
+    "subroutine",
+    "uint",
+    "uvec2",
+    "uvec3",
+    "uvec4",
+    "isampler2D",
+    "usampler2D",
+    "sampler2DArray",
+    "samplerBuffer",
+    "round",
+    "roundEven",
+    "trunc",
+    "sinh",
+    "cosh",
+    "tanh",
+    "asinh",
+    "acosh",
+    "atanh",
+    "isnan",
+    "isinf",
+    "modf",
+    "determinant",
+    "inverse",
+    "outerProduct",
+    "transpose",
+    "floatBitsToInt",
+    "intBitsToFloat",
+    "floatBitsToUint",
+    "uintBitsToFloat",
 };
 
 // Extensions whose features are core in 3.30; asking for them on desktop GL only warns.
@@ -223,12 +259,17 @@ std::string GlslTranslator::translate(std::string_view source, Stage stage) {
         // The author's main runs first; then blend modes that fixed-function blending
         // cannot express alone adjust the output (see GLBlend).
         const std::string o = FRAG_OUTPUT;
-        out += "uniform int vx_BlendMode;\n"
-               "void main() {\n"
-               "    vx_main();\n"
-               "    if (vx_BlendMode == 1) " + o + ".rgb += vec3(1.0 - " + o + ".a);\n"
-               "    else if (vx_BlendMode == 2) " + o + ".rgb = vec3(" + o + ".a);\n"
-               "}\n";
+        out +=
+            "uniform int vx_BlendMode;\n"
+            "void main() {\n"
+            "    vx_main();\n"
+            "    if (vx_BlendMode == 1) " +
+            o + ".rgb += vec3(1.0 - " + o +
+            ".a);\n"
+            "    else if (vx_BlendMode == 2) " +
+            o + ".rgb = vec3(" + o +
+            ".a);\n"
+            "}\n";
     }
     return out;
 }

@@ -31,7 +31,8 @@ bool sameState(const RenderDraw& a, const RenderDraw& b) {
 }
 
 uint32_t quadCalls(uint32_t quads) {
-    return (quads + uint32_t(GLStreamBuffer::MAX_QUADS_PER_DRAW) - 1) / uint32_t(GLStreamBuffer::MAX_QUADS_PER_DRAW);
+    return (quads + uint32_t(GLStreamBuffer::MAX_QUADS_PER_DRAW) - 1) /
+           uint32_t(GLStreamBuffer::MAX_QUADS_PER_DRAW);
 }
 
 }  // namespace
@@ -67,7 +68,8 @@ void RenderQueue::addDraw(const RenderDraw& draw) {
             cause = BatchBreak::BLEND;
         else if (prev->clipped != draw.clipped || (draw.clipped && !(prev->clip == draw.clip)))
             cause = BatchBreak::CLIP;
-        else if (!sameState(*prev, draw) || prev->geometry != draw.geometry || !(prev->layout == draw.layout) ||
+        else if (!sameState(*prev, draw) || prev->geometry != draw.geometry ||
+                 !(prev->layout == draw.layout) ||
                  prev->firstFloat + prev->vertexCount * prev->layout.stride != draw.firstFloat)
             cause = BatchBreak::STATE;
         if (cause == BatchBreak::COUNT) {

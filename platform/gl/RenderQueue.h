@@ -79,8 +79,8 @@ enum class BatchBreak : uint8_t {
     SHADER,   // another program
     BLEND,
     CLIP,
-    STATE,    // uniforms, matrix, alpha or colour transform
-    SIZE,     // the quad limit of one draw call
+    STATE,  // uniforms, matrix, alpha or colour transform
+    SIZE,   // the quad limit of one draw call
     COUNT,
 };
 

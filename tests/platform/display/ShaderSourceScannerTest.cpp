@@ -56,8 +56,8 @@ TEST(ShaderSourceScanner, FindsTopLevelDeclarationsInOrder) {
 
 TEST(ShaderSourceScanner, BrokenSourcesGiveWhatCanBeRead) {
     // Truncated declarations and stray braces must not crash or invent parameters.
-    for (const char* src : {"uniform", "uniform float", "uniform float x[", "}} uniform vec4 a; {", "attribute ;",
-                            "uniform float y[0];", "/* open comment uniform float z;"}) {
+    for (const char* src : {"uniform", "uniform float", "uniform float x[", "}} uniform vec4 a; {",
+                            "attribute ;", "uniform float y[0];", "/* open comment uniform float z;"}) {
         auto decls = ShaderSourceScanner::scan(src, "");
         for (const auto& d : decls) EXPECT_GE(d.arraySize, 1) << src;
     }

@@ -30,7 +30,8 @@ TEST(Shader, ParametersAndInputsComeFromTheSources) {
 }
 
 TEST(Shader, ASourceChangeKeepsWhatSurvivesIt) {
-    Shader s("attribute float alpha;\nvoid main() {}\n", "uniform vec4 tint;\nuniform float strength;\nvoid main() {}\n");
+    Shader s("attribute float alpha;\nvoid main() {}\n",
+             "uniform vec4 tint;\nuniform float strength;\nvoid main() {}\n");
     ShaderParameter* tint = s.parameter("tint");
     ShaderParameter* strength = s.parameter("strength");
     tint->value = {1, 2, 3, 4};
@@ -48,11 +49,12 @@ TEST(Shader, ASourceChangeKeepsWhatSurvivesIt) {
 }
 
 TEST(Shader, UniformsArePackedInDeclarationOrder) {
-    Shader s("attribute float alpha;\nuniform mat4 openfl_Matrix;\nvoid main() {}\n",
-             "uniform sampler2D bitmap;\nuniform vec2 offset;\nuniform bool flags[2];\nuniform float amount;\n"
-             "void main() {}\n");
-    s.parameter("offset")->value = {1, 2, 3};  // longer than its size: cut
-    s.parameter("flags")->setFirst(1);          // shorter: padded with 0
+    Shader s(
+        "attribute float alpha;\nuniform mat4 openfl_Matrix;\nvoid main() {}\n",
+        "uniform sampler2D bitmap;\nuniform vec2 offset;\nuniform bool flags[2];\nuniform float amount;\n"
+        "void main() {}\n");
+    s.parameter("offset")->value = {1, 2, 3};    // longer than its size: cut
+    s.parameter("flags")->setFirst(1);           // shorter: padded with 0
     s.parameter("alpha")->value = {9, 9, 9, 9};  // per-vertex values are not uniforms
     std::vector<Float> packed{-1};
     EXPECT_EQ(s.packUniforms(packed), 5u);

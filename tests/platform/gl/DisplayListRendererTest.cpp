@@ -166,7 +166,7 @@ TEST(DisplayListRenderer, ObjectsPassAlphaColourBlendAndClipToTheirDraws) {
     EXPECT_EQ(d.shader, &BuiltinShaders::solid());
     EXPECT_EQ(d.blend, BlendMode::MULTIPLY);  // inherited: the shape's own mode is normal
     EXPECT_TRUE(d.clipped);
-    EXPECT_EQ(d.clip, (RenderRect{60, 0, 100, 20}));  // the scroll rectangle at (30, 0), doubled
+    EXPECT_EQ(d.clip, (RenderRect{60, 0, 100, 20}));    // the scroll rectangle at (30, 0), doubled
     EXPECT_EQ(d.transform, Matrix(2, 0, 0, 2, 50, 0));  // scrolled by 5
     // Solid colours are transformed on the CPU: red 255 · 0.5 + 10 = 138, alpha 0.5 · 0.5.
     std::vector<float> v = vertex(q, d, 0);
@@ -238,7 +238,8 @@ TEST(DisplayListRenderer, TrianglesSkipBadIndicesAndCulledFaces) {
     auto bitmap = makeRef<BitmapData>(2, 2);
     g.beginBitmapFill(bitmap, nullptr, false, true);
     std::vector<Float> verts{0, 0, 10, 0, 0, 10, 10, 10};
-    std::vector<Int> indices{0, 1, 2, 1, 0, 3, 0, 1, 9, 2, 1, 3};  // clockwise, counter-clockwise, bad, clockwise
+    std::vector<Int> indices{0, 1, 2, 1, 0, 3,
+                             0, 1, 9, 2, 1, 3};  // clockwise, counter-clockwise, bad, clockwise
     std::vector<Float> uvt{0, 0, 1, 0, 0, 1, 1, 1};
     g.drawTriangles(verts, &indices, &uvt, TriangleCulling::NONE);
     g.drawTriangles(verts, &indices, &uvt, TriangleCulling::POSITIVE);

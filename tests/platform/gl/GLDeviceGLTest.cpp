@@ -41,8 +41,8 @@ Rgb rgb(uint32_t c) { return {int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c
     if (std::abs(g.r - want.r) <= tolerance && std::abs(g.g - want.g) <= tolerance &&
         std::abs(g.b - want.b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << g.r << ", " << g.g << ", " << g.b << ") want (" << want.r
-                                         << ", " << want.g << ", " << want.b << ")";
+    return ::testing::AssertionFailure() << "got (" << g.r << ", " << g.g << ", " << g.b << ") want ("
+                                         << want.r << ", " << want.g << ", " << want.b << ")";
 }
 
 class GLDeviceTest : public ::testing::Test {
@@ -66,7 +66,9 @@ protected:
         renderer->render(queue);
         return app->window()->readPixels(0, 0, W, H);
     }
-    static uint32_t at(const std::vector<uint32_t>& px, int x, int y) { return px[size_t(y) * W + size_t(x)]; }
+    static uint32_t at(const std::vector<uint32_t>& px, int x, int y) {
+        return px[size_t(y) * W + size_t(x)];
+    }
 
     RenderDraw textured(const Pixels& p, Shader* shader = nullptr) {
         RenderDraw d;
@@ -81,7 +83,8 @@ protected:
         d.firstFloat = queue.reserveVertices(rects.size() * 16, 4);
         float* v = queue.vertices().data() + d.firstFloat;
         for (const auto& r : rects) {
-            const float q[16] = {r[0], r[1], 0, 0, r[0] + r[2], r[1], 1, 0, r[0] + r[2], r[1] + r[3], 1, 1, r[0], r[1] + r[3], 0, 1};
+            const float q[16] = {r[0],        r[1],        0, 0, r[0] + r[2], r[1],        1, 0,
+                                 r[0] + r[2], r[1] + r[3], 1, 1, r[0],        r[1] + r[3], 0, 1};
             std::copy(q, q + 16, v);
             v += 16;
         }
@@ -174,10 +177,10 @@ TEST_F(GLDeviceTest, EveryBlendModeOverAnOpaqueTarget) {
         BlendMode mode;
         bool exactAtHalf;  // otherwise only the opaque source is checked
     } cases[] = {
-        {BlendMode::NORMAL, true},    {BlendMode::ADD, true},       {BlendMode::MULTIPLY, true},
-        {BlendMode::SCREEN, true},    {BlendMode::SUBTRACT, true},  {BlendMode::LIGHTEN, false},
-        {BlendMode::DARKEN, false},   {BlendMode::ALPHA, true},     {BlendMode::ERASE, true},
-        {BlendMode::INVERT, true},    {BlendMode::LAYER, true},     {BlendMode::SHADER, true},
+        {BlendMode::NORMAL, true},     {BlendMode::ADD, true},       {BlendMode::MULTIPLY, true},
+        {BlendMode::SCREEN, true},     {BlendMode::SUBTRACT, true},  {BlendMode::LIGHTEN, false},
+        {BlendMode::DARKEN, false},    {BlendMode::ALPHA, true},     {BlendMode::ERASE, true},
+        {BlendMode::INVERT, true},     {BlendMode::LAYER, true},     {BlendMode::SHADER, true},
         {BlendMode::DIFFERENCE, true}, {BlendMode::HARDLIGHT, true}, {BlendMode::OVERLAY, true},
     };
     auto expected = [&](BlendMode m, double sa, int i) {
@@ -354,11 +357,12 @@ TEST_F(GLDeviceTest, UniformValuesTravelWithEachDraw) {
     // One shader, two draws with different uniform values, and a uniform the compiler
     // drops: the scan still lists it and setting it is harmless.
     auto shader = makeRef<GraphicsShader>(
-        "", "varying vec2 openfl_TextureCoordv;\n"
-            "uniform sampler2D bitmap;\n"
-            "uniform vec3 tint;\n"
-            "uniform float unused;\n"
-            "void main(void) { gl_FragColor = vec4(tint, 1.0) * texture2D(bitmap, openfl_TextureCoordv).a; }\n");
+        "",
+        "varying vec2 openfl_TextureCoordv;\n"
+        "uniform sampler2D bitmap;\n"
+        "uniform vec3 tint;\n"
+        "uniform float unused;\n"
+        "void main(void) { gl_FragColor = vec4(tint, 1.0) * texture2D(bitmap, openfl_TextureCoordv).a; }\n");
     ASSERT_NE(shader->parameter("unused"), nullptr);
     Pixels p(1, 1, {0xFFFFFFFF});
     std::vector<Float> red{1, 0, 0, 5}, blue{0, 0, 1, 5};
@@ -380,7 +384,8 @@ TEST_F(GLDeviceTest, UniformValuesTravelWithEachDraw) {
 TEST_F(GLDeviceTest, ABrokenShaderIsReportedOnceAndDrawsAsABitmap) {
     std::vector<std::string> lines;
     TraceSink old = setTraceSink([&](const TraceLine& l) { lines.push_back(l.message); });
-    auto shader = makeRef<GraphicsShader>("", "uniform sampler2D bitmap;\nvoid main(void) { gl_FragColor = nonsense; }\n");
+    auto shader = makeRef<GraphicsShader>(
+        "", "uniform sampler2D bitmap;\nvoid main(void) { gl_FragColor = nonsense; }\n");
     Pixels p(1, 1, {0xFF00FF00});
     quads(textured(p, shader.get()), {{0, 0, 64, 64}});
     auto px = render();
@@ -394,13 +399,13 @@ TEST_F(GLDeviceTest, ABrokenShaderIsReportedOnceAndDrawsAsABitmap) {
 TEST_F(GLDeviceTest, FilterLayersRenderThroughTheirFiltersAndComposite) {
     // A layer over the right half, inverted by a shader filter, then grey-scaled by a colour
     // matrix; the left half is drawn directly.
-    auto invert = makeRef<GraphicsShader>(
-        "", "varying vec2 openfl_TextureCoordv;\n"
-            "uniform sampler2D bitmap;\n"
-            "void main(void) {\n"
-            "    vec4 c = texture2D(bitmap, openfl_TextureCoordv);\n"
-            "    gl_FragColor = vec4(c.a - c.rgb, c.a);\n"
-            "}\n");
+    auto invert = makeRef<GraphicsShader>("",
+                                          "varying vec2 openfl_TextureCoordv;\n"
+                                          "uniform sampler2D bitmap;\n"
+                                          "void main(void) {\n"
+                                          "    vec4 c = texture2D(bitmap, openfl_TextureCoordv);\n"
+                                          "    gl_FragColor = vec4(c.a - c.rgb, c.a);\n"
+                                          "}\n");
     std::vector<Ref<BitmapFilter>> filters{makeRef<ShaderFilter>(invert)};
     // Left to right within the layer: red then green, to check the layer is not mirrored.
     Pixels red(1, 1, {0xFFFF0000}), green(1, 1, {0xFF00FF00}), blue(1, 1, {0xFF0000FF});

@@ -32,7 +32,8 @@ TEST(GlslTranslator, RewritesTheDialectPerStage) {
         {Stage::FRAGMENT, "c = textureCube(e, d) + texture2DLodEXT(s, v, 1.0);",
          "c = texture(e, d) + textureLod(s, v, 1.0);"},
         // Words of 3.30 that are plain names in the dialect are renamed everywhere.
-        {Stage::FRAGMENT, "uniform sampler2D texture; float round(float x); y = round(texture2D(texture, v).r);",
+        {Stage::FRAGMENT,
+         "uniform sampler2D texture; float round(float x); y = round(texture2D(texture, v).r);",
          "uniform sampler2D vx_texture; float vx_round(float x); y = vx_round(texture(vx_texture, v).r);"},
         // Only whole identifiers change; comments and numbers are kept.
         {Stage::FRAGMENT, "float myvarying = 1e-5; // varying texture2D\n/* gl_FragColor */",
@@ -55,15 +56,19 @@ TEST(GlslTranslator, HeaderKeepsLineNumbersAndHoistsExtensions) {
         "#endif\n"
         "void main() { gl_FragColor = vec4(1.0); }";
     std::string out = GlslTranslator::translate(in, Stage::FRAGMENT);
-    EXPECT_EQ(out.rfind("#version 330 core\n#extension GL_ARB_something : enable\nout vec4 vx_FragColor;\n#line 1\n", 0),
-              0u)
+    EXPECT_EQ(
+        out.rfind(
+            "#version 330 core\n#extension GL_ARB_something : enable\nout vec4 vx_FragColor;\n#line 1\n", 0),
+        0u)
         << out;
     // The version, the dropped and the hoisted extension leave blank lines: line 7 is still main.
     std::string b = body(out);
     EXPECT_EQ(b.substr(0, 3), "\n\n\n");
-    EXPECT_NE(b.find("#ifdef GL_ES\nprecision mediump float;\n#endif\nvoid vx_main()"), std::string::npos) << b;
+    EXPECT_NE(b.find("#ifdef GL_ES\nprecision mediump float;\n#endif\nvoid vx_main()"), std::string::npos)
+        << b;
     EXPECT_NE(out.find("void main() {\n    vx_main();"), std::string::npos);
-    EXPECT_EQ(GlslTranslator::translate("void main(){}", Stage::VERTEX).find("vx_BlendMode"), std::string::npos);
+    EXPECT_EQ(GlslTranslator::translate("void main(){}", Stage::VERTEX).find("vx_BlendMode"),
+              std::string::npos);
 }
 
 TEST(GlslTranslator, GlNameFollowsTheRenaming) {

@@ -82,10 +82,11 @@ struct Rgb {
 
 ::testing::AssertionResult near(uint32_t got, Rgb want, int tolerance = 2) {
     int r = int((got >> 16) & 0xFF), g = int((got >> 8) & 0xFF), b = int(got & 0xFF);
-    if (std::abs(r - want.r) <= tolerance && std::abs(g - want.g) <= tolerance && std::abs(b - want.b) <= tolerance)
+    if (std::abs(r - want.r) <= tolerance && std::abs(g - want.g) <= tolerance &&
+        std::abs(b - want.b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << r << ", " << g << ", " << b << ") want (" << want.r << ", "
-                                         << want.g << ", " << want.b << ")";
+    return ::testing::AssertionFailure() << "got (" << r << ", " << g << ", " << b << ") want (" << want.r
+                                         << ", " << want.g << ", " << want.b << ")";
 }
 
 class StageRendererTest : public ::testing::Test {
@@ -122,7 +123,9 @@ protected:
         renderer->render(app->stage(), W, H);
         return app->window()->readPixels(0, 0, W, H);
     }
-    static uint32_t at(const std::vector<uint32_t>& px, int x, int y) { return px[size_t(y) * W + size_t(x)]; }
+    static uint32_t at(const std::vector<uint32_t>& px, int x, int y) {
+        return px[size_t(y) * W + size_t(x)];
+    }
 
     // One batch of quads over the whole texture, 8 times enlarged, with a transform each.
     void batch(const std::vector<Float>& transforms, const std::vector<Float>& alphas, bool colored = false,
@@ -196,8 +199,8 @@ TEST_F(StageRendererTest, CameraAlphaFadesQuadsAndCameraColourTintsOnlyFillsAndT
     std::vector<Float> uvt{0, 0, 0.5, 0, 0, 0.5};  // all inside the red texel
     g.drawTriangles(verts, nullptr, &uvt);
     auto px = frame();
-    EXPECT_TRUE(near(at(px, 4, 4), {128, 0, 0}));    // faded, not tinted
-    EXPECT_TRUE(near(at(px, 34, 2), {0, 0, 0}));     // red through a cyan camera
+    EXPECT_TRUE(near(at(px, 4, 4), {128, 0, 0}));      // faded, not tinted
+    EXPECT_TRUE(near(at(px, 34, 2), {0, 0, 0}));       // red through a cyan camera
     EXPECT_TRUE(near(at(px, 10, 40), {0, 128, 128}));  // white fill: tinted and faded
 }
 
