@@ -17,6 +17,7 @@
 #include "vexel/math/VxMath.h"
 #include "vexel/math/VxRandom.h"
 #include "vexel/math/VxRect.h"
+#include "vexel/system/VxSplash.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/system/frontEnds/BitmapLogFrontEnd.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
@@ -104,6 +105,7 @@ void VxG::destroyStatics() {
     renderBlit = renderTile = false;
 
     VxCamera::_defaultCameras = nullptr;
+    VxSplash::nextState = nullptr;
     cameras = nullptr;
     bitmap = nullptr;
     debugger = nullptr;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "platform/app/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/display/Stage.h"
+#include "platform/storage/SharedObject.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 
@@ -26,7 +29,11 @@ struct VxTestEngine {
     }()};
     Ref<VxGame> game;
 
-    VxTestEngine() { VxG::initStatics(); }
+    VxTestEngine() {
+        // Save records of the tests stay out of the player's save folder.
+        platform::SharedObject::setSaveRoot(::testing::TempDir() + "vexel-test-saves");
+        VxG::initStatics();
+    }
     ~VxTestEngine() {
         if (game) app.stage().removeChild(game.get());
         game = nullptr;

@@ -1,0 +1,49 @@
+// The loop's own cost: frames of an empty state at 120 updates and 120 draws per second on
+// the headless stage with the manual clock. Heap allocations per frame must be 0.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/app/Application.h"
+#include "platform/core/Clock.h"
+#include "platform/display/Stage.h"
+#include "vexel/VxG.h"
+#include "vexel/VxGame.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace vexel;
+
+static void BM_EmptyStateFrame(benchmark::State& state) {
+    platform::Clock::useManual(0);
+    vexel::VxG::initStatics();
+    {
+        platform::Application::Config config;
+        config.headless = true;
+        config.frameRate = 120;
+        platform::Application app(config);
+        auto game = makeRef<VxGame>(1280, 720, vxStateClass<VxState>(), 1.0, 120, 120, true);
+        app.stage().addChild(game);
+        app.runFrames(120);
+        long start = gAllocations.load();
+        for (auto _ : state) app.runFrames(1);
+        state.counters["allocs_per_frame"] = benchmark::Counter(
+            static_cast<double>(gAllocations.load() - start) / static_cast<double>(state.iterations()));
+        app.stage().removeChild(game.get());
+    }
+    vexel::VxG::destroyStatics();
+    platform::Clock::useReal();
+}
+BENCHMARK(BM_EmptyStateFrame)->Iterations(10000);

@@ -1,0 +1,70 @@
+// A sprite group of a thousand members moved and faded every frame, and a leaf moved
+// through groups nested three deep. Heap allocations per iteration must be 0.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "vexel/group/VxTypedSpriteGroup.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace vexel;
+
+namespace {
+struct AllocationReport {
+    benchmark::State& state;
+    long start = gAllocations.load();
+    ~AllocationReport() {
+        state.counters["allocs_per_iter"] = benchmark::Counter(
+            static_cast<double>(gAllocations.load() - start) / static_cast<double>(state.iterations()));
+    }
+};
+}  // namespace
+
+static void BM_SpriteGroupMoveAndFade1000(benchmark::State& state) {
+    auto group = makeRef<VxSpriteGroup>();
+    for (int i = 0; i < 1000; ++i) group->add(makeRef<VxSprite>(i, i));
+    Float t = 0;
+    AllocationReport report{state};
+    for (auto _ : state) {
+        t += 1;
+        group->set_x(t);
+        group->set_alpha(static_cast<int>(t) % 2 ? 0.5 : 0.75);
+        group->update(1.0 / 120);
+    }
+}
+BENCHMARK(BM_SpriteGroupMoveAndFade1000);
+
+static void BM_SpriteGroupsNestedThreeDeep(benchmark::State& state) {
+    auto outer = makeRef<VxSpriteGroup>();
+    for (int a = 0; a < 10; ++a) {
+        auto middle = makeRef<VxSpriteGroup>();
+        for (int b = 0; b < 10; ++b) {
+            auto inner = makeRef<VxSpriteGroup>();
+            for (int c = 0; c < 10; ++c) inner->add(makeRef<VxSprite>(c, c));
+            middle->add(inner);
+        }
+        outer->add(middle);
+    }
+    Float t = 0;
+    AllocationReport report{state};
+    for (auto _ : state) {
+        t += 1;
+        outer->set_x(t);
+        outer->set_alpha(static_cast<int>(t) % 2 ? 0.5 : 0.75);
+        outer->update(1.0 / 120);
+    }
+}
+BENCHMARK(BM_SpriteGroupsNestedThreeDeep);
