@@ -379,6 +379,19 @@ TEST_F(GLDeviceTest, UniformValuesTravelWithEachDraw) {
     EXPECT_TRUE(near(at(px, 50, 10), {0, 0, 255}));
     EXPECT_EQ(queue.stats().breaksBy(BatchBreak::STATE), 1u);
     EXPECT_EQ(renderer->programCount(), 1u);
+
+    // Another shader object with the same sources uses the same program.
+    auto twin = makeRef<GraphicsShader>("", shader->get_glFragmentSource());
+    queue.clear();
+    queue.targetWidth = W;
+    queue.targetHeight = H;
+    RenderDraw c = textured(p, twin.get());
+    c.uniforms = blue.data();
+    c.uniformCount = blue.size();
+    quads(c, {{0, 0, 64, 64}});
+    px = render();
+    EXPECT_TRUE(near(at(px, 10, 10), {0, 0, 255}));
+    EXPECT_EQ(renderer->programCount(), 1u);
 }
 
 TEST_F(GLDeviceTest, ABrokenShaderIsReportedOnceAndDrawsAsABitmap) {
