@@ -256,4 +256,27 @@ void VxGraphic::destroy() {
     }
 }
 
+// [SECTION] Members by name
+
+const VxPropertyRegistry& VxGraphic::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.graphics.VxGraphic");
+        VxPropertyRegistry::Builder<VxGraphic>(reg)
+            .readOnlyField("key", &VxGraphic::key)
+            .readOnlyField("width", &VxGraphic::width)
+            .readOnlyField("height", &VxGraphic::height)
+            .readOnlyField("assetsKey", &VxGraphic::assetsKey)
+            .field("persist", &VxGraphic::persist)
+            .field("isDumped", &VxGraphic::isDumped)
+            .readOnlyField("unique", &VxGraphic::unique)
+            .prop("useCount", &VxGraphic::get_useCount, &VxGraphic::set_useCount)
+            .prop("destroyOnNoUse", &VxGraphic::get_destroyOnNoUse, &VxGraphic::set_destroyOnNoUse)
+            .readOnly("canBeDumped", &VxGraphic::get_canBeDumped)
+            .object<VxImageFrame>("imageFrame", [](VxGraphic& g) { return g.get_imageFrame(); })
+            .object<VxAtlasFrames>("atlasFrames", [](VxGraphic& g) { return g.get_atlasFrames(); });
+        return reg;
+    }();
+    return r;
+}
+
 }  // namespace vexel

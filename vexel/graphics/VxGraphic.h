@@ -9,6 +9,7 @@
 #include "vexel/graphics/frames/VxFrameCollectionType.h"
 #include "vexel/math/VxPoint.h"
 #include "vexel/util/VxClass.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
@@ -29,7 +30,13 @@ class VxImageFrame;
 //
 // destroy() disposes the bitmap and destroys the frame collections cut from it; a sprite's
 // private copy of its current frame stays valid (it then draws nothing).
+//
+// By name, scripts read the record and write persist, isDumped, useCount and destroyOnNoUse
+// (the last two through their setters, so the cache stays in step); key, size, sources and
+// collections are read only.
 class VxGraphic : public RefCounted {
+    VX_PROPERTIES_ROOT(VxGraphic)
+
 public:
     // The persist value of graphics made without an explicit one.
     static inline Bool defaultPersist = false;

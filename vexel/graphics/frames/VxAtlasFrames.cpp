@@ -401,4 +401,13 @@ Ref<VxFramesCollection> VxAtlasFrames::addBorder(const Ref<VxPoint>& border_) {
     return result;
 }
 
+// [SECTION] Members by name
+
+const VxPropertyRegistry& VxAtlasFrames::staticProperties() {
+    static const VxPropertyRegistry r("vexel.graphics.frames.VxAtlasFrames",
+                                      &VxFramesCollection::staticProperties(),
+                                      &vxToParent<VxAtlasFrames, VxFramesCollection>);
+    return r;
+}
+
 }  // namespace vexel

@@ -22,6 +22,8 @@ namespace vexel {
 // A broken description (malformed XML or JSON, no root element, a missing attribute or
 // record, empty text) raises an Error and leaves nothing registered on the graphic.
 class VxAtlasFrames : public VxFramesCollection {
+    VX_PROPERTIES(VxAtlasFrames)
+
 public:
     static constexpr size_t MAX_DESCRIPTION_SIZE = 32u << 20;
 

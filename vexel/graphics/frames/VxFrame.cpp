@@ -10,6 +10,7 @@
 #include "vexel/util/VxDestroyUtil.h"
 #include "vexel/util/VxSort.h"
 #include "vexel/util/VxStringUtil.h"
+#include "vexel/util/VxValueProperties.h"
 
 namespace vexel {
 
@@ -376,6 +377,38 @@ void VxFrame::destroy() {
 
 String VxFrame::toString() const {
     return VxStringUtil::getDebugString({LabelValuePair::weak("name", name ? Dynamic(*name) : Dynamic())});
+}
+
+// [SECTION] Members by name
+
+const VxPropertyRegistry& VxFrame::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.graphics.frames.VxFrame");
+        VxPropertyRegistry::Builder<VxFrame>(reg)
+            .field("name", &VxFrame::name)
+            .object<VxRect>(
+                "frame", [](VxFrame& f) { return f.frame.get(); },
+                [](VxFrame& f, VxRect* value) {
+                    // The frame keeps its own rectangle: a shared one would go back to the
+                    // pool twice.
+                    if (f.frame)
+                        f.frame->set(value->x, value->y, value->width, value->height);
+                    else
+                        f.frame = VxRect::get(value->x, value->y, value->width, value->height);
+                    f.set_frame(f.frame);
+                },
+                false)
+            .object<VxRect>("uv", [](VxFrame& f) { return f.uv.get(); })
+            .object<VxGraphic>("parent", [](VxFrame& f) { return f.parent.get(); })
+            .field("angle", &VxFrame::angle)
+            .field("flipX", &VxFrame::flipX)
+            .field("flipY", &VxFrame::flipY)
+            .object<VxPoint>("sourceSize", [](VxFrame& f) { return f.sourceSize.get(); })
+            .object<VxPoint>("offset", [](VxFrame& f) { return f.offset.get(); })
+            .field("type", &VxFrame::type);
+        return reg;
+    }();
+    return r;
 }
 
 // [SECTION] Sorting

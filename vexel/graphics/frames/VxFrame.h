@@ -14,6 +14,7 @@
 #include "vexel/math/VxPoint.h"
 #include "vexel/math/VxRect.h"
 #include "vexel/util/IVxDestroyable.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
@@ -30,7 +31,13 @@ class VxGraphic;
 //
 // The scratch point, rectangle and matrix make paint, clipTo and subFrameTo non-reentrant on
 // one frame; they allocate nothing per call.
+//
+// By name, scripts read every field and write the plain ones (name, angle, flips, type); a
+// write of `frame` copies the rectangle's values in and recomputes `uv`. The owned points and
+// rectangles are reached, not replaced.
 class VxFrame : public RefCounted, public IVxDestroyable {
+    VX_PROPERTIES_ROOT(VxFrame)
+
 public:
     using Matrix6 = std::array<Float, 6>;  // a, b, c, d, tx, ty
 

@@ -6,6 +6,7 @@
 #include "vexel/util/LabelValuePair.h"
 #include "vexel/util/VxDestroyUtil.h"
 #include "vexel/util/VxStringUtil.h"
+#include "vexel/util/VxValueProperties.h"
 
 namespace vexel {
 
@@ -129,6 +130,24 @@ String VxFramesCollection::toString() const {
     return VxStringUtil::getDebugString(
         {LabelValuePair::weak("frames", list),
          LabelValuePair::weak("type", type ? Dynamic(vexel::toString(*type)) : Dynamic())});
+}
+
+// [SECTION] Members by name
+
+const VxPropertyRegistry& VxFramesCollection::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.graphics.frames.VxFramesCollection");
+        VxPropertyRegistry::Builder<VxFramesCollection>(reg)
+            .readOnly("numFrames", &VxFramesCollection::get_numFrames)
+            .object<VxGraphic>("parent", [](VxFramesCollection& c) { return c.parent.get(); })
+            .readOnly("type",
+                      [](VxFramesCollection& c) {
+                          return c.type ? std::optional<Int>(static_cast<Int>(*c.type)) : std::nullopt;
+                      })
+            .object<VxPoint>("border", [](VxFramesCollection& c) { return c.border.get(); });
+        return reg;
+    }();
+    return r;
 }
 
 }  // namespace vexel

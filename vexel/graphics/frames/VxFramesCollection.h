@@ -10,6 +10,7 @@
 #include "vexel/math/VxPoint.h"
 #include "vexel/math/VxRect.h"
 #include "vexel/util/IVxDestroyable.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
@@ -22,7 +23,12 @@ class VxGraphic;
 // The collection owns its frames and its border point; the graphic is watched, not owned.
 // Destroying a collection takes it out of its graphic's list, so a destroyed collection is
 // never found again; it is left with no frames.
+//
+// By name, the graphic, kind, border and frame count are read only: changing them would
+// take the collection out of step with its graphic's list.
 class VxFramesCollection : public RefCounted, public IVxDestroyable {
+    VX_PROPERTIES_ROOT(VxFramesCollection)
+
 public:
     std::vector<Ref<VxFrame>> frames;
     // Frames added through pushFrame with a name, by name.

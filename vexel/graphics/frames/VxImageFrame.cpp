@@ -148,4 +148,17 @@ Ref<VxFramesCollection> VxImageFrame::addBorder(const Ref<VxPoint>& border_) {
     return result;
 }
 
+// [SECTION] Members by name
+
+const VxPropertyRegistry& VxImageFrame::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.graphics.frames.VxImageFrame", &VxFramesCollection::staticProperties(),
+                               &vxToParent<VxImageFrame, VxFramesCollection>);
+        VxPropertyRegistry::Builder<VxImageFrame>(reg).object<VxFrame>(
+            "frame", [](VxImageFrame& c) { return c.get_frame(); });
+        return reg;
+    }();
+    return r;
+}
+
 }  // namespace vexel

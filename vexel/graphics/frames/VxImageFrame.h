@@ -10,6 +10,8 @@ namespace vexel {
 // rectangle, or an empty frame of a size. Every factory first looks for an equal image
 // collection on the graphic, so all users of one image region share one frame.
 class VxImageFrame : public VxFramesCollection {
+    VX_PROPERTIES(VxImageFrame)
+
 public:
     explicit VxImageFrame(VxGraphic* parent, Ref<VxPoint> border = nullptr);
 

@@ -8,6 +8,7 @@
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/util/VxBitmapDataUtil.h"
 #include "vexel/util/VxDestroyUtil.h"
+#include "vexel/util/VxValueProperties.h"
 
 namespace vexel {
 
@@ -346,6 +347,24 @@ void VxTileFrames::destroy() {
     region = VxDestroyUtil::put(region);
     tileSize = VxDestroyUtil::put(tileSize);
     tileSpacing = VxDestroyUtil::put(tileSpacing);
+}
+
+// [SECTION] Members by name
+
+const VxPropertyRegistry& VxTileFrames::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.graphics.frames.VxTileFrames", &VxFramesCollection::staticProperties(),
+                               &vxToParent<VxTileFrames, VxFramesCollection>);
+        VxPropertyRegistry::Builder<VxTileFrames>(reg)
+            .object<VxFrame>("atlasFrame", [](VxTileFrames& c) { return c.atlasFrame.get(); })
+            .object<VxRect>("region", [](VxTileFrames& c) { return c.region.get(); })
+            .object<VxPoint>("tileSize", [](VxTileFrames& c) { return c.tileSize.get(); })
+            .object<VxPoint>("tileSpacing", [](VxTileFrames& c) { return c.tileSpacing.get(); })
+            .readOnlyField("numRows", &VxTileFrames::numRows)
+            .readOnlyField("numCols", &VxTileFrames::numCols);
+        return reg;
+    }();
+    return r;
 }
 
 }  // namespace vexel

@@ -17,6 +17,8 @@ namespace vexel {
 // rounded down in place) when a new collection is made; the collection returns them to their
 // pools on destroy. When an existing collection is returned they stay with the caller.
 class VxTileFrames : public VxFramesCollection {
+    VX_PROPERTIES(VxTileFrames)
+
 public:
     // The atlas frame the grid was cut from (fromFrame); not owned.
     Ref<VxFrame> atlasFrame;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/assets/Assets.h"
+#include "platform/gl/GLInfo.h"
 #include "vexel/graphics/frames/VxFrame.h"
 #include "vexel/graphics/frames/VxImageFrame.h"
 
@@ -34,6 +35,8 @@ Ref<VxFrame> BitmapFrontEnd::get_whitePixel() {
     }
     return _whitePixel;
 }
+
+Int BitmapFrontEnd::get_maxTextureSize() const { return platform::GLInfo::maxTextureSize(); }
 
 Ref<VxGraphic> BitmapFrontEnd::add(const VxGraphicAsset& graphic, Bool unique, std::optional<String> key) {
     if (Ref<VxGraphic> g = graphic.graphic()) return VxGraphic::fromGraphic(g, unique, std::move(key));
