@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/display/Sprite.h"
 #include "vexel/VxG.h"
+#include "vexel/VxObject.h"
+#include "vexel/VxSprite.h"
+#include "vexel/math/VxMath.h"
+#include "vexel/math/VxRandom.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 #include "vexel/system/scaleModes/BaseScaleMode.h"
 #include "vexel/util/VxDestroyUtil.h"
@@ -19,34 +24,62 @@ namespace {
 // The scale mode's scale: how many window pixels one game pixel takes.
 Float scaleModeX() { return VxG::scaleMode && VxG::scaleMode->scale ? VxG::scaleMode->scale->x : 1; }
 Float scaleModeY() { return VxG::scaleMode && VxG::scaleMode->scale ? VxG::scaleMode->scale->y : 1; }
+
+// The lerp at which following snaps: one step covers the whole distance.
+Float snapLerp() { return 60.0 / (VxG::updateFramerate > 0 ? VxG::updateFramerate : 60); }
+
+void dispatchResized(VxCamera* camera) {
+    if (VxG::cameras) VxG::cameras->cameraResized.dispatch(camera);
+}
 }  // namespace
 
+// [SECTION] Construction
+
 VxCamera::VxCamera(Int x_, Int y_, Int width_, Int height_, Float zoom_) {
-    scroll = VxPoint::get();
-    flashSprite = makeRef<platform::Sprite>();
+    _bounds = VxRect::get();
     _scrollRect = makeRef<platform::Sprite>();
-    flashSprite->addChild(_scrollRect);
-    if (!VxG::renderBlit) {
-        canvas = makeRef<platform::Sprite>();
-        _scrollRect->addChild(canvas);
-    }
+    _point = VxPoint::get();
+    _scrollTarget = VxPoint::get();
+    skew = VxPoint::get();
+    _flashOffset = VxPoint::get();
+    followLead = VxPoint::get();
+    flashSprite = makeRef<platform::Sprite>();
+    _lastScrollOffset = VxPoint::get();
+    scrollOffset = VxPoint::get();
+    scroll = VxPoint::get();
+    followLerp = snapLerp();
+    targetOffset = VxPoint::get();
+
     set_x(x_);
     set_y(y_);
     set_width(width_ <= 0 ? VxG::width : width_);
     set_height(height_ <= 0 ? VxG::height : height_);
+    flashSprite->addChild(_scrollRect);
     _scrollRect->scrollRect = platform::Rectangle();
     pixelPerfectRender = VxG::renderBlit;
-    set_color(VxColor(0xFFFFFFFF));
+    if (!VxG::renderBlit) {
+        canvas = makeRef<platform::Sprite>();
+        _scrollRect->addChild(canvas);
+    }
+    set_color(VxColor(0xFFFFFFFFu));
     initialZoom = zoom_ == 0 ? defaultZoom : zoom_;
     set_zoom(zoom_);
     updateScrollRect();
     updateFlashOffset();
     updateFlashSpritePosition();
     updateInternalSpritePositions();
-    bgColor = VxG::cameras ? VxG::cameras->get_bgColor() : VxColor(0xFF000000);
+    bgColor = VxG::cameras ? VxG::cameras->get_bgColor() : VxColor(0xFF000000u);
 }
 
-VxCamera::~VxCamera() { scroll = VxDestroyUtil::put(std::move(scroll)); }
+VxCamera::~VxCamera() {
+    // A camera that goes without destroy still returns its points.
+    for (Ref<VxPoint>* p : {&scroll, &scrollOffset, &_lastScrollOffset, &targetOffset, &followLead,
+                            &_scrollTarget, &_lastTargetPosition, &_point, &skew, &_flashOffset})
+        *p = VxDestroyUtil::put(std::move(*p));
+    for (Ref<VxRect>* r : {&deadzone, &_bounds}) *r = VxDestroyUtil::put(std::move(*r));
+}
+
+// [SECTION] Properties
 
 Float VxCamera::set_x(Float value) {
     x = value;
@@ -67,7 +100,7 @@ Int VxCamera::set_width(Int value) {
         updateFlashOffset();
         updateScrollRect();
         updateInternalSpritePositions();
-        if (VxG::cameras) VxG::cameras->cameraResized.dispatch(this);
+        dispatchResized(this);
     }
     return value;
 }
@@ -79,7 +112,7 @@ Int VxCamera::set_height(Int value) {
         updateFlashOffset();
         updateScrollRect();
         updateInternalSpritePositions();
-        if (VxG::cameras) VxG::cameras->cameraResized.dispatch(this);
+        dispatchResized(this);
     }
     return value;
 }
@@ -105,11 +138,10 @@ Float VxCamera::set_angle(Float value) {
 VxColor VxCamera::set_color(VxColor value) {
     color = value;
     if (canvas) {
-        const uint32_t c = value.value;
         platform::ColorTransform t = canvas->colorTransform;
-        t.redMultiplier = ((c >> 16) & 0xFF) / 255.0;
-        t.greenMultiplier = ((c >> 8) & 0xFF) / 255.0;
-        t.blueMultiplier = (c & 0xFF) / 255.0;
+        t.redMultiplier = value.get_red() / 255.0;
+        t.greenMultiplier = value.get_green() / 255.0;
+        t.blueMultiplier = value.get_blue() / 255.0;
         canvas->colorTransform = t;
     }
     return value;
@@ -121,6 +153,10 @@ Bool VxCamera::set_visible(Bool value) {
     if (flashSprite) flashSprite->visible = value;
     return VxBasic::set_visible(value);
 }
+
+Float VxCamera::set_followLerp(Float value) { return followLerp = std::clamp(value, 0.0, snapLerp()); }
+
+// [SECTION] Geometry and scrolling
 
 void VxCamera::setPosition(Float x_, Float y_) {
     set_x(x_);
@@ -141,7 +177,7 @@ void VxCamera::setScale(Float sx, Float sy) {
     calcMarginY();
     updateScrollRect();
     updateInternalSpritePositions();
-    if (VxG::cameras) VxG::cameras->cameraResized.dispatch(this);
+    dispatchResized(this);
 }
 
 void VxCamera::onResize() {
@@ -149,17 +185,13 @@ void VxCamera::onResize() {
     setScale(scaleX, scaleY);
 }
 
+// While the scale is still 0 (during construction) the margins are 0.
 void VxCamera::calcMarginX() {
     viewMarginX = scaleX == 0 ? 0 : 0.5 * width * (scaleX - initialZoom) / scaleX;
 }
 void VxCamera::calcMarginY() {
     viewMarginY = scaleY == 0 ? 0 : 0.5 * height * (scaleY - initialZoom) / scaleY;
 }
-
-Float VxCamera::get_viewX() const { return scroll->x + viewMarginX; }
-Float VxCamera::get_viewY() const { return scroll->y + viewMarginY; }
-Float VxCamera::get_viewRight() const { return scroll->x + width - viewMarginX; }
-Float VxCamera::get_viewBottom() const { return scroll->y + height - viewMarginY; }
 
 Ref<VxRect> VxCamera::getViewMarginRect(Ref<VxRect> rect) {
     if (!rect) rect = VxRect::get();
@@ -168,22 +200,277 @@ Ref<VxRect> VxCamera::getViewMarginRect(Ref<VxRect> rect) {
 }
 
 Bool VxCamera::containsPoint(const Ref<VxPoint>& point, Float w, Float h) {
-    Bool result = point->x + w > viewMarginX && point->x < width - viewMarginX &&
-                  point->y + h > viewMarginY && point->y < height - viewMarginY;
+    Bool result = point->x + w > get_viewMarginLeft() && point->x < get_viewMarginRight() &&
+                  point->y + h > get_viewMarginTop() && point->y < get_viewMarginBottom();
     point->putWeak();
     return result;
 }
 
 Bool VxCamera::containsRect(const Ref<VxRect>& rect) {
-    Bool result = rect->x + rect->width > viewMarginX && rect->x < width - viewMarginX &&
-                  rect->y + rect->height > viewMarginY && rect->y < height - viewMarginY;
+    Bool result = rect->x + rect->width > get_viewMarginLeft() && rect->x < get_viewMarginRight() &&
+                  rect->y + rect->height > get_viewMarginTop() && rect->y < get_viewMarginBottom();
     rect->putWeak();
     return result;
 }
 
-void VxCamera::update(Float) {
+void VxCamera::focusOn(const Ref<VxPoint>& point) {
+    scroll->set(point->x - width * 0.5, point->y - height * 0.5);
+    point->putWeak();
+}
+
+void VxCamera::updateScroll() {
+    const Float z = zoom;
+    auto widen = [z](std::optional<Float> bound, Float size, Float sign) -> std::optional<Float> {
+        if (!bound) return std::nullopt;
+        return *bound + sign * (z - 1) * size / (2 * z);
+    };
+    std::optional<Float> minX = widen(minScrollX, width, -1), maxX = widen(maxScrollX, width, 1);
+    std::optional<Float> minY = widen(minScrollY, height, -1), maxY = widen(maxScrollY, height, 1);
+    if (maxX) *maxX -= width;
+    if (maxY) *maxY -= height;
+    scroll->set_x(VxMath::bound(scroll->x, minX, maxX));
+    scroll->set_y(VxMath::bound(scroll->y, minY, maxY));
+}
+
+void VxCamera::setScrollBounds(std::optional<Float> smallestX, std::optional<Float> largestX,
+                               std::optional<Float> smallestY, std::optional<Float> largestY) {
+    minScrollX = smallestX;
+    maxScrollX = largestX;
+    minScrollY = smallestY;
+    maxScrollY = largestY;
+    updateScroll();
+}
+
+void VxCamera::setScrollBoundsRect(Float x_, Float y_, Float width_, Float height_, Bool updateWorld) {
+    if (updateWorld && VxG::worldBounds) VxG::worldBounds->set(x_, y_, width_, height_);
+    setScrollBounds(x_, x_ + width_, y_, y_ + height_);
+}
+
+VxCamera* VxCamera::copyFrom(VxCamera* camera) {
+    if (!camera) return this;
+    setScrollBounds(camera->minScrollX, camera->maxScrollX, camera->minScrollY, camera->maxScrollY);
+    target = camera->target;
+    if (target) {
+        if (!camera->deadzone) {
+            deadzone = nullptr;
+        } else {
+            if (!deadzone) deadzone = VxRect::get();
+            deadzone->copyFrom(camera->deadzone);
+        }
+    }
+    return this;
+}
+
+// [SECTION] Following
+
+void VxCamera::follow(const Ref<VxObject>& target_, VxCameraFollowStyle style_, std::optional<Float> lerp) {
+    style = style_;
+    target = target_;
+    set_followLerp(lerp ? *lerp : snapLerp());
+    _lastTargetPosition = nullptr;
+
+    const Float w = width, h = height;
+    switch (style_) {
+        case VxCameraFollowStyle::LOCKON: {
+            Float tw = 0, th = 0;
+            if (target) {
+                tw = target->get_width();
+                th = target->get_height();
+            }
+            deadzone = VxRect::get((w - tw) / 2, (h - th) / 2 - th * 0.25, tw, th);
+            break;
+        }
+        case VxCameraFollowStyle::PLATFORMER: {
+            const Float dw = w / 8, dh = h / 3;
+            deadzone = VxRect::get((w - dw) / 2, (h - dh) / 2 - dh * 0.25, dw, dh);
+            break;
+        }
+        case VxCameraFollowStyle::TOPDOWN:
+        case VxCameraFollowStyle::TOPDOWN_TIGHT: {
+            const Float s = std::max(w, h) / (style_ == VxCameraFollowStyle::TOPDOWN ? 4 : 8);
+            deadzone = VxRect::get((w - s) / 2, (h - s) / 2, s, s);
+            break;
+        }
+        case VxCameraFollowStyle::SCREEN_BY_SCREEN: deadzone = VxRect::get(0, 0, w, h); break;
+        case VxCameraFollowStyle::NO_DEAD_ZONE: deadzone = nullptr; break;
+    }
+}
+
+void VxCamera::updateFollow() {
+    if (pauseScrolling || !target) return;
+    scroll->set(scroll->x - _lastScrollOffset->x, scroll->y - _lastScrollOffset->y);
+
+    if (!deadzone) {
+        target->getMidpoint(_point);
+        _point->set(_point->x + targetOffset->x, _point->y + targetOffset->y);
+        scroll->set(_point->x - width * 0.5, _point->y - height * 0.5);
+    } else {
+        const Float targetX = target->x + targetOffset->x;
+        const Float targetY = target->y + targetOffset->y;
+        if (style == VxCameraFollowStyle::SCREEN_BY_SCREEN) {
+            if (targetX >= scroll->x + width)
+                _scrollTarget->set_x(_scrollTarget->x + width);
+            else if (targetX < scroll->x)
+                _scrollTarget->set_x(_scrollTarget->x - width);
+            if (targetY >= scroll->y + height)
+                _scrollTarget->set_y(_scrollTarget->y + height);
+            else if (targetY < scroll->y)
+                _scrollTarget->set_y(_scrollTarget->y - height);
+        } else {
+            Float edge = targetX - deadzone->x;
+            if (_scrollTarget->x > edge) _scrollTarget->set_x(edge);
+            edge = targetX + target->get_width() - deadzone->x - deadzone->width;
+            if (_scrollTarget->x < edge) _scrollTarget->set_x(edge);
+            edge = targetY - deadzone->y;
+            if (_scrollTarget->y > edge) _scrollTarget->set_y(edge);
+            edge = targetY + target->get_height() - deadzone->y - deadzone->height;
+            if (_scrollTarget->y < edge) _scrollTarget->set_y(edge);
+        }
+
+        if (dynamic_cast<VxSprite*>(target.get())) {
+            if (!_lastTargetPosition) _lastTargetPosition = VxPoint::get(target->x, target->y);
+            _scrollTarget->set(_scrollTarget->x + (target->x - _lastTargetPosition->x) * followLead->x,
+                               _scrollTarget->y + (target->y - _lastTargetPosition->y) * followLead->y);
+            _lastTargetPosition->set(target->x, target->y);
+        }
+
+        if (followLerp >= snapLerp()) {
+            scroll->set(_scrollTarget->x, _scrollTarget->y);
+        } else {
+            const Float k = VxG::elapsed / (1.0 / 60) * followLerp;
+            scroll->set(k * (_scrollTarget->x - scroll->x) + scroll->x,
+                        k * (_scrollTarget->y - scroll->y) + scroll->y);
+        }
+    }
+
+    scroll->set(scroll->x + scrollOffset->x, scroll->y + scrollOffset->y);
+    _lastScrollOffset->set(scrollOffset->x, scrollOffset->y);
+}
+
+void VxCamera::snapToTarget() {
+    updateFollow();
+    scroll->set(_scrollTarget->x, _scrollTarget->y);
+}
+
+// [SECTION] Effects
+
+void VxCamera::flash(VxColor color_, Float duration, Callback onComplete, Bool force) {
+    if (!force && _fxFlashAlpha > 0) return;
+    _fxFlashColor = color_;
+    _fxFlashDuration = duration <= 0 ? 0.000001 : duration;
+    _fxFlashComplete = std::move(onComplete);
+    _fxFlashAlpha = 1.0;
+}
+
+void VxCamera::fade(VxColor color_, Float duration, Bool fadeIn, Callback onComplete, Bool force) {
+    if (_fxFadeDuration > 0 && !force) return;
+    _fxFadeColor = color_;
+    _fxFadeDuration = duration <= 0 ? 0.000001 : duration;
+    _fxFadeIn = fadeIn;
+    _fxFadeComplete = std::move(onComplete);
+    _fxFadeAlpha = fadeIn ? 0.999999 : 0.000001;
+}
+
+void VxCamera::shake(Float intensity, Float duration, Callback onComplete, Bool force, VxAxes axes) {
+    if (!force && _fxShakeDuration > 0) return;
+    _fxShakeIntensity = intensity;
+    _fxShakeDuration = duration;
+    _fxShakeComplete = std::move(onComplete);
+    _fxShakeAxes = axes;
+}
+
+void VxCamera::stopFX() {
+    _fxFlashAlpha = 0;
+    _fxFadeAlpha = 0;
+    _fxFadeDuration = 0;
+    _fxShakeDuration = 0;
+    updateFlashSpritePosition();
+}
+
+// Callbacks are called through a copy: one may start a new effect, replacing the field.
+void VxCamera::updateFlash(Float elapsed) {
+    if (_fxFlashAlpha <= 0) return;
+    _fxFlashAlpha -= elapsed / _fxFlashDuration;
+    if (_fxFlashAlpha <= 0 && _fxFlashComplete) {
+        Callback done = _fxFlashComplete;
+        done();
+    }
+}
+
+void VxCamera::updateFade(Float elapsed) {
+    if (_fxFadeDuration == 0) return;
+    if (_fxFadeIn) {
+        _fxFadeAlpha -= elapsed / _fxFadeDuration;
+        if (_fxFadeAlpha <= 0) {
+            _fxFadeAlpha = 0;
+            completeFade();
+        }
+    } else {
+        _fxFadeAlpha += elapsed / _fxFadeDuration;
+        if (_fxFadeAlpha >= 1) {
+            _fxFadeAlpha = 1;
+            completeFade();
+        }
+    }
+}
+
+void VxCamera::completeFade() {
+    _fxFadeDuration = 0;
+    if (_fxFadeComplete) {
+        Callback done = _fxFadeComplete;
+        done();
+    }
+}
+
+void VxCamera::updateShake(Float elapsed) {
+    if (_fxShakeDuration <= 0) return;
+    _fxShakeDuration -= elapsed;
+    if (_fxShakeDuration <= 0) {
+        if (_fxShakeComplete) {
+            Callback done = _fxShakeComplete;
+            done();
+        }
+        return;
+    }
+    if (!flashSprite || !VxG::random) return;
+    if (_fxShakeAxes == VxAxes::X || _fxShakeAxes == VxAxes::XY) {
+        const Float range = _fxShakeIntensity * width;
+        flashSprite->set_x(flashSprite->get_x() + VxG::random->float_(-range, range) * zoom * scaleModeX());
+    }
+    if (_fxShakeAxes == VxAxes::Y || _fxShakeAxes == VxAxes::XY) {
+        const Float range = _fxShakeIntensity * height;
+        flashSprite->set_y(flashSprite->get_y() + VxG::random->float_(-range, range) * zoom * scaleModeY());
+    }
+}
+
+void VxCamera::drawFX() {
+    auto overlay = [this](VxColor c, Float effectAlpha) {
+        if (effectAlpha <= 0) return;
+        Float a = c.get_alpha();
+        if (a == 0) a = 255;
+        const Float strength = a * effectAlpha;
+        fill(c.to24Bit(), true, strength / 255.0);
+    };
+    overlay(_fxFlashColor, _fxFlashAlpha);
+    overlay(_fxFadeColor, _fxFadeAlpha);
+}
+
+// [SECTION] Drawing
+
+void VxCamera::update(Float elapsed) {
+    if (target) updateFollow();
+    updateFlash(elapsed);
+    updateFade(elapsed);
+    if (flashSprite) {
+        if (filtersEnabled && _filters)
+            flashSprite->filters.assign(_filters->begin(), _filters->end());
+        else
+            flashSprite->filters.clear();
+    }
+    updateCanvas();
     updateFlashSpritePosition();
     updateFlashOffset();
+    updateShake(elapsed);
 }
 
 void VxCamera::checkResize() {}
@@ -196,7 +483,7 @@ void VxCamera::fill(VxColor fillColor, Bool, Float fxAlpha, platform::Graphics* 
         if (!canvas) return;
         graphics = canvas->get_graphics().get();
     }
-    graphics->beginFill(fillColor.value & 0xFFFFFF, fxAlpha);
+    graphics->beginFill(fillColor.value & 0xFFFFFFu, fxAlpha);
     graphics->drawRect(viewMarginX - 1, viewMarginY - 1, width - 2 * viewMarginX + 2,
                        height - 2 * viewMarginY + 2);
     graphics->endFill();
@@ -204,20 +491,59 @@ void VxCamera::fill(VxColor fillColor, Bool, Float fxAlpha, platform::Graphics* 
 
 void VxCamera::render() {}
 
-void VxCamera::drawFX() {}
+void VxCamera::updateCanvas() {
+    if (!canvas || !flashSprite) return;
+    const Float sx = flashSprite->get_scaleX(), sy = flashSprite->get_scaleY();
+    const Float d = sx * width * 0.5, f = sy * height * 0.5;
+    _canvasMatrix.identity();
+    _canvasMatrix.translate(-d, -f);
+    _canvasMatrix.scale(scaleX, scaleY);
+    if (angle != 0) _canvasMatrix.rotate(angle * std::numbers::pi / 180);
+    skewMatrix(_canvasMatrix, skew->x, skew->y);
+    _canvasMatrix.translate(d, f);
+    _canvasMatrix.translate(x, y);
+    _canvasMatrix.scale(sx * scaleModeX(), sy * scaleModeY());
+    canvas->set_matrix(_canvasMatrix);
+}
+
+VxMatrix& VxCamera::skewMatrix(VxMatrix& m, Float skewX, Float skewY) {
+    if (skewX == 0 && skewY == 0) return m;
+    const Float tanX = std::tan(skewX * std::numbers::pi / 180);
+    const Float tanY = std::tan(skewY * std::numbers::pi / 180);
+    m.b = tanY * m.a + m.b;
+    m.c = tanX * m.d + m.c;
+    m.ty = tanY * m.tx + m.ty;
+    m.tx = tanX * m.ty + m.tx;
+    return m;
+}
+
+platform::DisplayObject* VxCamera::transformObject(platform::DisplayObject* object) {
+    if (!object) return object;
+    const Float sx = scaleModeX(), sy = scaleModeY();
+    object->set_scaleX(object->get_scaleX() * totalScaleX);
+    object->set_scaleY(object->get_scaleY() * totalScaleY);
+    object->set_x(object->get_x() - scroll->x * totalScaleX);
+    object->set_y(object->get_y() - scroll->y * totalScaleY);
+    object->set_x(object->get_x() - 0.5 * width * (scaleX - initialZoom) * sx);
+    object->set_y(object->get_y() - 0.5 * height * (scaleY - initialZoom) * sy);
+    return object;
+}
 
 const Ref<VxRect>& VxCamera::transformRect(const Ref<VxRect>& rect) { return rect; }
+const Ref<VxPoint>& VxCamera::transformPoint(const Ref<VxPoint>& point) { return point; }
+const Ref<VxPoint>& VxCamera::transformVector(const Ref<VxPoint>& point) { return point; }
 
 void VxCamera::updateFlashOffset() {
-    _flashOffsetX = width * 0.5 * scaleModeX() * initialZoom - scaleModeX() * x;
-    _flashOffsetY = height * 0.5 * scaleModeY() * initialZoom - scaleModeY() * y;
+    if (!_flashOffset) return;
+    _flashOffset->set(width * 0.5 * scaleModeX() * initialZoom - scaleModeX() * x,
+                      height * 0.5 * scaleModeY() * initialZoom - scaleModeY() * y);
 }
 
 void VxCamera::updateFlashSpritePosition() {
-    if (!flashSprite) return;
+    if (!flashSprite || !_flashOffset) return;
     flashSprite->set_rotation(0);
-    flashSprite->set_x(scaleModeX() * x + _flashOffsetX);
-    flashSprite->set_y(scaleModeY() * y + _flashOffsetY);
+    flashSprite->set_x(scaleModeX() * x + _flashOffset->x);
+    flashSprite->set_y(scaleModeY() * y + _flashOffset->y);
 }
 
 void VxCamera::updateScrollRect() {
@@ -242,12 +568,22 @@ void VxCamera::destroy() {
         if (_scrollRect) _scrollRect->removeChild(canvas.get());
         while (canvas->get_numChildren() > 0) canvas->removeChildAt(0);
         canvas = nullptr;
+        clearDrawStack();
     }
+    _bounds = nullptr;
     scroll = VxDestroyUtil::put(std::move(scroll));
+    targetOffset = VxDestroyUtil::put(std::move(targetOffset));
+    deadzone = VxDestroyUtil::put(std::move(deadzone));
+    target = nullptr;
     flashSprite = nullptr;
     _scrollRect = nullptr;
+    _fxFlashComplete = nullptr;
+    _fxFadeComplete = nullptr;
+    _fxShakeComplete = nullptr;
     VxBasic::destroy();
 }
+
+// [SECTION] Members by name
 
 const VxPropertyRegistry& VxCamera::staticProperties() {
     static const VxPropertyRegistry r = [] {
@@ -260,8 +596,51 @@ const VxPropertyRegistry& VxCamera::staticProperties() {
             .prop("height", &VxCamera::height, &VxCamera::set_height)
             .prop("zoom", &VxCamera::zoom, &VxCamera::set_zoom)
             .field("initialZoom", &VxCamera::initialZoom)
+            .readOnlyField("scaleX", &VxCamera::scaleX)
+            .readOnlyField("scaleY", &VxCamera::scaleY)
+            .readOnlyField("totalScaleX", &VxCamera::totalScaleX)
+            .readOnlyField("totalScaleY", &VxCamera::totalScaleY)
             .readOnlyField("viewMarginX", &VxCamera::viewMarginX)
             .readOnlyField("viewMarginY", &VxCamera::viewMarginY)
+            .readOnly("viewMarginLeft", &VxCamera::get_viewMarginLeft)
+            .readOnly("viewMarginTop", &VxCamera::get_viewMarginTop)
+            .readOnly("viewMarginRight", &VxCamera::get_viewMarginRight)
+            .readOnly("viewMarginBottom", &VxCamera::get_viewMarginBottom)
+            .readOnly("viewWidth", &VxCamera::get_viewWidth)
+            .readOnly("viewHeight", &VxCamera::get_viewHeight)
+            .readOnly("viewX", &VxCamera::get_viewX)
+            .readOnly("viewY", &VxCamera::get_viewY)
+            .readOnly("viewLeft", &VxCamera::get_viewLeft)
+            .readOnly("viewTop", &VxCamera::get_viewTop)
+            .readOnly("viewRight", &VxCamera::get_viewRight)
+            .readOnly("viewBottom", &VxCamera::get_viewBottom)
+            .prop("viewOffsetX", &VxCamera::get_viewOffsetX, &VxCamera::set_viewOffsetX)
+            .prop("viewOffsetY", &VxCamera::get_viewOffsetY, &VxCamera::set_viewOffsetY)
+            .readOnly("viewOffsetWidth", &VxCamera::get_viewOffsetWidth)
+            .readOnly("viewOffsetHeight", &VxCamera::get_viewOffsetHeight)
+            .object<VxPoint>("scroll", &VxCamera::scroll)
+            .object<VxPoint>("scrollOffset", &VxCamera::scrollOffset)
+            .field("pauseScrolling", &VxCamera::pauseScrolling)
+            .field("minScrollX", &VxCamera::minScrollX)
+            .field("maxScrollX", &VxCamera::maxScrollX)
+            .field("minScrollY", &VxCamera::minScrollY)
+            .field("maxScrollY", &VxCamera::maxScrollY)
+            .object<VxObject>("target", &VxCamera::target, [](VxCamera& c, VxObject* o) { c.target = o; })
+            .prop(
+                "style",
+                [](VxCamera& c) -> std::optional<Int> {
+                    return c.style ? std::optional<Int>(static_cast<Int>(*c.style)) : std::nullopt;
+                },
+                [](VxCamera& c, std::optional<Int> v) {
+                    if (v && (*v < 0 || *v > static_cast<Int>(VxCameraFollowStyle::NO_DEAD_ZONE)))
+                        throw Error("Property \"style\" of vexel.VxCamera takes a follow style, not " +
+                                    num::toString(*v));
+                    c.style = v ? std::optional(static_cast<VxCameraFollowStyle>(*v)) : std::nullopt;
+                })
+            .object<VxPoint>("targetOffset", &VxCamera::targetOffset)
+            .prop("followLerp", &VxCamera::followLerp, &VxCamera::set_followLerp)
+            .object<VxPoint>("followLead", &VxCamera::followLead)
+            .object<VxRect>("deadzone", &VxCamera::deadzone)
             .field("targetZoom", &VxCamera::targetZoom)
             .prop(
                 "bgColor", [](VxCamera& c) { return c.bgColor.toInt(); },
@@ -274,8 +653,8 @@ const VxPropertyRegistry& VxCamera::staticProperties() {
                 "color", [](VxCamera& c) { return c.color.toInt(); },
                 [](VxCamera& c, Int v) { c.set_color(VxColor(v)); })
             .prop("antialiasing", &VxCamera::antialiasing, &VxCamera::set_antialiasing)
-            .field("filtersEnabled", &VxCamera::filtersEnabled)
-            .object<VxPoint>("scroll", &VxCamera::scroll);
+            .object<VxPoint>("skew", &VxCamera::skew)
+            .field("filtersEnabled", &VxCamera::filtersEnabled);
         return reg;
     }();
     return r;

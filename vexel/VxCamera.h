@@ -1,26 +1,41 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include "vexel/VxBasic.h"
+#include "vexel/VxCameraFilters.h"
+#include "vexel/VxCameraFollowStyle.h"
 #include "vexel/VxCameraList.h"
+#include "vexel/math/VxMatrix.h"
 #include "vexel/math/VxPoint.h"
 #include "vexel/math/VxRect.h"
+#include "vexel/util/VxAxes.h"
 #include "vexel/util/VxColor.h"
 
 namespace platform {
+class DisplayObject;
 class Sprite;
 class Graphics;
 }  // namespace platform
 
 namespace vexel {
 
+class VxObject;
+
 // A view onto the game world: a rectangle of the window, the world position it looks at
-// (scroll), a zoom and a background colour. In the display list a camera is a root sprite
-// (flashSprite) holding a clipping sprite that holds the canvas the frame is drawn on.
-// Following, effects and the draw batches come with the renderer; this is the view's
-// geometry and its background fill.
+// (scroll), a zoom, optional scroll bounds and a follow behaviour that moves the scroll
+// toward a target each update; flash, fade and shake effects drawn over it.
+//
+// In the display list a camera is a root sprite (flashSprite) holding a clipping sprite
+// (_scrollRect) that holds the canvas every draw of the frame goes into (tile method).
+//
+// The camera keeps a reference to its target; destroy drops it.
 class VxCamera : public VxBasic {
     VX_PROPERTIES(VxCamera)
 public:
+    using Callback = std::function<void()>;
+
     // The zoom of cameras made without one; VxG.init sets it.
     static Float defaultZoom;
     // The cameras that objects without their own list draw into; the camera front-end
@@ -35,22 +50,54 @@ public:
     explicit VxCamera(Int x = 0, Int y = 0, Int width = 0, Int height = 0, Float zoom = 0);
     ~VxCamera() override;
 
+    // [SECTION] Geometry
+
     Float x = 0;
     Float y = 0;
     Int width = 0;
     Int height = 0;
     Float zoom = 0;
+    // The zoom the camera was made with: the reference of the margins.
     Float initialZoom = 1;
     Float scaleX = 0;
     Float scaleY = 0;
+    // The scale times the scale mode's scale.
     Float totalScaleX = 0;
     Float totalScaleY = 0;
     // World strip cut off on each side by zooming in (negative when zoomed out).
     Float viewMarginX = 0;
     Float viewMarginY = 0;
-    // World position of the view's top-left corner; owned, from the point pool.
+    // World position of the view's top-left corner at the initial zoom. The pooled points
+    // of the camera are its own; destroy returns them.
     Ref<VxPoint> scroll;
+    // Added after every follow step and removed before the next.
+    Ref<VxPoint> scrollOffset;
+    Ref<VxPoint> _lastScrollOffset;
+    Bool pauseScrolling = false;
+    std::optional<Float> minScrollX;
+    std::optional<Float> maxScrollX;
+    std::optional<Float> minScrollY;
+    std::optional<Float> maxScrollY;
+
+    // [SECTION] Following
+
+    Ref<VxObject> target;
+    std::optional<VxCameraFollowStyle> style;
+    Ref<VxPoint> targetOffset;
+    // Share of the remaining distance covered per 1/60 second; 60 / updateFramerate snaps.
+    Float followLerp = 1;
+    // Times the target's movement of one update, added ahead of it (sprite targets only).
+    Ref<VxPoint> followLead;
+    // In view coordinates; none follows the target's midpoint exactly.
+    Ref<VxRect> deadzone;
+    Ref<VxPoint> _scrollTarget;
+    Ref<VxPoint> _lastTargetPosition;
+    Ref<VxPoint> _point;
+    // Kept for the camera's owners; the camera never reads it.
     Float targetZoom = 0;
+
+    // [SECTION] Look
+
     VxColor bgColor = VxColor(0xFF000000);
     Bool useBgAlphaBlending = false;
     Bool pixelPerfectRender = false;
@@ -58,30 +105,57 @@ public:
     Float angle = 0;
     VxColor color = VxColor(0xFFFFFFFF);
     Bool antialiasing = false;
+    // Skew angles in degrees, applied by updateCanvas.
+    Ref<VxPoint> skew;
     Bool filtersEnabled = true;
+    Ref<VxCameraFilters> _filters;
+
+    // [SECTION] Display objects
 
     // The camera in the display list; null once destroyed.
     Ref<platform::Sprite> flashSprite;
     Ref<platform::Sprite> _scrollRect;
     // What the frame's drawing goes into (tile method).
     Ref<platform::Sprite> canvas;
+    Ref<VxPoint> _flashOffset;
+    VxMatrix _canvasMatrix;
+    VxMatrix _helperMatrix;
+    // (0, 0, width, height), against which triangles are culled.
+    Ref<VxRect> _bounds;
+
+    // [SECTION] Effects
+
+    VxColor _fxFlashColor = VxColor(0u);
+    Float _fxFlashDuration = 0;
+    Callback _fxFlashComplete;
+    Float _fxFlashAlpha = 0;
+    VxColor _fxFadeColor = VxColor(0u);
+    Float _fxFadeDuration = 0;
+    Bool _fxFadeIn = false;
+    Callback _fxFadeComplete;
+    Float _fxFadeAlpha = 0;
+    Float _fxShakeIntensity = 0;
+    Float _fxShakeDuration = 0;
+    Callback _fxShakeComplete;
+    VxAxes _fxShakeAxes = VxAxes::XY;
+
+    // [SECTION] Properties
 
     Float set_x(Float value);
     Float set_y(Float value);
     // Ignored when 0 or less or unchanged; returns the argument.
     Int set_width(Int value);
     Int set_height(Int value);
+    // 0 is the default zoom.
     Float set_zoom(Float value);
+    // Stored clamped to 0..1; the display object gets the value as given.
     Float set_alpha(Float value);
     Float set_angle(Float value);
     VxColor set_color(VxColor value);
     Bool set_antialiasing(Bool value);
     Bool set_visible(Bool value) override;
-
-    void setPosition(Float x = 0, Float y = 0);
-    void setSize(Int width, Int height);
-    void setScale(Float x, Float y);
-    void onResize();
+    // Clamped to 0 .. 60 / updateFramerate.
+    Float set_followLerp(Float value);
 
     Float get_viewMarginLeft() const { return viewMarginX; }
     Float get_viewMarginTop() const { return viewMarginY; }
@@ -89,18 +163,77 @@ public:
     Float get_viewMarginBottom() const { return height - viewMarginY; }
     Float get_viewWidth() const { return width - 2 * viewMarginX; }
     Float get_viewHeight() const { return height - 2 * viewMarginY; }
-    Float get_viewX() const;
-    Float get_viewY() const;
-    Float get_viewRight() const;
-    Float get_viewBottom() const;
+    Float get_viewX() const { return scroll->x + viewMarginX; }
+    Float get_viewY() const { return scroll->y + viewMarginY; }
+    Float get_viewLeft() const { return get_viewX(); }
+    Float get_viewTop() const { return get_viewY(); }
+    Float get_viewRight() const { return scroll->x + width - viewMarginX; }
+    Float get_viewBottom() const { return scroll->y + height - viewMarginY; }
+    Float get_viewOffsetX() const { return viewMarginX; }
+    Float set_viewOffsetX(Float value) { return viewMarginX = value; }
+    Float get_viewOffsetY() const { return viewMarginY; }
+    Float set_viewOffsetY(Float value) { return viewMarginY = value; }
+    Float get_viewOffsetWidth() const { return width - viewMarginX; }
+    Float get_viewOffsetHeight() const { return height - viewMarginY; }
 
+    // [SECTION] Geometry and scrolling
+
+    void setPosition(Float x = 0, Float y = 0);
+    void setSize(Int width, Int height);
+    // The effective zoom on each axis; zoom itself is left as it is.
+    void setScale(Float x, Float y);
+    void onResize();
+    void calcMarginX();
+    void calcMarginY();
+    void calcOffsetX() { calcMarginX(); }
+    void calcOffsetY() { calcMarginY(); }
     // The visible area in the camera's own view space (a pooled rectangle when none).
     Ref<VxRect> getViewMarginRect(Ref<VxRect> rect = nullptr);
     Ref<VxRect> getViewRect(Ref<VxRect> rect = nullptr) { return getViewMarginRect(std::move(rect)); }
-    // Strict on all four sides; a weak point goes back to its pool.
+    // In camera coordinates, scroll not applied; strict on all four sides. A weak point
+    // or rectangle goes back to its pool.
     Bool containsPoint(const Ref<VxPoint>& point, Float width = 0, Float height = 0);
     Bool containsRect(const Ref<VxRect>& rect);
+    // Centres the view on the point (put back when weak).
+    void focusOn(const Ref<VxPoint>& point);
+    // Keeps the scroll inside the bounds, widened by the margins of the current zoom.
+    void updateScroll();
+    void setScrollBounds(std::optional<Float> smallestX, std::optional<Float> largestX,
+                         std::optional<Float> smallestY, std::optional<Float> largestY);
+    void setScrollBoundsRect(Float x = 0, Float y = 0, Float width = 0, Float height = 0,
+                             Bool updateWorld = false);
+    // The scroll bounds, then the target and its deadzone; scroll, zoom, style, lerp and
+    // effects stay.
+    VxCamera* copyFrom(VxCamera* camera);
 
+    // [SECTION] Following
+
+    // A lerp left out snaps (60 / updateFramerate).
+    void follow(const Ref<VxObject>& target, VxCameraFollowStyle style = VxCameraFollowStyle::LOCKON,
+                std::optional<Float> lerp = std::nullopt);
+    void updateFollow();
+    void snapToTarget();
+
+    // [SECTION] Effects
+
+    void flash(VxColor color = VxColor(0xFFFFFFFFu), Float duration = 1, Callback onComplete = nullptr,
+               Bool force = false);
+    void fade(VxColor color = VxColor(0xFF000000u), Float duration = 1, Bool fadeIn = false,
+              Callback onComplete = nullptr, Bool force = false);
+    void shake(Float intensity = 0.05, Float duration = 0.5, Callback onComplete = nullptr, Bool force = true,
+               VxAxes axes = VxAxes::XY);
+    // Ends every effect at once; no callback runs.
+    void stopFX();
+    void updateFlash(Float elapsed);
+    void updateFade(Float elapsed);
+    void updateShake(Float elapsed);
+    void completeFade();
+    // The flash, then the fade, over everything drawn this frame.
+    void drawFX();
+
+    // [SECTION] Drawing
+
+    // Follow, effects, the display objects, shake.
     void update(Float elapsed) override;
     // The blit method's buffer check; nothing to do in the tile method.
     void checkResize();
@@ -110,22 +243,24 @@ public:
     void fill(VxColor color, Bool blendAlpha = true, Float fxAlpha = 1.0,
               platform::Graphics* graphics = nullptr);
     void render();
-    void drawFX();
+    // Stores the list itself.
+    void setFilters(const Ref<VxCameraFilters>& filters) { _filters = filters; }
+    void updateCanvas();
+    // Adds a skew (degrees) to the matrix in place.
+    static VxMatrix& skewMatrix(VxMatrix& matrix, Float skewX = 0, Float skewY = 0);
+    // Places a display object of the world as this camera shows it.
+    platform::DisplayObject* transformObject(platform::DisplayObject* object);
     // The tile method leaves the rectangle as it is.
     const Ref<VxRect>& transformRect(const Ref<VxRect>& rect);
+    const Ref<VxPoint>& transformPoint(const Ref<VxPoint>& point);
+    const Ref<VxPoint>& transformVector(const Ref<VxPoint>& point);
 
     void updateFlashOffset();
     void updateFlashSpritePosition();
     void updateScrollRect();
     void updateInternalSpritePositions();
-    void calcMarginX();
-    void calcMarginY();
 
     void destroy() override;
-
-private:
-    Float _flashOffsetX = 0;
-    Float _flashOffsetY = 0;
 };
 
 }  // namespace vexel

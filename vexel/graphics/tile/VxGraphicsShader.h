@@ -1,12 +1,53 @@
 #pragma once
 
+#include <cstdint>
+
+#include "platform/display/GraphicsShader.h"
 #include "vexel/VxTypes.h"
 
 namespace vexel {
 
-// The default shader of quad batches; every graphic owns one. Its sources and parameters
-// come with the batch items, which are not built yet: until then it carries nothing and the
-// renderer draws quads with its own default program.
-class VxGraphicsShader : public RefCounted {};
+// The shader of quad batches; every graphic owns one and game shaders extend it. It reads
+// the graphic's texture through `bitmap` and applies the per-vertex alpha and colour
+// transform the batch gives (`alpha`, `colorMultiplier`, `colorOffset`), switched on by the
+// uniforms `hasTransform` and `hasColorTransform`.
+//
+// A game shader builds its fragment source from FRAGMENT_HEADER and its own main, which
+// samples with vexel_texture2D (sampler, coordinate) so that the batch's alpha and colour
+// transform still apply.
+class VxGraphicsShader : public platform::GraphicsShader {
+public:
+    static const char* const VERTEX_HEADER;
+    static const char* const VERTEX_BODY;
+    static const char* const FRAGMENT_HEADER;
+    static const char* const FRAGMENT_BODY;
+    // Header, then main with the body.
+    static String defaultVertexSource();
+    static String defaultFragmentSource();
+
+    VxGraphicsShader();
+    // An empty source takes the default.
+    VxGraphicsShader(String vertexSource, String fragmentSource);
+
+    // The batch's parameters; null when the sources do not declare them.
+    struct Parameters {
+        platform::ShaderParameter* alpha = nullptr;
+        platform::ShaderParameter* colorMultiplier = nullptr;
+        platform::ShaderParameter* colorOffset = nullptr;
+        platform::ShaderParameter* hasTransform = nullptr;
+        platform::ShaderParameter* hasColorTransform = nullptr;
+        platform::ShaderParameter* camSize = nullptr;
+        platform::ShaderInput* bitmap = nullptr;
+    };
+    // Looked up again only after a source change.
+    const Parameters& batchParameters();
+
+    // The view rectangle that the header's camera helpers map texture coordinates through.
+    void setCamSize(Float x, Float y, Float width, Float height);
+
+private:
+    Parameters _parameters;
+    uint32_t _parametersVersion = UINT32_MAX;
+};
 
 }  // namespace vexel

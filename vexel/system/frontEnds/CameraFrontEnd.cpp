@@ -55,6 +55,23 @@ void CameraFrontEnd::setDefaultDrawTarget(const Ref<VxCamera>& camera, Bool valu
     if (!value && it != defaults->end()) defaults->erase(it);
 }
 
+void CameraFrontEnd::flash(VxColor color, Float duration, VxCamera::Callback onComplete, Bool force) {
+    for (size_t i = 0; i < list->size(); ++i)
+        if (Ref<VxCamera> c = (*list)[i]) c->flash(color, duration, onComplete, force);
+}
+
+void CameraFrontEnd::fade(VxColor color, Float duration, Bool fadeIn, VxCamera::Callback onComplete,
+                          Bool force) {
+    for (size_t i = 0; i < list->size(); ++i)
+        if (Ref<VxCamera> c = (*list)[i]) c->fade(color, duration, fadeIn, onComplete, force);
+}
+
+void CameraFrontEnd::shake(Float intensity, Float duration, VxCamera::Callback onComplete, Bool force,
+                           VxAxes axes) {
+    for (size_t i = 0; i < list->size(); ++i)
+        if (Ref<VxCamera> c = (*list)[i]) c->shake(intensity, duration, onComplete, force, axes);
+}
+
 VxColor CameraFrontEnd::get_bgColor() const {
     Ref<VxCamera> main = VxG::get_camera();
     return main ? main->bgColor : VxColor(0xFF000000);

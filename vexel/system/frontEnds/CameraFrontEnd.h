@@ -28,6 +28,15 @@ public:
     void reset(Ref<VxCamera> newCamera = nullptr);
     void setDefaultDrawTarget(const Ref<VxCamera>& camera, Bool value);
 
+    // The effect on every camera of the list, in order; the callback goes to each camera,
+    // so it runs once per camera.
+    void flash(VxColor color = VxColor(0xFFFFFFFFu), Float duration = 1,
+               VxCamera::Callback onComplete = nullptr, Bool force = false);
+    void fade(VxColor color = VxColor(0xFF000000u), Float duration = 1, Bool fadeIn = false,
+              VxCamera::Callback onComplete = nullptr, Bool force = false);
+    void shake(Float intensity = 0.05, Float duration = 0.5, VxCamera::Callback onComplete = nullptr,
+               Bool force = true, VxAxes axes = VxAxes::XY);
+
     // The main camera's background; opaque black without one.
     VxColor get_bgColor() const;
     // Every camera's background field.

@@ -1,0 +1,120 @@
+#include "vexel/graphics/tile/VxGraphicsShader.h"
+
+#include <utility>
+
+namespace vexel {
+
+const char* const VxGraphicsShader::VERTEX_HEADER = R"(attribute float openfl_Alpha;
+attribute vec4 openfl_ColorMultiplier;
+attribute vec4 openfl_ColorOffset;
+attribute vec4 openfl_Position;
+attribute vec2 openfl_TextureCoord;
+
+varying float openfl_Alphav;
+varying vec4 openfl_ColorMultiplierv;
+varying vec4 openfl_ColorOffsetv;
+varying vec2 openfl_TextureCoordv;
+
+uniform mat4 openfl_Matrix;
+uniform bool openfl_HasColorTransform;
+uniform vec2 openfl_TextureSize;
+
+attribute float alpha;
+attribute vec4 colorMultiplier;
+attribute vec4 colorOffset;
+uniform bool hasColorTransform;
+)";
+
+const char* const VxGraphicsShader::VERTEX_BODY = R"(    openfl_Alphav = openfl_Alpha;
+    openfl_TextureCoordv = openfl_TextureCoord;
+    openfl_ColorMultiplierv = vec4(1.0);
+    openfl_ColorOffsetv = vec4(0.0);
+    if (openfl_HasColorTransform) {
+        openfl_ColorMultiplierv = openfl_ColorMultiplier;
+        openfl_ColorOffsetv = openfl_ColorOffset / 255.0;
+    }
+    gl_Position = openfl_Matrix * openfl_Position;
+
+    openfl_Alphav = openfl_Alpha * alpha;
+    if (hasColorTransform) {
+        openfl_ColorOffsetv = colorOffset / 255.0;
+        openfl_ColorMultiplierv = colorMultiplier;
+    }
+)";
+
+const char* const VxGraphicsShader::FRAGMENT_HEADER = R"(varying float openfl_Alphav;
+varying vec4 openfl_ColorMultiplierv;
+varying vec4 openfl_ColorOffsetv;
+varying vec2 openfl_TextureCoordv;
+
+uniform bool openfl_HasColorTransform;
+uniform vec2 openfl_TextureSize;
+uniform sampler2D bitmap;
+
+uniform bool hasTransform;
+uniform bool hasColorTransform;
+uniform vec4 _camSize;
+
+// The texel with the batch's alpha and colour transform; textures hold premultiplied
+// colour, the transform works on straight colour.
+vec4 vexel_texture2D(sampler2D sampler, vec2 coord) {
+    vec4 color = texture2D(sampler, coord);
+    if (!hasTransform) return color;
+    if (color.a == 0.0) return vec4(0.0, 0.0, 0.0, 0.0);
+    if (!hasColorTransform) return color * openfl_Alphav;
+    color = vec4(color.rgb / color.a, color.a);
+    color = clamp(openfl_ColorOffsetv + color * openfl_ColorMultiplierv, 0.0, 1.0);
+    if (color.a > 0.0) return vec4(color.rgb * color.a * openfl_Alphav, color.a * openfl_Alphav);
+    return vec4(0.0, 0.0, 0.0, 0.0);
+}
+
+// Texture coordinates to the camera view given by _camSize, and back.
+vec2 getCamPos(vec2 pos) {
+    return pos * openfl_TextureSize / vec2(_camSize.z, _camSize.w) + vec2(_camSize.x / _camSize.z, _camSize.y / _camSize.w);
+}
+vec2 camToOg(vec2 pos) {
+    return (pos - vec2(_camSize.x / _camSize.z, _camSize.y / _camSize.w)) * vec2(_camSize.z, _camSize.w) / openfl_TextureSize;
+}
+vec4 textureCam(sampler2D sampler, vec2 pos) {
+    return texture2D(sampler, camToOg(pos));
+}
+)";
+
+const char* const VxGraphicsShader::FRAGMENT_BODY =
+    R"(    gl_FragColor = vexel_texture2D(bitmap, openfl_TextureCoordv);
+)";
+
+String VxGraphicsShader::defaultVertexSource() {
+    return String(VERTEX_HEADER) + "\nvoid main(void) {\n" + VERTEX_BODY + "}\n";
+}
+
+String VxGraphicsShader::defaultFragmentSource() {
+    return String(FRAGMENT_HEADER) + "\nvoid main(void) {\n" + FRAGMENT_BODY + "}\n";
+}
+
+VxGraphicsShader::VxGraphicsShader() : VxGraphicsShader(String(), String()) {}
+
+VxGraphicsShader::VxGraphicsShader(String vertexSource, String fragmentSource)
+    : platform::GraphicsShader(vertexSource.empty() ? defaultVertexSource() : std::move(vertexSource),
+                               fragmentSource.empty() ? defaultFragmentSource() : std::move(fragmentSource)) {
+}
+
+const VxGraphicsShader::Parameters& VxGraphicsShader::batchParameters() {
+    if (_parametersVersion != sourceVersion()) {
+        _parametersVersion = sourceVersion();
+        _parameters.alpha = parameter("alpha");
+        _parameters.colorMultiplier = parameter("colorMultiplier");
+        _parameters.colorOffset = parameter("colorOffset");
+        _parameters.hasTransform = parameter("hasTransform");
+        _parameters.hasColorTransform = parameter("hasColorTransform");
+        _parameters.camSize = parameter("_camSize");
+        _parameters.bitmap = input("bitmap");
+    }
+    return _parameters;
+}
+
+void VxGraphicsShader::setCamSize(Float x, Float y, Float width, Float height) {
+    if (platform::ShaderParameter* p = batchParameters().camSize) p->value.assign({x, y, width, height});
+}
+
+}  // namespace vexel
