@@ -281,10 +281,8 @@ Bool VxG::get_fullscreen() {
 }
 
 Bool VxG::set_fullscreen(Bool value) {
+    // The window follows the stage's display state.
     if (platform::Stage* stage = get_stage()) stage->displayState = value ? "fullScreen" : "normal";
-    platform::Application* app = platform::Application::current();
-    if (app && app->window() && app->window()->get_fullscreen() != value)
-        app->window()->set_fullscreen(value);
     return value;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/assets/Assets.h"
 #include "platform/core/Clock.h"
 #include "platform/display/Stage.h"
 #include "vexel/VxCamera.h"
@@ -41,6 +42,7 @@ VxGame::VxGame(Int gameWidth, Int gameHeight, VxStateFactory initialState, Float
 }
 
 VxGame::~VxGame() {
+    if (_assetsListener) platform::Assets::removeEventListener(_assetsListener);
     if (_listeningStage)
         for (const char* type : {platform::Event::DEACTIVATE, platform::Event::ACTIVATE,
                                  platform::Event::ENTER_FRAME, platform::Event::RESIZE})
@@ -73,6 +75,9 @@ void VxGame::create(platform::Event&) {
     stage->addEventListener(
         platform::Event::RESIZE, [this](platform::Event& e) { onResize(e); }, 0, this);
     resizeGame(stage->stageWidth, stage->stageHeight);
+    _assetsListener = platform::Assets::addEventListener(platform::Event::CHANGE, [](platform::Event&) {
+        if (VxG::bitmap) VxG::bitmap->onAssetsReload();
+    });
 }
 
 void VxGame::onEnterFrame(platform::Event&) {

@@ -80,6 +80,7 @@ public:
 private:
     Bool _created = false;
     Ref<platform::Stage> _listeningStage;
+    platform::EventDispatcher::ListenerId _assetsListener = 0;
 };
 
 }  // namespace vexel

@@ -13,7 +13,7 @@ namespace vexel {
 namespace {
 // The signal front-end the release listener is registered with (a new one after a
 // re-initialisation of the statics needs a new registration).
-SignalFrontEnd* listeningTo = nullptr;
+WeakRef<SignalFrontEnd> listeningTo;
 }  // namespace
 
 VxPool<VxFlicker>& VxFlicker::pool() {
@@ -31,7 +31,7 @@ VxFlicker::~VxFlicker() = default;
 
 void VxFlicker::listenForStateSwitch() {
     SignalFrontEnd* signals = VxG::signals.get();
-    if (!signals || signals == listeningTo) return;
+    if (!signals || signals == listeningTo.get()) return;
     signals->preStateSwitch.add(VxListener<void()>(&VxFlicker::releaseAll));
     listeningTo = signals;
 }

@@ -12,6 +12,7 @@
 #include "vexel/group/VxTypedGroupBase.h"
 #include "vexel/group/VxTypedGroupIterator.h"
 #include "vexel/math/VxRandom.h"
+#include "vexel/util/VxClass.h"
 #include "vexel/util/VxSignal.h"
 #include "vexel/util/VxSort.h"
 
@@ -27,9 +28,8 @@ namespace vexel {
 // members; remove, replace and clear only drop them. An object may sit in several groups.
 // An object a full group refuses stays the caller's alone.
 //
-// Object classes are types: recycle<C>, getFirstAvailable<C> and forEachOfType<C> test
-// instances with dynamic_cast, exact classes with typeid and make new objects with
-// makeRef<C>().
+// Object classes are runtime class references (VxClass), or types: recycle<C> is
+// recycle(&VxClass::get<C>()), and so on.
 template <class T>
 class VxTypedGroup : public VxTypedGroupBase {
     static_assert(std::is_base_of_v<VxBasic, T>, "group members are basic objects");
@@ -132,21 +132,26 @@ public:
         return replace(oldObject.get(), newObject);
     }
 
-    // Recycling without an object class: reuses a non-existing member or asks the factory.
-    Ref<T> recycle(const Factory& factory = nullptr, Bool force = false, Bool revive = true) {
-        return recycleWith<void>(factory, force, revive);
+    // Reuses a non-existing member (of the class, exactly the class with force) or makes
+    // one with the factory, or without one with the class's no-argument constructor.
+    Ref<T> recycle(const VxClass* objectClass, const Factory& factory = nullptr, Bool force = false,
+                   Bool revive = true) {
+        return recycleWith(objectClass, factory, force, revive);
     }
-    // Recycling by class C: reuses a non-existing member that is a C (exactly a C with
-    // force), else makes one with the factory or, without one, with makeRef<C>().
+    Ref<T> recycle(const Factory& factory = nullptr, Bool force = false, Bool revive = true) {
+        return recycleWith(nullptr, factory, force, revive);
+    }
     template <class C>
     Ref<T> recycle(const Factory& factory = nullptr, Bool force = false, Bool revive = true) {
-        return recycleWith<C>(factory, force, revive);
+        return recycleWith(&VxClass::get<C>(), factory, force, revive);
     }
 
-    Ref<T> recycleCreateObject(const Factory& factory = nullptr) { return createWith<void>(factory); }
+    Ref<T> recycleCreateObject(const VxClass* objectClass = nullptr, const Factory& factory = nullptr) {
+        return createWith(objectClass, factory);
+    }
     template <class C>
     Ref<T> recycleCreateObject(const Factory& factory = nullptr) {
-        return createWith<C>(factory);
+        return createWith(&VxClass::get<C>(), factory);
     }
 
     // Sorts all slots (empty ones included, so the comparator must accept null) by
@@ -158,10 +163,12 @@ public:
         detail_stableSort(members, _sortScratch, less);
     }
 
-    T* getFirstAvailable(Bool force = false) { return firstAvailable<void>(force); }
+    T* getFirstAvailable(const VxClass* objectClass = nullptr, Bool force = false) {
+        return firstAvailable(objectClass, force);
+    }
     template <class C>
     T* getFirstAvailable(Bool force = false) {
-        return firstAvailable<C>(force);
+        return firstAvailable(&VxClass::get<C>(), force);
     }
 
     Int getFirstNull() const {
@@ -317,6 +324,14 @@ public:
         };
         walkBasic(this, fn, recurse, Filter::ALL, true);
     }
+    // The same with a runtime class; the function takes a VxBasic*.
+    template <class F>
+    void forEachOfType(const VxClass& objectClass, F&& function, Bool recurse = false) {
+        auto fn = [&](VxBasic* b) {
+            if (objectClass.isInstance(b)) function(b);
+        };
+        walkBasic(this, fn, recurse, Filter::ALL, true);
+    }
 
 private:
     std::optional<Signal> _memberAdded;
@@ -362,41 +377,32 @@ private:
         return nullptr;
     }
 
-    template <class C>
-    T* firstAvailable(Bool force) {
+    T* firstAvailable(const VxClass* objectClass, Bool force) {
         for (Int i = 0; i < length && static_cast<size_t>(i) < members.size(); ++i) {
             T* m = members[i].get();
             if (!m || m->exists) continue;
-            if constexpr (std::is_void_v<C>) {
-                // Without a class no member has the class's exact name.
-                if (force) continue;
-            } else {
-                if (!dynamic_cast<C*>(m)) continue;
-                if (force && typeid(*m) != typeid(C)) continue;
-            }
+            if (objectClass && !objectClass->isInstance(m)) continue;
+            // Without a class no member has the class's exact name.
+            if (force && (!objectClass || !objectClass->isExactClassOf(m))) continue;
             return m;
         }
         return nullptr;
     }
 
-    template <class C>
-    Ref<T> createWith(const Factory& factory) {
+    Ref<T> createWith(const VxClass* objectClass, const Factory& factory) {
         Ref<T> object;
-        if (factory) {
+        if (factory)
             object = factory();
-        } else if constexpr (!std::is_void_v<C>) {
-            static_assert(std::is_base_of_v<T, C>, "the class must be a member type");
-            if constexpr (std::is_default_constructible_v<C>) object = makeRef<C>();
-        }
+        else if (objectClass)
+            object = objectClass->createAs<T>();
         if (!object) return nullptr;
         addMember(object.get());
         return object;
     }
 
-    template <class C>
-    Ref<T> recycleWith(const Factory& factory, Bool force, Bool revive) {
+    Ref<T> recycleWith(const VxClass* objectClass, const Factory& factory, Bool force, Bool revive) {
         if (maxSize > 0) {
-            if (length < maxSize) return createWith<C>(factory);
+            if (length < maxSize) return createWith(objectClass, factory);
             Int index = _marker++;
             if (_marker >= maxSize) _marker = 0;
             Ref<T> m = static_cast<size_t>(index) < members.size() ? members[index] : nullptr;
@@ -404,12 +410,12 @@ private:
             if (revive) m->revive();
             return m;
         }
-        if (T* m = firstAvailable<C>(force)) {
+        if (T* m = firstAvailable(objectClass, force)) {
             Ref<T> held(m);
             if (revive) held->revive();
             return held;
         }
-        return createWith<C>(factory);
+        return createWith(objectClass, factory);
     }
 
     enum class Filter { ALL, ALIVE, DEAD, EXISTS };

@@ -88,6 +88,10 @@ public:
     Ref<T> recycle(const typename Group::Factory& factory = nullptr, Bool force = false, Bool revive = true) {
         return group->recycle(factory, force, revive);
     }
+    Ref<T> recycle(const VxClass* objectClass, const typename Group::Factory& factory = nullptr,
+                   Bool force = false, Bool revive = true) {
+        return group->recycle(objectClass, factory, force, revive);
+    }
     template <class C>
     Ref<T> recycle(const typename Group::Factory& factory = nullptr, Bool force = false, Bool revive = true) {
         return group->template recycle<C>(factory, force, revive);
@@ -97,7 +101,9 @@ public:
     void sort(Compare&& comparator, Int order = VxSort::ASCENDING) {
         group->sort(std::forward<Compare>(comparator), order);
     }
-    T* getFirstAvailable(Bool force = false) { return group->getFirstAvailable(force); }
+    T* getFirstAvailable(const VxClass* objectClass = nullptr, Bool force = false) {
+        return group->getFirstAvailable(objectClass, force);
+    }
     template <class C>
     T* getFirstAvailable(Bool force = false) {
         return group->template getFirstAvailable<C>(force);

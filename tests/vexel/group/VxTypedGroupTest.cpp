@@ -141,6 +141,14 @@ TEST(VxTypedGroup, RecyclingBoundedAndGrowing) {
     EXPECT_NE(fresh, sub);
     EXPECT_EQ(typeid(*fresh), typeid(Member));
     EXPECT_EQ(typed->length, 2);
+
+    // The same by runtime class, as scripts name classes.
+    const VxClass& special = VxClass::get<Special>();
+    fresh->exists = false;
+    EXPECT_EQ(typed->recycle(&special, nullptr, true), sub);
+    Int specials = 0;
+    typed->forEachOfType(special, [&](VxBasic*) { ++specials; });
+    EXPECT_EQ(specials, 1);
 }
 
 TEST(VxTypedGroup, ShrinkingDestroysTheCutMembersAfterAnnouncingThem) {
