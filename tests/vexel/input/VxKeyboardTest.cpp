@@ -157,4 +157,14 @@ TEST(VxMouse, ButtonsWheelAndPosition) {
     engine.frame(9);
     EXPECT_TRUE(mouse.get_justReleasedRight());
     EXPECT_TRUE(mouse.get_pressed());
+
+    // Replay: a record only when something changed; playing a release back reaches the
+    // stage's listeners.
+    ASSERT_TRUE(mouse.record().has_value());
+    EXPECT_FALSE(mouse.record().has_value());
+    Int ups = 0;
+    stage.addEventListener(platform::MouseEvent::MOUSE_UP, [&](platform::Event&) { ++ups; });
+    mouse.playback(MouseRecord(10, 20, VxInputState::RELEASED, 0));
+    EXPECT_EQ(ups, 1);
+    EXPECT_EQ(mouse.screenX, 10);
 }

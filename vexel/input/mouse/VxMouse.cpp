@@ -54,6 +54,36 @@ void VxMouse::onFocusLost() {
     if (visible) set_visible(false);
 }
 
+std::optional<MouseRecord> VxMouse::record() {
+    Int button = _leftButton ? _leftButton->current : VxInputState::RELEASED;
+    if (_lastX == _globalScreenX && _lastY == _globalScreenY && _lastLeftButtonState == button &&
+        _lastWheel == wheel)
+        return std::nullopt;
+    _lastX = _globalScreenX;
+    _lastY = _globalScreenY;
+    _lastLeftButtonState = button;
+    _lastWheel = wheel;
+    return MouseRecord(_globalScreenX, _globalScreenY, button, wheel);
+}
+
+void VxMouse::playback(const MouseRecord& record) {
+    const Bool wasDown =
+        _lastLeftButtonState == VxInputState::PRESSED || _lastLeftButtonState == VxInputState::JUST_PRESSED;
+    const Bool isUp = record.button == VxInputState::RELEASED || record.button == VxInputState::JUST_RELEASED;
+    if (wasDown && isUp && _stage) {
+        platform::MouseEvent e(platform::MouseEvent::MOUSE_UP);
+        e.localX = record.x;
+        e.localY = record.y;
+        _stage->dispatchEvent(e);
+    }
+    if (_leftButton) _leftButton->current = record.button;
+    _lastLeftButtonState = record.button;
+    wheel = record.wheel;
+    _globalScreenX = record.x;
+    _globalScreenY = record.y;
+    updatePositions();
+}
+
 void VxMouse::onMouseWheel(platform::Event& event) {
     if (!enabled) return;
     _wheelUsed = true;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/core/EventDispatcher.h"
 #include "vexel/input/IVxInputManager.h"
 #include "vexel/input/VxPointer.h"
 #include "vexel/input/mouse/VxMouseButton.h"
+#include "vexel/system/replay/MouseRecord.h"
 
 namespace platform {
 class Sprite;
@@ -35,6 +38,10 @@ public:
     Bool _visibleWhenFocusLost = true;
     Int _prevX = 0;
     Int _prevY = 0;
+    Int _lastX = 0;
+    Int _lastY = 0;
+    Int _lastWheel = 0;
+    Int _lastLeftButtonState = VxInputState::RELEASED;
 
     Bool get_justMoved() const { return x != _prevX || y != _prevY; }
     Bool get_pressed() const { return _leftButton && _leftButton->get_pressed(); }
@@ -52,6 +59,11 @@ public:
     void onFocus() override;
     void onFocusLost() override;
     void destroy() override;
+
+    // Empty when position, left button and wheel are as at the previous record.
+    std::optional<MouseRecord> record();
+    // Applies a record: a release is dispatched on the stage when the button goes up.
+    void playback(const MouseRecord& record);
 
     void onMouseWheel(platform::Event& event);
     void onMouseLeave(platform::Event& event);
