@@ -4,6 +4,7 @@
 
 #include "platform/core/Error.h"
 #include "platform/core/Trace.h"
+#include "platform/media/Sound.h"
 
 namespace platform {
 
@@ -55,9 +56,7 @@ void Assets::unloadLibrary(const String& name) {
     changed();
 }
 
-bool Assets::hasLibrary(const String& name) {
-    return state().libraries.count(name) != 0;
-}
+bool Assets::hasLibrary(const String& name) { return state().libraries.count(name) != 0; }
 
 Ref<AssetLibrary> Assets::getLibrary(const String& name) {
     auto& libs = state().libraries;
@@ -69,9 +68,7 @@ void Assets::setLibraryPath(const String& name, const String& manifestFile, cons
     state().paths[name] = LibraryPath{manifestFile, root};
 }
 
-bool Assets::hasLibraryPath(const String& name) {
-    return state().paths.count(name) != 0;
-}
+bool Assets::hasLibraryPath(const String& name) { return state().paths.count(name) != 0; }
 
 Ref<AssetLibrary> Assets::loadLibrary(const String& name) {
     if (Ref<AssetLibrary> lib = getLibrary(name)) return lib;
@@ -183,6 +180,31 @@ Ref<BitmapData> Assets::getBitmapData(std::string_view id, bool useCache) {
     return bitmap;
 }
 
+Ref<Sound> Assets::getSound(std::string_view id, bool useCache) {
+    AssetCache& cache = state().cache;
+    useCache = useCache && cache.enabled;
+    if (useCache) {
+        if (Ref<Sound> cached = cache.getAs<Sound>(AssetCache::SOUND, id)) return cached;
+    }
+    String path;
+    AssetLibrary* lib = resolve(id, path);
+    if (!lib || !lib->exists(path, AssetType::SOUND)) {
+        VX_TRACE("Assets", "getSound", "There is no SOUND asset with the id \"" + String(id) + "\"");
+        return nullptr;
+    }
+    auto bytes = lib->getBytes(path);
+    if (!bytes) return nullptr;
+    Ref<Sound> sound;
+    try {
+        sound = Sound::fromBytes(bytes->data(), bytes->size(), String(id));
+    } catch (const Error& e) {
+        VX_TRACE("Assets", "getSound", "Sound " + String(id) + " not decoded: " + e.what());
+        return nullptr;
+    }
+    if (useCache) cache.set(AssetCache::SOUND, id, sound);
+    return sound;
+}
+
 std::optional<String> Assets::getPath(std::string_view id) {
     String path;
     AssetLibrary* lib = resolve(id, path);
@@ -198,24 +220,18 @@ std::vector<String> Assets::list(std::string_view type) {
     return out;
 }
 
-AssetCache& Assets::cache() {
-    return state().cache;
-}
+AssetCache& Assets::cache() { return state().cache; }
 
 // [SECTION] Events
 
-EventDispatcher& Assets::dispatcher() {
-    return *state().events;
-}
+EventDispatcher& Assets::dispatcher() { return *state().events; }
 
 EventDispatcher::ListenerId Assets::addEventListener(std::string_view type,
                                                      EventDispatcher::Listener listener, const void* owner) {
     return state().events->addEventListener(type, std::move(listener), 0, owner);
 }
 
-void Assets::removeEventListener(EventDispatcher::ListenerId id) {
-    state().events->removeEventListener(id);
-}
+void Assets::removeEventListener(EventDispatcher::ListenerId id) { state().events->removeEventListener(id); }
 
 void Assets::removeEventListener(std::string_view type, const void* owner) {
     state().events->removeEventListener(type, owner);

@@ -13,6 +13,8 @@
 
 namespace platform {
 
+class Sound;
+
 // The asset libraries of the application, by name, and the identifiers that reach into
 // them: "library:path", or a bare path for the library "default". The identifier is split
 // at its first ':'; an identifier answers only when its library is registered and lists
@@ -50,6 +52,9 @@ public:
     // bitmap that the cache does not hold. A missing asset or an image that does not
     // decode gives null and a trace line.
     static Ref<BitmapData> getBitmapData(std::string_view id, bool useCache = true);
+    // The sound asset decoded (Ogg Vorbis), cached like bitmaps. A missing asset or a file
+    // that does not decode gives null and a trace line.
+    static Ref<Sound> getSound(std::string_view id, bool useCache = true);
     // The asset's file inside its root, for code that opens files itself (video, scripts).
     static std::optional<String> getPath(std::string_view id);
     // Identifiers of a type in every library, in the form exists takes.

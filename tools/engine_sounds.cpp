@@ -1,0 +1,178 @@
+// Synthesises the engine's default sounds and writes them, encoded as Ogg Vorbis, into a C++
+// source of the engine library (the definitions of VxEmbeddedSounds).
+//
+//   engine_sounds OUTPUT.cpp
+//
+// The output is only rewritten when its content changes.
+
+#include <vorbis/vorbisenc.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 44100;
+
+// [SECTION] Synthesis
+
+// A short electronic beep: a square-edged 880 Hz tone with a quick fade in and out.
+std::vector<float> beep() {
+    const int frames = kRate * 12 / 100;
+    std::vector<float> out(frames);
+    for (int i = 0; i < frames; ++i) {
+        double t = double(i) / kRate;
+        double phase = 2 * std::numbers::pi * 880 * t;
+        double tone = 0.7 * std::sin(phase) + 0.2 * std::sin(3 * phase) + 0.1 * std::sin(5 * phase);
+        double attack = std::min(1.0, t / 0.004);
+        double release = std::min(1.0, (double(frames - i) / kRate) / 0.03);
+        out[i] = float(0.45 * tone * attack * release);
+    }
+    return out;
+}
+
+// The splash chime: a rising C major arpeggio of bell tones, each ringing out.
+std::vector<float> chime() {
+    const double notes[] = {523.25, 659.25, 783.99, 1046.50};
+    const int frames = kRate * 14 / 10;
+    std::vector<double> mix(frames, 0.0);
+    for (int n = 0; n < 4; ++n) {
+        const int start = n * kRate / 10;
+        for (int i = start; i < frames; ++i) {
+            double t = double(i - start) / kRate;
+            double f = notes[n];
+            double bell = std::sin(2 * std::numbers::pi * f * t) +
+                          0.4 * std::sin(2 * std::numbers::pi * 2 * f * t) +
+                          0.15 * std::sin(2 * std::numbers::pi * 3.01 * f * t);
+            double envelope = std::min(1.0, t / 0.003) * std::exp(-t * (n == 3 ? 3.0 : 5.0));
+            mix[i] += bell * envelope;
+        }
+    }
+    double peak = 0;
+    for (double v : mix) peak = std::max(peak, std::abs(v));
+    std::vector<float> out(frames);
+    for (int i = 0; i < frames; ++i) {
+        double fadeOut = std::min(1.0, (double(frames - i) / kRate) / 0.05);
+        out[i] = float(mix[i] / peak * 0.6 * fadeOut);
+    }
+    return out;
+}
+
+// [SECTION] Encoding
+
+void append(std::vector<unsigned char>& out, const ogg_page& page) {
+    out.insert(out.end(), page.header, page.header + page.header_len);
+    out.insert(out.end(), page.body, page.body + page.body_len);
+}
+
+// Mono Ogg Vorbis. The stream serial number is fixed, so the same samples give the same file.
+bool encode(const std::vector<float>& samples, std::vector<unsigned char>& out) {
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    if (vorbis_encode_init_vbr(&vi, 1, kRate, 0.4f) != 0) {
+        vorbis_info_clear(&vi);
+        return false;
+    }
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_dsp_state vd;
+    vorbis_block vb;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, 0x5658);
+
+    ogg_packet header, comments, codebooks;
+    vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
+    ogg_stream_packetin(&os, &header);
+    ogg_stream_packetin(&os, &comments);
+    ogg_stream_packetin(&os, &codebooks);
+    ogg_page page;
+    while (ogg_stream_flush(&os, &page) != 0) append(out, page);
+
+    size_t done = 0;
+    bool eos = false;
+    while (!eos) {
+        size_t n = std::min<size_t>(1024, samples.size() - done);
+        if (n > 0) {
+            float** buffer = vorbis_analysis_buffer(&vd, int(n));
+            for (size_t i = 0; i < n; ++i) buffer[0][i] = samples[done + i];
+            vorbis_analysis_wrote(&vd, int(n));
+            done += n;
+        } else {
+            vorbis_analysis_wrote(&vd, 0);
+        }
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&vd, &packet)) {
+                ogg_stream_packetin(&os, &packet);
+                while (ogg_stream_pageout(&os, &page) != 0) {
+                    append(out, page);
+                    if (ogg_page_eos(&page)) eos = true;
+                }
+            }
+        }
+        if (n == 0 && !eos) {
+            while (ogg_stream_flush(&os, &page) != 0) append(out, page);
+            eos = true;
+        }
+    }
+
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    return true;
+}
+
+void writeArray(std::ostringstream& src, const char* name, const std::vector<unsigned char>& bytes) {
+    src << "const unsigned char VxEmbeddedSounds::" << name << "[] = {";
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i % 20 == 0) src << "\n    ";
+        src << int(bytes[i]) << ",";
+    }
+    src << "\n};\nconst size_t VxEmbeddedSounds::" << name << "Size = " << bytes.size() << ";\n\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT.cpp\n", argv[0]);
+        return 2;
+    }
+    std::vector<unsigned char> beepOgg, chimeOgg;
+    if (!encode(beep(), beepOgg) || !encode(chime(), chimeOgg)) {
+        std::fprintf(stderr, "engine_sounds: the Vorbis encoder could not be set up\n");
+        return 1;
+    }
+    std::ostringstream src;
+    src << "// Written by tools/engine_sounds.cpp when the engine is built.\n"
+        << "#include \"vexel/system/VxEmbeddedSounds.h\"\n\nnamespace vexel {\n\n";
+    writeArray(src, "beep", beepOgg);
+    writeArray(src, "vexel", chimeOgg);
+    src << "}  // namespace vexel\n";
+
+    std::string text = src.str();
+    {
+        std::ifstream in(argv[1], std::ios::binary);
+        std::ostringstream old;
+        old << in.rdbuf();
+        if (in && old.str() == text) return 0;
+    }
+    std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush()) {
+        std::fprintf(stderr, "engine_sounds: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
