@@ -38,6 +38,19 @@ public:
         target->putWeak();
         return angle;
     }
+    // From the object's screen position to the mouse's; 0 when the object is absent.
+    template <class O>
+    static Float angleBetweenMouse(const O& object, Bool asDegrees = false) {
+        if (!object) return 0;
+        Ref<VxPoint> p = member::deref(object).getScreenPosition();
+        Float mx = 0, my = 0;
+        mouseScreenPosition(mx, my);
+        Float angle = angleTo(p->x, p->y, mx, my, asDegrees);
+        p->put();
+        return angle;
+    }
+    static void mouseScreenPosition(Float& x, Float& y);
+
     // From the object's screen position to the touch's.
     template <class O, class T>
     static Float angleBetweenTouch(const O& object, const T& touch, Bool asDegrees = false) {

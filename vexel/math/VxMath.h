@@ -8,6 +8,12 @@
 #include "vexel/math/VxMemberAccess.h"
 
 namespace vexel {
+class VxPointer;
+// The engine's mouse (VxG.mouse); null before the engine has one.
+const VxPointer* currentMousePointer();
+}  // namespace vexel
+
+namespace vexel {
 
 // Numeric helpers used throughout the engine. Functions that take sprites, points or
 // touches are templates over anything with the members they read (see VxMemberAccess.h):
@@ -109,6 +115,37 @@ public:
         member::deref(target).putWeak();
         return r;
     }
+    // The mouse's screen position; (0, 0) when there is no mouse.
+    template <class S>
+    static Int distanceToMouse(const S& sprite) {
+        Float mx = 0, my = 0;
+        mouseScreen(mx, my);
+        return distance(member::centreX(sprite), member::centreY(sprite), mx, my);
+    }
+    template <class S>
+    static Bool isDistanceToMouseWithin(const S& sprite, Float distance, Bool includeEqual = false) {
+        Float mx = 0, my = 0;
+        mouseScreen(mx, my);
+        return within(member::centreX(sprite), member::centreY(sprite), mx, my, distance, includeEqual);
+    }
+    // True when the rectangle is absent; world or screen coordinates of the mouse otherwise.
+    template <class R>
+    static Bool mouseInVxRect(Bool useWorldCoords, const R& rect) {
+        if (!rect) return true;
+        Float mx = 0, my = 0;
+        if (useWorldCoords)
+            mouseWorld(mx, my);
+        else
+            mouseScreen(mx, my);
+        return pointInVxRect(mx, my, rect);
+    }
+    static Bool mouseInVxRect(Bool useWorldCoords, std::nullptr_t) {
+        (void)useWorldCoords;
+        return true;
+    }
+    static void mouseScreen(Float& x, Float& y);
+    static void mouseWorld(Float& x, Float& y);
+
     template <class S, class T>
     static Bool isDistanceToTouchWithin(const S& sprite, const T& touch, Float distance,
                                         Bool includeEqual = false) {

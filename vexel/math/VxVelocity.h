@@ -39,6 +39,10 @@ public:
                                        Float maxSpeed) {
         accelerateFromAngle(source, VxAngle::angleBetweenPoint(source, target), acceleration, maxSpeed);
     }
+    template <class S>
+    static void accelerateTowardsMouse(const S& source, Float acceleration, Float maxSpeed) {
+        accelerateFromAngle(source, VxAngle::angleBetweenMouse(source), acceleration, maxSpeed);
+    }
     template <class S, class T>
     static void accelerateTowardsTouch(const S& source, const T& touch, Float acceleration, Float maxSpeed) {
         accelerateFromAngle(source, VxAngle::angleBetweenTouch(source, touch), acceleration, maxSpeed);
@@ -62,6 +66,11 @@ public:
         target->putWeak();
     }
     // The angle from the sprite's screen position, the distance from its centre.
+    template <class S>
+    static void moveTowardsMouse(const S& source, Float speed = 60, Int maxTime = 0) {
+        Float angle = VxAngle::angleBetweenMouse(source);
+        setVelocity(source, angle, speed, maxTime, VxMath::distanceToMouse(source));
+    }
     template <class S, class T>
     static void moveTowardsTouch(const S& source, const T& touch, Float speed = 60, Int maxTime = 0) {
         Float angle = VxAngle::angleBetweenTouch(source, touch);
