@@ -1,6 +1,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
 
 #include "platform/app/Application.h"
 #include "platform/core/Clock.h"
@@ -31,7 +34,8 @@ struct VxTestEngine {
 
     VxTestEngine() {
         // Save records of the tests stay out of the player's save folder.
-        platform::SharedObject::setSaveRoot(::testing::TempDir() + "vexel-test-saves");
+        platform::SharedObject::setSaveRoot(::testing::TempDir() + "vexel-test-saves-" +
+                                            std::to_string(::getpid()));
         VxG::initStatics();
     }
     ~VxTestEngine() {
