@@ -3,17 +3,23 @@
 #include "vexel/VxTypes.h"
 #include "vexel/input/IVxInput.h"
 #include "vexel/input/VxInputState.h"
+#include "vexel/util/VxClass.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
-// One digital input (a key, a mouse or gamepad button): events call press and release
-// between steps, its manager calls update at the start of every step, so JUST_PRESSED
-// and JUST_RELEASED are each seen by exactly one step.
+// One digital input (a key, a mouse or gamepad button, a touch): events call press and
+// release between steps, its manager calls update at the start of every step, so
+// JUST_PRESSED and JUST_RELEASED are each seen by exactly one step.
 class VxInput : public RefCounted, public IVxInput {
+    VX_CLASS_NAME(VxInput, "vexel.input.VxInput");
+    VX_PROPERTIES_ROOT(VxInput)
 public:
     explicit VxInput(Int id) : ID(id) {}
 
+    // The key code, button id or touch point id.
     Int ID;
+    // The state the game sees this step, and the one before the latest change.
     Int current = VxInputState::RELEASED;
     Int last = VxInputState::RELEASED;
 
@@ -25,6 +31,8 @@ public:
         last = current;
         current = hasState(VxInputState::PRESSED) ? VxInputState::JUST_RELEASED : VxInputState::RELEASED;
     }
+    // A just-state seen by one step (last and current agree on it) settles; anything
+    // else only remembers the current state.
     virtual void update() {
         if (last == VxInputState::JUST_RELEASED && current == VxInputState::JUST_RELEASED) {
             current = last = VxInputState::RELEASED;
@@ -34,7 +42,10 @@ public:
             last = current;
         }
     }
+    // Straight to RELEASED, with no JUST_RELEASED step.
     void reset() { current = last = VxInputState::RELEASED; }
+    // RELEASED also matches JUST_RELEASED, PRESSED also JUST_PRESSED; other values match
+    // nothing.
     Bool hasState(Int state) const {
         switch (state) {
             case VxInputState::JUST_RELEASED: return current == VxInputState::JUST_RELEASED;

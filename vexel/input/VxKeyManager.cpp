@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/display/Stage.h"
+#include "vexel/input/keyboard/VxKey.h"
+#include "vexel/input/keyboard/VxKeyList.h"
 
 namespace vexel {
 
@@ -10,27 +12,56 @@ namespace {
 Bool isState(Int s) { return s >= VxInputState::JUST_RELEASED && s <= VxInputState::JUST_PRESSED; }
 }  // namespace
 
-VxKeyManager::VxKeyManager(platform::Stage* stage) : _stage(stage) {
-    if (!_stage) return;
-    _stage->addEventListener(
-        platform::KeyboardEvent::KEY_DOWN,
-        [this](platform::Event& e) { onKeyDown(static_cast<platform::KeyboardEvent&>(e)); }, 0, this);
-    _stage->addEventListener(
-        platform::KeyboardEvent::KEY_UP,
-        [this](platform::Event& e) { onKeyUp(static_cast<platform::KeyboardEvent&>(e)); }, 0, this);
+void VxKeyManager::KeyMap::set(Int code, Ref<VxInput> input) {
+    if (static_cast<uint32_t>(code) < direct_.size())
+        direct_[static_cast<size_t>(code)] = std::move(input);
+    else if (input)
+        others_[code] = std::move(input);
+    else
+        others_.erase(code);
+}
+
+void VxKeyManager::KeyMap::clear() {
+    for (auto& slot : direct_) slot = nullptr;
+    others_.clear();
+}
+
+VxKeyManager::VxKeyManager(const CreateKeyList& createKeyList, platform::Stage* stage) : _stage(stage) {
+    if (_stage) {
+        _stage->addEventListener(
+            platform::KeyboardEvent::KEY_DOWN, [this](platform::Event& e) { onKeyEvent(e, true); }, 0, this);
+        _stage->addEventListener(
+            platform::KeyboardEvent::KEY_UP, [this](platform::Event& e) { onKeyEvent(e, false); }, 0, this);
+    }
+    if (createKeyList) {
+        pressed = createKeyList(VxInputState::PRESSED, this);
+        released = createKeyList(VxInputState::RELEASED, this);
+        justPressed = createKeyList(VxInputState::JUST_PRESSED, this);
+        justReleased = createKeyList(VxInputState::JUST_RELEASED, this);
+    }
 }
 
 VxKeyManager::~VxKeyManager() {
+    // The stage may outlive the manager: its listeners must not call into freed memory.
     if (_stage) {
         _stage->removeEventListener(platform::KeyboardEvent::KEY_DOWN, this);
         _stage->removeEventListener(platform::KeyboardEvent::KEY_UP, this);
     }
 }
 
+void VxKeyManager::onKeyEvent(platform::Event& event, Bool down) {
+    auto* key = dynamic_cast<platform::KeyboardEvent*>(&event);
+    if (!key) return;
+    if (down)
+        onKeyDown(*key);
+    else
+        onKeyUp(*key);
+}
+
 void VxKeyManager::addKey(Int code) {
     auto input = makeRef<VxInput>(code);
     _keyListArray.push_back(input);
-    _keyListMap[code] = input;
+    _keyListMap.set(code, input);
 }
 
 Int VxKeyManager::resolveKeyCode(const platform::KeyboardEvent& event) {
@@ -49,11 +80,6 @@ void VxKeyManager::onKeyUp(platform::KeyboardEvent& event) {
     if (enabled) updateKeyStates(code, false);
 }
 
-VxInput* VxKeyManager::getKey(Int key) const {
-    auto it = _keyListMap.find(key);
-    return it == _keyListMap.end() ? nullptr : it->second.get();
-}
-
 void VxKeyManager::updateKeyStates(Int key, Bool down) {
     if (VxInput* input = getKey(key)) down ? input->press() : input->release();
 }
@@ -61,34 +87,31 @@ void VxKeyManager::updateKeyStates(Int key, Bool down) {
 void VxKeyManager::handlePreventDefaultKeys(Int key, platform::KeyboardEvent& event) {
     VxInput* input = getKey(key);
     if (!input) return;
-    if (std::find(preventDefaultKeys.begin(), preventDefaultKeys.end(), input->ID) !=
+    if (std::find(preventDefaultKeys.begin(), preventDefaultKeys.end(), input->ID) ==
         preventDefaultKeys.end())
-        event.stopImmediatePropagation();
+        return;
+    event.stopImmediatePropagation();
+    event.stopPropagation();
 }
 
-Bool VxKeyManager::listAny(Int state) const {
+Bool VxKeyManager::anyKeyHas(Int state) const {
     for (const auto& k : _keyListArray)
-        if (k->hasState(state)) return true;
+        if (k && k->hasState(state)) return true;
     return false;
 }
 
 Bool VxKeyManager::checkStatus(Int key, Int state) const {
-    if (key == -2) return isState(state) && listAny(state);
-    if (key == -1) return isState(state) && !listAny(state);
-    return getKey(key) ? checkStatusUnsafe(key, state) : false;
+    if (key == VxKey::ANY) return isState(state) && anyKeyHas(state);
+    if (key == VxKey::NONE) return isState(state) && !anyKeyHas(state);
+    return checkStatusUnsafe(key, state);
 }
 
-Bool VxKeyManager::checkStatusUnsafe(Int key, Int state) const {
-    VxInput* input = getKey(key);
-    return input && input->hasState(state);
-}
-
-Bool VxKeyManager::checkKeyArrayState(const std::vector<Int>& keys, Int state) const {
+Bool VxKeyManager::checkKeyArrayState(std::span<const Int> keys, Int state) const {
     for (Int code : keys) {
-        if (code == -2) {
-            if (listAny(state)) return true;
-        } else if (code == -1) {
-            if (!listAny(state)) return true;
+        if (code == VxKey::ANY) {
+            if (anyKeyHas(state)) return true;
+        } else if (code == VxKey::NONE) {
+            if (!anyKeyHas(state)) return true;
         } else if (VxInput* input = getKey(code)) {
             if (input->hasState(state)) return true;
         }
@@ -98,47 +121,63 @@ Bool VxKeyManager::checkKeyArrayState(const std::vector<Int>& keys, Int state) c
 
 Int VxKeyManager::firstPressed() const {
     for (const auto& k : _keyListArray)
-        if (k->hasState(VxInputState::PRESSED)) return k->ID;
+        if (k && k->hasState(VxInputState::PRESSED)) return k->ID;
     return -1;
 }
 
 Int VxKeyManager::firstJustPressed() const {
     for (const auto& k : _keyListArray)
-        if (k->current == VxInputState::JUST_PRESSED) return k->ID;
+        if (k && k->current == VxInputState::JUST_PRESSED) return k->ID;
     return -1;
 }
 
 Int VxKeyManager::firstJustReleased() const {
     for (const auto& k : _keyListArray)
-        if (k->current == VxInputState::JUST_RELEASED) return k->ID;
+        if (k && k->current == VxInputState::JUST_RELEASED) return k->ID;
     return -1;
 }
 
 std::vector<Ref<VxInput>> VxKeyManager::getIsDown() const {
     std::vector<Ref<VxInput>> down;
     for (const auto& k : _keyListArray)
-        if (k->hasState(VxInputState::PRESSED)) down.push_back(k);
+        if (k && k->hasState(VxInputState::PRESSED)) down.push_back(k);
     return down;
 }
 
-Bool VxKeyManager::inKeyArray(const std::vector<Int>& keys, const platform::KeyboardEvent& event) {
+Bool VxKeyManager::inKeyArray(std::span<const Int> keys, const platform::KeyboardEvent& event) {
     Int code = resolveKeyCode(event);
     for (Int k : keys)
-        if (k == code || k == -2) return true;
+        if (k == code || k == VxKey::ANY) return true;
     return false;
 }
 
 void VxKeyManager::update() {
-    for (const auto& k : _keyListArray) k->update();
+    for (const auto& k : _keyListArray)
+        if (k) k->update();
 }
 
 void VxKeyManager::reset() {
-    for (const auto& k : _keyListArray) k->release();
+    for (const auto& k : _keyListArray)
+        if (k) k->release();
 }
 
 void VxKeyManager::destroy() {
     _keyListArray.clear();
     _keyListMap.clear();
+}
+
+const VxPropertyRegistry& VxKeyManager::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg(vxClassName);
+        VxPropertyRegistry::Builder<VxKeyManager>(reg)
+            .field("enabled", &VxKeyManager::enabled)
+            .object<VxKeyList>("pressed", [](VxKeyManager& m) { return m.pressed.get(); })
+            .object<VxKeyList>("justPressed", [](VxKeyManager& m) { return m.justPressed.get(); })
+            .object<VxKeyList>("released", [](VxKeyManager& m) { return m.released.get(); })
+            .object<VxKeyList>("justReleased", [](VxKeyManager& m) { return m.justReleased.get(); });
+        return reg;
+    }();
+    return r;
 }
 
 }  // namespace vexel

@@ -2,7 +2,10 @@
 
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
+#include "vexel/VxObject.h"
+#include "vexel/group/VxTypedGroupBase.h"
 #include "vexel/system/scaleModes/BaseScaleMode.h"
+#include "vexel/util/LabelValuePair.h"
 #include "vexel/util/VxStringUtil.h"
 
 namespace vexel {
@@ -11,37 +14,40 @@ namespace {
 VxCamera* cameraOr(VxCamera* camera) { return camera ? camera : VxG::get_camera().get(); }
 }  // namespace
 
+const Ref<VxPoint>& VxPointer::get_cachedPoint() {
+    static const Ref<VxPoint> point = makeRef<VxPoint>(0, 0);
+    return point;
+}
+
 Ref<VxPoint> VxPointer::getScreenPosition(VxCamera* camera, Ref<VxPoint> result) const {
     if (!result) result = VxPoint::get();
     camera = cameraOr(camera);
-    if (!camera || camera->zoom == 0) {
+    if (!camera) {
         result->set(_globalScreenX, _globalScreenY);
         return result;
     }
-    result->set_x(
-        ((camera->zoom - camera->initialZoom) * (camera->width * 0.5) + (_globalScreenX - camera->x)) /
-        camera->zoom);
-    result->set_y(
-        ((camera->zoom - camera->initialZoom) * (camera->height * 0.5) + (_globalScreenY - camera->y)) /
-        camera->zoom);
+    const VxCamera& c = *camera;
+    result->set_x(((c.zoom - c.initialZoom) * (c.width * 0.5) + (_globalScreenX - c.x)) / c.zoom);
+    result->set_y(((c.zoom - c.initialZoom) * (c.height * 0.5) + (_globalScreenY - c.y)) / c.zoom);
     return result;
 }
 
 Ref<VxPoint> VxPointer::getWorldPosition(VxCamera* camera, Ref<VxPoint> result) const {
     if (!result) result = VxPoint::get();
     camera = cameraOr(camera);
-    Ref<VxPoint> screen = getScreenPosition(camera, VxPoint::get());
-    Float sx = camera ? camera->scroll->x : 0, sy = camera ? camera->scroll->y : 0;
-    result->set_x(sx + screen->x);
-    result->set_y(sy + screen->y);
-    screen->put();
+    const Ref<VxPoint>& cached = get_cachedPoint();
+    getScreenPosition(camera, cached);
+    Float sx = camera && camera->scroll ? camera->scroll->x : 0;
+    Float sy = camera && camera->scroll ? camera->scroll->y : 0;
+    result->set_x(sx + cached->x);
+    result->set_y(sy + cached->y);
     return result;
 }
 
 Ref<VxPoint> VxPointer::getPositionInCameraView(VxCamera* camera, Ref<VxPoint> result) const {
     if (!result) result = VxPoint::get();
     camera = cameraOr(camera);
-    if (!camera || camera->zoom == 0) {
+    if (!camera) {
         result->set(_globalScreenX, _globalScreenY);
         return result;
     }
@@ -52,18 +58,37 @@ Ref<VxPoint> VxPointer::getPositionInCameraView(VxCamera* camera, Ref<VxPoint> r
 
 Ref<VxPoint> VxPointer::getPosition(Ref<VxPoint> result) const {
     if (!result) result = VxPoint::get();
-    result->set(x, y);
+    result->set_x(x);
+    result->set_y(y);
     return result;
 }
 
+Bool VxPointer::overlaps(VxBasic* objectOrGroup, VxCamera* camera) const {
+    if (!objectOrGroup) return false;
+    if (VxTypedGroupBase* group = VxTypedGroupBase::resolveGroup(objectOrGroup)) {
+        // Every existing member is tested, even after a hit.
+        Bool result = false;
+        for (Int i = 0; i < group->length; ++i) {
+            VxBasic* member = group->basicMemberAt(i);
+            if (member && member->exists && overlaps(member, camera)) result = true;
+        }
+        return result;
+    }
+    auto* object = dynamic_cast<VxObject*>(objectOrGroup);
+    if (!object) return false;
+    const Ref<VxPoint>& cached = get_cachedPoint();
+    getPosition(cached);
+    return object->overlapsPoint(cached, true, camera);
+}
+
 void VxPointer::updatePositions() {
-    Ref<VxPoint> p = getScreenPosition(nullptr, VxPoint::get());
-    screenX = num::toInt(p->x);
-    screenY = num::toInt(p->y);
-    getWorldPosition(nullptr, p);
-    x = num::toInt(p->x);
-    y = num::toInt(p->y);
-    p->put();
+    const Ref<VxPoint>& cached = get_cachedPoint();
+    getScreenPosition(nullptr, cached);
+    screenX = num::toInt(cached->x);
+    screenY = num::toInt(cached->y);
+    getWorldPosition(nullptr, cached);
+    x = num::toInt(cached->x);
+    y = num::toInt(cached->y);
 }
 
 void VxPointer::setGlobalScreenPositionUnsafe(Float newX, Float newY) {
@@ -72,8 +97,8 @@ void VxPointer::setGlobalScreenPositionUnsafe(Float newX, Float newY) {
         sx = VxG::scaleMode->scale->x;
         sy = VxG::scaleMode->scale->y;
     }
-    _globalScreenX = num::toInt(sx != 0 ? newX / sx : newX);
-    _globalScreenY = num::toInt(sy != 0 ? newY / sy : newY);
+    _globalScreenX = num::toInt(newX / sx);
+    _globalScreenY = num::toInt(newY / sy);
     updatePositions();
 }
 

@@ -2,32 +2,72 @@
 
 #include "vexel/VxTypes.h"
 #include "vexel/math/VxPoint.h"
+#include "vexel/util/VxClass.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
+class VxBasic;
 class VxCamera;
 
 // One pointer position in game pixels (the mouse, a touch), and what it is on a camera's
-// screen and in the world through a camera. Positions are truncated towards zero.
+// screen and in the world through a camera. Stored positions are truncated toward zero.
+// A camera left out is VxG.camera; a result point left out comes from the pool and
+// belongs to the caller.
 class VxPointer {
+    VX_CLASS_NAME(VxPointer, "vexel.input.VxPointer");
+
 public:
+    // The scratch point of every pointer's intermediate results; its content means
+    // nothing between calls.
+    static const Ref<VxPoint>& get_cachedPoint();
+
+    // World position through the default camera.
     Int x = 0;
     Int y = 0;
+    // Position on the default camera's screen.
     Int screenX = 0;
     Int screenY = 0;
+    // Position in game pixels.
     Int _globalScreenX = 0;
     Int _globalScreenY = 0;
 
-    // The camera defaults to VxG.camera; a point left out comes from the pool.
+    // A zoom other than the camera's initial zoom acts about the camera's centre.
     Ref<VxPoint> getScreenPosition(VxCamera* camera = nullptr, Ref<VxPoint> result = nullptr) const;
     Ref<VxPoint> getWorldPosition(VxCamera* camera = nullptr, Ref<VxPoint> result = nullptr) const;
+    // Measured from the top-left corner of the camera's visible view, after zoom.
     Ref<VxPoint> getPositionInCameraView(VxCamera* camera = nullptr, Ref<VxPoint> result = nullptr) const;
+    // (x, y).
     Ref<VxPoint> getPosition(Ref<VxPoint> result = nullptr) const;
+    // Whether the pointer is over the object, or over any existing member of the group
+    // (nested groups searched the same way). Objects that are neither a group nor a
+    // VxObject are never overlapped.
+    Bool overlaps(VxBasic* objectOrGroup, VxCamera* camera = nullptr) const;
     // Recomputes screen and world positions from the global ones, on the default camera.
     void updatePositions();
-    // A position in the game sprite's coordinates, turned into game pixels.
+    // A position in the game sprite's coordinates (stage pixels), turned into game pixels
+    // by the scale mode's scale.
     void setGlobalScreenPositionUnsafe(Float newX, Float newY);
     String toString() const;
+
+    // The six fields by name, for the registries of the classes that are pointers.
+    template <class C>
+    static void addProperties(VxPropertyRegistry::Builder<C>& b) {
+        b.prop(
+             "x", [](C& c) { return c.x; }, [](C& c, Int v) { c.x = v; })
+            .prop(
+                "y", [](C& c) { return c.y; }, [](C& c, Int v) { c.y = v; })
+            .prop(
+                "screenX", [](C& c) { return c.screenX; }, [](C& c, Int v) { c.screenX = v; })
+            .prop(
+                "screenY", [](C& c) { return c.screenY; }, [](C& c, Int v) { c.screenY = v; })
+            .prop(
+                "_globalScreenX", [](C& c) { return c._globalScreenX; },
+                [](C& c, Int v) { c._globalScreenX = v; })
+            .prop(
+                "_globalScreenY", [](C& c) { return c._globalScreenY; },
+                [](C& c, Int v) { c._globalScreenY = v; });
+    }
 };
 
 }  // namespace vexel

@@ -2,26 +2,37 @@
 
 #include "vexel/VxTypes.h"
 #include "vexel/math/VxPoint.h"
+#include "vexel/util/VxClass.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
-// One press-and-release of a pointer in a step, from where it went down to where it came
-// up. VxG.swipes holds the step's swipes and is emptied after every update.
+// One press-and-release of a mouse button or a touch: where it went down and came up on
+// the screen, and when. VxG.swipes holds the swipes of a step and is emptied after the
+// step's update.
 class VxSwipe : public RefCounted {
+    VX_CLASS_NAME(VxSwipe, "vexel.input.VxSwipe");
+    VX_PROPERTIES_ROOT(VxSwipe)
 public:
-    VxSwipe(Int id_, Ref<VxPoint> startPosition_, Ref<VxPoint> endPosition_, Int startTimeInTicks_,
-            Int endTimeInTicks_)
-        : ID(id_),
-          startPosition(std::move(startPosition_)),
-          endPosition(std::move(endPosition_)),
-          _startTimeInTicks(startTimeInTicks_),
-          _endTimeInTicks(endTimeInTicks_) {}
+    // The end time is VxG.game.ticks now.
+    VxSwipe(Int ID, Ref<VxPoint> startPosition, Ref<VxPoint> endPosition, Int startTimeInTicks);
 
+    // The mouse button id (-1 left, -2 middle, -3 right) or the touch point id.
     Int ID;
+    // The creator's own justPressedPosition (shared: its next press moves it).
     Ref<VxPoint> startPosition;
+    // From the pool, for this swipe.
     Ref<VxPoint> endPosition;
     Int _startTimeInTicks;
     Int _endTimeInTicks;
+
+    // Screen pixels from start to end.
+    Float get_distance() const;
+    // Degrees, as VxPoint::angleBetween; 0 when start and end are equal.
+    Float get_angle() const;
+    // Seconds.
+    Float get_duration() const;
+    String toString() const;
 };
 
 }  // namespace vexel

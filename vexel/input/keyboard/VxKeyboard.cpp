@@ -1,5 +1,7 @@
 #include "vexel/input/keyboard/VxKeyboard.h"
 
+#include <charconv>
+
 #include "vexel/VxG.h"
 #include "vexel/input/keyboard/VxKey.h"
 
@@ -7,7 +9,8 @@ namespace vexel {
 
 VxKeyboard::VxKeyboard() : VxKeyboard(VxG::get_stage()) {}
 
-VxKeyboard::VxKeyboard(platform::Stage* stage) : VxKeyManager(stage) {
+VxKeyboard::VxKeyboard(platform::Stage* stage)
+    : VxKeyManager([](Int status, VxKeyManager* m) { return makeRef<VxKeyList>(status, m); }, stage) {
     for (const auto& [name, code] : VxKey::get_fromStringMap())
         if (code != VxKey::ANY && code != VxKey::NONE) addKey(code);
     _nativeCorrection = {
@@ -23,16 +26,19 @@ VxKeyboard::VxKeyboard(platform::Stage* stage) : VxKeyManager(stage) {
 }
 
 Int VxKeyboard::resolveKeyCode(const platform::KeyboardEvent& event) {
-    String key = std::to_string(event.charCode) + "_" + std::to_string(event.keyCode);
-    auto it = _nativeCorrection.find(key);
+    // "charCode_keyCode" is short enough to stay inside the string: no allocation.
+    char text[24];
+    char* end = std::to_chars(text, text + 10, event.charCode).ptr;
+    *end++ = '_';
+    end = std::to_chars(end, text + sizeof text, event.keyCode).ptr;
+    auto it = _nativeCorrection.find(String(text, end));
     return it != _nativeCorrection.end() ? it->second : static_cast<Int>(event.keyCode);
 }
 
 std::optional<std::vector<CodeValuePair>> VxKeyboard::record() const {
     std::vector<CodeValuePair> pairs;
     for (const auto& k : _keyListArray)
-        if (k->current == VxInputState::PRESSED || k->current == VxInputState::JUST_PRESSED)
-            pairs.emplace_back(k->ID, k->current);
+        if (k && k->hasState(VxInputState::PRESSED)) pairs.emplace_back(k->ID, k->current);
     if (pairs.empty()) return std::nullopt;
     return pairs;
 }
@@ -41,6 +47,12 @@ void VxKeyboard::playback(const std::vector<CodeValuePair>* recorded) {
     if (!recorded) return;
     for (const auto& pair : *recorded)
         if (VxInput* input = getKey(pair.code)) input->current = pair.value;
+}
+
+const VxPropertyRegistry& VxKeyboard::staticProperties() {
+    static const VxPropertyRegistry r(vxClassName, &VxKeyManager::staticProperties(),
+                                      &vxToParent<VxKeyboard, VxKeyManager>);
+    return r;
 }
 
 }  // namespace vexel

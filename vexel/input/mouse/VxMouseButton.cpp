@@ -4,6 +4,8 @@
 #include "vexel/VxGame.h"
 #include "vexel/input/VxSwipe.h"
 #include "vexel/input/mouse/VxMouse.h"
+#include "vexel/util/VxDestroyUtil.h"
+#include "vexel/util/VxValueProperties.h"
 
 namespace vexel {
 
@@ -16,8 +18,8 @@ void VxMouseButton::update() {
         if (mouse && justPressedPosition) justPressedPosition->set(mouse->screenX, mouse->screenY);
         justPressedTimeInTicks = VxG::game ? VxG::game->ticks : 0;
     } else if (current == VxInputState::JUST_RELEASED && mouse) {
-        VxG::swipes.push_back(makeRef<VxSwipe>(ID, justPressedPosition, mouse->getScreenPosition(),
-                                               justPressedTimeInTicks, VxG::game ? VxG::game->ticks : 0));
+        VxG::swipes.push_back(
+            makeRef<VxSwipe>(ID, justPressedPosition, mouse->getScreenPosition(), justPressedTimeInTicks));
     }
 }
 
@@ -40,6 +42,19 @@ VxMouseButton* VxMouseButton::getByID(Int id) {
         case VxMouseButtonID::RIGHT: return mouse->_rightButton.get();
         default: return nullptr;
     }
+}
+
+const VxPropertyRegistry& VxMouseButton::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg(vxClassName, &VxInput::staticProperties(),
+                               &vxToParent<VxMouseButton, VxInput>);
+        VxPropertyRegistry::Builder<VxMouseButton>(reg)
+            .object<VxPoint>("justPressedPosition",
+                             [](VxMouseButton& b) { return b.justPressedPosition.get(); })
+            .field("justPressedTimeInTicks", &VxMouseButton::justPressedTimeInTicks);
+        return reg;
+    }();
+    return r;
 }
 
 }  // namespace vexel

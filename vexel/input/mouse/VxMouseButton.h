@@ -4,7 +4,6 @@
 #include "vexel/input/VxInput.h"
 #include "vexel/math/VxPoint.h"
 #include "vexel/util/IVxDestroyable.h"
-#include "vexel/util/VxDestroyUtil.h"
 
 namespace vexel {
 
@@ -16,17 +15,22 @@ struct VxMouseButtonID {
 };
 
 // One mouse button: an input that remembers where and when it was last pressed and
-// reports a swipe when it is released.
+// reports a swipe when it is released. Its events count only while VxG.mouse is enabled.
 class VxMouseButton : public VxInput, public IVxDestroyable {
+    VX_CLASS_NAME(VxMouseButton, "vexel.input.mouse.VxMouseButton");
+    VX_PROPERTIES(VxMouseButton)
 public:
     explicit VxMouseButton(Int id);
 
+    // VxG.mouse's screen position at the update that saw the press; from the pool.
     Ref<VxPoint> justPressedPosition;
+    // VxG.game.ticks at that update; -1 before the first press.
     Int justPressedTimeInTicks = -1;
 
     void update() override;
     void onDown(platform::Event& event);
     void onUp(platform::Event& event);
+    // Returns justPressedPosition to the pool.
     void destroy() override;
 
     // The buttons of VxG.mouse by id; null for any other id.
