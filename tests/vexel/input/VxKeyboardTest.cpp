@@ -1,170 +1,252 @@
 #include <gtest/gtest.h>
 
-#include "vexel/VxTestEngine.h"
+#include <vector>
+
+#include "platform/app/SdlInput.h"
+#include "platform/display/Stage.h"
+#include "vexel/input/InputTestEngine.h"
 #include "vexel/input/keyboard/VxKey.h"
 #include "vexel/input/keyboard/VxKeyboard.h"
-#include "vexel/input/mouse/VxMouse.h"
-#include "vexel/system/frontEnds/SoundFrontEnd.h"
+#include "vexel/system/frontEnds/InputFrontEnd.h"
 
 using namespace vexel;
 
 namespace {
-void key(platform::Stage& stage, const char* type, uint32_t keyCode, uint32_t charCode = 0) {
-    platform::KeyboardEvent e(type);
+
+// Dispatches a key event straight on the stage, as the platform does. The character
+// code 1 is in no correction entry, so the key code is taken as it is.
+Bool keyEvent(platform::Stage& stage, Bool down, uint32_t keyCode, uint32_t charCode = 1) {
+    platform::KeyboardEvent e(down ? platform::KeyboardEvent::KEY_DOWN : platform::KeyboardEvent::KEY_UP);
     e.keyCode = keyCode;
     e.charCode = charCode;
     stage.dispatchEvent(e);
+    return e.stopped;
 }
-void down(platform::Stage& s, uint32_t code, uint32_t ch = 0) {
-    key(s, platform::KeyboardEvent::KEY_DOWN, code, ch);
+
+struct Seen {
+    Bool justPressed, pressed, justReleased, released;
+    bool operator==(const Seen&) const = default;
+};
+
+Seen enter() {
+    VxKeyboard& k = *VxG::keys;
+    return {k.justPressed->get_ENTER(), k.pressed->get_ENTER(), k.justReleased->get_ENTER(),
+            k.released->get_ENTER()};
 }
-void up(platform::Stage& s, uint32_t code, uint32_t ch = 0) {
-    key(s, platform::KeyboardEvent::KEY_UP, code, ch);
-}
+
 }  // namespace
 
-TEST(VxInput, EachJustStateIsSeenByOneStep) {
-    VxInput k(13);
-    EXPECT_TRUE(k.get_released());
-    EXPECT_FALSE(k.get_justReleased());
-    k.press();
-    k.update();
-    EXPECT_TRUE(k.get_justPressed() && k.get_pressed());
-    k.update();
-    EXPECT_TRUE(k.get_pressed() && !k.get_justPressed());
-    k.press();  // a repeat while held
-    EXPECT_EQ(k.current, VxInputState::PRESSED);
-    k.release();
-    k.update();
-    EXPECT_TRUE(k.get_justReleased() && k.hasState(VxInputState::RELEASED));
-    k.update();
-    EXPECT_EQ(k.current, VxInputState::RELEASED);
-    // Down and up before one step: that step sees only the release.
-    k.press();
-    k.release();
-    k.update();
-    EXPECT_TRUE(k.get_justReleased());
-    EXPECT_FALSE(k.hasState(3) || k.hasState(-2));
+TEST(VxKeyboard, AKeyPressIsSeenByOneStepAsJustPressed) {
+    test::InputTestEngine engine;
+    VxKeyboard& keys = *VxG::keys;
+    EXPECT_EQ(enter(), (Seen{false, false, false, true}));
+    engine.key(SDL_SCANCODE_RETURN, true);
+    engine.step();
+    EXPECT_EQ(enter(), (Seen{true, true, false, false}));
+    EXPECT_TRUE(keys.justPressed->get_ANY());
+    EXPECT_TRUE(keys.pressed->get_ANY());
+    EXPECT_FALSE(keys.justPressed->get_NONE());
+    EXPECT_EQ(keys.firstJustPressed(), VxKey::ENTER);
+    EXPECT_EQ(keys.pressed->check(13), keys.pressed->get_ENTER());
+
+    // A key repeat is a further key-down: still only pressed.
+    engine.key(SDL_SCANCODE_RETURN, true);
+    engine.step(3);
+    EXPECT_EQ(enter(), (Seen{false, true, false, false}));
+    EXPECT_EQ(keys.firstJustPressed(), -1);
+    EXPECT_TRUE(keys.justReleased->get_NONE());
+    EXPECT_TRUE(keys.released->get_ANY());
+
+    engine.key(SDL_SCANCODE_RETURN, false);
+    engine.step();
+    EXPECT_EQ(enter(), (Seen{false, false, true, true}));
+    EXPECT_EQ(keys.firstJustReleased(), VxKey::ENTER);
+    engine.step();
+    EXPECT_EQ(enter(), (Seen{false, false, false, true}));
+    EXPECT_TRUE(keys.pressed->get_NONE());
 }
 
-TEST(VxKeyboard, CorrectedCodesStatesAndQueries) {
-    test::VxTestEngine engine;
-    engine.start();
-    auto& stage = engine.app.stage();
-    auto& keys = *VxG::keys;
-    EXPECT_EQ(keys._keyListArray.size(), 93u);
-    EXPECT_EQ(VxKey::fromString("enter"), 13);
-    EXPECT_EQ(VxKey::fromString(" ENTER"), -1);
-    EXPECT_EQ(VxKey::toString(301), "PRINTSCREEN");
-    EXPECT_EQ(VxKey::toString(111), "");
+TEST(VxKeyboard, ReleasedNoneOnlyWhileEveryKeyIsHeld) {
+    test::InputTestEngine engine;
+    VxKeyboard& keys = *VxG::keys;
+    platform::Stage& stage = engine.app.stage();
+    for (size_t i = 0; i + 1 < keys._keyListArray.size(); ++i)
+        keyEvent(stage, true, keys._keyListArray[i]->ID);
+    engine.step();
+    EXPECT_FALSE(keys.released->get_NONE());
+    keyEvent(stage, true, keys._keyListArray.back()->ID);
+    engine.step();
+    EXPECT_TRUE(keys.released->get_NONE());
+    EXPECT_FALSE(keys.released->get_ANY());
+    EXPECT_EQ(keys.getIsDown().size(), 93u);
+}
 
+TEST(VxKeyboard, ReportedCodesAreCorrected) {
+    test::InputTestEngine engine;
+    VxKeyboard& keys = *VxG::keys;
     struct Case {
         uint32_t charCode, keyCode;
-        Int acts;
+        Int key;  // the key acted on; NONE for none
     };
-    for (const Case& c : {Case{48, 64, VxKey::NUMPADZERO}, Case{48, 224, VxKey::ZERO},
-                          Case{48, 48, VxKey::ZERO}, Case{0, 69, -1}}) {
-        keys.reset();
-        keys.update();
-        keys.update();
-        down(stage, c.keyCode, c.charCode);
-        keys.update();
-        EXPECT_EQ(keys.firstJustPressed(), c.acts) << c.charCode << "_" << c.keyCode;
-        up(stage, c.keyCode, c.charCode);
+    const Case cases[] = {
+        {0, 69, VxKey::NONE},  {48, 64, VxKey::NUMPADZERO}, {48, 224, VxKey::ZERO},
+        {48, 48, VxKey::ZERO}, {0, 64, VxKey::INSERT},      {0, 80, VxKey::F1},
+        {0, 123, VxKey::F12},  {47, 79, VxKey::SLASH},      {123, 222, VxKey::LBRACKET},
+        {97, 65, VxKey::A},    {0, 111, VxKey::NONE},       {0, 0, VxKey::NONE},
+    };
+    for (const Case& c : cases) {
+        keyEvent(engine.app.stage(), true, c.keyCode, c.charCode);
+        engine.step();
+        EXPECT_EQ(keys.firstJustPressed(), c.key) << c.charCode << "_" << c.keyCode;
+        EXPECT_EQ(keys.getIsDown().size(), c.key == VxKey::NONE ? 0u : 1u) << c.charCode << "_" << c.keyCode;
+        keyEvent(engine.app.stage(), false, c.keyCode, c.charCode);
+        engine.step(2);
     }
-    keys.reset();
-    keys.update();
-    keys.update();
+}
+
+// Every key the SDL layer can report, with and without modifiers, acts on the key of its
+// own code after the correction: the correction table never rewrites one of them.
+TEST(VxKeyboard, EveryScancodeReachesItsOwnKey) {
+    test::InputTestEngine engine;
+    VxKeyboard& keys = *VxG::keys;
+    const Uint16 mods[] = {KMOD_NONE, KMOD_LSHIFT, KMOD_LCTRL, KMOD_NUM, KMOD_CAPS | KMOD_LALT};
+    for (Uint16 mod : mods) {
+        for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
+            platform::SdlKey sdl = platform::translateSdlKey(sc, SDLK_UNKNOWN, mod);
+            Int expected = keys.getKey(Int(sdl.keyCode)) ? Int(sdl.keyCode) : VxKey::NONE;
+            engine.key(SDL_Scancode(sc), true, mod);
+            engine.step();
+            EXPECT_EQ(keys.firstJustPressed(), expected) << "scancode " << sc << " mod " << mod;
+            engine.key(SDL_Scancode(sc), false, mod);
+            engine.step();
+            EXPECT_EQ(keys.firstJustReleased(), expected) << "scancode " << sc << " mod " << mod;
+            engine.step();
+        }
+    }
+    // The keys the layer reaches: all 93 (the numpad digits with NumLock on).
+    std::vector<bool> reached(512);
+    for (Uint16 mod : mods)
+        for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc)
+            reached[platform::translateSdlKey(sc, 0, mod).keyCode] = true;
+    for (const auto& input : keys._keyListArray) EXPECT_TRUE(reached[size_t(input->ID)]) << input->ID;
+}
+
+TEST(VxKeyboard, ArrayQueriesWithAnyAndNone) {
+    test::InputTestEngine engine;
+    VxKeyboard& keys = *VxG::keys;
     EXPECT_TRUE(keys.anyJustPressed({VxKey::NONE}));
-    down(stage, VxKey::A, 'a');  // with char code 0 the platform's 65 would be END
-    keys.update();
+    EXPECT_FALSE(keys.anyPressed({VxKey::ANY}));
+    EXPECT_FALSE(keys.anyPressed({}));
+    EXPECT_FALSE(keys.checkStatus(VxKey::ANY, 5));
+    EXPECT_FALSE(keys.checkStatus(VxKey::NONE, 5));
+    EXPECT_FALSE(keys.checkStatus(111, VxInputState::RELEASED));
+    EXPECT_EQ(keys.getKey(111), nullptr);
+
+    engine.key(SDL_SCANCODE_W, true);
+    engine.step();
     EXPECT_TRUE(keys.anyPressed({VxKey::ANY}));
     EXPECT_FALSE(keys.anyJustPressed({VxKey::NONE}));
-    EXPECT_FALSE(keys.checkStatus(VxKey::ANY, 5));
-    EXPECT_FALSE(keys.checkStatus(7, VxInputState::PRESSED));
-    EXPECT_EQ(keys.record()->size(), 1u);
+    EXPECT_TRUE(keys.anyJustPressed({VxKey::A, 111, VxKey::W}));
+    EXPECT_FALSE(keys.anyJustReleased({VxKey::W}));
+    EXPECT_TRUE(keys.checkStatus(VxKey::ANY, VxInputState::PRESSED));
+    std::vector<Int> binds = {VxKey::UP, VxKey::W};
+    EXPECT_TRUE(keys.anyPressed(binds));
+    EXPECT_EQ(keys.firstPressed(), VxKey::W);
+}
 
-    // Disabled: events change nothing, but prevented keys are still stopped.
+TEST(VxKeyboard, DisabledKeysChangeNothingButStillStopListedKeys) {
+    test::InputTestEngine engine;
+    VxKeyboard& keys = *VxG::keys;
+    platform::Stage& stage = engine.app.stage();
+    keys.preventDefaultKeys = {VxKey::SPACE};
     keys.enabled = false;
-    keys.preventDefaultKeys = {VxKey::B};
-    int laterListener = 0;
-    stage.addEventListener(
-        platform::KeyboardEvent::KEY_DOWN, [&](platform::Event&) { ++laterListener; }, -1);
-    down(stage, VxKey::B, 'b');
-    keys.update();
-    EXPECT_FALSE(keys.checkStatus(VxKey::B, VxInputState::PRESSED));
-    EXPECT_EQ(laterListener, 0);
+    EXPECT_TRUE(keyEvent(stage, true, VxKey::SPACE));
+    EXPECT_FALSE(keyEvent(stage, true, VxKey::A));
+    EXPECT_FALSE(keyEvent(stage, true, 69, 0));  // corrected into no key: nothing stopped
+    engine.step();
+    EXPECT_TRUE(keys.pressed->get_NONE());
+
+    // A key held when the keyboard is disabled stays pressed through its key-up.
     keys.enabled = true;
+    keyEvent(stage, true, VxKey::A);
+    engine.step();
+    keys.enabled = false;
+    keyEvent(stage, false, VxKey::A);
+    engine.step(2);
+    EXPECT_TRUE(keys.pressed->get_A());
+}
 
-    // A state switch releases held keys: the new state's first step sees them just released.
+TEST(VxKeyboard, HeldKeysAreReleasedOnStateSwitchAndFocusLoss) {
+    test::InputTestEngine engine;
+    VxKeyboard& keys = *VxG::keys;
+    engine.key(SDL_SCANCODE_LEFT, true);
+    engine.step(2);
     VxG::switchState(makeRef<VxState>());
-    engine.frame(9);
-    EXPECT_TRUE(keys.checkStatus(VxKey::A, VxInputState::JUST_RELEASED));
-    engine.frame(9);
-    EXPECT_TRUE(keys.checkStatus(VxKey::A, VxInputState::RELEASED));
+    engine.step();
+    EXPECT_TRUE(keys.justReleased->get_LEFT());
+    engine.step();
+    EXPECT_TRUE(keys.released->get_LEFT());
+    EXPECT_FALSE(keys.justReleased->get_LEFT());
+
+    engine.key(SDL_SCANCODE_LEFT, true);
+    engine.step();
+    engine.window(SDL_WINDOWEVENT_FOCUS_LOST);
+    engine.window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    engine.step();
+    EXPECT_TRUE(keys.justReleased->get_LEFT());
+
+    // Without autoPause focus changes leave the keys alone.
+    VxG::autoPause = false;
+    engine.key(SDL_SCANCODE_LEFT, true);
+    engine.step();
+    engine.window(SDL_WINDOWEVENT_FOCUS_LOST);
+    engine.window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    engine.step();
+    EXPECT_TRUE(keys.pressed->get_LEFT());
+}
+
+TEST(VxKeyboard, RecordAndPlayback) {
+    test::InputTestEngine engine;
+    VxKeyboard& keys = *VxG::keys;
     EXPECT_FALSE(keys.record().has_value());
+    engine.key(SDL_SCANCODE_D, true);
+    engine.step();
+    auto rec = keys.record();
+    ASSERT_TRUE(rec.has_value());
+    ASSERT_EQ(rec->size(), 1u);
+    EXPECT_EQ((*rec)[0].code, VxKey::D);
+    EXPECT_EQ((*rec)[0].value, VxInputState::JUST_PRESSED);
+
+    keys.reset();
+    engine.step(2);
+    std::vector<CodeValuePair> replay = {{VxKey::F, VxInputState::PRESSED}, {111, VxInputState::PRESSED}};
+    keys.playback(&replay);
+    keys.playback(nullptr);
+    EXPECT_TRUE(keys.pressed->get_F());
 }
 
-TEST(SoundFrontEnd, VolumeKeysActOnRelease) {
-    test::VxTestEngine engine;
-    engine.start();
-    auto& stage = engine.app.stage();
-    VxG::sound->set_volume(0.5);
-    down(stage, VxKey::PLUS);
-    engine.frame(9);
-    EXPECT_DOUBLE_EQ(VxG::sound->volume, 0.5);  // held: nothing yet
-    up(stage, VxKey::PLUS);
-    engine.frame(9);
-    EXPECT_DOUBLE_EQ(VxG::sound->volume, 0.6);
-    // A mute key and a volume key released together: only the mute.
-    down(stage, VxKey::ZERO);
-    down(stage, VxKey::MINUS);
-    up(stage, VxKey::ZERO);
-    up(stage, VxKey::MINUS);
-    engine.frame(9);
-    EXPECT_TRUE(VxG::sound->muted);
-    EXPECT_DOUBLE_EQ(VxG::sound->volume, 0.6);
+TEST(VxKeyboard, DestroyedKeyboardAnswersNothingAndIgnoresEvents) {
+    test::InputTestEngine engine;
+    Ref<VxKeyList> pressed = VxG::keys->pressed;
+    VxG::keys->destroy();
+    engine.key(SDL_SCANCODE_A, true);
+    engine.step();
+    EXPECT_FALSE(pressed->get_ANY());
+    EXPECT_TRUE(pressed->get_NONE());
+    EXPECT_FALSE(pressed->get_A());
+    EXPECT_EQ(VxG::keys->firstPressed(), -1);
 }
 
-TEST(VxMouse, ButtonsWheelAndPosition) {
-    test::VxTestEngine engine;
-    engine.start();
-    auto& stage = engine.app.stage();
-    auto& mouse = *VxG::mouse;
-    stage.mouseX = 300;
-    stage.mouseY = 200;
-    platform::MouseEvent press(platform::MouseEvent::MOUSE_DOWN);
-    stage.dispatchEvent(press);
-    platform::MouseEvent wheel(platform::MouseEvent::MOUSE_WHEEL);
-    wheel.delta = 1;
-    stage.dispatchEvent(wheel);
-    wheel.delta = 3;
-    stage.dispatchEvent(wheel);
-    engine.frame(9);
-    EXPECT_TRUE(mouse.get_justPressed());
-    EXPECT_EQ(mouse.wheel, 3);
-    EXPECT_EQ(mouse.x, 300);
-    EXPECT_EQ(mouse.screenY, 200);
-    engine.frame(9);
-    EXPECT_EQ(mouse.wheel, 0);
-    EXPECT_TRUE(mouse.get_pressed());
-
-    // Leaving the window releases the right button, not the left.
-    platform::MouseEvent right(platform::MouseEvent::RIGHT_MOUSE_DOWN);
-    stage.dispatchEvent(right);
-    engine.frame(9);
-    stage.dispatch(platform::Event::MOUSE_LEAVE);
-    engine.frame(9);
-    EXPECT_TRUE(mouse.get_justReleasedRight());
-    EXPECT_TRUE(mouse.get_pressed());
-
-    // Replay: a record only when something changed; playing a release back reaches the
-    // stage's listeners.
-    ASSERT_TRUE(mouse.record().has_value());
-    EXPECT_FALSE(mouse.record().has_value());
-    Int ups = 0;
-    stage.addEventListener(platform::MouseEvent::MOUSE_UP, [&](platform::Event&) { ++ups; });
-    mouse.playback(MouseRecord(10, 20, VxInputState::RELEASED, 0));
-    EXPECT_EQ(ups, 1);
-    EXPECT_EQ(mouse.screenX, 10);
+TEST(VxKeyboard, AKeyboardThatGoesStopsListening) {
+    test::InputTestEngine engine;
+    Ref<VxKeyList> list;
+    {
+        auto extra = makeRef<VxKeyboard>(&engine.app.stage());
+        list = extra->pressed;
+    }
+    // The stage still dispatches to where the keyboard was, and its lists outlive it.
+    engine.key(SDL_SCANCODE_A, true);
+    engine.step();
+    EXPECT_FALSE(list->get_A());
+    EXPECT_TRUE(VxG::keys->pressed->get_A());
 }

@@ -25,6 +25,7 @@ Int VxMouseEventManager::_mouseClickedTime = -1;
 Ref<VxPoint> VxMouseEventManager::_point;
 Int VxMouseEventManager::maxDoubleClickDelay = 500;
 Int VxMouseEventManager::_managers = 0;
+Int VxMouseEventManager::_listeners = 0;
 Bool VxMouseEventManager::_updating = false;
 
 namespace {
@@ -226,14 +227,22 @@ VxMouseEventManager::VxMouseEventManager() {
     destroyList(_registeredObjects);
     if (!_point) _point = VxPoint::get();
     if (VxG::signals) {
-        VxG::signals->preStateSwitch.add(VxListener<void()>(&VxMouseEventManager::removeAll));
+        if (_listeners++ == 0)
+            VxG::signals->preStateSwitch.add(VxListener<void()>(&VxMouseEventManager::removeAll));
         _listening = true;
     }
 }
 
-VxMouseEventManager::~VxMouseEventManager() {
-    if (_listening && VxG::signals)
+void VxMouseEventManager::stopListening() {
+    if (!_listening) return;
+    _listening = false;
+    // One listener serves every manager: it goes with the last one.
+    if (--_listeners == 0 && VxG::signals)
         VxG::signals->preStateSwitch.remove(VxListener<void()>(&VxMouseEventManager::removeAll));
+}
+
+VxMouseEventManager::~VxMouseEventManager() {
+    stopListening();
     // Registrations hold their objects: none may outlive the last manager (and with it
     // the engine that made them).
     if (--_managers == 0) clearRegistry();
@@ -254,9 +263,7 @@ void VxMouseEventManager::clearRegistry() {
 void VxMouseEventManager::destroy() {
     clearRegistry();
     _point = VxDestroyUtil::put(std::move(_point));
-    if (_listening && VxG::signals)
-        VxG::signals->preStateSwitch.remove(VxListener<void()>(&VxMouseEventManager::removeAll));
-    _listening = false;
+    stopListening();
     VxBasic::destroy();
 }
 

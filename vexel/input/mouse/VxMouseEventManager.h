@@ -96,8 +96,10 @@ public:
 
 private:
     static Int _managers;
+    static Int _listeners;
     static Bool _updating;
     Bool _listening = false;
+    void stopListening();
     // Whether the pointer is inside the camera's view and over the registration there.
     Bool pointerOverlaps(const VxPointer& pointer, const ObjectMouseData& registration, VxCamera* camera);
     static void place(const Ref<ObjectMouseData>& registration);

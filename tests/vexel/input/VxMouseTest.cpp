@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/app/Mouse.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "vexel/VxCamera.h"
+#include "vexel/input/InputTestEngine.h"
+#include "vexel/input/VxSwipe.h"
+#include "vexel/input/mouse/GraphicCursor.h"
+#include "vexel/input/mouse/VxMouse.h"
+
+using namespace vexel;
+
+TEST(VxMouse, ButtonsFollowTheStageEventsOfTheirOwn) {
+    test::InputTestEngine engine;
+    VxMouse& mouse = *VxG::mouse;
+    struct Case {
+        Uint8 sdl;
+        Bool (VxMouse::*justPressed)() const;
+        Bool (VxMouse::*pressed)() const;
+        Bool (VxMouse::*justReleased)() const;
+    };
+    const Case cases[] = {
+        {SDL_BUTTON_LEFT, &VxMouse::get_justPressed, &VxMouse::get_pressed, &VxMouse::get_justReleased},
+        {SDL_BUTTON_MIDDLE, &VxMouse::get_justPressedMiddle, &VxMouse::get_pressedMiddle,
+         &VxMouse::get_justReleasedMiddle},
+        {SDL_BUTTON_RIGHT, &VxMouse::get_justPressedRight, &VxMouse::get_pressedRight,
+         &VxMouse::get_justReleasedRight},
+    };
+    for (const Case& c : cases) {
+        engine.button(c.sdl, true);
+        engine.step();
+        EXPECT_TRUE((mouse.*c.justPressed)()) << int(c.sdl);
+        engine.step();
+        EXPECT_FALSE((mouse.*c.justPressed)()) << int(c.sdl);
+        EXPECT_TRUE((mouse.*c.pressed)()) << int(c.sdl);
+        engine.button(c.sdl, false);
+        engine.step();
+        EXPECT_TRUE((mouse.*c.justReleased)()) << int(c.sdl);
+        engine.step();
+        EXPECT_FALSE((mouse.*c.pressed)() || (mouse.*c.justReleased)()) << int(c.sdl);
+    }
+    engine.button(SDL_BUTTON_X1, true);
+    engine.step();
+    EXPECT_FALSE(mouse.get_pressed() || mouse.get_pressedMiddle() || mouse.get_pressedRight());
+
+    EXPECT_EQ(VxMouseButton::getByID(-1), mouse._leftButton.get());
+    EXPECT_EQ(VxMouseButton::getByID(-2), mouse._middleButton.get());
+    EXPECT_EQ(VxMouseButton::getByID(-3), mouse._rightButton.get());
+    EXPECT_EQ(VxMouseButton::getByID(-4), nullptr);
+    EXPECT_EQ(VxMouseButton::getByID(0), nullptr);
+}
+
+TEST(VxMouse, PositionInGameScreenAndWorldPixels) {
+    test::InputTestEngine engine;
+    VxMouse& mouse = *VxG::mouse;
+    Ref<VxCamera> cam = VxG::get_camera();
+    cam->scroll->set(1000, 500);
+    cam->set_zoom(2);
+    engine.moveMouse(640, 360);  // the centre stays the centre when zoomed
+    engine.step();
+    EXPECT_EQ(mouse._globalScreenX, 640);
+    EXPECT_EQ(mouse.screenX, 640);
+    EXPECT_EQ(mouse.screenY, 360);
+    EXPECT_EQ(mouse.x, 1640);
+    EXPECT_EQ(mouse.y, 860);
+    EXPECT_TRUE(mouse.get_justMoved());
+    engine.step();
+    EXPECT_FALSE(mouse.get_justMoved());
+    // Moving the camera moves the world under a still mouse.
+    cam->scroll->set(0, 0);
+    engine.step();
+    EXPECT_TRUE(mouse.get_justMoved());
+    engine.moveMouse(0, 0);
+    engine.step();
+    EXPECT_EQ(mouse.screenX, 320);
+    EXPECT_EQ(mouse.screenY, 180);
+    // The drawn cursor follows the mouse in the game sprite's coordinates.
+    EXPECT_EQ(mouse.cursorContainer->get_x(), 0);
+    engine.moveMouse(15, 25);
+    engine.step();
+    EXPECT_EQ(mouse.cursorContainer->get_x(), 15);
+    EXPECT_EQ(mouse.cursorContainer->get_y(), 25);
+}
+
+TEST(VxMouse, WheelDeltaLastsOneUpdate) {
+    test::InputTestEngine engine;
+    VxMouse& mouse = *VxG::mouse;
+    engine.wheel(2);
+    engine.step();
+    EXPECT_EQ(mouse.wheel, 2);
+    engine.step();
+    EXPECT_EQ(mouse.wheel, 0);
+    engine.wheel(1);
+    engine.wheel(3);
+    engine.step();
+    EXPECT_EQ(mouse.wheel, 3);  // the last delta, not the sum
+}
+
+TEST(VxMouse, DisabledMouseStillFollowsThePointer) {
+    test::InputTestEngine engine;
+    VxMouse& mouse = *VxG::mouse;
+    mouse.enabled = false;
+    engine.button(SDL_BUTTON_LEFT, true);
+    engine.wheel(1);
+    engine.moveMouse(30, 40);
+    engine.step();
+    EXPECT_FALSE(mouse.get_pressed());
+    EXPECT_EQ(mouse.wheel, 0);
+    EXPECT_EQ(mouse.x, 30);
+    EXPECT_EQ(mouse.screenY, 40);
+    EXPECT_TRUE(mouse.get_justMoved());
+}
+
+TEST(VxMouse, LeavingTheWindowReleasesRightAndMiddleOnly) {
+    test::InputTestEngine engine;
+    test::SwipeLog log;
+    VxMouse& mouse = *VxG::mouse;
+    engine.button(SDL_BUTTON_LEFT, true);
+    engine.button(SDL_BUTTON_RIGHT, true);
+    engine.button(SDL_BUTTON_MIDDLE, true);
+    engine.step(2);
+    engine.window(SDL_WINDOWEVENT_LEAVE);
+    engine.step();
+    EXPECT_TRUE(mouse.get_justReleasedRight());
+    EXPECT_TRUE(mouse.get_justReleasedMiddle());
+    EXPECT_TRUE(mouse.get_pressed());
+    ASSERT_EQ(log.swipes.size(), 2u);
+    EXPECT_EQ(log.swipes[0]->ID, VxMouseButtonID::MIDDLE);
+    EXPECT_EQ(log.swipes[1]->ID, VxMouseButtonID::RIGHT);
+}
+
+TEST(VxMouse, ReleasesReportSwipes) {
+    test::InputTestEngine engine;
+    test::SwipeLog log;
+    engine.moveMouse(10, 20);
+    engine.button(SDL_BUTTON_LEFT, true);
+    engine.step();  // the press is seen at ticks t0
+    Int t0 = VxG::game->ticks;
+    engine.moveMouse(13, 24);
+    engine.step(4);
+    engine.button(SDL_BUTTON_LEFT, false);
+    engine.step();
+    ASSERT_EQ(log.swipes.size(), 1u);
+    VxSwipe& s = *log.swipes[0];
+    EXPECT_EQ(s.ID, VxMouseButtonID::LEFT);
+    EXPECT_DOUBLE_EQ(s.get_distance(), 5);
+    EXPECT_EQ(s._startTimeInTicks, t0);
+    EXPECT_DOUBLE_EQ(s.get_duration(), 5 * test::InputTestEngine::STEP_MS / 1000);
+    EXPECT_EQ(s.startPosition.get(), VxG::mouse->_leftButton->justPressedPosition.get());  // shared
+    // Read in the next step, the list is empty again.
+    engine.step();
+    EXPECT_TRUE(VxG::swipes.empty());
+    EXPECT_EQ(log.swipes.size(), 1u);
+
+    // Down and up before one update: the press is never seen and the swipe reuses the
+    // previous press. A button never pressed starts at (0, 0) at -1 ticks.
+    log.swipes.clear();
+    engine.button(SDL_BUTTON_RIGHT, true);
+    engine.button(SDL_BUTTON_RIGHT, false);
+    engine.step();
+    EXPECT_FALSE(VxG::mouse->get_justPressedRight());
+    ASSERT_EQ(log.swipes.size(), 1u);
+    EXPECT_EQ(log.swipes[0]->_startTimeInTicks, -1);
+    EXPECT_EQ(log.swipes[0]->startPosition->x, 0);
+    EXPECT_DOUBLE_EQ(log.swipes[0]->get_duration(), (VxG::game->ticks + 1) / 1000.0);
+}
+
+TEST(VxMouse, CursorVisibilityAndTheSystemCursor) {
+    test::InputTestEngine engine;
+    VxMouse& mouse = *VxG::mouse;
+    platform::Sprite& container = *mouse.cursorContainer;
+    // Once the game started, the drawn default cursor shows and the system one hides.
+    EXPECT_TRUE(container.visible);
+    ASSERT_TRUE(mouse._cursor);
+    EXPECT_EQ(mouse._cursor->bitmapData->get_width(), GraphicCursor::WIDTH);
+    EXPECT_EQ(mouse._cursor->get_parent(), &container);
+    EXPECT_FALSE(platform::Mouse::get_visible());
+    EXPECT_FALSE(container.mouseChildren);
+
+    mouse.set_visible(false);
+    EXPECT_FALSE(container.visible);
+    EXPECT_FALSE(platform::Mouse::get_visible());
+    mouse.set_useSystemCursor(true);  // shown even while not visible
+    EXPECT_TRUE(platform::Mouse::get_visible());
+    mouse.set_visible(false);
+    EXPECT_FALSE(platform::Mouse::get_visible());
+    mouse.set_useSystemCursor(false);
+    mouse.set_visible(true);
+    EXPECT_TRUE(container.visible);
+    EXPECT_FALSE(platform::Mouse::get_visible());
+
+    // Custom images: a bitmap, an unknown asset id (empty), and back to the default.
+    auto custom = makeRef<platform::BitmapData>(4, 4);
+    mouse.load(custom, 2, -1, -2);
+    EXPECT_EQ(mouse._cursor->bitmapData.get(), custom.get());
+    EXPECT_EQ(mouse._cursor->get_scaleX(), 2);
+    EXPECT_EQ(mouse._cursor->get_x(), -1);
+    EXPECT_EQ(container.get_numChildren(), 1);
+    mouse.load(String("no:such/cursor.png"));
+    EXPECT_EQ(mouse._cursor->bitmapData, nullptr);
+    mouse.unload();
+    EXPECT_EQ(mouse._cursor->bitmapData->get_width(), GraphicCursor::WIDTH);
+    mouse.set_visible(false);
+    mouse.unload();
+    EXPECT_EQ(mouse._cursor, nullptr);
+    EXPECT_EQ(container.get_numChildren(), 0);
+}
+
+TEST(VxMouse, FocusLossShowsTheSystemCursorAndFocusRestoresTheMouse) {
+    test::InputTestEngine engine;
+    VxMouse& mouse = *VxG::mouse;
+    engine.button(SDL_BUTTON_LEFT, true);
+    engine.step();
+    engine.window(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_FALSE(mouse.visible);
+    EXPECT_FALSE(mouse.cursorContainer->visible);
+    EXPECT_TRUE(platform::Mouse::get_visible());
+    engine.window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_TRUE(mouse.visible);
+    EXPECT_TRUE(mouse.cursorContainer->visible);
+    EXPECT_FALSE(platform::Mouse::get_visible());
+    EXPECT_EQ(mouse._leftButton->current, VxInputState::RELEASED);
+}
+
+TEST(VxMouse, RecordOnlyChangesAndPlayThemBack) {
+    test::InputTestEngine engine;
+    VxMouse& mouse = *VxG::mouse;
+    engine.moveMouse(5, 6);
+    engine.button(SDL_BUTTON_LEFT, true);
+    engine.step();
+    auto first = mouse.record();
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->x, 5);
+    EXPECT_EQ(first->button, VxInputState::JUST_PRESSED);
+    EXPECT_FALSE(mouse.record().has_value());
+
+    Int ups = 0;
+    engine.app.stage().addEventListener(platform::MouseEvent::MOUSE_UP, [&](platform::Event&) { ++ups; });
+    mouse.playback({7, 8, VxInputState::PRESSED, 0});
+    EXPECT_EQ(ups, 0);
+    mouse.playback({9, 10, VxInputState::RELEASED, -1});
+    EXPECT_EQ(ups, 1);  // the replayed release reaches the stage's listeners
+    EXPECT_EQ(mouse._globalScreenX, 9);
+    EXPECT_EQ(mouse.y, 10);
+    EXPECT_EQ(mouse.wheel, -1);
+}
+
+TEST(VxMouse, ReplacingTheMouseDestroysTheOldOne) {
+    test::InputTestEngine engine;
+    Ref<VxMouse> old = VxG::mouse;
+    auto replacement = makeRef<VxMouse>(old->cursorContainer);
+    VxG::set_mouse(replacement);
+    EXPECT_EQ(old->_leftButton, nullptr);
+    EXPECT_EQ(old->cursorContainer, nullptr);
+    engine.button(SDL_BUTTON_LEFT, true);
+    engine.step();
+    EXPECT_TRUE(replacement->get_justPressed());
+}
