@@ -2,6 +2,7 @@
 
 #include "platform/core/Trace.h"
 #include "vexel/VxTypes.h"
+#include "vexel/system/debug/log/LogStyle.h"
 
 namespace vexel {
 
@@ -18,7 +19,7 @@ public:
     void warn(const Dynamic&) {}
     void error(const Dynamic&) {}
     void notice(const Dynamic&) {}
-    void advanced(const Dynamic&, const void* = nullptr, Bool = false) {}
+    void advanced(const Dynamic&, const LogStyle* = nullptr, Bool = false) {}
     void clear() {}
     // True installs processTraceData as the trace output; false restores the output that
     // was current when the front-end was made.
