@@ -5,6 +5,8 @@
 
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
+#include "vexel/graphics/frames/VxFrame.h"
+#include "vexel/graphics/frames/VxFramesCollection.h"
 #include "vexel/util/VxDestroyUtil.h"
 #include "vexel/util/VxValueProperties.h"
 
@@ -24,6 +26,7 @@ void VxSprite::initVars() {
 }
 
 void VxSprite::initSpriteVars() {
+    animation = makeRef<VxAnimationController>(this);
     offset = VxPoint::get();
     origin = VxPoint::get();
     scale = VxPoint::get(1, 1);
@@ -35,9 +38,68 @@ void VxSprite::draw() {}
 
 void VxSprite::destroy() {
     VxObject::destroy();
+    if (animation) animation->destroy();
+    animation = nullptr;
     for (Ref<VxPoint>* p : {&offset, &origin, &scale}) *p = VxDestroyUtil::put(std::move(*p));
     colorTransform.reset();
     set_blend(std::nullopt);
+    set_frames(nullptr);
+    if (_frame) _frame->destroy();
+    _frame = nullptr;
+}
+
+// [SECTION] Frames and animation
+
+Ref<VxFramesCollection> VxSprite::set_frames(Ref<VxFramesCollection> value) {
+    if (animation) animation->destroyAnimations();
+    if (value) {
+        frames = value;
+        set_frame(frames->frames.empty() ? nullptr : frames->frames.front());
+        numFrames = frames->get_numFrames();
+        bakedRotationAngle = 0;
+        if (animation) animation->set_frameIndex(0);
+    } else {
+        frames = nullptr;
+        frame = nullptr;
+    }
+    return value;
+}
+
+Ref<VxFrame> VxSprite::set_frame(Ref<VxFrame> value) {
+    frame = std::move(value);
+    if (frame) {
+        resetFrameSize();
+        dirty = true;
+    } else if (frames && numFrames > 0 && !frames->frames.empty()) {
+        frame = frames->frames.front();
+        dirty = true;
+    } else {
+        return nullptr;
+    }
+    _frame = frame->copyTo(_frame);
+    return frame;
+}
+
+void VxSprite::resetFrameSize() {
+    if (!frame) return;
+    frameWidth = num::toInt(frame->sourceSize->x);
+    frameHeight = num::toInt(frame->sourceSize->y);
+}
+
+void VxSprite::update(Float elapsed) {
+    VxObject::update(elapsed);
+    updateAnimation(elapsed);
+}
+
+void VxSprite::updateAnimation(Float elapsed) {
+    if (animation) animation->update(elapsed);
+}
+
+Float VxSprite::set_angle(Float value) {
+    const Bool changed = value != angle;
+    VxObject::set_angle(value);
+    if (changed && animation) animation->update(0);
+    return value;
 }
 
 Float VxSprite::set_alpha(Float value) {
@@ -134,6 +196,8 @@ const VxPropertyRegistry& VxSprite::staticProperties() {
             .readOnlyField("frameWidth", &VxSprite::frameWidth)
             .readOnlyField("frameHeight", &VxSprite::frameHeight)
             .readOnlyField("numFrames", &VxSprite::numFrames)
+            .object<VxAnimationController>("animation", [](VxSprite& s) { return s.animation.get(); })
+            .readOnlyField("bakedRotationAngle", &VxSprite::bakedRotationAngle)
             .field("dirty", &VxSprite::dirty)
             .field("antialiasing", &VxSprite::antialiasing)
             .object<VxPoint>("offset", &VxSprite::offset)

@@ -6,11 +6,14 @@
 #include "platform/display/BlendMode.h"
 #include "platform/geom/ColorTransform.h"
 #include "vexel/VxObject.h"
+#include "vexel/animation/VxAnimationController.h"
 #include "vexel/util/VxColor.h"
 
 namespace vexel {
 
 class VxCamera;
+class VxFrame;
+class VxFramesCollection;
 
 // The engine's visible object: a game object with the sprite's look (alpha, colour,
 // facing, flips, blend, clipping) and geometry (offset, origin, scale, frame size).
@@ -44,6 +47,30 @@ public:
     Bool antialiasing = false;
     // Colour and alpha as the drawing applies them.
     std::unique_ptr<platform::ColorTransform> colorTransform;
+
+    // [SECTION] Frames and animation
+    // The sprite's named animations and current frame index; owned, destroyed with the sprite.
+    Ref<VxAnimationController> animation;
+    // The frame collection in use; written through set_frames.
+    Ref<VxFramesCollection> frames;
+    // The current frame of `frames`; written through set_frame.
+    Ref<VxFrame> frame;
+    // Degrees between two tiles of a prerotated sheet; 0 when the sheet is not prerotated.
+    Float bakedRotationAngle = 0;
+    // The sprite's own copy of `frame`: the frame that is drawn.
+    Ref<VxFrame> _frame;
+
+    // Drops every animation, then takes the collection and shows its first frame.
+    virtual Ref<VxFramesCollection> set_frames(Ref<VxFramesCollection> value);
+    // A null frame falls back to the collection's first frame.
+    virtual Ref<VxFrame> set_frame(Ref<VxFrame> value);
+    void resetFrameSize();
+    // Motion, then animation.
+    void update(Float elapsed) override;
+    void updateAnimation(Float elapsed);
+    // A change of angle updates the animation at once, so a prerotated sheet shows the tile
+    // for the new angle.
+    Float set_angle(Float value) override;
 
     void initVars() override;
     void draw() override;

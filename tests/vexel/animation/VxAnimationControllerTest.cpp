@@ -1,0 +1,428 @@
+#include "vexel/animation/VxAnimationController.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "vexel/animation/AnimationTestUtil.h"
+
+using namespace vexel;
+using namespace vexel::test;
+
+namespace {
+
+using Frames = std::vector<Int>;
+
+class VxAnimationControllerTest : public AnimationTest {
+protected:
+    Frames framesOf(const String& name) const {
+        Ref<VxAnimation> a = anim().getByName(name);
+        return a && a->frames ? *a->frames : Frames{};
+    }
+    // The frame names an animation plays, in order.
+    std::vector<String> namesOf(const String& name) const {
+        std::vector<String> names;
+        for (Int i : framesOf(name)) names.push_back(*sprite->frames->frames[static_cast<size_t>(i)]->name);
+        return names;
+    }
+};
+
+// [SECTION] Adding
+
+TEST_F(VxAnimationControllerTest, AddLeavesOutIndicesPastTheFramesWithoutTouchingTheCallersList) {
+    spriteWithFrames(3);
+    auto mixed = std::make_shared<Frames>(Frames{0, 5, 1, -1});
+    anim().add("mixed", mixed);
+    EXPECT_EQ(framesOf("mixed"), (Frames{0, 1, -1}));
+    EXPECT_EQ(*mixed, (Frames{0, 5, 1, -1}));
+    EXPECT_NE(anim().getByName("mixed")->frames, mixed);
+
+    // Nothing left out: the caller's own list is kept, and appending extends it.
+    auto inRange = std::make_shared<Frames>(Frames{0, 1});
+    anim().add("kept", inRange, 12, false, true);
+    Ref<VxAnimation> kept = anim().getByName("kept");
+    EXPECT_EQ(kept->frames, inRange);
+    EXPECT_EQ(kept->frameRate, 12);
+    EXPECT_FALSE(kept->looped);
+    EXPECT_TRUE(kept->flipX);
+    EXPECT_TRUE(kept->finished && kept->paused);
+    anim().append("kept", {2, 3, -2});
+    EXPECT_EQ(*inRange, (Frames{0, 1, 2, -2}));
+
+    // Only out-of-range indices: nothing is stored and the animation of that name survives.
+    anim().add("kept", Frames{3, 4});
+    EXPECT_EQ(anim().getByName("kept"), kept);
+    anim().add("none", Frames{});
+    EXPECT_FALSE(anim().exists("none"));
+}
+
+TEST_F(VxAnimationControllerTest, AddByPrefixOrdersByTheNumberAfterThePrefix) {
+    spriteWithFrames({"idle0002", "idle0000", std::nullopt, "idle0001", "idle-alt0000", "run0000"});
+    anim().addByPrefix("idle", "idle", 24);
+    EXPECT_EQ(namesOf("idle"), (std::vector<String>{"idle0000", "idle-alt0000", "idle0001", "idle0002"}));
+    EXPECT_EQ(anim().getByName("idle")->frameRate, 24);
+
+    anim().addByPrefix("none", "walk");
+    EXPECT_FALSE(anim().exists("none"));
+}
+
+TEST_F(VxAnimationControllerTest, AddByPrefixCutsTheExtensionFoundOnTheFirstMatch) {
+    spriteWithFrames({"idle0010.png", "idle0002.png", "idle0x1.png"});
+    anim().addByPrefix("idle", "idle");
+    EXPECT_EQ(namesOf("idle"), (std::vector<String>{"idle0x1.png", "idle0002.png", "idle0010.png"}));
+
+    // The postfix length comes from the first match and is cut from every name: "a03" and
+    // "a2" lose two characters and read no number (0), "a1.x" reads 1.
+    spriteWithFrames({"a1.x", "a03", "a2"});
+    anim().addByPrefix("a", "a");
+    EXPECT_EQ(namesOf("a"), (std::vector<String>{"a03", "a2", "a1.x"}));
+}
+
+TEST_F(VxAnimationControllerTest, AddByIndicesMatchesNumbersAndExactNames) {
+    spriteWithFrames({"sing0000", "sing0001", "sing0002", "sing0003", "sing0004", "sing0005", "singLEFT0003",
+                      "dance0030-end", "dance0030"});
+    anim().addByIndices("sing", "sing", {3, 3, 99, 0}, "");
+    EXPECT_EQ(namesOf("sing"), (std::vector<String>{"sing0003", "sing0003", "sing0000"}));
+
+    anim().addByIndices("dance", "dance", {30}, "-end");
+    EXPECT_EQ(namesOf("dance"), (std::vector<String>{"dance0030-end"}));
+    // An empty postfix matches any ending: the first frame whose number is 30 is taken.
+    anim().addByIndices("dance2", "dance", {30}, "");
+    EXPECT_EQ(namesOf("dance2"), (std::vector<String>{"dance0030-end"}));
+
+    anim().addByStringIndices("str", "sing", {"0005", "5", "0001"}, "");
+    EXPECT_EQ(namesOf("str"), (std::vector<String>{"sing0005", "sing0001"}));
+
+    anim().addByNames("names", {"sing0004", "missing", "sing0002"});
+    EXPECT_EQ(namesOf("names"), (std::vector<String>{"sing0004", "sing0002"}));
+
+    anim().addByIndices("none", "sing", {99}, "");
+    EXPECT_FALSE(anim().exists("none"));
+}
+
+TEST_F(VxAnimationControllerTest, IndexZeroDoesNotMatchANameWithoutANumber) {
+    spriteWithFrames({"GF Dancing Beat Hair0000", "GF Dancing Beat0000", "GF Dancing Beat0001"});
+    anim().addByIndices("dance", "GF Dancing Beat", {0, 1}, "");
+    EXPECT_EQ(namesOf("dance"), (std::vector<String>{"GF Dancing Beat0000", "GF Dancing Beat0001"}));
+}
+
+TEST_F(VxAnimationControllerTest, AppendsReachOnlyExistingAnimations) {
+    spriteWithFrames({"a0", "a1", "b0", "b1"});
+    anim().add("x", Frames{0});
+    anim().play("x");
+    anim().update(0.05);
+    Ref<VxAnimation> x = anim().getByName("x");
+    Float timer = x->_frameTimer;
+
+    anim().appendByPrefix("x", "b");
+    anim().appendByNames("x", {"a1", "zz"});
+    anim().appendByIndices("x", "a", {0}, "");
+    anim().appendByStringIndices("x", "b", {"1"}, "");
+    anim().appendByPrefix("x", "zz");
+    EXPECT_EQ(framesOf("x"), (Frames{0, 2, 3, 1, 0, 3}));
+    EXPECT_EQ(x->curFrame, 0);
+    EXPECT_EQ(x->_frameTimer, timer);
+
+    anim().append("missing", {0});
+    anim().appendByPrefix("missing", "a");
+    EXPECT_FALSE(anim().exists("missing"));
+}
+
+TEST_F(VxAnimationControllerTest, AddsOtherThanAddNeedAFrameCollection) {
+    auto bare = makeRef<VxSprite>();
+    bare->animation->addByPrefix("a", "a");
+    bare->animation->addByNames("a", {"a"});
+    bare->animation->addByIndices("a", "a", {0}, "");
+    EXPECT_TRUE(bare->animation->getNameList().empty());
+    bare->destroy();
+}
+
+// [SECTION] Playing
+
+TEST_F(VxAnimationControllerTest, PlayRestartsOnlyWhatIsStoppedForcedOrTurned) {
+    spriteWithFrames(8);
+    anim().add("a", Frames{0, 1, 2, 3}, 10);
+    anim().add("b", Frames{4, 5, 6, 7}, 10, true, true);
+    anim().play("a");
+    anim().update(0.11);
+    EXPECT_EQ(shown(), "f1");
+
+    anim().play("a", false, false, 3);
+    EXPECT_EQ(shown(), "f1");
+    anim().play("a", true, false, 3);
+    EXPECT_EQ(shown(), "f3");
+
+    // An unknown name changes nothing.
+    anim().play("missing", true);
+    EXPECT_EQ(anim().get_name(), "a");
+    anim().update(0.11);
+    EXPECT_EQ(shown(), "f0");
+
+    // Switching stops the old one.
+    Ref<VxAnimation> a = anim().getByName("a");
+    anim().play("b");
+    EXPECT_TRUE(a->finished && a->paused);
+    EXPECT_EQ(shown(), "f4");
+
+    // The old one is stopped, so playing it again starts it over.
+    anim().play("a", false, false, 2);
+    EXPECT_EQ(shown(), "f2");
+
+    anim().play(std::nullopt);
+    EXPECT_EQ(anim().get_curAnim(), nullptr);
+    EXPECT_TRUE(a->finished && a->paused);
+    EXPECT_TRUE(anim().get_finished());
+    EXPECT_EQ(anim().get_name(), std::nullopt);
+    EXPECT_FALSE(anim().get_paused());
+}
+
+TEST_F(VxAnimationControllerTest, ReplacingTheCurrentAnimationTakesEffectAtTheNextPlay) {
+    spriteWithFrames(4);
+    anim().add("a", Frames{0, 1}, 10);
+    anim().play("a");
+    Ref<VxAnimation> old = anim().get_curAnim();
+    anim().add("a", Frames{2, 3}, 10);
+    EXPECT_EQ(anim().get_curAnim(), old.get());
+    anim().update(0.11);
+    EXPECT_EQ(shown(), "f1");
+    anim().play("a");
+    EXPECT_NE(anim().get_curAnim(), old.get());
+    EXPECT_EQ(shown(), "f2");
+}
+
+TEST_F(VxAnimationControllerTest, PropertiesForwardToTheCurrentAnimation) {
+    spriteWithFrames(4);
+    anim().add("a", Frames{0, 1, 2, 3}, 10, false);
+    Int finishes = 0;
+    anim().finishCallback = [&](const std::optional<String>&) { ++finishes; };
+
+    anim().set_name(String("a"));
+    EXPECT_EQ(anim().get_name(), "a");
+    anim().set_paused(true);
+    EXPECT_TRUE(anim().get_curAnim()->paused);
+    anim().set_paused(false);
+    anim().set_finished(false);
+    EXPECT_FALSE(anim().get_finished());
+    anim().set_finished(true);
+    EXPECT_EQ(finishes, 1);
+    EXPECT_EQ(shown(), "f3");
+
+    // The curAnim setter stops the old animation and plays a different new one.
+    anim().add("b", Frames{1, 2}, 10);
+    Ref<VxAnimation> b = anim().getByName("b");
+    anim().set_curAnim(b);
+    EXPECT_EQ(anim().get_curAnim(), b.get());
+    EXPECT_FALSE(b->finished);
+    anim().update(0.11);
+    EXPECT_EQ(shown(), "f2");
+    anim().set_curAnim(nullptr);
+    EXPECT_TRUE(b->finished && b->paused);
+}
+
+// [SECTION] Frames
+
+TEST_F(VxAnimationControllerTest, FrameIndexWrapsAndReportsToTheCallback) {
+    spriteWithFrames(4);
+    std::vector<std::tuple<std::optional<String>, Int, Int>> calls;
+    anim().callback = [&](const std::optional<String>& n, Int number, Int index) {
+        calls.emplace_back(n, number, index);
+    };
+    struct Case {
+        Int value, stored;
+        const char* shown;
+    };
+    for (const Case& c : {Case{5, 1, "f1"}, Case{3, 3, "f3"}, Case{-1, -1, "f0"}, Case{-6, -2, "f0"}}) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(anim().set_frameIndex(c.value), c.stored);
+        EXPECT_EQ(anim().frameIndex, c.stored);
+        EXPECT_EQ(shown(), c.shown);
+    }
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0], std::make_tuple(std::optional<String>(), 1, 1));
+
+    calls.clear();
+    anim().add("a", Frames{0, 1, 2}, 10);
+    anim().play("a");
+    anim().randomFrame();
+    EXPECT_EQ(anim().get_curAnim(), nullptr);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], std::make_tuple(std::optional<String>("a"), 0, 0));
+    EXPECT_EQ(std::get<0>(calls[1]), std::nullopt);
+    EXPECT_EQ(std::get<1>(calls[1]), std::get<2>(calls[1]));
+
+    calls.clear();
+    anim().play("a");
+    anim().set_frameName(String("f2"));
+    EXPECT_EQ(anim().get_curAnim(), nullptr);
+    EXPECT_EQ(anim().get_frameName(), "f2");
+    EXPECT_EQ(calls.back(), std::make_tuple(std::optional<String>(), 2, 2));
+    anim().play("a");
+    anim().set_frameName(String("nothing"));
+    EXPECT_EQ(anim().get_name(), "a");
+}
+
+TEST_F(VxAnimationControllerTest, WithoutFramesTheFrameIndexStays) {
+    auto bare = makeRef<VxSprite>();
+    VxAnimationController& c = *bare->animation;
+    EXPECT_EQ(c.set_frameIndex(3), -1);
+    c.randomFrame();
+    EXPECT_EQ(c.frameIndex, -1);
+    EXPECT_EQ(c.get_frames(), 0);
+    bare->destroy();
+}
+
+// [SECTION] The map
+
+TEST_F(VxAnimationControllerTest, RemovingTheCurrentAnimationDropsItFirst) {
+    spriteWithFrames(4);
+    anim().add("a", Frames{0, 1, 2, 3}, 10);
+    anim().play("a");
+    Ref<VxAnimation> a = anim().get_curAnim();
+    anim().remove("a");
+    EXPECT_EQ(anim().get_curAnim(), nullptr);
+    EXPECT_FALSE(anim().exists("a"));
+    EXPECT_TRUE(a->finished);
+    EXPECT_FALSE(a->parent.get());
+    anim().update(1);
+    EXPECT_EQ(shown(), "f0");
+    anim().remove("a");
+}
+
+TEST_F(VxAnimationControllerTest, RenameKeepsTheAnimation) {
+    spriteWithFrames(4);
+    anim().add("a", Frames{0});
+    anim().add("b", Frames{1});
+    anim().add("c", Frames{2});
+    Ref<VxAnimation> a = anim().getByName("a");
+    Ref<VxAnimation> c = anim().getByName("c");
+
+    anim().rename("a", "a");
+    EXPECT_EQ(anim().getByName("a"), a);
+
+    anim().rename("a", "z");
+    EXPECT_EQ(anim().getByName("z"), a);
+    EXPECT_EQ(a->name, "z");
+    EXPECT_EQ(anim().getNameList(), (std::vector<String>{"z", "b", "c"}));
+
+    // Onto a name in use: that entry is replaced, its animation is not destroyed.
+    anim().rename("z", "c");
+    EXPECT_EQ(anim().getByName("c"), a);
+    EXPECT_EQ(anim().getNameList(), (std::vector<String>{"b", "c"}));
+    EXPECT_EQ(c->name, "c");
+    EXPECT_TRUE(c->frames);
+
+    anim().rename("missing", "q");
+    EXPECT_EQ(anim().getAnimationList().size(), 2u);
+}
+
+TEST_F(VxAnimationControllerTest, CallbacksMayChangeAnimationsWhileOneIsUpdating) {
+    spriteWithFrames(6);
+    anim().add("intro", Frames{0, 1}, 10, false);
+    anim().add("loop", Frames{2, 3}, 10);
+    anim().finishCallback = [&](const std::optional<String>& name) {
+        if (name == "intro") anim().play("loop");
+    };
+    anim().play("intro");
+    anim().update(0.11);
+    anim().update(0.11);
+    EXPECT_EQ(anim().get_name(), "loop");
+    EXPECT_EQ(shown(), "f2");
+
+    // A frame callback that removes the running animation ends its update.
+    anim().callback = [&](const std::optional<String>& name, Int, Int) {
+        if (name == "loop") anim().remove("loop");
+    };
+    anim().update(0.5);
+    EXPECT_EQ(anim().get_curAnim(), nullptr);
+    EXPECT_FALSE(anim().exists("loop"));
+
+    // And one that destroys the sprite.
+    anim().callback = nullptr;
+    anim().add("boom", Frames{4, 5}, 10);
+    anim().play("boom");
+    anim().callback = [&](const std::optional<String>&, Int, Int) { sprite->destroy(); };
+    sprite->update(0.5);
+    EXPECT_FALSE(sprite->animation);
+}
+
+// [SECTION] Copies, rotations, destruction
+
+TEST_F(VxAnimationControllerTest, CopyFromSharesFrameListsAndReplaysTheCurrentAnimation) {
+    spriteWithFrames(4);
+    anim().add("a", Frames{0, 1}, 8, false, true);
+    anim().add("b", Frames{2, 3}, 10);
+    anim().play("b");
+    anim().set_frameIndex(3);
+    Ref<VxSprite> source = sprite;
+
+    auto copy = makeRef<VxSprite>();
+    copy->set_frames(source->frames);
+    copy->animation->add("old", Frames{0});
+    copy->animation->copyFrom(source->animation.get());
+    EXPECT_EQ(copy->animation->getNameList(), (std::vector<String>{"a", "b"}));
+    EXPECT_EQ(copy->animation->getByName("a")->frames, anim().getByName("a")->frames);
+    EXPECT_TRUE(copy->animation->getByName("a")->flipX);
+    EXPECT_EQ(copy->animation->get_name(), "b");
+    EXPECT_EQ(copy->animation->frameIndex, 3);
+
+    copy->animation->copyFrom(copy->animation.get());
+    EXPECT_EQ(copy->animation->getNameList().size(), 2u);
+    copy->destroy();
+}
+
+TEST_F(VxAnimationControllerTest, APrerotatedSpriteFollowsItsAngleWhileNoAnimationIsCurrent) {
+    spriteWithFrames(16);
+    sprite->bakedRotationAngle = 22.5;
+    sprite->set_angle(45);
+    anim().add("a", Frames{0});
+    anim().createPrerotated();
+    EXPECT_FALSE(anim().exists("a"));
+    ASSERT_TRUE(anim()._prerotated);
+    EXPECT_EQ(anim()._prerotated->rotations, 16);
+    EXPECT_EQ(anim().frameIndex, 2);
+
+    sprite->set_angle(90);
+    EXPECT_EQ(shown(), "f4");
+    sprite->update(0);
+    EXPECT_EQ(anim().frameIndex, 4);
+
+    auto copy = makeRef<VxSprite>();
+    copy->set_frames(sprite->frames);
+    copy->bakedRotationAngle = 22.5;
+    copy->animation->copyFrom(sprite->animation.get());
+    ASSERT_TRUE(copy->animation->_prerotated);
+    EXPECT_EQ(copy->animation->frameIndex, 4);
+    copy->destroy();
+
+    anim().clearPrerotated();
+    sprite->set_angle(180);
+    EXPECT_EQ(anim().frameIndex, 4);
+}
+
+TEST_F(VxAnimationControllerTest, NewFramesDropTheAnimationsAndAControllerMayOutliveItsSprite) {
+    spriteWithFrames(4);
+    anim().add("a", Frames{0, 1}, 10);
+    anim().play("a");
+    Ref<VxAnimation> a = anim().get_curAnim();
+    sprite->set_frames(sprite->frames);
+    EXPECT_EQ(anim().get_curAnim(), nullptr);
+    EXPECT_TRUE(anim().getNameList().empty());
+    EXPECT_FALSE(a->parent.get());
+    EXPECT_EQ(anim().frameIndex, 0);
+
+    anim().add("a", Frames{0, 1}, 10);
+    anim().play("a");
+    Ref<VxAnimationController> held = sprite->animation;
+    Ref<VxAnimation> playing = held->get_curAnim();
+    sprite->destroy();
+    sprite = nullptr;
+    EXPECT_FALSE(held->_sprite.get());
+    held->update(1);
+    held->play("a");
+    held->add("b", Frames{0});
+    held->set_frameIndex(2);
+    playing->play(true);
+    playing->update(1);
+}
+
+}  // namespace
