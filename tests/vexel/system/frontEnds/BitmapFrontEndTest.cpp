@@ -77,6 +77,15 @@ TEST_F(BitmapFrontEndTest, ClearCacheKeepsWhatIsUsedOrPersistent) {
     cache.removeIfNoUse(negative);
     EXPECT_TRUE(cache.checkCache("2x2:0"));
 
+    // clearUnused also spares graphics that opted out of destroyOnNoUse.
+    Ref<VxGraphic> optedOut = cache.create(6, 6, 0);
+    optedOut->set_destroyOnNoUse(false);
+    Ref<VxGraphic> unused = cache.create(7, 7, 0);
+    cache.clearUnused();
+    EXPECT_TRUE(cache.checkCache("6x6:0"));
+    EXPECT_FALSE(cache.checkCache("7x7:0"));
+    EXPECT_TRUE(unused->bitmap->get_disposed());
+
     cache.reset();
     EXPECT_TRUE(cache._cache.empty());
     EXPECT_TRUE(persistent->bitmap->get_disposed());
