@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/display/BitmapData.h"
 #include "vexel/VxTypes.h"
 
 namespace vexel {
@@ -8,7 +9,7 @@ namespace vexel {
 // is accepted and does nothing.
 class BitmapLogFrontEnd : public RefCounted {
 public:
-    void add(const void*, const String& = String()) {}
+    void add(const Ref<platform::BitmapData>&, const String& = String()) {}
     void clear() {}
     void clearAt(Int = -1) {}
     void viewCache() {}
