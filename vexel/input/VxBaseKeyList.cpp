@@ -12,11 +12,6 @@ Bool VxBaseKeyList::get_ANY() const {
     return m && m->anyKeyHas(status);
 }
 
-Bool VxBaseKeyList::check(Int keyCode) const {
-    VxKeyManager* m = keyManager.get();
-    return m && m->checkStatusUnsafe(keyCode, status);
-}
-
 const VxPropertyRegistry& VxBaseKeyList::staticProperties() {
     static const VxPropertyRegistry r = [] {
         VxPropertyRegistry reg(vxClassName);

@@ -2,12 +2,11 @@
 
 #include "platform/core/RefCounted.h"
 #include "vexel/VxTypes.h"
+#include "vexel/input/VxKeyManager.h"
 #include "vexel/util/VxClass.h"
 #include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
-
-class VxKeyManager;
 
 // Whether any key, or no key, of a key manager is in one input state. It keeps nothing
 // of its own: every answer reads the manager's inputs. The manager owns the list; the
@@ -25,7 +24,10 @@ public:
     Bool get_ANY() const;
     Bool get_NONE() const { return !get_ANY(); }
     // Whether the key of this code is in the state; false for a code without an input.
-    Bool check(Int keyCode) const;
+    Bool check(Int keyCode) const {
+        VxKeyManager* m = keyManager.get();
+        return m && m->checkStatusUnsafe(keyCode, status);
+    }
 };
 
 }  // namespace vexel

@@ -106,19 +106,6 @@ Bool VxKeyManager::checkStatus(Int key, Int state) const {
     return checkStatusUnsafe(key, state);
 }
 
-Bool VxKeyManager::checkKeyArrayState(std::span<const Int> keys, Int state) const {
-    for (Int code : keys) {
-        if (code == VxKey::ANY) {
-            if (anyKeyHas(state)) return true;
-        } else if (code == VxKey::NONE) {
-            if (!anyKeyHas(state)) return true;
-        } else if (VxInput* input = getKey(code)) {
-            if (input->hasState(state)) return true;
-        }
-    }
-    return false;
-}
-
 Int VxKeyManager::firstPressed() const {
     for (const auto& k : _keyListArray)
         if (k && k->hasState(VxInputState::PRESSED)) return k->ID;
@@ -152,8 +139,9 @@ Bool VxKeyManager::inKeyArray(std::span<const Int> keys, const platform::Keyboar
 }
 
 void VxKeyManager::update() {
+    // Key inputs are plain inputs (addKey makes them): the call needs no dispatch.
     for (const auto& k : _keyListArray)
-        if (k) k->update();
+        if (k) k->VxInput::update();
 }
 
 void VxKeyManager::reset() {

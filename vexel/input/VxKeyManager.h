@@ -45,6 +45,10 @@ public:
         std::unordered_map<Int, Ref<VxInput>> others_;
     };
 
+    // VxKey::ANY and VxKey::NONE.
+    static constexpr Int ANY_KEY = -2;
+    static constexpr Int NO_KEY = -1;
+
     // Makes the status list of one state for this manager.
     using CreateKeyList = std::function<Ref<VxKeyList>(Int status, VxKeyManager* manager)>;
 
@@ -81,7 +85,16 @@ public:
     }
     // True as soon as one entry is satisfied, in order; ANY and NONE as in checkStatus,
     // codes without an input skipped. An empty array answers false.
-    Bool checkKeyArrayState(std::span<const Int> keys, Int state) const;
+    Bool checkKeyArrayState(std::span<const Int> keys, Int state) const {
+        for (Int code : keys) {
+            if (VxInput* input = _keyListMap.get(code)) {
+                if (input->hasState(state)) return true;
+            } else if (code == ANY_KEY || code == NO_KEY) {
+                if (anyKeyHas(state) == (code == ANY_KEY)) return true;
+            }
+        }
+        return false;
+    }
     Bool anyPressed(std::span<const Int> keys) const {
         return checkKeyArrayState(keys, VxInputState::PRESSED);
     }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/app/SdlInput.h"
+#include "platform/core/Error.h"
 #include "platform/display/Stage.h"
 #include "vexel/input/InputTestEngine.h"
 #include "vexel/input/keyboard/VxKey.h"
@@ -48,6 +49,12 @@ TEST(VxKeyboard, AKeyPressIsSeenByOneStepAsJustPressed) {
     EXPECT_FALSE(keys.justPressed->get_NONE());
     EXPECT_EQ(keys.firstJustPressed(), VxKey::ENTER);
     EXPECT_EQ(keys.pressed->check(13), keys.pressed->get_ENTER());
+    // By name, as scripts read the lists; the lists' own keys are read-only.
+    VxKeyList& jp = *keys.justPressed;
+    EXPECT_EQ(jp.propertyRegistry().get(jp.propertySelf(), "ENTER"), true);
+    EXPECT_EQ(jp.propertyRegistry().get(jp.propertySelf(), "NUMPADMULTIPLY"), false);
+    EXPECT_EQ(jp.propertyRegistry().get(jp.propertySelf(), "status"), VxInputState::JUST_PRESSED);
+    EXPECT_THROW(jp.propertyRegistry().set(jp.propertySelf(), "ENTER", false), platform::Error);
 
     // A key repeat is a further key-down: still only pressed.
     engine.key(SDL_SCANCODE_RETURN, true);

@@ -7,6 +7,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "support/TempDir.h"
 #include "vexel/VxCamera.h"
 #include "vexel/input/InputTestEngine.h"
 #include "vexel/input/VxSwipe.h"
@@ -202,6 +203,12 @@ TEST(VxMouse, CursorVisibilityAndTheSystemCursor) {
     EXPECT_EQ(mouse._cursor->get_x(), -1);
     EXPECT_EQ(container.get_numChildren(), 1);
     mouse.load(String("no:such/cursor.png"));
+    EXPECT_EQ(mouse._cursor->bitmapData, nullptr);
+    // Ids name assets of the libraries only: a real image's file path is no asset.
+    TempDir dir;
+    std::vector<uint8_t> png = custom->encodePNG();
+    auto file = dir.write("cursor.png", std::string(png.begin(), png.end()));
+    mouse.load(file.string());
     EXPECT_EQ(mouse._cursor->bitmapData, nullptr);
     mouse.unload();
     EXPECT_EQ(mouse._cursor->bitmapData->get_width(), GraphicCursor::WIDTH);
