@@ -86,6 +86,8 @@ void VxG::destroyStatics() {
     // What init made goes first: its managers unhook themselves from the signals.
     if (keys) keys->destroy();
     if (mouse) mouse->destroy();
+    if (gamepads) gamepads->destroy();
+    VxGamepadManager::_gameInput = nullptr;
     if (VxTimer::globalManager) VxTimer::globalManager->destroy();
     if (VxTween::globalManager) VxTween::globalManager->destroy();
     VxTimer::globalManager = nullptr;

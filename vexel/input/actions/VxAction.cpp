@@ -1,0 +1,79 @@
+#include "vexel/input/actions/VxAction.h"
+
+#include <algorithm>
+
+#include "vexel/VxG.h"
+#include "vexel/VxGame.h"
+
+namespace vexel {
+
+namespace {
+Int frameTicks() { return VxG::game ? VxG::game->ticks : 0; }
+}  // namespace
+
+Bool VxAction::check() {
+    _x.reset();
+    _y.reset();
+    const Int ticks = frameTicks();
+    if (_timestamp == ticks) {
+        triggered = _checked;
+        return _checked;
+    }
+    _timestamp = ticks;
+    _checked = false;
+    // Backwards, so destroyed inputs can be dropped on the way; the most recently added
+    // analog input that fires is the one whose values are reported.
+    for (size_t j = inputs.size(); j-- > 0;) {
+        if (j >= inputs.size()) continue;
+        Ref<VxActionInput> input = inputs[j];
+        if (!input) continue;
+        if (input->destroyed) {
+            inputs.erase(inputs.begin() + static_cast<std::ptrdiff_t>(j));
+            continue;
+        }
+        input->update();
+        if (input->check(*this)) _checked = true;
+    }
+    triggered = _checked;
+    return _checked;
+}
+
+void VxAction::destroy() {
+    // Taken out first, so a destroy reached again from an input finds nothing left.
+    std::vector<Ref<VxActionInput>> old;
+    old.swap(inputs);
+    for (Ref<VxActionInput>& input : old)
+        if (input) input->destroy();
+}
+
+VxAction& VxAction::addGenericInput(const Ref<VxActionInput>& input) {
+    if (input && !checkExists(input.get())) inputs.push_back(input);
+    return *this;
+}
+
+Bool VxAction::checkExists(const VxActionInput* input) const {
+    return std::any_of(inputs.begin(), inputs.end(),
+                       [input](const Ref<VxActionInput>& i) { return i.get() == input; });
+}
+
+void VxAction::remove(const Ref<VxActionInput>& given, Bool destroy) {
+    // A copy: the argument may be an element of the list it is taken out of.
+    Ref<VxActionInput> input = given;
+    if (!input) return;
+    auto it = std::find_if(inputs.begin(), inputs.end(),
+                           [&input](const Ref<VxActionInput>& i) { return i.get() == input.get(); });
+    if (it != inputs.end()) inputs.erase(it);
+    if (destroy) input->destroy();
+}
+
+void VxAction::removeAll(Bool destroy) {
+    while (!inputs.empty()) {
+        Ref<VxActionInput> input = std::move(inputs.back());
+        inputs.pop_back();
+        if (destroy && input) input->destroy();
+    }
+}
+
+String VxAction::toString() const { return "VxAction(" + String(vxInputTypeName(type)) + ") name:" + name; }
+
+}  // namespace vexel

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "vexel/VxTypes.h"
+#include "vexel/input/actions/VxActionInput.h"
+#include "vexel/input/actions/VxInputType.h"
+#include "vexel/util/IVxDestroyable.h"
+
+namespace vexel {
+
+// One thing the player can do, bound to any number of inputs. check asks the inputs at most
+// once per frame (keyed on VxG.game.ticks) and answers later calls of the same frame from
+// that result. The action owns its inputs.
+class VxAction : public RefCounted, public IVxDestroyable {
+public:
+    VxAction(VxInputType type, const String& name) : type(type), name(name) {}
+
+    VxInputType type;
+    String name;
+    Int steamHandle = -1;
+    // The answer of the latest check.
+    Bool triggered = false;
+    // In the order added; empty after destroy.
+    std::vector<Ref<VxActionInput>> inputs;
+    // The values reported this check by the analog input that fired.
+    std::optional<Float> _x;
+    std::optional<Float> _y;
+    Int _timestamp = 0;
+    Bool _checked = false;
+    Bool steamOriginsChanged = false;
+
+    // Whether any input fired this frame.
+    virtual Bool check();
+    virtual void update() { check(); }
+    // Destroys the inputs; a second call does nothing more.
+    void destroy() override;
+
+    VxAction& addGenericInput(const Ref<VxActionInput>& input);
+    Bool checkExists(const VxActionInput* input) const;
+    // Takes the input out; with destroy it is destroyed even when it was not in the action.
+    void remove(const Ref<VxActionInput>& input, Bool destroy = false);
+    // Removes every input, last first.
+    void removeAll(Bool destroy = true);
+    // Equal name and Steam handle.
+    Bool match(const VxAction& other) const { return name == other.name && steamHandle == other.steamHandle; }
+    virtual String toString() const;
+    Int getFirstSteamOrigin() const { return 0; }
+    std::vector<Int>& getSteamOrigins(std::vector<Int>& list) const { return list; }
+
+protected:
+    // The shared check of the subclasses: the base check, then the callback when it fired. A
+    // callback may destroy the action (its function is dropped once it returns); a check made
+    // from inside the callback answers without calling it again.
+    template <class A, class F>
+    static Bool checkAndCall(A& self, F& callback) {
+        Bool fired = self.VxAction::check();
+        if (!fired || !callback || self.calling_) return fired;
+        struct Done {
+            A& action;
+            F& callback;
+            ~Done() {
+                action.calling_ = false;
+                if (action.dropCallback_) callback = nullptr;
+                action.dropCallback_ = false;
+            }
+        } done{self, callback};
+        self.calling_ = true;
+        callback(self);
+        return fired;
+    }
+    // Drops the callback now, or once it returns when it is running.
+    template <class F>
+    void releaseCallback(F& callback) {
+        if (calling_)
+            dropCallback_ = true;
+        else
+            callback = nullptr;
+    }
+
+private:
+    Bool calling_ = false;
+    Bool dropCallback_ = false;
+};
+
+}  // namespace vexel

@@ -1,0 +1,40 @@
+#include "vexel/input/actions/VxActionDigital.h"
+
+#include "vexel/input/actions/VxActionInputDigitalGamepad.h"
+#include "vexel/input/actions/VxActionInputDigitalKeyboard.h"
+#include "vexel/input/actions/VxActionInputDigitalMouse.h"
+#include "vexel/input/actions/VxActionInputDigitalMouseWheel.h"
+
+namespace vexel {
+
+void VxActionDigital::destroy() {
+    releaseCallback(callback);
+    VxAction::destroy();
+}
+
+VxActionDigital& VxActionDigital::add(const Ref<VxActionInputDigital>& input) {
+    addGenericInput(input);
+    return *this;
+}
+
+VxActionDigital& VxActionDigital::addKey(Int key, Int trigger) {
+    addGenericInput(makeRef<VxActionInputDigitalKeyboard>(key, trigger));
+    return *this;
+}
+
+VxActionDigital& VxActionDigital::addGamepad(Int inputID, Int trigger, Int gamepadID) {
+    addGenericInput(makeRef<VxActionInputDigitalGamepad>(inputID, trigger, gamepadID));
+    return *this;
+}
+
+VxActionDigital& VxActionDigital::addMouse(Int buttonID, Int trigger) {
+    addGenericInput(makeRef<VxActionInputDigitalMouse>(buttonID, trigger));
+    return *this;
+}
+
+VxActionDigital& VxActionDigital::addMouseWheel(Bool positive, Int trigger) {
+    addGenericInput(makeRef<VxActionInputDigitalMouseWheel>(positive, trigger));
+    return *this;
+}
+
+}  // namespace vexel

@@ -1,0 +1,16 @@
+#include "vexel/input/actions/VxActionInputDigitalMouseWheel.h"
+
+#include "vexel/VxG.h"
+#include "vexel/input/mouse/VxMouse.h"
+
+namespace vexel {
+
+void VxActionInputDigitalMouseWheel::update() {
+    const Int wheel = VxG::mouse ? VxG::mouse->wheel : 0;
+    if (static_cast<int64_t>(wheel) * sign > 0)
+        input.press();
+    else
+        input.release();
+}
+
+}  // namespace vexel

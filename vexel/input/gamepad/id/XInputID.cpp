@@ -1,0 +1,10 @@
+#include "vexel/input/gamepad/id/XInputID.h"
+
+namespace vexel {
+
+Ref<VxGamepadAnalogStick> XInputID::LEFT_ANALOG_STICK = makeRef<VxGamepadAnalogStick>(
+    0, 1, VxGamepadAnalogStick::Settings{.up = 21, .down = 22, .left = 23, .right = 24});
+Ref<VxGamepadAnalogStick> XInputID::RIGHT_ANALOG_STICK = makeRef<VxGamepadAnalogStick>(
+    2, 3, VxGamepadAnalogStick::Settings{.up = 25, .down = 26, .left = 27, .right = 28});
+
+}  // namespace vexel

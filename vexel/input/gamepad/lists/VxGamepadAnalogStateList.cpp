@@ -1,0 +1,33 @@
+#include "vexel/input/gamepad/lists/VxGamepadAnalogStateList.h"
+
+#include "vexel/input/gamepad/VxGamepad.h"
+
+namespace vexel {
+
+Bool VxGamepadAnalogStateList::checkX(Int stickID) const {
+    const VxGamepadAnalogStick* stick = gamepad->mapping->getAnalogStick(stickID);
+    return stick && gamepad->checkStatusRaw(stick->x, status);
+}
+
+Bool VxGamepadAnalogStateList::checkY(Int stickID) const {
+    const VxGamepadAnalogStick* stick = gamepad->mapping->getAnalogStick(stickID);
+    return stick && gamepad->checkStatusRaw(stick->y, status);
+}
+
+Bool VxGamepadAnalogStateList::checkXY(Int stickID) const {
+    const VxGamepadAnalogStick* stick = gamepad->mapping->getAnalogStick(stickID);
+    if (!stick) return false;
+    // A missing axis button neither has the state nor counts as released.
+    const Bool hx = gamepad->checkStatusRaw(stick->x, status);
+    const Bool hy = gamepad->checkStatusRaw(stick->y, status);
+    if (hx && hy) return true;
+    if (hx && gamepad->checkStatusRaw(stick->y, VxInputState::RELEASED)) return true;
+    if (hy && gamepad->checkStatusRaw(stick->x, VxInputState::RELEASED)) return true;
+    return false;
+}
+
+Bool VxGamepadAnalogStateList::checkRaw(Int rawID, Int state) const {
+    return gamepad->checkStatusRaw(rawID, state);
+}
+
+}  // namespace vexel

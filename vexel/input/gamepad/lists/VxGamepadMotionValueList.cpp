@@ -1,0 +1,15 @@
+#include "vexel/input/gamepad/lists/VxGamepadMotionValueList.h"
+
+#include "vexel/input/gamepad/VxGamepad.h"
+
+namespace vexel {
+
+Bool VxGamepadMotionValueList::get_isSupported() const { return gamepad->mapping->supportsMotion; }
+
+Float VxGamepadMotionValueList::get_TILT_PITCH() const { return getAxis(VxGamepadInputID::TILT_PITCH); }
+
+Float VxGamepadMotionValueList::get_TILT_ROLL() const { return getAxis(VxGamepadInputID::TILT_ROLL); }
+
+Float VxGamepadMotionValueList::getAxis(Int id) const { return get_isSupported() ? gamepad->getAxis(id) : 0; }
+
+}  // namespace vexel

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "vexel/input/gamepad/mappings/VxGamepadMapping.h"
+
+namespace vexel {
+
+// The mapping of Logitech pads.
+class LogitechMapping : public VxGamepadMapping {
+public:
+    void initValues() override;
+    Int getID(Int rawID) const override;
+    Int getRawID(Int id) const override;
+    std::optional<String> getInputLabel(Int id) const override;
+};
+
+}  // namespace vexel
