@@ -101,11 +101,13 @@ void VxGamepad::update() {
     platform::GameInputDevice& device = *_device;
     const Int n = device.get_numControls();
     const Float d = get_deadZone();
+    const VxGamepadAnalogStick* left = mapping->leftStick.get();
+    const VxGamepadAnalogStick* right = mapping->rightStick.get();
     for (Int i = 0; i < n; ++i) {
         const Float value = device.getControlAt(i)->value;
         VxGamepadButton* button = getButton(i);
         if (!button) continue;
-        if (isAxisForAnalogStick(i)) handleAxisMove(i, value, button->value);
+        if ((left && left->hasAxis(i)) || (right && right->hasAxis(i))) handleAxisMove(i, value, button->value);
         button->value = value;
         const Float a = std::fabs(value);
         if (a < d)
