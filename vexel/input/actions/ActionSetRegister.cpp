@@ -141,4 +141,17 @@ void ActionSetRegister::clearSetFromArray(Int p, std::vector<Int>& list) {
         if (p == -1 || e == p) e = -1;
 }
 
+const VxPropertyRegistry& ActionSetRegister::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.input.actions._VxActionManager.ActionSetRegister");
+        VxPropertyRegistry::Builder<ActionSetRegister>(reg)
+            .field("mouseSet", &ActionSetRegister::mouseSet)
+            .field("keyboardSet", &ActionSetRegister::keyboardSet)
+            .field("gamepadAllSet", &ActionSetRegister::gamepadAllSet)
+            .field("steamControllerAllSet", &ActionSetRegister::steamControllerAllSet);
+        return reg;
+    }();
+    return r;
+}
+
 }  // namespace vexel

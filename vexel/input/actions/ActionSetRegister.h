@@ -7,6 +7,7 @@
 #include "vexel/input/actions/VxInputDevice.h"
 #include "vexel/input/actions/VxInputDeviceID.h"
 #include "vexel/util/IVxDestroyable.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
@@ -15,6 +16,8 @@ namespace vexel {
 // active flags when asked. A position that no longer names a set is skipped.
 class ActionSetRegister : public RefCounted, public IVxDestroyable {
 public:
+    VX_PROPERTIES_ROOT(ActionSetRegister)
+
     // Per-device entries are kept for ids below this; writes for higher ids are ignored.
     static constexpr Int MAX_DEVICES = 64;
 

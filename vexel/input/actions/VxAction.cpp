@@ -4,6 +4,7 @@
 
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
+#include "vexel/input/gamepad/VxOrdinal.h"
 
 namespace vexel {
 
@@ -75,5 +76,25 @@ void VxAction::removeAll(Bool destroy) {
 }
 
 String VxAction::toString() const { return "VxAction(" + String(vxInputTypeName(type)) + ") name:" + name; }
+
+const VxPropertyRegistry& VxAction::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.input.actions.VxAction");
+        VxPropertyRegistry::Builder<VxAction>(reg)
+            .prop(
+                "type", [](VxAction& a) { return static_cast<Int>(a.type); },
+                [](VxAction& a, Int v) { a.type = vxOrdinal<VxInputType>(v, 2, "type"); })
+            .field("name", &VxAction::name)
+            .field("steamHandle", &VxAction::steamHandle)
+            .field("triggered", &VxAction::triggered)
+            .field("_x", &VxAction::_x)
+            .field("_y", &VxAction::_y)
+            .field("_timestamp", &VxAction::_timestamp)
+            .field("_checked", &VxAction::_checked)
+            .field("steamOriginsChanged", &VxAction::steamOriginsChanged);
+        return reg;
+    }();
+    return r;
+}
 
 }  // namespace vexel

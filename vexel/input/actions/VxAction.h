@@ -7,6 +7,7 @@
 #include "vexel/input/actions/VxActionInput.h"
 #include "vexel/input/actions/VxInputType.h"
 #include "vexel/util/IVxDestroyable.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
@@ -15,6 +16,8 @@ namespace vexel {
 // that result. The action owns its inputs.
 class VxAction : public RefCounted, public IVxDestroyable {
 public:
+    VX_PROPERTIES_ROOT(VxAction)
+
     VxAction(VxInputType type, const String& name) : type(type), name(name) {}
 
     VxInputType type;

@@ -53,4 +53,16 @@ VxActionAnalog& VxActionAnalog::addMousePosition(Int trigger, Int axis) {
     return *this;
 }
 
+const VxPropertyRegistry& VxActionAnalog::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.input.actions.VxActionAnalog", &VxAction::staticProperties(),
+                               &vxToParent<VxActionAnalog, VxAction>);
+        VxPropertyRegistry::Builder<VxActionAnalog>(reg)
+            .readOnly("x", &VxActionAnalog::get_x)
+            .readOnly("y", &VxActionAnalog::get_y);
+        return reg;
+    }();
+    return r;
+}
+
 }  // namespace vexel

@@ -4,6 +4,7 @@
 
 #include "vexel/input/actions/VxAction.h"
 #include "vexel/input/actions/VxActionInputAnalog.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
@@ -11,6 +12,8 @@ namespace vexel {
 // recently added one when several do).
 class VxActionAnalog : public VxAction {
 public:
+    VX_PROPERTIES(VxActionAnalog)
+
     using Callback = std::function<void(VxActionAnalog&)>;
 
     explicit VxActionAnalog(const String& name = "", Callback callback = nullptr)

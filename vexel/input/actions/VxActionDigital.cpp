@@ -37,4 +37,10 @@ VxActionDigital& VxActionDigital::addMouseWheel(Bool positive, Int trigger) {
     return *this;
 }
 
+const VxPropertyRegistry& VxActionDigital::staticProperties() {
+    static const VxPropertyRegistry r("vexel.input.actions.VxActionDigital", &VxAction::staticProperties(),
+                                      &vxToParent<VxActionDigital, VxAction>);
+    return r;
+}
+
 }  // namespace vexel

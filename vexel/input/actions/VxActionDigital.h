@@ -6,12 +6,15 @@
 #include "vexel/input/actions/VxAction.h"
 #include "vexel/input/actions/VxActionInputDigital.h"
 #include "vexel/input/actions/VxActionInputDigitalIVxInput.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
 // An on/off action. Its callback runs on every check that answers true.
 class VxActionDigital : public VxAction {
 public:
+    VX_PROPERTIES(VxActionDigital)
+
     using Callback = std::function<void(VxActionDigital&)>;
 
     explicit VxActionDigital(const String& name = "", Callback callback = nullptr)

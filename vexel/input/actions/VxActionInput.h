@@ -6,6 +6,7 @@
 #include "vexel/input/actions/VxInputDeviceID.h"
 #include "vexel/input/actions/VxInputType.h"
 #include "vexel/util/IVxDestroyable.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
@@ -16,6 +17,8 @@ class VxAction;
 // device) and then check (whether the trigger holds).
 class VxActionInput : public RefCounted, public IVxDestroyable {
 public:
+    VX_PROPERTIES_ROOT(VxActionInput)
+
     VxActionInput(VxInputType type, VxInputDevice device, Int inputID, Int trigger,
                   Int deviceID = VxInputDeviceID::FIRST_ACTIVE)
         : type(type), device(device), deviceID(deviceID), inputID(inputID), trigger(trigger) {}

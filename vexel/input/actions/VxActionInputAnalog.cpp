@@ -59,4 +59,17 @@ Bool VxActionInputAnalog::check(VxAction& action) {
     return true;
 }
 
+const VxPropertyRegistry& VxActionInputAnalog::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.input.actions.VxActionInputAnalog", &VxActionInput::staticProperties(),
+                               &vxToParent<VxActionInputAnalog, VxActionInput>);
+        VxPropertyRegistry::Builder<VxActionInputAnalog>(reg)
+            .field("axis", &VxActionInputAnalog::axis)
+            .field("x", &VxActionInputAnalog::x)
+            .field("y", &VxActionInputAnalog::y);
+        return reg;
+    }();
+    return r;
+}
+
 }  // namespace vexel

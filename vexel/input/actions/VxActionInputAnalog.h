@@ -3,6 +3,7 @@
 #include "vexel/input/VxInput.h"
 #include "vexel/input/actions/AnalogAxisMode.h"
 #include "vexel/input/actions/VxActionInput.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
@@ -12,6 +13,8 @@ namespace vexel {
 // the values to the action.
 class VxActionInputAnalog : public VxActionInput {
 public:
+    VX_PROPERTIES(VxActionInputAnalog)
+
     static constexpr Bool A_X = true;
     static constexpr Bool A_Y = false;
 

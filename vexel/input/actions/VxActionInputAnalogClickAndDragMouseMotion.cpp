@@ -22,4 +22,17 @@ void VxActionInputAnalogClickAndDragMouseMotion::updateValues(Float dx, Float dy
         VxActionInputAnalog::updateValues(0, 0);
 }
 
+const VxPropertyRegistry& VxActionInputAnalogClickAndDragMouseMotion::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg(
+            "vexel.input.actions.VxActionInputAnalogClickAndDragMouseMotion",
+            &VxActionInputAnalogMouseMotion::staticProperties(),
+            &vxToParent<VxActionInputAnalogClickAndDragMouseMotion, VxActionInputAnalogMouseMotion>);
+        VxPropertyRegistry::Builder<VxActionInputAnalogClickAndDragMouseMotion>(reg).field(
+            "button", &VxActionInputAnalogClickAndDragMouseMotion::button);
+        return reg;
+    }();
+    return r;
+}
+
 }  // namespace vexel

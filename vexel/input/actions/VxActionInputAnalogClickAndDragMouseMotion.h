@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vexel/input/actions/VxActionInputAnalogMouseMotion.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
@@ -8,6 +9,8 @@ namespace vexel {
 // is up. The position is followed at every update, held or not.
 class VxActionInputAnalogClickAndDragMouseMotion : public VxActionInputAnalogMouseMotion {
 public:
+    VX_PROPERTIES(VxActionInputAnalogClickAndDragMouseMotion)
+
     VxActionInputAnalogClickAndDragMouseMotion(Int button, Int trigger, Int axis = AnalogAxisMode::ANY_AXIS,
                                                Int pixelsPerUnit = 10, Float deadZone = 0.1,
                                                Bool invertY = false, Bool invertX = false)

@@ -28,4 +28,22 @@ void VxActionInputAnalogMouseMotion::updateXYPosition(Float px, Float py) {
     updateValues(dx, dy);
 }
 
+const VxPropertyRegistry& VxActionInputAnalogMouseMotion::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.input.actions.VxActionInputAnalogMouseMotion",
+                               &VxActionInputAnalog::staticProperties(),
+                               &vxToParent<VxActionInputAnalogMouseMotion, VxActionInputAnalog>);
+        using M = VxActionInputAnalogMouseMotion;
+        VxPropertyRegistry::Builder<M>(reg)
+            .field("lastX", &M::lastX)
+            .field("lastY", &M::lastY)
+            .field("pixelsPerUnit", &M::pixelsPerUnit)
+            .field("deadZone", &M::deadZone)
+            .field("invertX", &M::invertX)
+            .field("invertY", &M::invertY);
+        return reg;
+    }();
+    return r;
+}
+
 }  // namespace vexel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vexel/input/actions/VxActionInputAnalog.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
@@ -8,6 +9,8 @@ namespace vexel {
 // below deadZone.
 class VxActionInputAnalogMouseMotion : public VxActionInputAnalog {
 public:
+    VX_PROPERTIES(VxActionInputAnalogMouseMotion)
+
     // pixelsPerUnit below 1 becomes 1.
     VxActionInputAnalogMouseMotion(Int trigger, Int axis = AnalogAxisMode::ANY_AXIS, Int pixelsPerUnit = 10,
                                    Float deadZone = 0.1, Bool invertY = false, Bool invertX = false)

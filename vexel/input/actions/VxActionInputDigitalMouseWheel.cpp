@@ -13,4 +13,16 @@ void VxActionInputDigitalMouseWheel::update() {
         input.release();
 }
 
+const VxPropertyRegistry& VxActionInputDigitalMouseWheel::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.input.actions.VxActionInputDigitalMouseWheel",
+                               &VxActionInput::staticProperties(),
+                               &vxToParent<VxActionInputDigitalMouseWheel, VxActionInput>);
+        VxPropertyRegistry::Builder<VxActionInputDigitalMouseWheel>(reg).field(
+            "sign", &VxActionInputDigitalMouseWheel::sign);
+        return reg;
+    }();
+    return r;
+}
+
 }  // namespace vexel

@@ -2,6 +2,7 @@
 
 #include "vexel/input/VxInput.h"
 #include "vexel/input/actions/VxActionInputDigital.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
@@ -9,6 +10,8 @@ namespace vexel {
 // positive, a negative one when it is negative.
 class VxActionInputDigitalMouseWheel : public VxActionInputDigital {
 public:
+    VX_PROPERTIES(VxActionInputDigitalMouseWheel)
+
     VxActionInputDigitalMouseWheel(Bool positive, Int trigger)
         : VxActionInputDigital(VxInputDevice::MOUSE_WHEEL, 0, trigger), sign(positive ? 1 : -1) {}
 

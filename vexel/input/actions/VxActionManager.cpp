@@ -6,6 +6,7 @@
 #include "vexel/VxG.h"
 #include "vexel/input/actions/VxSteamController.h"
 #include "vexel/input/gamepad/VxGamepadManager.h"
+#include "vexel/input/gamepad/VxOrdinal.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 #include "vexel/util/VxDestroyUtil.h"
 
@@ -279,6 +280,26 @@ void VxActionManager::onSteamDisconnected(Int handle) {
     if (handle < 0 || !register_) return;
     const VxActionSet* set = getSetActivatedForDevice(VxInputDevice::STEAM_CONTROLLER, handle);
     if (set && set->active) deviceDisconnected.dispatch(VxInputDevice::STEAM_CONTROLLER, handle, "");
+}
+
+const VxPropertyRegistry& VxActionManager::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.input.actions.VxActionManager");
+        VxPropertyRegistry::Builder<VxActionManager>(reg)
+            .object<ActionSetRegister>("register", [](VxActionManager& m) { return m.register_.get(); })
+            .object<VxActionSet>(
+                "defaultSet", [](VxActionManager& m) { return m.defaultSet.get(); },
+                [](VxActionManager& m, VxActionSet* s) { m.defaultSet = s; })
+            .readOnly("numSets", &VxActionManager::get_numSets)
+            .prop(
+                "resetOnStateSwitch",
+                [](VxActionManager& m) { return static_cast<Int>(m.resetOnStateSwitch); },
+                [](VxActionManager& m, Int v) {
+                    m.resetOnStateSwitch = vxOrdinal<ResetPolicy>(v, 3, "resetOnStateSwitch");
+                });
+        return reg;
+    }();
+    return r;
 }
 
 }  // namespace vexel

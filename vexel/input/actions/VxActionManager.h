@@ -7,6 +7,7 @@
 #include "vexel/input/actions/ResetPolicy.h"
 #include "vexel/input/actions/VxActionSet.h"
 #include "vexel/util/VxClass.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxSignal.h"
 
 namespace vexel {
@@ -23,6 +24,7 @@ class VxGamepadManager;
 // It listens to the gamepad manager's connections and to the pre-state-switch signal from
 // construction until destroy (or its destruction).
 class VxActionManager : public IVxInputManager {
+    VX_PROPERTIES_ROOT(VxActionManager)
     VX_CLASS_NAME(VxActionManager, "vexel.input.actions.VxActionManager");
 
     VxActionManager();

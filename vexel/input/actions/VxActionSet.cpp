@@ -170,4 +170,15 @@ Ref<VxActionSet> VxActionSet::fromJson(const Dynamic& data, VxActionDigital::Cal
     return makeRef<VxActionSet>(setName, std::move(digital), std::move(analog));
 }
 
+const VxPropertyRegistry& VxActionSet::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.input.actions.VxActionSet");
+        VxPropertyRegistry::Builder<VxActionSet>(reg)
+            .field("name", &VxActionSet::name)
+            .field("active", &VxActionSet::active);
+        return reg;
+    }();
+    return r;
+}
+
 }  // namespace vexel

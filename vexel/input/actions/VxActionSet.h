@@ -6,6 +6,7 @@
 #include "vexel/input/actions/VxActionAnalog.h"
 #include "vexel/input/actions/VxActionDigital.h"
 #include "vexel/util/IVxDestroyable.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
@@ -14,6 +15,8 @@ namespace vexel {
 // actions: destroy destroys them (an action shared with another set is destroyed once).
 class VxActionSet : public RefCounted, public IVxDestroyable {
 public:
+    VX_PROPERTIES_ROOT(VxActionSet)
+
     explicit VxActionSet(const String& name, std::vector<Ref<VxActionDigital>> digitalActions = {},
                          std::vector<Ref<VxActionAnalog>> analogActions = {})
         : name(name), digitalActions(std::move(digitalActions)), analogActions(std::move(analogActions)) {}

@@ -2,12 +2,15 @@
 
 #include "vexel/VxTypes.h"
 #include "vexel/input/actions/VxInputDevice.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
 // A plain record of one device: its kind, id and model name.
 class VxInputDeviceObject : public RefCounted {
 public:
+    VX_PROPERTIES_ROOT(VxInputDeviceObject)
+
     VxInputDeviceObject(VxInputDevice device, Int id, const String& model = "")
         : device(device), id(id), model(model) {}
 

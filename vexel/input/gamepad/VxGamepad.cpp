@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "vexel/input/gamepad/VxGamepadManager.h"
+#include "vexel/input/gamepad/VxOrdinal.h"
 #include "vexel/input/gamepad/mappings/LogitechMapping.h"
 #include "vexel/input/gamepad/mappings/MFiMapping.h"
 #include "vexel/input/gamepad/mappings/MayflashWiiRemoteMapping.h"
@@ -107,7 +108,8 @@ void VxGamepad::update() {
         const Float value = device.getControlAt(i)->value;
         VxGamepadButton* button = getButton(i);
         if (!button) continue;
-        if ((left && left->hasAxis(i)) || (right && right->hasAxis(i))) handleAxisMove(i, value, button->value);
+        if ((left && left->hasAxis(i)) || (right && right->hasAxis(i)))
+            handleAxisMove(i, value, button->value);
         button->value = value;
         const Float a = std::fabs(value);
         if (a < d)
@@ -287,6 +289,58 @@ void VxGamepad::handleAxisMoveSub(const VxGamepadAnalogStick& stick, Int axisID,
     } else if (v <= t && o > t) {
         if (VxGamepadButton* b = getButton(digital)) b->release();
     }
+}
+
+// [SECTION] Members by name
+
+const VxPropertyRegistry& VxGamepad::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.input.gamepad.VxGamepad");
+        constexpr Int models = static_cast<Int>(VxGamepadModel::UNKNOWN) + 1;
+        VxPropertyRegistry::Builder<VxGamepad>(reg)
+            .field("id", &VxGamepad::id)
+            .readOnly("name", &VxGamepad::get_name)
+            .prop(
+                "model", [](VxGamepad& p) { return static_cast<Int>(p.model); },
+                [](VxGamepad& p, Int v) { p.set_model(vxOrdinal<VxGamepadModel>(v, models, "model")); })
+            .prop(
+                "detectedModel", [](VxGamepad& p) { return static_cast<Int>(p.detectedModel); },
+                [](VxGamepad& p, Int v) {
+                    p.detectedModel = vxOrdinal<VxGamepadModel>(v, models, "detectedModel");
+                })
+            .object<VxGamepadMapping>(
+                "mapping", [](VxGamepad& p) { return p.mapping.get(); },
+                [](VxGamepad& p, VxGamepadMapping* m) { p.mapping = m; }, false)
+            .field("connected", &VxGamepad::connected)
+            .prop(
+                "attachment",
+                [](VxGamepad& p) -> std::optional<Int> {
+                    if (!p.attachment) return std::nullopt;
+                    return static_cast<Int>(*p.attachment);
+                },
+                [](VxGamepad& p, std::optional<Int> v) {
+                    p.set_attachment(v ? std::optional(vxOrdinal<VxGamepadAttachment>(*v, 3, "attachment"))
+                                       : std::nullopt);
+                })
+            .prop("deadZone", &VxGamepad::get_deadZone, &VxGamepad::set_deadZone)
+            .prop(
+                "deadZoneMode", [](VxGamepad& p) { return static_cast<Int>(p.deadZoneMode); },
+                [](VxGamepad& p, Int v) {
+                    p.deadZoneMode = vxOrdinal<VxGamepadDeadZoneMode>(v, 2, "deadZoneMode");
+                })
+            .object<VxGamepadButtonList>("pressed", [](VxGamepad& p) { return &p.pressed; })
+            .object<VxGamepadButtonList>("released", [](VxGamepad& p) { return &p.released; })
+            .object<VxGamepadButtonList>("justPressed", [](VxGamepad& p) { return &p.justPressed; })
+            .object<VxGamepadButtonList>("justReleased", [](VxGamepad& p) { return &p.justReleased; })
+            .object<VxGamepadAnalogList>("analog", [](VxGamepad& p) { return &p.analog; })
+            .object<VxGamepadMotionValueList>("motion", [](VxGamepad& p) { return &p.motion; })
+            .object<VxGamepadPointerValueList>("pointer", [](VxGamepad& p) { return &p.pointer; })
+            .field("axisActive", &VxGamepad::axisActive)
+            .object<VxGamepadManager>("manager", [](VxGamepad& p) { return p.manager.get(); })
+            .field("_deadZone", &VxGamepad::_deadZone);
+        return reg;
+    }();
+    return r;
 }
 
 }  // namespace vexel

@@ -18,6 +18,7 @@
 #include "vexel/input/gamepad/mappings/VxGamepadMapping.h"
 #include "vexel/math/VxPoint.h"
 #include "vexel/util/IVxDestroyable.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
@@ -32,6 +33,8 @@ class VxGamepadManager;
 // A destroyed pad (disconnected) answers every query with false, 0 or null.
 class VxGamepad : public RefCounted, public IVxDestroyable {
 public:
+    VX_PROPERTIES_ROOT(VxGamepad)
+
     // Raw ids from here on get no button: the highest virtual id of any model is 35, and a
     // dense list as long as an arbitrary id (OUYA's guide is 16777234) would be huge.
     static constexpr Int MAX_BUTTON_RAW_ID = 63;

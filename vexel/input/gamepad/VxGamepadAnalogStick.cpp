@@ -1,5 +1,6 @@
 #include "vexel/input/gamepad/VxGamepadAnalogStick.h"
 
+#include "vexel/input/gamepad/VxOrdinal.h"
 #include "vexel/util/LabelValuePair.h"
 #include "vexel/util/VxStringUtil.h"
 
@@ -27,6 +28,27 @@ String VxGamepadAnalogStick::toString() const {
         LabelValuePair::weak("digitalThreshold", digitalThreshold),
         LabelValuePair::weak("mode", vxAnalogToDigitalModeName(mode)),
     });
+}
+
+const VxPropertyRegistry& VxGamepadAnalogStick::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.input.gamepad.VxGamepadAnalogStick");
+        VxPropertyRegistry::Builder<VxGamepadAnalogStick>(reg)
+            .field("x", &VxGamepadAnalogStick::x)
+            .field("y", &VxGamepadAnalogStick::y)
+            .field("rawUp", &VxGamepadAnalogStick::rawUp)
+            .field("rawDown", &VxGamepadAnalogStick::rawDown)
+            .field("rawLeft", &VxGamepadAnalogStick::rawLeft)
+            .field("rawRight", &VxGamepadAnalogStick::rawRight)
+            .field("digitalThreshold", &VxGamepadAnalogStick::digitalThreshold)
+            .prop(
+                "mode", [](VxGamepadAnalogStick& s) { return static_cast<Int>(s.mode); },
+                [](VxGamepadAnalogStick& s, Int v) {
+                    s.mode = vxOrdinal<VxAnalogToDigitalMode>(v, 3, "mode");
+                });
+        return reg;
+    }();
+    return r;
 }
 
 }  // namespace vexel

@@ -4,6 +4,7 @@
 
 #include "vexel/VxTypes.h"
 #include "vexel/input/gamepad/VxAnalogToDigitalMode.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
@@ -12,6 +13,8 @@ namespace vexel {
 // tables create these as shared definitions.
 class VxGamepadAnalogStick : public RefCounted {
 public:
+    VX_PROPERTIES_ROOT(VxGamepadAnalogStick)
+
     // Optional replacements of the defaults.
     struct Settings {
         std::optional<Int> up = std::nullopt;

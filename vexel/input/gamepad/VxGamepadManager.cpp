@@ -237,4 +237,23 @@ Float VxGamepadManager::anyMovedYAxis(const VxGamepadAnalogStick* stick) const {
     return 0;
 }
 
+// [SECTION] Members by name
+
+const VxPropertyRegistry& VxGamepadManager::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.input.gamepad.VxGamepadManager");
+        VxPropertyRegistry::Builder<VxGamepadManager>(reg)
+            .object<VxGamepad>(
+                "firstActive", [](VxGamepadManager& m) { return m.firstActive.get(); },
+                [](VxGamepadManager& m, VxGamepad* p) { m.firstActive = p; })
+            .object<VxGamepad>(
+                "lastActive", [](VxGamepadManager& m) { return m.lastActive.get(); },
+                [](VxGamepadManager& m, VxGamepad* p) { m.lastActive = p; })
+            .readOnly("numActiveGamepads", &VxGamepadManager::get_numActiveGamepads)
+            .field("globalDeadZone", &VxGamepadManager::globalDeadZone);
+        return reg;
+    }();
+    return r;
+}
+
 }  // namespace vexel

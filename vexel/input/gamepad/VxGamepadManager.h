@@ -9,6 +9,7 @@
 #include "vexel/input/gamepad/VxGamepad.h"
 #include "vexel/input/gamepad/VxGamepadModel.h"
 #include "vexel/util/VxClass.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxSignal.h"
 
 namespace vexel {
@@ -20,6 +21,7 @@ class VxGamepadAnalogStick;
 // index in the platform's list when it was added) and by slot (the first free one), tells the
 // game about connections and answers questions over all pads at once.
 class VxGamepadManager : public IVxInputManager {
+    VX_PROPERTIES_ROOT(VxGamepadManager)
     VX_CLASS_NAME(VxGamepadManager, "vexel.input.gamepad.VxGamepadManager");
 
     // Pad ids from here on are refused (the lists are indexed by id).

@@ -19,4 +19,18 @@ Bool VxBaseGamepadList::check(Int id) const { return gamepad->checkStatus(id, st
 
 Bool VxBaseGamepadList::checkRaw(Int rawID) const { return gamepad->checkStatusRaw(rawID, status); }
 
+const VxPropertyRegistry& VxBaseGamepadList::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.input.gamepad.lists.VxBaseGamepadList");
+        VxPropertyRegistry::Builder<VxBaseGamepadList>(reg)
+            .field("status", &VxBaseGamepadList::status)
+            .object<VxGamepad>("gamepad", [](VxBaseGamepadList& l) { return l.gamepad; })
+            .readOnly("ANY", &VxBaseGamepadList::get_ANY)
+            .readOnly("ALL", &VxBaseGamepadList::get_ALL)
+            .readOnly("NONE", &VxBaseGamepadList::get_NONE);
+        return reg;
+    }();
+    return r;
+}
+
 }  // namespace vexel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vexel/VxTypes.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
@@ -11,6 +12,8 @@ class VxGamepad;
 // create buttons.
 class VxBaseGamepadList {
 public:
+    VX_PROPERTIES_ROOT(VxBaseGamepadList)
+
     VxBaseGamepadList(Int status, VxGamepad* gamepad) : status(status), gamepad(gamepad) {}
     virtual ~VxBaseGamepadList() = default;
 

@@ -30,4 +30,22 @@ Bool VxGamepadAnalogStateList::checkRaw(Int rawID, Int state) const {
     return gamepad->checkStatusRaw(rawID, state);
 }
 
+const VxPropertyRegistry& VxGamepadAnalogStateList::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.input.gamepad.lists.VxGamepadAnalogStateList");
+        using L = VxGamepadAnalogStateList;
+        VxPropertyRegistry::Builder<L>(reg)
+            .object<VxGamepad>("gamepad", [](L& l) { return l.gamepad; })
+            .field("status", &L::status)
+            .readOnly("LEFT_STICK", &L::get_LEFT_STICK)
+            .readOnly("LEFT_STICK_X", &L::get_LEFT_STICK_X)
+            .readOnly("LEFT_STICK_Y", &L::get_LEFT_STICK_Y)
+            .readOnly("RIGHT_STICK", &L::get_RIGHT_STICK)
+            .readOnly("RIGHT_STICK_X", &L::get_RIGHT_STICK_X)
+            .readOnly("RIGHT_STICK_Y", &L::get_RIGHT_STICK_Y);
+        return reg;
+    }();
+    return r;
+}
+
 }  // namespace vexel

@@ -2,6 +2,7 @@
 
 #include "vexel/VxTypes.h"
 #include "vexel/input/gamepad/VxGamepadInputID.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
@@ -12,6 +13,8 @@ class VxGamepad;
 // buttons of a stick are pressed while the axis is outside the dead zone.
 class VxGamepadAnalogStateList {
 public:
+    VX_PROPERTIES_ROOT(VxGamepadAnalogStateList)
+
     VxGamepadAnalogStateList(Int status, VxGamepad* gamepad) : gamepad(gamepad), status(status) {}
 
     VxGamepad* gamepad;

@@ -10,4 +10,23 @@ Float VxGamepadAnalogValueList::getYAxis(Int stickID) const { return gamepad->ge
 
 Float VxGamepadAnalogValueList::getAxis(Int id) const { return gamepad->getAxis(id); }
 
+const VxPropertyRegistry& VxGamepadAnalogValueList::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.input.gamepad.lists.VxGamepadAnalogValueList");
+        using L = VxGamepadAnalogValueList;
+        VxPropertyRegistry::Builder<L>(reg)
+            .object<VxGamepad>("gamepad", [](L& l) { return l.gamepad; })
+            .readOnly("LEFT_STICK_X", &L::get_LEFT_STICK_X)
+            .readOnly("LEFT_STICK_Y", &L::get_LEFT_STICK_Y)
+            .readOnly("RIGHT_STICK_X", &L::get_RIGHT_STICK_X)
+            .readOnly("RIGHT_STICK_Y", &L::get_RIGHT_STICK_Y)
+            .readOnly("LEFT_TRIGGER", &L::get_LEFT_TRIGGER)
+            .readOnly("RIGHT_TRIGGER", &L::get_RIGHT_TRIGGER)
+            .readOnly("POINTER_X", &L::get_POINTER_X)
+            .readOnly("POINTER_Y", &L::get_POINTER_Y);
+        return reg;
+    }();
+    return r;
+}
+
 }  // namespace vexel

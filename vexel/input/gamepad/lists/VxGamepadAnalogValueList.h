@@ -2,6 +2,7 @@
 
 #include "vexel/VxTypes.h"
 #include "vexel/input/gamepad/VxGamepadInputID.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
@@ -11,6 +12,8 @@ class VxGamepad;
 // mode, the other axes each on its own).
 class VxGamepadAnalogValueList {
 public:
+    VX_PROPERTIES_ROOT(VxGamepadAnalogValueList)
+
     explicit VxGamepadAnalogValueList(VxGamepad* gamepad) : gamepad(gamepad) {}
 
     VxGamepad* gamepad;

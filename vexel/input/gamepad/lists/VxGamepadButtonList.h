@@ -2,6 +2,7 @@
 
 #include "vexel/input/gamepad/VxGamepadInputID.h"
 #include "vexel/input/gamepad/lists/VxBaseGamepadList.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
@@ -9,6 +10,8 @@ namespace vexel {
 // An id that the model lacks, or whose button the pad has not read yet, answers false.
 class VxGamepadButtonList : public VxBaseGamepadList {
 public:
+    VX_PROPERTIES(VxGamepadButtonList)
+
     using VxBaseGamepadList::VxBaseGamepadList;
 
     Bool get_A() const { return check(VxGamepadInputID::A); }

@@ -12,4 +12,18 @@ Float VxGamepadMotionValueList::get_TILT_ROLL() const { return getAxis(VxGamepad
 
 Float VxGamepadMotionValueList::getAxis(Int id) const { return get_isSupported() ? gamepad->getAxis(id) : 0; }
 
+const VxPropertyRegistry& VxGamepadMotionValueList::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.input.gamepad.lists.VxGamepadMotionValueList");
+        using L = VxGamepadMotionValueList;
+        VxPropertyRegistry::Builder<L>(reg)
+            .object<VxGamepad>("gamepad", [](L& l) { return l.gamepad; })
+            .readOnly("isSupported", &L::get_isSupported)
+            .readOnly("TILT_PITCH", &L::get_TILT_PITCH)
+            .readOnly("TILT_ROLL", &L::get_TILT_ROLL);
+        return reg;
+    }();
+    return r;
+}
+
 }  // namespace vexel

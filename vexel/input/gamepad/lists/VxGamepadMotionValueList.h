@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vexel/VxTypes.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
@@ -9,6 +10,8 @@ class VxGamepad;
 // Tilt values of a pad; 0 on models whose mapping has no motion.
 class VxGamepadMotionValueList {
 public:
+    VX_PROPERTIES_ROOT(VxGamepadMotionValueList)
+
     explicit VxGamepadMotionValueList(VxGamepad* gamepad) : gamepad(gamepad) {}
 
     VxGamepad* gamepad;

@@ -14,4 +14,18 @@ Float VxGamepadPointerValueList::getAxis(Int id) const {
     return get_isSupported() ? gamepad->getAxis(id) : 0;
 }
 
+const VxPropertyRegistry& VxGamepadPointerValueList::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.input.gamepad.lists.VxGamepadPointerValueList");
+        using L = VxGamepadPointerValueList;
+        VxPropertyRegistry::Builder<L>(reg)
+            .object<VxGamepad>("gamepad", [](L& l) { return l.gamepad; })
+            .readOnly("isSupported", &L::get_isSupported)
+            .readOnly("X", &L::get_X)
+            .readOnly("Y", &L::get_Y);
+        return reg;
+    }();
+    return r;
+}
+
 }  // namespace vexel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vexel/VxTypes.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
@@ -9,6 +10,8 @@ class VxGamepad;
 // Pointer values of a pad; 0 on models whose mapping has no pointer.
 class VxGamepadPointerValueList {
 public:
+    VX_PROPERTIES_ROOT(VxGamepadPointerValueList)
+
     explicit VxGamepadPointerValueList(VxGamepad* gamepad) : gamepad(gamepad) {}
 
     VxGamepad* gamepad;

@@ -1,4 +1,5 @@
 #include "vexel/input/gamepad/mappings/VxGamepadMapping.h"
+#include "vexel/input/gamepad/VxOrdinal.h"
 
 #include <array>
 
@@ -118,6 +119,42 @@ std::optional<String> VxGamepadMapping::baseLabel(Int id) {
     }};
     if (const char* l = labelOf(LABELS, id)) return String(l);
     return std::nullopt;
+}
+
+const VxPropertyRegistry& VxGamepadMapping::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.input.gamepad.mappings.VxGamepadMapping");
+        auto stick = [](Ref<VxGamepadAnalogStick> VxGamepadMapping::*member) {
+            return std::make_pair([member](VxGamepadMapping& m) { return (m.*member).get(); },
+                                  [member](VxGamepadMapping& m, VxGamepadAnalogStick* s) { m.*member = s; });
+        };
+        auto [getLeft, setLeft] = stick(&VxGamepadMapping::leftStick);
+        auto [getRight, setRight] = stick(&VxGamepadMapping::rightStick);
+        VxPropertyRegistry::Builder<VxGamepadMapping>(reg)
+            .field("supportsMotion", &VxGamepadMapping::supportsMotion)
+            .field("supportsPointer", &VxGamepadMapping::supportsPointer)
+            .object<VxGamepadAnalogStick>("leftStick", getLeft, setLeft)
+            .object<VxGamepadAnalogStick>("rightStick", getRight, setRight)
+            .prop(
+                "attachment", [](VxGamepadMapping& m) { return static_cast<Int>(m.attachment); },
+                [](VxGamepadMapping& m, Int v) {
+                    m.set_attachment(vxOrdinal<VxGamepadAttachment>(v, 3, "attachment"));
+                })
+            .prop(
+                "manufacturer",
+                [](VxGamepadMapping& m) -> std::optional<Int> {
+                    if (!m.manufacturer) return std::nullopt;
+                    return static_cast<Int>(*m.manufacturer);
+                },
+                [](VxGamepadMapping& m, std::optional<Int> v) {
+                    if (v)
+                        m.manufacturer = vxOrdinal<Manufacturer>(*v, 3, "manufacturer");
+                    else
+                        m.manufacturer.reset();
+                });
+        return reg;
+    }();
+    return r;
 }
 
 }  // namespace vexel

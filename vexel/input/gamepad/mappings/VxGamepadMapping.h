@@ -7,6 +7,7 @@
 #include "vexel/input/gamepad/VxGamepadAnalogStick.h"
 #include "vexel/input/gamepad/VxGamepadAttachment.h"
 #include "vexel/input/gamepad/VxGamepadInputID.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
@@ -19,6 +20,8 @@ enum class Manufacturer { GooglePepper, AdobeWindows, Unknown };
 // makes the mapping, runs set_attachment when an attachment is given, then initValues.
 class VxGamepadMapping : public RefCounted {
 public:
+    VX_PROPERTIES_ROOT(VxGamepadMapping)
+
     // One row of a model's button table. Rows with inverse false are found by getRawID but
     // not by getID (the raw number means nothing else to the pad's button lists).
     struct Row {

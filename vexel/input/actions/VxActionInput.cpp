@@ -1,0 +1,29 @@
+#include "vexel/input/actions/VxActionInput.h"
+
+#include "vexel/input/gamepad/VxOrdinal.h"
+
+namespace vexel {
+
+const VxPropertyRegistry& VxActionInput::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.input.actions.VxActionInput");
+        VxPropertyRegistry::Builder<VxActionInput>(reg)
+            .prop(
+                "type", [](VxActionInput& i) { return static_cast<Int>(i.type); },
+                [](VxActionInput& i, Int v) { i.type = vxOrdinal<VxInputType>(v, 2, "type"); })
+            .prop(
+                "device", [](VxActionInput& i) { return static_cast<Int>(i.device); },
+                [](VxActionInput& i, Int v) {
+                    i.device =
+                        vxOrdinal<VxInputDevice>(v, static_cast<Int>(VxInputDevice::NONE) + 1, "device");
+                })
+            .field("deviceID", &VxActionInput::deviceID)
+            .field("destroyed", &VxActionInput::destroyed)
+            .field("inputID", &VxActionInput::inputID)
+            .field("trigger", &VxActionInput::trigger);
+        return reg;
+    }();
+    return r;
+}
+
+}  // namespace vexel

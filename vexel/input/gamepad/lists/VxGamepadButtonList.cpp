@@ -1,0 +1,26 @@
+#include "vexel/input/gamepad/lists/VxGamepadButtonList.h"
+
+namespace vexel {
+
+const VxPropertyRegistry& VxGamepadButtonList::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.input.gamepad.lists.VxGamepadButtonList",
+                               &VxBaseGamepadList::staticProperties(),
+                               &vxToParent<VxGamepadButtonList, VxBaseGamepadList>);
+        VxPropertyRegistry::Builder<VxGamepadButtonList> b(reg);
+        // Every input id but ANY and NONE, in their declared order.
+        for (Int id = VxGamepadInputID::A; id <= VxGamepadInputID::RIGHT_STICK_DIGITAL_LEFT; ++id) {
+            std::optional<String> name = VxGamepadInputID::toString(id);
+            if (!name) continue;
+            VxProperty p;
+            p.name = *name;
+            p.type = VxPropertyType::BOOL;
+            p.get = [id](void* self) { return Dynamic(static_cast<VxGamepadButtonList*>(self)->check(id)); };
+            reg.add(std::move(p));
+        }
+        return reg;
+    }();
+    return r;
+}
+
+}  // namespace vexel
