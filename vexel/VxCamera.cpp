@@ -4,14 +4,23 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
 #include "vexel/VxG.h"
 #include "vexel/VxObject.h"
 #include "vexel/VxSprite.h"
+#include "vexel/graphics/VxGraphic.h"
+#include "vexel/graphics/frames/VxFrame.h"
+#include "vexel/graphics/tile/VxDrawQuadsItem.h"
+#include "vexel/graphics/tile/VxDrawTrianglesItem.h"
+#include "vexel/graphics/tile/VxGraphicsShader.h"
 #include "vexel/math/VxMath.h"
 #include "vexel/math/VxRandom.h"
+#include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 #include "vexel/system/scaleModes/BaseScaleMode.h"
+#include "vexel/util/VxColorTransformUtil.h"
 #include "vexel/util/VxDestroyUtil.h"
 #include "vexel/util/VxValueProperties.h"
 
@@ -19,6 +28,29 @@ namespace vexel {
 
 Float VxCamera::defaultZoom = 1.0;
 Ref<VxCameraList> VxCamera::_defaultCameras;
+Ref<VxDrawQuadsItem> VxCamera::_storageTilesHead;
+Ref<VxDrawTrianglesItem> VxCamera::_storageTrianglesHead;
+
+std::vector<Float>& VxCamera::get_drawVertices() {
+    static std::vector<Float> v;
+    return v;
+}
+
+const Ref<platform::Sprite>& VxCamera::get_trianglesSprite() {
+    static const Ref<platform::Sprite> s = makeRef<platform::Sprite>();
+    return s;
+}
+
+const Ref<VxPoint>& VxCamera::get_renderPoint() {
+    static const Ref<VxPoint> p = VxPoint::get();
+    return p;
+}
+
+// The camera class's own: never returned to the pool.
+const Ref<VxRect>& VxCamera::get_renderRect() {
+    static const Ref<VxRect> r = makeRef<VxRect>();
+    return r;
+}
 
 namespace {
 // The scale mode's scale: how many window pixels one game pixel takes.
@@ -54,10 +86,19 @@ VxCamera::VxCamera(Int x_, Int y_, Int width_, Int height_, Float zoom_) {
     set_y(y_);
     set_width(width_ <= 0 ? VxG::width : width_);
     set_height(height_ <= 0 ? VxG::height : height_);
+    _flashRect.setTo(0, 0, width, height);
     flashSprite->addChild(_scrollRect);
     _scrollRect->scrollRect = platform::Rectangle();
     pixelPerfectRender = VxG::renderBlit;
-    if (!VxG::renderBlit) {
+    if (VxG::renderBlit) {
+        screen = makeRef<VxSprite>();
+        buffer = makeRef<platform::BitmapData>(width, height, true, 0);
+        screen->set_pixels(buffer);
+        screen->origin->set(0, 0);
+        _flashBitmap = makeRef<platform::Bitmap>(buffer, "auto", true);
+        _scrollRect->addChild(_flashBitmap);
+        _fill = makeRef<platform::BitmapData>(width, height, true, 0);
+    } else {
         canvas = makeRef<platform::Sprite>();
         _scrollRect->addChild(canvas);
     }
@@ -126,6 +167,7 @@ Float VxCamera::set_zoom(Float value) {
 Float VxCamera::set_alpha(Float value) {
     alpha = std::clamp(value, 0.0, 1.0);
     if (canvas) canvas->set_alpha(value);
+    if (_flashBitmap) _flashBitmap->set_alpha(value);
     return value;
 }
 
@@ -137,17 +179,23 @@ Float VxCamera::set_angle(Float value) {
 
 VxColor VxCamera::set_color(VxColor value) {
     color = value;
-    if (canvas) {
-        platform::ColorTransform t = canvas->colorTransform;
+    platform::DisplayObject* shown =
+        canvas ? static_cast<platform::DisplayObject*>(canvas.get()) : _flashBitmap.get();
+    if (shown) {
+        platform::ColorTransform t = shown->colorTransform;
         t.redMultiplier = value.get_red() / 255.0;
         t.greenMultiplier = value.get_green() / 255.0;
         t.blueMultiplier = value.get_blue() / 255.0;
-        canvas->colorTransform = t;
+        shown->colorTransform = t;
     }
     return value;
 }
 
-Bool VxCamera::set_antialiasing(Bool value) { return antialiasing = value; }
+Bool VxCamera::set_antialiasing(Bool value) {
+    antialiasing = value;
+    if (_flashBitmap) _flashBitmap->smoothing = value;
+    return value;
+}
 
 Bool VxCamera::set_visible(Bool value) {
     if (flashSprite) flashSprite->visible = value;
@@ -173,6 +221,13 @@ void VxCamera::setScale(Float sx, Float sy) {
     scaleY = sy;
     totalScaleX = scaleX * scaleModeX();
     totalScaleY = scaleY * scaleModeY();
+    if (VxG::renderBlit) {
+        updateBlitMatrix();
+        if (_flashBitmap) {
+            _flashBitmap->set_scaleX(_useBlitMatrix ? initialZoom * scaleModeX() : totalScaleX);
+            _flashBitmap->set_scaleY(_useBlitMatrix ? initialZoom * scaleModeY() : totalScaleY);
+        }
+    }
     calcMarginX();
     calcMarginY();
     updateScrollRect();
@@ -449,7 +504,11 @@ void VxCamera::drawFX() {
         Float a = c.get_alpha();
         if (a == 0) a = 255;
         const Float strength = a * effectAlpha;
-        fill(c.to24Bit(), true, strength / 255.0);
+        if (VxG::renderBlit)
+            fill(VxColor(static_cast<uint32_t>(std::clamp(num::toInt(strength), 0, 255)) << 24 |
+                         c.to24Bit().value));
+        else
+            fill(c.to24Bit(), true, strength / 255.0);
     };
     overlay(_fxFlashColor, _fxFlashAlpha);
     overlay(_fxFadeColor, _fxFadeAlpha);
@@ -473,11 +532,260 @@ void VxCamera::update(Float elapsed) {
     updateShake(elapsed);
 }
 
-void VxCamera::checkResize() {}
+// [SECTION] Draw stack
 
-void VxCamera::clearDrawStack() {}
+VxDrawQuadsItem* VxCamera::startQuadBatch(VxGraphic* graphic, Bool colored, Bool hasColorOffsets,
+                                          const Blend& blend, Bool smooth, VxGraphicsShader* shader) {
+    const Int blendInt = VxDrawBaseItem::blendToInt(blend);
+    if (_currentDrawItem && _currentDrawItem->type == VxDrawItemType::TILES && _headTiles) {
+        VxDrawQuadsItem& head = *_headTiles;
+        if (head.graphics.get() == graphic && head.colored == colored &&
+            head.hasColorOffsets == hasColorOffsets && head.blending == blendInt && head.blend == blend &&
+            head.antialiasing == smooth && head.shader.get() == shader)
+            return _headTiles.get();
+    }
+    Ref<VxDrawQuadsItem> item;
+    if (_storageTilesHead) {
+        item = _storageTilesHead;
+        Ref<VxDrawQuadsItem> rest = item->nextTyped;
+        item->reset();
+        _storageTilesHead = std::move(rest);
+    } else {
+        item = makeRef<VxDrawQuadsItem>();
+    }
+    item->graphics = graphic;
+    item->colored = colored;
+    item->antialiasing = smooth;
+    item->hasColorOffsets = hasColorOffsets;
+    item->blending = blendInt;
+    item->blend = blend;
+    item->shader = shader;
 
-void VxCamera::fill(VxColor fillColor, Bool, Float fxAlpha, platform::Graphics* graphics) {
+    item->nextTyped = std::move(_headTiles);
+    _headTiles = item;
+    if (!_headOfDrawStack) _headOfDrawStack = item;
+    if (_currentDrawItem) _currentDrawItem->next = item;
+    _currentDrawItem = item;
+    return item.get();
+}
+
+VxDrawTrianglesItem* VxCamera::startTrianglesBatch(VxGraphic* graphic, Bool smoothing, Bool isColored,
+                                                   const Blend& blend, std::optional<Bool> hasColorOffsets,
+                                                   VxGraphicsShader* shader) {
+    if (_currentDrawItem && _currentDrawItem->type == VxDrawItemType::TRIANGLES && _headTriangles) {
+        const VxDrawTrianglesItem& head = *_headTriangles;
+        if (head.graphics.get() == graphic && head.antialiasing == smoothing && head.colored == isColored &&
+            head.blending == 0 && hasColorOffsets && head.hasColorOffsets == *hasColorOffsets)
+            return _headTriangles.get();
+    }
+    return getNewDrawTrianglesItem(graphic, smoothing, isColored, blend, hasColorOffsets, shader);
+}
+
+VxDrawTrianglesItem* VxCamera::getNewDrawTrianglesItem(VxGraphic* graphic, Bool smoothing, Bool isColored,
+                                                       const Blend&, std::optional<Bool> hasColorOffsets,
+                                                       VxGraphicsShader*) {
+    Ref<VxDrawTrianglesItem> item;
+    if (_storageTrianglesHead) {
+        item = _storageTrianglesHead;
+        Ref<VxDrawTrianglesItem> rest = item->nextTyped;
+        item->reset();
+        _storageTrianglesHead = std::move(rest);
+    } else {
+        item = makeRef<VxDrawTrianglesItem>();
+    }
+    item->graphics = graphic;
+    item->antialiasing = smoothing;
+    item->colored = isColored;
+    item->blending = 0;
+    item->hasColorOffsets = hasColorOffsets.value_or(false);
+
+    item->nextTyped = std::move(_headTriangles);
+    _headTriangles = item;
+    if (!_headOfDrawStack) _headOfDrawStack = item;
+    if (_currentDrawItem) _currentDrawItem->next = item;
+    _currentDrawItem = item;
+    return item.get();
+}
+
+void VxCamera::drawPixels(VxFrame* frame, platform::BitmapData* pixels, const VxMatrix& matrix,
+                          const platform::ColorTransform* transform, const Blend& blend, Bool smoothing,
+                          VxGraphicsShader* shader) {
+    if (VxG::renderBlit) {
+        if (!pixels || !buffer) return;
+        _helperMatrix.copyFrom(matrix);
+        if (_useBlitMatrix) {
+            _helperMatrix.concat(_blitMatrix);
+            buffer->draw(pixels, &_helperMatrix, nullptr, platform::BlendMode::NORMAL, nullptr,
+                         smoothing || antialiasing);
+        } else {
+            _helperMatrix.translate(-viewMarginX, -viewMarginY);
+            buffer->draw(pixels, &_helperMatrix, nullptr, blend.value_or(platform::BlendMode::NORMAL),
+                         nullptr, smoothing || antialiasing);
+        }
+        return;
+    }
+    VxGraphic* graphic = frame ? frame->parent.get() : nullptr;
+    if (!graphic) return;
+    const Bool isColored = transform && VxColorTransformUtil::hasRGBMultipliers(*transform);
+    const Bool hasColorOffsets = transform && VxColorTransformUtil::hasRGBAOffsets(*transform);
+    startQuadBatch(graphic, isColored, hasColorOffsets, blend, smoothing, shader)
+        ->addQuad(frame, matrix, transform);
+}
+
+void VxCamera::copyPixels(VxFrame* frame, platform::BitmapData* pixels, const platform::Rectangle* sourceRect,
+                          const platform::Point& destPoint, const platform::ColorTransform* transform,
+                          const Blend& blend, Bool smoothing, VxGraphicsShader* shader) {
+    if (VxG::renderBlit) {
+        if (!buffer) return;
+        if (pixels) {
+            if (_useBlitMatrix) {
+                _helperMatrix.identity();
+                _helperMatrix.translate(destPoint.x, destPoint.y);
+                _helperMatrix.concat(_blitMatrix);
+                buffer->draw(pixels, &_helperMatrix, nullptr, platform::BlendMode::NORMAL, nullptr,
+                             smoothing || antialiasing);
+            } else {
+                _helperPoint.x = destPoint.x - num::toInt(viewMarginX);
+                _helperPoint.y = destPoint.y - num::toInt(viewMarginY);
+                buffer->copyPixels(pixels, sourceRect ? *sourceRect : pixels->get_rect(), _helperPoint,
+                                   nullptr, nullptr, true);
+            }
+        } else if (frame) {
+            frame->paint(buffer, &destPoint, true);
+        }
+        return;
+    }
+    VxGraphic* graphic = frame ? frame->parent.get() : nullptr;
+    if (!graphic) return;
+    _helperMatrix.identity();
+    _helperMatrix.translate(destPoint.x + frame->offset->x, destPoint.y + frame->offset->y);
+    const Bool isColored = transform && VxColorTransformUtil::hasRGBMultipliers(*transform);
+    const Bool hasColorOffsets = transform && VxColorTransformUtil::hasRGBAOffsets(*transform);
+    startQuadBatch(graphic, isColored, hasColorOffsets, blend, smoothing, shader)
+        ->addQuad(frame, _helperMatrix, transform);
+}
+
+void VxCamera::drawTriangles(VxGraphic* graphic, const std::vector<Float>& vertices,
+                             const std::vector<Int>& indices, const std::vector<Float>& uvtData,
+                             const std::vector<Int>* colors, const Ref<VxPoint>& position, const Blend& blend,
+                             Bool repeat, Bool smoothing, const platform::ColorTransform* transform,
+                             VxGraphicsShader* shader) {
+    if (!graphic) {
+        if (position) position->putWeak();
+        return;
+    }
+    if (VxG::renderBlit) {
+        const VxPoint& pos = position ? *position : *get_renderPoint()->set(0, 0);
+        std::vector<Float>& drawn = get_drawVertices();
+        VxRect& box = *get_renderRect();
+        _bounds->set(0, 0, width, height);
+        box.set(0, 0, 0, 0);
+        drawn.clear();
+        const size_t n = vertices.size() & ~size_t(1);
+        for (size_t i = 0; i < n; i += 2) {
+            const Float vx = pos.x + vertices[i], vy = pos.y + vertices[i + 1];
+            drawn.push_back(vx);
+            drawn.push_back(vy);
+            if (i == 0)
+                box.set(vx, vy, 0, 0);
+            else
+                VxDrawTrianglesItem::inflateBounds(box, vx, vy);
+        }
+        if (position) position->putWeak();
+        const Bool overlaps = _bounds->x < box.x + box.width && _bounds->x + _bounds->width > box.x &&
+                              _bounds->y < box.y + box.height && _bounds->y + _bounds->height > box.y;
+        if (!overlaps || !buffer || !graphic->bitmap) {
+            drawn.clear();
+            return;
+        }
+        platform::Graphics& g = *get_trianglesSprite()->get_graphics();
+        g.clear();
+        g.beginBitmapFill(graphic->bitmap, nullptr, repeat, smoothing);
+        g.drawTriangles(drawn, &indices, &uvtData);
+        g.endFill();
+        if (_useBlitMatrix) {
+            _helperMatrix.copyFrom(_blitMatrix);
+        } else {
+            _helperMatrix.identity();
+            _helperMatrix.translate(-viewMarginX, -viewMarginY);
+        }
+        buffer->draw(get_trianglesSprite(), &_helperMatrix);
+        return;
+    }
+    _bounds->set(0, 0, width, height);
+    const Bool isColored =
+        (colors && !colors->empty()) || (transform && VxColorTransformUtil::hasRGBMultipliers(*transform));
+    const Bool hasColorOffsets = transform && VxColorTransformUtil::hasRGBAOffsets(*transform);
+    startTrianglesBatch(graphic, smoothing, isColored, blend, hasColorOffsets, shader)
+        ->addTriangles(vertices, indices, uvtData, colors, position, _bounds);
+}
+
+void VxCamera::clearDrawStack() {
+    Ref<VxDrawQuadsItem> quads = std::move(_headTiles);
+    while (quads) {
+        Ref<VxDrawQuadsItem> rest = quads->nextTyped;
+        quads->reset();
+        quads->nextTyped = std::move(_storageTilesHead);
+        _storageTilesHead = quads;
+        quads = std::move(rest);
+    }
+    Ref<VxDrawTrianglesItem> triangles = std::move(_headTriangles);
+    while (triangles) {
+        Ref<VxDrawTrianglesItem> rest = triangles->nextTyped;
+        triangles->reset();
+        triangles->nextTyped = std::move(_storageTrianglesHead);
+        _storageTrianglesHead = triangles;
+        triangles = std::move(rest);
+    }
+    _currentDrawItem = nullptr;
+    _headOfDrawStack = nullptr;
+    _headTiles = nullptr;
+    _headTriangles = nullptr;
+}
+
+void VxCamera::render() {
+    for (VxDrawBaseItem* item = _headOfDrawStack.get(); item; item = item->next.get()) item->render(this);
+}
+
+// [SECTION] Blit method
+
+void VxCamera::checkResize() {
+    if (!VxG::renderBlit || !buffer) return;
+    if (width != buffer->get_width() || height != buffer->get_height()) {
+        Ref<VxGraphic> old = screen ? screen->graphic : nullptr;
+        buffer = makeRef<platform::BitmapData>(width, height, true, 0);
+        if (screen) {
+            screen->set_pixels(buffer);
+            screen->origin->set(0, 0);
+        }
+        if (_flashBitmap) _flashBitmap->bitmapData = buffer;
+        _flashRect.width = width;
+        _flashRect.height = height;
+        if (_fill) _fill->dispose();
+        _fill = makeRef<platform::BitmapData>(width, height, true, 0);
+        if (VxG::bitmap && old && old->key) VxG::bitmap->removeIfNoUse(old);
+    }
+    updateBlitMatrix();
+}
+
+void VxCamera::updateBlitMatrix() {
+    _blitMatrix.identity();
+    _blitMatrix.translate(-viewMarginX, -viewMarginY);
+    _blitMatrix.scale(scaleX, scaleY);
+    _useBlitMatrix = scaleX < initialZoom || scaleY < initialZoom;
+}
+
+void VxCamera::fill(VxColor fillColor, Bool blendAlpha, Float fxAlpha, platform::Graphics* graphics) {
+    if (VxG::renderBlit) {
+        if (!buffer) return;
+        if (blendAlpha && _fill) {
+            _fill->fillRect(_flashRect, fillColor.value);
+            buffer->copyPixels(_fill, _flashRect, _flashPoint, nullptr, nullptr, true);
+        } else {
+            buffer->fillRect(_flashRect, fillColor.value);
+        }
+        return;
+    }
     if (fxAlpha == 0) return;
     if (!graphics) {
         if (!canvas) return;
@@ -488,8 +796,6 @@ void VxCamera::fill(VxColor fillColor, Bool, Float fxAlpha, platform::Graphics* 
                        height - 2 * viewMarginY + 2);
     graphics->endFill();
 }
-
-void VxCamera::render() {}
 
 void VxCamera::updateCanvas() {
     if (!canvas || !flashSprite) return;
@@ -529,9 +835,28 @@ platform::DisplayObject* VxCamera::transformObject(platform::DisplayObject* obje
     return object;
 }
 
-const Ref<VxRect>& VxCamera::transformRect(const Ref<VxRect>& rect) { return rect; }
-const Ref<VxPoint>& VxCamera::transformPoint(const Ref<VxPoint>& point) { return point; }
-const Ref<VxPoint>& VxCamera::transformVector(const Ref<VxPoint>& point) { return point; }
+const Ref<VxRect>& VxCamera::transformRect(const Ref<VxRect>& rect) {
+    if (VxG::renderBlit && rect) {
+        rect->x -= viewMarginX;
+        rect->y -= viewMarginY;
+        if (_useBlitMatrix)
+            rect->set(rect->x * zoom, rect->y * zoom, rect->width * zoom, rect->height * zoom);
+    }
+    return rect;
+}
+
+const Ref<VxPoint>& VxCamera::transformPoint(const Ref<VxPoint>& point) {
+    if (VxG::renderBlit && point) {
+        point->subtract(viewMarginX, viewMarginY);
+        if (_useBlitMatrix) point->scale(zoom);
+    }
+    return point;
+}
+
+const Ref<VxPoint>& VxCamera::transformVector(const Ref<VxPoint>& point) {
+    if (VxG::renderBlit && point && _useBlitMatrix) point->scale(zoom);
+    return point;
+}
 
 void VxCamera::updateFlashOffset() {
     if (!_flashOffset) return;
@@ -555,6 +880,10 @@ void VxCamera::updateScrollRect() {
 }
 
 void VxCamera::updateInternalSpritePositions() {
+    if (_flashBitmap) {
+        _flashBitmap->set_x(0);
+        _flashBitmap->set_y(0);
+    }
     if (!canvas) return;
     canvas->set_x(-0.5 * width * (scaleX - initialZoom) * scaleModeX());
     canvas->set_y(-0.5 * height * (scaleY - initialZoom) * scaleModeY());
@@ -564,12 +893,19 @@ void VxCamera::updateInternalSpritePositions() {
 
 void VxCamera::destroy() {
     if (flashSprite && _scrollRect) flashSprite->removeChild(_scrollRect.get());
+    if (_flashBitmap) {
+        if (_scrollRect) _scrollRect->removeChild(_flashBitmap.get());
+        _flashBitmap = nullptr;
+    }
+    if (screen) screen = VxDestroyUtil::destroy(std::move(screen));
+    buffer = nullptr;
+    if (_fill) _fill = VxDestroyUtil::dispose(std::move(_fill));
     if (canvas) {
         if (_scrollRect) _scrollRect->removeChild(canvas.get());
         while (canvas->get_numChildren() > 0) canvas->removeChildAt(0);
         canvas = nullptr;
-        clearDrawStack();
     }
+    if (_headOfDrawStack) clearDrawStack();
     _bounds = nullptr;
     scroll = VxDestroyUtil::put(std::move(scroll));
     targetOffset = VxDestroyUtil::put(std::move(targetOffset));

@@ -2,6 +2,12 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
+
+#include "platform/display/BlendMode.h"
+#include "platform/geom/ColorTransform.h"
+#include "platform/geom/Point.h"
+#include "platform/geom/Rectangle.h"
 
 #include "vexel/VxBasic.h"
 #include "vexel/VxCameraFilters.h"
@@ -14,6 +20,8 @@
 #include "vexel/util/VxColor.h"
 
 namespace platform {
+class Bitmap;
+class BitmapData;
 class DisplayObject;
 class Sprite;
 class Graphics;
@@ -21,20 +29,31 @@ class Graphics;
 
 namespace vexel {
 
+class VxDrawBaseItem;
+class VxDrawQuadsItem;
+class VxDrawTrianglesItem;
+class VxFrame;
+class VxGraphic;
+class VxGraphicsShader;
 class VxObject;
+class VxSprite;
 
 // A view onto the game world: a rectangle of the window, the world position it looks at
 // (scroll), a zoom, optional scroll bounds and a follow behaviour that moves the scroll
 // toward a target each update; flash, fade and shake effects drawn over it.
 //
 // In the display list a camera is a root sprite (flashSprite) holding a clipping sprite
-// (_scrollRect) that holds the canvas every draw of the frame goes into (tile method).
+// (_scrollRect). In the tile render method that holds the canvas, and sprites drawn on the
+// camera add quads to its draw stack: batch items that join only with the last item, and
+// that render into the canvas's command list when the camera renders. In the blit method
+// the clipping sprite shows a bitmap (buffer) that every draw paints into at once.
 //
 // The camera keeps a reference to its target; destroy drops it.
 class VxCamera : public VxBasic {
     VX_PROPERTIES(VxCamera)
 public:
     using Callback = std::function<void()>;
+    using Blend = std::optional<platform::BlendMode>;
 
     // The zoom of cameras made without one; VxG.init sets it.
     static Float defaultZoom;
@@ -122,6 +141,37 @@ public:
     VxMatrix _helperMatrix;
     // (0, 0, width, height), against which triangles are culled.
     Ref<VxRect> _bounds;
+
+    // [SECTION] Draw stack (tile method)
+
+    // The items of this frame in the order they were added, chained through next.
+    Ref<VxDrawBaseItem> _headOfDrawStack;
+    // The last item added: the only one a new draw may join.
+    Ref<VxDrawBaseItem> _currentDrawItem;
+    // The newest item of each kind, chained newest first through nextTyped.
+    Ref<VxDrawQuadsItem> _headTiles;
+    Ref<VxDrawTrianglesItem> _headTriangles;
+    // Free lists shared by all cameras, chained through nextTyped.
+    static Ref<VxDrawQuadsItem> _storageTilesHead;
+    static Ref<VxDrawTrianglesItem> _storageTrianglesHead;
+
+    // [SECTION] Blit method
+
+    // The camera's picture, width by height.
+    Ref<platform::BitmapData> buffer;
+    // A sprite whose pixels are the buffer.
+    Ref<VxSprite> screen;
+    Ref<platform::Bitmap> _flashBitmap;
+    Ref<platform::BitmapData> _fill;
+    platform::Rectangle _flashRect;
+    platform::Point _flashPoint;
+    platform::Point _helperPoint;
+    VxMatrix _blitMatrix;
+    Bool _useBlitMatrix = false;
+    static std::vector<Float>& get_drawVertices();
+    static const Ref<platform::Sprite>& get_trianglesSprite();
+    static const Ref<VxPoint>& get_renderPoint();
+    static const Ref<VxRect>& get_renderRect();
 
     // [SECTION] Effects
 
@@ -235,14 +285,51 @@ public:
 
     // Follow, effects, the display objects, shake.
     void update(Float elapsed) override;
-    // The blit method's buffer check; nothing to do in the tile method.
-    void checkResize();
+
+    // The quad item to add to: the last item when it is a quad item of this graphic with
+    // the same flags, blend, smoothing and shader, else a new one pushed on the stack.
+    VxDrawQuadsItem* startQuadBatch(VxGraphic* graphic, Bool colored, Bool hasColorOffsets = false,
+                                    const Blend& blend = std::nullopt, Bool smooth = false,
+                                    VxGraphicsShader* shader = nullptr);
+    // The same for triangles; a draw that passes no hasColorOffsets never joins.
+    VxDrawTrianglesItem* startTrianglesBatch(VxGraphic* graphic, Bool smoothing = false,
+                                             Bool isColored = false, const Blend& blend = std::nullopt,
+                                             std::optional<Bool> hasColorOffsets = std::nullopt,
+                                             VxGraphicsShader* shader = nullptr);
+    VxDrawTrianglesItem* getNewDrawTrianglesItem(VxGraphic* graphic, Bool smoothing = false,
+                                                 Bool isColored = false, const Blend& blend = std::nullopt,
+                                                 std::optional<Bool> hasColorOffsets = std::nullopt,
+                                                 VxGraphicsShader* shader = nullptr);
+    // One frame through the matrix: a quad of the frame's graphic (tile), or the pixels
+    // drawn into the buffer (blit).
+    void drawPixels(VxFrame* frame, platform::BitmapData* pixels, const VxMatrix& matrix,
+                    const platform::ColorTransform* transform = nullptr, const Blend& blend = std::nullopt,
+                    Bool smoothing = false, VxGraphicsShader* shader = nullptr);
+    // One frame moved to the point.
+    void copyPixels(VxFrame* frame, platform::BitmapData* pixels, const platform::Rectangle* sourceRect,
+                    const platform::Point& destPoint, const platform::ColorTransform* transform = nullptr,
+                    const Blend& blend = std::nullopt, Bool smoothing = false,
+                    VxGraphicsShader* shader = nullptr);
+    // Textured triangles in camera space, moved by position (the origin when null; put
+    // back when weak); dropped when they lie wholly outside the camera.
+    void drawTriangles(VxGraphic* graphic, const std::vector<Float>& vertices,
+                       const std::vector<Int>& indices, const std::vector<Float>& uvtData,
+                       const std::vector<Int>* colors = nullptr, const Ref<VxPoint>& position = nullptr,
+                       const Blend& blend = std::nullopt, Bool repeat = false, Bool smoothing = false,
+                       const platform::ColorTransform* transform = nullptr,
+                       VxGraphicsShader* shader = nullptr);
+    // Every item of the stack back to its free list.
     void clearDrawStack();
-    // Tile method: a filled rectangle over the view, one unit larger on every side;
-    // nothing when the effect alpha is 0.
+    // Every item renders into the canvas, in the order they were added.
+    void render();
+    // Blit method: a new buffer when the size changed, and the blit matrix.
+    void checkResize();
+    void updateBlitMatrix();
+    // Fills the view with a colour. Tile: a rectangle one unit larger than the view on
+    // every side (nothing when fxAlpha is 0). Blit: blended over the buffer, or replacing
+    // it without blendAlpha.
     void fill(VxColor color, Bool blendAlpha = true, Float fxAlpha = 1.0,
               platform::Graphics* graphics = nullptr);
-    void render();
     // Stores the list itself.
     void setFilters(const Ref<VxCameraFilters>& filters) { _filters = filters; }
     void updateCanvas();
@@ -250,7 +337,8 @@ public:
     static VxMatrix& skewMatrix(VxMatrix& matrix, Float skewX = 0, Float skewY = 0);
     // Places a display object of the world as this camera shows it.
     platform::DisplayObject* transformObject(platform::DisplayObject* object);
-    // The tile method leaves the rectangle as it is.
+    // World-minus-scroll coordinates into the buffer (blit method); the tile method leaves
+    // them as they are.
     const Ref<VxRect>& transformRect(const Ref<VxRect>& rect);
     const Ref<VxPoint>& transformPoint(const Ref<VxPoint>& point);
     const Ref<VxPoint>& transformVector(const Ref<VxPoint>& point);

@@ -8,6 +8,7 @@
 #include "platform/display/Stage.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
+#include "vexel/graphics/tile/VxDrawBaseItem.h"
 #include "vexel/input/VxSwipe.h"
 #include "vexel/system/VxSplash.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
@@ -145,6 +146,7 @@ void VxGame::updateInput() { VxG::inputs->update(); }
 
 void VxGame::draw() {
     if (!_state || !_state->visible || !_state->exists) return;
+    if (VxG::renderTile) VxDrawBaseItem::drawCalls = 0;
     VxG::signals->preDraw.dispatch();
     VxG::cameras->lock();
     VxG::plugins->draw();

@@ -2,22 +2,55 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
+#include "vexel/animation/VxAnimationController.h"
+#include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/frames/VxFrame.h"
 #include "vexel/graphics/frames/VxFramesCollection.h"
+#include "vexel/graphics/frames/VxImageFrame.h"
+#include "vexel/graphics/frames/VxTileFrames.h"
+#include "vexel/graphics/tile/VxGraphicsShader.h"
+#include "vexel/system/frontEnds/BitmapFrontEnd.h"
+#include "vexel/util/LabelValuePair.h"
+#include "vexel/util/VxBitmapDataUtil.h"
 #include "vexel/util/VxDestroyUtil.h"
+#include "vexel/util/VxStringUtil.h"
 #include "vexel/util/VxValueProperties.h"
 
 namespace vexel {
 
-VxSprite::VxSprite(Float x_, Float y_) : VxObject(x_, y_) { initSpriteVars(); }
+namespace {
+// A tile grid of the graphic; the size point goes back to its pool unless the new
+// collection took it.
+Ref<VxTileFrames> tilesOf(const Ref<VxGraphic>& graphic, Float width, Float height) {
+    Ref<VxPoint> size = VxPoint::get(width, height);
+    Ref<VxTileFrames> tiles = VxTileFrames::fromGraphic(graphic, size);
+    if (!tiles || tiles->tileSize != size) size->put();
+    return tiles;
+}
+}  // namespace
+
+// [SECTION] Construction
+
+VxSprite::VxSprite(Float x_, Float y_, const VxGraphicAsset& simpleGraphic) : VxObject(x_, y_) {
+    initSpriteVars();
+    set_useFramePixels(VxG::renderBlit);
+    if (!simpleGraphic.isNull()) VxSprite::loadGraphic(simpleGraphic);
+}
 
 VxSprite::VxSprite(SkipInitVars tag, Float x_, Float y_) : VxObject(tag, x_, y_, 0, 0) {}
 
 VxSprite::~VxSprite() {
-    for (Ref<VxPoint>* p : {&offset, &origin, &scale}) *p = VxDestroyUtil::put(std::move(*p));
+    // A sprite that goes without destroy still gives back its graphic and its points.
+    if (graphic) {
+        Ref<VxGraphic> old = std::move(graphic);
+        old->set_useCount(old->get_useCount() - 1);
+    }
+    for (Ref<VxPoint>* p : {&offset, &origin, &scale, &_halfSize}) *p = VxDestroyUtil::put(std::move(*p));
+    if (animation) animation->destroy();
 }
 
 void VxSprite::initVars() {
@@ -30,61 +63,327 @@ void VxSprite::initSpriteVars() {
     offset = VxPoint::get();
     origin = VxPoint::get();
     scale = VxPoint::get(1, 1);
+    _halfSize = VxPoint::get();
+    _matrix.identity();
     colorTransform = std::make_unique<platform::ColorTransform>();
-    updateColorTransform();
 }
 
-void VxSprite::draw() {}
+// [SECTION] Graphic and frames
 
-void VxSprite::destroy() {
-    VxObject::destroy();
-    if (animation) animation->destroy();
-    animation = nullptr;
-    for (Ref<VxPoint>* p : {&offset, &origin, &scale}) *p = VxDestroyUtil::put(std::move(*p));
-    colorTransform.reset();
-    set_blend(std::nullopt);
-    set_frames(nullptr);
-    if (_frame) _frame->destroy();
-    _frame = nullptr;
+VxSprite* VxSprite::loadGraphic(const VxGraphicAsset& source, Bool animated, Int width_, Int height_,
+                                Bool unique, std::optional<String> key) {
+    if (!VxG::bitmap) return this;
+    Ref<VxGraphic> graph = VxG::bitmap->add(source, unique, std::move(key));
+    if (!graph) return this;
+    if (width_ == 0) width_ = animated ? std::min(graph->width, graph->height) : graph->width;
+    if (!animated) {
+        set_frames(graph->get_imageFrame());
+    } else {
+        if (height_ == 0) height_ = std::min(width_, graph->height);
+        set_frames(tilesOf(graph, width_, height_));
+    }
+    return this;
 }
 
-// [SECTION] Frames and animation
+VxSprite* VxSprite::makeGraphic(Int width_, Int height_, uint32_t color_, Bool unique,
+                                std::optional<String> key) {
+    if (!VxG::bitmap) return this;
+    Ref<VxGraphic> graph = VxG::bitmap->create(width_, height_, color_, unique, std::move(key));
+    if (graph) set_frames(graph->get_imageFrame());
+    return this;
+}
 
-Ref<VxFramesCollection> VxSprite::set_frames(Ref<VxFramesCollection> value) {
+VxSprite* VxSprite::loadGraphicFromSprite(VxSprite* sprite) {
+    if (!sprite) return this;
+    set_frames(sprite->frames);
+    bakedRotationAngle = sprite->bakedRotationAngle;
+    if (bakedRotationAngle > 0) {
+        set_width(sprite->width);
+        set_height(sprite->height);
+        centerOffsets();
+    }
+    antialiasing = sprite->antialiasing;
+    if (animation) animation->copyFrom(sprite->animation.get());
+    graphicLoaded();
+    set_clipRect(sprite->clipRect);
+    return this;
+}
+
+VxSprite* VxSprite::loadRotatedGraphic(const VxGraphicAsset& source, Int rotations, Int frameIndex,
+                                       Bool antialiasing_, Bool autoBuffer, std::optional<String> key) {
+    if (!VxG::bitmap) return this;
+    Ref<VxGraphic> brushGraphic = VxG::bitmap->add(source, false, std::move(key));
+    if (!brushGraphic || !brushGraphic->bitmap) return this;
+    Ref<platform::BitmapData> brush = brushGraphic->bitmap;
+    String sheetKey = brushGraphic->key ? *brushGraphic->key : String();
+
+    if (frameIndex >= 0) {
+        const Int size = brush->get_height();
+        const Int count = size > 0 ? brush->get_width() / size : 0;
+        // A strip narrower than it is tall holds no square frame to pick.
+        if (count == 0)
+            throw Error("Cannot load a rotated frame from a strip of " + num::toString(brush->get_width()) +
+                        " by " + num::toString(size) + " pixels: it holds no square frame.");
+        if (frameIndex >= count) frameIndex %= count;
+        sheetKey += ":" + num::toString(frameIndex);
+        Ref<platform::BitmapData> full = brush;
+        brush = makeRef<platform::BitmapData>(size, size, true, 0);
+        _flashRect.setTo(frameIndex * size, 0, size, size);
+        brush->copyPixels(full, _flashRect, _flashPointZero);
+    }
+    sheetKey += ":" + num::toString(rotations) + ":" + (autoBuffer ? "true" : "false");
+
+    Ref<VxGraphic> sheet = VxG::bitmap->get(sheetKey);
+    if (!sheet)
+        sheet = VxGraphic::fromBitmapData(
+            VxBitmapDataUtil::generateRotations(brush, rotations, antialiasing_, autoBuffer), false,
+            sheetKey);
+    Int tile = std::max(brush->get_width(), brush->get_height());
+    if (autoBuffer) tile = num::toInt(tile * 1.5);
+    set_frames(tilesOf(sheet, tile, tile));
+    if (autoBuffer) {
+        set_width(brush->get_width());
+        set_height(brush->get_height());
+        centerOffsets();
+    }
+    bakedRotationAngle = 360.0 / rotations;
+    if (animation) animation->createPrerotated();
+    return this;
+}
+
+VxSprite* VxSprite::loadRotatedFrame(const Ref<VxFrame>& source, Int rotations, Bool antialiasing_,
+                                     Bool autoBuffer) {
+    if (!source || !VxG::bitmap) return this;
+    VxGraphic* parent = source->parent.get();
+    String key = parent && parent->key ? *parent->key : String("null");
+    if (source->name) {
+        key += ":" + *source->name;
+    } else {
+        const VxRect* r = source->frame.get();
+        key += ":" + VxStringUtil::getDebugString({LabelValuePair::weak("x", r ? r->x : 0.0),
+                                                   LabelValuePair::weak("y", r ? r->y : 0.0),
+                                                   LabelValuePair::weak("w", r ? r->width : 0.0),
+                                                   LabelValuePair::weak("h", r ? r->height : 0.0)});
+    }
+    Ref<VxGraphic> rotated = VxG::bitmap->get(key);
+    if (!rotated) rotated = VxGraphic::fromBitmapData(source->paint(), false, key);
+    return loadRotatedGraphic(rotated, rotations, -1, antialiasing_, autoBuffer);
+}
+
+VxSprite* VxSprite::setFrames(const Ref<VxFramesCollection>& frames_, Bool saveAnimations) {
+    if (!saveAnimations || !animation) {
+        set_frames(frames_);
+        return this;
+    }
+    // The map is taken out so that the frames setter's destroyAnimations keeps it.
+    std::unique_ptr<VxAnimationController::AnimationMap> kept = std::move(animation->_animations);
+    const Int index = animation->frameIndex;
+    std::optional<String> playing;
+    Bool reversed = false;
+    Int curFrame = 0;
+    if (VxAnimation* current = animation->get_curAnim()) {
+        playing = current->name;
+        reversed = current->reversed;
+        curFrame = current->curFrame;
+    }
+    set_frames(frames_);
+    set_frame(frames_ ? frames_->getByIndex(index) : nullptr);
+    if (animation) {
+        if (kept) animation->_animations = std::move(kept);
+        if (playing) animation->play(playing, false, reversed, curFrame);
+    }
+    return this;
+}
+
+Ref<VxFramesCollection> VxSprite::set_frames(const Ref<VxFramesCollection>& value) {
     if (animation) animation->destroyAnimations();
     if (value) {
+        set_graphic(value->parent.lock());
         frames = value;
-        set_frame(frames->frames.empty() ? nullptr : frames->frames.front());
-        numFrames = frames->get_numFrames();
+        set_frame(value->getByIndex(0));
+        numFrames = value->get_numFrames();
+        resetHelpers();
         bakedRotationAngle = 0;
         if (animation) animation->set_frameIndex(0);
+        graphicLoaded();
     } else {
         frames = nullptr;
-        frame = nullptr;
+        set_frame(nullptr);
+        set_graphic(nullptr);
     }
-    return value;
+    return frames;
 }
 
-Ref<VxFrame> VxSprite::set_frame(Ref<VxFrame> value) {
-    frame = std::move(value);
-    if (frame) {
+Ref<VxFrame> VxSprite::set_frame(const Ref<VxFrame>& value) {
+    frame = value;
+    if (value) {
         resetFrameSize();
         dirty = true;
-    } else if (frames && numFrames > 0 && !frames->frames.empty()) {
-        frame = frames->frames.front();
+    } else if (frames && frames->get_numFrames() > 0 && numFrames > 0) {
+        frame = frames->getByIndex(0);
         dirty = true;
     } else {
         return nullptr;
     }
-    _frame = frame->copyTo(_frame);
+    if (VxG::renderTile && _frameGraphic) _frameGraphic = VxDestroyUtil::destroy(std::move(_frameGraphic));
+    if (frame) _frame = clipRect ? frame->clipTo(clipRect, _frame) : frame->copyTo(_frame);
     return frame;
 }
 
+Ref<VxGraphic> VxSprite::set_graphic(const Ref<VxGraphic>& value) {
+    if (value == graphic) return graphic;
+    if (value) value->set_useCount(value->get_useCount() + 1);
+    Ref<VxGraphic> old = std::move(graphic);
+    if (old) old->set_useCount(old->get_useCount() - 1);
+    graphic = value;
+    return graphic;
+}
+
+void VxSprite::resetFrame() { set_frame(frame); }
+
+void VxSprite::checkEmptyFrame() {
+    if (!_frame) loadGraphic(DEFAULT_GRAPHIC);
+}
+
+Ref<VxSprite> VxSprite::clone() {
+    Ref<VxSprite> copy = makeRef<VxSprite>();
+    copy->loadGraphicFromSprite(this);
+    return copy;
+}
+
+// [SECTION] Geometry
+
+void VxSprite::resetHelpers() {
+    resetFrameSize();
+    resetSizeFromFrame();
+    _flashRect2.x = 0;
+    _flashRect2.y = 0;
+    if (graphic) {
+        _flashRect2.width = graphic->width;
+        _flashRect2.height = graphic->height;
+    }
+    centerOrigin();
+    if (VxG::renderBlit) {
+        dirty = true;
+        updateFramePixels();
+    }
+}
+
 void VxSprite::resetFrameSize() {
-    if (!frame) return;
+    // A frame whose graphic was destroyed has no source size left.
+    if (!frame || !frame->sourceSize) return;
     frameWidth = num::toInt(frame->sourceSize->x);
     frameHeight = num::toInt(frame->sourceSize->y);
+    if (_halfSize) _halfSize->set(frameWidth * 0.5, frameHeight * 0.5);
+    resetSize();
 }
+
+void VxSprite::resetSize() { _flashRect.setTo(0, 0, frameWidth, frameHeight); }
+
+void VxSprite::resetSizeFromFrame() {
+    set_width(frameWidth);
+    set_height(frameHeight);
+}
+
+void VxSprite::updateHitbox() {
+    set_width(std::abs(scale->x) * frameWidth);
+    set_height(std::abs(scale->y) * frameHeight);
+    offset->set(-0.5 * (get_width() - frameWidth), -0.5 * (get_height() - frameHeight));
+    centerOrigin();
+}
+
+void VxSprite::setGraphicSize(Int width_, Int height_) {
+    if (width_ <= 0 && height_ <= 0) return;
+    const Float sx = static_cast<Float>(width_) / frameWidth;
+    const Float sy = static_cast<Float>(height_) / frameHeight;
+    scale->set(sx, sy);
+    if (width_ <= 0)
+        scale->set_x(sy);
+    else if (height_ <= 0)
+        scale->set_y(sx);
+}
+
+void VxSprite::centerOffsets(Bool adjustPosition) {
+    offset->set((frameWidth - get_width()) * 0.5, (frameHeight - get_height()) * 0.5);
+    if (adjustPosition) {
+        set_x(x + offset->x);
+        set_y(y + offset->y);
+    }
+}
+
+void VxSprite::centerOrigin() { origin->set(frameWidth * 0.5, frameHeight * 0.5); }
+
+Ref<VxPoint> VxSprite::getGraphicMidpoint(Ref<VxPoint> point) {
+    if (!point) point = VxPoint::get();
+    point->set(x + frameWidth * 0.5, y + frameHeight * 0.5);
+    return point;
+}
+
+Ref<VxRect> VxSprite::getScreenBounds(Ref<VxRect> rect, VxCamera* camera) {
+    if (!rect) rect = VxRect::get();
+    if (!camera) camera = VxG::get_camera().get();
+    rect->setPosition(x, y);
+    if (pixelPerfectPosition) rect->floor();
+    Ref<VxPoint> scaledOrigin = VxPoint::weak(origin->x * scale->x, origin->y * scale->y);
+    Float scrollX = 0, scrollY = 0;
+    if (camera && camera->scroll) {
+        scrollX = num::toInt(camera->scroll->x * scrollFactor->x);
+        scrollY = num::toInt(camera->scroll->y * scrollFactor->y);
+    }
+    rect->x += -scrollX - offset->x + origin->x - scaledOrigin->x;
+    rect->y += -scrollY - offset->y + origin->y - scaledOrigin->y;
+    if (isPixelPerfectRender(camera)) rect->floor();
+    rect->setSize(frameWidth * std::abs(scale->x), frameHeight * std::abs(scale->y));
+    return rect->getRotatedBounds(angle, std::move(scaledOrigin), rect);
+}
+
+Ref<VxRect> VxSprite::getRotatedBounds(Ref<VxRect> rect) {
+    if (!rect) rect = VxRect::get();
+    rect->set(x, y, get_width(), get_height());
+    return rect->getRotatedBounds(angle, origin, rect);
+}
+
+// [SECTION] Facing and flips
+
+void VxSprite::setFacingFlip(VxDirectionFlags direction, Bool flipX_, Bool flipY_) {
+    _facingFlip[direction.value] = FacingFlip{flipX_, flipY_};
+}
+
+VxDirectionFlags VxSprite::set_facing(VxDirectionFlags value) {
+    auto it = _facingFlip.find(value.value);
+    if (it != _facingFlip.end()) {
+        const FacingFlip f = it->second;
+        set_flipX(f.x);
+        set_flipY(f.y);
+    }
+    return facing = value;
+}
+
+Bool VxSprite::set_flipX(Bool value) {
+    if (VxG::renderTile) _facingHorizontalMult = value ? -1 : 1;
+    if (value != flipX) dirty = true;
+    return flipX = value;
+}
+
+Bool VxSprite::set_flipY(Bool value) {
+    if (VxG::renderTile) _facingVerticalMult = value ? -1 : 1;
+    if (value != flipY) dirty = true;
+    return flipY = value;
+}
+
+Bool VxSprite::checkFlipX() const {
+    Bool doFlip = _frame ? flipX != _frame->flipX : flipX;
+    if (animation && animation->get_curAnim()) doFlip = doFlip != animation->get_curAnim()->flipX;
+    return doFlip;
+}
+
+Bool VxSprite::checkFlipY() const {
+    Bool doFlip = _frame ? flipY != _frame->flipY : flipY;
+    if (animation && animation->get_curAnim()) doFlip = doFlip != animation->get_curAnim()->flipY;
+    return doFlip;
+}
+
+// [SECTION] Per frame
 
 void VxSprite::update(Float elapsed) {
     VxObject::update(elapsed);
@@ -98,9 +397,151 @@ void VxSprite::updateAnimation(Float elapsed) {
 Float VxSprite::set_angle(Float value) {
     const Bool changed = value != angle;
     VxObject::set_angle(value);
-    if (changed && animation) animation->update(0);
+    if (changed) {
+        _angleChanged = true;
+        if (animation) animation->update(0);
+    }
     return value;
 }
+
+void VxSprite::draw() {
+    checkEmptyFrame();
+    if (alpha == 0 || !_frame || _frame->type == FrameKind::FRAME_EMPTY) return;
+    if (dirty) calcFrame(useFramePixels);
+
+    const Ref<VxCameraList>& list = get_cameras();
+    if (!list) return;
+    for (size_t i = 0; i < list->size(); ++i) {
+        VxCamera* camera = (*list)[i].get();
+        if (!camera || !camera->visible || !camera->exists) continue;
+        if (!isOnScreen(camera)) continue;
+        getScreenPosition(_point, camera);
+        _point->subtract(offset->x, offset->y);
+        if (isSimpleRender(camera))
+            drawSimple(camera);
+        else
+            drawComplex(camera);
+    }
+}
+
+Bool VxSprite::isOnScreen(VxCamera* camera) {
+    if (!camera) camera = VxG::get_camera().get();
+    if (!camera) return false;
+    const VxRect& b = *getScreenBounds(_rect, camera);
+    return b.x + b.width > camera->viewMarginX && b.x < camera->width - camera->viewMarginX &&
+           b.y + b.height > camera->viewMarginY && b.y < camera->height - camera->viewMarginY;
+}
+
+Bool VxSprite::isSimpleRender(VxCamera* camera) {
+    return VxG::renderTile ? false : isSimpleRenderBlit(camera);
+}
+
+Bool VxSprite::isSimpleRenderBlit(VxCamera* camera) {
+    const Bool pixelPerfect = camera ? isPixelPerfectRender(camera) : pixelPerfectRender.value_or(false);
+    return (angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1 && !blend && pixelPerfect;
+}
+
+void VxSprite::drawSimple(VxCamera* camera) {
+    if (isPixelPerfectRender(camera)) _point->floor();
+    _flashPoint.x = _point->x;
+    _flashPoint.y = _point->y;
+    camera->copyPixels(_frame.get(), framePixels.get(), &_flashRect, _flashPoint, colorTransform.get(), blend,
+                       antialiasing);
+}
+
+void VxSprite::drawComplex(VxCamera* camera) {
+    _frame->prepareMatrix(_matrix, FrameAngle::ANGLE_NONE, checkFlipX(), checkFlipY());
+    _matrix.translate(-origin->x, -origin->y);
+    _matrix.scale(scale->x, scale->y);
+    if (bakedRotationAngle <= 0) {
+        updateTrig();
+        if (angle != 0) _matrix.rotateWithTrig(_cosAngle, _sinAngle);
+    }
+    _point->add(origin->x, origin->y);
+    _matrix.translate(_point->x, _point->y);
+    if (isPixelPerfectRender(camera)) {
+        _matrix.tx = std::floor(_matrix.tx);
+        _matrix.ty = std::floor(_matrix.ty);
+    }
+    camera->drawPixels(_frame.get(), framePixels.get(), _matrix, colorTransform.get(), blend, antialiasing,
+                       shader.get());
+}
+
+void VxSprite::updateTrig() {
+    if (!_angleChanged) return;
+    const Float r = std::numbers::pi / 180 * angle;
+    _sinAngle = std::sin(r);
+    _cosAngle = std::cos(r);
+    _angleChanged = false;
+}
+
+void VxSprite::calcFrame(Bool runOnCpp) {
+    checkEmptyFrame();
+    if (VxG::renderBlit || runOnCpp) updateFramePixels();
+}
+
+void VxSprite::drawFrame(Bool force) {
+    if (VxG::renderBlit) {
+        if (force || dirty) {
+            dirty = true;
+            calcFrame();
+        }
+    } else {
+        dirty = true;
+        calcFrame(true);
+    }
+}
+
+const Ref<platform::BitmapData>& VxSprite::updateFramePixels() {
+    if (!_frame || !dirty) return framePixels;
+    if (VxG::renderTile && _frameGraphic) {
+        dirty = false;
+        return framePixels;
+    }
+    const Bool fx = checkFlipX(), fy = checkFlipY();
+    if (!fx && !fy && _frame->type == FrameKind::FRAME_REGULAR)
+        framePixels = _frame->paint(framePixels, &_flashPointZero, false, true);
+    else
+        framePixels = _frame->paintRotatedAndFlipped(framePixels, &_flashPointZero, FrameAngle::ANGLE_NONE,
+                                                     fx, fy, false, true);
+    if (useColorTransform && framePixels && colorTransform)
+        framePixels->colorTransform(_flashRect, *colorTransform);
+
+    if (VxG::renderTile && useFramePixels && framePixels) {
+        _frameGraphic = VxDestroyUtil::destroy(std::move(_frameGraphic));
+        _frameGraphic = VxGraphic::fromBitmapData(framePixels, false, std::nullopt, false);
+        if (Ref<VxImageFrame> image = _frameGraphic->get_imageFrame())
+            if (Ref<VxFrame> painted = image->get_frame()) _frame = painted->copyTo(_frame);
+    }
+    dirty = false;
+    return framePixels;
+}
+
+Bool VxSprite::set_useFramePixels(Bool value) {
+    if (VxG::renderBlit) return useFramePixels = true;
+    if (value != useFramePixels) {
+        useFramePixels = value;
+        set_frame(frame);
+        if (value) updateFramePixels();
+    }
+    return value;
+}
+
+void VxSprite::destroy() {
+    VxObject::destroy();
+    if (animation) animation = VxDestroyUtil::destroy(std::move(animation));
+    for (Ref<VxPoint>* p : {&offset, &origin, &scale, &_halfSize}) *p = VxDestroyUtil::put(std::move(*p));
+    if (framePixels) framePixels = VxDestroyUtil::dispose(std::move(framePixels));
+    colorTransform.reset();
+    set_blend(std::nullopt);
+    set_frames(nullptr);
+    set_graphic(nullptr);
+    _frame = VxDestroyUtil::destroy(std::move(_frame));
+    _frameGraphic = VxDestroyUtil::destroy(std::move(_frameGraphic));
+    shader = nullptr;
+}
+
+// [SECTION] Colour, blending and pixels
 
 Float VxSprite::set_alpha(Float value) {
     if (value == alpha) return alpha;
@@ -116,57 +557,115 @@ VxColor VxSprite::set_color(VxColor value) {
     return color;
 }
 
-VxDirectionFlags VxSprite::set_facing(VxDirectionFlags value) { return facing = value; }
-Bool VxSprite::set_flipX(Bool value) { return flipX = value; }
-Bool VxSprite::set_flipY(Bool value) { return flipY = value; }
-VxSprite::Blend VxSprite::set_blend(Blend value) { return blend = std::move(value); }
-
-Ref<VxRect> VxSprite::set_clipRect(Ref<VxRect> value) { return clipRect = std::move(value); }
-
 void VxSprite::updateColorTransform() {
-    if (!colorTransform) return;
-    const uint32_t c = color.value;
-    colorTransform->setMultipliers(((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
-                                   alpha);
+    if (!colorTransform) colorTransform = std::make_unique<platform::ColorTransform>();
+    useColorTransform = alpha != 1 || color.value != 0x00FFFFFFu;
+    if (useColorTransform)
+        colorTransform->setMultipliers(color.get_red() / 255.0, color.get_green() / 255.0,
+                                       color.get_blue() / 255.0, alpha);
+    else
+        colorTransform->setMultipliers(1, 1, 1, 1);
     dirty = true;
 }
 
-Ref<VxRect> VxSprite::getScreenBounds(Ref<VxRect> rect, VxCamera* camera) {
-    if (!rect) rect = VxRect::get();
-    if (!camera) camera = VxG::get_camera().get();
-    Float sx = x, sy = y;
-    if (camera) {
-        sx -= camera->scroll->x * scrollFactor->x;
-        sy -= camera->scroll->y * scrollFactor->y;
+void VxSprite::setColorTransform(Float redMultiplier, Float greenMultiplier, Float blueMultiplier,
+                                 Float alphaMultiplier, Int redOffset, Int greenOffset, Int blueOffset,
+                                 Int alphaOffset) {
+    auto channel = [](Float m) {
+        return static_cast<uint32_t>(std::clamp(num::floorInt(m * 255 + 0.5), 0, 255));
+    };
+    set_color(
+        VxColor(channel(redMultiplier) << 16 | channel(greenMultiplier) << 8 | channel(blueMultiplier)));
+    set_alpha(alphaMultiplier);
+    if (!colorTransform) colorTransform = std::make_unique<platform::ColorTransform>();
+    colorTransform->setMultipliers(redMultiplier, greenMultiplier, blueMultiplier, alphaMultiplier);
+    colorTransform->setOffsets(redOffset, greenOffset, blueOffset, alphaOffset);
+    useColorTransform =
+        alpha != 1 || color.value != 0xFFFFFFu || redOffset != 0 || greenOffset != 0 || blueOffset != 0;
+    dirty = true;
+}
+
+VxSprite::Blend VxSprite::set_blend(Blend value) { return blend = value; }
+
+Ref<VxRect> VxSprite::set_clipRect(Ref<VxRect> value) {
+    if (value)
+        value->set(num::round(value->x), num::round(value->y), num::round(value->width),
+                   num::round(value->height));
+    clipRect = value;
+    if (frames) set_frame(frames->getByIndex(animation ? animation->frameIndex : -1));
+    return value;
+}
+
+void VxSprite::stamp(VxSprite* brush, Int x_, Int y_) {
+    if (!brush) throw Error("Cannot stamp to or from a VxSprite with no graphics.");
+    brush->drawFrame();
+    if (!graphic || !brush->graphic || !graphic->bitmap)
+        throw Error("Cannot stamp to or from a VxSprite with no graphics.");
+    const Ref<platform::BitmapData>& source = brush->framePixels;
+    if (!source) return;
+    const Float fx = frame && frame->frame ? frame->frame->x : 0;
+    const Float fy = frame && frame->frame ? frame->frame->y : 0;
+    platform::BitmapData& target = *graphic->bitmap;
+    if (isSimpleRenderBlit()) {
+        _flashPoint.x = x_ + fx;
+        _flashPoint.y = y_ + fy;
+        _flashRect2.width = source->get_width();
+        _flashRect2.height = source->get_height();
+        target.copyPixels(source, _flashRect2, _flashPoint, nullptr, nullptr, true);
+        _flashRect2.width = target.get_width();
+        _flashRect2.height = target.get_height();
+    } else {
+        _matrix.identity();
+        _matrix.translate(-brush->origin->x, -brush->origin->y);
+        _matrix.scale(brush->scale->x, brush->scale->y);
+        if (brush->angle != 0) _matrix.rotate(brush->angle * std::numbers::pi / 180);
+        _matrix.translate(x_ + fx + brush->origin->x, y_ + fy + brush->origin->y);
+        target.draw(source, &_matrix, nullptr, brush->blend.value_or(platform::BlendMode::NORMAL), nullptr,
+                    brush->antialiasing);
     }
-    const Float scaledOriginX = origin->x * scale->x;
-    const Float scaledOriginY = origin->y * scale->y;
-    rect->set(sx - offset->x + origin->x - scaledOriginX, sy - offset->y + origin->y - scaledOriginY,
-              frameWidth * std::fabs(scale->x), frameHeight * std::fabs(scale->y));
-    if (angle != 0) {
-        rect->getRotatedBounds(angle, VxPoint::weak(scaledOriginX, scaledOriginY), rect);
+    if (VxG::renderBlit) {
+        dirty = true;
+        calcFrame();
     }
-    return rect;
 }
 
-Ref<VxPoint> VxSprite::getGraphicMidpoint(Ref<VxPoint> point) {
-    if (!point) point = VxPoint::get();
-    point->set(x + frameWidth * 0.5, y + frameHeight * 0.5);
-    return point;
+Ref<platform::BitmapData> VxSprite::get_pixels() { return graphic ? graphic->bitmap : nullptr; }
+
+Ref<platform::BitmapData> VxSprite::set_pixels(const Ref<platform::BitmapData>& bitmap) {
+    if (!bitmap || !VxG::bitmap) return bitmap;
+    if (std::optional<String> key = VxG::bitmap->findKeyForBitmap(bitmap))
+        set_graphic(VxG::bitmap->get(*key));
+    else
+        set_graphic(VxG::bitmap->add(bitmap, false, VxG::bitmap->getUniqueKey()));
+    if (graphic) set_frames(graphic->get_imageFrame());
+    return bitmap;
 }
 
-Bool VxSprite::isOnScreen(VxCamera* camera) {
+std::optional<std::vector<Ref<VxPoint>>> VxSprite::replaceColor(uint32_t color_, uint32_t newColor,
+                                                                Bool fetchPositions) {
+    auto positions = VxBitmapDataUtil::replaceColor(get_pixels(), color_, newColor, fetchPositions);
+    if (positions) dirty = true;
+    return positions;
+}
+
+Bool VxSprite::pixelsOverlapPoint(const Ref<VxPoint>& point, Int mask, VxCamera* camera) {
     if (!camera) camera = VxG::get_camera().get();
-    if (!camera) return false;
-    Ref<VxRect> bounds = getScreenBounds(VxRect::get(), camera);
-    Ref<VxRect> view = camera->getViewMarginRect(VxRect::get());
-    Bool result = bounds->overlaps(view);
-    bounds->put();
-    view->put();
-    return result;
+    getScreenPosition(_point, camera);
+    _point->subtract(offset->x, offset->y);
+    const Float scrollX = camera && camera->scroll ? camera->scroll->x : 0;
+    const Float scrollY = camera && camera->scroll ? camera->scroll->y : 0;
+    _flashPoint.x = point->x - scrollX - _point->x;
+    _flashPoint.y = point->y - scrollY - _point->y;
+    point->putWeak();
+    if (_flashPoint.x < 0 || _flashPoint.x > frameWidth || _flashPoint.y < 0 || _flashPoint.y > frameHeight)
+        return false;
+    const Ref<platform::BitmapData>& pixels = updateFramePixels();
+    // The range test lets the right and bottom edges in; the bitmap answers 0 there.
+    const uint32_t c = pixels ? pixels->getPixel32(num::toInt(_flashPoint.x), num::toInt(_flashPoint.y)) : 0;
+    return (c >> 24) * alpha >= mask;
 }
 
-Ref<VxSprite> VxSprite::clone() { return makeRef<VxSprite>(); }
+// [SECTION] Members by name
 
 const VxPropertyRegistry& VxSprite::staticProperties() {
     static const VxPropertyRegistry r = [] {
@@ -197,12 +696,23 @@ const VxPropertyRegistry& VxSprite::staticProperties() {
             .readOnlyField("frameHeight", &VxSprite::frameHeight)
             .readOnlyField("numFrames", &VxSprite::numFrames)
             .object<VxAnimationController>("animation", [](VxSprite& s) { return s.animation.get(); })
-            .readOnlyField("bakedRotationAngle", &VxSprite::bakedRotationAngle)
             .field("dirty", &VxSprite::dirty)
-            .field("antialiasing", &VxSprite::antialiasing)
+            .prop("antialiasing", &VxSprite::antialiasing, &VxSprite::set_antialiasing)
+            .prop("useFramePixels", &VxSprite::useFramePixels, &VxSprite::set_useFramePixels)
+            .readOnlyField("useColorTransform", &VxSprite::useColorTransform)
+            .readOnlyField("bakedRotationAngle", &VxSprite::bakedRotationAngle)
             .object<VxPoint>("offset", &VxSprite::offset)
             .object<VxPoint>("origin", &VxSprite::origin)
-            .object<VxPoint>("scale", &VxSprite::scale);
+            .object<VxPoint>("scale", &VxSprite::scale)
+            .object<VxRect>("clipRect", &VxSprite::clipRect,
+                            [](VxSprite& s, VxRect* rect) { s.set_clipRect(Ref<VxRect>(rect)); })
+            .object<VxGraphic>("graphic", &VxSprite::graphic,
+                               [](VxSprite& s, VxGraphic* g) { s.set_graphic(Ref<VxGraphic>(g)); })
+            .object<VxFramesCollection>(
+                "frames", &VxSprite::frames,
+                [](VxSprite& s, VxFramesCollection* f) { s.set_frames(Ref<VxFramesCollection>(f)); })
+            .object<VxFrame>("frame", &VxSprite::frame,
+                             [](VxSprite& s, VxFrame* f) { s.set_frame(Ref<VxFrame>(f)); });
         return reg;
     }();
     return r;

@@ -1,12 +1,19 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "platform/display/BitmapData.h"
 #include "platform/display/BlendMode.h"
 #include "platform/geom/ColorTransform.h"
+#include "platform/geom/Point.h"
+#include "platform/geom/Rectangle.h"
 #include "vexel/VxObject.h"
 #include "vexel/animation/VxAnimationController.h"
+#include "vexel/math/VxMatrix.h"
+#include "vexel/system/VxGraphicAsset.h"
 #include "vexel/util/VxColor.h"
 
 namespace vexel {
@@ -14,82 +21,192 @@ namespace vexel {
 class VxCamera;
 class VxFrame;
 class VxFramesCollection;
+class VxGraphic;
+class VxGraphicsShader;
 
-// The engine's visible object: a game object with the sprite's look (alpha, colour,
-// facing, flips, blend, clipping) and geometry (offset, origin, scale, frame size).
-// Graphics, frames and drawing come with the renderer; until then a sprite has no
-// graphic and draws nothing.
+// The engine's textured object: a game object that shows one frame of a frame collection
+// cut from a cached graphic, with the look of a sprite (alpha, colour, facing, flips,
+// blend, clipping, shader) and its geometry (offset, origin, scale, frame size).
+//
+// The sprite holds one use of its current graphic (the graphic setter moves it) and a
+// private copy of its current frame (_frame), the frame it draws. Drawing allocates
+// nothing in the common case: the matrix, the screen point and the frame copy are its own
+// and reused every frame.
 class VxSprite : public VxObject {
     VX_PROPERTIES(VxSprite)
 public:
     // Unset draws normally.
     using Blend = std::optional<platform::BlendMode>;
+    struct FacingFlip {
+        Bool x = false;
+        Bool y = false;
+    };
+    // The image of a sprite that was never given one.
+    static constexpr const char* DEFAULT_GRAPHIC = "vexel/images/logo/default.png";
 
-    explicit VxSprite(Float x = 0, Float y = 0);
+    explicit VxSprite(Float x = 0, Float y = 0, const VxGraphicAsset& simpleGraphic = nullptr);
     ~VxSprite() override;
 
+    // [SECTION] Fields
+
+    // The sprite's named animations and current frame index; owned, destroyed with the sprite.
+    Ref<VxAnimationController> animation;
+    // The current frame painted with flips and colour transform (blit rendering, or when
+    // asked for with useFramePixels).
+    Ref<platform::BitmapData> framePixels;
+    Bool useFramePixels = true;
+    Bool antialiasing = false;
+    // The frame pixels must be painted again.
+    Bool dirty = true;
+    // Set through set_frame, set_frames and set_graphic only.
+    Ref<VxFrame> frame;
+    Int frameWidth = 0;
+    Int frameHeight = 0;
+    Int numFrames = 0;
+    Ref<VxFramesCollection> frames;
+    Ref<VxGraphic> graphic;
+    // Degrees between two tiles of a prerotated sheet; 0 when the sheet is not prerotated.
+    Float bakedRotationAngle = 0;
     Float alpha = 1.0;
     VxDirectionFlags facing = VxDirectionFlags::RIGHT;
     Bool flipX = false;
     Bool flipY = false;
-    VxColor color = VxColor(0xFFFFFFFF);
-    Blend blend;
-    // Drawing is clipped to it; the sprite does not return it to the pool.
-    Ref<VxRect> clipRect;
-    Ref<VxPoint> offset;
+    // Pooled and owned: destroy returns them.
     Ref<VxPoint> origin;
+    Ref<VxPoint> offset;
     Ref<VxPoint> scale;
-    Int frameWidth = 0;
-    Int frameHeight = 0;
-    Int numFrames = 0;
-    // The frame must be rebuilt before it is drawn next.
-    Bool dirty = true;
-    Bool antialiasing = false;
-    // Colour and alpha as the drawing applies them.
+    Blend blend;
+    // All 32 bits are kept; only red, green and blue tint.
+    VxColor color = VxColor(0x00FFFFFFu);
+    // Colour and alpha as drawing applies them; handed to the camera on every draw.
     std::unique_ptr<platform::ColorTransform> colorTransform;
-
-    // [SECTION] Frames and animation
-    // The sprite's named animations and current frame index; owned, destroyed with the sprite.
-    Ref<VxAnimationController> animation;
-    // The frame collection in use; written through set_frames.
-    Ref<VxFramesCollection> frames;
-    // The current frame of `frames`; written through set_frame.
-    Ref<VxFrame> frame;
-    // Degrees between two tiles of a prerotated sheet; 0 when the sheet is not prerotated.
-    Float bakedRotationAngle = 0;
-    // The sprite's own copy of `frame`: the frame that is drawn.
+    Bool useColorTransform = false;
+    // In frame pixels; the sprite keeps the very rectangle it is given (rounded in place)
+    // and does not return it to the pool.
+    Ref<VxRect> clipRect;
+    // Null draws with the graphic's own shader.
+    Ref<VxGraphicsShader> shader;
+    // The frame that is drawn: a copy of `frame`, clipped when clipRect is set.
     Ref<VxFrame> _frame;
+    // Tile rendering with frame pixels only: a graphic of framePixels.
+    Ref<VxGraphic> _frameGraphic;
+    Int _facingHorizontalMult = 1;
+    Int _facingVerticalMult = 1;
+    platform::Point _flashPoint;
+    platform::Rectangle _flashRect;
+    platform::Rectangle _flashRect2;
+    platform::Point _flashPointZero;
+    VxMatrix _matrix;
+    Ref<VxPoint> _halfSize;
+    Float _sinAngle = 0;
+    Float _cosAngle = 1;
+    Bool _angleChanged = true;
+    std::map<Int, FacingFlip> _facingFlip;
 
-    // Drops every animation, then takes the collection and shows its first frame.
-    virtual Ref<VxFramesCollection> set_frames(Ref<VxFramesCollection> value);
-    // A null frame falls back to the collection's first frame.
-    virtual Ref<VxFrame> set_frame(Ref<VxFrame> value);
+    // [SECTION] Graphic and frames
+
+    // The graphic through the cache: the whole image, or (animated) a grid of tiles of
+    // width by height (0: the smaller side). A missing asset leaves the sprite as it was.
+    virtual VxSprite* loadGraphic(const VxGraphicAsset& graphic, Bool animated = false, Int width = 0,
+                                  Int height = 0, Bool unique = false,
+                                  std::optional<String> key = std::nullopt);
+    // A solid-colour graphic of the size.
+    virtual VxSprite* makeGraphic(Int width, Int height, uint32_t color = 0xFFFFFFFFu, Bool unique = false,
+                                  std::optional<String> key = std::nullopt);
+    // Takes over the other sprite's frames, baked rotation, smoothing, animations and clip
+    // rectangle.
+    virtual VxSprite* loadGraphicFromSprite(VxSprite* sprite);
+    // A prerotated sheet of the image (or of square tile `frame` of a one-row strip).
+    // Throws when a strip is narrower than it is tall.
+    virtual VxSprite* loadRotatedGraphic(const VxGraphicAsset& graphic, Int rotations = 16, Int frame = -1,
+                                         Bool antialiasing = false, Bool autoBuffer = false,
+                                         std::optional<String> key = std::nullopt);
+    VxSprite* loadRotatedFrame(const Ref<VxFrame>& frame, Int rotations = 16, Bool antialiasing = false,
+                               Bool autoBuffer = false);
+    // Swaps the collection, keeping the frame index and the playing animation.
+    VxSprite* setFrames(const Ref<VxFramesCollection>& frames, Bool saveAnimations = true);
+    virtual Ref<VxFramesCollection> set_frames(const Ref<VxFramesCollection>& value);
+    virtual Ref<VxFrame> set_frame(const Ref<VxFrame>& value);
+    // Takes a use of the new graphic, then gives back the old one's (which may destroy it).
+    virtual Ref<VxGraphic> set_graphic(const Ref<VxGraphic>& value);
+    void resetFrame();
+    // Loads the default image when there is no frame to draw.
+    void checkEmptyFrame();
+    // Called after new frames are set.
+    virtual void graphicLoaded() {}
+    // A plain sprite sharing this one's frames and graphic.
+    virtual Ref<VxSprite> clone();
+
+    // [SECTION] Geometry
+
+    virtual void resetHelpers();
     void resetFrameSize();
-    // Motion, then animation.
-    void update(Float elapsed) override;
-    void updateAnimation(Float elapsed);
-    // A change of angle updates the animation at once, so a prerotated sheet shows the tile
-    // for the new angle.
-    Float set_angle(Float value) override;
+    void resetSize();
+    void resetSizeFromFrame();
+    // Hitbox from the scaled frame; offset and origin follow.
+    virtual void updateHitbox();
+    // The scale that makes the frame this size; one size given keeps the aspect ratio.
+    void setGraphicSize(Int width = 0, Int height = 0);
+    void centerOffsets(Bool adjustPosition = false);
+    void centerOrigin();
+    Ref<VxPoint> getGraphicMidpoint(Ref<VxPoint> point = nullptr);
+    // The area the sprite covers on the camera's screen (a pooled rectangle when none).
+    virtual Ref<VxRect> getScreenBounds(Ref<VxRect> rect = nullptr, VxCamera* camera = nullptr);
+    Ref<VxRect> getRotatedBounds(Ref<VxRect> rect = nullptr) override;
 
-    void initVars() override;
-    void draw() override;
-    void destroy() override;
+    // [SECTION] Facing and flips
 
-    virtual Float set_alpha(Float value);
-    virtual VxColor set_color(VxColor value);
+    void setFacingFlip(VxDirectionFlags direction, Bool flipX, Bool flipY);
     virtual VxDirectionFlags set_facing(VxDirectionFlags value);
     virtual Bool set_flipX(Bool value);
     virtual Bool set_flipY(Bool value);
-    virtual Blend set_blend(Blend value);
-    virtual Ref<VxRect> set_clipRect(Ref<VxRect> value);
-    virtual void updateColorTransform();
+    // Whether the drawn frame is mirrored, frame and animation flips included.
+    Bool checkFlipX() const;
+    Bool checkFlipY() const;
 
-    // The sprite's bounds on the camera's screen (a pooled rectangle when none is given).
-    virtual Ref<VxRect> getScreenBounds(Ref<VxRect> rect = nullptr, VxCamera* camera = nullptr);
-    Ref<VxPoint> getGraphicMidpoint(Ref<VxPoint> point = nullptr);
+    // [SECTION] Per frame
+
+    void initVars() override;
+    void update(Float elapsed) override;
+    void updateAnimation(Float elapsed);
+    Float set_angle(Float value) override;
+    void draw() override;
     Bool isOnScreen(VxCamera* camera = nullptr) override;
-    virtual Ref<VxSprite> clone();
+    // False in tile rendering.
+    virtual Bool isSimpleRender(VxCamera* camera = nullptr);
+    Bool isSimpleRenderBlit(VxCamera* camera = nullptr);
+    void drawSimple(VxCamera* camera);
+    virtual void drawComplex(VxCamera* camera);
+    // The cached sine and cosine of angle, recomputed after an angle change only.
+    void updateTrig();
+    virtual void calcFrame(Bool runOnCpp = false);
+    virtual void drawFrame(Bool force = false);
+    const Ref<platform::BitmapData>& updateFramePixels();
+    Bool set_useFramePixels(Bool value);
+    void destroy() override;
+
+    // [SECTION] Colour, blending and pixels
+
+    virtual Float set_alpha(Float value);
+    virtual VxColor set_color(VxColor value);
+    virtual void updateColorTransform();
+    void setColorTransform(Float redMultiplier = 1, Float greenMultiplier = 1, Float blueMultiplier = 1,
+                           Float alphaMultiplier = 1, Int redOffset = 0, Int greenOffset = 0,
+                           Int blueOffset = 0, Int alphaOffset = 0);
+    virtual Blend set_blend(Blend value);
+    Bool set_antialiasing(Bool value) { return antialiasing = value; }
+    // Rounds the rectangle in place, keeps it and cuts the drawn frame to it.
+    virtual Ref<VxRect> set_clipRect(Ref<VxRect> value);
+    // Draws the brush into this sprite's graphic (every sprite of the graphic shows it).
+    virtual void stamp(VxSprite* brush, Int x = 0, Int y = 0);
+    // The graphic's bitmap (the whole graphic, not the frame); null without a graphic.
+    virtual Ref<platform::BitmapData> get_pixels();
+    virtual Ref<platform::BitmapData> set_pixels(const Ref<platform::BitmapData>& bitmap);
+    virtual std::optional<std::vector<Ref<VxPoint>>> replaceColor(uint32_t color, uint32_t newColor,
+                                                                  Bool fetchPositions = false);
+    // Whether the pixel under a world point is at least this opaque; scale, rotation and
+    // origin are not taken into account. A weak point goes back to its pool.
+    virtual Bool pixelsOverlapPoint(const Ref<VxPoint>& point, Int mask = 0xFF, VxCamera* camera = nullptr);
 
 protected:
     // For subclasses that replace the sprite's set-up with their own.

@@ -21,7 +21,9 @@ void VxSubState::close() {
 VxColor VxSubState::get_bgColor() { return _bgColor; }
 
 VxColor VxSubState::set_bgColor(VxColor value) {
-    if (VxG::renderTile && _bgSprite) _bgSprite->set_pixelColor(value);
+    if (VxG::renderTile && _bgSprite)
+        if (const Ref<platform::BitmapData> pixels = _bgSprite->get_pixels())
+            pixels->setPixel32(0, 0, value.value);
     _bgColor = value;
     return value;
 }

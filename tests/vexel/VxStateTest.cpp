@@ -207,6 +207,7 @@ TEST(VxState, DrawShowsTheParentThenTheBackgroundThenTheSubState) {
     size_t before = fills.size();
     parent->draw();
     EXPECT_EQ(log, (Log{"parent member", "sub member"}));
+    VxG::get_camera()->render();
     EXPECT_GT(fills.size(), before);  // the background went onto the camera's canvas
     log.clear();
     parent->persistentDraw = false;

@@ -1,6 +1,10 @@
 #include "vexel/util/VxBitmapDataUtil.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "vexel/math/VxMatrix.h"
 
 namespace vexel {
 
@@ -69,6 +73,59 @@ Ref<BitmapData> VxBitmapDataUtil::copyBorderPixels(const Ref<BitmapData>& bitmap
         }
     }
     return bitmap;
+}
+
+Ref<BitmapData> VxBitmapDataUtil::generateRotations(const Ref<BitmapData>& brush, Int rotations,
+                                                    Bool antialiasing, Bool autoBuffer) {
+    if (!brush) return nullptr;
+    rotations = std::max(rotations, 1);
+    Int cell = std::max(brush->get_width(), brush->get_height());
+    if (autoBuffer) cell = num::toInt(cell * 1.5);
+    const Int rows = num::toInt(std::sqrt(static_cast<Float>(rotations)));
+    const Int columns = num::toInt(std::ceil(static_cast<Float>(rotations) / rows));
+    auto result = makeRef<BitmapData>(columns * cell, rows * cell, true, 0);
+    const Float step = 360.0 / rotations;
+    Float angle = 0;
+    VxMatrix matrix;
+    for (Int r = 0; r < rows; ++r) {
+        for (Int c = 0; c < columns; ++c) {
+            matrix.identity();
+            matrix.translate(-(brush->get_width() / 2), -(brush->get_height() / 2));
+            matrix.rotate(angle * std::numbers::pi / 180);
+            matrix.translate(cell / 2 + c * cell, cell / 2 + r * cell);
+            result->draw(brush, &matrix, nullptr, platform::BlendMode::NORMAL, nullptr, antialiasing);
+            angle += step;
+        }
+    }
+    return result;
+}
+
+std::optional<std::vector<Ref<VxPoint>>> VxBitmapDataUtil::replaceColor(const Ref<BitmapData>& bitmap,
+                                                                        uint32_t color, uint32_t newColor,
+                                                                        Bool fetchPositions,
+                                                                        const Ref<VxRect>& area) {
+    std::optional<std::vector<Ref<VxPoint>>> result;
+    if (fetchPositions) result.emplace();
+    if (!bitmap) return result;
+    Int x0 = 0, y0 = 0, w = bitmap->get_width(), h = bitmap->get_height();
+    if (area) {
+        x0 = num::toInt(area->x);
+        y0 = num::toInt(area->y);
+        w = std::min(num::toInt(area->width), bitmap->get_width());
+        h = std::min(num::toInt(area->height), bitmap->get_height());
+    }
+    const Int x1 = std::min(x0 + w, bitmap->get_width()), y1 = std::min(y0 + h, bitmap->get_height());
+    Bool changed = false;
+    for (Int y = std::max(y0, 0); y < y1; ++y) {
+        for (Int x = std::max(x0, 0); x < x1; ++x) {
+            if (bitmap->getPixel32(x, y) != color) continue;
+            bitmap->setPixel32(x, y, newColor);
+            changed = true;
+            if (fetchPositions) result->push_back(VxPoint::get(x, y));
+        }
+    }
+    if (changed && !result) result.emplace();
+    return result;
 }
 
 }  // namespace vexel

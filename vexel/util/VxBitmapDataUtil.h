@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "platform/display/BitmapData.h"
 #include "vexel/VxTypes.h"
 #include "vexel/math/VxPoint.h"
@@ -24,6 +27,20 @@ public:
     static Ref<platform::BitmapData> copyBorderPixels(const Ref<platform::BitmapData>& bitmap, Int frameWidth,
                                                       Int frameHeight, Int spaceX, Int spaceY, Int borderX,
                                                       Int borderY, Int horizontalFrames, Int verticalFrames);
+    // A new transparent sheet of the brush turned in steps of 360 / rotations degrees, one
+    // turn per square cell as wide as the brush's larger side (times 1.5 with autoBuffer),
+    // row by row in trunc(sqrt(rotations)) rows; every cell of the grid is drawn. Fewer than
+    // one rotation gives one cell.
+    static Ref<platform::BitmapData> generateRotations(const Ref<platform::BitmapData>& brush,
+                                                       Int rotations = 16, Bool antialiasing = false,
+                                                       Bool autoBuffer = false);
+    // Sets every pixel exactly equal to color (all 32 bits) to newColor, inside area (the
+    // whole bitmap when null). None when nothing changed; otherwise the replaced positions
+    // (pool points) when asked for, else an empty list.
+    static std::optional<std::vector<Ref<VxPoint>>> replaceColor(const Ref<platform::BitmapData>& bitmap,
+                                                                 uint32_t color, uint32_t newColor,
+                                                                 Bool fetchPositions = false,
+                                                                 const Ref<VxRect>& area = nullptr);
 };
 
 }  // namespace vexel

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
+#include "vexel/VxSprite.h"
 
 namespace vexel {
 
@@ -94,10 +96,12 @@ void eachDrawn(const Ref<VxCameraList>& list, F f) {
 }  // namespace
 
 void CameraFrontEnd::lock() {
-    eachDrawn(list, [](VxCamera& c) {
+    eachDrawn(list, [this](VxCamera& c) {
         if (VxG::renderBlit) {
             c.checkResize();
+            if (useBufferLocking && c.buffer) c.buffer->lock();
             c.fill(c.bgColor, c.useBgAlphaBlending);
+            if (c.screen) c.screen->dirty = true;
         } else {
             c.clearDrawStack();
             if (c.canvas) c.canvas->get_graphics()->clear();
@@ -112,7 +116,13 @@ void CameraFrontEnd::render() {
 }
 
 void CameraFrontEnd::unlock() {
-    eachDrawn(list, [](VxCamera& c) { c.drawFX(); });
+    eachDrawn(list, [this](VxCamera& c) {
+        c.drawFX();
+        if (VxG::renderBlit) {
+            if (useBufferLocking && c.buffer) c.buffer->unlock();
+            if (c.screen) c.screen->dirty = true;
+        }
+    });
 }
 
 void CameraFrontEnd::update(Float elapsed) {

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/app/Application.h"
+#include "platform/core/Clock.h"
+#include "platform/display/BitmapData.h"
+#include "platform/gl/GLRenderer.h"
+#include "vexel/VxCamera.h"
+#include "vexel/VxG.h"
+#include "vexel/VxGame.h"
+#include "vexel/VxSprite.h"
+#include "vexel/VxState.h"
+#include "vexel/graphics/tile/VxDrawBaseItem.h"
+#include "vexel/system/frontEnds/CameraFrontEnd.h"
+
+using namespace vexel;
+
+namespace {
+
+constexpr Int W = 320;
+constexpr Int H = 240;
+
+struct Rgb {
+    int r, g, b;
+};
+
+::testing::AssertionResult near(uint32_t got, Rgb want, int tolerance = 3) {
+    int r = int((got >> 16) & 0xFF), g = int((got >> 8) & 0xFF), b = int(got & 0xFF);
+    if (std::abs(r - want.r) <= tolerance && std::abs(g - want.g) <= tolerance &&
+        std::abs(b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << r << ", " << g << ", " << b << ") want (" << want.r
+                                         << ", " << want.g << ", " << want.b << ")";
+}
+
+// 16 x 16: the left half red, the right half green, so that turns and mirrors show.
+Ref<platform::BitmapData> halves(Int size = 16) {
+    auto b = makeRef<platform::BitmapData>(size, size, true, 0xFFFF0000u);
+    b->fillRect(platform::Rectangle(size / 2, 0, size / 2, size), 0xFF00FF00u);
+    return b;
+}
+
+// A game in a real window, drawn by the GL renderer and read back.
+class SceneGLTest : public ::testing::Test {
+protected:
+    std::unique_ptr<platform::Application> app;
+    std::unique_ptr<platform::GLRenderer> gl;
+    Ref<VxGame> game;
+
+    void start(std::function<void(VxState&)> build, bool blit = false) {
+        platform::Clock::useManual(0);
+        platform::Application::Config c;
+        c.window.width = W;
+        c.window.height = H;
+        c.window.resizable = false;
+        c.frameRate = 60;
+        app = std::make_unique<platform::Application>(c);
+        gl = std::make_unique<platform::GLRenderer>();
+        VxG::initStatics();
+        if (blit) app->stage().renderContextType = "software";
+        struct Scene : VxState {
+            std::function<void(VxState&)> build;
+            void create() override { build(*this); }
+        };
+        game = makeRef<VxGame>(
+            W, H,
+            [build] {
+                auto s = makeRef<Scene>();
+                s->build = build;
+                return Ref<VxState>(s);
+            },
+            1.0, 60, 60, true);
+        app->stage().addChild(game);
+    }
+    void TearDown() override {
+        if (game) app->stage().removeChild(game.get());
+        game = nullptr;
+        VxG::destroyStatics();
+        gl.reset();
+        app.reset();
+        platform::Clock::useReal();
+    }
+    std::vector<uint32_t> frame() {
+        platform::Clock::advance(1000.0 / 60);
+        app->frame();
+        gl->render(app->stage(), W, H);
+        return app->window()->readPixels(0, 0, W, H);
+    }
+    static uint32_t at(const std::vector<uint32_t>& px, int x, int y) {
+        return px[size_t(y) * W + size_t(x)];
+    }
+};
+
+Ref<VxSprite> sprite(VxState& s, Float x, Float y, const Ref<platform::BitmapData>& image) {
+    auto sp = makeRef<VxSprite>(x, y);
+    sp->loadGraphic(image);
+    s.add(sp);
+    return sp;
+}
+
+}  // namespace
+
+TEST_F(SceneGLTest, SpritesTurnedScaledMirroredTintedAndFadedThroughTwoCameras) {
+    Ref<VxCamera> hud;
+    start([&](VxState& s) {
+        auto image = halves();
+        auto white = makeRef<platform::BitmapData>(16, 16, true, 0xFFFFFFFFu);
+        Ref<VxCamera> world = VxG::get_camera();
+        world->bgColor = VxColor(0xFF000000u);
+        world->scroll->set(100, 0);  // world x 110 shows at 10
+        sprite(s, 110, 140, image);
+        sprite(s, 140, 140, image)->set_flipX(true);
+        sprite(s, 170, 140, image)->set_angle(90);
+        sprite(s, 210, 140, image)->scale->set(2, 1);
+        sprite(s, 250, 140, white)->set_color(VxColor(0xFF8000u));
+        sprite(s, 280, 140, white)->set_alpha(0.5);
+
+        // A zoomed camera over the top-left quarter, with a fade to white half way.
+        hud = VxG::cameras->add(makeRef<VxCamera>(0, 0, 160, 120), false);
+        hud->set_zoom(2);
+        hud->bgColor = VxColor(0xFF000000u);
+        auto small = sprite(s, 50, 40, halves(8));
+        small->set_cameras(makeRef<VxCameraList>(std::initializer_list<Ref<VxCamera>>{hud}));
+        hud->fade(VxColor(0xFFFFFFFFu), 1.0);
+    });
+    std::vector<uint32_t> px;
+    for (int i = 0; i < 30; ++i) px = frame();
+    const Float fade = hud->_fxFadeAlpha;
+    ASSERT_GT(fade, 0.3);
+    ASSERT_LT(fade, 0.7);
+
+    EXPECT_TRUE(near(at(px, 12, 148), {255, 0, 0}));  // plain
+    EXPECT_TRUE(near(at(px, 24, 148), {0, 255, 0}));
+    EXPECT_TRUE(near(at(px, 42, 148), {0, 255, 0}));  // mirrored
+    EXPECT_TRUE(near(at(px, 54, 148), {255, 0, 0}));
+    EXPECT_TRUE(near(at(px, 78, 142), {255, 0, 0}));  // a quarter turn: the left half on top
+    EXPECT_TRUE(near(at(px, 78, 154), {0, 255, 0}));
+    EXPECT_TRUE(near(at(px, 104, 148), {255, 0, 0}));  // twice as wide about its centre
+    EXPECT_TRUE(near(at(px, 132, 148), {0, 255, 0}));
+    EXPECT_TRUE(near(at(px, 101, 148), {0, 0, 0}));
+    EXPECT_TRUE(near(at(px, 158, 148), {255, 128, 0}));    // tinted
+    EXPECT_TRUE(near(at(px, 188, 148), {128, 128, 128}));  // half transparent over black
+    EXPECT_TRUE(near(at(px, 300, 60), {0, 0, 0}));         // the world camera outside the hud
+
+    // The hud: zoom 2 about its centre puts world (50, 40) at (20, 20), 16 pixels wide.
+    auto faded = [&](Rgb c) {
+        return Rgb{int(c.r + (255 - c.r) * fade + 0.5), int(c.g + (255 - c.g) * fade + 0.5),
+                   int(c.b + (255 - c.b) * fade + 0.5)};
+    };
+    EXPECT_TRUE(near(at(px, 24, 28), faded({255, 0, 0})));
+    EXPECT_TRUE(near(at(px, 32, 28), faded({0, 255, 0})));
+    EXPECT_TRUE(near(at(px, 10, 10), faded({0, 0, 0})));
+    EXPECT_TRUE(near(at(px, 150, 110), faded({0, 0, 0})));
+    // Batches in drawing order: the halves, the tinted white, the plain white, the hud's.
+    EXPECT_EQ(VxDrawBaseItem::drawCalls, 4);
+}
+
+TEST_F(SceneGLTest, TheBlitMethodShowsTheCameraBuffer) {
+    start(
+        [&](VxState& s) {
+            VxG::get_camera()->set_zoom(2);
+            VxG::get_camera()->bgColor = VxColor(0xFF000000u);
+            sprite(s, 100, 80, halves(8));  // 80 and 60 are cut off each side by the zoom
+            sprite(s, 120, 80, halves(8))->set_flipX(true);
+        },
+        true);
+    ASSERT_TRUE(VxG::renderBlit);
+    auto px = frame();
+    EXPECT_TRUE(near(at(px, 44, 48), {255, 0, 0}));
+    EXPECT_TRUE(near(at(px, 52, 48), {0, 255, 0}));
+    EXPECT_TRUE(near(at(px, 84, 48), {0, 255, 0}));
+    EXPECT_TRUE(near(at(px, 92, 48), {255, 0, 0}));
+    EXPECT_TRUE(near(at(px, 36, 48), {0, 0, 0}));
+    EXPECT_TRUE(near(at(px, 200, 200), {0, 0, 0}));
+}

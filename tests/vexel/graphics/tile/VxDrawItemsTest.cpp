@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <variant>
+
+#include "platform/display/Graphics.h"
+#include "platform/display/Sprite.h"
+#include "vexel/VxDrawTest.h"
+#include "vexel/VxState.h"
+#include "vexel/graphics/VxGraphic.h"
+#include "vexel/graphics/frames/VxFrame.h"
+#include "vexel/graphics/frames/VxImageFrame.h"
+#include "vexel/graphics/tile/VxGraphicsShader.h"
+#include "vexel/system/frontEnds/BitmapFrontEnd.h"
+
+using namespace vexel;
+using test::solid;
+
+namespace {
+
+class DrawItemsTest : public test::DrawTest {
+protected:
+    Ref<VxGraphic> red = VxG::bitmap->create(8, 8, 0xFFFF0000u);
+    Ref<VxGraphic> blue = VxG::bitmap->create(8, 8, 0xFF0000FFu);
+    VxFrame* frameOf(const Ref<VxGraphic>& g) { return g->get_imageFrame()->get_frame().get(); }
+    void quad(const Ref<VxGraphic>& g, const platform::ColorTransform* t = nullptr,
+              VxCamera::Blend blend = {}) {
+        cam->drawPixels(frameOf(g), nullptr, VxMatrix(), t, blend);
+    }
+    std::vector<Float> triangle(Float x) { return {x, 0, x + 10, 0, x, 10}; }
+    const std::vector<Int> tri{0, 1, 2};
+    const std::vector<Float> uv{0, 0, 1, 0, 0, 1};
+
+    void SetUp() override { cam->clearDrawStack(); }
+};
+
+template <class T>
+std::vector<const T*> commandsOf(const platform::Graphics& g) {
+    std::vector<const T*> out;
+    for (const auto& c : g.commands())
+        if (auto* p = std::get_if<T>(&c)) out.push_back(p);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(DrawItemsTest, DrawsJoinOnlyTheLastCompatibleItem) {
+    quad(red);
+    quad(red);
+    ASSERT_EQ(items(*cam).size(), 1u);
+    EXPECT_EQ(quads(items(*cam)[0])->rects.size(), 8u);
+    quad(blue);
+    quad(red);  // an older red item lies below, but only the last one can take it
+    auto all = items(*cam);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0]->graphics, red);
+    EXPECT_EQ(all[1]->graphics, blue);
+    EXPECT_EQ(all[2]->graphics, red);
+
+    // Each of colour use, offsets, blend, smoothing and shader starts a new item.
+    platform::ColorTransform tinted(0.5, 1, 1, 1), offset(1, 1, 1, 1, 0, 0, 0, 10), faded(1, 1, 1, 0.5);
+    auto shader = makeRef<VxGraphicsShader>();
+    cam->clearDrawStack();
+    quad(red, &faded);  // alpha alone is no colour: it joins plain draws
+    quad(red);
+    quad(red, &tinted);
+    quad(red, &offset);
+    quad(red, nullptr, platform::BlendMode::ADD);
+    cam->drawPixels(frameOf(red), nullptr, VxMatrix(), nullptr, {}, true);
+    cam->drawPixels(frameOf(red), nullptr, VxMatrix(), nullptr, {}, false, shader.get());
+    EXPECT_EQ(items(*cam).size(), 6u);
+}
+
+TEST_F(DrawItemsTest, QuadsAfterTrianglesStartANewItem) {
+    quad(red);
+    cam->drawTriangles(red.get(), triangle(10), tri, uv);
+    quad(red);
+    auto all = items(*cam);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[1]->type, VxDrawItemType::TRIANGLES);
+    EXPECT_NE(all[0], all[2]);
+    EXPECT_EQ(cam->_headTiles.get(), all[2]);
+    EXPECT_EQ(cam->_headTiles->nextTyped.get(), all[0]);  // quads chained newest first
+}
+
+TEST_F(DrawItemsTest, TriangleBatchesJoinOnEqualOffsetFlagsOnly) {
+    cam->drawTriangles(red.get(), triangle(10), tri, uv);
+    cam->drawTriangles(red.get(), triangle(30), tri, uv);
+    ASSERT_EQ(items(*cam).size(), 1u);
+    auto* t = dynamic_cast<VxDrawTrianglesItem*>(items(*cam)[0]);
+    EXPECT_EQ(t->indices, (std::vector<Int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(t->get_numTriangles(), 2);
+
+    platform::ColorTransform offset(1, 1, 1, 1, 10, 0, 0, 0);
+    cam->drawTriangles(red.get(), triangle(50), tri, uv, nullptr, nullptr, {}, false, false, &offset);
+    EXPECT_EQ(items(*cam).size(), 2u);
+    // A draw that gives no offsets flag never joins.
+    VxDrawTrianglesItem* last = cam->_headTriangles.get();
+    EXPECT_NE(cam->startTrianglesBatch(red.get(), false, false, {}, std::nullopt), last);
+    EXPECT_EQ(items(*cam).size(), 3u);
+    VxDrawTrianglesItem* fresh = cam->_headTriangles.get();
+    EXPECT_EQ(cam->startTrianglesBatch(red.get(), false, false, {}, false), fresh);
+    EXPECT_EQ(items(*cam).size(), 3u);
+}
+
+TEST_F(DrawItemsTest, TrianglesOutsideTheCameraAreDropped) {
+    auto* t = cam->startTrianglesBatch(red.get(), false, false, {}, false);
+    struct Case {
+        std::vector<Float> vertices;
+        bool kept;
+    };
+    for (const Case& c :
+         {Case{{-30, 0, -10, 0, -20, 10}, false},  // wholly left
+          Case{{-10, 0, 0, 0, -5, 10}, false},     // touching the left edge
+          Case{{1270, 710, 1290, 710, 1280, 730}, true}, Case{{1280, 0, 1290, 0, 1285, 10}, false}}) {
+        const size_t before = t->vertices.size();
+        cam->drawTriangles(red.get(), c.vertices, tri, uv);
+        EXPECT_EQ(t->vertices.size() > before, c.kept) << c.vertices[0];
+    }
+    EXPECT_EQ(t->vertices.size(), 6u);
+    EXPECT_EQ(t->indices, (std::vector<Int>{0, 1, 2}));
+
+    // Moved by a position (a weak point goes back to its pool).
+    cam->drawTriangles(red.get(), {-30, 0, -10, 0, -20, 10}, tri, uv, nullptr, VxPoint::weak(100, 0));
+    EXPECT_EQ(t->vertices.size(), 12u);
+    EXPECT_DOUBLE_EQ(t->vertices[6], 70);
+}
+
+TEST_F(DrawItemsTest, ClearingReturnsEveryItemAndTheNextFrameReusesTheLastReturned) {
+    quad(red);
+    cam->drawTriangles(red.get(), triangle(10), tri, uv);
+    quad(blue);
+    auto before = items(*cam);
+    // The quad chain runs newest first, so the oldest quad item is returned last.
+    VxDrawQuadsItem* lastQuad = quads(items(*cam)[0]);
+    cam->clearDrawStack();
+    EXPECT_TRUE(items(*cam).empty());
+    EXPECT_EQ(cam->_headTiles, nullptr);
+    EXPECT_EQ(VxCamera::_storageTilesHead.get(), lastQuad);
+    EXPECT_EQ(VxCamera::_storageTilesHead->nextTyped.get(), quads(before[2]));
+    EXPECT_NE(VxCamera::_storageTrianglesHead, nullptr);
+    EXPECT_EQ(lastQuad->graphics, nullptr);
+    EXPECT_TRUE(lastQuad->rects.empty());
+    EXPECT_GT(lastQuad->rects.capacity(), 0u);  // buffers are kept for the next frame
+    quad(red);
+    EXPECT_EQ(items(*cam)[0], lastQuad);
+    EXPECT_EQ(items(*cam)[0]->graphics, red);
+}
+
+TEST_F(DrawItemsTest, QuadItemsHoldFourteenValuesAPlainQuadAndColourOnDemand) {
+    auto* plain = cam->startQuadBatch(red.get(), false);
+    for (int i = 0; i < 3; ++i) plain->addQuad(frameOf(red), VxMatrix(2, 0, 0, 2, i, 0), nullptr);
+    EXPECT_EQ(plain->rects.size(), 12u);
+    EXPECT_EQ(plain->transforms.size(), 18u);
+    EXPECT_EQ(plain->alphas, std::vector<Float>(12, 1.0));
+    EXPECT_FALSE(plain->colorMultipliers.has_value());
+    EXPECT_FALSE(plain->colorOffsets.has_value());
+    EXPECT_DOUBLE_EQ(plain->transforms[16], 2);
+    EXPECT_DOUBLE_EQ(plain->transforms[10], 1);
+
+    platform::ColorTransform t(0.5, 0.25, 1, 0.8, 10, 20, 30, 40);
+    auto* coloured = cam->startQuadBatch(red.get(), true, true);
+    coloured->addQuad(frameOf(red), VxMatrix(), &t);
+    std::vector<Float> mul, off;
+    for (int i = 0; i < 4; ++i) {
+        mul.insert(mul.end(), {0.5, 0.25, 1, 1});
+        off.insert(off.end(), {10, 20, 30, 40});
+    }
+    EXPECT_EQ(*coloured->colorMultipliers, mul);
+    EXPECT_EQ(*coloured->colorOffsets, off);
+    EXPECT_EQ(coloured->alphas, std::vector<Float>(4, 0.8));
+}
+
+TEST_F(DrawItemsTest, RenderingFillsTheCanvasWithOneShaderFillPerItem) {
+    auto& g = *cam->canvas->get_graphics();
+    g.clear();
+    platform::ColorTransform faded(1, 1, 1, 0.5), tinted(0, 1, 1, 1);
+    quad(red, &faded);
+    quad(red);
+    quad(blue, &tinted, platform::BlendMode::ADD);
+    VxDrawBaseItem::drawCalls = 0;
+    cam->render();
+    EXPECT_EQ(VxDrawBaseItem::drawCalls, 2);
+
+    auto fills = commandsOf<platform::gfx::BeginShaderFill>(g);
+    auto draws = commandsOf<platform::gfx::DrawQuads>(g);
+    auto blends = commandsOf<platform::gfx::OverrideBlendMode>(g);
+    ASSERT_EQ(fills.size(), 2u);
+    ASSERT_EQ(draws.size(), 2u);
+    ASSERT_EQ(blends.size(), 2u);
+    EXPECT_FALSE(blends[0]->mode.has_value());
+    EXPECT_EQ(blends[1]->mode, platform::BlendMode::ADD);
+    EXPECT_EQ(fills[0]->shader.get(), red->shader.get());
+    EXPECT_EQ(fills[0]->inputs[0].bitmap, red->bitmap);
+    EXPECT_EQ(draws[0]->rects.count, 8u);
+    EXPECT_EQ(draws[0]->transforms.count, 12u);
+
+    // The alphas went with the fill as a per-vertex attribute: one entry of four ints.
+    ASSERT_EQ(fills[0]->attributes.count, 4u);
+    const Int* a = g.ints().data() + fills[0]->attributes.offset;
+    EXPECT_EQ(a[1], 1);  // one component
+    EXPECT_EQ(a[3], 8);  // two quads of four corners
+    EXPECT_DOUBLE_EQ(g.floats()[size_t(a[2])], 0.5);
+    EXPECT_DOUBLE_EQ(g.floats()[size_t(a[2]) + 4], 1.0);
+    EXPECT_EQ(fills[1]->attributes.count, 12u);  // alpha, colour multipliers and offsets
+
+    // hasTransform is on for every item, hasColorTransform only for coloured ones; and the
+    // shader keeps no per-vertex values of any batch afterwards.
+    const auto& p = red->shader->batchParameters();
+    EXPECT_TRUE(p.hasTransform->getBool());
+    EXPECT_FALSE(p.hasColorTransform->getBool());
+    EXPECT_TRUE(p.alpha->value.empty());
+    EXPECT_TRUE(blue->shader->batchParameters().hasColorTransform->getBool());
+    EXPECT_TRUE(quads(items(*cam)[0])->alphas.size() == 8u);  // the batch got its arrays back
+}
+
+TEST_F(DrawItemsTest, ABatchOfAStateRendersAsOneDrawCallAFrame) {
+    struct Many : VxState {
+        void create() override {
+            for (int i = 0; i < 200; ++i) {
+                auto s = makeRef<VxSprite>(i * 5 % 1200, i * 3 % 700);
+                s->makeGraphic(8, 8, 0xFF00FF00u);
+                add(s);
+            }
+        }
+    };
+    VxG::switchState(makeRef<Many>());
+    engine.frame(9);
+    engine.frame(9);
+    EXPECT_EQ(VxDrawBaseItem::drawCalls, 1);
+    ASSERT_EQ(items(*VxG::get_camera()).size(), 1u);
+    EXPECT_EQ(quads(items(*VxG::get_camera())[0])->rects.size(), 800u);
+}
+
+TEST_F(DrawItemsTest, TriangleItemsWriteQuadsAtTheirPositionsAndInflateBounds) {
+    auto* t = cam->startTrianglesBatch(red.get(), false, true, {}, false);
+    t->reset();
+    t->colored = true;
+    platform::ColorTransform half(1, 0.5, 0, 0.5);
+    t->addQuad(frameOf(red), VxMatrix(1, 0, 0, 1, 5, 6), &half);
+    EXPECT_EQ(t->indices, (std::vector<Int>{0, 1, 2, 2, 3, 0}));
+    EXPECT_EQ(t->vertices, (std::vector<Float>{5, 6, 13, 6, 13, 14, 5, 14}));
+    EXPECT_EQ(t->uvtData, (std::vector<Float>{0, 0, 1, 0, 1, 1, 0, 1}));
+    EXPECT_EQ(t->colors, std::vector<Int>(4, static_cast<Int>(0x80FF8000u)));
+    t->addQuad(frameOf(red), VxMatrix(), nullptr);
+    EXPECT_EQ(t->indices.size(), 12u);
+    EXPECT_EQ(t->indices[6], 4);
+
+    VxRect b(0, 0, 0, 0);
+    VxDrawTrianglesItem::inflateBounds(b, -2, 3);
+    EXPECT_DOUBLE_EQ(b.x, -2);
+    EXPECT_DOUBLE_EQ(b.y, 0);
+    EXPECT_DOUBLE_EQ(b.width, 2);
+    EXPECT_DOUBLE_EQ(b.height, 3);
+}
+
+TEST_F(DrawItemsTest, TheGameLoopResetsDrawCallsEveryTileDraw) {
+    VxDrawBaseItem::drawCalls = 99;
+    engine.frame(9);
+    EXPECT_EQ(VxDrawBaseItem::drawCalls, 0);  // an empty state draws no batch
+}

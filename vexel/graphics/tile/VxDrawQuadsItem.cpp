@@ -1,0 +1,123 @@
+#include "vexel/graphics/tile/VxDrawQuadsItem.h"
+
+#include <utility>
+
+#include "platform/display/Graphics.h"
+#include "platform/display/ShaderParameter.h"
+#include "platform/display/Sprite.h"
+#include "vexel/VxCamera.h"
+#include "vexel/graphics/VxGraphic.h"
+#include "vexel/graphics/frames/VxFrame.h"
+#include "vexel/graphics/tile/VxGraphicsShader.h"
+
+namespace vexel {
+
+VxDrawQuadsItem::VxDrawQuadsItem() : VxDrawBaseItem(VxDrawItemType::TILES) {}
+
+VxDrawQuadsItem::~VxDrawQuadsItem() = default;
+
+void VxDrawQuadsItem::reset() {
+    VxDrawBaseItem::reset();
+    nextTyped = nullptr;
+    rects.clear();
+    transforms.clear();
+    alphas.clear();
+    if (colorMultipliers) colorMultipliers->clear();
+    if (colorOffsets) colorOffsets->clear();
+}
+
+void VxDrawQuadsItem::dispose() {
+    VxDrawBaseItem::dispose();
+    nextTyped = nullptr;
+    shader = nullptr;
+    rects = {};
+    transforms = {};
+    alphas = {};
+    colorMultipliers.reset();
+    colorOffsets.reset();
+}
+
+void VxDrawQuadsItem::addQuad(VxFrame* frame, const VxMatrix& m, const platform::ColorTransform* transform) {
+    if (!frame || !frame->frame) return;
+    const VxRect& r = *frame->frame;
+    size_t n = rects.size();
+    rects.resize(n + 4);
+    Float* rp = rects.data() + n;
+    rp[0] = r.x;
+    rp[1] = r.y;
+    rp[2] = r.width;
+    rp[3] = r.height;
+
+    n = transforms.size();
+    transforms.resize(n + 6);
+    Float* tp = transforms.data() + n;
+    tp[0] = m.a;
+    tp[1] = m.b;
+    tp[2] = m.c;
+    tp[3] = m.d;
+    tp[4] = m.tx;
+    tp[5] = m.ty;
+
+    const Float alpha = transform ? transform->alphaMultiplier : 1.0;
+    alphas.insert(alphas.end(), VERTICES_PER_QUAD, alpha);
+
+    if (colored || hasColorOffsets) {
+        if (!colorMultipliers) colorMultipliers.emplace();
+        if (!colorOffsets) colorOffsets.emplace();
+        const Float mul[4] = {transform ? transform->redMultiplier : 1,
+                              transform ? transform->greenMultiplier : 1,
+                              transform ? transform->blueMultiplier : 1, 1};
+        const Float off[4] = {transform ? transform->redOffset : 0, transform ? transform->greenOffset : 0,
+                              transform ? transform->blueOffset : 0, transform ? transform->alphaOffset : 0};
+        for (Int i = 0; i < VERTICES_PER_QUAD; ++i) {
+            colorMultipliers->insert(colorMultipliers->end(), mul, mul + 4);
+            colorOffsets->insert(colorOffsets->end(), off, off + 4);
+        }
+    }
+}
+
+void VxDrawQuadsItem::setParameterValue(platform::ShaderParameter* parameter, Bool value) {
+    if (parameter) parameter->setFirst(value ? 1.0 : 0.0);
+}
+
+void VxDrawQuadsItem::render(VxCamera* camera) {
+    if (rects.empty() || !camera || !camera->canvas || !graphics) return;
+    VxGraphicsShader* s = shader ? shader.get() : graphics->shader.get();
+    if (!s || !graphics->bitmap) return;
+
+    const VxGraphicsShader::Parameters& p = s->batchParameters();
+    if (p.bitmap) {
+        p.bitmap->input = graphics->bitmap;
+        p.bitmap->filter = camera->antialiasing || antialiasing ? platform::TextureFilter::LINEAR
+                                                                : platform::TextureFilter::NEAREST;
+    }
+    const Bool withColor = colored || hasColorOffsets;
+    // The batch's arrays are lent to the shader for the fill, which copies them, and taken
+    // back: nothing is copied twice and the shader keeps no values of another batch.
+    auto lend = [&] {
+        if (p.alpha) std::swap(p.alpha->value, alphas);
+        if (withColor && colorMultipliers && colorOffsets) {
+            if (p.colorMultiplier) std::swap(p.colorMultiplier->value, *colorMultipliers);
+            if (p.colorOffset) std::swap(p.colorOffset->value, *colorOffsets);
+        }
+    };
+    lend();
+    setParameterValue(p.hasTransform, true);
+    setParameterValue(p.hasColorTransform, withColor);
+
+    platform::Graphics& g = *camera->canvas->get_graphics();
+    g.overrideBlendMode(blend);
+    g.beginShaderFill(Ref<platform::Shader>(s));
+    g.drawQuads(rects, nullptr, &transforms);
+    lend();
+
+    VxDrawBaseItem::render(camera);
+}
+
+Int VxDrawQuadsItem::get_numVertices() const {
+    return static_cast<Int>(rects.size() / 4) * VERTICES_PER_QUAD;
+}
+
+Int VxDrawQuadsItem::get_numTriangles() const { return static_cast<Int>(rects.size() / 4) * 2; }
+
+}  // namespace vexel

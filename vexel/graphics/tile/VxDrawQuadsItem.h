@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "vexel/graphics/tile/VxDrawBaseItem.h"
+
+namespace platform {
+class ShaderParameter;
+}
+
+namespace vexel {
+
+class VxGraphicsShader;
+
+// A batch of textured quads of one graphic, drawn with one shader fill and one drawQuads
+// call. Per quad it keeps 4 rectangle values, 6 matrix values and 4 alphas (one per
+// corner), and, once a coloured quad came, 16 colour multipliers and 16 offsets.
+class VxDrawQuadsItem : public VxDrawBaseItem {
+public:
+    static constexpr Int VERTICES_PER_QUAD = 4;
+
+    VxDrawQuadsItem();
+    ~VxDrawQuadsItem() override;
+
+    // The next quad item of the camera's chain or of the free list.
+    Ref<VxDrawQuadsItem> nextTyped;
+    // Null draws with the graphic's own shader.
+    Ref<VxGraphicsShader> shader;
+    std::vector<Float> rects;
+    std::vector<Float> transforms;
+    std::vector<Float> alphas;
+    std::optional<std::vector<Float>> colorMultipliers;
+    std::optional<std::vector<Float>> colorOffsets;
+
+    void reset() override;
+    void dispose() override;
+    void addQuad(VxFrame* frame, const VxMatrix& matrix, const platform::ColorTransform* transform) override;
+    void render(VxCamera* camera) override;
+    Int get_numVertices() const override;
+    Int get_numTriangles() const override;
+
+    // Makes the value list when absent and sets its element 0.
+    static void setParameterValue(platform::ShaderParameter* parameter, Bool value);
+};
+
+}  // namespace vexel
