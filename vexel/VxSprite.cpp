@@ -13,6 +13,7 @@
 #include "vexel/graphics/frames/VxImageFrame.h"
 #include "vexel/graphics/frames/VxTileFrames.h"
 #include "vexel/graphics/tile/VxGraphicsShader.h"
+#include "vexel/system/VxAssets.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/util/LabelValuePair.h"
 #include "vexel/util/VxBitmapDataUtil.h"
@@ -242,7 +243,7 @@ Ref<VxGraphic> VxSprite::set_graphic(const Ref<VxGraphic>& value) {
 void VxSprite::resetFrame() { set_frame(frame); }
 
 void VxSprite::checkEmptyFrame() {
-    if (!_frame) loadGraphic(DEFAULT_GRAPHIC);
+    if (!_frame) loadGraphic(VxAssets::IMAGE_LOGO);
 }
 
 Ref<VxSprite> VxSprite::clone() {

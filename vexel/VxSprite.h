@@ -41,8 +41,6 @@ public:
         Bool x = false;
         Bool y = false;
     };
-    // The image of a sprite that was never given one.
-    static constexpr const char* DEFAULT_GRAPHIC = "vexel/images/logo/default.png";
 
     explicit VxSprite(Float x = 0, Float y = 0, const VxGraphicAsset& simpleGraphic = nullptr);
     ~VxSprite() override;
@@ -130,7 +128,7 @@ public:
     // Takes a use of the new graphic, then gives back the old one's (which may destroy it).
     virtual Ref<VxGraphic> set_graphic(const Ref<VxGraphic>& value);
     void resetFrame();
-    // Loads the default image when there is no frame to draw.
+    // Loads the engine's logo when there is no frame to draw.
     void checkEmptyFrame();
     // Called after new frames are set.
     virtual void graphicLoaded() {}

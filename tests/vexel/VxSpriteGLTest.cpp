@@ -153,7 +153,7 @@ TEST_F(SceneGLTest, SpritesTurnedScaledMirroredTintedAndFadedThroughTwoCameras) 
     };
     EXPECT_TRUE(near(at(px, 24, 28), faded({255, 0, 0})));
     EXPECT_TRUE(near(at(px, 32, 28), faded({0, 255, 0})));
-    EXPECT_TRUE(near(at(px, 10, 10), faded({0, 0, 0})));
+    EXPECT_TRUE(near(at(px, 60, 100), faded({0, 0, 0})));
     EXPECT_TRUE(near(at(px, 150, 110), faded({0, 0, 0})));
     // Batches in drawing order: the halves, the tinted white, the plain white, the hud's.
     EXPECT_EQ(VxDrawBaseItem::drawCalls, 4);

@@ -8,6 +8,7 @@
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/frames/VxFrame.h"
 #include "vexel/graphics/frames/VxFramesCollection.h"
+#include "vexel/system/VxAssets.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 
@@ -63,6 +64,18 @@ TEST_F(SpriteTest, LoadGraphicCutsTilesOrTakesTheWholeImage) {
     fromAsset->loadGraphic("images/missing.png");
     EXPECT_EQ(fromAsset->frames, before);
     EXPECT_EQ(fromAsset->frameWidth, 40);
+}
+
+TEST_F(SpriteTest, ASpriteNeverGivenAnImageShowsTheLogo) {
+    auto bare = makeRef<VxSprite>(10, 10);
+    bare->draw();  // no engine images listed: nothing to load, nothing drawn
+    EXPECT_EQ(bare->graphic, nullptr);
+    EXPECT_TRUE(items(*cam).empty());
+    VxAssets::registerEngineAssets(*library);
+    bare->draw();
+    ASSERT_NE(bare->graphic, nullptr);
+    EXPECT_EQ(bare->graphic->assetsKey, String(VxAssets::IMAGE_LOGO));
+    EXPECT_EQ(items(*cam).size(), 1u);
 }
 
 TEST_F(SpriteTest, SpritesShareAGraphicAndGiveTheirUseBack) {
