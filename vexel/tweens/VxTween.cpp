@@ -1,34 +1,120 @@
 #include "vexel/tweens/VxTween.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "vexel/tweens/VxTweenManager.h"
+#include "vexel/tweens/misc/AngleTween.h"
+#include "vexel/tweens/misc/ColorTween.h"
 #include "vexel/tweens/misc/NumTween.h"
+#include "vexel/tweens/misc/VarTween.h"
+#include "vexel/tweens/motion/CircularMotion.h"
+#include "vexel/tweens/motion/CubicMotion.h"
+#include "vexel/tweens/motion/LinearMotion.h"
+#include "vexel/tweens/motion/LinearPath.h"
+#include "vexel/tweens/motion/QuadMotion.h"
+#include "vexel/tweens/motion/QuadPath.h"
 
 namespace vexel {
 
 Ref<VxTweenManager> VxTween::globalManager;
 
+// [SECTION] Factories on the global manager
+
+namespace {
+VxTweenManager& global() {
+    if (!VxTween::globalManager)
+        throw Error("There is no global tween manager: VxG has not made its plugins yet.");
+    return *VxTween::globalManager;
+}
+}  // namespace
+
+Ref<VarTween> VxTween::tween(const VxTweenTarget& object, const Dynamic& values, Float duration_,
+                             VxTweenOptions* options) {
+    return global().tween(object, values, duration_, options);
+}
+
 Ref<NumTween> VxTween::num(Float fromValue, Float toValue, Float duration_, VxTweenOptions* options,
                            std::function<void(Float)> tweenFunction) {
-    if (!globalManager) return nullptr;
-    return globalManager->num(fromValue, toValue, duration_, options, std::move(tweenFunction));
+    return global().num(fromValue, toValue, duration_, options, std::move(tweenFunction));
 }
+
+Ref<AngleTween> VxTween::angle(const Ref<VxSprite>& sprite, Float fromAngle, Float toAngle, Float duration_,
+                               VxTweenOptions* options) {
+    return global().angle(sprite, fromAngle, toAngle, duration_, options);
+}
+
+Ref<ColorTween> VxTween::color(const Ref<VxSprite>& sprite, Float duration_, VxColor fromColor,
+                               VxColor toColor, VxTweenOptions* options) {
+    return global().color(sprite, duration_, fromColor, toColor, options);
+}
+
+Ref<LinearMotion> VxTween::linearMotion(const Ref<VxObject>& object, Float fromX, Float fromY, Float toX,
+                                        Float toY, Float durationOrSpeed, Bool useDuration,
+                                        VxTweenOptions* options) {
+    return global().linearMotion(object, fromX, fromY, toX, toY, durationOrSpeed, useDuration, options);
+}
+
+Ref<QuadMotion> VxTween::quadMotion(const Ref<VxObject>& object, Float fromX, Float fromY, Float controlX,
+                                    Float controlY, Float toX, Float toY, Float durationOrSpeed,
+                                    Bool useDuration, VxTweenOptions* options) {
+    return global().quadMotion(object, fromX, fromY, controlX, controlY, toX, toY, durationOrSpeed,
+                               useDuration, options);
+}
+
+Ref<CubicMotion> VxTween::cubicMotion(const Ref<VxObject>& object, Float fromX, Float fromY, Float aX,
+                                      Float aY, Float bX, Float bY, Float toX, Float toY, Float duration_,
+                                      VxTweenOptions* options) {
+    return global().cubicMotion(object, fromX, fromY, aX, aY, bX, bY, toX, toY, duration_, options);
+}
+
+Ref<CircularMotion> VxTween::circularMotion(const Ref<VxObject>& object, Float centerX, Float centerY,
+                                            Float radius, Float angle_, Bool clockwise, Float durationOrSpeed,
+                                            Bool useDuration, VxTweenOptions* options) {
+    return global().circularMotion(object, centerX, centerY, radius, angle_, clockwise, durationOrSpeed,
+                                   useDuration, options);
+}
+
+Ref<LinearPath> VxTween::linearPath(const Ref<VxObject>& object, const std::vector<Ref<VxPoint>>& points,
+                                    Float durationOrSpeed, Bool useDuration, VxTweenOptions* options) {
+    return global().linearPath(object, points, durationOrSpeed, useDuration, options);
+}
+
+Ref<QuadPath> VxTween::quadPath(const Ref<VxObject>& object, const std::vector<Ref<VxPoint>>& points,
+                                Float durationOrSpeed, Bool useDuration, VxTweenOptions* options) {
+    return global().quadPath(object, points, durationOrSpeed, useDuration, options);
+}
+
+void VxTween::cancelTweensOf(const VxTweenTarget& object, const std::vector<String>& fieldPaths) {
+    global().cancelTweensOf(object, fieldPaths);
+}
+
+void VxTween::completeTweensOf(const VxTweenTarget& object, const std::vector<String>& fieldPaths) {
+    global().completeTweensOf(object, fieldPaths);
+}
+
+// [SECTION] Construction
 
 VxTween::VxTween(VxTweenOptions* options, VxTweenManager* manager_) {
     VxTweenOptions defaults;
-    if (!options) options = &defaults;
-    if (!options->type) options->type = ONESHOT;
-    set_type(*options->type);
-    onStart = options->onStart;
-    onUpdate = options->onUpdate;
-    onComplete = options->onComplete;
-    ease = options->ease;
-    setDelays(options->startDelay, options->loopDelay);
+    VxTweenOptions& o = resolveTweenOptions(options ? *options : defaults);
+    set_type(*o.type);
+    onStart = o.onStart;
+    onUpdate = o.onUpdate;
+    onComplete = o.onComplete;
+    ease = o.ease;
+    setDelays(o.startDelay, o.loopDelay);
     manager = manager_ ? manager_ : globalManager.get();
 }
 
 VxTween::~VxTween() = default;
+
+VxTweenOptions& VxTween::resolveTweenOptions(VxTweenOptions& options) {
+    if (!options.type) options.type = ONESHOT;
+    return options;
+}
+
+// [SECTION] State
 
 Bool VxTween::set_active(Bool value) {
     active = value;
@@ -75,6 +161,8 @@ VxTween* VxTween::setDelays(std::optional<Float> start_, std::optional<Float> lo
     return this;
 }
 
+// [SECTION] Running
+
 VxTween* VxTween::start() {
     _waitingForRestart = false;
     _secondsSinceStart = 0;
@@ -90,7 +178,7 @@ VxTween* VxTween::start() {
 }
 
 void VxTween::update(Float elapsed) {
-    Float delay = executions > 0 ? loopDelay : startDelay;
+    const Float delay = executions > 0 ? loopDelay : startDelay;
     _secondsSinceStart += elapsed;
     if (_secondsSinceStart < delay) return;
     scale = std::max(_secondsSinceStart - delay, 0.0) / duration;
@@ -98,23 +186,21 @@ void VxTween::update(Float elapsed) {
     if (backward) scale = 1 - scale;
     if (_secondsSinceStart > delay && !_running) {
         _running = true;
-        if (onStart) onStart(this);
+        if (onStart) callMember(onStart, this);
     }
     if (_secondsSinceStart >= delay + duration) {
         scale = backward ? 0 : 1;
         finished = true;
     } else if (onUpdate) {
-        onUpdate(this);
+        callMember(onUpdate, this);
     }
 }
 
 void VxTween::finish() {
+    // The manager's list may drop the last other handle while this runs.
     Ref<VxTween> self(refCount() > 0 ? this : nullptr);
     executions = num::add(executions, 1);
-    if (onComplete) {
-        Callback callback = onComplete;
-        callback(this);
-    }
+    if (onComplete) callMember(onComplete, this);
     const Int kind = type & ~BACKWARD;
     if (kind == PERSIST || kind == ONESHOT) {
         onEnd();
@@ -140,7 +226,12 @@ void VxTween::restart() {
         _waitingForRestart = true;
 }
 
-void VxTween::onEnd() { setVarsOnEnd(); }
+// [SECTION] Ending, cancelling, chaining
+
+void VxTween::onEnd() {
+    setVarsOnEnd();
+    processTweenChain();
+}
 
 void VxTween::setVarsOnEnd() {
     set_active(false);
@@ -154,14 +245,105 @@ void VxTween::cancel() {
     if (VxTweenManager* m = manager.get()) m->remove(this);
 }
 
+void VxTween::cancelChain() {
+    // The tweens this chain has started, walked without recursion and cancelled deepest
+    // first. A chain that leads back to a tween already seen (a script can build a cycle)
+    // ends there.
+    std::vector<VxTween*> walk;
+    std::vector<Ref<VxTween>> hold;
+    for (VxTween* t = this; t; t = t->_nextTweenInChain.get()) {
+        if (std::find(walk.begin(), walk.end(), t) != walk.end()) break;
+        walk.push_back(t);
+        if (t->_nextTweenInChain) hold.push_back(t->_nextTweenInChain);
+    }
+    for (size_t i = walk.size(); i-- > 0;) {
+        walk[i]->_chainedTweens.clear();
+        walk[i]->cancel();
+    }
+}
+
+VxTween* VxTween::then(const Ref<VxTween>& tween) {
+    if (!tween) return this;
+    tween->setVarsOnEnd();
+    if (VxTweenManager* m = tween->manager.get()) m->remove(tween.get(), false);
+    _chainedTweens.push_back(tween);
+    return this;
+}
+
+VxTween* VxTween::wait(Float delay) {
+    Ref<NumTween> pause;
+    if (globalManager) {
+        pause = globalManager->num(0, 0, delay);
+    } else {
+        pause = makeRef<NumTween>(nullptr, nullptr);
+        pause->tween(0, 0, delay);
+    }
+    return then(pause);
+}
+
+void VxTween::processTweenChain() {
+    if (_chainedTweens.empty()) return;
+    Ref<VxTween> next = std::move(_chainedTweens.front());
+    _chainedTweens.erase(_chainedTweens.begin());
+    _nextTweenInChain = next;
+    doNextTween(next);
+    _chainedTweens.clear();
+}
+
+void VxTween::doNextTween(const Ref<VxTween>& tween) {
+    if (!tween->active) {
+        tween->start();
+        // A tween without a manager of its own (destroyed, or made without one) hands the
+        // next one to the manager that tween came from.
+        VxTweenManager* m = manager.get();
+        if (!m) m = tween->manager.get();
+        if (m) m->add(tween);
+    }
+    tween->setChain(std::move(_chainedTweens));
+}
+
+void VxTween::setChain(std::vector<Ref<VxTween>>&& previousChain) {
+    if (previousChain.empty()) return;
+    if (_chainedTweens.empty())
+        _chainedTweens = std::move(previousChain);
+    else
+        _chainedTweens.insert(_chainedTweens.end(), previousChain.begin(), previousChain.end());
+    previousChain.clear();
+}
+
+// [SECTION] Queries and release
+
 Bool VxTween::isTweenOf(const void*, const String*) const { return false; }
 
 void VxTween::destroy() {
+    _destroyCount = num::add(_destroyCount, 1);
     ease = nullptr;
     onStart = nullptr;
     onUpdate = nullptr;
     onComplete = nullptr;
     manager = nullptr;
+    _chainedTweens.clear();
+    _nextTweenInChain = nullptr;
+}
+
+const VxPropertyRegistry& VxTween::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.tweens.VxTween");
+        VxPropertyRegistry::Builder<VxTween>(reg)
+            .object<VxTweenManager>("manager", [](VxTween& t) { return t.manager.get(); })
+            .prop("active", &VxTween::active, &VxTween::set_active)
+            .field("duration", &VxTween::duration)
+            .prop("type", &VxTween::type, &VxTween::set_type)
+            .prop("percent", &VxTween::get_percent, &VxTween::set_percent)
+            .field("finished", &VxTween::finished)
+            .field("scale", &VxTween::scale)
+            .field("backward", &VxTween::backward)
+            .field("executions", &VxTween::executions)
+            .prop("startDelay", &VxTween::startDelay, &VxTween::set_startDelay)
+            .prop("loopDelay", &VxTween::loopDelay, &VxTween::set_loopDelay);
+        return reg;
+    }();
+    return r;
 }
 
 }  // namespace vexel

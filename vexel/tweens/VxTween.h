@@ -2,34 +2,59 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "vexel/VxTypes.h"
+#include "vexel/math/VxPoint.h"
+#include "vexel/tweens/VxTweenTarget.h"
 #include "vexel/util/IVxDestroyable.h"
+#include "vexel/util/VxColor.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
 class VxTween;
 class VxTweenManager;
+class VxObject;
+class VxSprite;
+class VarTween;
 class NumTween;
+class AngleTween;
+class ColorTween;
+class LinearMotion;
+class QuadMotion;
+class CubicMotion;
+class CircularMotion;
+class LinearPath;
+class QuadPath;
 
 // The options of a tween. Absent members take their defaults; an absent type is written
-// back as ONESHOT.
+// back into the record as ONESHOT.
 struct VxTweenOptions {
     std::optional<Int> type;
+    // The easing function; none leaves the progress linear.
     std::function<Float(Float)> ease;
     std::function<void(VxTween*)> onStart;
     std::function<void(VxTween*)> onUpdate;
     std::function<void(VxTween*)> onComplete;
-    Float startDelay = 0;
-    Float loopDelay = 0;
+    std::optional<Float> startDelay;
+    std::optional<Float> loopDelay;
 };
 
-// The base of every tween: time since its start turned into a progress from 0 to 1,
-// eased into `scale`, which a subclass applies to its target. Driven only by the manager
-// that lists it.
+// The base of every tween: the time since its start turned into a progress from 0 to 1,
+// eased into `scale`, which a subclass applies to its target after the base step. Holds
+// the end behaviour (type), the delays, the callbacks, the count of completed runs and the
+// chain of tweens to run after it. Driven only by the manager that lists it.
+//
+// Tweens are shared objects: the manager's list, its list of ended tweens and the chains
+// hold them by Ref, so a tween that a callback cancels or destroys stays valid until the
+// pass that is using it is over. destroy() only drops what the tween refers to.
 class VxTween : public RefCounted, public IVxDestroyable {
+    VX_PROPERTIES_ROOT(VxTween)
 public:
     using Callback = std::function<void(VxTween*)>;
+    using EaseFunction = std::function<Float(Float)>;
 
     static constexpr Int PERSIST = 1;
     static constexpr Int LOOPING = 2;
@@ -37,37 +62,91 @@ public:
     static constexpr Int ONESHOT = 8;
     static constexpr Int BACKWARD = 16;
 
-    // The manager that the factories use; created with VxG.plugins.
+    // The manager that the static factories use; made with VxG.plugins.
     static Ref<VxTweenManager> globalManager;
 
-    // A number tween on the global manager from one value to another over the duration in
-    // seconds; the function gets each new value.
+    // [SECTION] Factories on the global manager (see VxTweenManager)
+
+    static Ref<VarTween> tween(const VxTweenTarget& object, const Dynamic& values, Float duration = 1,
+                               VxTweenOptions* options = nullptr);
     static Ref<NumTween> num(Float fromValue, Float toValue, Float duration = 1,
                              VxTweenOptions* options = nullptr,
                              std::function<void(Float)> tweenFunction = nullptr);
+    static Ref<AngleTween> angle(const Ref<VxSprite>& sprite, Float fromAngle, Float toAngle,
+                                 Float duration = 1, VxTweenOptions* options = nullptr);
+    static Ref<ColorTween> color(const Ref<VxSprite>& sprite, Float duration, VxColor fromColor,
+                                 VxColor toColor, VxTweenOptions* options = nullptr);
+    static Ref<LinearMotion> linearMotion(const Ref<VxObject>& object, Float fromX, Float fromY, Float toX,
+                                          Float toY, Float durationOrSpeed = 1, Bool useDuration = true,
+                                          VxTweenOptions* options = nullptr);
+    static Ref<QuadMotion> quadMotion(const Ref<VxObject>& object, Float fromX, Float fromY, Float controlX,
+                                      Float controlY, Float toX, Float toY, Float durationOrSpeed = 1,
+                                      Bool useDuration = true, VxTweenOptions* options = nullptr);
+    static Ref<CubicMotion> cubicMotion(const Ref<VxObject>& object, Float fromX, Float fromY, Float aX,
+                                        Float aY, Float bX, Float bY, Float toX, Float toY,
+                                        Float duration = 1, VxTweenOptions* options = nullptr);
+    static Ref<CircularMotion> circularMotion(const Ref<VxObject>& object, Float centerX, Float centerY,
+                                              Float radius, Float angle, Bool clockwise,
+                                              Float durationOrSpeed = 1, Bool useDuration = true,
+                                              VxTweenOptions* options = nullptr);
+    static Ref<LinearPath> linearPath(const Ref<VxObject>& object, const std::vector<Ref<VxPoint>>& points,
+                                      Float durationOrSpeed = 1, Bool useDuration = true,
+                                      VxTweenOptions* options = nullptr);
+    static Ref<QuadPath> quadPath(const Ref<VxObject>& object, const std::vector<Ref<VxPoint>>& points,
+                                  Float durationOrSpeed = 1, Bool useDuration = true,
+                                  VxTweenOptions* options = nullptr);
+    static void cancelTweensOf(const VxTweenTarget& object, const std::vector<String>& fieldPaths = {});
+    static void completeTweensOf(const VxTweenTarget& object, const std::vector<String>& fieldPaths = {});
 
+    // [SECTION] Construction
+
+    // An inactive tween with the given options (defaults when null) for the given manager
+    // (the global one when null). Not listed anywhere until a factory adds it.
     VxTween(VxTweenOptions* options, VxTweenManager* manager);
     ~VxTween() override;
 
-    // The manager whose list holds this tween; not kept alive by it.
-    WeakRef<VxTweenManager> manager;
+    // Writes the default type (ONESHOT) into a record that has none.
+    static VxTweenOptions& resolveTweenOptions(VxTweenOptions& options);
+
+    // [SECTION] State
+
+    // What the manager's walks read comes first, packed, so that a long list of tweens
+    // touches few cache lines per tween.
+
+    // When _matchKey is set, the only objects (with _matchKey2, which may be null) that
+    // isTweenOf can answer true for, so that searches by object skip this tween without
+    // asking it; a null _matchKey means: ask.
+    const void* _matchKey = nullptr;
+    const void* _matchKey2 = nullptr;
+
+    // Written through set_active.
     Bool active = false;
-    Float duration = 0;
-    std::function<Float(Float)> ease;
-    Callback onStart;
-    Callback onUpdate;
-    Callback onComplete;
-    Int type = ONESHOT;
     Bool finished = false;
-    Float scale = 0;
+    // The direction of the current run.
     Bool backward = false;
+    Bool _running = false;
+    Bool _waitingForRestart = false;
+    // Written through set_type.
+    Int type = ONESHOT;
     Int executions = 0;
+    // One run, delays excluded, in seconds.
+    Float duration = 0;
+    // The eased progress the subclass applies: 0 at the start point, 1 at the end point.
+    Float scale = 0;
+    // Never negative; written through their setters.
     Float startDelay = 0;
     Float loopDelay = 0;
     Float _secondsSinceStart = 0;
     Float _delayToUse = 0;
-    Bool _running = false;
-    Bool _waitingForRestart = false;
+    EaseFunction ease;
+    Callback onUpdate;
+    Callback onStart;
+    Callback onComplete;
+    // The manager whose list holds this tween; not kept alive by it, null once destroyed.
+    WeakRef<VxTweenManager> manager;
+    // Tweens to run one after another once this one ends; held only here while waiting.
+    std::vector<Ref<VxTween>> _chainedTweens;
+    Ref<VxTween> _nextTweenInChain;
 
     Bool set_active(Bool value);
     Int set_type(Int value);
@@ -77,17 +156,68 @@ public:
     Float set_percent(Float value);
     VxTween* setDelays(std::optional<Float> startDelay, std::optional<Float> loopDelay);
 
+    // [SECTION] Running
+
     virtual VxTween* start();
     virtual void update(Float elapsed);
-    virtual void onEnd();
-    virtual Bool isTweenOf(const void* object, const String* field = nullptr) const;
-    // Counts the run and applies the end behaviour of the type (called by the manager).
+    // Counts the run and applies the end behaviour of the type; called by the manager
+    // once per ended run.
     void finish();
     void restart();
+
+    // [SECTION] Ending, cancelling, chaining
+
+    virtual void onEnd();
     void setVarsOnEnd();
-    // Ends the tween for good, without onComplete, and takes it out of its manager.
+    // Ends the tween (its chain starts), takes it out of its manager and destroys it.
     void cancel();
+    // Cancels this tween and every tween its chain has started; waiting ones are dropped.
+    void cancelChain();
+    VxTween* then(const Ref<VxTween>& tween);
+    VxTween* addChainedTween(const Ref<VxTween>& tween) { return then(tween); }
+    // Chains a pause of `delay` seconds (a number tween from 0 to 0).
+    VxTween* wait(Float delay);
+    void processTweenChain();
+    void doNextTween(const Ref<VxTween>& tween);
+    void setChain(std::vector<Ref<VxTween>>&& previousChain);
+
+    // [SECTION] Queries and release
+
+    // Whether this tween animates the object (given by its identity, see VxTweenTarget),
+    // and, with a field, that field of it.
+    // A pointer to the object itself serves as its identity.
+    virtual Bool isTweenOf(const void* object, const String* field = nullptr) const;
+    // Drops callbacks, easing, manager and chain; does not unlist the tween.
     void destroy() override;
+
+    // Where the tween writes, as a hint for loading it ahead of the update (never read
+    // through); null when unknown.
+    const void* _targetHint = nullptr;
+    // The position where the manager listed this tween last, so that removing it needs no
+    // search; checked before use.
+    size_t _listIndex = 0;
+
+protected:
+    // Counts destroy() calls, so that a call through a function member can tell whether
+    // the function destroyed its tween.
+    Int _destroyCount = 0;
+
+    // Calls a function member. It is moved out for the call, so that a function that
+    // destroys (or re-assigns) its own tween is not freed while it runs; it is put back
+    // unless the tween was destroyed or given another function meanwhile.
+    template <class F, class... Args>
+    void callMember(F& member, Args&&... args) {
+        F function = std::move(member);
+        member = nullptr;
+        const Int destroyCount = _destroyCount;
+        try {
+            function(std::forward<Args>(args)...);
+        } catch (...) {
+            if (destroyCount == _destroyCount && !member) member = std::move(function);
+            throw;
+        }
+        if (destroyCount == _destroyCount && !member) member = std::move(function);
+    }
 };
 
 }  // namespace vexel

@@ -1,10 +1,44 @@
 #include "vexel/tweens/VxTweenManager.h"
 
+#include <string_view>
+
 #include "vexel/VxG.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
+#include "vexel/tweens/misc/AngleTween.h"
+#include "vexel/tweens/misc/ColorTween.h"
 #include "vexel/tweens/misc/NumTween.h"
+#include "vexel/tweens/misc/VarTween.h"
+#include "vexel/tweens/motion/CircularMotion.h"
+#include "vexel/tweens/motion/CubicMotion.h"
+#include "vexel/tweens/motion/LinearMotion.h"
+#include "vexel/tweens/motion/LinearPath.h"
+#include "vexel/tweens/motion/QuadMotion.h"
+#include "vexel/tweens/motion/QuadPath.h"
 
 namespace vexel {
+
+namespace {
+// Brings a tween to its end at once: an update long enough to pass any delay and duration.
+constexpr Float COMPLETE_ELAPSED = 1.79e308;
+
+constexpr size_t PREFETCH_AHEAD = 16;
+constexpr size_t PREFETCH_BYTES = 832;
+constexpr size_t TARGET_PREFETCH_BYTES = 192;
+
+// Starts loading the line of a tween that holds its match keys.
+void prefetchKeys(const VxTween* t) {
+    if (t) __builtin_prefetch(&t->_matchKey2);
+}
+
+// The tween's match keys show that it cannot animate the object.
+Bool ruledOut(const VxTween& t, const void* object) {
+    return t._matchKey && object != t._matchKey && object != t._matchKey2;
+}
+
+Bool completes(const VxTween& t) {
+    return (t.type & (VxTween::LOOPING | VxTween::PINGPONG)) == 0 && t.active;
+}
+}  // namespace
 
 VxTweenManager::VxTweenManager() {
     set_visible(false);
@@ -19,24 +53,110 @@ VxTweenManager::~VxTweenManager() {
         VxG::signals->preStateSwitch.remove(VxListener<void()>(this, &VxTweenManager::clear));
 }
 
-Ref<NumTween> VxTweenManager::num(Float fromValue, Float toValue, Float duration, VxTweenOptions* options,
-                                  std::function<void(Float)> tweenFunction) {
-    auto tween = makeRef<NumTween>(options, this);
-    tween->tween(fromValue, toValue, duration, std::move(tweenFunction));
-    return add(tween);
+// [SECTION] Factories
+
+Ref<VarTween> VxTweenManager::tween(const VxTweenTarget& object, const Dynamic& values, Float duration,
+                                    VxTweenOptions* options) {
+    auto t = makeRef<VarTween>(options, this);
+    t->tween(object, values, duration);
+    return add(t);
 }
 
-VxTween* VxTweenManager::remove(VxTween* tween, Bool destroy) {
+Ref<NumTween> VxTweenManager::num(Float fromValue, Float toValue, Float duration, VxTweenOptions* options,
+                                  std::function<void(Float)> tweenFunction) {
+    auto t = makeRef<NumTween>(options, this);
+    t->tween(fromValue, toValue, duration, std::move(tweenFunction));
+    return add(t);
+}
+
+Ref<AngleTween> VxTweenManager::angle(const Ref<VxSprite>& sprite, Float fromAngle, Float toAngle,
+                                      Float duration, VxTweenOptions* options) {
+    auto t = makeRef<AngleTween>(options, this);
+    t->tween(fromAngle, toAngle, duration, sprite);
+    return add(t);
+}
+
+Ref<ColorTween> VxTweenManager::color(const Ref<VxSprite>& sprite, Float duration, VxColor fromColor,
+                                      VxColor toColor, VxTweenOptions* options) {
+    auto t = makeRef<ColorTween>(options, this);
+    t->tween(duration, fromColor, toColor, sprite);
+    return add(t);
+}
+
+Ref<LinearMotion> VxTweenManager::linearMotion(const Ref<VxObject>& object, Float fromX, Float fromY,
+                                               Float toX, Float toY, Float durationOrSpeed, Bool useDuration,
+                                               VxTweenOptions* options) {
+    auto t = makeRef<LinearMotion>(options, this);
+    t->setObject(object);
+    t->setMotion(fromX, fromY, toX, toY, durationOrSpeed, useDuration);
+    return add(t);
+}
+
+Ref<QuadMotion> VxTweenManager::quadMotion(const Ref<VxObject>& object, Float fromX, Float fromY,
+                                           Float controlX, Float controlY, Float toX, Float toY,
+                                           Float durationOrSpeed, Bool useDuration, VxTweenOptions* options) {
+    auto t = makeRef<QuadMotion>(options, this);
+    t->setObject(object);
+    t->setMotion(fromX, fromY, controlX, controlY, toX, toY, durationOrSpeed, useDuration);
+    return add(t);
+}
+
+Ref<CubicMotion> VxTweenManager::cubicMotion(const Ref<VxObject>& object, Float fromX, Float fromY, Float aX,
+                                             Float aY, Float bX, Float bY, Float toX, Float toY,
+                                             Float duration, VxTweenOptions* options) {
+    auto t = makeRef<CubicMotion>(options, this);
+    t->setObject(object);
+    t->setMotion(fromX, fromY, aX, aY, bX, bY, toX, toY, duration);
+    return add(t);
+}
+
+Ref<CircularMotion> VxTweenManager::circularMotion(const Ref<VxObject>& object, Float centerX, Float centerY,
+                                                   Float radius, Float angle_, Bool clockwise,
+                                                   Float durationOrSpeed, Bool useDuration,
+                                                   VxTweenOptions* options) {
+    auto t = makeRef<CircularMotion>(options, this);
+    t->setObject(object);
+    t->setMotion(centerX, centerY, radius, angle_, clockwise, durationOrSpeed, useDuration);
+    return add(t);
+}
+
+Ref<LinearPath> VxTweenManager::linearPath(const Ref<VxObject>& object,
+                                           const std::vector<Ref<VxPoint>>& points, Float durationOrSpeed,
+                                           Bool useDuration, VxTweenOptions* options) {
+    auto t = makeRef<LinearPath>(options, this);
+    for (const auto& p : points)
+        if (p) t->addPoint(p->x, p->y);
+    t->setObject(object);
+    t->setMotion(durationOrSpeed, useDuration);
+    return add(t);
+}
+
+Ref<QuadPath> VxTweenManager::quadPath(const Ref<VxObject>& object, const std::vector<Ref<VxPoint>>& points,
+                                       Float durationOrSpeed, Bool useDuration, VxTweenOptions* options) {
+    auto t = makeRef<QuadPath>(options, this);
+    for (const auto& p : points)
+        if (p) t->addPoint(p->x, p->y);
+    t->setObject(object);
+    t->setMotion(durationOrSpeed, useDuration);
+    return add(t);
+}
+
+// [SECTION] List operations
+
+VxTween* VxTweenManager::remove(VxTween* tween, Bool destroy_) {
     if (!tween) return nullptr;
     Ref<VxTween> held(tween->refCount() > 0 ? tween : nullptr);
     tween->set_active(false);
-    if (destroy) tween->destroy();
-    for (size_t i = 0; i < _tweens.size(); ++i) {
-        if (_tweens[i].get() != tween) continue;
-        _tweens[i] = std::move(_tweens.back());
-        _tweens.pop_back();
-        break;
+    if (destroy_) tween->destroy();
+    size_t i = tween->_listIndex;
+    if (i >= _tweens.size() || _tweens[i].get() != tween) {
+        i = 0;
+        while (i < _tweens.size() && _tweens[i].get() != tween) ++i;
+        if (i == _tweens.size()) return tween;
     }
+    _tweens[i] = std::move(_tweens.back());
+    _tweens.pop_back();
+    if (i < _tweens.size() && _tweens[i]) _tweens[i]->_listIndex = i;
     return tween;
 }
 
@@ -53,7 +173,7 @@ void VxTweenManager::clear() {
 void VxTweenManager::completeAll() {
     for (size_t i = 0; i < _tweens.size(); ++i) {
         Ref<VxTween> t = _tweens[i];
-        if (t && !(t->type & (VxTween::LOOPING | VxTween::PINGPONG)) && t->active) t->update(1.79e308);
+        if (t && completes(*t)) t->update(COMPLETE_ELAPSED);
     }
 }
 
@@ -64,12 +184,75 @@ void VxTweenManager::forEach(const std::function<void(VxTween*)>& function) {
     }
 }
 
+void VxTweenManager::forEachTweensOf(const VxTweenTarget& object, const std::vector<String>& fieldPaths,
+                                     const std::function<void(VxTween*)>& function) {
+    if (!object) throw Error("Cannot cancel tween variables of an object that is null.");
+    // Walked from the end, so that removing the current tween (which moves the last one,
+    // already seen, into its place) keeps the walk valid; indices past a list that shrank
+    // by more than one are skipped.
+    if (fieldPaths.empty()) {
+        const void* id = object.identity();
+        for (size_t i = _tweens.size(); i-- > 0;) {
+            if (i >= _tweens.size()) continue;
+            if (i >= PREFETCH_AHEAD) prefetchKeys(_tweens[i - PREFETCH_AHEAD].get());
+            VxTween* t = _tweens[i].get();
+            if (!t || ruledOut(*t, id) || !t->isTweenOf(id)) continue;
+            Ref<VxTween> held(t);
+            function(t);
+        }
+        return;
+    }
+    // Each path is resolved to the object owning its last member; paths that do not lead
+    // to an object match nothing.
+    struct Pair {
+        const void* object;
+        String field;
+    };
+    std::vector<Pair> pairs;
+    pairs.reserve(fieldPaths.size());
+    for (const String& path : fieldPaths) {
+        VxPropertyTarget target = object.target;
+        std::string_view rest = path;
+        for (size_t dot = rest.find('.'); target && dot != std::string_view::npos; dot = rest.find('.')) {
+            VxPropertyRegistry::Found f = target.registry->find(target.self, rest.substr(0, dot));
+            target = f.property && f.property->type == VxPropertyType::OBJECT ? f.property->getObject(f.self)
+                                                                              : VxPropertyTarget{};
+            rest.remove_prefix(dot + 1);
+        }
+        if (target) pairs.push_back({target.self, String(rest)});
+    }
+    for (size_t i = _tweens.size(); i-- > 0;) {
+        if (i >= _tweens.size()) continue;
+        if (i >= PREFETCH_AHEAD) prefetchKeys(_tweens[i - PREFETCH_AHEAD].get());
+        VxTween* t = _tweens[i].get();
+        if (!t) continue;
+        for (const Pair& pair : pairs) {
+            if (ruledOut(*t, pair.object) || !t->isTweenOf(pair.object, &pair.field)) continue;
+            Ref<VxTween> held(t);
+            function(t);
+            break;
+        }
+    }
+}
+
+void VxTweenManager::cancelTweensOf(const VxTweenTarget& object, const std::vector<String>& fieldPaths) {
+    forEachTweensOf(object, fieldPaths, [](VxTween* t) { t->cancel(); });
+}
+
+void VxTweenManager::completeTweensOf(const VxTweenTarget& object, const std::vector<String>& fieldPaths) {
+    forEachTweensOf(object, fieldPaths, [](VxTween* t) {
+        if (completes(*t)) t->update(COMPLETE_ELAPSED);
+    });
+}
+
+// [SECTION] Update
+
 void VxTweenManager::update(Float elapsed) {
     Ref<VxTweenManager> self(refCount() > 0 ? this : nullptr);
     // The ended list holds its tweens, so a callback that removes one cannot free it before
-    // its finish runs. Nested updates get their own list.
+    // its finish runs. An update called from inside a callback gets a list of its own.
     std::vector<Ref<VxTween>> nested;
-    std::vector<Ref<VxTween>>& ended = _updating > 0 ? nested : _finished;
+    std::vector<Ref<VxTween>>& ended = _updating > 0 ? nested : _ended;
     ++_updating;
     struct Done {
         Int& depth;
@@ -80,10 +263,25 @@ void VxTweenManager::update(Float elapsed) {
         }
     } done{_updating, ended};
     for (size_t i = 0; i < _tweens.size(); ++i) {
-        Ref<VxTween> t = _tweens[i];
+        // Long lists outgrow the caches: start loading a tween (and what was allocated
+        // right after it, as its member table) a few tweens ahead.
+        if (i + PREFETCH_AHEAD < _tweens.size()) {
+            const char* ahead = reinterpret_cast<const char*>(_tweens[i + PREFETCH_AHEAD].get());
+            for (size_t line = 0; line < PREFETCH_BYTES; line += 64) __builtin_prefetch(ahead + line);
+        }
+        // The tween half as far ahead is loaded by now: start loading its target.
+        if (i + PREFETCH_AHEAD / 2 < _tweens.size()) {
+            if (const VxTween* near = _tweens[i + PREFETCH_AHEAD / 2].get()) {
+                const char* target = static_cast<const char*>(near->_targetHint);
+                for (size_t line = 0; line < TARGET_PREFETCH_BYTES; line += 64)
+                    __builtin_prefetch(target + line);
+            }
+        }
+        VxTween* t = _tweens[i].get();
         if (!t || !t->active) continue;
+        Ref<VxTween> held(t);
         t->update(elapsed);
-        if (t->finished) ended.push_back(std::move(t));
+        if (t->finished) ended.push_back(std::move(held));
     }
     for (size_t i = 0; i < ended.size(); ++i) {
         Ref<VxTween> t = std::move(ended[i]);

@@ -8,42 +8,90 @@
 
 namespace vexel {
 
-class NumTween;
-
-// Keeps the tweens, advances every active one once per step and ends the runs that
-// finished, in the order they finished. The global manager drops all its tweens when a
-// state switch begins.
+// Keeps a list of tweens, advances every active one once per step and then ends the runs
+// that finished, in the order they finished. Offers the factories of every tween kind and
+// cancelling or completing by target. The global manager (VxTween.globalManager) is a
+// plugin; every manager drops its tweens when a state switch begins.
+//
+// The list may change while it is walked (callbacks add, remove and cancel tweens): every
+// walk indexes it and re-reads its length, and holds the tween it is calling by Ref.
 class VxTweenManager : public VxBasic {
     VX_PROPERTIES(VxTweenManager)
 public:
     VxTweenManager();
     ~VxTweenManager() override;
 
+    // The managed tweens in list order; emptied in place, never replaced.
     std::vector<Ref<VxTween>> _tweens;
 
+    // [SECTION] Factories: construct with the options and this manager, set up, then add.
+
+    // Field tween: each key of `values` names a member of `object` (a dotted path reaches
+    // into member objects, "scale.x"); each value is that member's end value.
+    Ref<VarTween> tween(const VxTweenTarget& object, const Dynamic& values, Float duration = 1,
+                        VxTweenOptions* options = nullptr);
     Ref<NumTween> num(Float fromValue, Float toValue, Float duration = 1, VxTweenOptions* options = nullptr,
                       std::function<void(Float)> tweenFunction = nullptr);
+    Ref<AngleTween> angle(const Ref<VxSprite>& sprite, Float fromAngle, Float toAngle, Float duration = 1,
+                          VxTweenOptions* options = nullptr);
+    Ref<ColorTween> color(const Ref<VxSprite>& sprite, Float duration, VxColor fromColor, VxColor toColor,
+                          VxTweenOptions* options = nullptr);
+    // The duration-or-speed argument is a duration in seconds when useDuration is set,
+    // else a speed in pixels per second along the shape.
+    Ref<LinearMotion> linearMotion(const Ref<VxObject>& object, Float fromX, Float fromY, Float toX,
+                                   Float toY, Float durationOrSpeed = 1, Bool useDuration = true,
+                                   VxTweenOptions* options = nullptr);
+    Ref<QuadMotion> quadMotion(const Ref<VxObject>& object, Float fromX, Float fromY, Float controlX,
+                               Float controlY, Float toX, Float toY, Float durationOrSpeed = 1,
+                               Bool useDuration = true, VxTweenOptions* options = nullptr);
+    Ref<CubicMotion> cubicMotion(const Ref<VxObject>& object, Float fromX, Float fromY, Float aX, Float aY,
+                                 Float bX, Float bY, Float toX, Float toY, Float duration = 1,
+                                 VxTweenOptions* options = nullptr);
+    Ref<CircularMotion> circularMotion(const Ref<VxObject>& object, Float centerX, Float centerY,
+                                       Float radius, Float angle, Bool clockwise, Float durationOrSpeed = 1,
+                                       Bool useDuration = true, VxTweenOptions* options = nullptr);
+    Ref<LinearPath> linearPath(const Ref<VxObject>& object, const std::vector<Ref<VxPoint>>& points,
+                               Float durationOrSpeed = 1, Bool useDuration = true,
+                               VxTweenOptions* options = nullptr);
+    Ref<QuadPath> quadPath(const Ref<VxObject>& object, const std::vector<Ref<VxPoint>>& points,
+                           Float durationOrSpeed = 1, Bool useDuration = true,
+                           VxTweenOptions* options = nullptr);
 
+    // [SECTION] List operations
+
+    // Appends the tween (no check for one already listed), starting it when asked.
     template <class T>
     Ref<T> add(const Ref<T>& tween, Bool start = false) {
         if (!tween) return nullptr;
+        tween->_listIndex = _tweens.size();
         _tweens.push_back(tween);
         if (start) tween->start();
         return tween;
     }
-    // Deactivates (and by default destroys) the tween and moves the last tween into its
-    // place.
+    // Deactivates the tween, destroys it unless told not to, and moves the last listed
+    // tween into its place. (A tween listed twice loses the entry at the position it was
+    // last listed at.)
     VxTween* remove(VxTween* tween, Bool destroy = true);
-    // Deactivates and destroys every tween; no callback runs.
+    // Deactivates and destroys every tween and empties the list; no callback runs.
     void clear();
+    // Brings every active tween that neither loops nor ping-pongs to its end; their
+    // onComplete and end behaviour follow in the next update.
     void completeAll();
     void forEach(const std::function<void(VxTween*)>& function);
+    // Calls the function for every listed tween of the object, or of the member the paths
+    // name ("x", "scale.x"), last listed first, each tween at most once.
+    void forEachTweensOf(const VxTweenTarget& object, const std::vector<String>& fieldPaths,
+                         const std::function<void(VxTween*)>& function);
+    void cancelTweensOf(const VxTweenTarget& object, const std::vector<String>& fieldPaths = {});
+    void completeTweensOf(const VxTweenTarget& object, const std::vector<String>& fieldPaths = {});
 
     void update(Float elapsed) override;
+    // Unhooks the manager from the state-switch signal; the listed tweens are left alone.
     void destroy() override;
 
 private:
-    std::vector<Ref<VxTween>> _finished;
+    // The tweens that ended during the current pass, reused from step to step.
+    std::vector<Ref<VxTween>> _ended;
     Int _updating = 0;
     Bool _listening = false;
 };

@@ -58,6 +58,9 @@ struct VxProperty {
     std::function<void(void*, const Dynamic&)> set;                 // value types, already checked
     std::function<VxPropertyTarget(void*)> getObject;               // OBJECT
     std::function<bool(void*, const VxPropertyTarget&)> setObject;  // OBJECT: false if refused
+    // FLOAT properties also take their value as a Float, for writers that run every frame
+    // (field tweens); null for the other types.
+    std::function<void(void*, Float)> setFloat;
 
     bool writable() const { return type == VxPropertyType::OBJECT ? bool(setObject) : bool(set); }
 };
@@ -123,6 +126,8 @@ public:
             p.set = [setter](void* self, const Dynamic& v) {
                 std::invoke(setter, *static_cast<C*>(self), fromDynamic<T>(v));
             };
+            if constexpr (std::is_same_v<T, Float>)
+                p.setFloat = [setter](void* self, Float v) { std::invoke(setter, *static_cast<C*>(self), v); };
             r_.add(std::move(p));
             return *this;
         }

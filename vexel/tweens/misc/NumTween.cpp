@@ -15,15 +15,22 @@ NumTween* NumTween::tween(Float fromValue, Float toValue, Float duration_,
 void NumTween::update(Float elapsed) {
     VxTween::update(elapsed);
     value = _start + _range * scale;
-    if (_tweenFunction) {
-        auto fn = _tweenFunction;
-        fn(value);
-    }
+    if (_tweenFunction) callMember(_tweenFunction, value);
 }
 
 void NumTween::destroy() {
     VxTween::destroy();
     _tweenFunction = nullptr;
+}
+
+const VxPropertyRegistry& NumTween::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.tweens.misc.NumTween", &VxTween::staticProperties(),
+                               &vxToParent<NumTween, VxTween>);
+        VxPropertyRegistry::Builder<NumTween>(reg).field("value", &NumTween::value);
+        return reg;
+    }();
+    return r;
 }
 
 }  // namespace vexel

@@ -6,8 +6,10 @@
 
 namespace vexel {
 
-// Tweens a free-standing number and hands each new value to a function.
+// Tweens a free-standing number and hands each new value to a function, on every update
+// the manager gives it (during the start delay too, with the start value).
 class NumTween : public VxTween {
+    VX_PROPERTIES(NumTween)
 public:
     using VxTween::VxTween;
 

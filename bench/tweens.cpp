@@ -1,0 +1,154 @@
+// The tween manager's step with many field tweens, the churn of short tweens made and
+// ended every step, and cancelling by object and member path. The allocation counter of
+// a steady update must stay at 0.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "vexel/VxG.h"
+#include "vexel/VxSprite.h"
+#include "vexel/tweens/VxEase.h"
+#include "vexel/tweens/VxTweenManager.h"
+#include "vexel/tweens/misc/VarTween.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+std::atomic<long> gLive{0};
+}  // namespace
+
+// Out of line, so that the compiler does not pair this malloc with the matching free below.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    gLive.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    if (p) gLive.fetch_sub(1, std::memory_order_relaxed);
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    if (p) gLive.fetch_sub(1, std::memory_order_relaxed);
+    std::free(p);
+}
+
+using namespace vexel;
+
+namespace {
+
+void engineStatics() {
+    static bool done = [] {
+        VxG::initStatics();
+        return true;
+    }();
+    (void)done;
+}
+
+std::vector<Ref<VxSprite>> sprites(size_t n) {
+    std::vector<Ref<VxSprite>> out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) out.push_back(makeRef<VxSprite>());
+    return out;
+}
+
+// N sprites, each with one tween of x and y (quadOut, one shot, 10 s); one iteration is one
+// manager step. Items are tween-steps.
+void BM_ManagerUpdate(benchmark::State& state) {
+    engineStatics();
+    const size_t n = static_cast<size_t>(state.range(0));
+    auto targets = sprites(n);
+    auto manager = makeRef<VxTweenManager>();
+    VxTweenOptions options;
+    options.type = VxTween::ONESHOT;
+    options.ease = &VxEase::quadOut;
+    for (size_t i = 0; i < n; ++i)
+        manager->tween(targets[i], {{"x", 100 + static_cast<Float>(i)}, {"y", 200}}, 10, &options);
+    constexpr Float kStep = 1.0 / 120 / 1000;  // 10 s last a million steps
+    for (int i = 0; i < 10; ++i) manager->update(kStep);
+    const long before = gAllocations.load();
+    for (auto _ : state) {
+        manager->update(kStep);
+        benchmark::DoNotOptimize(targets[0]->x);
+    }
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(gAllocations.load() - before));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));
+    if (manager->_tweens.size() != n) state.SkipWithError("tweens ended during the run");
+}
+BENCHMARK(BM_ManagerUpdate)->Arg(1000)->Arg(10000)->Arg(50000)->ArgNames({"tweens"});
+
+// Each step makes 200 one-shot field tweens of 0.05 s (x and alpha, from one values
+// record) and steps the manager by 1/120 s, for 100,000 steps. Items are tweens made
+// (and, six steps later, ended). The live
+// allocation count after the run must match the one after the warm-up.
+void BM_Churn(benchmark::State& state) {
+    engineStatics();
+    auto targets = sprites(200);
+    auto manager = makeRef<VxTweenManager>();
+    const Dynamic values = {{"x", 10}, {"alpha", 0.5}};
+    auto step = [&] {
+        for (auto& s : targets) manager->tween(s, values, 0.05);
+        manager->update(1.0 / 120);
+    };
+    for (int i = 0; i < 100; ++i) step();
+    const long liveBefore = gLive.load();
+    const long allocsBefore = gAllocations.load();
+    size_t maxListed = 0;
+    for (auto _ : state) {
+        step();
+        if (manager->_tweens.size() > maxListed) maxListed = manager->_tweens.size();
+    }
+    state.counters["allocsPerTween"] =
+        benchmark::Counter(static_cast<double>(gAllocations.load() - allocsBefore) /
+                           static_cast<double>(state.iterations() * 200));
+    state.counters["liveAllocsGrowth"] = benchmark::Counter(static_cast<double>(gLive.load() - liveBefore));
+    state.counters["maxListed"] = benchmark::Counter(static_cast<double>(maxListed));
+    state.SetItemsProcessed(state.iterations() * 200);
+}
+BENCHMARK(BM_Churn)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+
+// 1,000 sprites with five tweens each (x, y, alpha, angle, scale.x); one iteration cancels
+// the x tweens of 100 of them. The cancelled tweens are made again outside the timing.
+void BM_CancelTweensOf(benchmark::State& state) {
+    engineStatics();
+    auto targets = sprites(1000);
+    auto manager = makeRef<VxTweenManager>();
+    const Dynamic x = {{"x", 10}};
+    for (auto& s : targets) {
+        manager->tween(s, x, 10);
+        manager->tween(s, {{"y", 10}}, 10);
+        manager->tween(s, {{"alpha", 0}}, 10);
+        manager->tween(s, {{"angle", 90}}, 10);
+        manager->tween(s, {{"scale.x", 2}}, 10);
+    }
+    const std::vector<String> paths = {"x"};
+    for (auto _ : state) {
+        for (size_t i = 0; i < 1000; i += 10) manager->cancelTweensOf(targets[i], paths);
+        state.PauseTiming();
+        if (manager->_tweens.size() != 4900) state.SkipWithError("not exactly the x tweens were cancelled");
+        for (size_t i = 0; i < 1000; i += 10) manager->tween(targets[i], x, 10);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CancelTweensOf)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+namespace {
+// The floor of the update benchmark: writing x and y of 50,000 sprites directly.
+void BM_DirectWritesBaseline(benchmark::State& state) {
+    engineStatics();
+    auto targets = sprites(50000);
+    Float v = 0;
+    for (auto _ : state) {
+        v += 0.001;
+        for (auto& s : targets) {
+            s->set_x(v);
+            s->set_y(v);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 50000);
+}
+BENCHMARK(BM_DirectWritesBaseline);
+}  // namespace

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "vexel/VxSprite.h"
+#include "vexel/VxState.h"
+#include "vexel/VxTestEngine.h"
+#include "vexel/system/frontEnds/SignalFrontEnd.h"
+#include "vexel/tweens/VxTweenManager.h"
+#include "vexel/tweens/misc/NumTween.h"
+#include "vexel/tweens/misc/VarTween.h"
+
+using namespace vexel;
+
+namespace {
+
+struct ManagerFixture : ::testing::Test {
+    test::VxTestEngine engine;
+    Ref<VxTweenManager> manager = makeRef<VxTweenManager>();
+
+    Ref<NumTween> num(Float duration = 1, Int type = VxTween::ONESHOT) {
+        VxTweenOptions o;
+        o.type = type;
+        return manager->num(0, 1, duration, &o);
+    }
+    std::vector<VxTween*> list() const {
+        std::vector<VxTween*> out;
+        for (const auto& t : manager->_tweens) out.push_back(t.get());
+        return out;
+    }
+};
+
+TEST_F(ManagerFixture, RemoveSwapsInTheLastTweenAndDestroysUnlessToldNot) {
+    auto a = num(), b = num(), c = num();
+    manager->remove(a.get());
+    EXPECT_EQ(list(), (std::vector<VxTween*>{c.get(), b.get()}));
+    EXPECT_FALSE(a->active);
+    EXPECT_EQ(a->manager.get(), nullptr);  // destroyed
+
+    auto d = num();  // c, b, d
+    manager->remove(d.get(), false);
+    EXPECT_EQ(list(), (std::vector<VxTween*>{c.get(), b.get()}));
+    EXPECT_FALSE(d->active);
+    EXPECT_EQ(d->manager.get(), manager.get());  // only taken out
+
+    EXPECT_EQ(manager->remove(nullptr), nullptr);
+    EXPECT_EQ(manager->add(Ref<VxTween>()), nullptr);
+    EXPECT_EQ(manager->remove(d.get()), d.get());  // not listed: only deactivated and destroyed
+    EXPECT_EQ(list().size(), 2u);
+}
+
+TEST_F(ManagerFixture, ChangesDuringThePass) {
+    // A tween added by an update callback runs in the same pass; one added by onComplete
+    // first runs in the next step, with that step's time.
+    std::vector<Float> lateValues, sameValues;
+    VxTweenOptions o;
+    o.onUpdate = [&](VxTween*) {
+        if (sameValues.empty()) manager->num(0, 10, 1, nullptr, [&](Float v) { sameValues.push_back(v); });
+    };
+    o.onComplete = [&](VxTween*) {
+        manager->num(0, 10, 1, nullptr, [&](Float v) { lateValues.push_back(v); });
+    };
+    manager->num(0, 1, 0.5, &o);
+    manager->update(0.25);
+    EXPECT_EQ(sameValues, (std::vector<Float>{2.5}));
+    manager->update(0.25);  // the first tween ends; its onComplete adds one
+    EXPECT_TRUE(lateValues.empty());
+    manager->update(0.5);
+    EXPECT_EQ(lateValues, (std::vector<Float>{5}));
+}
+
+TEST_F(ManagerFixture, ARemovalDuringThePassSkipsTheMovedTween) {
+    auto c = num();
+    VxTweenOptions o;
+    o.onUpdate = [&](VxTween* self) { self->cancel(); };
+    auto a = manager->num(0, 1, 1, &o);  // list: c, a, b
+    auto b = num();
+    manager->_tweens = {a, c, b};
+    manager->update(0.25);  // a cancels itself: b moves into its place and waits for the next pass
+    EXPECT_DOUBLE_EQ(c->scale, 0.25);
+    EXPECT_DOUBLE_EQ(b->scale, 0);
+    EXPECT_EQ(list(), (std::vector<VxTween*>{b.get(), c.get()}));
+}
+
+TEST_F(ManagerFixture, ClearingInsideThePassStillFinishesTheEndedTweensSafely) {
+    int completes = 0;
+    VxTweenOptions o;
+    o.onComplete = [&](VxTween*) { ++completes; };
+    auto ended = manager->num(0, 1, 0.25, &o);
+    VxTweenOptions clearing;
+    clearing.onUpdate = [&](VxTween*) { manager->clear(); };
+    manager->num(0, 1, 1, &clearing);
+    num();
+    manager->update(0.25);
+    EXPECT_TRUE(manager->_tweens.empty());
+    EXPECT_EQ(completes, 0);  // cleared before its finish: no callbacks left
+    EXPECT_EQ(ended->executions, 1);
+}
+
+TEST_F(ManagerFixture, CancelAndCompleteByObjectAndPath) {
+    auto sprite = makeRef<VxSprite>();
+    auto other = makeRef<VxSprite>();
+    auto tx = manager->tween(sprite, {{"x", 10}});
+    auto ty = manager->tween(sprite, {{"y", 10}});
+    auto ts = manager->tween(sprite, {{"scale.x", 2}});
+    auto to = manager->tween(other, {{"x", 10}});
+
+    manager->cancelTweensOf(sprite, {"x"});
+    EXPECT_EQ(list(), (std::vector<VxTween*>{to.get(), ty.get(), ts.get()}));
+    manager->cancelTweensOf(sprite, {"scale.x", "nothing.x", "x.y"});
+    EXPECT_EQ(list(), (std::vector<VxTween*>{to.get(), ty.get()}));
+    manager->cancelTweensOf(sprite);
+    EXPECT_EQ(list(), (std::vector<VxTween*>{to.get()}));
+
+    auto ts2 = manager->tween(other, {{"scale.x", 2}});
+    other->scale = nullptr;  // a path through null matches nothing and raises nothing
+    EXPECT_NO_THROW(manager->cancelTweensOf(other, {"scale.x"}));
+    EXPECT_EQ(list().size(), 2u);
+    other->scale = VxPoint::get(1, 1);
+}
+
+TEST_F(ManagerFixture, ANullObjectIsRefused) {
+    num();
+    for (auto call : {+[](VxTweenManager& m) { m.cancelTweensOf(nullptr); },
+                      +[](VxTweenManager& m) { m.completeTweensOf(nullptr, {"x"}); }}) {
+        try {
+            call(*manager);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), "Cannot cancel tween variables of an object that is null.");
+        }
+    }
+    EXPECT_EQ(list().size(), 1u);
+}
+
+TEST_F(ManagerFixture, CompleteLeavesLoopsRunningAndEndsTheRestAtTheNextStep) {
+    auto sprite = makeRef<VxSprite>();
+    int completes = 0;
+    auto options = [&](Int type) {
+        VxTweenOptions o;
+        o.type = type;
+        o.onComplete = [&](VxTween*) { ++completes; };
+        return o;
+    };
+    VxTweenOptions oneshot = options(VxTween::ONESHOT), looping = options(VxTween::LOOPING),
+                   pingpong = options(VxTween::PINGPONG), persist = options(VxTween::PERSIST);
+    auto a = manager->tween(sprite, {{"x", 100}}, 10, &oneshot);
+    auto l = manager->tween(sprite, {{"y", 100}}, 10, &looping);
+    auto p = manager->tween(sprite, {{"alpha", 0}}, 10, &pingpong);
+    auto s = manager->tween(sprite, {{"angle", 90}}, 10, &persist);
+    manager->update(1);
+    manager->completeTweensOf(sprite);
+    EXPECT_EQ(completes, 0);
+    EXPECT_TRUE(a->finished);
+    EXPECT_FALSE(l->finished);
+    EXPECT_FALSE(p->finished);
+    EXPECT_DOUBLE_EQ(sprite->x, 100);
+    EXPECT_DOUBLE_EQ(sprite->angle, 90);
+    manager->update(1.0 / 120);
+    EXPECT_EQ(completes, 2);
+    EXPECT_EQ(list(), (std::vector<VxTween*>{s.get(), l.get(), p.get()}));
+
+    manager->completeAll();  // the persisting one has ended already: inactive, left alone
+    manager->update(1.0 / 120);
+    EXPECT_EQ(completes, 2);
+}
+
+TEST_F(ManagerFixture, StateSwitchDropsEveryTweenWithoutCompleting) {
+    engine.start();
+    engine.frame(9);
+    int completes = 0;
+    VxTweenOptions o;
+    o.onComplete = [&](VxTween*) { ++completes; };
+    auto global = VxTween::num(0, 1, 1, &o);
+    auto zero = VxTween::num(0, 1, 0);  // never runs; listed until the switch
+    auto own = manager->num(0, 1, 1, &o);
+    VxG::switchState(makeRef<VxState>());
+    engine.frame(9);
+    EXPECT_TRUE(VxTween::globalManager->_tweens.empty());
+    EXPECT_TRUE(manager->_tweens.empty());
+    EXPECT_EQ(global->manager.get(), nullptr);
+    EXPECT_EQ(completes, 0);
+
+    manager->destroy();  // unhooked: the next switch leaves its list alone
+    manager->num(0, 1);
+    VxG::switchState(makeRef<VxState>());
+    engine.frame(9);
+    EXPECT_EQ(manager->_tweens.size(), 1u);
+}
+
+TEST_F(ManagerFixture, TheGlobalManagerIsAPluginUpdatedEachStep) {
+    engine.start();
+    engine.frame(9);
+    std::vector<Float> values;
+    VxTween::num(0, 1, 1, nullptr, [&](Float v) { values.push_back(v); });
+    engine.frame(1000.0 / 120);
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_NEAR(values[0], 1.0 / 120, 1e-9);
+    VxTween::globalManager->set_active(false);  // pauses every tween it holds
+    engine.frame(1000.0 / 120);
+    EXPECT_EQ(values.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#include "vexel/tweens/misc/AngleTween.h"
+
+#include <cmath>
+
+namespace vexel {
+
+AngleTween* AngleTween::tween(Float fromAngle, Float toAngle, Float duration_, const Ref<VxSprite>& sprite_) {
+    angle = _start = fromAngle;
+    duration = duration_;
+    _range = toAngle - fromAngle;
+    sprite = sprite_;
+    if (sprite) sprite->set_angle(std::fmod(fromAngle, 360.0));
+    start();
+    return this;
+}
+
+void AngleTween::update(Float elapsed) {
+    VxTween::update(elapsed);
+    angle = _start + _range * scale;
+    if (sprite) sprite->set_angle(std::fmod(angle, 360.0));
+}
+
+Bool AngleTween::isTweenOf(const void* object, const String* field) const {
+    return sprite && object == static_cast<const void*>(sprite.get()) && (!field || *field == "angle");
+}
+
+void AngleTween::destroy() {
+    VxTween::destroy();
+    sprite = nullptr;
+}
+
+const VxPropertyRegistry& AngleTween::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.tweens.misc.AngleTween", &VxTween::staticProperties(),
+                               &vxToParent<AngleTween, VxTween>);
+        VxPropertyRegistry::Builder<AngleTween>(reg)
+            .field("angle", &AngleTween::angle)
+            .object<VxSprite>("sprite", &AngleTween::sprite,
+                              [](AngleTween& t, VxSprite* s) { t.sprite = s; });
+        return reg;
+    }();
+    return r;
+}
+
+}  // namespace vexel

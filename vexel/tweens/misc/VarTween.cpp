@@ -1,0 +1,150 @@
+#include "vexel/tweens/misc/VarTween.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "vexel/VxBasic.h"
+#include "vexel/math/VxRect.h"
+
+namespace vexel {
+
+namespace {
+
+String inQuotes(std::string_view s) { return "\"" + String(s) + "\""; }
+
+// The shared object behind a member object reached by name, so that the tween can keep it
+// alive: engine objects, tweens and the pooled value types.
+Ref<RefCounted> holderOf(const VxPropertyTarget& t) {
+    if (void* basic = t.registry->castTo(t.self, &VxBasic::staticProperties()))
+        return static_cast<VxBasic*>(basic);
+    if (void* tween = t.registry->castTo(t.self, &VxTween::staticProperties()))
+        return static_cast<VxTween*>(tween);
+    if (t.registry == &vxPointProperties()) return static_cast<VxPoint*>(t.self);
+    if (t.registry == &vxRectProperties()) return static_cast<VxRect*>(t.self);
+    return nullptr;
+}
+
+}  // namespace
+
+VarTween* VarTween::tween(const VxTweenTarget& object, const Dynamic& properties, Float duration_) {
+    _object = object;
+    _matchKey = nullptr;
+    _propertyInfos.clear();
+    duration = duration_;
+    start();
+    initializeVars(properties);
+    return this;
+}
+
+void VarTween::initializeVars(const Dynamic& properties) {
+    // Records, arrays and strings are containers; only records have keys.
+    if (!properties.is_object() && !properties.is_array() && !properties.is_string())
+        throw Error("Unsupported properties container - use an object containing key/value pairs.");
+    if (!properties.is_object()) return;
+    _propertyInfos.reserve(properties.size());
+    for (const auto& [fieldPath, end] : properties.items()) {
+        VxPropertyTarget target = _object.target;
+        Ref<RefCounted> holder = _object.holder;
+        std::string_view rest = fieldPath;
+        for (size_t dot = rest.find('.'); dot != std::string_view::npos; dot = rest.find('.')) {
+            const std::string_view component = rest.substr(0, dot);
+            VxPropertyRegistry::Found f;
+            if (target) f = target.registry->find(target.self, component);
+            target = f.property && f.property->type == VxPropertyType::OBJECT ? f.property->getObject(f.self)
+                                                                              : VxPropertyTarget{};
+            if (!target)
+                throw Error("The object does not have the property " + inQuotes(component) + " in " +
+                            inQuotes(fieldPath));
+            holder = holderOf(target);
+            rest.remove_prefix(dot + 1);
+        }
+        PropertyInfo info;
+        info.object = target;
+        info.holder = std::move(holder);
+        info.field = String(rest);
+        info.range = platform::dynamicToFloat(end);
+        _propertyInfos.push_back(std::move(info));
+    }
+    // The object and at most one other owner of members: no third object can match.
+    _matchKey = _object.identity();
+    _matchKey2 = nullptr;
+    for (const PropertyInfo& info : _propertyInfos) {
+        if (info.object.self == _matchKey || info.object.self == _matchKey2) continue;
+        if (_matchKey2) {
+            _matchKey = _matchKey2 = nullptr;
+            break;
+        }
+        _matchKey2 = info.object.self;
+    }
+}
+
+void VarTween::setStartValues() {
+    // Every member is checked (and its accessor kept) before any start value is taken, so
+    // a refused capture leaves the tween as it was and is refused again at the next update.
+    for (PropertyInfo& info : _propertyInfos) {
+        VxPropertyRegistry::Found f;
+        if (info.object) f = info.object.registry->find(info.object.self, info.field);
+        if (!f.property) throw Error("The object does not have the property " + inQuotes(info.field));
+        const VxPropertyType kind = f.property->type;
+        const Dynamic value = kind == VxPropertyType::OBJECT ? Dynamic() : f.property->get(f.self);
+        if (kind != VxPropertyType::OBJECT && value.is_null())
+            throw Error("The object does not have the property " + inQuotes(info.field));
+        if ((kind != VxPropertyType::FLOAT && kind != VxPropertyType::INT) ||
+            std::isnan(platform::dynamicToFloat(value)))
+            throw Error("The property " + inQuotes(info.field) + " is not numeric.");
+        if (!f.property->set)
+            throw Error("Property " + inQuotes(info.field) + " of " + info.object.registry->className() +
+                        " is read-only");
+        info.property = f.property;
+        info.self = f.self;
+    }
+    for (PropertyInfo& info : _propertyInfos) {
+        info.startValue = platform::dynamicToFloat(info.property->get(info.self));
+        info.range -= info.startValue;
+    }
+    _targetHint = _propertyInfos.empty() ? nullptr : _propertyInfos.front().self;
+}
+
+void VarTween::update(Float elapsed) {
+    const Float delay = executions > 0 ? loopDelay : startDelay;
+    if (_secondsSinceStart < delay) {
+        VxTween::update(elapsed);
+        return;
+    }
+    if (!_propertyInfos.empty() && std::isnan(_propertyInfos.front().startValue)) setStartValues();
+    VxTween::update(elapsed);
+    if (!active) return;
+    // The setters may run any code, even code that destroys this tween: index anew each time.
+    for (size_t i = 0; i < _propertyInfos.size(); ++i) {
+        const PropertyInfo& info = _propertyInfos[i];
+        const Float v = info.startValue + info.range * scale;
+        if (info.property->setFloat)
+            info.property->setFloat(info.self, v);
+        else if (info.property->type == VxPropertyType::INT)
+            info.property->set(info.self, Dynamic(num::toInt(v)));
+        else
+            info.property->set(info.self, Dynamic(v));
+    }
+}
+
+Bool VarTween::isTweenOf(const void* object, const String* field) const {
+    if (object == _object.identity() && !field) return true;
+    for (const PropertyInfo& info : _propertyInfos)
+        if (info.object.self == object && (!field || *field == info.field)) return true;
+    return false;
+}
+
+void VarTween::destroy() {
+    VxTween::destroy();
+    _matchKey = nullptr;
+    _object = nullptr;
+    _propertyInfos.clear();
+}
+
+const VxPropertyRegistry& VarTween::staticProperties() {
+    static const VxPropertyRegistry r("vexel.tweens.misc.VarTween", &VxTween::staticProperties(),
+                                      &vxToParent<VarTween, VxTween>);
+    return r;
+}
+
+}  // namespace vexel

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <limits>
+#include <vector>
+
+#include "vexel/tweens/VxTween.h"
+
+namespace vexel {
+
+// Animates numeric members of an object, reached by name through its typed property
+// registry. Each key of the values record is a member path ("alpha", "scale.x"); each
+// member moves from the value it holds when the tween begins to move to the record's
+// number for it. The owning object of every path is fixed when the tween is made; the
+// member itself is resolved to its accessor when the start values are captured, so no
+// step looks a name up.
+class VarTween : public VxTween {
+    VX_PROPERTIES(VarTween)
+public:
+    // One animated member: the object owning it, its name, and the captured start value
+    // (NaN until captured) with the distance to the end value (the end value itself until
+    // then).
+    struct PropertyInfo {
+        VxPropertyTarget object;
+        // Keeps the owning object alive while the tween refers to it.
+        Ref<RefCounted> holder;
+        String field;
+        Float startValue = std::numeric_limits<Float>::quiet_NaN();
+        Float range = 0;
+        // The accessor, set when the start values are captured.
+        const VxProperty* property = nullptr;
+        void* self = nullptr;
+    };
+
+    using VxTween::VxTween;
+
+    VxTweenTarget _object;
+    std::vector<PropertyInfo> _propertyInfos;
+
+    // Starts the tween, then resolves the member paths of the values record (read here,
+    // not kept); a bad container or a path through something that is not an object is
+    // refused with an error.
+    VarTween* tween(const VxTweenTarget& object, const Dynamic& properties, Float duration);
+    void initializeVars(const Dynamic& properties);
+    // Reads each member's start value; a missing or non-numeric member is refused.
+    void setStartValues();
+    void update(Float elapsed) override;
+    Bool isTweenOf(const void* object, const String* field = nullptr) const override;
+    void destroy() override;
+};
+
+}  // namespace vexel

@@ -1,0 +1,36 @@
+#include "vexel/tweens/motion/CubicMotion.h"
+
+namespace vexel {
+
+CubicMotion* CubicMotion::setMotion(Float fromX, Float fromY, Float aX, Float aY, Float bX, Float bY,
+                                    Float toX, Float toY, Float duration_) {
+    x = _fromX = fromX;
+    y = _fromY = fromY;
+    _aX = aX;
+    _aY = aY;
+    _bX = bX;
+    _bY = bY;
+    _toX = toX;
+    _toY = toY;
+    duration = duration_;
+    start();
+    return this;
+}
+
+void CubicMotion::update(Float elapsed) {
+    Motion::update(elapsed);
+    const Float t = scale;
+    x = t * t * t * (3 * (_aX - _bX) + _toX - _fromX) + 3 * t * t * (_fromX - 2 * _aX + _bX) +
+        3 * t * (_aX - _fromX) + _fromX;
+    y = t * t * t * (3 * (_aY - _bY) + _toY - _fromY) + 3 * t * t * (_fromY - 2 * _aY + _bY) +
+        3 * t * (_aY - _fromY) + _fromY;
+    if (finished) postUpdate();
+}
+
+const VxPropertyRegistry& CubicMotion::staticProperties() {
+    static const VxPropertyRegistry r("vexel.tweens.motion.CubicMotion", &Motion::staticProperties(),
+                                      &vxToParent<CubicMotion, Motion>);
+    return r;
+}
+
+}  // namespace vexel
