@@ -207,7 +207,7 @@ Float VxEase::call(VxEaseFunction ease, const Dynamic& t) {
     return ease(platform::dynamicToFloat(t));
 }
 
-const VxPropertyRegistry& VxEase::staticProperties() {
+const VxPropertyRegistry& VxEase::classStatics() {
     static const VxPropertyRegistry r = [] {
         VxPropertyRegistry reg("vexel.tweens.VxEase");
         auto constant = [&reg](const char* name, Float* value) {

@@ -73,7 +73,7 @@ public:
     // is not a number is refused with an error.
     static Float call(VxEaseFunction ease, const Dynamic& t);
     // The constants above by name (statics: the registry takes a null object).
-    static const VxPropertyRegistry& staticProperties();
+    static const VxPropertyRegistry& classStatics();
 };
 
 }  // namespace vexel

@@ -326,6 +326,36 @@ void VxTween::destroy() {
     _nextTweenInChain = nullptr;
 }
 
+const VxPropertyRegistry& VxTween::classStatics() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.tweens.VxTween statics");
+        auto constant = [&reg](const char* name, Int value) {
+            VxProperty p;
+            p.name = name;
+            p.type = VxPropertyType::INT;
+            p.get = [value](void*) { return Dynamic(value); };
+            reg.add(std::move(p));
+        };
+        constant("PERSIST", PERSIST);
+        constant("LOOPING", LOOPING);
+        constant("PINGPONG", PINGPONG);
+        constant("ONESHOT", ONESHOT);
+        constant("BACKWARD", BACKWARD);
+        VxProperty manager;
+        manager.name = "globalManager";
+        manager.type = VxPropertyType::OBJECT;
+        manager.nullable = true;
+        manager.objectRegistry = &VxPropertyTraits<VxTweenManager>::registry;
+        manager.getObject = [](void*) {
+            return globalManager ? VxPropertyTraits<VxTweenManager>::target(globalManager.get())
+                                 : VxPropertyTarget{};
+        };
+        reg.add(std::move(manager));
+        return reg;
+    }();
+    return r;
+}
+
 const VxPropertyRegistry& VxTween::staticProperties() {
     static const VxPropertyRegistry r = [] {
         VxPropertyRegistry reg("vexel.tweens.VxTween");

@@ -64,6 +64,9 @@ public:
 
     // The manager that the static factories use; made with VxG.plugins.
     static Ref<VxTweenManager> globalManager;
+    // The class's statics by name (the registry takes a null object): the type constants
+    // and the global manager, all read-only.
+    static const VxPropertyRegistry& classStatics();
 
     // [SECTION] Factories on the global manager (see VxTweenManager)
 

@@ -108,7 +108,7 @@ TEST(VxEase, CallingByValueTakesNullAsZeroAndRefusesOtherTypes) {
 }
 
 TEST(VxEase, ConstantsAreReadOnEveryCallAndCanBeReplacedByName) {
-    const auto& statics = VxEase::staticProperties();
+    const auto& statics = VxEase::classStatics();
     EXPECT_DOUBLE_EQ(platform::dynamicToFloat(statics.get(nullptr, "B1")), 1 / 2.75);
     const Float before = VxEase::elasticOut(0.3);
     statics.set(nullptr, "ELASTIC_PERIOD", Dynamic(0.8));

@@ -353,6 +353,11 @@ TEST_F(TweenFixture, MembersByName) {
     EXPECT_THROW(r.set(t->propertySelf(), "type", Dynamic(1.5)), Error);
     EXPECT_THROW(r.set(t->propertySelf(), "_secondsSinceStart", Dynamic(1.0)), Error);
     EXPECT_EQ(r.getObject(t->propertySelf(), "manager").self, manager->propertySelf());
+
+    const auto& statics = VxTween::classStatics();
+    EXPECT_EQ(statics.get(nullptr, "PINGPONG"), Dynamic(4));
+    EXPECT_THROW(statics.set(nullptr, "ONESHOT", Dynamic(1)), Error);  // the constants stay constant
+    EXPECT_FALSE(statics.getObject(nullptr, "globalManager"));
 }
 
 }  // namespace
