@@ -17,6 +17,7 @@
 #include "vexel/math/VxMath.h"
 #include "vexel/math/VxRandom.h"
 #include "vexel/math/VxRect.h"
+#include "vexel/system/VxQuadTree.h"
 #include "vexel/system/VxSplash.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/system/frontEnds/BitmapLogFrontEnd.h"
@@ -204,6 +205,32 @@ void VxG::resetState() {
 
 void VxG::resetGame() {
     if (game) game->_resetGame = true;
+}
+
+Bool VxG::overlap(VxBasic* objectOrGroup1, VxBasic* objectOrGroup2,
+                  std::function<void(VxObject*, VxObject*)> notifyCallback,
+                  std::function<Bool(VxObject*, VxObject*)> processCallback) {
+    if (VxQuadTree::_running) {
+        VX_TRACE("VxG", "overlap", "an overlap query cannot start inside the callbacks of another; refused");
+        return false;
+    }
+    if (!objectOrGroup1) objectOrGroup1 = get_state();
+    if (objectOrGroup2 == objectOrGroup1) objectOrGroup2 = nullptr;
+    VxQuadTree::divisions = worldDivisions;
+    Ref<VxQuadTree> root = worldBounds ? VxQuadTree::recycle(worldBounds->x, worldBounds->y,
+                                                             worldBounds->width, worldBounds->height)
+                                       : VxQuadTree::recycle(0, 0, 0, 0);
+    // The tree goes back to its pool and the running flag clears even when a callback throws.
+    struct Query {
+        VxQuadTree& root;
+        Query(VxQuadTree& r) : root(r) { VxQuadTree::_running = true; }
+        ~Query() {
+            root.destroy();
+            VxQuadTree::_running = false;
+        }
+    } query(*root);
+    root->load(objectOrGroup1, objectOrGroup2, std::move(notifyCallback), std::move(processCallback));
+    return root->execute();
 }
 
 void VxG::resizeGame(Int width_, Int height_) { scaleMode->onMeasure(width_, height_); }

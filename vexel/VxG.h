@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -33,6 +34,8 @@ class VxGame;
 class VxGamepadManager;
 class VxKeyboard;
 class VxMouse;
+class VxBasic;
+class VxObject;
 class VxRandom;
 class VxRect;
 class VxSave;
@@ -111,6 +114,14 @@ public:
     static void switchState(const Ref<VxState>& nextState);
     static void resetState();
     static void resetGame();
+    // Overlap query through a quad tree over worldBounds: the pairs of the first object or
+    // group (the current state when null) against the second, or against itself when the
+    // second is null or the same. processCallback decides whether an overlapping pair counts;
+    // notifyCallback hears of every pair that counts. True when any pair counted. A query
+    // started from one of its own callbacks is refused with a trace line (false).
+    static Bool overlap(VxBasic* objectOrGroup1 = nullptr, VxBasic* objectOrGroup2 = nullptr,
+                        std::function<void(VxObject*, VxObject*)> notifyCallback = nullptr,
+                        std::function<Bool(VxObject*, VxObject*)> processCallback = nullptr);
     static void resizeGame(Int width, Int height);
     static void resizeWindow(Int width, Int height);
     // Opens a web page in the browser, "http://" put in front unless the URL starts with
