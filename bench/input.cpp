@@ -11,6 +11,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/core/Clock.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
@@ -115,8 +116,8 @@ static void BM_KeyQueries(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyQueries)->Iterations(500000);
 
-// 1,000 box registrations and 200 sprite registrations tested pixel by pixel (by box
-// until sprites carry their frame pixels), the pointer moving across them every step.
+// 1,000 box registrations and 200 sprite registrations tested pixel by pixel (a disc on a
+// transparent 60 by 70 image), the pointer moving across them every step.
 static void BM_MouseEventManagerUpdate(benchmark::State& state) {
     Engine engine;
     std::vector<Ref<VxObject>> objects;
@@ -127,9 +128,14 @@ static void BM_MouseEventManagerUpdate(benchmark::State& state) {
         VxMouseEventManager::add(box, count, count, count, count, false, true, false);
         objects.push_back(box);
     }
+    auto disc = makeRef<platform::BitmapData>(60, 70, true, 0x00000000u);
+    for (Int y = 0; y < 70; ++y)
+        for (Int x = 0; x < 60; ++x)
+            if ((x - 30) * (x - 30) + (y - 35) * (y - 35) < 30 * 30) disc->setPixel32(x, y, 0xFF40A0FFu);
     for (Int i = 0; i < 200; ++i) {
         auto sprite = makeRef<VxSprite>((i % 20) * 64, (i / 20) * 72);
-        sprite->setSize(60, 70);
+        sprite->loadGraphic(disc);
+        if (i % 4 == 0) sprite->set_angle(30);
         VxMouseEventManager::add(sprite, count, count, count, count, true, true, true);
         objects.push_back(sprite);
     }

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "platform/core/Error.h"
+#include "platform/display/BitmapData.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxObject.h"
+#include "vexel/VxSprite.h"
 #include "vexel/VxState.h"
 #include "vexel/input/InputTestEngine.h"
 #include "vexel/input/mouse/VxMouse.h"
@@ -296,4 +298,51 @@ TEST(VxMouseEventManager, ANewManagerStartsAnEmptyRegistry) {
     Manager::remove(a.get());  // unregistered: nothing happens
     Manager::setMouseDownCallback(a.get(), nullptr);
     EXPECT_FALSE(Manager::isObjectMouseEnabled(a.get()));
+}
+
+// A 20 by 10 sprite at (100, 100) whose left half is transparent and right half opaque.
+Ref<VxSprite> halfOpaqueSprite() {
+    auto bitmap = makeRef<platform::BitmapData>(20, 10, true, 0x00000000u);
+    for (Int y = 0; y < 10; ++y)
+        for (Int x = 10; x < 20; ++x) bitmap->setPixel32(x, y, 0xFFFF0000u);
+    auto s = makeRef<VxSprite>(100, 100);
+    s->loadGraphic(bitmap);
+    return s;
+}
+
+TEST(VxMouseEventManager, PixelPerfectRegistrationsHearOnlyTheirVisiblePixels) {
+    test::InputTestEngine engine;
+    Log log;
+    Ref<VxSprite> s = halfOpaqueSprite();
+    Manager::add(
+        s, nullptr, nullptr, [&](VxObject*) { log.push_back("over"); }, [&](VxObject*) { log.push_back("out"); });
+
+    engine.moveMouse(105, 105);  // inside the box, on a transparent pixel
+    engine.step();
+    EXPECT_TRUE(log.empty());
+    engine.moveMouse(115, 105);
+    engine.step();
+    EXPECT_EQ(std::exchange(log, {}), (Log{"over"}));
+
+    // Turned half way round its centre, the opaque half lies on the left.
+    s->set_angle(180);
+    engine.step();
+    EXPECT_EQ(std::exchange(log, {}), (Log{"out"}));
+    engine.moveMouse(105, 105);
+    engine.step();
+    EXPECT_EQ(std::exchange(log, {}), (Log{"over"}));
+
+    // A fully faded sprite catches nothing, whatever its pixels.
+    s->set_alpha(0);
+    engine.step();
+    EXPECT_EQ(std::exchange(log, {}), (Log{"out"}));
+
+    // Without the pixel test the box counts, transparent pixels and alpha included.
+    Manager::remove(s.get());
+    s->set_angle(0);
+    Manager::add(
+        s, nullptr, nullptr, [&](VxObject*) { log.push_back("box over"); }, nullptr, false, true, false);
+    engine.moveMouse(101, 101);
+    engine.step();
+    EXPECT_EQ(log, (Log{"box over"}));
 }

@@ -51,16 +51,6 @@ void fire(const Ref<ObjectMouseData>& r, ObjectMouseData::Callback ObjectMouseDa
 
 Int ticks() { return VxG::game ? VxG::game->ticks : 0; }
 
-// Pixel tests come with the sprite's frame pixels; a sprite type without them is tested
-// by its box.
-template <class S>
-Bool spritePixelsOverlap(S& sprite, const Ref<VxPoint>& point, VxCamera* camera) {
-    if constexpr (requires { sprite.pixelsOverlapPoint(point, 1, camera); })
-        return sprite.pixelsOverlapPoint(point, 1, camera);
-    else
-        return sprite.overlapsPoint(point, true, camera);
-}
-
 }  // namespace
 
 // [SECTION] Registry
@@ -312,7 +302,8 @@ Bool VxMouseEventManager::checkPixelPerfectOverlap(const Ref<VxPoint>& point, Vx
             sprite->y + (sprite->origin ? sprite->origin->y : 0) - (sprite->offset ? sprite->offset->y : 0);
         point->rotate(VxPoint::weak(px, py), -sprite->angle);
     }
-    return spritePixelsOverlap(*sprite, point, camera);
+    // The frame's alpha comes from the pixels the sprite keeps on the CPU side.
+    return sprite->pixelsOverlapPoint(point, 1, camera);
 }
 
 void VxMouseEventManager::update(Float elapsed) {
