@@ -98,8 +98,10 @@ std::vector<Ref<VxSprite>> animatedSprites(int count) {
     Ref<VxGraphic> graphic = VxGraphic::fromBitmapData(bitmap, true);
     auto atlas = makeRef<VxAtlasFrames>(graphic.get());
     for (int i = 0; i < 16; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "idle%04d", i);
+        // Longer than a short-string buffer, as atlas frame names are: a copy of one would
+        // allocate.
+        char name[48];
+        std::snprintf(name, sizeof name, "character idle dance%04d", i);
         atlas->addAtlasFrame(VxRect::get(i * 8, 0, 8, 8), VxPoint::get(8, 8), VxPoint::get(0, 0),
                              String(name));
     }
@@ -107,7 +109,7 @@ std::vector<Ref<VxSprite>> animatedSprites(int count) {
     for (int i = 0; i < count; ++i) {
         auto s = makeRef<VxSprite>(i % 1280, i / 1280);
         s->set_frames(atlas);
-        s->animation->addByPrefix("idle", "idle", 24);
+        s->animation->addByPrefix("idle", "character idle dance", 24);
         s->animation->play("idle", true, false, i % 16);
         sprites.push_back(s);
     }

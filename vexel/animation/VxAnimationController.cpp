@@ -525,7 +525,8 @@ Int VxAnimationController::set_frameIndex(Int value) {
     VxSprite* sprite = _sprite.get();
     VxFramesCollection* frames = sprite ? sprite->frames.get() : nullptr;
     if (!frames || sprite->numFrames <= 0) return frameIndex;
-    value = num::mod(value, sprite->numFrames);
+    // Truncating remainder: a negative value stays negative. Values in range skip it.
+    if (value >= sprite->numFrames || value <= -sprite->numFrames) value = num::mod(value, sprite->numFrames);
     sprite->set_frame(frames->getByIndex(value));
     frameIndex = value;
     fireCallback();

@@ -269,11 +269,12 @@ Ref<VxFrame> VxFrame::clipTo(const Ref<VxRect>& clip, Ref<VxFrame> target) {
     const Float fw = frame ? frame->width : 0, fh = frame ? frame->height : 0;
     const Float ox = offset->x, oy = offset->y;
     const Float sw = sourceSize->x, sh = sourceSize->y;
-    const std::optional<String> frameName = name;
 
     target = prepareTarget(std::move(target));
     target->sourceSize->set(sw, sh);
-    target->name = frameName;
+    // Assigned, not copied through a temporary, so the target's text is reused: no
+    // allocation per frame change. prepareTarget leaves the name alone.
+    if (target.get() != this) target->name = name;
     if (kind == FrameKind::FRAME_EMPTY) {
         target->type = FrameKind::FRAME_EMPTY;
         target->offset->set(0, 0);
@@ -346,7 +347,6 @@ Ref<VxFrame> VxFrame::copyTo(Ref<VxFrame> target) {
     const Float ox = offset->x, oy = offset->y, sw = sourceSize->x, sh = sourceSize->y;
     const Bool fX = flipX, fY = flipY;
     const Int kind = type;
-    const std::optional<String> frameName = name;
     Ref<VxRect> copy = frame ? VxRect::get(frame->x, frame->y, frame->width, frame->height) : nullptr;
 
     target = prepareTarget(std::move(target));
@@ -356,7 +356,7 @@ Ref<VxFrame> VxFrame::copyTo(Ref<VxFrame> target) {
     target->sourceSize->set(sw, sh);
     target->set_frame(copy);
     target->type = kind;
-    target->name = frameName;
+    if (target.get() != this) target->name = name;
     target->cacheFrameMatrix();
     return target;
 }
