@@ -713,7 +713,10 @@ const VxPropertyRegistry& VxSprite::staticProperties() {
                 "frames", &VxSprite::frames,
                 [](VxSprite& s, VxFramesCollection* f) { s.set_frames(Ref<VxFramesCollection>(f)); })
             .object<VxFrame>("frame", &VxSprite::frame,
-                             [](VxSprite& s, VxFrame* f) { s.set_frame(Ref<VxFrame>(f)); });
+                             [](VxSprite& s, VxFrame* f) { s.set_frame(Ref<VxFrame>(f)); })
+            .object<platform::BitmapData>(
+                "pixels", &VxSprite::get_pixels,
+                [](VxSprite& s, platform::BitmapData* b) { s.set_pixels(Ref<platform::BitmapData>(b)); });
         return reg;
     }();
     return r;

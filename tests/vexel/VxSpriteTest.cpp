@@ -11,6 +11,7 @@
 #include "vexel/system/VxAssets.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
+#include "vexel/util/VxValueProperties.h"
 
 using namespace vexel;
 using test::solid;
@@ -463,4 +464,18 @@ TEST_F(SpriteTest, MembersByNameGoThroughTheirSetters) {
     EXPECT_DOUBLE_EQ(s->alpha, 1);
     s->setProperty("color", 0xFF0000);
     EXPECT_TRUE(s->useColorTransform);
+
+    // pixels by name runs its setter: the bitmap becomes a cached graphic the sprite uses.
+    auto bitmap = solid(3, 5, 0xFF0000FFu);
+    s->propertyRegistry().setObject(s->propertySelf(), "pixels",
+                                    VxPropertyTraits<platform::BitmapData>::target(bitmap.get()));
+    EXPECT_EQ(s->get_pixels(), bitmap);
+    EXPECT_EQ(s->graphic->get_useCount(), 1);
+    EXPECT_EQ(s->frameWidth, 3);
+    VxPropertyTarget pixels = s->propertyRegistry().getObject(s->propertySelf(), "pixels");
+    EXPECT_EQ(pixels.registry->get(pixels.self, "height"), 5);
+    EXPECT_THROW(s->propertyRegistry().setObject(s->propertySelf(), "pixels",
+                                                 VxPropertyTraits<VxPoint>::target(s->scale.get())),
+                 Error);
+    EXPECT_EQ(s->get_pixels(), bitmap);
 }

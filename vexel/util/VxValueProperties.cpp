@@ -26,4 +26,16 @@ const VxPropertyRegistry& vxRectProperties() {
     return r;
 }
 
+const VxPropertyRegistry& vxBitmapDataProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("platform.display.BitmapData");
+        VxPropertyRegistry::Builder<platform::BitmapData>(reg)
+            .readOnly("width", &platform::BitmapData::get_width)
+            .readOnly("height", &platform::BitmapData::get_height)
+            .readOnly("transparent", &platform::BitmapData::get_transparent);
+        return reg;
+    }();
+    return r;
+}
+
 }  // namespace vexel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/display/BitmapData.h"
 #include "vexel/math/VxPoint.h"
 #include "vexel/math/VxRect.h"
 #include "vexel/util/VxPropertyRegistry.h"
@@ -11,6 +12,8 @@ namespace vexel {
 // callback points see the writes.
 const VxPropertyRegistry& vxPointProperties();
 const VxPropertyRegistry& vxRectProperties();
+// A bitmap by name shows only its size; its pixels are not members.
+const VxPropertyRegistry& vxBitmapDataProperties();
 
 template <>
 struct VxPropertyTraits<VxPoint> {
@@ -22,6 +25,14 @@ template <>
 struct VxPropertyTraits<VxRect> {
     static const VxPropertyRegistry& registry() { return vxRectProperties(); }
     static VxPropertyTarget target(VxRect* r) { return {static_cast<void*>(r), &vxRectProperties()}; }
+};
+
+template <>
+struct VxPropertyTraits<platform::BitmapData> {
+    static const VxPropertyRegistry& registry() { return vxBitmapDataProperties(); }
+    static VxPropertyTarget target(platform::BitmapData* b) {
+        return {static_cast<void*>(b), &vxBitmapDataProperties()};
+    }
 };
 
 }  // namespace vexel

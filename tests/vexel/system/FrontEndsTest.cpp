@@ -187,6 +187,26 @@ TEST(RatioScaleMode, FitsTheGameIntoTheWindow) {
     EXPECT_EQ(VxG::width, 1280);  // the logical size is restored
 }
 
+TEST(BaseScaleMode, StretchesOverTheWindowAndTheSetterMeasuresAgain) {
+    test::VxTestEngine engine;
+    engine.start();
+    auto stretch = makeRef<BaseScaleMode>();
+    stretch->scale->set(7, 7);
+    VxG::set_scaleMode(stretch);  // measured again at once, on the stage's size
+    EXPECT_DOUBLE_EQ(stretch->scale->x, 1);
+    EXPECT_DOUBLE_EQ(stretch->gameSize->x, 1280);
+    stretch->onMeasure(1000, 1000);
+    EXPECT_DOUBLE_EQ(stretch->gameSize->x, 1000);
+    EXPECT_DOUBLE_EQ(stretch->gameSize->y, 1000);
+    EXPECT_DOUBLE_EQ(stretch->scale->x, 1000.0 / 1280);
+    EXPECT_DOUBLE_EQ(stretch->scale->y, 1000.0 / 720);
+    EXPECT_DOUBLE_EQ(stretch->offset->x, 0);
+    EXPECT_DOUBLE_EQ(stretch->offset->y, 0);
+    // The cameras take the new scale when they are told of the resize.
+    VxG::cameras->resize();
+    EXPECT_DOUBLE_EQ(VxG::get_camera()->totalScaleY, 1000.0 / 720);
+}
+
 TEST(SoundFrontEnd, ReadsTheSavedVolumeAndMute) {
     test::VxTestEngine engine;
     VxG::save->bind("vexel");

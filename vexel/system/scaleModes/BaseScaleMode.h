@@ -2,20 +2,10 @@
 
 #include "vexel/VxTypes.h"
 #include "vexel/math/VxPoint.h"
+#include "vexel/util/VxHorizontalAlign.h"
+#include "vexel/util/VxVerticalAlign.h"
 
 namespace vexel {
-
-struct VxHorizontalAlign {
-    static constexpr Int LEFT = 0;
-    static constexpr Int CENTER = 1;
-    static constexpr Int RIGHT = 2;
-};
-
-struct VxVerticalAlign {
-    static constexpr Int TOP = 0;
-    static constexpr Int CENTER = 1;
-    static constexpr Int BOTTOM = 2;
-};
 
 // How the game's fixed logical size is shown in a window of any size: the size the game
 // is drawn at, the resulting scale and where the game sprite sits. The base stretches the
