@@ -197,8 +197,9 @@ public:
     // through); null when unknown.
     const void* _targetHint = nullptr;
     // The position where the manager listed this tween last, so that removing it needs no
-    // search; checked before use.
+    // search; checked before use, and trusted only while the tween is listed once.
     size_t _listIndex = 0;
+    Int _listings = 0;
 
 protected:
     // Counts destroy() calls, so that a call through a function member can tell whether

@@ -149,11 +149,12 @@ VxTween* VxTweenManager::remove(VxTween* tween, Bool destroy_) {
     tween->set_active(false);
     if (destroy_) tween->destroy();
     size_t i = tween->_listIndex;
-    if (i >= _tweens.size() || _tweens[i].get() != tween) {
+    if (tween->_listings != 1 || i >= _tweens.size() || _tweens[i].get() != tween) {
         i = 0;
         while (i < _tweens.size() && _tweens[i].get() != tween) ++i;
         if (i == _tweens.size()) return tween;
     }
+    --tween->_listings;
     _tweens[i] = std::move(_tweens.back());
     _tweens.pop_back();
     if (i < _tweens.size() && _tweens[i]) _tweens[i]->_listIndex = i;
@@ -164,6 +165,7 @@ void VxTweenManager::clear() {
     for (size_t i = 0; i < _tweens.size(); ++i) {
         Ref<VxTween> t = _tweens[i];
         if (!t) continue;
+        --t->_listings;
         t->set_active(false);
         t->destroy();
     }
@@ -271,11 +273,10 @@ void VxTweenManager::update(Float elapsed) {
         }
         // The tween half as far ahead is loaded by now: start loading its target.
         if (i + PREFETCH_AHEAD / 2 < _tweens.size()) {
-            if (const VxTween* near = _tweens[i + PREFETCH_AHEAD / 2].get()) {
-                const char* target = static_cast<const char*>(near->_targetHint);
+            const VxTween* near = _tweens[i + PREFETCH_AHEAD / 2].get();
+            if (const char* target = near ? static_cast<const char*>(near->_targetHint) : nullptr)
                 for (size_t line = 0; line < TARGET_PREFETCH_BYTES; line += 64)
                     __builtin_prefetch(target + line);
-            }
         }
         VxTween* t = _tweens[i].get();
         if (!t || !t->active) continue;

@@ -64,13 +64,13 @@ public:
     Ref<T> add(const Ref<T>& tween, Bool start = false) {
         if (!tween) return nullptr;
         tween->_listIndex = _tweens.size();
+        ++tween->_listings;
         _tweens.push_back(tween);
         if (start) tween->start();
         return tween;
     }
     // Deactivates the tween, destroys it unless told not to, and moves the last listed
-    // tween into its place. (A tween listed twice loses the entry at the position it was
-    // last listed at.)
+    // tween into the place of its first entry.
     VxTween* remove(VxTween* tween, Bool destroy = true);
     // Deactivates and destroys every tween and empties the list; no callback runs.
     void clear();

@@ -8,6 +8,7 @@
 #include "vexel/tweens/VxTweenManager.h"
 #include "vexel/tweens/misc/AngleTween.h"
 #include "vexel/tweens/misc/ColorTween.h"
+#include "vexel/tweens/motion/LinearMotion.h"
 
 using namespace vexel;
 
@@ -106,6 +107,29 @@ TEST_F(SpriteTweenFixture, IsTweenOfNamesTheAnimatedMember) {
     EXPECT_FALSE(c->isTweenOf(makeRef<VxSprite>().get()));
     manager->cancelTweensOf(sprite, {"color"});
     EXPECT_EQ(manager->_tweens.size(), 1u);
+}
+
+// A sprite class whose sprite part does not start the object, with members of its own.
+struct Badge {
+    virtual ~Badge() = default;
+    Int badge = 0;
+};
+struct BadgedSprite : Badge, VxSprite {
+    VX_PROPERTIES(BadgedSprite)
+};
+const VxPropertyRegistry& BadgedSprite::staticProperties() {
+    static const VxPropertyRegistry r("BadgedSprite", &VxSprite::staticProperties(),
+                                      &vxToParent<BadgedSprite, VxSprite>);
+    return r;
+}
+
+TEST_F(SpriteTweenFixture, TweensOfASubclassAreFoundByTheObjectItself) {
+    auto badged = makeRef<BadgedSprite>();
+    manager->angle(badged, 0, 90, 1);
+    manager->color(badged, 1, 0xFF000000, 0xFFFFFFFF);
+    manager->linearMotion(badged, 0, 0, 10, 10, 1);
+    manager->cancelTweensOf(badged);
+    EXPECT_TRUE(manager->_tweens.empty());
 }
 
 }  // namespace

@@ -134,6 +134,7 @@ TEST_F(VarTweenFixture, MemberErrorsComeAtTheFirstUpdateAfterTheDelay) {
         {"pixelPerfectRender", "The object does not have the property \"pixelPerfectRender\""},  // holds null
         {"flipX", "The property \"flipX\" is not numeric."},
         {"scale", "The property \"scale\" is not numeric."},
+        {"clipRect", "The object does not have the property \"clipRect\""},  // an object member holding null
         {"frameWidth", "Property \"frameWidth\" of vexel.VxSprite is read-only"},
     };
     for (const auto& c : cases) {

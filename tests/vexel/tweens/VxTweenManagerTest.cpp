@@ -50,6 +50,22 @@ TEST_F(ManagerFixture, RemoveSwapsInTheLastTweenAndDestroysUnlessToldNot) {
     EXPECT_EQ(list().size(), 2u);
 }
 
+TEST_F(ManagerFixture, ATweenListedTwiceLosesItsFirstEntry) {
+    auto a = num(), b = num();
+    manager->add(a);
+    auto c = num();  // a, b, a, c
+    manager->remove(a.get(), false);
+    EXPECT_EQ(list(), (std::vector<VxTween*>{c.get(), b.get(), a.get()}));
+    manager->remove(a.get(), false);
+    EXPECT_EQ(list(), (std::vector<VxTween*>{c.get(), b.get()}));
+    // Listed once again, it is found where it was added.
+    manager->add(a);
+    manager->remove(c.get(), false);
+    EXPECT_EQ(list(), (std::vector<VxTween*>{a.get(), b.get()}));
+    manager->remove(a.get(), false);
+    EXPECT_EQ(list(), (std::vector<VxTween*>{b.get()}));
+}
+
 TEST_F(ManagerFixture, ChangesDuringThePass) {
     // A tween added by an update callback runs in the same pass; one added by onComplete
     // first runs in the next step, with that step's time.

@@ -21,7 +21,7 @@ void AngleTween::update(Float elapsed) {
 }
 
 Bool AngleTween::isTweenOf(const void* object, const String* field) const {
-    return sprite && object == static_cast<const void*>(sprite.get()) && (!field || *field == "angle");
+    return sprite && object == VxTweenTarget(sprite.get()).identity() && (!field || *field == "angle");
 }
 
 void AngleTween::destroy() {

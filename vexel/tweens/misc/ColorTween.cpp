@@ -42,7 +42,7 @@ void ColorTween::update(Float elapsed) {
 }
 
 Bool ColorTween::isTweenOf(const void* object, const String* field) const {
-    return sprite && object == static_cast<const void*>(sprite.get()) && (!field || *field == "color");
+    return sprite && object == VxTweenTarget(sprite.get()).identity() && (!field || *field == "color");
 }
 
 void ColorTween::destroy() {

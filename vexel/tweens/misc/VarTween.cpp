@@ -86,8 +86,10 @@ void VarTween::setStartValues() {
         if (info.object) f = info.object.registry->find(info.object.self, info.field);
         if (!f.property) throw Error("The object does not have the property " + inQuotes(info.field));
         const VxPropertyType kind = f.property->type;
-        const Dynamic value = kind == VxPropertyType::OBJECT ? Dynamic() : f.property->get(f.self);
-        if (kind != VxPropertyType::OBJECT && value.is_null())
+        const Bool isObject = kind == VxPropertyType::OBJECT;
+        const Dynamic value = isObject ? Dynamic() : f.property->get(f.self);
+        // A member that holds null counts as missing, an object member as not numeric.
+        if (isObject ? !f.property->getObject(f.self) : value.is_null())
             throw Error("The object does not have the property " + inQuotes(info.field));
         if ((kind != VxPropertyType::FLOAT && kind != VxPropertyType::INT) ||
             std::isnan(platform::dynamicToFloat(value)))

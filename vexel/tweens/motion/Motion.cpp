@@ -28,7 +28,7 @@ void Motion::onEnd() {
 }
 
 Bool Motion::isTweenOf(const void* object, const String* field) const {
-    return _object && object == static_cast<const void*>(_object.get()) &&
+    return _object && object == VxTweenTarget(_object.get()).identity() &&
            (!field || *field == "x" || *field == "y");
 }
 
