@@ -8,18 +8,7 @@
 
 namespace vexel {
 
-namespace {
-Int frameTicks() { return VxG::game ? VxG::game->ticks : 0; }
-}  // namespace
-
-Bool VxAction::check() {
-    _x.reset();
-    _y.reset();
-    const Int ticks = frameTicks();
-    if (_timestamp == ticks) {
-        triggered = _checked;
-        return _checked;
-    }
+Bool VxAction::examineInputs(Int ticks) {
     _timestamp = ticks;
     _checked = false;
     // Backwards, so destroyed inputs can be dropped on the way; the most recently added

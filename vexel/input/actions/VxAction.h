@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "vexel/VxG.h"
+#include "vexel/VxGame.h"
 #include "vexel/VxTypes.h"
 #include "vexel/input/actions/VxActionInput.h"
 #include "vexel/input/actions/VxInputType.h"
@@ -35,7 +37,7 @@ public:
     Bool steamOriginsChanged = false;
 
     // Whether any input fired this frame.
-    virtual Bool check();
+    virtual Bool check() { return checkOncePerFrame(); }
     virtual void update() { check(); }
     // Destroys the inputs; a second call does nothing more.
     void destroy() override;
@@ -53,12 +55,26 @@ public:
     std::vector<Int>& getSteamOrigins(std::vector<Int>& list) const { return list; }
 
 protected:
+    // The base check: later checks of a frame answer from the cache without a call.
+    Bool checkOncePerFrame() {
+        _x.reset();
+        _y.reset();
+        const Int ticks = VxG::game ? VxG::game->ticks : 0;
+        if (_timestamp == ticks) {
+            triggered = _checked;
+            return _checked;
+        }
+        return examineInputs(ticks);
+    }
+    // The full check of a new frame, kept out of the cached path.
+    [[gnu::noinline]] Bool examineInputs(Int ticks);
+
     // The shared check of the subclasses: the base check, then the callback when it fired. A
     // callback may destroy the action (its function is dropped once it returns); a check made
     // from inside the callback answers without calling it again.
     template <class A, class F>
     static Bool checkAndCall(A& self, F& callback) {
-        Bool fired = self.VxAction::check();
+        Bool fired = self.checkOncePerFrame();
         if (!fired || !callback || self.calling_) return fired;
         struct Done {
             A& action;

@@ -24,7 +24,7 @@ public:
     Float get_x() const { return _x.value_or(0); }
     Float get_y() const { return _y.value_or(0); }
 
-    Bool check() override { return checkAndCall(*this, callback); }
+    Bool check() final { return checkAndCall(*this, callback); }
     // Clears the values, then checks.
     void update() override;
     void destroy() override;

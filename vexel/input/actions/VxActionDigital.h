@@ -22,7 +22,7 @@ public:
 
     Callback callback;
 
-    Bool check() override { return checkAndCall(*this, callback); }
+    Bool check() final { return checkAndCall(*this, callback); }
     void destroy() override;
 
     // Each appends the input and answers the action, so calls can be chained.
