@@ -9,6 +9,7 @@
 #include "vexel/VxGame.h"
 #include "vexel/VxObject.h"
 #include "vexel/VxState.h"
+#include "vexel/effects/postprocess/PostProcess.h"
 #include "vexel/input/VxSwipe.h"
 #include "vexel/input/gamepad/VxGamepadManager.h"
 #include "vexel/input/keyboard/VxKeyboard.h"
@@ -259,6 +260,8 @@ platform::DisplayObject* VxG::removeChild(platform::DisplayObject* child) {
     if (game && child && game->contains(child)) game->removeChild(child);
     return child;
 }
+
+Ref<PostProcess> VxG::addPostProcess(const Ref<PostProcess>& postProcess) { return postProcess; }
 
 void VxG::initRenderMethod() {
     renderMethod = VxRenderMethod::BLITTING;

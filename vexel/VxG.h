@@ -24,6 +24,7 @@ class CameraFrontEnd;
 class ConsoleFrontEnd;
 class DebuggerFrontEnd;
 class InputFrontEnd;
+class PostProcess;
 class LogFrontEnd;
 class PluginFrontEnd;
 class SignalFrontEnd;
@@ -133,6 +134,8 @@ public:
                                                        Int indexModifier = 0);
     static platform::DisplayObject* removeChild(platform::DisplayObject* child);
     static void initRenderMethod();
+    // No screen-wide pass runs: the post process is returned as it is.
+    static Ref<PostProcess> addPostProcess(const Ref<PostProcess>& postProcess);
 
     // The stored camera while it has its display sprite, else the first of the list.
     static Ref<VxCamera> get_camera();
