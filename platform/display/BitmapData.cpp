@@ -75,6 +75,7 @@ BitmapData::BitmapData(Int width, Int height, bool transparent, uint32_t fillCol
     if (width < 0 || height < 0 || width > MAX_SIZE || height > MAX_SIZE)
         throw Error("Invalid BitmapData size " + num::toString(width) + " x " + num::toString(height));
     pixels_.assign(size_t(width) * size_t(height), opaqueIfNeeded(fillColor));
+    ++createdCount_;
 }
 
 BitmapData::~BitmapData() = default;

@@ -63,6 +63,10 @@ public:
     // RGB otherwise. An empty area gives an empty array.
     std::vector<uint8_t> encodePNG(const Rectangle* rect = nullptr) const;
 
+    // Bitmaps constructed so far in this process (clones and decoded images included), for
+    // tests and benchmarks that check a path creates none.
+    static uint64_t get_createdCount() { return createdCount_; }
+
     Int get_width() const { return width_; }
     Int get_height() const { return height_; }
     bool get_transparent() const { return transparent_; }
@@ -159,6 +163,7 @@ public:
     Ref<RefCounted> rendererData;
 
 private:
+    static inline uint64_t createdCount_ = 0;
     Int width_ = 0;
     Int height_ = 0;
     bool transparent_ = true;

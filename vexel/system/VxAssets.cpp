@@ -81,6 +81,7 @@ Ref<VxAtlasFrames> VxAssets::getVirtualInputFrames() {
 
 Ref<BitmapData> VxAssets::resolveBitmapData(const VxGraphicAsset& source) {
     if (Ref<BitmapData> bitmap = source.bitmap()) return bitmap;
+    if (Ref<VxGraphic> graphic = source.graphic()) return graphic->bitmap;
     if (const VxClass* cls = source.bitmapClass()) return getBitmapFromClass(*cls);
     if (const String* id = source.assetId()) return getBitmapData(*id);
     return nullptr;

@@ -42,8 +42,8 @@ public:
     static Ref<platform::Sound> getSound(const String& id);
     // The atlas of the built-in virtual-input image, read from its packer text.
     static Ref<VxAtlasFrames> getVirtualInputFrames();
-    // The bitmap itself, a new instance of a class, or the image asset of an id; null for
-    // anything else.
+    // The bitmap itself, a graphic's bitmap, a new instance of a class, or the image asset of
+    // an id; null for anything else.
     static Ref<platform::BitmapData> resolveBitmapData(const VxGraphicAsset& source);
     // key when given; otherwise the class's name for a class, the id for an id, else null.
     static std::optional<String> resolveKey(const VxGraphicAsset& source,

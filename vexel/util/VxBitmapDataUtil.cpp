@@ -12,6 +12,92 @@ using platform::BitmapData;
 using platform::Point;
 using platform::Rectangle;
 
+void VxBitmapDataUtil::merge(const Ref<BitmapData>& source, Rectangle& rect, const Ref<BitmapData>& dest,
+                             Point& point, Int redMultiplier, Int greenMultiplier, Int blueMultiplier,
+                             Int alphaMultiplier) {
+    if (!source || !dest) return;
+    const Float sw = source->get_width(), sh = source->get_height();
+    const Float dw = dest->get_width(), dh = dest->get_height();
+    if (point.x >= dw || point.y >= dh || rect.x >= sw || rect.y >= sh || rect.x + rect.width <= 0 ||
+        rect.y + rect.height <= 0)
+        return;
+
+    while (rect.x + rect.width > sw || rect.y + rect.height > sh || rect.x < 0 || rect.y < 0 || point.x < 0 ||
+           point.y < 0) {
+        if (rect.x + rect.width > sw) rect.width = sw - rect.x;
+        if (rect.y + rect.height > sh) rect.height = sh - rect.y;
+        if (rect.x < 0) {
+            point.x -= rect.x;
+            rect.width += rect.x;
+            rect.x = 0;
+        }
+        if (rect.y < 0) {
+            point.y -= rect.y;
+            rect.height += rect.y;
+            rect.y = 0;
+        }
+        if (point.x >= dw || point.y >= dh) return;
+        if (point.x < 0) {
+            rect.x -= point.x;
+            rect.width += point.x;
+            point.x = 0;
+        }
+        if (point.y < 0) {
+            rect.y -= point.y;
+            rect.height += point.y;
+            point.y = 0;
+        }
+    }
+    if (rect.width <= 0 || rect.height <= 0) return;
+
+    const Int x = num::floorInt(rect.x + 0.5), y = num::floorInt(rect.y + 0.5);
+    const Int w = num::floorInt(rect.width + 0.5), h = num::floorInt(rect.height + 0.5);
+    const Int px = num::floorInt(point.x + 0.5), py = num::floorInt(point.y + 0.5);
+    auto channel = [](uint32_t s, uint32_t d, Int shift, Int m) {
+        Int v = mergeColorComponent(Int((s >> shift) & 0xFF), Int((d >> shift) & 0xFF), m);
+        return uint32_t(std::clamp(v, 0, 255)) << shift;
+    };
+    for (Int i = 0; i < w; ++i) {
+        for (Int j = 0; j < h; ++j) {
+            const uint32_t s = source->getPixel32(x + i, y + j);
+            const uint32_t d = dest->getPixel32(px + i, py + j);
+            dest->setPixel32(px + i, py + j,
+                             channel(s, d, 24, alphaMultiplier) | channel(s, d, 16, redMultiplier) |
+                                 channel(s, d, 8, greenMultiplier) | channel(s, d, 0, blueMultiplier));
+        }
+    }
+}
+
+VxBitmapDataUtil::CompareResult VxBitmapDataUtil::compare(const Ref<BitmapData>& bitmap1,
+                                                          const Ref<BitmapData>& bitmap2) {
+    if (bitmap1 == bitmap2) return 0;
+    if (!bitmap1) return COMPARE_FIRST_MISSING;
+    if (!bitmap2) return COMPARE_SECOND_MISSING;
+    if (bitmap1->get_width() != bitmap2->get_width()) return COMPARE_WIDTHS_DIFFER;
+    if (bitmap1->get_height() != bitmap2->get_height()) return COMPARE_HEIGHTS_DIFFER;
+    const Int w = bitmap1->get_width(), h = bitmap1->get_height();
+    auto diff = makeRef<BitmapData>(w, h, true, 0);
+    Bool differs = false;
+    auto part = [](uint32_t c, Int shift) { return Int((c >> shift) & 0xFF); };
+    for (Int i = 0; i < w; ++i) {
+        for (Int j = 0; j < h; ++j) {
+            const uint32_t a = bitmap1->getPixel32(i, j), b = bitmap2->getPixel32(i, j);
+            if (a == b) continue;
+            differs = true;
+            if ((a & 0xFFFFFFu) != (b & 0xFFFFFFu)) {
+                diff->setPixel32(i, j,
+                                 0xFF000000u | uint32_t(getDiff(part(a, 16), part(b, 16))) << 16 |
+                                     uint32_t(getDiff(part(a, 8), part(b, 8))) << 8 |
+                                     uint32_t(getDiff(part(a, 0), part(b, 0))));
+            } else {
+                diff->setPixel32(i, j, 0xFFFFFFu | uint32_t(getDiff(part(a, 24), part(b, 24))) << 24);
+            }
+        }
+    }
+    if (!differs) return 0;
+    return diff;
+}
+
 Ref<BitmapData> VxBitmapDataUtil::addSpacesAndBorders(const Ref<BitmapData>& bitmap,
                                                       const Ref<VxPoint>& frameSize,
                                                       const Ref<VxPoint>& frameSpacing,
@@ -86,7 +172,6 @@ Ref<BitmapData> VxBitmapDataUtil::generateRotations(const Ref<BitmapData>& brush
     auto result = makeRef<BitmapData>(columns * cell, rows * cell, true, 0);
     const Float step = 360.0 / rotations;
     Float angle = 0;
-    VxMatrix matrix;
     for (Int r = 0; r < rows; ++r) {
         for (Int c = 0; c < columns; ++c) {
             matrix.identity();

@@ -6,14 +6,13 @@
 
 #include "platform/core/Regex.h"
 #include "vexel/math/VxMath.h"
+#include "vexel/system/VxAssets.h"
 
 namespace vexel {
 
 namespace {
 
-bool isTrimmed(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
+bool isTrimmed(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // Two digits at least: a "0" in front of values below 10.
 void appendPadded(String& out, Float v) {
@@ -21,9 +20,7 @@ void appendPadded(String& out, Float v) {
     num::appendFloat(out, v);
 }
 
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 template <class Pairs>
 String debugString(const Pairs& pairs) {
@@ -326,6 +323,50 @@ String VxStringUtil::arrayToCSV(const std::vector<Int>& data, Int width, Bool in
         }
     }
     return out;
+}
+
+String VxStringUtil::bitmapToCSV(const Ref<platform::BitmapData>& bitmap, Bool invert, Int scale,
+                                 std::vector<VxColor>* colorMap) {
+    if (!bitmap) return "";
+    // Reading the source pixel of each scaled position gives the enlarged image's values
+    // without building it.
+    if (scale < 2) scale = 1;
+    if (colorMap)
+        for (VxColor& c : *colorMap) c = c.to24Bit();
+    const Int width = bitmap->get_width() * scale, height = bitmap->get_height() * scale;
+    String out;
+    for (Int y = 0; y < height; ++y) {
+        for (Int x = 0; x < width; ++x) {
+            const uint32_t rgb = bitmap->getPixel(x / scale, y / scale);
+            Int value;
+            if (colorMap) {
+                auto it = std::find_if(colorMap->begin(), colorMap->end(),
+                                       [rgb](VxColor c) { return c.value == rgb; });
+                value = it == colorMap->end() ? -1 : static_cast<Int>(it - colorMap->begin());
+            } else {
+                value = (rgb == 0) != invert ? 1 : 0;
+            }
+            if (x > 0)
+                out += ", ";
+            else if (y > 0)
+                out += '\n';
+            out += num::toString(value);
+        }
+    }
+    return out;
+}
+
+String VxStringUtil::imageToCSV(const String& imageId, Bool invert, Int scale,
+                                std::vector<VxColor>* colorMap) {
+    // Only identifiers that a loaded manifest lists reach a file.
+    Ref<platform::BitmapData> bitmap = VxAssets::getBitmapData(imageId);
+    return bitmap ? bitmapToCSV(bitmap, invert, scale, colorMap) : String();
+}
+
+String VxStringUtil::imageToCSV(const VxClass& imageClass, Bool invert, Int scale,
+                                std::vector<VxColor>* colorMap) {
+    Ref<platform::BitmapData> bitmap = VxAssets::getBitmapFromClass(imageClass);
+    return bitmap ? bitmapToCSV(bitmap, invert, scale, colorMap) : String();
 }
 
 }  // namespace vexel

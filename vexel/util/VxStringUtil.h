@@ -6,9 +6,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/display/BitmapData.h"
 #include "vexel/VxTypes.h"
 #include "vexel/util/LabelValuePair.h"
 #include "vexel/util/VxClass.h"
+#include "vexel/util/VxColor.h"
 
 namespace vexel {
 
@@ -129,6 +131,20 @@ public:
     // Whole rows of width values, "\n" between rows and ", " between values; invert swaps
     // 0 and 1.
     static String arrayToCSV(const std::vector<Int>& data, Int width, Bool invert = false);
+    // One value per pixel, row by row, each pixel repeated into a scale × scale block (scale
+    // below 2 keeps the size). With a colour map (whose entries are cut to their RGB part in
+    // place) the value is the index of the pixel's RGB in it, −1 when absent; without, 1 for
+    // black and 0 otherwise (swapped by invert). Separators as arrayToCSV; a null bitmap gives
+    // the empty text.
+    static String bitmapToCSV(const Ref<platform::BitmapData>& bitmap, Bool invert = false, Int scale = 1,
+                              std::vector<VxColor>* colorMap = nullptr);
+    // bitmapToCSV of the image asset with that id (read past the asset cache), or of a new
+    // instance of an image class. The empty text when no loaded library lists the id or the
+    // class makes no bitmap.
+    static String imageToCSV(const String& imageId, Bool invert = false, Int scale = 1,
+                             std::vector<VxColor>* colorMap = nullptr);
+    static String imageToCSV(const VxClass& imageClass, Bool invert = false, Int scale = 1,
+                             std::vector<VxColor>* colorMap = nullptr);
 
 private:
     static String dropLast(const String& s, size_t n) {

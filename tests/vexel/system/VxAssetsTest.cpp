@@ -49,7 +49,7 @@ TEST_F(VxAssetsTest, BitmapsAndKeysOfEachSourceForm) {
     EXPECT_EQ(VxAssets::resolveBitmapData(VxClass::get<Checker>())->getPixel32(1, 1), 0xFF00FF00u);
     EXPECT_EQ(VxAssets::resolveBitmapData(VxClass::get<Plain>()), nullptr);
     EXPECT_EQ(VxAssets::resolveBitmapData("images/a.png")->get_height(), 2);
-    EXPECT_EQ(VxAssets::resolveBitmapData(VxGraphic::fromBitmapData(bitmap)), nullptr);
+    EXPECT_EQ(VxAssets::resolveBitmapData(VxGraphic::fromBitmapData(bitmap)), bitmap);
     EXPECT_EQ(VxAssets::resolveBitmapData(nullptr), nullptr);
 
     EXPECT_EQ(VxAssets::resolveKey(bitmap, String("mine")), std::optional<String>("mine"));
