@@ -19,18 +19,33 @@ Ref<VxRect> VxCollision::intersect = makeRef<VxRect>();
 VxMatrix VxCollision::matrixA;
 VxMatrix VxCollision::matrixB;
 VxMatrix VxCollision::testMatrix;
+platform::Rectangle VxCollision::flashRect;
 
 namespace {
 
-// The alpha of pixel p of the w-wide area at (x0, y0); 0 for a pixel the bitmap lacks.
-inline Int alphaAt(const BitmapData* b, Int x0, Int y0, Int w, Int p) {
-    if (!b) return 0;
-    const Int x = x0 + p % w, y = y0 + p / w;
-    if (x < 0 || y < 0 || x >= b->get_width() || y >= b->get_height()) return 0;
-    return Int(b->data()[size_t(y) * size_t(b->get_width()) + size_t(x)] >> 24);
-}
+// Reads alphas of the overlap inside one image: position (x0, y0) there, rows of the
+// overlap's width. Pixels the image lacks read as 0.
+struct AlphaReader {
+    const uint32_t* pixels = nullptr;
+    Int width = 0, height = 0, x0 = 0, y0 = 0;
+
+    AlphaReader(const BitmapData* b, Int x, Int y) : x0(x), y0(y) {
+        if (!b) return;
+        pixels = b->data();
+        width = b->get_width();
+        height = b->get_height();
+    }
+    // The alpha at column x, row y of the overlap.
+    Int at(Int x, Int y) const {
+        const Int px = x0 + x, py = y0 + y;
+        if (!pixels || px < 0 || py < 0 || px >= width || py >= height) return 0;
+        return Int(pixels[size_t(py) * size_t(width) + size_t(px)] >> 24);
+    }
+};
 
 // The sprite's frame turned and scaled as drawn, centred in a pooled canvas of its bounds.
+// Only the overlap (VxCollision::flashRect, in canvas pixels) is cleared and drawn: nothing
+// else of the canvas is read.
 Ref<BitmapData> renderTransformed(VxSprite& sprite, const VxRect& bounds, const BitmapData* frame) {
     VxMatrix& m = VxCollision::testMatrix;
     m.identity();
@@ -38,9 +53,10 @@ Ref<BitmapData> renderTransformed(VxSprite& sprite, const VxRect& bounds, const 
     m.rotate(sprite.angle * std::numbers::pi / 180);
     m.scale(sprite.scale->x, sprite.scale->y);
     m.translate(bounds.width * 0.5, bounds.height * 0.5);
-    Ref<BitmapData> canvas =
-        VxBitmapDataPool::get(num::floorInt(bounds.width), num::floorInt(bounds.height), true, 0u, false);
-    if (frame) canvas->draw(frame, &m);
+    Ref<BitmapData> canvas = VxBitmapDataPool::get(num::floorInt(bounds.width), num::floorInt(bounds.height),
+                                                   true, std::nullopt, false);
+    canvas->fillRect(VxCollision::flashRect, 0);
+    if (frame) canvas->draw(frame, &m, nullptr, platform::BlendMode::NORMAL, &VxCollision::flashRect);
     return canvas;
 }
 
@@ -73,27 +89,35 @@ Bool VxCollision::pixelPerfectCheck(VxSprite* contact, VxSprite* target, Int alp
 
     const Int overlapWidth = num::toInt(intersect->width);
     const Int overlapHeight = num::toInt(intersect->height);
+    // The overlap as seen inside each image.
+    const Int ax = num::toInt(-matrixA.tx), ay = num::toInt(-matrixA.ty);
+    const Int bx = num::toInt(-matrixB.tx), by = num::toInt(-matrixB.ty);
 
     if (advanced) {
+        flashRect.setTo(ax, ay, overlapWidth, overlapHeight);
         testA = renderTransformed(*contact, *boundsA, testA.get());
+        flashRect.setTo(bx, by, overlapWidth, overlapHeight);
         testB = renderTransformed(*target, *boundsB, testB.get());
     }
+    boundsA->set(ax, ay, overlapWidth, overlapHeight);
+    boundsB->set(bx, by, overlapWidth, overlapHeight);
 
-    boundsA->set(num::toInt(-matrixA.tx), num::toInt(-matrixA.ty), overlapWidth, overlapHeight);
-    boundsB->set(num::toInt(-matrixB.tx), num::toInt(-matrixB.ty), overlapWidth, overlapHeight);
-    const Int ax = num::toInt(boundsA->x), ay = num::toInt(boundsA->y);
-    const Int bx = num::toInt(boundsB->x), by = num::toInt(boundsB->y);
-
-    // Every other pixel first, then the ones between, so a large solid overlap is found
-    // after a few reads.
+    // Every other pixel of the overlap (row after row) first, then the ones between, so a
+    // large solid overlap is found after a few reads.
+    const AlphaReader readA(testA.get(), ax, ay), readB(testB.get(), bx, by);
     const Int overlapPixels = overlapWidth * overlapHeight;
     Bool hit = false;
     for (Int first = 0; first < 2 && !hit; ++first) {
+        Int x = first % overlapWidth, y = first / overlapWidth;
         for (Int p = first; p < overlapPixels; p += 2) {
-            if (alphaAt(testA.get(), ax, ay, overlapWidth, p) >= alphaTolerance &&
-                alphaAt(testB.get(), bx, by, overlapWidth, p) >= alphaTolerance) {
+            if (readA.at(x, y) >= alphaTolerance && readB.at(x, y) >= alphaTolerance) {
                 hit = true;
                 break;
+            }
+            x += 2;
+            while (x >= overlapWidth) {
+                x -= overlapWidth;
+                ++y;
             }
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/geom/Rectangle.h"
 #include "vexel/VxTypes.h"
 #include "vexel/math/VxMatrix.h"
 #include "vexel/math/VxRect.h"
@@ -25,6 +26,8 @@ public:
     static VxMatrix matrixB;
     // Renders a rotated or scaled frame.
     static VxMatrix testMatrix;
+    // The overlap inside a canvas of a rotated or scaled frame: the part cleared and drawn.
+    static platform::Rectangle flashRect;
 
     // Whether the two sprites, as drawn on the camera (VxG.camera when null), share a screen
     // pixel where both alphas are at least alphaTolerance; angle and scale are honoured. A
