@@ -239,7 +239,13 @@ VxSprite* VxSpriteUtil::bound(VxSprite* sprite, Float minX, Float maxX, Float mi
     return sprite;
 }
 
-VxSprite* VxSpriteUtil::cameraBound(VxSprite* sprite, VxCamera* camera, VxDirectionFlags edges) {
+namespace {
+
+// The set-up of cameraBound and cameraWrap: move(bounds, view, offset, scroll x, scroll y)
+// gets the sprite's screen bounds and the camera's view (pooled, returned afterwards) and
+// the offset that turns a screen edge back into a position.
+template <class Move>
+VxSprite* onCameraView(VxSprite* sprite, VxCamera* camera, Move&& move) {
     if (!sprite) return sprite;
     Ref<VxCamera> fallback;
     if (!camera) camera = (fallback = VxG::get_camera()).get();
@@ -247,42 +253,40 @@ VxSprite* VxSpriteUtil::cameraBound(VxSprite* sprite, VxCamera* camera, VxDirect
     Ref<VxRect> bounds = sprite->getScreenBounds(nullptr, camera);
     Ref<VxRect> view = camera->getViewMarginRect();
     const Float sx = camera->scroll->x, sy = camera->scroll->y;
-    Ref<VxPoint> off = VxPoint::get(sprite->x - bounds->x - sx, sprite->y - bounds->y - sy);
-    if (edges.has(VxDirectionFlags::LEFT) && view->x > bounds->x)
-        sprite->set_x(view->x + sx + off->x);
-    else if (edges.has(VxDirectionFlags::RIGHT) && bounds->get_right() > view->get_right())
-        sprite->set_x(view->get_right() + sx + off->x - bounds->width);
-    if (edges.has(VxDirectionFlags::UP) && view->y > bounds->y)
-        sprite->set_y(view->y + sy + off->y);
-    else if (edges.has(VxDirectionFlags::DOWN) && bounds->get_bottom() > view->get_bottom())
-        sprite->set_y(view->get_bottom() + sy + off->y - bounds->height);
+    Ref<VxPoint> offset = VxPoint::get(sprite->x - bounds->x - sx, sprite->y - bounds->y - sy);
+    move(*bounds, *view, *offset, sx, sy);
     bounds->put();
     view->put();
-    off->put();
+    offset->put();
     return sprite;
 }
 
+}  // namespace
+
+VxSprite* VxSpriteUtil::cameraBound(VxSprite* sprite, VxCamera* camera, VxDirectionFlags edges) {
+    return onCameraView(sprite, camera, [&](VxRect& bounds, VxRect& view, VxPoint& off, Float sx, Float sy) {
+        if (edges.has(VxDirectionFlags::LEFT) && view.x > bounds.x)
+            sprite->set_x(view.x + sx + off.x);
+        else if (edges.has(VxDirectionFlags::RIGHT) && bounds.get_right() > view.get_right())
+            sprite->set_x(view.get_right() + sx + off.x - bounds.width);
+        if (edges.has(VxDirectionFlags::UP) && view.y > bounds.y)
+            sprite->set_y(view.y + sy + off.y);
+        else if (edges.has(VxDirectionFlags::DOWN) && bounds.get_bottom() > view.get_bottom())
+            sprite->set_y(view.get_bottom() + sy + off.y - bounds.height);
+    });
+}
+
 VxSprite* VxSpriteUtil::cameraWrap(VxSprite* sprite, VxCamera* camera, VxDirectionFlags edges) {
-    if (!sprite) return sprite;
-    Ref<VxCamera> fallback;
-    if (!camera) camera = (fallback = VxG::get_camera()).get();
-    if (!camera) return sprite;
-    Ref<VxRect> bounds = sprite->getScreenBounds(nullptr, camera);
-    Ref<VxRect> view = camera->getViewMarginRect();
-    const Float sx = camera->scroll->x, sy = camera->scroll->y;
-    Ref<VxPoint> off = VxPoint::get(sprite->x - bounds->x - sx, sprite->y - bounds->y - sy);
-    if (edges.has(VxDirectionFlags::LEFT) && view->x > bounds->get_right())
-        sprite->set_x(view->get_right() + sx + off->x);
-    else if (edges.has(VxDirectionFlags::RIGHT) && bounds->x > view->get_right())
-        sprite->set_x(view->x + sx + off->x - bounds->width);
-    if (edges.has(VxDirectionFlags::UP) && view->y > bounds->get_bottom())
-        sprite->set_y(view->get_bottom() + sy + off->y);
-    else if (edges.has(VxDirectionFlags::DOWN) && bounds->y > view->get_bottom())
-        sprite->set_y(view->y + sy + off->y - bounds->height);
-    bounds->put();
-    view->put();
-    off->put();
-    return sprite;
+    return onCameraView(sprite, camera, [&](VxRect& bounds, VxRect& view, VxPoint& off, Float sx, Float sy) {
+        if (edges.has(VxDirectionFlags::LEFT) && view.x > bounds.get_right())
+            sprite->set_x(view.get_right() + sx + off.x);
+        else if (edges.has(VxDirectionFlags::RIGHT) && bounds.x > view.get_right())
+            sprite->set_x(view.x + sx + off.x - bounds.width);
+        if (edges.has(VxDirectionFlags::UP) && view.y > bounds.get_bottom())
+            sprite->set_y(view.get_bottom() + sy + off.y);
+        else if (edges.has(VxDirectionFlags::DOWN) && bounds.y > view.get_bottom())
+            sprite->set_y(view.y + sy + off.y - bounds.height);
+    });
 }
 
 void VxSpriteUtil::space(const std::vector<VxObject*>& objects, Float startX, Float startY,

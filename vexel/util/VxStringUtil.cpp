@@ -305,24 +305,35 @@ std::optional<std::vector<Float>> VxStringUtil::toFloatArray(std::string_view te
 
 // [SECTION] CSV
 
-String VxStringUtil::arrayToCSV(const std::vector<Int>& data, Int width, Bool invert) {
-    if (width <= 0) return "";
-    size_t columns = static_cast<size_t>(width);
-    size_t rows = data.size() / columns;
+namespace {
+
+// rows × columns values of valueAt(row, column): ", " between the values of a row, "\n"
+// between rows.
+template <class ValueAt>
+String csvOf(size_t rows, size_t columns, ValueAt&& valueAt) {
     String out;
-    size_t index = 0;
     for (size_t row = 0; row < rows; ++row) {
-        for (size_t column = 0; column < columns; ++column, ++index) {
-            Int value = data[index];
-            if (invert && (value == 0 || value == 1)) value = 1 - value;
+        for (size_t column = 0; column < columns; ++column) {
             if (column > 0)
                 out += ", ";
             else if (row > 0)
                 out += '\n';
-            out += num::toString(value);
+            out += num::toString(valueAt(row, column));
         }
     }
     return out;
+}
+
+}  // namespace
+
+String VxStringUtil::arrayToCSV(const std::vector<Int>& data, Int width, Bool invert) {
+    if (width <= 0) return "";
+    const size_t columns = static_cast<size_t>(width);
+    return csvOf(data.size() / columns, columns, [&](size_t row, size_t column) {
+        Int value = data[row * columns + column];
+        if (invert && (value == 0 || value == 1)) value = 1 - value;
+        return value;
+    });
 }
 
 String VxStringUtil::bitmapToCSV(const Ref<platform::BitmapData>& bitmap, Bool invert, Int scale,
@@ -333,27 +344,19 @@ String VxStringUtil::bitmapToCSV(const Ref<platform::BitmapData>& bitmap, Bool i
     if (scale < 2) scale = 1;
     if (colorMap)
         for (VxColor& c : *colorMap) c = c.to24Bit();
-    const Int width = bitmap->get_width() * scale, height = bitmap->get_height() * scale;
-    String out;
-    for (Int y = 0; y < height; ++y) {
-        for (Int x = 0; x < width; ++x) {
-            const uint32_t rgb = bitmap->getPixel(x / scale, y / scale);
-            Int value;
-            if (colorMap) {
-                auto it = std::find_if(colorMap->begin(), colorMap->end(),
-                                       [rgb](VxColor c) { return c.value == rgb; });
-                value = it == colorMap->end() ? -1 : static_cast<Int>(it - colorMap->begin());
-            } else {
-                value = (rgb == 0) != invert ? 1 : 0;
-            }
-            if (x > 0)
-                out += ", ";
-            else if (y > 0)
-                out += '\n';
-            out += num::toString(value);
-        }
-    }
-    return out;
+    const size_t width = size_t(bitmap->get_width()) * size_t(scale);
+    const size_t height = size_t(bitmap->get_height()) * size_t(scale);
+    // The enlarged image has to be a size a bitmap can have.
+    constexpr size_t maxSize = platform::BitmapData::MAX_SIZE;
+    if (width > maxSize || height > maxSize)
+        throw Error("Invalid BitmapData size " + std::to_string(width) + " x " + std::to_string(height));
+    return csvOf(height, width, [&](size_t y, size_t x) -> Int {
+        const uint32_t rgb = bitmap->getPixel(Int(x) / scale, Int(y) / scale);
+        if (!colorMap) return (rgb == 0) != invert ? 1 : 0;
+        auto it =
+            std::find_if(colorMap->begin(), colorMap->end(), [rgb](VxColor c) { return c.value == rgb; });
+        return it == colorMap->end() ? -1 : static_cast<Int>(it - colorMap->begin());
+    });
 }
 
 String VxStringUtil::imageToCSV(const String& imageId, Bool invert, Int scale,

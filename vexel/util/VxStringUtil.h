@@ -135,7 +135,7 @@ public:
     // below 2 keeps the size). With a colour map (whose entries are cut to their RGB part in
     // place) the value is the index of the pixel's RGB in it, −1 when absent; without, 1 for
     // black and 0 otherwise (swapped by invert). Separators as arrayToCSV; a null bitmap gives
-    // the empty text.
+    // the empty text. Throws Error when the enlarged size is larger than a bitmap can be.
     static String bitmapToCSV(const Ref<platform::BitmapData>& bitmap, Bool invert = false, Int scale = 1,
                               std::vector<VxColor>* colorMap = nullptr);
     // bitmapToCSV of the image asset with that id (read past the asset cache), or of a new

@@ -41,6 +41,7 @@ TEST(VxStringUtilCsv, BitmapsGiveOneValuePerPixel) {
     EXPECT_EQ(VxStringUtil::bitmapToCSV(sample(), false, 0), VxStringUtil::bitmapToCSV(sample()));
     EXPECT_EQ(VxStringUtil::bitmapToCSV(nullptr), "");
     EXPECT_EQ(VxStringUtil::bitmapToCSV(makeRef<BitmapData>(0, 0)), "");
+    EXPECT_THROW(VxStringUtil::bitmapToCSV(sample(), false, 1 << 20), platform::Error);
 }
 
 TEST(VxStringUtilCsv, AColourMapGivesIndicesAndIsCutToRGB) {
