@@ -16,14 +16,19 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <new>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/app/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Event.h"
 #include "platform/display/BitmapData.h"
 #include "platform/gl/GLRenderer.h"
+#include "platform/storage/SharedObject.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
@@ -122,6 +127,11 @@ struct Host {
     std::unique_ptr<platform::GLRenderer> gl;
     Host() {
         platform::Clock::useManual(0);
+        // The engine's save record goes to a folder of the run, not the player's. Set first,
+        // so that the save registry outlives the application, which flushes it at exit.
+        platform::SharedObject::setSaveRoot(
+            (std::filesystem::temp_directory_path() / ("vexel-bunnymark-" + std::to_string(::getpid())))
+                .string());
         platform::Application::Config config;
         config.window.width = W;
         config.window.height = H;
@@ -148,8 +158,10 @@ Host& host() {
 struct Game {
     Ref<VxGame> game;
     explicit Game(Options o) {
+        host();  // the stage decides the render method, so it comes first
         VxG::initStatics();
-        game = makeRef<VxGame>(W, H, [o] { return Ref<VxState>(makeRef<BunnyState>(o)); }, 1.0, 120, 120, true);
+        game = makeRef<VxGame>(
+            W, H, [o] { return Ref<VxState>(makeRef<BunnyState>(o)); }, 1.0, 120, 120, true);
         host().app->stage().addChild(game);
     }
     ~Game() {
@@ -183,7 +195,8 @@ void bunnies(benchmark::State& state, Options o, bool withGL) {
         return;
     }
     platform::RecordingRenderer recording;
-    platform::StageRenderer* renderer = withGL ? static_cast<platform::StageRenderer*>(host().gl.get()) : &recording;
+    platform::StageRenderer* renderer =
+        withGL ? static_cast<platform::StageRenderer*>(host().gl.get()) : &recording;
     Game g(o);
     for (int i = 0; i < WARM_UP; ++i) frame(renderer, withGL);
 
@@ -244,7 +257,7 @@ void BM_BunnyGLMaxN(benchmark::State& state) {
 
 // {N, graphics, coloured, cameras}
 void sizes(benchmark::internal::Benchmark* b) {
-    for (int n : {1000, 3000, 5000, 10000}) b->Args({n, 1, 0, 1});
+    for (int n : {100, 1000, 3000, 5000, 10000}) b->Args({n, 1, 0, 1});
     b->Args({5000, 2, 0, 1})->Args({5000, 1, 1, 1})->Args({5000, 1, 0, 3});
 }
 

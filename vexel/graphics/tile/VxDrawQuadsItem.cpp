@@ -40,23 +40,12 @@ void VxDrawQuadsItem::dispose() {
 void VxDrawQuadsItem::addQuad(VxFrame* frame, const VxMatrix& m, const platform::ColorTransform* transform) {
     if (!frame || !frame->frame) return;
     const VxRect& r = *frame->frame;
-    size_t n = rects.size();
-    rects.resize(n + 4);
-    Float* rp = rects.data() + n;
-    rp[0] = r.x;
-    rp[1] = r.y;
-    rp[2] = r.width;
-    rp[3] = r.height;
-
-    n = transforms.size();
-    transforms.resize(n + 6);
-    Float* tp = transforms.data() + n;
-    tp[0] = m.a;
-    tp[1] = m.b;
-    tp[2] = m.c;
-    tp[3] = m.d;
-    tp[4] = m.tx;
-    tp[5] = m.ty;
+    // Appended from the stack: the vectors keep their capacity, so nothing is allocated or
+    // zero-filled first once they are warm.
+    const Float rect[4] = {r.x, r.y, r.width, r.height};
+    rects.insert(rects.end(), rect, rect + 4);
+    const Float matrix[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+    transforms.insert(transforms.end(), matrix, matrix + 6);
 
     const Float alpha = transform ? transform->alphaMultiplier : 1.0;
     alphas.insert(alphas.end(), VERTICES_PER_QUAD, alpha);

@@ -60,8 +60,10 @@ uniform vec4 _camSize;
 vec4 vexel_texture2D(sampler2D sampler, vec2 coord) {
     vec4 color = texture2D(sampler, coord);
     if (!hasTransform) return color;
-    if (color.a == 0.0) return vec4(0.0, 0.0, 0.0, 0.0);
+    // Premultiplied: a transparent texel is (0, 0, 0, 0) already, so only the transform
+    // below, whose offsets could show it, has to test for it.
     if (!hasColorTransform) return color * openfl_Alphav;
+    if (color.a == 0.0) return vec4(0.0, 0.0, 0.0, 0.0);
     color = vec4(color.rgb / color.a, color.a);
     color = clamp(openfl_ColorOffsetv + color * openfl_ColorMultiplierv, 0.0, 1.0);
     if (color.a > 0.0) return vec4(color.rgb * color.a * openfl_Alphav, color.a * openfl_Alphav);
