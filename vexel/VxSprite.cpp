@@ -325,17 +325,19 @@ Ref<VxRect> VxSprite::getScreenBounds(Ref<VxRect> rect, VxCamera* camera) {
     if (!camera) camera = VxG::get_camera().get();
     rect->setPosition(x, y);
     if (pixelPerfectPosition) rect->floor();
-    Ref<VxPoint> scaledOrigin = VxPoint::weak(origin->x * scale->x, origin->y * scale->y);
+    const Float scaledOriginX = origin->x * scale->x, scaledOriginY = origin->y * scale->y;
     Float scrollX = 0, scrollY = 0;
     if (camera && camera->scroll) {
         scrollX = num::toInt(camera->scroll->x * scrollFactor->x);
         scrollY = num::toInt(camera->scroll->y * scrollFactor->y);
     }
-    rect->x += -scrollX - offset->x + origin->x - scaledOrigin->x;
-    rect->y += -scrollY - offset->y + origin->y - scaledOrigin->y;
+    rect->x += -scrollX - offset->x + origin->x - scaledOriginX;
+    rect->y += -scrollY - offset->y + origin->y - scaledOriginY;
     if (isPixelPerfectRender(camera)) rect->floor();
     rect->setSize(frameWidth * std::abs(scale->x), frameHeight * std::abs(scale->y));
-    return rect->getRotatedBounds(angle, std::move(scaledOrigin), rect);
+    // Unturned, the bounds are the rectangle itself, and no pooled origin is needed.
+    if (angle == 0 || std::fmod(angle, 360.0) == 0) return rect;
+    return rect->getRotatedBounds(angle, VxPoint::weak(scaledOriginX, scaledOriginY), rect);
 }
 
 Ref<VxRect> VxSprite::getRotatedBounds(Ref<VxRect> rect) {
