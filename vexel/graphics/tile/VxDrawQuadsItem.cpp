@@ -40,15 +40,21 @@ void VxDrawQuadsItem::dispose() {
 void VxDrawQuadsItem::addQuad(VxFrame* frame, const VxMatrix& m, const platform::ColorTransform* transform) {
     if (!frame || !frame->frame) return;
     const VxRect& r = *frame->frame;
-    // Appended from the stack: the vectors keep their capacity, so nothing is allocated or
-    // zero-filled first once they are warm.
-    const Float rect[4] = {r.x, r.y, r.width, r.height};
-    rects.insert(rects.end(), rect, rect + 4);
-    const Float matrix[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
-    transforms.insert(transforms.end(), matrix, matrix + 6);
+    // Value by value: the vectors keep their capacity, so once they are warm nothing is
+    // allocated, zero-filled or copied through a call.
+    rects.push_back(r.x);
+    rects.push_back(r.y);
+    rects.push_back(r.width);
+    rects.push_back(r.height);
+    transforms.push_back(m.a);
+    transforms.push_back(m.b);
+    transforms.push_back(m.c);
+    transforms.push_back(m.d);
+    transforms.push_back(m.tx);
+    transforms.push_back(m.ty);
 
     const Float alpha = transform ? transform->alphaMultiplier : 1.0;
-    alphas.insert(alphas.end(), VERTICES_PER_QUAD, alpha);
+    for (Int i = 0; i < VERTICES_PER_QUAD; ++i) alphas.push_back(alpha);
 
     if (colored || hasColorOffsets) {
         if (!colorMultipliers) colorMultipliers.emplace();
