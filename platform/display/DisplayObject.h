@@ -90,6 +90,9 @@ public:
     // The bounds of what the object itself draws, in its own coordinates (children not
     // included); empty by default.
     virtual Rectangle contentBounds() const { return {}; }
+    // A counter that moves whenever what the object itself draws changes; 0 when the kind
+    // keeps none (its picture must then be drawn again every time).
+    virtual uint64_t contentVersion() const { return 0; }
 
     // Draws the object's content into a bitmap with the given state (its own transform is
     // already in it). The default draws nothing.

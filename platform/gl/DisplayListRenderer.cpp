@@ -508,13 +508,14 @@ void DisplayListRenderer::drawRaster(const DisplayObject* o, const Graphics* g, 
     Rectangle bounds = g ? g->getBounds() : o->contentBounds();
     const Matrix& m = s.matrix;
     Raster& r = rasters_[owner];
-    // Objects of unknown kinds have no version to go by and are drawn again every frame.
-    bool fresh = g && !r.owner.expired() && r.version == g->get_version() && r.a == m.a && r.b == m.b &&
+    // Objects without a content version are drawn again every frame.
+    const uint64_t version = g ? g->get_version() : o->contentVersion();
+    bool fresh = version != 0 && !r.owner.expired() && r.version == version && r.a == m.a && r.b == m.b &&
                  r.c == m.c && r.d == m.d;
     r.lastUsed = frame_;
     if (!fresh) {
         r.owner.reset(owner);
-        r.version = g ? g->get_version() : 0;
+        r.version = version;
         r.a = m.a;
         r.b = m.b;
         r.c = m.c;

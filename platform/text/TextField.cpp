@@ -31,6 +31,9 @@ void TextField::resetRuns() {
 }
 
 const String& TextField::set_text(const String& value) {
+    // The same text all in the default format already: nothing to reset.
+    if (value == text_ && (runs_.empty() || (runs_.size() == 1 && runs_[0].format == defaultFormat_)))
+        return text_;
     text_ = value;
     utf8::decode(text_, chars_);
     resetRuns();
@@ -129,7 +132,7 @@ void TextField::setTextFormat(const TextFormat& format, Int beginIndex, Int endI
     }
     mergeRuns();
     if (moved) {
-        invalidate();
+        reformat();
     } else if (changed) {
         recolour();
     }
@@ -166,7 +169,12 @@ Float TextField::get_height() const {
 
 Float TextField::set_height(Float value) {
     ensureLayout();
-    return height_ = sizeValue(value);
+    value = sizeValue(value);
+    if (value != height_) {
+        height_ = value;
+        ++version_;
+    }
+    return value;
 }
 
 TextFieldAutoSize TextField::set_autoSize(TextFieldAutoSize value) {
@@ -200,21 +208,45 @@ Int TextField::get_maxScrollH() const {
 
 Int TextField::get_scrollH() const { return std::clamp(scrollH_, 0, get_maxScrollH()); }
 
-Int TextField::set_scrollH(Int value) { return scrollH_ = std::clamp(value, 0, get_maxScrollH()); }
+Int TextField::set_scrollH(Int value) {
+    value = std::clamp(value, 0, get_maxScrollH());
+    if (value != scrollH_) {
+        scrollH_ = value;
+        ++version_;
+    }
+    return value;
+}
 
 // [SECTION] Layout
 
-void TextField::ensureLayout() const {
-    if (!stale_) {
-        if (coloursStale_)
-            for (const FormatRun& run : runs_)
-                layout_.recolour(run.start, run.end, *run.format.color & 0xFFFFFF);
-        coloursStale_ = false;
-        return;
+namespace {
+
+// Whether two runs place their glyphs the same way (colours aside).
+bool sameShape(const TextLayout::Run& a, const TextLayout::Run& b) {
+    return a.cache == b.cache && a.underline == b.underline && a.letterSpacing == b.letterSpacing &&
+           a.leading == b.leading && a.align == b.align && a.leftMargin == b.leftMargin &&
+           a.rightMargin == b.rightMargin && a.indent == b.indent && a.blockIndent == b.blockIndent;
+}
+
+// Whether every character takes the same shape in both run lists, however the runs are cut
+// (runs that differ only in colour merge differently).
+bool sameShapes(const std::vector<TextLayout::Run>& a, const std::vector<TextLayout::Run>& b) {
+    if (a.empty() || b.empty()) return a.empty() && b.empty();
+    size_t i = 0, j = 0;
+    while (true) {
+        if (!sameShape(a[i], b[j])) return false;
+        const Int ea = a[i].end, eb = b[j].end;
+        if (ea <= eb) ++i;
+        if (eb <= ea) ++j;
+        if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
     }
-    stale_ = coloursStale_ = false;
+}
+
+}  // namespace
+
+void TextField::resolveRuns(std::vector<TextLayout::Run>& out) const {
     FontLibrary& fonts = FontLibrary::get();
-    layoutRuns_.clear();
+    out.clear();
     auto resolve = [&](const TextFormat& f, Int start, Int end) {
         TextLayout::Run r;
         r.start = start;
@@ -229,13 +261,36 @@ void TextField::ensureLayout() const {
         r.rightMargin = std::max(0.0, spacingValue(*f.rightMargin));
         r.indent = spacingValue(*f.indent);
         r.blockIndent = std::max(0.0, spacingValue(*f.blockIndent));
-        layoutRuns_.push_back(r);
+        out.push_back(r);
     };
     if (runs_.empty()) {
         resolve(defaultFormat_, 0, 0);
     } else {
         for (const FormatRun& run : runs_) resolve(run.format, run.start, run.end);
     }
+}
+
+void TextField::ensureLayout() const {
+    if (!stale_ && formatsStale_) {
+        // Formats that were changed and changed back (a bordered text sprite draws its
+        // text in other colours and styles, then in its own) leave the glyphs in place.
+        formatsStale_ = false;
+        resolveRuns(newRuns_);
+        if (sameShapes(newRuns_, layoutRuns_)) {
+            coloursStale_ = true;
+        } else {
+            stale_ = true;
+        }
+    }
+    if (!stale_) {
+        if (coloursStale_)
+            for (const FormatRun& run : runs_)
+                layout_.recolour(run.start, run.end, *run.format.color & 0xFFFFFF);
+        coloursStale_ = false;
+        return;
+    }
+    stale_ = formatsStale_ = coloursStale_ = false;
+    resolveRuns(layoutRuns_);
     TextLayout::Params params;
     params.width = width_;
     params.wordWrap = wordWrap_;

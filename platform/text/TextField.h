@@ -88,6 +88,10 @@ public:
     TextLineMetrics getLineMetrics(Int lineIndex) const;
 
     // [SECTION] Display
+    // Raised by every change that can alter what the field draws (text, formats, size,
+    // wrapping, scrolling), so that a renderer may keep a picture of it until it moves.
+    uint64_t get_version() const { return version_; }
+    uint64_t contentVersion() const override { return version_; }
     Rectangle contentBounds() const override;
     void renderToBitmap(BitmapRenderer& renderer, const RenderState& state) const override;
 
@@ -104,9 +108,22 @@ private:
     // Makes a run boundary at index (inside the text).
     void splitAt(Int index);
     void mergeRuns();
-    void invalidate() { stale_ = true; }
+    void invalidate() {
+        stale_ = true;
+        ++version_;
+    }
+    // Formats changed beyond colours: the next layout compares the runs with those of the
+    // last one, so that formats changed and changed back cost no layout.
+    void reformat() {
+        formatsStale_ = true;
+        ++version_;
+    }
     // Only colours changed: the glyphs keep their places.
-    void recolour() { coloursStale_ = true; }
+    void recolour() {
+        coloursStale_ = true;
+        ++version_;
+    }
+    void resolveRuns(std::vector<TextLayout::Run>& out) const;
     void ensureLayout() const;
 
     String text_;
@@ -120,10 +137,13 @@ private:
     bool password_ = false;
     Int scrollH_ = 0;
 
+    uint64_t version_ = 1;
     mutable bool stale_ = true;
+    mutable bool formatsStale_ = false;
     mutable bool coloursStale_ = false;
     mutable TextLayout layout_;
-    mutable std::vector<TextLayout::Run> layoutRuns_;
+    mutable std::vector<TextLayout::Run> layoutRuns_;  // those of layout_, which points into them
+    mutable std::vector<TextLayout::Run> newRuns_;
 };
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include "platform/display/Stage.h"
 #include "platform/gl/BuiltinShaders.h"
 #include "platform/gl/StageRenderer.h"
+#include "platform/text/TextField.h"
 
 using namespace platform;
 
@@ -226,6 +227,25 @@ TEST(DisplayListRenderer, VectorShapesAreRasterisedOnceUntilTheyChange) {
     shape->set_scaleX(2);  // a new scale draws it again
     s.render();
     g.drawCircle(30, 10, 5);  // and so does a new shape
+    s.render();
+    EXPECT_EQ(s.renderer.walker().rasterisations(), 3u);
+}
+
+TEST(DisplayListRenderer, TextFieldsAreRasterisedOnceUntilTheyChange) {
+    Scene s;
+    auto field = makeRef<TextField>();
+    field->set_defaultTextFormat(TextFormat("VCR OSD Mono", 16, 0xFFFFFF));
+    field->set_text("Score: 0");
+    s.stage->addChild(field);
+    s.render();
+    s.render();
+    field->set_y(10);  // moving keeps the picture
+    field->set_text("Score: 0");
+    s.render();
+    EXPECT_EQ(s.renderer.walker().rasterisations(), 1u);
+    field->set_text("Score: 1");
+    s.render();
+    field->setTextFormat(TextFormat(std::nullopt, std::nullopt, 0xFF0000), 0, 5);
     s.render();
     EXPECT_EQ(s.renderer.walker().rasterisations(), 3u);
 }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <tuple>
+#include <vector>
 
 #include "platform/core/Error.h"
 #include "platform/core/Num.h"
@@ -283,6 +286,73 @@ TEST(TextFieldTest, FormatsChangeOnlyTheAttributesTheySet) {
     tf->setTextFormat(spacing(3), 0, 2);
     EXPECT_DOUBLE_EQ(tf->get_textWidth(), 2 * kMono + kMono + 6);
     EXPECT_EQ(tf->get_textColor(), 0xFF0000u);
+}
+
+TEST(TextFieldTest, FormatsChangedBetweenMeasuresGiveTheLayoutOfTheLastOnes) {
+    // Each list of changes runs without a measure in between; the layout must follow the
+    // formats as they stand at the end, whether or not they came back to the last laid out.
+    TextFormat bold, plain, red, white;
+    const TextFormat s0 = spacing(0), s1 = spacing(1), s2 = spacing(2), s5 = spacing(5);
+    bold.bold = true;
+    plain.bold = false;
+    red.color = 0xFF0000;
+    white.color = 0xFFFFFF;
+    struct Case {
+        const char* name;
+        std::vector<std::tuple<const TextFormat*, Int, Int>> changes;
+        Float width;
+    };
+    const Case cases[] = {
+        {"styled and back", {{&bold, 0, 3}, {&plain, -1, -1}}, 6 * kMono},
+        {"coloured and back", {{&red, -1, -1}, {&white, -1, -1}}, 6 * kMono},
+        {"other colours, spacing kept", {{&red, 0, 2}, {&s2, 0, 3}, {&white, -1, -1}}, 6 * kMono + 6},
+        {"spaced and back", {{&s5, -1, -1}, {&s0, -1, -1}}, 6 * kMono},
+        {"spaced twice", {{&s5, -1, -1}, {&s1, 2, 4}}, 6 * kMono + 22},
+    };
+    for (const Case& c : cases) {
+        auto tf = mono("abcdef");
+        EXPECT_DOUBLE_EQ(tf->get_textWidth(), 6 * kMono);
+        for (const auto& [format, begin, end] : c.changes) tf->setTextFormat(*format, begin, end);
+        EXPECT_DOUBLE_EQ(tf->get_textWidth(), c.width) << c.name;
+        EXPECT_EQ(tf->get_textColor(), 0xFFFFFFu) << c.name;
+    }
+}
+
+TEST(TextFieldTest, TheVersionMovesWithEveryChangeThatAltersThePicture) {
+    struct Case {
+        const char* name;
+        std::function<void(TextField&)> change;
+        bool moves;
+    };
+    TextFormat red;
+    red.color = 0xFF0000;
+    const Case cases[] = {
+        {"text", [](TextField& f) { f.set_text("other"); }, true},
+        {"appended text", [](TextField& f) { f.appendText("!"); }, true},
+        {"colour of a range", [&](TextField& f) { f.setTextFormat(red, 1, 2); }, true},
+        {"spacing", [](TextField& f) { f.setTextFormat(spacing(2)); }, true},
+        {"text colour", [](TextField& f) { f.set_textColor(0x00FF00); }, true},
+        {"width", [](TextField& f) { f.set_width(50); }, true},
+        {"height", [](TextField& f) { f.set_height(50); }, true},
+        {"word wrap", [](TextField& f) { f.set_wordWrap(true); }, true},
+        {"auto-size", [](TextField& f) { f.set_autoSize(TextFieldAutoSize::LEFT); }, true},
+        {"password", [](TextField& f) { f.set_displayAsPassword(true); }, true},
+        {"the same width", [](TextField& f) { f.set_width(100); }, false},
+        {"the same text", [](TextField& f) { f.set_text("abcdef"); }, false},
+        {"the same format", [](TextField& f) { f.setTextFormat(spacing(0)); }, false},
+        {"the default format", [&](TextField& f) { f.set_defaultTextFormat(red); }, false},
+        {"measuring", [](TextField& f) { f.get_textWidth(), f.get_numLines(); }, false},
+        {"moving", [](TextField& f) { f.set_x(30); }, false},
+    };
+    for (const Case& c : cases) {
+        auto tf = mono("abcdef");
+        tf->get_textWidth();
+        const uint64_t before = tf->get_version();
+        c.change(*tf);
+        tf->get_textWidth();
+        EXPECT_EQ(tf->get_version() != before, c.moves) << c.name;
+        EXPECT_EQ(tf->contentVersion(), tf->get_version()) << c.name;
+    }
 }
 
 TEST(TextFieldTest, NewTextTakesTheDefaultFormat) {
