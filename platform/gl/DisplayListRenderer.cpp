@@ -295,6 +295,7 @@ void DisplayListRenderer::rect(const gfx::DrawRect& r, const Fill& fill, const S
         d.layout.stride = BuiltinShaders::SOLID_STRIDE;
         d.layout.count = 1;
         d.layout.attributes[0] = {declarationOf(solid, "vx_Color"), 4, 4};
+        d.opaque = (fill.color >> 24) == 0xFF;
         d.firstFloat = q_->reserveVertices(4 * BuiltinShaders::SOLID_STRIDE, BuiltinShaders::SOLID_STRIDE);
         float* v = q_->vertices().data() + d.firstFloat;
         for (int k = 0; k < 4; ++k, v += BuiltinShaders::SOLID_STRIDE) {

@@ -238,6 +238,10 @@ void GLDevice::draw(const RenderDraw& d, const Frame& frame) {
     GLBlend blend = GLBlend::of(d.blend);
     state_.setBlend(blend.func);
     program->setBlendAdjust(blend.adjust);
+    // An opaque draw under normal blending comes out as its own colour: reading the
+    // target for it would only cost time (a full-view background fill, every frame).
+    static const GLBlend normal = GLBlend::of(BlendMode::NORMAL);
+    state_.setBlendEnabled(!(d.opaque && blend.func == normal.func && blend.adjust == GLBlend::NONE));
     scissor(frame, d.clipped, d.clip);
     setVertexPointers(*program, layout);
     state_.setAttribConstant(GLProgram::ATTR_ALPHA, d.alpha, 0, 0, 1);
@@ -264,6 +268,7 @@ void GLDevice::draw(const RenderDraw& d, const Frame& frame) {
 
 void GLDevice::drawLayerQuad(GLProgram& program, GLuint texture, const RenderRect& region,
                              uint32_t layerIndex, const Frame& into, TextureFilter filter, int unit) {
+    state_.setBlendEnabled(true);
     state_.useProgram(program.id());
     state_.bindTexture(unit, texture);
     state_.bindSampler(unit, samplers_[filter == TextureFilter::LINEAR][0]);

@@ -62,6 +62,16 @@ void GLState::setBlend(const GLBlendFunc& blend) {
     ++stateChanges;
 }
 
+void GLState::setBlendEnabled(bool enabled) {
+    if (blendEnabled_ == enabled) return;
+    if (enabled)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
+    blendEnabled_ = enabled;
+    ++stateChanges;
+}
+
 void GLState::setScissor(bool enabled, GLint x, GLint y, GLsizei w, GLsizei h) {
     if (enabled != scissorOn_) {
         if (enabled)

@@ -31,6 +31,8 @@ public:
     void bindTexture(int unit, GLuint texture);
     void bindSampler(int unit, GLuint sampler);
     void setBlend(const GLBlendFunc& blend);
+    // Off for draws whose result is their own colour whatever lies below.
+    void setBlendEnabled(bool enabled);
     // Window-space pixels, origin bottom left.
     void setScissor(bool enabled, GLint x = 0, GLint y = 0, GLsizei w = 0, GLsizei h = 0);
     void bindFramebuffer(GLuint fbo);

@@ -73,7 +73,9 @@ void RenderQueue::addDraw(const RenderDraw& draw) {
                  prev->firstFloat + prev->vertexCount * prev->layout.stride != draw.firstFloat)
             cause = BatchBreak::STATE;
         if (cause == BatchBreak::COUNT) {
-            // The same state right after the previous vertices: one draw.
+            // The same state right after the previous vertices: one draw, opaque only
+            // when both parts are.
+            prev->opaque = prev->opaque && draw.opaque;
             if (quads) {
                 uint32_t before = quadCalls(prev->vertexCount / 4);
                 prev->vertexCount += draw.vertexCount;

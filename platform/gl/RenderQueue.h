@@ -65,6 +65,9 @@ struct RenderDraw {
     float colorMultiplier[4] = {1, 1, 1, 1};
     float colorOffset[4] = {0, 0, 0, 0};
     bool hasColorTransform = false;
+    // Every fragment comes out fully opaque (a solid fill of alpha 1): under NORMAL
+    // blending the draw may then replace what lies below without reading it.
+    bool opaque = false;
 
     Geometry geometry = Geometry::QUADS;
     VertexLayout layout;

@@ -204,6 +204,38 @@ TEST_F(StageRendererTest, CameraAlphaFadesQuadsAndCameraColourTintsOnlyFillsAndT
     EXPECT_TRUE(near(at(px, 10, 40), {0, 128, 128}));  // white fill: tinted and faded
 }
 
+TEST_F(StageRendererTest, OpaqueFillsReplaceWhatLiesBelowAndEverythingElseBlends) {
+    Graphics& g = *canvas->get_graphics();
+    // The texture over the whole target (red, green / blue, transparent), an opaque fill
+    // over the top left quarter, then quads at half alpha over the green quarter.
+    auto scene = [&](bool translucentFill) {
+        g.clear();
+        batch({32, 0, 0, 32, 0, 0}, {1, 1, 1, 1});
+        g.beginFill(0x0000FF);
+        g.drawRect(0, 0, 16, 16);
+        if (translucentFill) {  // right after the opaque one: the two are drawn as one
+            g.beginFill(0xFFFFFF, 0.5);
+            g.drawRect(32, 0, 16, 16);
+        }
+        batch({4, 0, 0, 4, 48, 16}, {0.5, 0.5, 0.5, 0.5});
+    };
+    scene(false);
+    auto px = frame();
+    EXPECT_TRUE(near(at(px, 8, 8), {0, 0, 255}));
+    EXPECT_TRUE(near(at(px, 24, 8), {255, 0, 0}));
+    EXPECT_TRUE(near(at(px, 50, 18), {128, 128, 0}));  // blending is back after the fill
+
+    scene(true);
+    px = frame();
+    EXPECT_TRUE(near(at(px, 8, 8), {0, 0, 255}));
+    EXPECT_TRUE(near(at(px, 40, 8), {128, 255, 128}));  // white at half over green
+    EXPECT_TRUE(near(at(px, 50, 18), {128, 128, 0}));
+
+    canvas->set_alpha(0.5);  // the camera's alpha makes the fill translucent too
+    px = frame();
+    EXPECT_TRUE(near(at(px, 8, 8), {64, 0, 128}));
+}
+
 TEST_F(StageRendererTest, InstalledAsTheRenderHookItDrawsEachFrame) {
     renderer->install(*app);
     app->stage().color = 0xFF336699;
