@@ -238,7 +238,7 @@ void BM_BunnyGLMaxN(benchmark::State& state) {
     }
     int best = 0;
     for (auto _ : state) {
-        int lo = 500, hi = 20000;
+        int lo = 50, hi = 20000;
         while (hi - lo > lo / 50) {
             const int mid = (lo + hi) / 2;
             Options o;
