@@ -348,4 +348,10 @@ void TextField::renderToBitmap(BitmapRenderer& renderer, const RenderState& stat
     TextRenderer::draw(layout_, field, renderer, state);
 }
 
+void TextField::drawCopies(BitmapData& target, std::span<const Point> translations) const {
+    ensureLayout();
+    TextRenderer::Field field{width_, height_, static_cast<Float>(get_scrollH())};
+    TextRenderer::drawCopies(layout_, field, target, translations);
+}
+
 }  // namespace platform

@@ -1,15 +1,19 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "platform/core/Types.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/geom/Point.h"
 #include "platform/text/TextFieldAutoSize.h"
 #include "platform/text/TextFormat.h"
 #include "platform/text/TextLayout.h"
 #include "platform/text/TextLineMetrics.h"
 
 namespace platform {
+
+class BitmapData;
 
 // A box of text: UTF-8 text in runs of text formats, laid out in lines inside a 2-pixel
 // gutter and drawn into bitmaps (BitmapData::draw). Indexes count code points. Layout is
@@ -94,6 +98,10 @@ public:
     uint64_t contentVersion() const override { return version_; }
     Rectangle contentBounds() const override;
     void renderToBitmap(BitmapRenderer& renderer, const RenderState& state) const override;
+    // Draws the field into the bitmap once at each translation, in order, as that many
+    // BitmapData::draw calls through translation matrices would; a text of one colour is
+    // laid out and rasterised once for all of them (a border's copies under a text).
+    virtual void drawCopies(BitmapData& target, std::span<const Point> translations) const;
 
     static constexpr const char* INDEX_ERROR = "The supplied index is out of bounds.";
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "platform/core/Num.h"
@@ -20,6 +21,12 @@ namespace {
 // Unpremultiplied pixels, row after row.
 struct Pixels {
     uint32_t* data = nullptr;
+    Int stride = 0;
+};
+
+// Coverage, row after row: text of one colour stamped as alpha only.
+struct Coverage {
+    uint8_t* data = nullptr;
     Int stride = 0;
 };
 
@@ -68,10 +75,17 @@ Paint paintOf(uint32_t rgb, const ColorTransform* ct) {
         mix((p.rgb >> 8) & 0xFF, (d >> 8) & 0xFF) << 8 | mix(p.rgb & 0xFF, d & 0xFF);
 }
 
+// Coverage over coverage of the same colour: what put does to the alpha of a pixel of
+// the paint's own colour, with an opaque paint.
+[[gnu::always_inline]] inline void put(uint8_t& d, const Paint&, uint32_t coverage) {
+    d = uint8_t((coverage * 255 + d * (255 - coverage) + 127) / 255);
+}
+
 // [SECTION] Stamping glyphs
 
 // Draws the text with its field origin at (tx, ty) of px, touching only clip.
-void stamp(const TextLayout& layout, const TextRenderer::Field& field, const Pixels& px, Float tx, Float ty,
+template <class Target>
+void stamp(const TextLayout& layout, const TextRenderer::Field& field, const Target& px, Float tx, Float ty,
            const ColorTransform* ct, const PixelRect& clip) {
     constexpr int S = GlyphCache::SUBPIXELS;
     const auto& glyphs = layout.glyphs();
@@ -97,7 +111,7 @@ void stamp(const TextLayout& layout, const TextRenderer::Field& field, const Pix
                 u = u.intersect(clip);
                 const Paint& p = paintFor(g.color);
                 for (Int y = u.y0; y < u.y1; ++y) {
-                    uint32_t* row = px.data + size_t(y) * px.stride;
+                    auto* row = px.data + size_t(y) * px.stride;
                     for (Int x = u.x0; x < u.x1; ++x) put(row[x], p, 255);
                 }
             }
@@ -113,7 +127,7 @@ void stamp(const TextLayout& layout, const TextRenderer::Field& field, const Pix
             const Paint& p = paintFor(g.color);
             const uint8_t* cov = g.cache->pixels() + bm.offset;
             for (Int y = b.y0; y < b.y1; ++y) {
-                uint32_t* row = px.data + size_t(y) * px.stride;
+                auto* row = px.data + size_t(y) * px.stride;
                 const uint8_t* crow = cov + size_t(y - gb.y0) * bm.width;
                 for (Int x = b.x0; x < b.x1; ++x)
                     if (uint32_t c = crow[x - gb.x0]) put(row[x], p, c);
@@ -233,6 +247,151 @@ void TextRenderer::draw(const TextLayout& layout, const Field& field, BitmapRend
         }
     }
     renderer.compositeLayer(layer.data(), area.width(), area.height(), area.x0, area.y0, state);
+}
+
+// [SECTION] Copies
+
+namespace {
+
+std::vector<uint8_t>& maskScratch() {
+    static std::vector<uint8_t> bytes;
+    return bytes;
+}
+std::vector<uint8_t>& sumScratch() {
+    static std::vector<uint8_t> bytes;
+    return bytes;
+}
+
+// The one colour every visible glyph and underline of the text has; false for text in
+// several colours.
+bool singleColour(const TextLayout& layout, uint32_t& colour) {
+    bool any = false;
+    for (const TextLayout::Glyph& g : layout.glyphs()) {
+        if (!g.cache && !g.underline) continue;
+        if (any && g.color != colour) return false;
+        colour = g.color;
+        any = true;
+    }
+    return true;
+}
+
+Float fraction(Float v) { return v - std::floor(v); }
+
+// The smallest rectangle holding every non-zero byte of a w × h picture.
+[[gnu::optimize("tree-vectorize")]] PixelRect inkBounds(const uint8_t* bytes, Int w, Int h) {
+    static std::vector<uint8_t> columns;
+    columns.assign(size_t(w), 0);
+    PixelRect ink{0, h, 0, 0};
+    for (Int y = 0; y < h; ++y) {
+        const uint8_t* row = bytes + size_t(y) * w;
+        uint8_t any = 0;
+        for (Int x = 0; x < w; ++x) {
+            any |= row[x];
+            columns[size_t(x)] |= row[x];
+        }
+        if (!any) continue;
+        ink.y0 = std::min(ink.y0, y);
+        ink.y1 = y + 1;
+    }
+    Int x0 = 0, x1 = w;
+    while (x0 < w && !columns[size_t(x0)]) ++x0;
+    while (x1 > x0 && !columns[size_t(x1 - 1)]) --x1;
+    ink.x0 = x0;
+    ink.x1 = x1;
+    return ink;
+}
+
+// dst = src over dst as coverage (put on bytes), in 16-bit lanes the compiler vectorises:
+// (s·255 + d·(255 − s) + 127) / 255 is div255 of the same sum.
+[[gnu::optimize("tree-vectorize"), gnu::noinline]] void sumCoverage(uint8_t* dst, const uint8_t* src, Int n) {
+    for (Int x = 0; x < n; ++x) {
+        const uint16_t c = src[x], d = dst[x];
+        const uint16_t v = uint16_t(c * 255 + d * (255 - c) + 128);
+        dst[x] = uint8_t((v + (v >> 8)) >> 8);
+    }
+}
+
+}  // namespace
+
+void TextRenderer::drawCopies(const TextLayout& layout, const Field& field, BitmapData& target,
+                              std::span<const Point> at) {
+    if (target.get_disposed() || !(field.width > 0) || !(field.height > 0) || at.empty()) return;
+    uint32_t colour = 0;
+    if (at.size() == 1 || !singleColour(layout, colour)) {
+        for (const Point& p : at) {
+            RenderState s;
+            s.matrix = Matrix(1, 0, 0, 1, p.x, p.y);
+            s.clip = {0, 0, target.get_width(), target.get_height()};
+            BitmapRenderer renderer(target);
+            draw(layout, field, renderer, s);
+        }
+        return;
+    }
+
+    // Every copy is the coverage of the text at the sub-pixel position of its translation,
+    // moved by whole pixels: stamped once per position, the copies are summed as alpha and
+    // then drawn in the colour once.
+    const PixelRect bounds{0, 0, target.get_width(), target.get_height()};
+    PixelRect all{0, 0, 0, 0};
+    for (const Point& p : at) {
+        if (!std::isfinite(p.x + p.y)) continue;
+        const PixelRect area = bounds.intersect(centreBox(p.x, p.y, field.width, field.height));
+        if (area.empty()) continue;
+        all = all.empty() ? area
+                          : PixelRect{std::min(all.x0, area.x0), std::min(all.y0, area.y0),
+                                      std::max(all.x1, area.x1), std::max(all.y1, area.y1)};
+    }
+    if (all.empty()) return;
+    std::vector<uint8_t>& sum = sumScratch();
+    sum.assign(size_t(all.width()) * all.height(), 0);
+    std::vector<uint8_t>& mask = maskScratch();
+    PixelRect touched{0, 0, 0, 0};
+    for (size_t i = 0; i < at.size(); ++i) {
+        if (!std::isfinite(at[i].x + at[i].y)) continue;
+        const Float fx = fraction(at[i].x), fy = fraction(at[i].y);
+        // Positions seen before were summed with the first of them.
+        bool seen = false;
+        for (size_t j = 0; j < i && !seen; ++j)
+            seen = std::isfinite(at[j].x + at[j].y) && fraction(at[j].x) == fx && fraction(at[j].y) == fy;
+        if (seen) continue;
+        const PixelRect field0 = centreBox(fx, fy, field.width, field.height);
+        if (field0.empty()) continue;
+        const Int mw = field0.width(), mh = field0.height();
+        mask.assign(size_t(mw) * mh, 0);
+        stamp(layout, field, Coverage{mask.data(), mw}, fx - field0.x0, fy - field0.y0, nullptr,
+              {0, 0, mw, mh});
+        // Only the part with ink is summed.
+        const PixelRect ink = inkBounds(mask.data(), mw, mh);
+        if (ink.empty()) continue;
+        const PixelRect box{field0.x0 + ink.x0, field0.y0 + ink.y0, field0.x0 + ink.x1, field0.y0 + ink.y1};
+        for (size_t j = i; j < at.size(); ++j) {
+            const Point& p = at[j];
+            if (!std::isfinite(p.x + p.y) || fraction(p.x) != fx || fraction(p.y) != fy) continue;
+            const Int dx = num::floorInt(p.x), dy = num::floorInt(p.y);
+            // The copy's own field box, as a single draw would clip it.
+            const PixelRect area =
+                all.intersect({field0.x0 + dx, field0.y0 + dy, field0.x1 + dx, field0.y1 + dy})
+                    .intersect({box.x0 + dx, box.y0 + dy, box.x1 + dx, box.y1 + dy});
+            for (Int y = area.y0; y < area.y1; ++y) {
+                const uint8_t* src = mask.data() + size_t(y - dy - field0.y0) * mw - (field0.x0 + dx);
+                uint8_t* dst = sum.data() + size_t(y - all.y0) * all.width() - all.x0;
+                sumCoverage(dst + area.x0, src + area.x0, area.width());
+            }
+            touched = touched.empty()
+                          ? area
+                          : PixelRect{std::min(touched.x0, area.x0), std::min(touched.y0, area.y0),
+                                      std::max(touched.x1, area.x1), std::max(touched.y1, area.y1)};
+        }
+    }
+    if (touched.empty()) return;
+    const Paint paint = paintOf(colour, nullptr);
+    uint32_t* pixels = target.mutableData();
+    for (Int y = touched.y0; y < touched.y1; ++y) {
+        const uint8_t* src = sum.data() + size_t(y - all.y0) * all.width() - all.x0;
+        uint32_t* row = pixels + size_t(y) * target.get_width();
+        for (Int x = touched.x0; x < touched.x1; ++x)
+            if (src[x]) put(row[x], paint, src[x]);
+    }
 }
 
 }  // namespace platform

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <span>
+
 #include "platform/core/Types.h"
+#include "platform/geom/Point.h"
 
 namespace platform {
 
+class BitmapData;
 class BitmapRenderer;
 class TextLayout;
 struct RenderState;
@@ -24,6 +28,12 @@ public:
 
     static void draw(const TextLayout& layout, const Field& field, BitmapRenderer& renderer,
                      const RenderState& state);
+    // Draws the text with its field origin at each point of the target, in order, as that
+    // many source-over draws through translations would. Text of one colour is stamped
+    // once per sub-pixel position and its copies summed as coverage before they are drawn:
+    // over transparent pixels (a border under a text) that is the same picture.
+    static void drawCopies(const TextLayout& layout, const Field& field, BitmapData& target,
+                           std::span<const Point> at);
 };
 
 }  // namespace platform

@@ -8,7 +8,10 @@
 #include "platform/text/Utf8.h"
 #include "vexel/VxG.h"
 #include "vexel/graphics/VxGraphic.h"
+#include "vexel/graphics/atlas/VxAtlas.h"
+#include "vexel/graphics/atlas/VxNode.h"
 #include "vexel/graphics/frames/VxFramesCollection.h"
+#include "vexel/graphics/frames/VxImageFrame.h"
 #include "vexel/input/gamepad/VxOrdinal.h"
 #include "vexel/system/VxAssets.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
@@ -411,6 +414,7 @@ void VxText::applyBorderStyle() {
     const Float step = borderSize / passes;
     if (borderStyle != VxTextBorderStyle::NONE) applyFormats(*_formatAdjusted, true);
 
+    _copies.clear();
     Float d = step;
     switch (borderStyle) {
         case VxTextBorderStyle::SHADOW: {
@@ -443,6 +447,10 @@ void VxText::applyBorderStyle() {
             break;
         case VxTextBorderStyle::NONE: break;
     }
+    // The copies are one picture of the text stamped at every offset.
+    platform::BitmapData* target =
+        _hasBorderAlpha ? _borderPixels.get() : (graphic ? graphic->bitmap.get() : nullptr);
+    if (target && textField && !_copies.empty()) textField->drawCopies(*target, _copies);
 }
 
 void VxText::applyBorderTransparency() {
@@ -477,14 +485,22 @@ void VxText::applyFormats(TextFormat& formatAdjusted, Bool useBorderColor) {
 }
 
 void VxText::copyTextWithOffset(Float x_, Float y_) {
-    platform::BitmapData* target =
-        _hasBorderAlpha ? _borderPixels.get() : (graphic ? graphic->bitmap.get() : nullptr);
     _matrix.translate(x_, y_);
-    if (target) drawTextFieldTo(*target);
+    _copies.push_back(platform::Point(_matrix.tx, _matrix.ty));
 }
 
 void VxText::drawTextFieldTo(platform::BitmapData& bitmap) {
     if (textField) bitmap.draw(textField.get(), &_matrix);
+}
+
+Bool VxText::stampOnAtlas(VxAtlas* atlas) {
+    if (!atlas) return false;
+    regenGraphic();
+    if (!graphic || !graphic->bitmap) return false;
+    Ref<VxNode> node = atlas->addNode(graphic->bitmap, graphic->key);
+    if (!node) return false;
+    if (Ref<VxImageFrame> image = node->getImageFrame()) set_frames(image);
+    return true;
 }
 
 // [SECTION] Sprite overrides

@@ -17,6 +17,8 @@
 
 namespace vexel {
 
+class VxAtlas;
+
 // A sprite whose graphic is rendered from a platform text field: the text of every menu,
 // HUD line and label. Text, font, size, style, colour and alignment live in the text field
 // and in the default format the sprite owns; the border (shadow or outline) in the sprite.
@@ -140,6 +142,9 @@ public:
     void regenGraphic();
     // Draws the text field into the bitmap through _matrix.
     void drawTextFieldTo(platform::BitmapData& bitmap);
+    // Packs the graphic into the atlas under its key and shows the packed copy (until the
+    // text next changes); false when the atlas could not take it.
+    Bool stampOnAtlas(VxAtlas* atlas);
 
     // [SECTION] Sprite overrides
 
@@ -162,7 +167,12 @@ protected:
     void applyBorderTransparency();
     // The text in its colours, or (useBorderColor) in the border colours.
     void applyFormats(platform::TextFormat& formatAdjusted, Bool useBorderColor = false);
+    // Moves _matrix on by (x, y) and draws a copy of the text there (when the passes end).
     void copyTextWithOffset(Float x, Float y);
+
+private:
+    // Where the copies of the current border passes go, drawn together once the passes end.
+    std::vector<platform::Point> _copies;
 };
 
 }  // namespace vexel

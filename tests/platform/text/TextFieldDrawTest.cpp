@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/core/Num.h"
 #include "platform/display/BitmapData.h"
@@ -280,4 +281,44 @@ TEST(TextFieldDrawTest, HugeFieldsThroughOtherMatricesDrawOnlyWhatLandsInTheBitm
     ASSERT_TRUE(ink.any());
     EXPECT_NEAR(ink.minX, 20, 3);
     EXPECT_EQ(ink.maxX, 63);
+}
+
+TEST(TextFieldDrawTest, CopiesDrawTheSamePictureAsOneDrawEach) {
+    // Copies of a text over a transparent bitmap, at whole, fractional and clipped
+    // translations: one call gives what a draw per copy gives (one colour: up to a
+    // rounding of the summed coverage; several colours: exactly).
+    using Points = std::vector<Point>;
+    struct Case {
+        const char* name;
+        Points at;
+    };
+    const Case cases[] = {
+        {"outline ring", {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}}},
+        {"fractions", {{0.5, 0.5}, {1, 1}, {1.5, 1.5}, {-0.25, 0.75}, {2.75, -0.25}}},
+        {"partly outside", {{-30, 0}, {0, -15}, {60, 12}, {3, 3}}},
+        {"wholly outside", {{500, 0}, {0, -100}}},
+        {"one", {{2, 1}}},
+    };
+    TextFormat red;
+    red.color = 0xFF0000;
+    for (bool twoColours : {false, true}) {
+        for (const Case& c : cases) {
+            TextField tf;
+            setUp(tf, "Ag|" + blocks(2) + "y_", 0x00FF00);
+            tf.set_autoSize(TextFieldAutoSize::LEFT);
+            if (twoColours) tf.setTextFormat(red, 1, 3);
+            BitmapData one(80, 30, true, 0), each(80, 30, true, 0);
+            tf.drawCopies(one, c.at);
+            for (const Point& p : c.at) draw(each, tf, p.x, p.y);
+            for (Int y = 0; y < 30; ++y)
+                for (Int x = 0; x < 80; ++x) {
+                    const uint32_t a = one.getPixel32(x, y), b = each.getPixel32(x, y);
+                    const int da = int(a >> 24) - int(b >> 24);
+                    ASSERT_LE(std::abs(da), twoColours ? 0 : 1) << c.name << " at " << x << "," << y;
+                    if (a >> 24 && b >> 24) {
+                        ASSERT_EQ(a & 0xFFFFFF, b & 0xFFFFFF) << c.name << " at " << x << "," << y;
+                    }
+                }
+        }
+    }
 }

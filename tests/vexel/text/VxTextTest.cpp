@@ -15,6 +15,8 @@
 #include "support/TempDir.h"
 #include "vexel/VxTestEngine.h"
 #include "vexel/graphics/VxGraphic.h"
+#include "vexel/graphics/atlas/VxAtlas.h"
+#include "vexel/graphics/frames/VxFrame.h"
 #include "vexel/system/VxAssets.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 
@@ -65,6 +67,10 @@ struct RecordingField : platform::TextField {
                         const platform::RenderState& state) const override {
         draws.emplace_back(state.matrix.tx, state.matrix.ty);
         TextField::renderToBitmap(renderer, state);
+    }
+    void drawCopies(BitmapData& target, std::span<const platform::Point> at) const override {
+        for (const platform::Point& p : at) draws.emplace_back(p.x, p.y);
+        TextField::drawCopies(target, at);
     }
 };
 
@@ -655,4 +661,65 @@ TEST_F(VxTextTest, ADestroyedTextIgnoresEverything) {
     t->regenGraphic();
     t->calcFrame(true);
     EXPECT_EQ(t->get_size(), 0);
+}
+
+// [SECTION] Atlases
+
+TEST_F(VxTextTest, StampingOnAnAtlasPacksTheTextAndShowsItFromThere) {
+    auto atlas = makeRef<VxAtlas>("texts");
+    auto t = mono(blocks(2));
+    t->get_width();
+    const Ref<VxGraphic> own = t->graphic;
+    const String key = *own->key;
+    const Ref<BitmapData> picture = own->bitmap->clone();
+    ASSERT_TRUE(t->stampOnAtlas(atlas.get()));
+    EXPECT_EQ(t->graphic, atlas->get_graphic());
+    EXPECT_FALSE(VxG::bitmap->get(key));  // the text's own graphic is released
+    ASSERT_TRUE(t->frame && t->frame->frame);
+    EXPECT_EQ(t->frame->frame->width, picture->get_width());
+    EXPECT_EQ(t->frame->frame->height, picture->get_height());
+    const Ref<BitmapData> packed = t->frame->paint();
+    for (Int y = 0; y < picture->get_height(); ++y)
+        for (Int x = 0; x < picture->get_width(); ++x)
+            ASSERT_EQ(packed->getPixel32(x, y), picture->getPixel32(x, y)) << x << "," << y;
+
+    // Stamped frames stay until the text changes, which draws it into a graphic of its own.
+    t->get_width();
+    EXPECT_EQ(t->graphic, atlas->get_graphic());
+    t->set_text(blocks(3));
+    t->get_width();
+    EXPECT_NE(t->graphic, atlas->get_graphic());
+    EXPECT_EQ(t->graphic->key->substr(0, 4), "text");
+
+    // A text the atlas cannot hold keeps its graphic.
+    auto small = makeRef<VxAtlas>("small", false, 1, false, makeRef<VxPoint>(8, 8), makeRef<VxPoint>(16, 16));
+    const Ref<VxGraphic> kept = t->graphic;
+    EXPECT_FALSE(t->stampOnAtlas(small.get()));
+    EXPECT_EQ(t->graphic, kept);
+    EXPECT_FALSE(t->stampOnAtlas(nullptr));
+}
+
+TEST_F(VxTextTest, FormatCopiesTakeWhatTheyNameAndNoMore) {
+    auto t = mono("a\nb");
+    platform::TextFormat link(String("VCR OSD Mono"), 16, 0x123456, true, false, true,
+                              String("https://example.org"), String("_blank"),
+                              platform::TextFormatAlign::RIGHT, 3, 4, 5, 6);
+    t->textField->set_defaultTextFormat(link);
+    const platform::TextFormat copy = t->dtfCopy();
+    EXPECT_EQ(copy.url, "https://example.org");  // kept as data only: text is never clickable
+    EXPECT_EQ(copy.target, "_blank");
+    EXPECT_EQ(copy.color, 0x123456u);
+    EXPECT_EQ(copy.bold, true);
+    EXPECT_EQ(copy.underline, true);
+    EXPECT_EQ(copy.align, platform::TextFormatAlign::RIGHT);
+    EXPECT_FALSE(copy.leftMargin || copy.rightMargin || copy.indent || copy.leading);
+
+    // A range's leading reaches the text through the rebuild's copy of its format.
+    const Float height = t->textField->get_textHeight();
+    auto spaced = makeRef<VxTextFormat>();
+    EXPECT_EQ(spaced->set_leading(5), 5);
+    EXPECT_EQ(spaced->format.leading, 5);
+    t->addFormat(spaced);
+    t->get_width();
+    EXPECT_DOUBLE_EQ(t->textField->get_textHeight(), height + 5);
 }
