@@ -54,7 +54,7 @@ protected:
     std::unique_ptr<platform::GLRenderer> gl;
     Ref<VxGame> game;
 
-    void start(std::function<void(VxState&)> build) {
+    void start(std::function<void(VxState&)> build, bool blit = false) {
         platform::Clock::useManual(0);
         platform::Application::Config c;
         c.window.width = W;
@@ -64,6 +64,7 @@ protected:
         app = std::make_unique<platform::Application>(c);
         gl = std::make_unique<platform::GLRenderer>();
         VxG::initStatics();
+        if (blit) app->stage().renderContextType = "software";
         struct Scene : VxState {
             std::function<void(VxState&)> build;
             void create() override {
@@ -234,4 +235,23 @@ TEST_F(VxTextGLTest, AnUnchangedTextIsNeitherRebuiltNorUploadedAgain) {
     EXPECT_EQ(score->graphic, graphic);
     EXPECT_EQ(textures.uploads, uploads);
     EXPECT_EQ(textures.updates, updates + 1);
+}
+
+TEST_F(VxTextGLTest, TheBlitMethodDrawsTextAndItsBorderToo) {
+    Ref<VxText> t;
+    start(
+        [&](VxState& s) {
+            t = add(s, 40, 40, 0, blocks(2));
+            t->setBorderStyle(VxTextBorderStyle::OUTLINE, VxColor(0xFFFF0000u), 2, 1);
+        },
+        true);
+    ASSERT_TRUE(VxG::renderBlit);
+    auto px = frame();
+    const Float mid = 40 + 2 + kMonoLine / 2;
+    EXPECT_TRUE(near(at(px, 40 + 2 + kMono / 2, mid), kWhite));
+    EXPECT_TRUE(near(at(px, 40, mid), kRed));
+    EXPECT_TRUE(near(at(px, 36, mid), kBlack));
+    t->set_text(kBlock);
+    px = frame();
+    EXPECT_TRUE(near(at(px, 40 + 2 + 1.5 * kMono, mid), kBlack));
 }

@@ -548,6 +548,13 @@ TEST_F(VxTextTest, RangesOutsideTheTextAreClampedOrSkippedDuringTheRebuild) {
             EXPECT_EQ(at(*t, blockX(k), kBlockY), c.red[k] == 'R' ? 0xFFFF0000u : 0xFFFFFFFFu)
                 << c.name << " block " << k;
     }
+
+    // A range without a format is passed over.
+    auto t = mono(blocks(5));
+    t->addFormat(nullptr, 0, 2)->addFormat(makeRef<VxTextFormat>(0xFF0000u), 1, 2);
+    EXPECT_NO_THROW(t->get_width());
+    EXPECT_EQ(at(*t, blockX(0), kBlockY), 0xFFFFFFFFu);
+    EXPECT_EQ(at(*t, blockX(1), kBlockY), 0xFFFF0000u);
 }
 
 // [SECTION] Markup
