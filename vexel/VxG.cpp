@@ -234,6 +234,11 @@ Bool VxG::overlap(VxBasic* objectOrGroup1, VxBasic* objectOrGroup2,
     return root->execute();
 }
 
+Bool VxG::collide(VxBasic* objectOrGroup1, VxBasic* objectOrGroup2,
+                  std::function<void(VxObject*, VxObject*)> notifyCallback) {
+    return overlap(objectOrGroup1, objectOrGroup2, std::move(notifyCallback), VxObject::separate);
+}
+
 void VxG::resizeGame(Int width_, Int height_) { scaleMode->onMeasure(width_, height_); }
 
 void VxG::resizeWindow(Int width_, Int height_) {

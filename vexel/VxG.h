@@ -123,6 +123,10 @@ public:
     static Bool overlap(VxBasic* objectOrGroup1 = nullptr, VxBasic* objectOrGroup2 = nullptr,
                         std::function<void(VxObject*, VxObject*)> notifyCallback = nullptr,
                         std::function<Bool(VxObject*, VxObject*)> processCallback = nullptr);
+    // overlap with VxObject::separate deciding each pair: overlapping objects are pushed
+    // apart, and notifyCallback hears of every pair that was.
+    static Bool collide(VxBasic* objectOrGroup1 = nullptr, VxBasic* objectOrGroup2 = nullptr,
+                        std::function<void(VxObject*, VxObject*)> notifyCallback = nullptr);
     static void resizeGame(Int width, Int height);
     static void resizeWindow(Int width, Int height);
     // Opens a web page in the browser, "http://" put in front unless the URL starts with

@@ -6,6 +6,7 @@
 #include "vexel/VxG.h"
 #include "vexel/group/VxTypedGroupBase.h"
 #include "vexel/math/VxVelocity.h"
+#include "vexel/tile/VxBaseTilemapBase.h"
 #include "vexel/util/LabelValuePair.h"
 #include "vexel/util/VxDestroyUtil.h"
 #include "vexel/util/VxPath.h"
@@ -313,6 +314,195 @@ void VxObject::destroy() {
     _rect = VxDestroyUtil::put(std::move(_rect));
     // The path stays attached (its owner may reuse it), but no longer reaches this object.
     if (path && path->object.get() == this) path->object = nullptr;
+}
+
+// [SECTION] Separation
+
+namespace {
+
+// The tilemap behind an object of kind TILEMAP; the kind is a public field, so the class is
+// checked as well.
+VxBaseTilemapBase* asTilemap(VxObject* object) {
+    return object->vexelType == VxObjectKind::TILEMAP ? dynamic_cast<VxBaseTilemapBase*>(object) : nullptr;
+}
+
+// Both objects have their motion points (a destroyed object has none).
+Bool hasMotion(const VxObject* o1, const VxObject* o2) {
+    return o1 && o2 && o1->last && o2->last && o1->velocity && o2->velocity;
+}
+
+// The two swept boxes overlap strictly.
+Bool sweptBoxesOverlap() {
+    const VxRect& a = *VxObject::get_firstSeparateVxRect();
+    const VxRect& b = *VxObject::get_secondSeparateVxRect();
+    return a.x + a.width > b.x && a.x < b.x + b.width && a.y + a.height > b.y && a.y < b.y + b.height;
+}
+
+// The overlap along one axis once the swept boxes overlap: d1 and d2 are the motions, the
+// positions and sizes those of the axis, and the sides those met when object 1 moves forward
+// (towards greater coordinates) relative to object 2, or backward.
+Float axisOverlap(VxObject* o1, VxObject* o2, Float d1, Float d2, Float p1, Float size1, Float p2,
+                  Float size2, Bool check, VxDirectionFlags forward, VxDirectionFlags backward) {
+    const Float maxOverlap = check ? std::fabs(d1) + std::fabs(d2) + VxObject::SEPARATE_BIAS : 0;
+    if (d1 > d2) {
+        const Float overlap = p1 + size1 - p2;
+        if ((check && overlap > maxOverlap) || !o1->allowCollisions.has(forward) ||
+            !o2->allowCollisions.has(backward))
+            return 0;
+        o1->touching |= forward;
+        o2->touching |= backward;
+        return overlap;
+    }
+    const Float overlap = p1 - size2 - p2;
+    if ((check && -overlap > maxOverlap) || !o1->allowCollisions.has(backward) ||
+        !o2->allowCollisions.has(forward))
+        return 0;
+    o1->touching |= backward;
+    o2->touching |= forward;
+    return overlap;
+}
+
+// The exchange of velocities along one axis, after the positions moved apart.
+void exchangeVelocities(Float vel1, Float vel2, Float mass1, Float mass2, Float el1, Float el2, Bool movable1,
+                        Bool movable2, Float& out1, Float& out2) {
+    if (movable1 && movable2) {
+        const Float momentum = mass1 * vel1 + mass2 * vel2;
+        out1 = (momentum + el1 * mass2 * (vel2 - vel1)) / (mass1 + mass2);
+        out2 = (momentum + el2 * mass1 * (vel1 - vel2)) / (mass1 + mass2);
+    } else if (movable1) {
+        out1 = vel2 - vel1 * el1;
+    } else if (movable2) {
+        out2 = vel1 - vel2 * el2;
+    }
+}
+
+}  // namespace
+
+Bool VxObject::separate(VxObject* object1, VxObject* object2) {
+    const Bool separatedX = separateX(object1, object2);
+    const Bool separatedY = separateY(object1, object2);
+    return separatedX || separatedY;
+}
+
+Float VxObject::computeOverlapX(VxObject* o1, VxObject* o2, Bool checkMaxOverlap) {
+    if (!hasMotion(o1, o2)) return 0;
+    const Float d1 = o1->x - o1->last->x;
+    const Float d2 = o2->x - o2->last->x;
+    if (d1 == d2) return 0;
+    const Float w1 = o1->get_width(), w2 = o2->get_width();
+    get_firstSeparateVxRect()->set(o1->x - std::max(d1, 0.0), o1->last->y, w1 + std::fabs(d1),
+                                   o1->get_height());
+    get_secondSeparateVxRect()->set(o2->x - std::max(d2, 0.0), o2->last->y, w2 + std::fabs(d2),
+                                    o2->get_height());
+    if (!sweptBoxesOverlap()) return 0;
+    return axisOverlap(o1, o2, d1, d2, o1->x, w1, o2->x, w2, checkMaxOverlap, RIGHT, LEFT);
+}
+
+Float VxObject::computeOverlapY(VxObject* o1, VxObject* o2, Bool checkMaxOverlap) {
+    if (!hasMotion(o1, o2)) return 0;
+    const Float d1 = o1->y - o1->last->y;
+    const Float d2 = o2->y - o2->last->y;
+    if (d1 == d2) return 0;
+    const Float h1 = o1->get_height(), h2 = o2->get_height();
+    get_firstSeparateVxRect()->set(o1->x, o1->y - std::max(d1, 0.0), o1->get_width(), h1 + std::fabs(d1));
+    get_secondSeparateVxRect()->set(o2->x, o2->y - std::max(d2, 0.0), o2->get_width(), h2 + std::fabs(d2));
+    if (!sweptBoxesOverlap()) return 0;
+    return axisOverlap(o1, o2, d1, d2, o1->y, h1, o2->y, h2, checkMaxOverlap, DOWN, UP);
+}
+
+Bool VxObject::separateX(VxObject* o1, VxObject* o2) {
+    if (!o1 || !o2 || (o1->immovable && o2->immovable)) return false;
+    if (VxBaseTilemapBase* map = asTilemap(o1)) return map->overlapsWithCallback(o2, separateX);
+    if (VxBaseTilemapBase* map = asTilemap(o2)) return map->overlapsWithCallback(o1, separateX, true);
+
+    const Float overlap = computeOverlapX(o1, o2);
+    if (overlap == 0) return false;
+    const Float d1 = o1->x - o1->last->x, d2 = o2->x - o2->last->x;
+    const Float vel1 = o1->velocity->x, vel2 = o2->velocity->x;
+    const Bool movable1 = !o1->immovable, movable2 = !o2->immovable;
+    if (movable1 && movable2) {
+        o1->set_x(o1->x - overlap / 2);
+        o2->set_x(o2->x + overlap / 2);
+    } else if (movable1) {
+        o1->set_x(o1->x - overlap);
+    } else {
+        o2->set_x(o2->x + overlap);
+    }
+    Float out1 = vel1, out2 = vel2;
+    exchangeVelocities(vel1, vel2, o1->mass, o2->mass, o1->elasticity, o2->elasticity, movable1, movable2,
+                       out1, out2);
+    if (movable1) o1->velocity->set_x(out1);
+    if (movable2) o2->velocity->set_x(out2);
+
+    if (allowCollisionDrag(o1->collisionYDrag, o1, o2) && d1 > d2)
+        o1->set_y(o1->y + o2->y - o2->last->y);
+    else if (allowCollisionDrag(o2->collisionYDrag, o2, o1) && d2 > d1)
+        o2->set_y(o2->y + o1->y - o1->last->y);
+    return true;
+}
+
+Bool VxObject::separateY(VxObject* o1, VxObject* o2) {
+    if (!o1 || !o2 || (o1->immovable && o2->immovable)) return false;
+    if (VxBaseTilemapBase* map = asTilemap(o1)) return map->overlapsWithCallback(o2, separateY);
+    if (VxBaseTilemapBase* map = asTilemap(o2)) return map->overlapsWithCallback(o1, separateY, true);
+
+    const Float overlap = computeOverlapY(o1, o2);
+    if (overlap == 0) return false;
+    const Float d1 = o1->y - o1->last->y, d2 = o2->y - o2->last->y;
+    const Float vel1 = o1->velocity->y, vel2 = o2->velocity->y;
+    const Bool movable1 = !o1->immovable, movable2 = !o2->immovable;
+    if (movable1 && movable2) {
+        o1->set_y(o1->y - overlap / 2);
+        o2->set_y(o2->y + overlap / 2);
+    } else if (movable1) {
+        o1->set_y(o1->y - overlap);
+    } else {
+        o2->set_y(o2->y + overlap);
+    }
+    Float out1 = vel1, out2 = vel2;
+    exchangeVelocities(vel1, vel2, o1->mass, o2->mass, o1->elasticity, o2->elasticity, movable1, movable2,
+                       out1, out2);
+    if (movable1) o1->velocity->set_y(out1);
+    if (movable2) o2->velocity->set_y(out2);
+
+    // An object resting on another moves sideways with it.
+    if (allowCollisionDrag(o1->collisionXDrag, o1, o2) && d1 > d2)
+        o1->set_x(o1->x + o2->x - o2->last->x);
+    else if (allowCollisionDrag(o2->collisionXDrag, o2, o1) && d2 > d1)
+        o2->set_x(o2->x + o1->x - o1->last->x);
+    return true;
+}
+
+Bool VxObject::allowCollisionDrag(Int mode, VxObject* object1, VxObject* object2) {
+    if (!object2->active || !object2->moves) return false;
+    switch (mode) {
+        case CollisionDragMode::ALWAYS: return true;
+        case CollisionDragMode::WHEN_IMMOVABLE: return object2->immovable;
+        case CollisionDragMode::WHEN_HEAVIER: return object2->immovable || object2->mass > object1->mass;
+        default: return false;
+    }
+}
+
+Bool VxObject::updateTouchingFlags(VxObject* object1, VxObject* object2) {
+    const Bool touchedX = updateTouchingFlagsX(object1, object2);
+    const Bool touchedY = updateTouchingFlagsY(object1, object2);
+    return touchedX || touchedY;
+}
+
+Bool VxObject::updateTouchingFlagsX(VxObject* o1, VxObject* o2) {
+    if (!o1 || !o2) return false;
+    if (VxBaseTilemapBase* map = asTilemap(o1)) return map->overlapsWithCallback(o2, updateTouchingFlagsX);
+    if (VxBaseTilemapBase* map = asTilemap(o2))
+        return map->overlapsWithCallback(o1, updateTouchingFlagsX, true);
+    return computeOverlapX(o1, o2, false) != 0;
+}
+
+Bool VxObject::updateTouchingFlagsY(VxObject* o1, VxObject* o2) {
+    if (!o1 || !o2) return false;
+    if (VxBaseTilemapBase* map = asTilemap(o1)) return map->overlapsWithCallback(o2, updateTouchingFlagsY);
+    if (VxBaseTilemapBase* map = asTilemap(o2))
+        return map->overlapsWithCallback(o1, updateTouchingFlagsY, true);
+    return computeOverlapY(o1, o2, false) != 0;
 }
 
 const VxPropertyRegistry& VxObject::staticProperties() {

@@ -43,6 +43,28 @@ public:
     static const Ref<VxRect>& get_firstSeparateVxRect();
     static const Ref<VxRect>& get_secondSeparateVxRect();
 
+    // [SECTION] Separation
+    // Collision response of two objects found near each other. Each axis is resolved from
+    // the motion since the last update (x - last.x): an overlap counts only when the two moved
+    // relative to each other on that axis and it is no deeper than both movements plus
+    // SEPARATE_BIAS. A tilemap on either side hands the test to its tiles. The signatures fit
+    // the process callback of VxG::overlap and of a tilemap's tile walk. Main thread only:
+    // the scratch rectangles are shared.
+
+    // separateX, then separateY (both always run).
+    static Bool separate(VxObject* object1, VxObject* object2);
+    static Bool separateX(VxObject* object1, VxObject* object2);
+    static Bool separateY(VxObject* object1, VxObject* object2);
+    // Signed overlap along the axis, 0 for none; marks the touching sides it finds.
+    static Float computeOverlapX(VxObject* object1, VxObject* object2, Bool checkMaxOverlap = true);
+    static Float computeOverlapY(VxObject* object1, VxObject* object2, Bool checkMaxOverlap = true);
+    // Whether object1 may be carried along by object2's motion.
+    static Bool allowCollisionDrag(Int mode, VxObject* object1, VxObject* object2);
+    // Only marks the touching sides, whatever the depth; nothing moves.
+    static Bool updateTouchingFlags(VxObject* object1, VxObject* object2);
+    static Bool updateTouchingFlagsX(VxObject* object1, VxObject* object2);
+    static Bool updateTouchingFlagsY(VxObject* object1, VxObject* object2);
+
     // Each constructor of the hierarchy sets up its own level (what its initVars adds), so
     // a constructed object is complete without calling overridable methods.
     explicit VxObject(Float x = 0, Float y = 0, Float width = 0, Float height = 0);
