@@ -35,6 +35,7 @@
 #include "vexel/system/scaleModes/RatioScaleMode.h"
 #include "vexel/tweens/VxTween.h"
 #include "vexel/tweens/VxTweenManager.h"
+#include "vexel/util/VxCollision.h"
 #include "vexel/util/VxSave.h"
 #include "vexel/util/VxTimer.h"
 #include "vexel/util/VxTimerManager.h"
@@ -237,6 +238,10 @@ Bool VxG::overlap(VxBasic* objectOrGroup1, VxBasic* objectOrGroup2,
 Bool VxG::collide(VxBasic* objectOrGroup1, VxBasic* objectOrGroup2,
                   std::function<void(VxObject*, VxObject*)> notifyCallback) {
     return overlap(objectOrGroup1, objectOrGroup2, std::move(notifyCallback), VxObject::separate);
+}
+
+Bool VxG::pixelPerfectOverlap(VxSprite* sprite1, VxSprite* sprite2, Int alphaTolerance, VxCamera* camera_) {
+    return VxCollision::pixelPerfectCheck(sprite1, sprite2, alphaTolerance, camera_);
 }
 
 void VxG::resizeGame(Int width_, Int height_) { scaleMode->onMeasure(width_, height_); }

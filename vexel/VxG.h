@@ -40,6 +40,7 @@ class VxObject;
 class VxRandom;
 class VxRect;
 class VxSave;
+class VxSprite;
 class VxState;
 class VxSwipe;
 class VxTouchManager;
@@ -127,6 +128,10 @@ public:
     // apart, and notifyCallback hears of every pair that was.
     static Bool collide(VxBasic* objectOrGroup1 = nullptr, VxBasic* objectOrGroup2 = nullptr,
                         std::function<void(VxObject*, VxObject*)> notifyCallback = nullptr);
+    // VxCollision::pixelPerfectCheck of the two sprites as drawn on the camera (VxG.camera
+    // when null): a shared pixel where both alphas reach alphaTolerance.
+    static Bool pixelPerfectOverlap(VxSprite* sprite1, VxSprite* sprite2, Int alphaTolerance = 255,
+                                    VxCamera* camera = nullptr);
     static void resizeGame(Int width, Int height);
     static void resizeWindow(Int width, Int height);
     // Opens a web page in the browser, "http://" put in front unless the URL starts with

@@ -9,7 +9,9 @@
 #include "vexel/VxG.h"
 #include "vexel/group/VxTypedGroupBase.h"
 #include "vexel/math/VxRandom.h"
+#include "vexel/system/VxAssets.h"
 #include "vexel/util/VxArrayUtil.h"
+#include "vexel/util/VxStringUtil.h"
 
 namespace vexel {
 
@@ -142,6 +144,18 @@ VxBaseTilemapBase* VxBaseTilemapBase::loadMapFrom2DArray(const std::vector<std::
     _data = VxArrayUtil::flatten2DArray(mapData);
     loadMapHelper(tileGraphic, tileWidth, tileHeight, autoTile_, startingIndex, drawIndex, collideIndex);
     return this;
+}
+
+VxBaseTilemapBase* VxBaseTilemapBase::loadMapFromGraphic(const VxGraphicAsset& mapGraphic, Bool invert,
+                                                         Int scale, std::vector<VxColor>* colorMap,
+                                                         const VxGraphicAsset& tileGraphic, Int tileWidth,
+                                                         Int tileHeight, VxTilemapAutoTiling autoTile_,
+                                                         Int startingIndex, Int drawIndex, Int collideIndex) {
+    Ref<platform::BitmapData> bitmap = VxAssets::resolveBitmapData(mapGraphic);
+    if (!bitmap)
+        VX_TRACE("VxBaseTilemap", "loadMapFromGraphic", "the map graphic gives no bitmap; the map is empty");
+    return loadMapFromCSV(VxStringUtil::bitmapToCSV(bitmap, invert, scale, colorMap), tileGraphic, tileWidth,
+                          tileHeight, autoTile_, startingIndex, drawIndex, collideIndex);
 }
 
 void VxBaseTilemapBase::loadMapHelper(const VxGraphicAsset& tileGraphic, Int tileWidth, Int tileHeight,

@@ -8,6 +8,7 @@
 #include "vexel/VxObject.h"
 #include "vexel/system/VxGraphicAsset.h"
 #include "vexel/tile/VxTilemapAutoTiling.h"
+#include "vexel/util/VxColor.h"
 
 namespace vexel {
 
@@ -74,6 +75,14 @@ public:
     VxBaseTilemapBase* loadMapFrom2DArray(const std::vector<std::vector<Int>>& mapData,
                                           const VxGraphicAsset& tileGraphic, Int tileWidth = 0,
                                           Int tileHeight = 0,
+                                          VxTilemapAutoTiling autoTile = VxTilemapAutoTiling::OFF,
+                                          Int startingIndex = 0, Int drawIndex = 1, Int collideIndex = 1);
+    // The map image turned into CSV (VxStringUtil::bitmapToCSV with invert, scale and the
+    // colour map, which it rewrites to RGB) and loaded as such. A source that gives no bitmap
+    // loads an empty map, with a trace line.
+    VxBaseTilemapBase* loadMapFromGraphic(const VxGraphicAsset& mapGraphic, Bool invert, Int scale,
+                                          std::vector<VxColor>* colorMap, const VxGraphicAsset& tileGraphic,
+                                          Int tileWidth = 0, Int tileHeight = 0,
                                           VxTilemapAutoTiling autoTile = VxTilemapAutoTiling::OFF,
                                           Int startingIndex = 0, Int drawIndex = 1, Int collideIndex = 1);
     void loadMapHelper(const VxGraphicAsset& tileGraphic, Int tileWidth = 0, Int tileHeight = 0,

@@ -8,6 +8,7 @@
 #include "vexel/math/VxRandom.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/util/VxDestroyUtil.h"
+#include "vexel/util/VxSpriteUtil.h"
 
 namespace vexel {
 
@@ -54,9 +55,8 @@ VxTileblock* VxTileblock::loadFrames(const Ref<VxTileFrames>& tileFrames, Int em
     }
     if (resized) {
         makeGraphic(num::toInt(get_width()), num::toInt(get_height()), 0, true);
-    } else if (Ref<platform::BitmapData> pixels = get_pixels()) {
-        pixels->fillRect(pixels->get_rect(), 0);
-        if (pixels != framePixels) dirty = true;
+    } else {
+        VxSpriteUtil::fill(this, VxColor(0u));
     }
 
     const Int columns = num::toInt(get_width() / tileW);

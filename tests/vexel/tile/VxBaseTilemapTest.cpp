@@ -14,6 +14,7 @@
 #include "platform/core/Trace.h"
 #include "support/TempDir.h"
 #include "vexel/VxTestEngine.h"
+#include "vexel/graphics/VxGraphic.h"
 #include "vexel/group/VxTypedGroup.h"
 
 using namespace vexel;
@@ -112,6 +113,37 @@ TEST_F(TilemapTest, CsvOfAListedAssetIsReadAndNothingElseIs) {
 }
 
 // [SECTION] Loading
+
+TEST_F(TilemapTest, MapImagesLoadThroughTheirCsv) {
+    // Black cells are solid; white are open.
+    auto image = makeRef<platform::BitmapData>(3, 2, true, 0xFFFFFFFFu);
+    image->setPixel32(0, 0, 0xFF000000u);
+    image->setPixel32(2, 1, 0xFF000000u);
+    map->loadMapFromGraphic(image, false, 1, nullptr, nullptr);
+    EXPECT_EQ(map->widthInTiles, 3);
+    EXPECT_EQ(map->_data, (std::vector<Int>{1, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(map->log.front(), "cacheGraphics 0x0");
+
+    map->loadMapFromGraphic(VxGraphic::fromBitmapData(image), true, 2, nullptr, nullptr, 8, 8, A::OFF);
+    EXPECT_EQ(map->widthInTiles, 6);
+    EXPECT_EQ(map->heightInTiles, 4);
+    EXPECT_EQ(map->getTile(0, 0), 0);
+    EXPECT_EQ(map->getTile(2, 1), 1);
+    EXPECT_EQ(map->getTile(5, 3), 0);
+
+    // With a colour map the value is the colour's index; a colour it lacks loads as 0.
+    image->setPixel32(1, 0, 0xFFFF0000u);
+    std::vector<VxColor> colors{VxColor(0xFFFFFFFFu), VxColor(0xFFFF0000u)};
+    map->loadMapFromGraphic(image, false, 1, &colors, nullptr);
+    EXPECT_EQ(map->_data, (std::vector<Int>{0, 1, 0, 0, 0, 0}));
+
+    std::vector<platform::TraceLine> traces;
+    auto saved = platform::setTraceSink([&](const platform::TraceLine& l) { traces.push_back(l); });
+    map->loadMapFromGraphic("images/missing.png", false, 1, nullptr, nullptr);
+    platform::setTraceSink(saved);
+    EXPECT_TRUE(map->_data.empty());
+    EXPECT_FALSE(traces.empty());
+}
 
 TEST_F(TilemapTest, LoadingRunsTheHooksInOrderOnTheFinishedGrid) {
     map->customTileRemap = std::vector<Int>{0, 5};
