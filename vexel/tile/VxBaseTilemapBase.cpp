@@ -97,11 +97,10 @@ VxBaseTilemapBase* VxBaseTilemapBase::loadMapFromCSV(const String& mapData, cons
         std::string_view line = rows[row];
         if (line.ends_with(',')) line.remove_suffix(1);
         fields.clear();
-        for (size_t start = 0;;) {
-            const size_t comma = line.find(',', start);
-            fields.push_back(line.substr(start, comma == std::string_view::npos ? comma : comma - start));
-            if (comma == std::string_view::npos) break;
-            start = comma + 1;
+        for (size_t i = 0, start = 0; i <= line.size(); ++i) {
+            if (i < line.size() && line[i] != ',') continue;
+            fields.push_back(line.substr(start, i - start));
+            start = i + 1;
         }
         if (row == 0) {
             widthInTiles = static_cast<Int>(fields.size());
@@ -226,8 +225,8 @@ void VxBaseTilemapBase::autoTile(Int index) {
         autoTileFull(index);
         return;
     }
-    const Bool top = index < w, right = index % w == w - 1, bottom = index + w >= totalTiles,
-               left = index % w == 0;
+    const Int column = index % w;
+    const Bool top = index < w, right = column == w - 1, bottom = index + w >= totalTiles, left = column == 0;
     Int value = 0;
     if (top || at(index - w) > 0) value += 1;
     if (right || at(index + 1) > 0) value += 2;
@@ -246,25 +245,21 @@ void VxBaseTilemapBase::autoTileFull(Int index) {
     const Int w = widthInTiles;
     if (!inData(index) || w <= 0) return;
     _data[static_cast<size_t>(index)] = 0;
-    const Bool wallUp = index < w, wallRight = index % w == w - 1, wallDown = index + w >= totalTiles,
-               wallLeft = index % w == 0;
-    const Bool up = wallUp || at(index - w) > 0;
-    const Bool right = wallRight || at(index + 1) > 0;
-    const Bool down = wallDown || at(index + w) > 0;
-    const Bool left = wallLeft || at(index - 1) > 0;
-    const Bool upRight = wallUp || wallRight || at(neighbour(index, 1, -1, w)) > 0;
-    const Bool rightDown = wallRight || wallDown || at(neighbour(index, 1, 1, w)) > 0;
-    const Bool downLeft = wallDown || wallLeft || at(neighbour(index, -1, 1, w)) > 0;
-    const Bool leftUp = wallLeft || wallUp || at(neighbour(index, -1, -1, w)) > 0;
-    Int mask = 0;
-    if (up) mask += 1;
-    if (upRight && up && right) mask += 2;
-    if (right) mask += 4;
-    if (rightDown && right && down) mask += 8;
-    if (down) mask += 16;
-    if (downLeft && down && left) mask += 32;
-    if (left) mask += 64;
-    if (leftUp && left && up) mask += 128;
+    const Int column = index % w;
+    const Bool wallUp = index < w, wallRight = column == w - 1, wallDown = index + w >= totalTiles,
+               wallLeft = column == 0;
+    // Plain | and & rather than || and &&: on mixed maps branches mispredict, and every read
+    // is bounds-checked anyway.
+    const Int up = wallUp | (at(index - w) > 0);
+    const Int right = wallRight | (at(index + 1) > 0);
+    const Int down = wallDown | (at(index + w) > 0);
+    const Int left = wallLeft | (at(index - 1) > 0);
+    const Int upRight = wallUp | wallRight | (at(neighbour(index, 1, -1, w)) > 0);
+    const Int rightDown = wallRight | wallDown | (at(neighbour(index, 1, 1, w)) > 0);
+    const Int downLeft = wallDown | wallLeft | (at(neighbour(index, -1, 1, w)) > 0);
+    const Int leftUp = wallLeft | wallUp | (at(neighbour(index, -1, -1, w)) > 0);
+    const Int mask = up | (upRight & up & right) << 1 | right << 2 | (rightDown & right & down) << 3 |
+                     down << 4 | (downLeft & down & left) << 5 | left << 6 | (leftUp & left & up) << 7;
     _data[static_cast<size_t>(index)] = mask - offsetAutoTile[static_cast<size_t>(mask)] + 1;
 }
 
