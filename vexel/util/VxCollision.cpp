@@ -4,9 +4,11 @@
 #include <numbers>
 
 #include "platform/display/BitmapData.h"
+#include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
 #include "vexel/math/VxMath.h"
+#include "vexel/tile/VxTileblock.h"
 #include "vexel/util/VxBitmapDataPool.h"
 
 namespace vexel {
@@ -141,6 +143,31 @@ Bool VxCollision::pixelPerfectPointCheck(Int pointX, Int pointY, VxSprite* targe
     // The painted frame carries the sprite's colour transform, its alpha included, so the
     // pixel's alpha already counts the sprite's alpha once.
     return Int(pixel >> 24) >= alphaTolerance;
+}
+
+Ref<VxTypedGroup<VxTileblock>> VxCollision::createCameraWall(VxCamera* camera, Bool placeOutside, Int t,
+                                                             Bool adjustWorldBounds) {
+    auto walls = makeRef<VxTypedGroup<VxTileblock>>();
+    if (!camera) return walls;
+    const Float x = camera->x, y = camera->y;
+    const Int w = camera->width, h = camera->height;
+    auto at = [](Float v) { return num::floorInt(v); };
+    Ref<VxTileblock> left, right, top, bottom;
+    if (placeOutside) {
+        left = makeRef<VxTileblock>(at(x - t), at(y + t), t, h - 2 * t);
+        right = makeRef<VxTileblock>(at(x + w), at(y + t), t, h - 2 * t);
+        top = makeRef<VxTileblock>(at(x - t), at(y - t), w + 2 * t, t);
+        bottom = makeRef<VxTileblock>(at(x - t), at(y + h), w + 2 * t, t);
+        if (adjustWorldBounds) VxG::worldBounds->set(x - t, y - t, w + 2 * t, h + 2 * t);
+    } else {
+        left = makeRef<VxTileblock>(at(x), at(y + t), t, h - 2 * t);
+        right = makeRef<VxTileblock>(at(x + w - t), at(y + t), t, h - 2 * t);
+        top = makeRef<VxTileblock>(at(x), at(y), w, t);
+        bottom = makeRef<VxTileblock>(at(x), at(y + h - t), w, t);
+        if (adjustWorldBounds) VxG::worldBounds->set(x, y, w, h);
+    }
+    for (const Ref<VxTileblock>& wall : {left, right, top, bottom}) walls->add(wall);
+    return walls;
 }
 
 }  // namespace vexel

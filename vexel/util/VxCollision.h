@@ -2,6 +2,7 @@
 
 #include "platform/geom/Rectangle.h"
 #include "vexel/VxTypes.h"
+#include "vexel/group/VxTypedGroup.h"
 #include "vexel/math/VxMatrix.h"
 #include "vexel/math/VxRect.h"
 
@@ -9,6 +10,7 @@ namespace vexel {
 
 class VxCamera;
 class VxSprite;
+class VxTileblock;
 
 // Collision tests on pixels rather than hit boxes. The scratch rectangles and matrices are
 // shared by every call (so a check is not re-entrant; main thread only); transformed frames
@@ -39,6 +41,13 @@ public:
     // pixel at least alphaTolerance opaque, the sprite's alpha counted (a pixel of alpha 200
     // on a sprite of alpha 0.5 counts as 100). Scale and rotation are not taken into account.
     static Bool pixelPerfectPointCheck(Int pointX, Int pointY, VxSprite* target, Int alphaTolerance = 1);
+    // Four solid tile blocks thickness pixels thick along the camera's edges, outside it or
+    // just inside, in a new group in the order left, right, top, bottom; the side walls
+    // leave thickness free at both ends. With adjustWorldBounds, VxG.worldBounds becomes the
+    // area the walls enclose (outside) or the camera's own (inside). Nothing is added to a
+    // state.
+    static Ref<VxTypedGroup<VxTileblock>> createCameraWall(VxCamera* camera, Bool placeOutside, Int thickness,
+                                                           Bool adjustWorldBounds = false);
 };
 
 }  // namespace vexel

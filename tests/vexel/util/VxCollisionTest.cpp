@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "vexel/VxCamera.h"
 #include "vexel/VxSprite.h"
 #include "vexel/graphics/GraphicsTestUtil.h"
+#include "vexel/tile/VxTileblock.h"
 #include "vexel/util/VxBitmapDataPool.h"
 #include "vexel/util/VxCollision.h"
 
@@ -180,4 +182,61 @@ TEST_F(CollisionTest, PointChecksCountTheSpritesAlphaOnce) {
     EXPECT_FALSE(VxCollision::pixelPerfectPointCheck(1, 1, s.get(), 101));
     s->set_alpha(1);
     EXPECT_TRUE(VxCollision::pixelPerfectPointCheck(1, 1, s.get(), 200));
+}
+
+TEST_F(CollisionTest, CameraWallsLineTheCameraOutsideOrInside) {
+    struct Wall {
+        Float x, y, width, height;
+    };
+    struct Case {
+        Float camX, camY;
+        Bool outside;
+        Wall walls[4];  // left, right, top, bottom
+        Wall world;
+    } cases[] = {
+        {0,
+         0,
+         true,
+         {{-10, 10, 10, 460}, {640, 10, 10, 460}, {-10, -10, 660, 10}, {-10, 480, 660, 10}},
+         {-10, -10, 660, 500}},
+        {0,
+         0,
+         false,
+         {{0, 10, 10, 460}, {630, 10, 10, 460}, {0, 0, 640, 10}, {0, 470, 640, 10}},
+         {0, 0, 640, 480}},
+        {100,
+         50,
+         true,
+         {{90, 60, 10, 460}, {740, 60, 10, 460}, {90, 40, 660, 10}, {90, 530, 660, 10}},
+         {90, 40, 660, 500}},
+        {100.5,
+         50.5,
+         false,
+         {{100, 60, 10, 460}, {730, 60, 10, 460}, {100, 50, 640, 10}, {100, 520, 640, 10}},
+         {100.5, 50.5, 640, 480}},
+    };
+    for (const Case& c : cases) {
+        auto camera = makeRef<VxCamera>(0, 0, 640, 480, 1);
+        camera->x = c.camX;
+        camera->y = c.camY;
+        VxG::worldBounds->set(1, 2, 3, 4);
+        auto walls = VxCollision::createCameraWall(camera.get(), c.outside, 10);
+        EXPECT_EQ(VxG::worldBounds->x, 1);  // untouched unless asked
+        ASSERT_EQ(walls->members.size(), 4u);
+        EXPECT_EQ(walls->maxSize, 0);
+        for (Int i = 0; i < 4; ++i) {
+            VxTileblock& wall = *walls->members[i];
+            const Wall& e = c.walls[i];
+            EXPECT_EQ(wall.x, e.x) << c.camX << " wall " << i;
+            EXPECT_EQ(wall.y, e.y) << c.camX << " wall " << i;
+            EXPECT_EQ(wall.get_width(), e.width) << c.camX << " wall " << i;
+            EXPECT_EQ(wall.get_height(), e.height) << c.camX << " wall " << i;
+            EXPECT_FALSE(wall.moves) << i;
+        }
+        VxCollision::createCameraWall(camera.get(), c.outside, 10, true);
+        EXPECT_EQ(VxG::worldBounds->x, c.world.x) << c.camX;
+        EXPECT_EQ(VxG::worldBounds->y, c.world.y) << c.camX;
+        EXPECT_EQ(VxG::worldBounds->width, c.world.width) << c.camX;
+        EXPECT_EQ(VxG::worldBounds->height, c.world.height) << c.camX;
+    }
 }
