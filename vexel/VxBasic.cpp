@@ -31,6 +31,8 @@ void VxBasic::update(Float) {}
 
 void VxBasic::draw() {}
 
+void VxBasic::prefetch(Bool) const { prefetchBytes(this, sizeof(VxBasic)); }
+
 Bool VxBasic::set_visible(Bool value) { return visible = value; }
 Bool VxBasic::set_active(Bool value) { return active = value; }
 Bool VxBasic::set_exists(Bool value) { return exists = value; }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "vexel/VxCameraList.h"
 #include "vexel/VxObjectKind.h"
 #include "vexel/VxTypes.h"
@@ -38,6 +41,16 @@ public:
     virtual void revive();
     virtual void update(Float elapsed);
     virtual void draw();
+    // A hint given a few members ahead of a group's update (forDraw false) or draw pass:
+    // asks the cache for this object and the parts the pass reads. Changes nothing.
+    virtual void prefetch(Bool forDraw) const;
+    // Asks the cache for every line the bytes touch (null asks for nothing).
+    static void prefetchBytes(const void* p, size_t bytes) {
+        if (!p) return;
+        const uintptr_t first = reinterpret_cast<uintptr_t>(p) & ~uintptr_t(63);
+        const uintptr_t end = reinterpret_cast<uintptr_t>(p) + bytes;
+        for (uintptr_t at = first; at < end; at += 64) __builtin_prefetch(reinterpret_cast<const void*>(at));
+    }
     virtual Bool set_visible(Bool value);
     virtual Bool set_active(Bool value);
     virtual Bool set_exists(Bool value);

@@ -76,6 +76,17 @@ void VxObject::update(Float elapsed) {
     touching = VxDirectionFlags::NONE;
 }
 
+void VxObject::prefetch(Bool forDraw) const {
+    prefetchBytes(this, sizeof(VxObject));
+    if (forDraw) {
+        for (const VxPoint* p : {scrollFactor.get(), _point.get()}) prefetchBytes(p, sizeof(VxPoint));
+        prefetchBytes(_rect.get(), sizeof(VxRect));
+    } else {
+        for (const VxPoint* p : {velocity.get(), acceleration.get(), drag.get(), maxVelocity.get(), last.get()})
+            prefetchBytes(p, sizeof(VxPoint));
+    }
+}
+
 void VxObject::updateMotion(Float elapsed) {
     Float d = 0.5 * (VxVelocity::computeVelocity(angularVelocity, angularAcceleration, angularDrag,
                                                  maxAngular, elapsed) -

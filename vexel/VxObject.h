@@ -106,6 +106,7 @@ public:
     virtual void initVars();
     void initMotionVars();
     void update(Float elapsed) override;
+    void prefetch(Bool forDraw) const override;
     void updateMotion(Float elapsed);
 
     virtual Bool overlaps(VxBasic* objectOrGroup, Bool inScreenSpace = false, VxCamera* camera = nullptr);

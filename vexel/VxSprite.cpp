@@ -427,6 +427,16 @@ void VxSprite::draw() {
     }
 }
 
+void VxSprite::prefetch(Bool forDraw) const {
+    VxObject::prefetch(forDraw);
+    prefetchBytes(reinterpret_cast<const char*>(this) + sizeof(VxObject), sizeof(VxSprite) - sizeof(VxObject));
+    prefetchBytes(animation.get(), sizeof(VxAnimationController));
+    if (!forDraw) return;
+    for (const VxPoint* p : {origin.get(), offset.get(), scale.get()}) prefetchBytes(p, sizeof(VxPoint));
+    prefetchBytes(_frame.get(), sizeof(VxFrame));
+    prefetchBytes(colorTransform.get(), sizeof(platform::ColorTransform));
+}
+
 Bool VxSprite::isOnScreen(VxCamera* camera) {
     if (!camera) camera = VxG::get_camera().get();
     if (!camera) return false;

@@ -169,6 +169,7 @@ public:
     void updateAnimation(Float elapsed);
     Float set_angle(Float value) override;
     void draw() override;
+    void prefetch(Bool forDraw) const override;
     Bool isOnScreen(VxCamera* camera = nullptr) override;
     // False in tile rendering.
     virtual Bool isSimpleRender(VxCamera* camera = nullptr);

@@ -249,6 +249,7 @@ public:
         // Each member is held while it updates, so one that removes itself stays valid.
         for (Int i = 0; i < length && static_cast<size_t>(i) < members.size(); ++i) {
             T* raw = members[i].get();
+            prefetchAhead(i, false);
             if (!raw || !raw->exists || !raw->active) continue;
             Ref<T> m(raw);
             m->update(elapsed);
@@ -265,10 +266,22 @@ public:
         } restore{saved};
         for (Int i = 0; i < length && static_cast<size_t>(i) < members.size(); ++i) {
             T* raw = members[i].get();
+            prefetchAhead(i, true);
             if (!raw || !raw->exists || !raw->visible) continue;
             Ref<T> m(raw);
             m->draw();
         }
+    }
+
+    // The walk over thousands of members waits on memory at each unless it asks ahead: the
+    // first lines of the member far ahead are fetched first (a prefetch past an object's
+    // end is harmless), and once they have arrived that member names the parts it reads.
+    void prefetchAhead(Int i, Bool forDraw) const {
+        constexpr size_t FAR = 8, NEAR = 3, HEAD_BYTES = 768;
+        const size_t n = members.size(), at = static_cast<size_t>(i);
+        if (at + FAR < n) VxBasic::prefetchBytes(members[at + FAR].get(), HEAD_BYTES);
+        if (at + NEAR < n)
+            if (const T* m = members[at + NEAR].get()) m->prefetch(forDraw);
     }
 
     // Destroys the members and the signals; afterwards the group holds nothing. Calling it
