@@ -21,7 +21,10 @@ const VxPropertyRegistry& VxBaseKeyList::staticProperties() {
             .field("status", &VxBaseKeyList::status)
             .object<VxKeyManager>(
                 "keyManager", [](VxBaseKeyList& l) { return l.keyManager.get(); },
-                [](VxBaseKeyList& l, VxKeyManager* m) { l.keyManager.reset(m); });
+                [](VxBaseKeyList& l, VxKeyManager* m) { l.keyManager.reset(m); })
+            .method("check", &VxBaseKeyList::check)
+            .method("get_ANY", &VxBaseKeyList::get_ANY)
+            .method("get_NONE", &VxBaseKeyList::get_NONE);
         return reg;
     }();
     return r;

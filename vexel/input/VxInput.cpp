@@ -12,7 +12,16 @@ const VxPropertyRegistry& VxInput::staticProperties() {
             .readOnly("pressed", &VxInput::get_pressed)
             .readOnly("justPressed", &VxInput::get_justPressed)
             .field("current", &VxInput::current)
-            .field("last", &VxInput::last);
+            .field("last", &VxInput::last)
+            .method("press", &VxInput::press)
+            .method("release", &VxInput::release)
+            .method("update", &VxInput::update)
+            .method("reset", &VxInput::reset)
+            .method("hasState", &VxInput::hasState)
+            .method("get_justReleased", &VxInput::get_justReleased)
+            .method("get_released", &VxInput::get_released)
+            .method("get_pressed", &VxInput::get_pressed)
+            .method("get_justPressed", &VxInput::get_justPressed);
         return reg;
     }();
     return r;

@@ -159,10 +159,44 @@ const VxPropertyRegistry& VxKeyManager::staticProperties() {
         VxPropertyRegistry reg(vxClassName);
         VxPropertyRegistry::Builder<VxKeyManager>(reg)
             .field("enabled", &VxKeyManager::enabled)
-            .object<VxKeyList>("pressed", [](VxKeyManager& m) { return m.pressed.get(); })
-            .object<VxKeyList>("justPressed", [](VxKeyManager& m) { return m.justPressed.get(); })
-            .object<VxKeyList>("released", [](VxKeyManager& m) { return m.released.get(); })
-            .object<VxKeyList>("justReleased", [](VxKeyManager& m) { return m.justReleased.get(); });
+            .list("preventDefaultKeys", &VxKeyManager::preventDefaultKeys)
+            // Game code reads the lists without a test: they may be replaced, not nulled.
+            .object<VxKeyList>(
+                "pressed", [](VxKeyManager& m) { return m.pressed.get(); },
+                [](VxKeyManager& m, VxKeyList* l) { m.pressed = l; }, false)
+            .object<VxKeyList>(
+                "justPressed", [](VxKeyManager& m) { return m.justPressed.get(); },
+                [](VxKeyManager& m, VxKeyList* l) { m.justPressed = l; }, false)
+            .object<VxKeyList>(
+                "released", [](VxKeyManager& m) { return m.released.get(); },
+                [](VxKeyManager& m, VxKeyList* l) { m.released = l; }, false)
+            .object<VxKeyList>(
+                "justReleased", [](VxKeyManager& m) { return m.justReleased.get(); },
+                [](VxKeyManager& m, VxKeyList* l) { m.justReleased = l; }, false)
+            .list("_keyListArray", &VxKeyManager::_keyListArray)
+            .method("reset", &VxKeyManager::reset)
+            .method("update", &VxKeyManager::update)
+            .method("getKey", &VxKeyManager::getKey)
+            .method("destroy", &VxKeyManager::destroy)
+            .method("onFocus", &VxKeyManager::onFocus)
+            .method("onFocusLost", &VxKeyManager::onFocusLost)
+            .method("getIsDown", &VxKeyManager::getIsDown)
+            .method("anyPressed",
+                    [](VxKeyManager& m, const std::vector<Int>& keys) { return m.anyPressed(std::span(keys)); })
+            .method("anyJustPressed",
+                    [](VxKeyManager& m, const std::vector<Int>& keys) { return m.anyJustPressed(std::span(keys)); })
+            .method("anyJustReleased",
+                    [](VxKeyManager& m, const std::vector<Int>& keys) { return m.anyJustReleased(std::span(keys)); })
+            .method("checkKeyArrayState",
+                    [](VxKeyManager& m, const std::vector<Int>& keys, Int state) {
+                        return m.checkKeyArrayState(std::span(keys), state);
+                    })
+            .method("checkStatus", &VxKeyManager::checkStatus)
+            .method("checkStatusUnsafe", &VxKeyManager::checkStatusUnsafe)
+            .method("firstPressed", &VxKeyManager::firstPressed)
+            .method("firstJustPressed", &VxKeyManager::firstJustPressed)
+            .method("firstJustReleased", &VxKeyManager::firstJustReleased)
+            .method("updateKeyStates", &VxKeyManager::updateKeyStates);
         return reg;
     }();
     return r;

@@ -53,7 +53,11 @@ const VxPropertyRegistry& VxSwipe::staticProperties() {
             .field("_endTimeInTicks", &VxSwipe::_endTimeInTicks)
             .readOnly("distance", &VxSwipe::get_distance)
             .readOnly("angle", &VxSwipe::get_angle)
-            .readOnly("duration", &VxSwipe::get_duration);
+            .readOnly("duration", &VxSwipe::get_duration)
+            .method("get_distance", &VxSwipe::get_distance)
+            .method("get_angle", &VxSwipe::get_angle)
+            .method("get_duration", &VxSwipe::get_duration)
+            .method("toString", &VxSwipe::toString);
         return reg;
     }();
     return r;

@@ -10,6 +10,7 @@ const char* typeName(VxPropertyType t) {
         case VxPropertyType::FLOAT: return "Float";
         case VxPropertyType::STRING: return "String";
         case VxPropertyType::OBJECT: return "object";
+        case VxPropertyType::LIST: return "list";
     }
     return "value";
 }
@@ -24,13 +25,12 @@ const char* dynamicTypeName(const Dynamic& v) {
     return "record";
 }
 
-bool fitsInt(const Dynamic& v) {
-    if (v.is_number_unsigned()) return v.get<uint64_t>() <= 2147483647u;
-    if (v.is_number_integer()) {
-        int64_t i = v.get<int64_t>();
-        return i >= -2147483648LL && i <= 2147483647LL;
-    }
-    return false;
+bool fitsInt(const Dynamic& v) { return detail::dynamicFitsInt(v); }
+
+String valueTypeName(const VxValue& v) {
+    if (v.object) return "an object of " + v.object.registry->className();
+    if (v.isList) return "list";
+    return dynamicTypeName(v.value);
 }
 }  // namespace
 
@@ -92,7 +92,8 @@ void VxPropertyRegistry::check(const VxProperty& p, const Dynamic& value) const 
             case VxPropertyType::INT: ok = fitsInt(value); break;
             case VxPropertyType::FLOAT: ok = value.is_number(); break;
             case VxPropertyType::STRING: ok = value.is_string(); break;
-            case VxPropertyType::OBJECT: ok = false; break;
+            case VxPropertyType::OBJECT:
+            case VxPropertyType::LIST: ok = false; break;
         }
     }
     if (!ok)
@@ -106,6 +107,7 @@ Dynamic VxPropertyRegistry::get(void* self, std::string_view name) const {
     Found f = find(self, name);
     if (!f.property) throw Error(className_ + " has no property \"" + String(name) + "\"");
     if (f.property->type == VxPropertyType::OBJECT) refuse(name, "holds an object; read it with getObject");
+    if (f.property->type == VxPropertyType::LIST) refuse(name, "holds a list; read it with getList");
     return f.property->get(f.self);
 }
 
@@ -113,6 +115,7 @@ void VxPropertyRegistry::set(void* self, std::string_view name, const Dynamic& v
     Found f = find(self, name);
     if (!f.property) throw Error(className_ + " has no property \"" + String(name) + "\"");
     if (f.property->type == VxPropertyType::OBJECT) refuse(name, "holds an object; write it with setObject");
+    if (f.property->type == VxPropertyType::LIST) refuse(name, "holds a list; write it with setList");
     if (!f.property->set) refuse(name, "is read-only");
     check(*f.property, value);
     f.property->set(f.self, value);
@@ -137,6 +140,76 @@ void VxPropertyRegistry::setObject(void* self, std::string_view name, const VxPr
     if (!p.setObject(f.self, value))
         refuse(name, "takes a " + p.objectRegistry().className() + ", not a " +
                          (value.registry ? value.registry->className() : String("value")));
+}
+
+std::vector<VxValue> VxPropertyRegistry::getList(void* self, std::string_view name) const {
+    Found f = find(self, name);
+    if (!f.property) throw Error(className_ + " has no property \"" + String(name) + "\"");
+    if (f.property->type != VxPropertyType::LIST)
+        refuse(name, String("holds a ") + typeName(f.property->type) + ", not a list");
+    return f.property->getList(f.self);
+}
+
+void VxPropertyRegistry::setList(void* self, std::string_view name,
+                                 const std::optional<std::vector<VxValue>>& items) const {
+    Found f = find(self, name);
+    if (!f.property) throw Error(className_ + " has no property \"" + String(name) + "\"");
+    if (f.property->type != VxPropertyType::LIST)
+        refuse(name, String("holds a ") + typeName(f.property->type) + ", not a list");
+    if (!f.property->setList) refuse(name, "is read-only");
+    try {
+        f.property->setList(f.self, items ? &*items : nullptr);
+    } catch (const VxArgMismatch& m) {
+        refuse(name, "takes items that are " + m.expected + ", not " + valueTypeName((*items)[m.index]) +
+                         " (item " + std::to_string(m.index) + ")");
+    }
+}
+
+void VxPropertyRegistry::addMethod(VxMethod method) {
+    for (auto& m : methods_) {
+        if (m.name == method.name) {
+            m = std::move(method);
+            return;
+        }
+    }
+    methods_.push_back(std::move(method));
+}
+
+VxPropertyRegistry::FoundMethod VxPropertyRegistry::findMethod(void* self, std::string_view name) const {
+    const VxPropertyRegistry* r = this;
+    while (r) {
+        for (const auto& m : r->methods_)
+            if (m.name == name) return {&m, self};
+        if (!r->parent_) break;
+        if (self && r->toParent_) self = r->toParent_(self);
+        r = r->parent_;
+    }
+    return {};
+}
+
+bool VxPropertyRegistry::hasMethod(std::string_view name) const {
+    return findMethod(nullptr, name).method != nullptr;
+}
+
+VxValue VxPropertyRegistry::call(void* self, std::string_view name, const std::vector<VxValue>& args) const {
+    FoundMethod f = findMethod(self, name);
+    if (!f.method) throw Error(className_ + " has no method \"" + String(name) + "\"");
+    const VxMethod& m = *f.method;
+    if (args.size() < m.minArgs || args.size() > m.maxArgs) {
+        const String range = m.minArgs == m.maxArgs
+                                 ? std::to_string(m.maxArgs)
+                                 : std::to_string(m.minArgs) + " to " + std::to_string(m.maxArgs);
+        throw Error("Method \"" + String(name) + "\" of " + className_ + " takes " + range + " argument" +
+                    (m.maxArgs == 1 && m.minArgs == 1 ? "" : "s") + ", not " + std::to_string(args.size()));
+    }
+    try {
+        return m.call(f.self, args);
+    } catch (const VxArgMismatch& e) {
+        static const VxValue absent;
+        const VxValue& given = e.index < args.size() ? args[e.index] : absent;
+        throw Error("Argument " + std::to_string(e.index + 1) + " of method \"" + String(name) + "\" of " +
+                    className_ + " takes " + e.expected + ", not " + valueTypeName(given));
+    }
 }
 
 VxPropertyRegistry::Found VxPropertyRegistry::resolvePath(void* self, std::string_view path) const {

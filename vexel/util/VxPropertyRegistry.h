@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -24,8 +25,9 @@ struct PropertyOptional<std::optional<T>> : std::true_type {
 };
 }  // namespace detail
 
-// What a property by name holds. Objects are reached through their own registry.
-enum class VxPropertyType { BOOL, INT, FLOAT, STRING, OBJECT };
+// What a property by name holds. Objects are reached through their own registry; lists
+// hold values or objects.
+enum class VxPropertyType { BOOL, INT, FLOAT, STRING, OBJECT, LIST };
 
 // An object as reflection sees it: its address as the registry's class and that registry.
 struct VxPropertyTarget {
@@ -41,6 +43,49 @@ template <class O>
 struct VxPropertyTraits {
     static const VxPropertyRegistry& registry() { return O::staticProperties(); }
     static VxPropertyTarget target(O* o) { return {o->propertySelf(), &o->propertyRegistry()}; }
+};
+
+// A value, an object or a list of them, as lists and methods by name hold, take and
+// answer them. An empty one (no object, a null value, not a list) is null.
+struct VxValue {
+    Dynamic value;
+    VxPropertyTarget object;
+    // A list that may hold objects (a list of plain values may also come as a Dynamic array).
+    bool isList = false;
+    std::vector<VxValue> items;
+
+    VxValue() = default;
+    VxValue(const VxPropertyTarget& o) : object(o) {}
+    static VxValue list(std::vector<VxValue> items) {
+        VxValue v;
+        v.isList = true;
+        v.items = std::move(items);
+        return v;
+    }
+    template <class T>
+    requires(std::is_constructible_v<Dynamic, T &&> && !std::is_same_v<std::decay_t<T>, VxPropertyTarget> &&
+             !std::is_same_v<std::decay_t<T>, VxValue>)
+    VxValue(T&& v) : value(std::forward<T>(v)) {}
+
+    bool isObject() const { return static_cast<bool>(object); }
+    bool isNull() const { return !isObject() && !isList && value.is_null(); }
+};
+
+// One method reachable by name. The call receives the object as a pointer to the
+// registry's class (null for a static class) and arguments already counted; it converts
+// and checks each one before anything runs. Missing trailing arguments are null, which
+// the method's optional parameters take as absent.
+struct VxMethod {
+    String name;
+    size_t minArgs = 0;
+    size_t maxArgs = 0;
+    std::function<VxValue(void*, const std::vector<VxValue>&)> call;
+};
+
+// Thrown by an argument conversion; the registry turns it into an Error naming the method.
+struct VxArgMismatch {
+    size_t index;
+    String expected;
 };
 
 // One member reachable by name. The accessors receive the object as a pointer to the
@@ -61,8 +106,16 @@ struct VxProperty {
     // FLOAT properties also take their value as a Float, for writers that run every frame
     // (field tweens); null for the other types.
     std::function<void(void*, Float)> setFloat;
+    // LIST: the items, and the writer that replaces them with items already converted, or
+    // empties the list for null. A container is never freed or replaced by a write.
+    std::function<std::vector<VxValue>(void*)> getList;
+    std::function<void(void*, const std::vector<VxValue>*)> setList;
 
-    bool writable() const { return type == VxPropertyType::OBJECT ? bool(setObject) : bool(set); }
+    bool writable() const {
+        if (type == VxPropertyType::OBJECT) return bool(setObject);
+        if (type == VxPropertyType::LIST) return bool(setList);
+        return bool(set);
+    }
 };
 
 // The typed members by name of one class: its own properties and its parent class's.
@@ -94,6 +147,22 @@ public:
     void set(void* self, std::string_view name, const Dynamic& value) const;
     VxPropertyTarget getObject(void* self, std::string_view name) const;
     void setObject(void* self, std::string_view name, const VxPropertyTarget& value) const;
+    std::vector<VxValue> getList(void* self, std::string_view name) const;
+    // Replaces the list's items; null empties it. A wrong item refuses the whole write.
+    void setList(void* self, std::string_view name, const std::optional<std::vector<VxValue>>& items) const;
+
+    // [SECTION] Methods
+    struct FoundMethod {
+        const VxMethod* method = nullptr;
+        void* self = nullptr;
+    };
+    FoundMethod findMethod(void* self, std::string_view name) const;
+    bool hasMethod(std::string_view name) const;
+    // Calls a method by name; an unknown name, a wrong number of arguments or an argument of
+    // the wrong type is refused with an Error before the method runs.
+    VxValue call(void* self, std::string_view name, const std::vector<VxValue>& args = {}) const;
+    void addMethod(VxMethod method);
+    const std::vector<VxMethod>& ownMethods() const { return methods_; }
     // Follows a dotted path ("scale.x") through object properties to the last one.
     // The result's property is null when a step is unknown or not an object.
     Found resolvePath(void* self, std::string_view path) const;
@@ -161,6 +230,51 @@ public:
             r_.add(std::move(p));
             return *this;
         }
+
+        // A method: a member function of C (or of a base), or a callable taking C& first.
+        // Its parameters may be Bool, Int, Float, String, plain values (Dynamic), optionals,
+        // vectors, and objects with members by name: by reference when they must be given,
+        // by pointer or Ref when null will do. Optionals, pointers and Refs may be left out
+        // at the end. The result is any of these, or nothing.
+        template <class F>
+        Builder& method(const char* name, F f);
+        // A method of the class rather than of an object: a callable without C&.
+        template <class F>
+        Builder& staticMethod(const char* name, F f);
+        // A container member (a vector of values or of Refs) as a list.
+        template <class T>
+        Builder& list(const char* name, std::vector<T> C::*member);
+        template <class G>
+        Builder& readOnlyList(const char* name, G getter);
+
+        // Members of the class rather than of an object, for a registry of statics: the
+        // accessors take no object.
+        template <class G, class S>
+        Builder& staticProp(const char* name, G getter, S setter) {
+            using T = std::decay_t<std::invoke_result_t<G>>;
+            VxProperty p = valueProperty<T>(name, [getter](C&) { return getter(); });
+            p.get = [getter](void*) { return toDynamic<T>(getter()); };
+            p.set = [setter](void*, const Dynamic& v) { setter(fromDynamic<T>(v)); };
+            r_.add(std::move(p));
+            return *this;
+        }
+        template <class O, class G>
+        Builder& staticObject(const char* name, G getter) {
+            VxProperty p;
+            p.name = name;
+            p.type = VxPropertyType::OBJECT;
+            p.nullable = true;
+            p.objectRegistry = &VxPropertyTraits<O>::registry;
+            p.getObject = [getter](void*) {
+                auto&& value = getter();
+                O* o = rawPointer(value);
+                return o ? VxPropertyTraits<O>::target(o) : VxPropertyTarget{};
+            };
+            r_.add(std::move(p));
+            return *this;
+        }
+        template <class G>
+        Builder& staticReadOnlyList(const char* name, G getter);
 
     private:
         VxPropertyRegistry& r_;
@@ -250,10 +364,351 @@ private:
     const VxPropertyRegistry* parent_;
     ToParent toParent_;
     std::vector<VxProperty> properties_;
+    std::vector<VxMethod> methods_;
 
     [[noreturn]] void refuse(std::string_view name, const String& why) const;
     void check(const VxProperty& p, const Dynamic& value) const;
 };
+
+// [SECTION] Conversions of method arguments, results and list items
+
+namespace detail {
+
+inline bool dynamicFitsInt(const Dynamic& v) {
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= 2147483647u;
+    if (v.is_number_integer()) {
+        const int64_t i = v.get<int64_t>();
+        return i >= -2147483648LL && i <= 2147483647LL;
+    }
+    return false;
+}
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {
+    using item = T;
+};
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using object = T;
+};
+
+template <class T>
+constexpr bool declaresOwnMembers() {
+    if constexpr (requires { &T::propertySelf; })
+        return std::is_same_v<decltype(&T::propertySelf), void* (T::*)()>;
+    else
+        return true;
+}
+
+// How one parameter of type T (decayed) is made from a VxValue: `Stored` is what the
+// conversion keeps, `pass` hands it to the function.
+template <class T>
+struct MethodArg {
+    // A reference to an object with members by name: must not be null.
+    using Stored = T*;
+    static constexpr bool optional = false;
+    // A class without a table of its own would be cast to it from its base's.
+    static_assert(declaresOwnMembers<T>(), "an object parameter's class declares its own members by name");
+    static T* from(const VxValue& v, size_t i) {
+        if (!v.object) throw VxArgMismatch{i, "an object of " + VxPropertyTraits<T>::registry().className()};
+        void* p = v.object.registry->castTo(v.object.self, &VxPropertyTraits<T>::registry());
+        if (!p) throw VxArgMismatch{i, "an object of " + VxPropertyTraits<T>::registry().className()};
+        return static_cast<T*>(p);
+    }
+    static T& pass(T* p) { return *p; }
+};
+template <class T>
+struct ValueArg {
+    using Stored = T;
+    static constexpr bool optional = false;
+    static T pass(const T& v) { return v; }
+};
+template <>
+struct MethodArg<bool> : ValueArg<bool> {
+    static bool from(const VxValue& v, size_t i) {
+        if (v.isObject() || !v.value.is_boolean()) throw VxArgMismatch{i, "a Bool"};
+        return v.value.get<bool>();
+    }
+};
+template <>
+struct MethodArg<Int> : ValueArg<Int> {
+    static Int from(const VxValue& v, size_t i) {
+        if (v.isObject() || !dynamicFitsInt(v.value)) throw VxArgMismatch{i, "a 32-bit Int"};
+        return v.value.get<Int>();
+    }
+};
+template <>
+struct MethodArg<Float> : ValueArg<Float> {
+    static Float from(const VxValue& v, size_t i) {
+        if (v.isObject() || !v.value.is_number()) throw VxArgMismatch{i, "a Float"};
+        return platform::dynamicToFloat(v.value);
+    }
+};
+// Any plain value, unchecked (records, for instance).
+template <>
+struct MethodArg<Dynamic> : ValueArg<Dynamic> {
+    static Dynamic from(const VxValue& v, size_t i) {
+        if (v.isObject() || v.isList) throw VxArgMismatch{i, "a value"};
+        return v.value;
+    }
+};
+template <>
+struct MethodArg<String> : ValueArg<String> {
+    static String from(const VxValue& v, size_t i) {
+        if (v.isObject() || !v.value.is_string()) throw VxArgMismatch{i, "a String"};
+        return v.value.get<String>();
+    }
+};
+template <class T>
+struct MethodArg<std::optional<T>> : ValueArg<std::optional<T>> {
+    static constexpr bool optional = true;
+    static std::optional<T> from(const VxValue& v, size_t i) {
+        if (v.isNull()) return std::nullopt;
+        return MethodArg<T>::from(v, i);
+    }
+};
+// A pointer or a Ref to an object: null allowed, so it may be left out at the end (an
+// object that must be given is taken by reference).
+template <class T>
+struct MethodArg<T*> : ValueArg<T*> {
+    static constexpr bool optional = true;
+    static T* from(const VxValue& v, size_t i) {
+        if (v.isNull()) return nullptr;
+        return MethodArg<T>::from(v, i);
+    }
+};
+template <class T>
+struct MethodArg<Ref<T>> : ValueArg<Ref<T>> {
+    static constexpr bool optional = true;
+    static Ref<T> from(const VxValue& v, size_t i) {
+        T* p = MethodArg<T*>::from(v, i);
+        // An object that no Ref holds lives inside another one: a new owner would free it.
+        if constexpr (std::is_base_of_v<RefCounted, T>)
+            if (p && p->refCount() == 0) throw VxArgMismatch{i, "a shared object"};
+        return Ref<T>(p);
+    }
+};
+// An array of values.
+template <class T>
+struct MethodArg<std::vector<T>> : ValueArg<std::vector<T>> {
+    static std::vector<T> from(const VxValue& v, size_t i) {
+        std::vector<T> out;
+        if (v.isList) {
+            out.reserve(v.items.size());
+            for (const VxValue& item : v.items) out.push_back(MethodArg<T>::from(item, i));
+            return out;
+        }
+        if (v.isObject() || !v.value.is_array()) throw VxArgMismatch{i, "an array"};
+        out.reserve(v.value.size());
+        for (const Dynamic& item : v.value) out.push_back(MethodArg<T>::from(VxValue(item), i));
+        return out;
+    }
+};
+
+// How a result (or a list item) of type R becomes a VxValue.
+template <class R>
+VxValue methodResult(R&& r) {
+    using T = std::remove_cvref_t<R>;
+    if constexpr (std::is_same_v<T, VxValue>) {
+        return r;
+    } else if constexpr (std::is_same_v<T, Dynamic>) {
+        return VxValue(Dynamic(r));
+    } else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, Int> || std::is_same_v<T, Float> ||
+                         std::is_same_v<T, String>) {
+        return VxValue(Dynamic(r));
+    } else if constexpr (PropertyOptional<T>::value) {
+        return r ? methodResult(*r) : VxValue();
+    } else if constexpr (IsVector<T>::value) {
+        if constexpr (std::is_constructible_v<Dynamic, typename IsVector<T>::item>) {
+            Dynamic a = Dynamic::array();
+            for (const auto& item : r) a.push_back(item);
+            return VxValue(std::move(a));
+        } else {
+            std::vector<VxValue> items;
+            items.reserve(r.size());
+            for (const auto& item : r) items.push_back(methodResult(item));
+            return VxValue::list(std::move(items));
+        }
+    } else if constexpr (IsRef<T>::value) {
+        return methodResult(r.get());
+    } else if constexpr (std::is_pointer_v<T>) {
+        using O = std::remove_cv_t<std::remove_pointer_t<T>>;
+        if (!r) return VxValue();
+        return VxValue(VxPropertyTraits<O>::target(const_cast<O*>(r)));
+    } else {
+        // An object by reference.
+        using O = std::remove_cv_t<T>;
+        return VxValue(VxPropertyTraits<O>::target(const_cast<O*>(&r)));
+    }
+}
+
+// The signature of a method: a member function pointer or a callable's call operator.
+template <class F>
+struct MethodSignature : MethodSignature<decltype(&F::operator())> {};
+template <class R, class K, class... A>
+struct MethodSignature<R (K::*)(A...)> {
+    using Result = R;
+    using Args = std::tuple<A...>;
+};
+template <class R, class K, class... A>
+struct MethodSignature<R (K::*)(A...) const> : MethodSignature<R (K::*)(A...)> {};
+template <class R, class K, class... A>
+struct MethodSignature<R (K::*)(A...) noexcept> : MethodSignature<R (K::*)(A...)> {};
+template <class R, class K, class... A>
+struct MethodSignature<R (K::*)(A...) const noexcept> : MethodSignature<R (K::*)(A...)> {};
+template <class R, class... A>
+struct MethodSignature<R (*)(A...)> {
+    using Result = R;
+    using Args = std::tuple<A...>;
+};
+
+template <class Tuple>
+struct DropFirst {
+    using type = std::tuple<>;
+};
+template <class First, class... Rest>
+struct DropFirst<std::tuple<First, Rest...>> {
+    using type = std::tuple<Rest...>;
+};
+// The parameters a method by name takes: a member function's own, a callable's after C&.
+template <class F, bool Member = std::is_member_function_pointer_v<F>>
+struct MethodParams {
+    using type = typename MethodSignature<F>::Args;
+};
+template <class F>
+struct MethodParams<F, false> {
+    using type = typename DropFirst<typename MethodSignature<F>::Args>::type;
+};
+
+// Converts the arguments (left to right), then calls f with the leading `self...` and them.
+template <class R, class... A, class F, size_t... I, class... Self>
+VxValue invokeMethod(std::tuple<A...>*, std::index_sequence<I...>, F& f, const std::vector<VxValue>& args,
+                     Self&... self) {
+    static const VxValue absent;
+    auto at = [&args](size_t i) -> const VxValue& { return i < args.size() ? args[i] : absent; };
+    std::tuple<typename MethodArg<std::remove_cvref_t<A>>::Stored...> converted{
+        MethodArg<std::remove_cvref_t<A>>::from(at(I), I)...};
+    if constexpr (std::is_void_v<R>) {
+        std::invoke(f, self..., MethodArg<std::remove_cvref_t<A>>::pass(std::get<I>(converted))...);
+        return VxValue();
+    } else {
+        return methodResult(
+            std::invoke(f, self..., MethodArg<std::remove_cvref_t<A>>::pass(std::get<I>(converted))...));
+    }
+}
+
+template <class... A>
+constexpr size_t requiredArgs(std::tuple<A...>*) {
+    constexpr bool optional[] = {MethodArg<std::remove_cvref_t<A>>::optional..., false};
+    size_t n = sizeof...(A);
+    while (n > 0 && optional[n - 1]) --n;
+    return n;
+}
+
+}  // namespace detail
+
+template <class C>
+template <class F>
+VxPropertyRegistry::Builder<C>& VxPropertyRegistry::Builder<C>::method(const char* name, F f) {
+    using Sig = detail::MethodSignature<F>;
+    // A member function's own object comes first; a callable's first parameter is C&.
+    using Args = typename detail::MethodParams<F>::type;
+    using R = typename Sig::Result;
+    VxMethod m;
+    m.name = name;
+    m.maxArgs = std::tuple_size_v<Args>;
+    m.minArgs = detail::requiredArgs(static_cast<Args*>(nullptr));
+    m.call = [f](void* self, const std::vector<VxValue>& args) mutable {
+        C& object = *static_cast<C*>(self);
+        return detail::invokeMethod<R>(static_cast<Args*>(nullptr),
+                                       std::make_index_sequence<std::tuple_size_v<Args>>{}, f, args, object);
+    };
+    r_.addMethod(std::move(m));
+    return *this;
+}
+
+template <class C>
+template <class F>
+VxPropertyRegistry::Builder<C>& VxPropertyRegistry::Builder<C>::staticMethod(const char* name, F f) {
+    using Sig = detail::MethodSignature<std::conditional_t<std::is_function_v<F>, F*, F>>;
+    using Args = typename Sig::Args;
+    using R = typename Sig::Result;
+    VxMethod m;
+    m.name = name;
+    m.maxArgs = std::tuple_size_v<Args>;
+    m.minArgs = detail::requiredArgs(static_cast<Args*>(nullptr));
+    m.call = [f](void*, const std::vector<VxValue>& args) mutable {
+        return detail::invokeMethod<R>(static_cast<Args*>(nullptr),
+                                       std::make_index_sequence<std::tuple_size_v<Args>>{}, f, args);
+    };
+    r_.addMethod(std::move(m));
+    return *this;
+}
+
+template <class C>
+template <class T>
+VxPropertyRegistry::Builder<C>& VxPropertyRegistry::Builder<C>::list(const char* name, std::vector<T> C::*member) {
+    readOnlyList(name, [member](C& c) -> const std::vector<T>& { return c.*member; });
+    VxProperty& p = r_.properties_.back();
+    p.setList = [member](void* self, const std::vector<VxValue>* items) {
+        std::vector<T>& target = static_cast<C*>(self)->*member;
+        if (!items) {
+            target.clear();
+            return;
+        }
+        std::vector<T> converted;
+        converted.reserve(items->size());
+        for (size_t i = 0; i < items->size(); ++i)
+            converted.push_back(detail::MethodArg<T>::from((*items)[i], i));
+        target = std::move(converted);
+    };
+    return *this;
+}
+
+template <class C>
+template <class G>
+VxPropertyRegistry::Builder<C>& VxPropertyRegistry::Builder<C>::readOnlyList(const char* name, G getter) {
+    VxProperty p;
+    p.name = name;
+    p.type = VxPropertyType::LIST;
+    p.getList = [getter](void* self) {
+        std::vector<VxValue> out;
+        const auto& items = std::invoke(getter, *static_cast<C*>(self));
+        out.reserve(items.size());
+        for (const auto& item : items) out.push_back(detail::methodResult(item));
+        return out;
+    };
+    r_.add(std::move(p));
+    return *this;
+}
+
+template <class C>
+template <class G>
+VxPropertyRegistry::Builder<C>& VxPropertyRegistry::Builder<C>::staticReadOnlyList(const char* name, G getter) {
+    VxProperty p;
+    p.name = name;
+    p.type = VxPropertyType::LIST;
+    p.getList = [getter](void*) {
+        std::vector<VxValue> out;
+        const auto& items = getter();
+        out.reserve(items.size());
+        for (const auto& item : items) out.push_back(detail::methodResult(item));
+        return out;
+    };
+    r_.add(std::move(p));
+    return *this;
+}
+
+// Calls a method of an object by name.
+template <class O>
+VxValue vxCall(O& object, std::string_view name, const std::vector<VxValue>& args = {}) {
+    VxPropertyTarget t = VxPropertyTraits<O>::target(&object);
+    return t.registry->call(t.self, name, args);
+}
 
 // Declares the members by name of a class: its registry (built on first use) and the
 // virtual accessors through which a base pointer reaches the most derived class's table.

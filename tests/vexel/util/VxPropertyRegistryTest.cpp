@@ -27,6 +27,14 @@ public:
     }
     Ref<Shape> child;
     Float _hidden = 0;
+    std::vector<Int> marks;
+    std::vector<Ref<Shape>> parts;
+
+    Float grow(Float by, std::optional<Int> times) { return set_width(width_ + by * times.value_or(1)); }
+    Shape& adopt(Shape* c) {
+        child = c;
+        return *this;
+    }
 
 private:
     Float width_ = 0;
@@ -49,7 +57,22 @@ const VxPropertyRegistry& Shape::staticProperties() {
             .prop("width", &Shape::get_width, &Shape::set_width)
             .readOnlyField("setterCalls", &Shape::setterCalls)
             .object<Shape>(
-                "child", [](Shape& s) { return s.child; }, [](Shape& s, Shape* c) { s.child = c; });
+                "child", [](Shape& s) { return s.child; }, [](Shape& s, Shape* c) { s.child = c; })
+            .list("marks", &Shape::marks)
+            .list("parts", &Shape::parts)
+            .readOnlyList("sizes", [](Shape& s) { return std::vector<Float>{s.x, s.get_width()}; })
+            .method("grow", &Shape::grow)
+            .method("adopt", &Shape::adopt)
+            .method("total", [](Shape& s, const std::vector<Int>& extra) {
+                Int t = s.count;
+                for (Int e : extra) t += e;
+                return t;
+            })
+            .staticMethod("make", [](String label) {
+                auto s = makeRef<Shape>();
+                s->label = label;
+                return s;
+            });
         return reg;
     }();
     return r;
@@ -62,6 +85,18 @@ const VxPropertyRegistry& Box::staticProperties() {
         return reg;
     }();
     return r;
+}
+
+VxValue call(Shape& s, const char* name, const std::vector<VxValue>& args = {}) {
+    return s.propertyRegistry().call(s.propertySelf(), name, args);
+}
+String errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "";
 }
 
 Dynamic get(Shape& s, const char* name) { return s.propertyRegistry().get(s.propertySelf(), name); }
@@ -146,4 +181,89 @@ TEST(VxPropertyRegistry, ObjectsAreCheckedByClassAndPathsWalkThem) {
     int dummy = 0;
     EXPECT_THROW(reg.setObject(a->propertySelf(), "child", {&dummy, &other}), Error);
     EXPECT_EQ(a->child, nullptr);
+}
+
+TEST(VxPropertyRegistry, MethodsTakeCheckedArgumentsThroughTheMostDerivedClass) {
+    Box box;  // its Shape part does not start the object
+    EXPECT_DOUBLE_EQ(call(box, "grow", {2.5}).value.get<Float>(), 2.5);
+    EXPECT_DOUBLE_EQ(call(box, "grow", {1, 3}).value.get<Float>(), 5.5);  // an Int passes as a Float
+    EXPECT_DOUBLE_EQ(box.get_width(), 5.5);
+    box.count = 4;
+    EXPECT_EQ(call(box, "total", {Dynamic::array({1, 2})}).value.get<Int>(), 7);
+
+    // Objects go in and come out through their own registry.
+    auto other = makeRef<Box>();
+    VxValue self = call(box, "adopt", {VxPropertyTraits<Box>::target(other.get())});
+    EXPECT_EQ(self.object.self, box.propertySelf());
+    EXPECT_EQ(box.child.get(), static_cast<Shape*>(other.get()));
+    call(box, "adopt", {nullptr});
+    EXPECT_EQ(box.child, nullptr);
+    VxValue made = Shape::staticProperties().call(nullptr, "make", {"new"});
+    ASSERT_TRUE(made.isObject());
+    EXPECT_EQ(made.object.registry->get(made.object.self, "label"), "new");
+    EXPECT_TRUE(Box::staticProperties().hasMethod("grow"));
+
+    // A Ref parameter takes only objects that Refs hold already.
+    Box inner;
+    EXPECT_EQ(errorOf([&] {
+                  box.propertyRegistry().setList(box.propertySelf(), "parts",
+                                                 std::vector<VxValue>{VxPropertyTraits<Box>::target(&inner)});
+              }),
+              "Property \"parts\" of Box takes items that are a shared object, not an object of Box (item 0)");
+
+    const Float width = box.get_width();
+    struct Case {
+        const char* name;
+        std::vector<VxValue> args;
+        const char* message;
+    } refused[] = {
+        {"shrink", {}, "Box has no method \"shrink\""},
+        {"grow", {}, "Method \"grow\" of Box takes 1 to 2 arguments, not 0"},
+        {"grow", {1, 2, 3}, "Method \"grow\" of Box takes 1 to 2 arguments, not 3"},
+        {"grow", {"2"}, "Argument 1 of method \"grow\" of Box takes a Float, not String"},
+        {"grow", {1, 2.5}, "Argument 2 of method \"grow\" of Box takes a 32-bit Int, not Float"},
+        {"grow", {1, Dynamic(1LL << 40)}, "Argument 2 of method \"grow\" of Box takes a 32-bit Int, not Int"},
+        {"total", {Dynamic::array({1, "x"})}, "Argument 1 of method \"total\" of Box takes a 32-bit Int, not array"},
+        {"adopt", {5}, "Argument 1 of method \"adopt\" of Box takes an object of Shape, not Int"},
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(errorOf([&] { call(box, c.name, c.args); }), c.message) << c.name;
+        EXPECT_DOUBLE_EQ(box.get_width(), width) << c.name;
+    }
+}
+
+TEST(VxPropertyRegistry, ListsAreReplacedWholeOrEmptiedNeverFreed) {
+    Box box;
+    const VxPropertyRegistry& r = box.propertyRegistry();
+    void* self = box.propertySelf();
+    r.setList(self, "marks", std::vector<VxValue>{1, 2, 3});
+    EXPECT_EQ(box.marks, (std::vector<Int>{1, 2, 3}));
+    auto part = makeRef<Box>();
+    r.setList(self, "parts", std::vector<VxValue>{VxPropertyTraits<Box>::target(part.get()), nullptr});
+    ASSERT_EQ(box.parts.size(), 2u);
+    EXPECT_EQ(box.parts[0].get(), static_cast<Shape*>(part.get()));
+    std::vector<VxValue> read = r.getList(self, "parts");
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].object.self, part->propertySelf());
+    EXPECT_TRUE(read[1].isNull());
+
+    // One wrong item refuses the whole write.
+    EXPECT_EQ(errorOf([&] { r.setList(self, "marks", std::vector<VxValue>{4, "five"}); }),
+              "Property \"marks\" of Box takes items that are a 32-bit Int, not String (item 1)");
+    EXPECT_EQ(box.marks, (std::vector<Int>{1, 2, 3}));
+    EXPECT_EQ(errorOf([&] { r.setList(self, "parts", std::vector<VxValue>{7}); }),
+              "Property \"parts\" of Box takes items that are an object of Shape, not Int (item 0)");
+    EXPECT_EQ(box.parts.size(), 2u);
+
+    // Null empties the container in place.
+    const std::vector<Int>* container = &box.marks;
+    r.setList(self, "marks", std::nullopt);
+    EXPECT_TRUE(box.marks.empty());
+    EXPECT_EQ(&box.marks, container);
+
+    EXPECT_EQ(r.getList(self, "sizes").size(), 2u);
+    EXPECT_EQ(errorOf([&] { r.setList(self, "sizes", std::nullopt); }), "Property \"sizes\" of Box is read-only");
+    EXPECT_EQ(errorOf([&] { r.get(self, "marks"); }),
+              "Property \"marks\" of Box holds a list; read it with getList");
+    EXPECT_EQ(errorOf([&] { r.getList(self, "x"); }), "Property \"x\" of Box holds a Float, not a list");
 }

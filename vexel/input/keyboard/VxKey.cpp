@@ -115,4 +115,19 @@ String VxKey::toString(Int code) {
     return String();
 }
 
+const VxPropertyRegistry& VxKey::classStatics() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.input.keyboard.VxKey statics");
+        VxPropertyRegistry::Builder<VxKey>(reg)
+            .staticMethod("fromString", [](std::optional<String> name) { return fromString(name.value_or("")); })
+            .staticMethod("toString", [](Int code) -> std::optional<String> {
+                String name = toString(code);
+                if (name.empty()) return std::nullopt;
+                return name;
+            });
+        return reg;
+    }();
+    return r;
+}
+
 }  // namespace vexel

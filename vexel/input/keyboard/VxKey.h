@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vexel/VxTypes.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
@@ -113,6 +114,9 @@ struct VxKey {
     static Int fromString(std::string_view name);
     // The name of a code; empty for a code that is not a key (NONE included).
     static String toString(Int code);
+    // fromString and toString by name (the registry takes a null object); toString answers
+    // null for a code that is not a key.
+    static const VxPropertyRegistry& classStatics();
 };
 
 }  // namespace vexel

@@ -50,8 +50,35 @@ void VxKeyboard::playback(const std::vector<CodeValuePair>* recorded) {
 }
 
 const VxPropertyRegistry& VxKeyboard::staticProperties() {
-    static const VxPropertyRegistry r(vxClassName, &VxKeyManager::staticProperties(),
-                                      &vxToParent<VxKeyboard, VxKeyManager>);
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg(vxClassName, &VxKeyManager::staticProperties(),
+                               &vxToParent<VxKeyboard, VxKeyManager>);
+        // A record by name is an array of {"code", "value"} records, or null.
+        VxPropertyRegistry::Builder<VxKeyboard>(reg)
+            .method("record",
+                    [](VxKeyboard& k) -> Dynamic {
+                        std::optional<std::vector<CodeValuePair>> pairs = k.record();
+                        if (!pairs) return nullptr;
+                        Dynamic out = Dynamic::array();
+                        for (const CodeValuePair& p : *pairs) out.push_back({{"code", p.code}, {"value", p.value}});
+                        return out;
+                    })
+            .method("playback", [](VxKeyboard& k, const Dynamic& record) {
+                if (!record.is_array()) {
+                    if (!record.is_null()) throw Error("VxKeyboard.playback takes an array of {code, value} records");
+                    return;
+                }
+                std::vector<CodeValuePair> pairs;
+                for (const Dynamic& p : record) {
+                    if (!p.is_object() || !p.contains("code") || !p.contains("value") ||
+                        !detail::dynamicFitsInt(p["code"]) || !detail::dynamicFitsInt(p["value"]))
+                        throw Error("VxKeyboard.playback takes an array of {code, value} records");
+                    pairs.emplace_back(p["code"].get<Int>(), p["value"].get<Int>());
+                }
+                k.playback(&pairs);
+            });
+        return reg;
+    }();
     return r;
 }
 

@@ -32,4 +32,29 @@ void ObjectMouseData::destroy() {
     mouseButtons.clear();
 }
 
+// The callbacks are functions, which are set by code, not by name.
+const VxPropertyRegistry& ObjectMouseData::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg(vxClassName);
+        VxPropertyRegistry::Builder<ObjectMouseData>(reg)
+            .object<VxObject>(
+                "object", [](ObjectMouseData& d) { return d.object.get(); },
+                [](ObjectMouseData& d, VxObject* o) {
+                    // Only an object that Refs hold may gain another owner.
+                    if (o && o->refCount() == 0)
+                        throw Error("Property \"object\" of " + String(vxClassName) + " takes a shared object");
+                    d.object = o;
+                    d.sprite = dynamic_cast<VxSprite*>(o);
+                })
+            .field("mouseChildren", &ObjectMouseData::mouseChildren)
+            .field("mouseEnabled", &ObjectMouseData::mouseEnabled)
+            .field("pixelPerfect", &ObjectMouseData::pixelPerfect)
+            .object<VxSprite>("sprite", [](ObjectMouseData& d) { return d.sprite.get(); })
+            .list("mouseButtons", &ObjectMouseData::mouseButtons)
+            .method("destroy", &ObjectMouseData::destroy);
+        return reg;
+    }();
+    return r;
+}
+
 }  // namespace vexel

@@ -17,6 +17,7 @@ namespace vexel {
 // so one removed meanwhile is only emptied (no object, no callbacks) and skipped.
 class ObjectMouseData : public RefCounted, public IVxDestroyable {
     VX_CLASS_NAME(ObjectMouseData, "vexel.input.mouse._VxMouseEventManager.ObjectMouseData");
+    VX_PROPERTIES_ROOT(ObjectMouseData)
 
 public:
     using Function = std::function<void(VxObject*)>;

@@ -6,6 +6,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/input/mouse/GraphicCursor.h"
@@ -283,7 +284,56 @@ const VxPropertyRegistry& VxMouse::staticProperties() {
             .readOnly("pressedMiddle", &VxMouse::get_pressedMiddle)
             .readOnly("justPressedMiddle", &VxMouse::get_justPressedMiddle)
             .readOnly("justReleasedMiddle", &VxMouse::get_justReleasedMiddle)
-            .readOnly("justPressedTimeInTicksMiddle", &VxMouse::get_justPressedTimeInTicksMiddle);
+            .readOnly("justPressedTimeInTicksMiddle", &VxMouse::get_justPressedTimeInTicksMiddle)
+            // By name a cursor image is an asset id (null for the default image).
+            .method("load",
+                    [](VxMouse& m, std::optional<String> assetId, std::optional<Float> scale,
+                       std::optional<Int> xOffset, std::optional<Int> yOffset) {
+                        m.load(assetId ? Graphic(*assetId) : Graphic(), scale.value_or(1), xOffset.value_or(0),
+                               yOffset.value_or(0));
+                    })
+            .method("unload", &VxMouse::unload)
+            .method("reset", &VxMouse::reset)
+            .method("update", &VxMouse::update)
+            .method("destroy", &VxMouse::destroy)
+            .method("onFocus", &VxMouse::onFocus)
+            .method("onFocusLost", &VxMouse::onFocusLost)
+            .method("onGameStart", &VxMouse::onGameStart)
+            .method("showCursor", &VxMouse::showCursor)
+            .method("hideCursor", &VxMouse::hideCursor)
+            .method("showSystemCursor", &VxMouse::showSystemCursor)
+            .method("hideSystemCursor", &VxMouse::hideSystemCursor)
+            .method("set_visible", &VxMouse::set_visible)
+            .method("set_useSystemCursor", &VxMouse::set_useSystemCursor)
+            // A mouse record by name is {"x", "y", "button", "wheel"}, or null.
+            .method("record",
+                    [](VxMouse& m) -> Dynamic {
+                        std::optional<MouseRecord> r = m.record();
+                        if (!r) return nullptr;
+                        return {{"x", r->x}, {"y", r->y}, {"button", r->button}, {"wheel", r->wheel}};
+                    })
+            .method("playback", [](VxMouse& m, const Dynamic& record) {
+                auto field = [&record](const char* key) {
+                    if (!record.is_object() || !record.contains(key) || !detail::dynamicFitsInt(record[key]))
+                        throw Error("VxMouse.playback takes a record of the Ints x, y, button and wheel");
+                    return record[key].get<Int>();
+                };
+                m.playback(MouseRecord(field("x"), field("y"), field("button"), field("wheel")));
+            });
+        VxPropertyRegistry::Builder<VxMouse> getters(reg);
+        getters.method("get_justMoved", &VxMouse::get_justMoved)
+            .method("get_pressed", &VxMouse::get_pressed)
+            .method("get_justPressed", &VxMouse::get_justPressed)
+            .method("get_justReleased", &VxMouse::get_justReleased)
+            .method("get_justPressedTimeInTicks", &VxMouse::get_justPressedTimeInTicks)
+            .method("get_pressedRight", &VxMouse::get_pressedRight)
+            .method("get_justPressedRight", &VxMouse::get_justPressedRight)
+            .method("get_justReleasedRight", &VxMouse::get_justReleasedRight)
+            .method("get_justPressedTimeInTicksRight", &VxMouse::get_justPressedTimeInTicksRight)
+            .method("get_pressedMiddle", &VxMouse::get_pressedMiddle)
+            .method("get_justPressedMiddle", &VxMouse::get_justPressedMiddle)
+            .method("get_justReleasedMiddle", &VxMouse::get_justReleasedMiddle)
+            .method("get_justPressedTimeInTicksMiddle", &VxMouse::get_justPressedTimeInTicksMiddle);
         return reg;
     }();
     return r;

@@ -51,7 +51,10 @@ const VxPropertyRegistry& VxMouseButton::staticProperties() {
         VxPropertyRegistry::Builder<VxMouseButton>(reg)
             .object<VxPoint>("justPressedPosition",
                              [](VxMouseButton& b) { return b.justPressedPosition.get(); })
-            .field("justPressedTimeInTicks", &VxMouseButton::justPressedTimeInTicks);
+            .field("justPressedTimeInTicks", &VxMouseButton::justPressedTimeInTicks)
+            .method("update", &VxMouseButton::update)
+            .method("destroy", &VxMouseButton::destroy)
+            .staticMethod("getByID", &VxMouseButton::getByID);
         return reg;
     }();
     return r;

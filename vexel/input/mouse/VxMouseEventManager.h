@@ -59,6 +59,8 @@ public:
     // Appends the registration of every object of the group's tree, in member order.
     static void traverseVxGroup(VxTypedGroupBase* group, List& orderedObjects);
     static Int sortByMouseChildren(const ObjectMouseData& a, const ObjectMouseData& b);
+    // The statics and static operations by name (the registry takes a null object).
+    static const VxPropertyRegistry& classStatics();
 
     // Set on the object's first registration; an object without one is ignored.
     static void setMouseDownCallback(VxObject* object, Callback callback);

@@ -1,5 +1,6 @@
 #include "vexel/input/touch/VxTouch.h"
 
+#include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/input/VxSwipe.h"
@@ -63,7 +64,16 @@ const VxPropertyRegistry& VxTouch::staticProperties() {
             .readOnly("pressed", &VxTouch::get_pressed)
             .readOnly("released", &VxTouch::get_released)
             .readOnly("justPressed", &VxTouch::get_justPressed)
-            .readOnly("justReleased", &VxTouch::get_justReleased);
+            .readOnly("justReleased", &VxTouch::get_justReleased)
+            .method("setXY", &VxTouch::setXY)
+            .method("recycle", &VxTouch::recycle)
+            .method("update", &VxTouch::update)
+            .method("destroy", &VxTouch::destroy)
+            .method("get_touchPointID", &VxTouch::get_touchPointID)
+            .method("get_pressed", &VxTouch::get_pressed)
+            .method("get_released", &VxTouch::get_released)
+            .method("get_justPressed", &VxTouch::get_justPressed)
+            .method("get_justReleased", &VxTouch::get_justReleased);
         return reg;
     }();
     return r;

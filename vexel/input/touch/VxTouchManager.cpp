@@ -137,4 +137,42 @@ void VxTouchManager::handleTouchEnd(platform::TouchEvent& event) {
         if (touch->input) touch->input->release();
 }
 
+// [SECTION] Members by name
+
+const VxPropertyRegistry& VxTouchManager::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg(vxClassName);
+        VxPropertyRegistry::Builder<VxTouchManager>(reg)
+            .list("list", &VxTouchManager::list)
+            .list("_inactiveTouches", &VxTouchManager::_inactiveTouches)
+            .method("add", [](VxTouchManager& m, Ref<VxTouch> touch) { return touch ? m.add(touch) : nullptr; })
+            .method("reset", &VxTouchManager::reset)
+            .method("update", &VxTouchManager::update)
+            .method("getByID", &VxTouchManager::getByID)
+            .method("destroy", &VxTouchManager::destroy)
+            .method("recycle", &VxTouchManager::recycle)
+            .method("onFocus", &VxTouchManager::onFocus)
+            .method("onFocusLost", &VxTouchManager::onFocusLost)
+            .method("getFirst", &VxTouchManager::getFirst)
+            .method("justStarted", [](VxTouchManager& m) { return m.justStarted(); })
+            .method("justReleased", [](VxTouchManager& m) { return m.justReleased(); });
+        return reg;
+    }();
+    return r;
+}
+
+const VxPropertyRegistry& VxTouchManager::classStatics() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.input.touch.VxTouchManager statics");
+        VxProperty p;
+        p.name = "maxTouchPoints";
+        p.type = VxPropertyType::INT;
+        p.get = [](void*) { return Dynamic(maxTouchPoints); };
+        p.set = [](void*, const Dynamic& v) { maxTouchPoints = v.get<Int>(); };
+        reg.add(std::move(p));
+        return reg;
+    }();
+    return r;
+}
+
 }  // namespace vexel

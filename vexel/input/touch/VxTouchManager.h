@@ -6,6 +6,7 @@
 #include "platform/core/Event.h"
 #include "vexel/input/IVxInputManager.h"
 #include "vexel/input/touch/VxTouch.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace platform {
 class Stage;
@@ -18,10 +19,13 @@ namespace vexel {
 // turns touches into mouse events, so on the desktop a finger drives VxG.mouse as well.
 class VxTouchManager : public IVxInputManager {
     VX_CLASS_NAME(VxTouchManager, "vexel.input.touch.VxTouchManager");
+    VX_PROPERTIES_ROOT(VxTouchManager)
 
 public:
     // The most fingers the platform reports at once; 0 until a manager exists.
     static Int maxTouchPoints;
+    // The class's statics by name (the registry takes a null object).
+    static const VxPropertyRegistry& classStatics();
 
     // Listens to VxG.stage.
     VxTouchManager();

@@ -87,9 +87,10 @@ void VarTween::setStartValues() {
         if (!f.property) throw Error("The object does not have the property " + inQuotes(info.field));
         const VxPropertyType kind = f.property->type;
         const Bool isObject = kind == VxPropertyType::OBJECT;
-        const Dynamic value = isObject ? Dynamic() : f.property->get(f.self);
-        // A member that holds null counts as missing, an object member as not numeric.
-        if (isObject ? !f.property->getObject(f.self) : value.is_null())
+        const Bool isValue = !isObject && kind != VxPropertyType::LIST;
+        const Dynamic value = isValue ? f.property->get(f.self) : Dynamic();
+        // A member that holds null counts as missing, an object or a list as not numeric.
+        if (isObject ? !f.property->getObject(f.self) : isValue && value.is_null())
             throw Error("The object does not have the property " + inQuotes(info.field));
         if ((kind != VxPropertyType::FLOAT && kind != VxPropertyType::INT) ||
             std::isnan(platform::dynamicToFloat(value)))
