@@ -589,7 +589,7 @@ template <class R, class... A, class F, size_t... I, class... Self>
 VxValue invokeMethod(std::tuple<A...>*, std::index_sequence<I...>, F& f, const std::vector<VxValue>& args,
                      Self&... self) {
     static const VxValue absent;
-    auto at = [&args](size_t i) -> const VxValue& { return i < args.size() ? args[i] : absent; };
+    [[maybe_unused]] auto at = [&args](size_t i) -> const VxValue& { return i < args.size() ? args[i] : absent; };
     std::tuple<typename MethodArg<std::remove_cvref_t<A>>::Stored...> converted{
         MethodArg<std::remove_cvref_t<A>>::from(at(I), I)...};
     if constexpr (std::is_void_v<R>) {
