@@ -181,12 +181,16 @@ const VxPropertyRegistry& VxKeyManager::staticProperties() {
             .method("onFocus", &VxKeyManager::onFocus)
             .method("onFocusLost", &VxKeyManager::onFocusLost)
             .method("getIsDown", &VxKeyManager::getIsDown)
-            .method("anyPressed",
-                    [](VxKeyManager& m, const std::vector<Int>& keys) { return m.anyPressed(std::span(keys)); })
+            .method("anyPressed", [](VxKeyManager& m,
+                                     const std::vector<Int>& keys) { return m.anyPressed(std::span(keys)); })
             .method("anyJustPressed",
-                    [](VxKeyManager& m, const std::vector<Int>& keys) { return m.anyJustPressed(std::span(keys)); })
+                    [](VxKeyManager& m, const std::vector<Int>& keys) {
+                        return m.anyJustPressed(std::span(keys));
+                    })
             .method("anyJustReleased",
-                    [](VxKeyManager& m, const std::vector<Int>& keys) { return m.anyJustReleased(std::span(keys)); })
+                    [](VxKeyManager& m, const std::vector<Int>& keys) {
+                        return m.anyJustReleased(std::span(keys));
+                    })
             .method("checkKeyArrayState",
                     [](VxKeyManager& m, const std::vector<Int>& keys, Int state) {
                         return m.checkKeyArrayState(std::span(keys), state);

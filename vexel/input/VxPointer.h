@@ -69,18 +69,20 @@ public:
                 "_globalScreenY", [](C& c) { return c._globalScreenY; },
                 [](C& c, Int v) { c._globalScreenY = v; })
             .method("getPosition", [](C& c, Ref<VxPoint> result) { return c.getPosition(std::move(result)); })
-            .method("getScreenPosition", [](C& c, VxCamera* camera, Ref<VxPoint> result) {
-                return c.getScreenPosition(camera, std::move(result));
-            })
-            .method("getWorldPosition", [](C& c, VxCamera* camera, Ref<VxPoint> result) {
-                return c.getWorldPosition(camera, std::move(result));
-            })
-            .method("getPositionInCameraView", [](C& c, VxCamera* camera, Ref<VxPoint> result) {
-                return c.getPositionInCameraView(camera, std::move(result));
-            })
-            .method("overlaps", [](C& c, VxBasic& objectOrGroup, VxCamera* camera) {
-                return c.overlaps(&objectOrGroup, camera);
-            })
+            .method("getScreenPosition",
+                    [](C& c, VxCamera* camera, Ref<VxPoint> result) {
+                        return c.getScreenPosition(camera, std::move(result));
+                    })
+            .method("getWorldPosition",
+                    [](C& c, VxCamera* camera, Ref<VxPoint> result) {
+                        return c.getWorldPosition(camera, std::move(result));
+                    })
+            .method("getPositionInCameraView",
+                    [](C& c, VxCamera* camera, Ref<VxPoint> result) {
+                        return c.getPositionInCameraView(camera, std::move(result));
+                    })
+            .method("overlaps", [](C& c, VxBasic& objectOrGroup,
+                                   VxCamera* camera) { return c.overlaps(&objectOrGroup, camera); })
             .method("updatePositions", [](C& c) { c.updatePositions(); })
             .method("setGlobalScreenPositionUnsafe",
                     [](C& c, Float newX, Float newY) { c.setGlobalScreenPositionUnsafe(newX, newY); })

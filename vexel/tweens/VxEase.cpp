@@ -227,6 +227,19 @@ const VxPropertyRegistry& VxEase::classStatics() {
         constant("B6", &B6);
         constant("ELASTIC_AMPLITUDE", &ELASTIC_AMPLITUDE);
         constant("ELASTIC_PERIOD", &ELASTIC_PERIOD);
+        // Each function by name; a null argument counts as 0.
+        for (const auto& [name, ease] : functions()) {
+            VxMethod m;
+            m.name = String(name);
+            m.minArgs = 0;
+            m.maxArgs = 1;
+            m.call = [f = ease](void*, const std::vector<VxValue>& args) {
+                if (!args.empty() && (args[0].isObject() || args[0].isList))
+                    throw VxArgMismatch{0, "a Float"};
+                return VxValue(call(f, args.empty() ? Dynamic() : args[0].value));
+            };
+            reg.addMethod(std::move(m));
+        }
         return reg;
     }();
     return r;

@@ -351,6 +351,16 @@ const VxPropertyRegistry& VxTween::classStatics() {
                                  : VxPropertyTarget{};
         };
         reg.add(std::move(manager));
+        // The static factories and cancel or complete by object: the global manager's.
+        for (const char* name :
+             {"tween", "num", "angle", "color", "linearMotion", "quadMotion", "cubicMotion", "circularMotion",
+              "linearPath", "quadPath", "cancelTweensOf", "completeTweensOf"}) {
+            VxMethod m = *VxTweenManager::staticProperties().findMethod(nullptr, name).method;
+            m.call = [call = m.call](void*, const std::vector<VxValue>& args) {
+                return call(global().propertySelf(), args);
+            };
+            reg.addMethod(std::move(m));
+        }
         return reg;
     }();
     return r;
@@ -370,7 +380,42 @@ const VxPropertyRegistry& VxTween::staticProperties() {
             .field("backward", &VxTween::backward)
             .field("executions", &VxTween::executions)
             .prop("startDelay", &VxTween::startDelay, &VxTween::set_startDelay)
-            .prop("loopDelay", &VxTween::loopDelay, &VxTween::set_loopDelay);
+            .prop("loopDelay", &VxTween::loopDelay, &VxTween::set_loopDelay)
+            .field("_secondsSinceStart", &VxTween::_secondsSinceStart)
+            .field("_delayToUse", &VxTween::_delayToUse)
+            .field("_running", &VxTween::_running)
+            .field("_waitingForRestart", &VxTween::_waitingForRestart)
+            .object<VxTween>("_nextTweenInChain", [](VxTween& t) { return t._nextTweenInChain.get(); })
+            .readOnlyList(
+                "_chainedTweens", [](VxTween & t) -> const auto& { return t._chainedTweens; })
+            .method("set_active", &VxTween::set_active)
+            .method("set_type", &VxTween::set_type)
+            .method("set_startDelay", &VxTween::set_startDelay)
+            .method("set_loopDelay", &VxTween::set_loopDelay)
+            .method("get_percent", &VxTween::get_percent)
+            .method("set_percent", &VxTween::set_percent)
+            .method("setDelays", &VxTween::setDelays)
+            .method("start", &VxTween::start)
+            .method("update", &VxTween::update)
+            .method("finish", &VxTween::finish)
+            .method("restart", &VxTween::restart)
+            .method("onEnd", &VxTween::onEnd)
+            .method("setVarsOnEnd", &VxTween::setVarsOnEnd)
+            .method("cancel", &VxTween::cancel)
+            .method("cancelChain", &VxTween::cancelChain)
+            .method("then", &VxTween::then)
+            .method("addChainedTween", &VxTween::addChainedTween)
+            .method("wait", &VxTween::wait)
+            .method("processTweenChain", &VxTween::processTweenChain)
+            .method("doNextTween",
+                    [](VxTween& t, Ref<VxTween> next) {
+                        if (next) t.doNextTween(next);
+                    })
+            .method("isTweenOf",
+                    [](VxTween& t, const VxValue& object, std::optional<String> field) {
+                        return t.isTweenOf(object.object.self, field ? &*field : nullptr);
+                    })
+            .method("destroy", &VxTween::destroy);
         return reg;
     }();
     return r;

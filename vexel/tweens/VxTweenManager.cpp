@@ -1,9 +1,11 @@
 #include "vexel/tweens/VxTweenManager.h"
+#include "vexel/util/VxValueProperties.h"
 
 #include <string_view>
 
 #include "vexel/VxG.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
+#include "vexel/tweens/VxEase.h"
 #include "vexel/tweens/misc/AngleTween.h"
 #include "vexel/tweens/misc/ColorTween.h"
 #include "vexel/tweens/misc/NumTween.h"
@@ -297,9 +299,147 @@ void VxTweenManager::destroy() {
     _listening = false;
 }
 
+// [SECTION] Members by name
+
+namespace {
+
+// The options of a tween made by name: a record of "type", "startDelay", "loopDelay" and
+// "ease" (the name of an easing function). Callbacks are functions, given by code only.
+struct NamedOptions {
+    VxTweenOptions options;
+    bool given = false;
+    VxTweenOptions* get() { return given ? &options : nullptr; }
+};
+
+NamedOptions optionsOf(const std::optional<Dynamic>& record) {
+    NamedOptions o;
+    if (!record || record->is_null()) return o;
+    if (!record->is_object())
+        throw Error("Tween options by name are a record, not " + platform::dynamicToString(*record));
+    o.given = true;
+    for (const auto& [key, value] : record->items()) {
+        if (key == "type") {
+            if (!detail::dynamicFitsInt(value)) throw Error("The tween option \"type\" takes an Int");
+            o.options.type = value.get<Int>();
+        } else if (key == "startDelay" || key == "loopDelay") {
+            if (!value.is_number()) throw Error("The tween option \"" + key + "\" takes a Float");
+            (key == "startDelay" ? o.options.startDelay : o.options.loopDelay) =
+                platform::dynamicToFloat(value);
+        } else if (key == "ease") {
+            VxEaseFunction ease = value.is_string() ? VxEase::byName(value.get<String>()) : nullptr;
+            if (!ease)
+                throw Error("The tween option \"ease\" takes the name of an easing function, not " +
+                            platform::dynamicToString(value));
+            o.options.ease = ease;
+        } else {
+            throw Error("Tween options by name have no \"" + key + "\"");
+        }
+    }
+    return o;
+}
+
+VxTweenTarget targetOf(const VxValue& object) { return VxTweenTarget::of(object.object); }
+
+std::vector<String> pathsOf(const std::optional<std::vector<String>>& paths) {
+    return paths ? *paths : std::vector<String>{};
+}
+
+using Opt = std::optional<Dynamic>;
+using OptF = std::optional<Float>;
+using OptB = std::optional<Bool>;
+
+}  // namespace
+
 const VxPropertyRegistry& VxTweenManager::staticProperties() {
-    static const VxPropertyRegistry r("vexel.tweens.VxTweenManager", &VxBasic::staticProperties(),
-                                      &vxToParent<VxTweenManager, VxBasic>);
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.tweens.VxTweenManager", &VxBasic::staticProperties(),
+                               &vxToParent<VxTweenManager, VxBasic>);
+        using M = VxTweenManager;
+        VxPropertyRegistry::Builder<M>(reg)
+            .readOnlyList(
+                "_tweens", [](M & m) -> const auto& { return m._tweens; })
+            .method("tween",
+                    [](M& m, const VxValue& object, const Dynamic& values, OptF duration, Opt options) {
+                        NamedOptions o = optionsOf(options);
+                        return m.tween(targetOf(object), values, duration.value_or(1), o.get());
+                    })
+            .method("num",
+                    [](M& m, Float from, Float to, OptF duration, Opt options) {
+                        NamedOptions o = optionsOf(options);
+                        return m.num(from, to, duration.value_or(1), o.get());
+                    })
+            .method("angle",
+                    [](M& m, Ref<VxSprite> sprite, Float from, Float to, OptF duration, Opt options) {
+                        NamedOptions o = optionsOf(options);
+                        return m.angle(sprite, from, to, duration.value_or(1), o.get());
+                    })
+            .method("color",
+                    [](M& m, Ref<VxSprite> sprite, OptF duration, std::optional<Int> from,
+                       std::optional<Int> to, Opt options) {
+                        NamedOptions o = optionsOf(options);
+                        return m.color(sprite, duration.value_or(1), VxColor(from.value_or(0)),
+                                       VxColor(to.value_or(0)), o.get());
+                    })
+            .method("linearMotion",
+                    [](M& m, Ref<VxObject> object, Float fromX, Float fromY, Float toX, Float toY,
+                       OptF duration, OptB useDuration, Opt options) {
+                        NamedOptions o = optionsOf(options);
+                        return m.linearMotion(object, fromX, fromY, toX, toY, duration.value_or(1),
+                                              useDuration.value_or(true), o.get());
+                    })
+            .method("quadMotion",
+                    [](M& m, Ref<VxObject> object, Float fromX, Float fromY, Float controlX, Float controlY,
+                       Float toX, Float toY, OptF duration, OptB useDuration, Opt options) {
+                        NamedOptions o = optionsOf(options);
+                        return m.quadMotion(object, fromX, fromY, controlX, controlY, toX, toY,
+                                            duration.value_or(1), useDuration.value_or(true), o.get());
+                    })
+            .method("cubicMotion",
+                    [](M& m, Ref<VxObject> object, Float fromX, Float fromY, Float aX, Float aY, Float bX,
+                       Float bY, Float toX, Float toY, OptF duration, Opt options) {
+                        NamedOptions o = optionsOf(options);
+                        return m.cubicMotion(object, fromX, fromY, aX, aY, bX, bY, toX, toY,
+                                             duration.value_or(1), o.get());
+                    })
+            .method("circularMotion",
+                    [](M& m, Ref<VxObject> object, Float centerX, Float centerY, Float radius, Float angle,
+                       Bool clockwise, OptF duration, OptB useDuration, Opt options) {
+                        NamedOptions o = optionsOf(options);
+                        return m.circularMotion(object, centerX, centerY, radius, angle, clockwise,
+                                                duration.value_or(1), useDuration.value_or(true), o.get());
+                    })
+            .method("linearPath",
+                    [](M& m, Ref<VxObject> object, std::optional<std::vector<Ref<VxPoint>>> points,
+                       OptF duration, OptB useDuration, Opt options) {
+                        NamedOptions o = optionsOf(options);
+                        return m.linearPath(object, points ? *points : std::vector<Ref<VxPoint>>{},
+                                            duration.value_or(1), useDuration.value_or(true), o.get());
+                    })
+            .method("quadPath",
+                    [](M& m, Ref<VxObject> object, std::optional<std::vector<Ref<VxPoint>>> points,
+                       OptF duration, OptB useDuration, Opt options) {
+                        NamedOptions o = optionsOf(options);
+                        return m.quadPath(object, points ? *points : std::vector<Ref<VxPoint>>{},
+                                          duration.value_or(1), useDuration.value_or(true), o.get());
+                    })
+            .method("cancelTweensOf",
+                    [](M& m, const VxValue& object, std::optional<std::vector<String>> paths) {
+                        m.cancelTweensOf(targetOf(object), pathsOf(paths));
+                    })
+            .method("completeTweensOf",
+                    [](M& m, const VxValue& object, std::optional<std::vector<String>> paths) {
+                        m.completeTweensOf(targetOf(object), pathsOf(paths));
+                    })
+            .method("add",
+                    [](M& m, Ref<VxTween> tween, OptB start) { return m.add(tween, start.value_or(false)); })
+            .method("remove", [](M& m, VxTween* tween,
+                                 OptB destroy) { return m.remove(tween, destroy.value_or(true)); })
+            .method("clear", &M::clear)
+            .method("completeAll", &M::completeAll)
+            .method("update", &M::update)
+            .method("destroy", &M::destroy);
+        return reg;
+    }();
     return r;
 }
 

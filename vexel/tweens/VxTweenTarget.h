@@ -28,6 +28,9 @@ struct VxTweenTarget {
     }
     template <class O>
     VxTweenTarget(const Ref<O>& object) : VxTweenTarget(object.get()) {}
+    // An object reached by name, held when it is one of the shared kinds (engine objects,
+    // tweens, pooled points and rectangles).
+    static VxTweenTarget of(const VxPropertyTarget& target);
 
     explicit operator bool() const { return static_cast<bool>(target); }
     // Who the object is: its address as its own class, the same from any base pointer.

@@ -63,9 +63,9 @@ struct VxValue {
         return v;
     }
     template <class T>
-    requires(std::is_constructible_v<Dynamic, T &&> && !std::is_same_v<std::decay_t<T>, VxPropertyTarget> &&
-             !std::is_same_v<std::decay_t<T>, VxValue>)
-    VxValue(T&& v) : value(std::forward<T>(v)) {}
+    requires(std::is_constructible_v<Dynamic, T&&> && !std::is_same_v<std::decay_t<T>, VxPropertyTarget> &&
+             !std::is_same_v<std::decay_t<T>, VxValue>) VxValue(T&& v)
+        : value(std::forward<T>(v)) {}
 
     bool isObject() const { return static_cast<bool>(object); }
     bool isNull() const { return !isObject() && !isList && value.is_null(); }
@@ -196,7 +196,9 @@ public:
                 std::invoke(setter, *static_cast<C*>(self), fromDynamic<T>(v));
             };
             if constexpr (std::is_same_v<T, Float>)
-                p.setFloat = [setter](void* self, Float v) { std::invoke(setter, *static_cast<C*>(self), v); };
+                p.setFloat = [setter](void* self, Float v) {
+                    std::invoke(setter, *static_cast<C*>(self), v);
+                };
             r_.add(std::move(p));
             return *this;
         }
@@ -448,6 +450,12 @@ struct MethodArg<Float> : ValueArg<Float> {
         return platform::dynamicToFloat(v.value);
     }
 };
+// Anything, as given.
+template <>
+struct MethodArg<VxValue> : ValueArg<VxValue> {
+    static constexpr bool optional = true;
+    static VxValue from(const VxValue& v, size_t) { return v; }
+};
 // Any plain value, unchecked (records, for instance).
 template <>
 struct MethodArg<Dynamic> : ValueArg<Dynamic> {
@@ -589,7 +597,9 @@ template <class R, class... A, class F, size_t... I, class... Self>
 VxValue invokeMethod(std::tuple<A...>*, std::index_sequence<I...>, F& f, const std::vector<VxValue>& args,
                      Self&... self) {
     static const VxValue absent;
-    [[maybe_unused]] auto at = [&args](size_t i) -> const VxValue& { return i < args.size() ? args[i] : absent; };
+    [[maybe_unused]] auto at = [&args](size_t i) -> const VxValue& {
+        return i < args.size() ? args[i] : absent;
+    };
     std::tuple<typename MethodArg<std::remove_cvref_t<A>>::Stored...> converted{
         MethodArg<std::remove_cvref_t<A>>::from(at(I), I)...};
     if constexpr (std::is_void_v<R>) {
@@ -651,7 +661,8 @@ VxPropertyRegistry::Builder<C>& VxPropertyRegistry::Builder<C>::staticMethod(con
 
 template <class C>
 template <class T>
-VxPropertyRegistry::Builder<C>& VxPropertyRegistry::Builder<C>::list(const char* name, std::vector<T> C::*member) {
+VxPropertyRegistry::Builder<C>& VxPropertyRegistry::Builder<C>::list(const char* name,
+                                                                     std::vector<T> C::*member) {
     readOnlyList(name, [member](C& c) -> const std::vector<T>& { return c.*member; });
     VxProperty& p = r_.properties_.back();
     p.setList = [member](void* self, const std::vector<VxValue>* items) {
@@ -688,7 +699,8 @@ VxPropertyRegistry::Builder<C>& VxPropertyRegistry::Builder<C>::readOnlyList(con
 
 template <class C>
 template <class G>
-VxPropertyRegistry::Builder<C>& VxPropertyRegistry::Builder<C>::staticReadOnlyList(const char* name, G getter) {
+VxPropertyRegistry::Builder<C>& VxPropertyRegistry::Builder<C>::staticReadOnlyList(const char* name,
+                                                                                   G getter) {
     VxProperty p;
     p.name = name;
     p.type = VxPropertyType::LIST;

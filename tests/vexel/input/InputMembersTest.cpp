@@ -58,8 +58,9 @@ TEST(InputMembers, InputsAndKeysByName) {
     VxValue a = vxCall(keys, "getKey", {VxKey::A});
     EXPECT_EQ(a.object.self, static_cast<void*>(keys.getKey(VxKey::A)));
     EXPECT_TRUE(vxCall(keys, "getKey", {111}).isNull());
-    EXPECT_EQ(errorOf([&] { vxCall(keys, "anyPressed", {VxKey::A}); }),
-              "Argument 1 of method \"anyPressed\" of vexel.input.keyboard.VxKeyboard takes an array, not Int");
+    EXPECT_EQ(
+        errorOf([&] { vxCall(keys, "anyPressed", {VxKey::A}); }),
+        "Argument 1 of method \"anyPressed\" of vexel.input.keyboard.VxKeyboard takes an array, not Int");
 
     Dynamic record = valueOf(keys, "record");
     ASSERT_TRUE(record.is_array());

@@ -98,3 +98,50 @@ TEST(VxGamepadMembers, Actions) {
     EXPECT_EQ(motion->xMoved.current, VxInputState::JUST_PRESSED);
     m->destroy();
 }
+
+TEST(VxGamepadMembers, MethodsOfPadsAndActions) {
+    GamepadTestEngine t;
+    auto device = t.connect();
+    GamepadTestEngine::set(*device, 6, 1);
+    t.frame();
+    VxGamepadManager& m = t.gamepads();
+    VxValue pad = vxCall(m, "getByID", {0});
+    ASSERT_TRUE(pad.isObject());
+    const VxPropertyRegistry& p = *pad.object.registry;
+    EXPECT_EQ(p.call(pad.object.self, "checkStatus", {VxGamepadInputID::A, VxInputState::JUST_PRESSED}).value,
+              true);
+    EXPECT_EQ(
+        p.call(pad.object.self, "anyPressed", {Dynamic::array({VxGamepadInputID::B, VxGamepadInputID::A})})
+            .value,
+        true);
+    EXPECT_EQ(p.call(pad.object.self, "firstJustPressedID").value, VxGamepadInputID::A);
+    // A raw id from a script cannot grow the button list.
+    EXPECT_TRUE(p.call(pad.object.self, "getButton", {16777234}).isNull());
+    EXPECT_EQ(p.getList(pad.object.self, "buttons").size(), 21u);  // one per control read
+    EXPECT_THROW(p.setList(pad.object.self, "buttons", std::nullopt), Error);
+    EXPECT_EQ(vxCall(m, "anyJustPressed", {VxGamepadInputID::A}).value, true);
+    EXPECT_EQ(vxCall(m, "getModelFromDeviceName", {"Joy-Con (L)"}).value,
+              static_cast<Int>(VxGamepadModel::SWITCH_JOYCON_LEFT));
+    EXPECT_EQ(vxCall(m, "getActiveGamepadIDs").value, Dynamic::array({0}));
+
+    // Actions are bound and checked by name; the adders answer the action for chaining.
+    auto jump = makeRef<VxActionDigital>("jump");
+    VxValue same = vxCall(*jump, "addGamepad", {VxGamepadInputID::A, VxInputState::PRESSED});
+    EXPECT_EQ(same.object.self, jump->propertySelf());
+    EXPECT_EQ(vxCall(*jump, "check").value, true);
+    EXPECT_EQ(jump->propertyRegistry().getList(jump->propertySelf(), "inputs").size(), 1u);
+
+    auto actions = makeRef<VxActionManager>();
+    EXPECT_EQ(vxCall(*actions, "addAction", {VxPropertyTraits<VxActionDigital>::target(jump.get())}).value,
+              true);
+    EXPECT_EQ(vxCall(*actions, "getSetName", {0}).value, "default");
+    VxValue set = vxCall(*actions, "getSetActivatedForDevice", {static_cast<Int>(VxInputDevice::KEYBOARD)});
+    EXPECT_EQ(set.object.self, actions->sets[0]->propertySelf());
+    EXPECT_THROW(vxCall(*actions, "activateSet", {0, 11, 0}), Error);  // no such device
+    vxCall(*actions, "activateSet", {0, static_cast<Int>(VxInputDevice::GAMEPAD), 3});
+    VxPropertyTarget reg = actions->propertyRegistry().getObject(actions->propertySelf(), "register");
+    EXPECT_EQ(reg.registry->getList(reg.self, "gamepadSets").size(), 4u);
+    EXPECT_THROW(reg.registry->setList(reg.self, "gamepadSets", std::nullopt), Error);
+    EXPECT_EQ(reg.registry->call(reg.self, "cheapChecksum", {Dynamic::array({1, 2, 3})}).value, 2566);
+    actions->destroy();
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,9 +8,11 @@
 #include "vexel/VxState.h"
 #include "vexel/VxTestEngine.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
+#include "vexel/tweens/VxEase.h"
 #include "vexel/tweens/VxTweenManager.h"
 #include "vexel/tweens/misc/NumTween.h"
 #include "vexel/tweens/misc/VarTween.h"
+#include "vexel/tweens/motion/LinearPath.h"
 
 using namespace vexel;
 
@@ -216,6 +219,82 @@ TEST_F(ManagerFixture, TheGlobalManagerIsAPluginUpdatedEachStep) {
     VxTween::globalManager->set_active(false);  // pauses every tween it holds
     engine.frame(1000.0 / 120);
     EXPECT_EQ(values.size(), 1u);
+}
+
+String errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST_F(ManagerFixture, TweensMadeAndCancelledByName) {
+    auto sprite = makeRef<VxSprite>();
+    const VxPropertyTarget target = VxPropertyTraits<VxSprite>::target(sprite.get());
+    const VxPropertyRegistry& statics = VxTween::classStatics();
+    // The static factories use the global manager; options come as a record with the easing
+    // function by name.
+    struct Global {
+        Ref<VxTweenManager> old = VxTween::globalManager;
+        Global() { VxTween::globalManager = makeRef<VxTweenManager>(); }
+        ~Global() { VxTween::globalManager = old; }
+    } global;
+    VxValue made =
+        statics.call(nullptr, "tween", {target, Dynamic{{"x", 100}}, 2, Dynamic{{"ease", "quadOut"}}});
+    ASSERT_TRUE(made.isObject());
+    EXPECT_EQ(made.object.registry->className(), "vexel.tweens.misc.VarTween");
+    statics.call(nullptr, "tween", {target, Dynamic{{"scale.x", 3}}, 2, Dynamic{{"ease", "quadOut"}}});
+    statics.call(nullptr, "num", {0, 1, 5});
+    VxTween::globalManager->update(1);
+    EXPECT_DOUBLE_EQ(sprite->x, 75);  // quadOut(0.5)
+    EXPECT_DOUBLE_EQ(sprite->scale->x, 2.5);
+
+    // Cancelling by name with a member path leaves the other member's tween; the number
+    // tween animates no object and stays.
+    EXPECT_EQ(VxTween::globalManager->_tweens.size(), 3u);
+    statics.call(nullptr, "cancelTweensOf", {target, Dynamic::array({"x"})});
+    EXPECT_EQ(VxTween::globalManager->_tweens.size(), 2u);
+    statics.call(nullptr, "cancelTweensOf", {target});
+    EXPECT_EQ(VxTween::globalManager->_tweens.size(), 1u);
+    EXPECT_EQ(errorOf([&] { statics.call(nullptr, "cancelTweensOf", {nullptr}); }),
+              "Cannot cancel tween variables of an object that is null.");
+
+    // Bad options are refused before a tween is made.
+    const size_t listed = VxTween::globalManager->_tweens.size();
+    EXPECT_EQ(errorOf([&] {
+                  statics.call(nullptr, "num", {0, 1, 1, Dynamic{{"ease", "wobble"}}});
+              }),
+              "The tween option \"ease\" takes the name of an easing function, not wobble");
+    EXPECT_EQ(errorOf([&] {
+                  statics.call(nullptr, "num", {0, 1, 1, Dynamic{{"onComplete", 1}}});
+              }),
+              "Tween options by name have no \"onComplete\"");
+    EXPECT_EQ(VxTween::globalManager->_tweens.size(), listed);
+
+    // Chains by name: then, on a manager of its own.
+    const VxPropertyRegistry& own = manager->propertyRegistry();
+    VxValue a = own.call(manager->propertySelf(), "num", {0, 1, 0.5});
+    VxValue b = own.call(manager->propertySelf(), "num", {0, 1, 0.5});
+    a.object.registry->call(a.object.self, "then", {b.object});
+    EXPECT_EQ(list().size(), 1u);
+    manager->update(0.5);
+    manager->update(0.25);
+    EXPECT_EQ(list().size(), 1u);  // b runs now
+    EXPECT_EQ(b.object.registry->get(b.object.self, "active"), true);
+
+    // Paths and easing functions by name.
+    auto path = makeRef<LinearPath>(nullptr, manager.get());
+    EXPECT_EQ(errorOf([&] { vxCall(*path, "getPoint", {5}); }), "No points have been added to the path yet.");
+    vxCall(*path, "addPoint", {0, 0});
+    vxCall(*path, "addPoint", {30, 40});
+    EXPECT_EQ(vxCall(*path, "getPoint", {-1}).isNull(), true);
+    EXPECT_EQ(path->propertyRegistry().getList(path->propertySelf(), "_pointD").size(), 2u);
+    const VxPropertyRegistry& ease = VxEase::classStatics();
+    EXPECT_DOUBLE_EQ(ease.call(nullptr, "quadOut", {0.5}).value.get<Float>(), 0.75);
+    EXPECT_DOUBLE_EQ(ease.call(nullptr, "expoIn", {nullptr}).value.get<Float>(), 0.0009765625);
+    EXPECT_THROW(ease.call(nullptr, "quadOut", {"half"}), Error);
 }
 
 }  // namespace

@@ -351,7 +351,9 @@ TEST_F(TweenFixture, MembersByName) {
     EXPECT_DOUBLE_EQ(t->get_percent(), 0.5);
     EXPECT_DOUBLE_EQ(platform::dynamicToFloat(r.get(t->propertySelf(), "value")), 0);
     EXPECT_THROW(r.set(t->propertySelf(), "type", Dynamic(1.5)), Error);
-    EXPECT_THROW(r.set(t->propertySelf(), "_secondsSinceStart", Dynamic(1.0)), Error);
+    r.set(t->propertySelf(), "_secondsSinceStart", Dynamic(1.5));
+    EXPECT_DOUBLE_EQ(t->get_percent(), 0);  // still within the start delay
+    EXPECT_THROW(r.set(t->propertySelf(), "_running", Dynamic(1)), Error);
     EXPECT_EQ(r.getObject(t->propertySelf(), "manager").self, manager->propertySelf());
 
     const auto& statics = VxTween::classStatics();

@@ -60,14 +60,18 @@ const VxPropertyRegistry& Shape::staticProperties() {
                 "child", [](Shape& s) { return s.child; }, [](Shape& s, Shape* c) { s.child = c; })
             .list("marks", &Shape::marks)
             .list("parts", &Shape::parts)
-            .readOnlyList("sizes", [](Shape& s) { return std::vector<Float>{s.x, s.get_width()}; })
+            .readOnlyList("sizes",
+                          [](Shape& s) {
+                              return std::vector<Float>{s.x, s.get_width()};
+                          })
             .method("grow", &Shape::grow)
             .method("adopt", &Shape::adopt)
-            .method("total", [](Shape& s, const std::vector<Int>& extra) {
-                Int t = s.count;
-                for (Int e : extra) t += e;
-                return t;
-            })
+            .method("total",
+                    [](Shape& s, const std::vector<Int>& extra) {
+                        Int t = s.count;
+                        for (Int e : extra) t += e;
+                        return t;
+                    })
             .staticMethod("make", [](String label) {
                 auto s = makeRef<Shape>();
                 s->label = label;
@@ -205,11 +209,12 @@ TEST(VxPropertyRegistry, MethodsTakeCheckedArgumentsThroughTheMostDerivedClass) 
 
     // A Ref parameter takes only objects that Refs hold already.
     Box inner;
-    EXPECT_EQ(errorOf([&] {
-                  box.propertyRegistry().setList(box.propertySelf(), "parts",
-                                                 std::vector<VxValue>{VxPropertyTraits<Box>::target(&inner)});
-              }),
-              "Property \"parts\" of Box takes items that are a shared object, not an object of Box (item 0)");
+    EXPECT_EQ(
+        errorOf([&] {
+            box.propertyRegistry().setList(box.propertySelf(), "parts",
+                                           std::vector<VxValue>{VxPropertyTraits<Box>::target(&inner)});
+        }),
+        "Property \"parts\" of Box takes items that are a shared object, not an object of Box (item 0)");
 
     const Float width = box.get_width();
     struct Case {
@@ -223,7 +228,9 @@ TEST(VxPropertyRegistry, MethodsTakeCheckedArgumentsThroughTheMostDerivedClass) 
         {"grow", {"2"}, "Argument 1 of method \"grow\" of Box takes a Float, not String"},
         {"grow", {1, 2.5}, "Argument 2 of method \"grow\" of Box takes a 32-bit Int, not Float"},
         {"grow", {1, Dynamic(1LL << 40)}, "Argument 2 of method \"grow\" of Box takes a 32-bit Int, not Int"},
-        {"total", {Dynamic::array({1, "x"})}, "Argument 1 of method \"total\" of Box takes a 32-bit Int, not array"},
+        {"total",
+         {Dynamic::array({1, "x"})},
+         "Argument 1 of method \"total\" of Box takes a 32-bit Int, not array"},
         {"adopt", {5}, "Argument 1 of method \"adopt\" of Box takes an object of Shape, not Int"},
     };
     for (const auto& c : refused) {
@@ -248,7 +255,9 @@ TEST(VxPropertyRegistry, ListsAreReplacedWholeOrEmptiedNeverFreed) {
     EXPECT_TRUE(read[1].isNull());
 
     // One wrong item refuses the whole write.
-    EXPECT_EQ(errorOf([&] { r.setList(self, "marks", std::vector<VxValue>{4, "five"}); }),
+    EXPECT_EQ(errorOf([&] {
+                  r.setList(self, "marks", std::vector<VxValue>{4, "five"});
+              }),
               "Property \"marks\" of Box takes items that are a 32-bit Int, not String (item 1)");
     EXPECT_EQ(box.marks, (std::vector<Int>{1, 2, 3}));
     EXPECT_EQ(errorOf([&] { r.setList(self, "parts", std::vector<VxValue>{7}); }),
@@ -262,7 +271,8 @@ TEST(VxPropertyRegistry, ListsAreReplacedWholeOrEmptiedNeverFreed) {
     EXPECT_EQ(&box.marks, container);
 
     EXPECT_EQ(r.getList(self, "sizes").size(), 2u);
-    EXPECT_EQ(errorOf([&] { r.setList(self, "sizes", std::nullopt); }), "Property \"sizes\" of Box is read-only");
+    EXPECT_EQ(errorOf([&] { r.setList(self, "sizes", std::nullopt); }),
+              "Property \"sizes\" of Box is read-only");
     EXPECT_EQ(errorOf([&] { r.get(self, "marks"); }),
               "Property \"marks\" of Box holds a list; read it with getList");
     EXPECT_EQ(errorOf([&] { r.getList(self, "x"); }), "Property \"x\" of Box holds a Float, not a list");

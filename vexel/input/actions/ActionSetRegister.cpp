@@ -1,5 +1,7 @@
 #include "vexel/input/actions/ActionSetRegister.h"
 
+#include "vexel/input/gamepad/VxOrdinal.h"
+
 #include "vexel/VxG.h"
 #include "vexel/input/actions/VxSteamController.h"
 #include "vexel/input/gamepad/VxGamepadManager.h"
@@ -141,6 +143,12 @@ void ActionSetRegister::clearSetFromArray(Int p, std::vector<Int>& list) {
         if (p == -1 || e == p) e = -1;
 }
 
+namespace {
+VxInputDevice deviceOf(Int v) {
+    return vxOrdinal<VxInputDevice>(v, static_cast<Int>(VxInputDevice::NONE) + 1, "device");
+}
+}  // namespace
+
 const VxPropertyRegistry& ActionSetRegister::staticProperties() {
     static const VxPropertyRegistry r = [] {
         VxPropertyRegistry reg("vexel.input.actions._VxActionManager.ActionSetRegister");
@@ -148,7 +156,38 @@ const VxPropertyRegistry& ActionSetRegister::staticProperties() {
             .field("mouseSet", &ActionSetRegister::mouseSet)
             .field("keyboardSet", &ActionSetRegister::keyboardSet)
             .field("gamepadAllSet", &ActionSetRegister::gamepadAllSet)
-            .field("steamControllerAllSet", &ActionSetRegister::steamControllerAllSet);
+            .field("steamControllerAllSet", &ActionSetRegister::steamControllerAllSet)
+            // The per-device lists are read-only: their writes go through setActivate, which
+            // keeps them inside their bound.
+            .readOnlyList(
+                "gamepadSets", [](ActionSetRegister & r) -> const auto& { return r.gamepadSets; })
+            .readOnlyList(
+                "steamControllerSets",
+                [](ActionSetRegister & r) -> const auto& { return r.steamControllerSets; })
+            .method("destroy", &ActionSetRegister::destroy)
+            .method("activate",
+                    [](ActionSetRegister& r, Int p, Int device, std::optional<Int> deviceID) {
+                        r.activate(p, deviceOf(device), deviceID.value_or(VxInputDeviceID::FIRST_ACTIVE));
+                    })
+            .method("setActivate",
+                    [](ActionSetRegister& r, Int p, Int device, std::optional<Int> deviceID,
+                       std::optional<Bool> activate) {
+                        r.setActivate(p, deviceOf(device), deviceID.value_or(VxInputDeviceID::FIRST_ACTIVE),
+                                      activate.value_or(true));
+                    })
+            .method("markActiveSets", &ActionSetRegister::markActiveSets)
+            .method("update", &ActionSetRegister::update)
+            .method("updateSteam", &ActionSetRegister::updateSteam)
+            .method("updateSteamOrigins", &ActionSetRegister::updateSteamOrigins)
+            .method("updateSteamInputs", &ActionSetRegister::updateSteamInputs)
+            .method("syncDevice",
+                    [](ActionSetRegister& r, Int device, const std::vector<Ref<VxActionSet>>& sets) {
+                        r.syncDevice(deviceOf(device), sets);
+                    })
+            .method("changeSteamControllerActionSet", &ActionSetRegister::changeSteamControllerActionSet)
+            .method("cheapChecksum", [](ActionSetRegister&, std::optional<std::vector<Int>> list) {
+                return list ? ActionSetRegister::cheapChecksum(*list) : 0;
+            });
         return reg;
     }();
     return r;

@@ -80,7 +80,23 @@ const VxPropertyRegistry& VxAction::staticProperties() {
             .field("_y", &VxAction::_y)
             .field("_timestamp", &VxAction::_timestamp)
             .field("_checked", &VxAction::_checked)
-            .field("steamOriginsChanged", &VxAction::steamOriginsChanged);
+            .field("steamOriginsChanged", &VxAction::steamOriginsChanged)
+            .list("inputs", &VxAction::inputs)
+            .method("check", &VxAction::check)
+            .method("update", &VxAction::update)
+            .method("destroy", &VxAction::destroy)
+            .method("addGenericInput", &VxAction::addGenericInput)
+            .method("checkExists", [](VxAction& a, VxActionInput* input) { return a.checkExists(input); })
+            .method("remove", [](VxAction& a, Ref<VxActionInput> input,
+                                 std::optional<Bool> destroy) { a.remove(input, destroy.value_or(false)); })
+            .method("removeAll",
+                    [](VxAction& a, std::optional<Bool> destroy) { a.removeAll(destroy.value_or(true)); })
+            .method("match", &VxAction::match)
+            .method("toString", &VxAction::toString)
+            .method("getFirstSteamOrigin", &VxAction::getFirstSteamOrigin)
+            .method("getSteamOrigins", [](VxAction&, std::optional<std::vector<Int>> list) {
+                return list.value_or(std::vector<Int>{});
+            });
         return reg;
     }();
     return r;

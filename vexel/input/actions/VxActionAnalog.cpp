@@ -59,7 +59,40 @@ const VxPropertyRegistry& VxActionAnalog::staticProperties() {
                                &vxToParent<VxActionAnalog, VxAction>);
         VxPropertyRegistry::Builder<VxActionAnalog>(reg)
             .readOnly("x", &VxActionAnalog::get_x)
-            .readOnly("y", &VxActionAnalog::get_y);
+            .readOnly("y", &VxActionAnalog::get_y)
+            .method("get_x", &VxActionAnalog::get_x)
+            .method("get_y", &VxActionAnalog::get_y)
+            .method("add",
+                    [](VxActionAnalog& a, Ref<VxActionInputAnalog> input) -> VxActionAnalog& {
+                        return a.add(input);
+                    })
+            .method("addGamepad",
+                    [](VxActionAnalog& a, Int inputID, Int trigger, std::optional<Int> axis,
+                       std::optional<Int> gamepadID) -> VxActionAnalog& {
+                        return a.addGamepad(inputID, trigger, axis.value_or(AnalogAxisMode::ANY_AXIS),
+                                            gamepadID.value_or(VxInputDeviceID::FIRST_ACTIVE));
+                    })
+            .method("addMouseMotion",
+                    [](VxActionAnalog& a, Int trigger, std::optional<Int> axis,
+                       std::optional<Int> pixelsPerUnit, std::optional<Float> deadZone,
+                       std::optional<Bool> invertY, std::optional<Bool> invertX) -> VxActionAnalog& {
+                        return a.addMouseMotion(trigger, axis.value_or(AnalogAxisMode::ANY_AXIS),
+                                                pixelsPerUnit.value_or(10), deadZone.value_or(0.1),
+                                                invertY.value_or(false), invertX.value_or(false));
+                    })
+            .method("addMouseClickAndDragMotion",
+                    [](VxActionAnalog& a, Int buttonID, Int trigger, std::optional<Int> axis,
+                       std::optional<Int> pixelsPerUnit, std::optional<Float> deadZone,
+                       std::optional<Bool> invertY, std::optional<Bool> invertX) -> VxActionAnalog& {
+                        return a.addMouseClickAndDragMotion(
+                            buttonID, trigger, axis.value_or(AnalogAxisMode::ANY_AXIS),
+                            pixelsPerUnit.value_or(10), deadZone.value_or(0.1), invertY.value_or(false),
+                            invertX.value_or(false));
+                    })
+            .method("addMousePosition",
+                    [](VxActionAnalog& a, Int trigger, std::optional<Int> axis) -> VxActionAnalog& {
+                        return a.addMousePosition(trigger, axis.value_or(AnalogAxisMode::ANY_AXIS));
+                    });
         return reg;
     }();
     return r;

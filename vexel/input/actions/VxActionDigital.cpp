@@ -38,8 +38,28 @@ VxActionDigital& VxActionDigital::addMouseWheel(Bool positive, Int trigger) {
 }
 
 const VxPropertyRegistry& VxActionDigital::staticProperties() {
-    static const VxPropertyRegistry r("vexel.input.actions.VxActionDigital", &VxAction::staticProperties(),
-                                      &vxToParent<VxActionDigital, VxAction>);
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.input.actions.VxActionDigital", &VxAction::staticProperties(),
+                               &vxToParent<VxActionDigital, VxAction>);
+        using A = VxActionDigital;
+        VxPropertyRegistry::Builder<A>(reg)
+            .method("add",
+                    [](A& a, Ref<VxActionInput> input) -> A& {
+                        if (input && input->type == VxInputType::DIGITAL) a.addGenericInput(input);
+                        return a;
+                    })
+            .method("addKey", &A::addKey)
+            .method("addGamepad",
+                    [](A& a, Int inputID, Int trigger, std::optional<Int> gamepadID) -> A& {
+                        return a.addGamepad(inputID, trigger,
+                                            gamepadID.value_or(VxInputDeviceID::FIRST_ACTIVE));
+                    })
+            .method("addMouse", &A::addMouse)
+            .method("addMouseWheel", &A::addMouseWheel)
+            .method("addInput",
+                    [](A& a, Ref<VxInput> input, Int trigger) -> A& { return a.addInput(input, trigger); });
+        return reg;
+    }();
     return r;
 }
 

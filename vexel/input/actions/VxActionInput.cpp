@@ -1,5 +1,6 @@
 #include "vexel/input/actions/VxActionInput.h"
 
+#include "vexel/input/actions/VxAction.h"
 #include "vexel/input/gamepad/VxOrdinal.h"
 
 namespace vexel {
@@ -20,7 +21,13 @@ const VxPropertyRegistry& VxActionInput::staticProperties() {
             .field("deviceID", &VxActionInput::deviceID)
             .field("destroyed", &VxActionInput::destroyed)
             .field("inputID", &VxActionInput::inputID)
-            .field("trigger", &VxActionInput::trigger);
+            .field("trigger", &VxActionInput::trigger)
+            .method("update", &VxActionInput::update)
+            .method("destroy", &VxActionInput::destroy)
+            .method("check", &VxActionInput::check)
+            .method("compareState", [](VxActionInput&, Int trigger, Int state) {
+                return VxActionInput::compareState(trigger, state);
+            });
         return reg;
     }();
     return r;

@@ -17,6 +17,10 @@ namespace {
 // The manager whose handlers the Steam layer holds.
 VxActionManager* steamHookOwner = nullptr;
 
+VxInputDevice deviceOf(Int v) {
+    return vxOrdinal<VxInputDevice>(v, static_cast<Int>(VxInputDevice::NONE) + 1, "device");
+}
+
 String lowerModelName(const VxGamepad& pad) {
     String n = vxGamepadModelName(pad.model);
     for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -296,7 +300,46 @@ const VxPropertyRegistry& VxActionManager::staticProperties() {
                 [](VxActionManager& m) { return static_cast<Int>(m.resetOnStateSwitch); },
                 [](VxActionManager& m, Int v) {
                     m.resetOnStateSwitch = vxOrdinal<ResetPolicy>(v, 3, "resetOnStateSwitch");
-                });
+                })
+            .list("sets", &VxActionManager::sets)
+            .method("activateSet", [](VxActionManager& m, Int p, Int device,
+                                      Int deviceID) { m.activateSet(p, deviceOf(device), deviceID); })
+            .method("addActions", &VxActionManager::addActions)
+            .method("addAction", [](VxActionManager& m, Ref<VxAction> action,
+                                    std::optional<Int> p) { return m.addAction(action, p.value_or(0)); })
+            .method("addSet", &VxActionManager::addSet)
+            .method("deactivateSet",
+                    [](VxActionManager& m, Int p, std::optional<Int> deviceID) {
+                        m.deactivateSet(p, deviceID.value_or(VxInputDeviceID::ALL));
+                    })
+            .method("destroy", &VxActionManager::destroy)
+            .method("getSetIndex", &VxActionManager::getSetIndex)
+            .method("getSetName", &VxActionManager::getSetName)
+            .method("getSet", &VxActionManager::getSet)
+            .method("getSetActivatedForDevice",
+                    [](VxActionManager& m, Int device, std::optional<Int> deviceID) {
+                        return m.getSetActivatedForDevice(deviceOf(device),
+                                                          deviceID.value_or(VxInputDeviceID::ALL));
+                    })
+            .method("initFromJson",
+                    [](VxActionManager& m, const Dynamic& data) { return m.initFromJson(data); })
+            .method("exportToJson", &VxActionManager::exportToJson)
+            .method("removeSet",
+                    [](VxActionManager& m, Ref<VxActionSet> set, std::optional<Bool> destroy) {
+                        return m.removeSet(set, destroy.value_or(true));
+                    })
+            .method("removeAction", &VxActionManager::removeAction)
+            .method("reset", &VxActionManager::reset)
+            .method("get_numSets", &VxActionManager::get_numSets)
+            .method("onChange", &VxActionManager::onChange)
+            .method("onFocus", &VxActionManager::onFocus)
+            .method("onFocusLost", &VxActionManager::onFocusLost)
+            .method("onStateSwitched", &VxActionManager::onStateSwitched)
+            .method("onSteamConnected", &VxActionManager::onSteamConnected)
+            .method("onSteamDisconnected", &VxActionManager::onSteamDisconnected)
+            .method("updateSteamControllers", &VxActionManager::updateSteamControllers)
+            .method("updateSteamOrigins", &VxActionManager::updateSteamOrigins)
+            .method("update", &VxActionManager::update);
         return reg;
     }();
     return r;

@@ -4,6 +4,7 @@
 
 #include "vexel/input/actions/VxActionInputAnalogSteam.h"
 #include "vexel/input/actions/VxActionInputDigitalSteam.h"
+#include "vexel/input/gamepad/VxOrdinal.h"
 
 namespace vexel {
 
@@ -175,7 +176,26 @@ const VxPropertyRegistry& VxActionSet::staticProperties() {
         VxPropertyRegistry reg("vexel.input.actions.VxActionSet");
         VxPropertyRegistry::Builder<VxActionSet>(reg)
             .field("name", &VxActionSet::name)
-            .field("active", &VxActionSet::active);
+            .list("digitalActions", &VxActionSet::digitalActions)
+            .list("analogActions", &VxActionSet::analogActions)
+            .field("active", &VxActionSet::active)
+            .method("add", &VxActionSet::add)
+            .method("remove",
+                    [](VxActionSet& s, Ref<VxAction> action, std::optional<Bool> destroy) {
+                        return s.remove(action, destroy.value_or(true));
+                    })
+            .method("toJson", &VxActionSet::toJson)
+            .method("update", &VxActionSet::update)
+            .method("destroy", &VxActionSet::destroy)
+            .method("attachSteamController",
+                    [](VxActionSet& s, Int handle, std::optional<Bool> attach) {
+                        s.attachSteamController(handle, attach.value_or(true));
+                    })
+            .method("attachSteamControllerSub",
+                    [](VxActionSet& s, Int handle, Bool attach, Int type) {
+                        s.attachSteamControllerSub(handle, attach, vxOrdinal<VxInputType>(type, 2, "type"));
+                    })
+            .staticMethod("fromJson", [](const Dynamic& data) { return VxActionSet::fromJson(data); });
         return reg;
     }();
     return r;

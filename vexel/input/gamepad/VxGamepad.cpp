@@ -17,6 +17,7 @@
 #include "vexel/input/gamepad/mappings/XInputMapping.h"
 #include "vexel/util/LabelValuePair.h"
 #include "vexel/util/VxStringUtil.h"
+#include "vexel/util/VxValueProperties.h"
 
 namespace vexel {
 
@@ -337,7 +338,68 @@ const VxPropertyRegistry& VxGamepad::staticProperties() {
             .object<VxGamepadPointerValueList>("pointer", [](VxGamepad& p) { return &p.pointer; })
             .field("axisActive", &VxGamepad::axisActive)
             .object<VxGamepadManager>("manager", [](VxGamepad& p) { return p.manager.get(); })
-            .field("_deadZone", &VxGamepad::_deadZone);
+            .field("_deadZone", &VxGamepad::_deadZone)
+            // Queries never create buttons; the list itself is the pad's and stays read-only.
+            .readOnlyList(
+                "buttons", [](VxGamepad & p) -> const auto& { return p.buttons; })
+            .list("axis", &VxGamepad::axis)
+            .method("get_name", &VxGamepad::get_name)
+            .method("get_deadZone", &VxGamepad::get_deadZone)
+            .method("set_deadZone", &VxGamepad::set_deadZone)
+            .method("getInputLabel", &VxGamepad::getInputLabel)
+            .method("toString", &VxGamepad::toString)
+            .method("update", &VxGamepad::update)
+            .method("reset", &VxGamepad::reset)
+            .method("destroy", &VxGamepad::destroy)
+            .method("getButton", &VxGamepad::getButton)
+            .method("checkStatus", &VxGamepad::checkStatus)
+            .method("checkStatusRaw", &VxGamepad::checkStatusRaw)
+            .method("anyButton",
+                    [](VxGamepad& p, std::optional<Int> state) {
+                        return p.anyButton(state.value_or(VxInputState::PRESSED));
+                    })
+            .method("anyInput", &VxGamepad::anyInput)
+            .method("checkButtonArrayState", &VxGamepad::checkButtonArrayState)
+            .method("checkButtonArrayStateRaw", &VxGamepad::checkButtonArrayStateRaw)
+            .method("anyPressed", &VxGamepad::anyPressed)
+            .method("anyJustPressed", &VxGamepad::anyJustPressed)
+            .method("anyJustReleased", &VxGamepad::anyJustReleased)
+            .method("anyPressedRaw", &VxGamepad::anyPressedRaw)
+            .method("anyJustPressedRaw", &VxGamepad::anyJustPressedRaw)
+            .method("anyJustReleasedRaw", &VxGamepad::anyJustReleasedRaw)
+            .method("firstJustPressedRawID", &VxGamepad::firstJustPressedRawID)
+            .method("firstJustReleasedRawID", &VxGamepad::firstJustReleasedRawID)
+            .method("firstPressedRawID", &VxGamepad::firstPressedRawID)
+            .method("firstJustPressedID", &VxGamepad::firstJustPressedID)
+            .method("firstJustReleasedID", &VxGamepad::firstJustReleasedID)
+            .method("firstPressedID", &VxGamepad::firstPressedID)
+            .method("getAxisValue", &VxGamepad::getAxisValue)
+            .method("getAnalogAxisValueIndependent", &VxGamepad::getAnalogAxisValueIndependent)
+            .method("getAnalogAxisValueCircular",
+                    [](VxGamepad& p, VxGamepadAnalogStick* stick, Int axisID) {
+                        return p.getAnalogAxisValueCircular(stick, axisID);
+                    })
+            .method("getAxisRaw", &VxGamepad::getAxisRaw)
+            .method("getAxis", &VxGamepad::getAxis)
+            .method("getAnalogXAxisValue",
+                    [](VxGamepad& p, VxGamepadAnalogStick* stick) { return p.getAnalogXAxisValue(stick); })
+            .method("getAnalogYAxisValue",
+                    [](VxGamepad& p, VxGamepadAnalogStick* stick) { return p.getAnalogYAxisValue(stick); })
+            .method("getXAxisRaw",
+                    [](VxGamepad& p, VxGamepadAnalogStick* stick) { return p.getXAxisRaw(stick); })
+            .method("getYAxisRaw",
+                    [](VxGamepad& p, VxGamepadAnalogStick* stick) { return p.getYAxisRaw(stick); })
+            .method("getXAxis", &VxGamepad::getXAxis)
+            .method("getYAxis", &VxGamepad::getYAxis)
+            .method("getAnalogAxes", &VxGamepad::getAnalogAxes)
+            .method("isAxisForAnalogStick", &VxGamepad::isAxisForAnalogStick)
+            .method("getAnalogStickByAxis", &VxGamepad::getAnalogStickByAxis)
+            .method("applyAxisFlip", &VxGamepad::applyAxisFlip)
+            .method("handleAxisMove", &VxGamepad::handleAxisMove)
+            .method("handleAxisMoveSub", [](VxGamepad& p, VxGamepadAnalogStick& stick, Int axisID,
+                                            Float value, Float oldValue, std::optional<Float> sign) {
+                p.handleAxisMoveSub(stick, axisID, value, oldValue, sign.value_or(1.0));
+            });
         return reg;
     }();
     return r;

@@ -250,7 +250,41 @@ const VxPropertyRegistry& VxGamepadManager::staticProperties() {
                 "lastActive", [](VxGamepadManager& m) { return m.lastActive.get(); },
                 [](VxGamepadManager& m, VxGamepad* p) { m.lastActive = p; })
             .readOnly("numActiveGamepads", &VxGamepadManager::get_numActiveGamepads)
-            .field("globalDeadZone", &VxGamepadManager::globalDeadZone);
+            .field("globalDeadZone", &VxGamepadManager::globalDeadZone)
+            // Both lists are the manager's index of its pads and stay read-only.
+            .readOnlyList(
+                "_gamepads", [](VxGamepadManager & m) -> const auto& { return m._gamepads; })
+            .readOnlyList(
+                "_activeGamepads", [](VxGamepadManager & m) -> const auto& { return m._activeGamepads; })
+            .method("get_numActiveGamepads", &VxGamepadManager::get_numActiveGamepads)
+            .method("destroy", &VxGamepadManager::destroy)
+            .method("reset", &VxGamepadManager::reset)
+            .method("update", &VxGamepadManager::update)
+            .method("onFocus", &VxGamepadManager::onFocus)
+            .method("onFocusLost", &VxGamepadManager::onFocusLost)
+            .method("removeByID", &VxGamepadManager::removeByID)
+            .method("getModelFromDeviceName",
+                    [](VxGamepadManager&, std::optional<String> name) {
+                        return static_cast<Int>(getModelFromDeviceName(name));
+                    })
+            .method("getByID", &VxGamepadManager::getByID)
+            .method("getFirstActiveGamepad", &VxGamepadManager::getFirstActiveGamepad)
+            .method("getFirstActiveGamepadID", &VxGamepadManager::getFirstActiveGamepadID)
+            .method("getActiveGamepads", [](VxGamepadManager& m) { return m.getActiveGamepads(); })
+            .method("getActiveGamepadIDs", [](VxGamepadManager& m) { return m.getActiveGamepadIDs(); })
+            .method("anyButton",
+                    [](VxGamepadManager& m, std::optional<Int> state) {
+                        return m.anyButton(state.value_or(VxInputState::PRESSED));
+                    })
+            .method("anyInput", &VxGamepadManager::anyInput)
+            .method("anyHasState", &VxGamepadManager::anyHasState)
+            .method("anyPressed", &VxGamepadManager::anyPressed)
+            .method("anyJustPressed", &VxGamepadManager::anyJustPressed)
+            .method("anyJustReleased", &VxGamepadManager::anyJustReleased)
+            .method("anyMovedXAxis",
+                    [](VxGamepadManager& m, VxGamepadAnalogStick* stick) { return m.anyMovedXAxis(stick); })
+            .method("anyMovedYAxis",
+                    [](VxGamepadManager& m, VxGamepadAnalogStick* stick) { return m.anyMovedYAxis(stick); });
         return reg;
     }();
     return r;

@@ -119,7 +119,8 @@ const VxPropertyRegistry& VxKey::classStatics() {
     static const VxPropertyRegistry r = [] {
         VxPropertyRegistry reg("vexel.input.keyboard.VxKey statics");
         VxPropertyRegistry::Builder<VxKey>(reg)
-            .staticMethod("fromString", [](std::optional<String> name) { return fromString(name.value_or("")); })
+            .staticMethod("fromString",
+                          [](std::optional<String> name) { return fromString(name.value_or("")); })
             .staticMethod("toString", [](Int code) -> std::optional<String> {
                 String name = toString(code);
                 if (name.empty()) return std::nullopt;

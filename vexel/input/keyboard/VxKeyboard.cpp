@@ -60,12 +60,14 @@ const VxPropertyRegistry& VxKeyboard::staticProperties() {
                         std::optional<std::vector<CodeValuePair>> pairs = k.record();
                         if (!pairs) return nullptr;
                         Dynamic out = Dynamic::array();
-                        for (const CodeValuePair& p : *pairs) out.push_back({{"code", p.code}, {"value", p.value}});
+                        for (const CodeValuePair& p : *pairs)
+                            out.push_back({{"code", p.code}, {"value", p.value}});
                         return out;
                     })
             .method("playback", [](VxKeyboard& k, const Dynamic& record) {
                 if (!record.is_array()) {
-                    if (!record.is_null()) throw Error("VxKeyboard.playback takes an array of {code, value} records");
+                    if (!record.is_null())
+                        throw Error("VxKeyboard.playback takes an array of {code, value} records");
                     return;
                 }
                 std::vector<CodeValuePair> pairs;

@@ -42,7 +42,8 @@ const VxPropertyRegistry& ObjectMouseData::staticProperties() {
                 [](ObjectMouseData& d, VxObject* o) {
                     // Only an object that Refs hold may gain another owner.
                     if (o && o->refCount() == 0)
-                        throw Error("Property \"object\" of " + String(vxClassName) + " takes a shared object");
+                        throw Error("Property \"object\" of " + String(vxClassName) +
+                                    " takes a shared object");
                     d.object = o;
                     d.sprite = dynamic_cast<VxSprite*>(o);
                 })

@@ -289,8 +289,8 @@ const VxPropertyRegistry& VxMouse::staticProperties() {
             .method("load",
                     [](VxMouse& m, std::optional<String> assetId, std::optional<Float> scale,
                        std::optional<Int> xOffset, std::optional<Int> yOffset) {
-                        m.load(assetId ? Graphic(*assetId) : Graphic(), scale.value_or(1), xOffset.value_or(0),
-                               yOffset.value_or(0));
+                        m.load(assetId ? Graphic(*assetId) : Graphic(), scale.value_or(1),
+                               xOffset.value_or(0), yOffset.value_or(0));
                     })
             .method("unload", &VxMouse::unload)
             .method("reset", &VxMouse::reset)

@@ -430,10 +430,11 @@ const VxPropertyRegistry& VxMouseEventManager::staticProperties() {
             .method("destroy", &VxMouseEventManager::destroy)
             .method("clearRegistry", &VxMouseEventManager::clearRegistry)
             .method("checkOverlap", &VxMouseEventManager::checkOverlap)
-            .method("checkOverlapWithPoint",
-                    [](VxMouseEventManager& m, ObjectMouseData& registration, VxPoint& point, VxCamera* camera) {
-                        return m.checkOverlapWithPoint(registration, Ref<VxPoint>(&point), camera);
-                    })
+            .method(
+                "checkOverlapWithPoint",
+                [](VxMouseEventManager& m, ObjectMouseData& registration, VxPoint& point, VxCamera* camera) {
+                    return m.checkOverlapWithPoint(registration, Ref<VxPoint>(&point), camera);
+                })
             .method("checkPixelPerfectOverlap",
                     [](VxMouseEventManager& m, VxPoint& point, VxSprite* sprite, VxCamera* camera) {
                         return m.checkPixelPerfectOverlap(Ref<VxPoint>(&point), sprite, camera);
@@ -452,25 +453,29 @@ const VxPropertyRegistry& VxMouseEventManager::classStatics() {
         VxPropertyRegistry::Builder<M>(reg)
             .staticMethod("init", &M::init)
             .staticMethod("add",
-                          [](Ref<VxObject> object, std::optional<Bool> mouseChildren, std::optional<Bool> mouseEnabled,
-                             std::optional<Bool> pixelPerfect,
+                          [](Ref<VxObject> object, std::optional<Bool> mouseChildren,
+                             std::optional<Bool> mouseEnabled, std::optional<Bool> pixelPerfect,
                              std::optional<std::vector<Int>> mouseButtons) -> VxObject* {
                               if (!object) return nullptr;
-                              return M::add(object, nullptr, nullptr, nullptr, nullptr, mouseChildren.value_or(false),
-                                            mouseEnabled.value_or(true), pixelPerfect.value_or(true),
-                                            std::move(mouseButtons));
+                              return M::add(object, nullptr, nullptr, nullptr, nullptr,
+                                            mouseChildren.value_or(false), mouseEnabled.value_or(true),
+                                            pixelPerfect.value_or(true), std::move(mouseButtons));
                           })
             .staticMethod("remove", [](VxObject& object) { return M::remove(&object); })
             .staticMethod("reorder", &M::reorder)
             .staticMethod("removeAll", &M::removeAll)
             .staticMethod("getRegister", [](VxObject& object) { return M::getRegister(&object); })
             .staticMethod("sortByMouseChildren", &M::sortByMouseChildren)
-            .staticMethod("setObjectMouseEnabled", [](VxObject& o, Bool v) { M::setObjectMouseEnabled(&o, v); })
+            .staticMethod("setObjectMouseEnabled",
+                          [](VxObject& o, Bool v) { M::setObjectMouseEnabled(&o, v); })
             .staticMethod("isObjectMouseEnabled", [](VxObject& o) { return M::isObjectMouseEnabled(&o); })
-            .staticMethod("setObjectMouseChildren", [](VxObject& o, Bool v) { M::setObjectMouseChildren(&o, v); })
+            .staticMethod("setObjectMouseChildren",
+                          [](VxObject& o, Bool v) { M::setObjectMouseChildren(&o, v); })
             .staticMethod("isObjectMouseChildren", [](VxObject& o) { return M::isObjectMouseChildren(&o); })
             .staticMethod("setObjectMouseButtons",
-                          [](VxObject& o, std::vector<Int> buttons) { M::setObjectMouseButtons(&o, std::move(buttons)); })
+                          [](VxObject& o, std::vector<Int> buttons) {
+                              M::setObjectMouseButtons(&o, std::move(buttons));
+                          })
             .staticReadOnlyList("_registeredObjects", []() -> const List& { return _registeredObjects; })
             .staticReadOnlyList("_mouseOverObjects", []() -> const List& { return _mouseOverObjects; })
             .staticReadOnlyList("_mouseDownObjects", []() -> const List& { return _mouseDownObjects; })
@@ -478,7 +483,8 @@ const VxPropertyRegistry& VxMouseEventManager::classStatics() {
             .staticProp(
                 "_mouseClickedTime", [] { return _mouseClickedTime; }, [](Int v) { _mouseClickedTime = v; })
             .staticProp(
-                "maxDoubleClickDelay", [] { return maxDoubleClickDelay; }, [](Int v) { maxDoubleClickDelay = v; })
+                "maxDoubleClickDelay", [] { return maxDoubleClickDelay; },
+                [](Int v) { maxDoubleClickDelay = v; })
             .staticObject<VxPoint>("_point", [] { return _point.get(); });
         return reg;
     }();

@@ -145,7 +145,8 @@ const VxPropertyRegistry& VxTouchManager::staticProperties() {
         VxPropertyRegistry::Builder<VxTouchManager>(reg)
             .list("list", &VxTouchManager::list)
             .list("_inactiveTouches", &VxTouchManager::_inactiveTouches)
-            .method("add", [](VxTouchManager& m, Ref<VxTouch> touch) { return touch ? m.add(touch) : nullptr; })
+            .method("add",
+                    [](VxTouchManager& m, Ref<VxTouch> touch) { return touch ? m.add(touch) : nullptr; })
             .method("reset", &VxTouchManager::reset)
             .method("update", &VxTouchManager::update)
             .method("getByID", &VxTouchManager::getByID)

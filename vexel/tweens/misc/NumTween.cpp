@@ -27,7 +27,13 @@ const VxPropertyRegistry& NumTween::staticProperties() {
     static const VxPropertyRegistry r = [] {
         VxPropertyRegistry reg("vexel.tweens.misc.NumTween", &VxTween::staticProperties(),
                                &vxToParent<NumTween, VxTween>);
-        VxPropertyRegistry::Builder<NumTween>(reg).field("value", &NumTween::value);
+        VxPropertyRegistry::Builder<NumTween>(reg)
+            .field("value", &NumTween::value)
+            .field("_start", &NumTween::_start)
+            .field("_range", &NumTween::_range)
+            .method("tween", [](NumTween& t, Float from, Float to, Float duration) {
+                return t.tween(from, to, duration);
+            });
         return reg;
     }();
     return r;

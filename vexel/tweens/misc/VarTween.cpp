@@ -3,26 +3,11 @@
 #include <cmath>
 #include <string_view>
 
-#include "vexel/VxBasic.h"
-#include "vexel/math/VxRect.h"
-
 namespace vexel {
 
 namespace {
 
 String inQuotes(std::string_view s) { return "\"" + String(s) + "\""; }
-
-// The shared object behind a member object reached by name, so that the tween can keep it
-// alive: engine objects, tweens and the pooled value types.
-Ref<RefCounted> holderOf(const VxPropertyTarget& t) {
-    if (void* basic = t.registry->castTo(t.self, &VxBasic::staticProperties()))
-        return static_cast<VxBasic*>(basic);
-    if (void* tween = t.registry->castTo(t.self, &VxTween::staticProperties()))
-        return static_cast<VxTween*>(tween);
-    if (t.registry == &vxPointProperties()) return static_cast<VxPoint*>(t.self);
-    if (t.registry == &vxRectProperties()) return static_cast<VxRect*>(t.self);
-    return nullptr;
-}
 
 }  // namespace
 
@@ -55,7 +40,7 @@ void VarTween::initializeVars(const Dynamic& properties) {
             if (!target)
                 throw Error("The object does not have the property " + inQuotes(component) + " in " +
                             inQuotes(fieldPath));
-            holder = holderOf(target);
+            holder = VxTweenTarget::of(target).holder;
             rest.remove_prefix(dot + 1);
         }
         PropertyInfo info;
@@ -145,8 +130,24 @@ void VarTween::destroy() {
 }
 
 const VxPropertyRegistry& VarTween::staticProperties() {
-    static const VxPropertyRegistry r("vexel.tweens.misc.VarTween", &VxTween::staticProperties(),
-                                      &vxToParent<VarTween, VxTween>);
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.tweens.misc.VarTween", &VxTween::staticProperties(),
+                               &vxToParent<VarTween, VxTween>);
+        VxProperty object;
+        object.name = "_object";
+        object.type = VxPropertyType::OBJECT;
+        object.nullable = true;
+        object.objectRegistry = &VxTween::staticProperties;  // any class: reads only
+        object.getObject = [](void* self) { return static_cast<VarTween*>(self)->_object.target; };
+        reg.add(std::move(object));
+        VxPropertyRegistry::Builder<VarTween>(reg)
+            .method("tween",
+                    [](VarTween& t, const VxValue& object, const Dynamic& values, Float duration) {
+                        return t.tween(VxTweenTarget::of(object.object), values, duration);
+                    })
+            .method("setStartValues", &VarTween::setStartValues);
+        return reg;
+    }();
     return r;
 }
 

@@ -36,7 +36,19 @@ const VxPropertyRegistry& CircularMotion::staticProperties() {
                                &vxToParent<CircularMotion, Motion>);
         VxPropertyRegistry::Builder<CircularMotion>(reg)
             .field("angle", &CircularMotion::angle)
-            .readOnly("circumference", &CircularMotion::get_circumference);
+            .readOnly("circumference", &CircularMotion::get_circumference)
+            .field("_centerX", &CircularMotion::_centerX)
+            .field("_centerY", &CircularMotion::_centerY)
+            .field("_radius", &CircularMotion::_radius)
+            .field("_angleStart", &CircularMotion::_angleStart)
+            .field("_angleFinish", &CircularMotion::_angleFinish)
+            .method("setMotion",
+                    [](CircularMotion& m, Float centerX, Float centerY, Float radius, Float angle,
+                       Bool clockwise, Float durationOrSpeed, std::optional<Bool> useDuration) {
+                        return m.setMotion(centerX, centerY, radius, angle, clockwise, durationOrSpeed,
+                                           useDuration.value_or(true));
+                    })
+            .method("get_circumference", &CircularMotion::get_circumference);
         return reg;
     }();
     return r;

@@ -28,8 +28,21 @@ void CubicMotion::update(Float elapsed) {
 }
 
 const VxPropertyRegistry& CubicMotion::staticProperties() {
-    static const VxPropertyRegistry r("vexel.tweens.motion.CubicMotion", &Motion::staticProperties(),
-                                      &vxToParent<CubicMotion, Motion>);
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.tweens.motion.CubicMotion", &Motion::staticProperties(),
+                               &vxToParent<CubicMotion, Motion>);
+        VxPropertyRegistry::Builder<CubicMotion>(reg)
+            .field("_fromX", &CubicMotion::_fromX)
+            .field("_fromY", &CubicMotion::_fromY)
+            .field("_toX", &CubicMotion::_toX)
+            .field("_toY", &CubicMotion::_toY)
+            .field("_aX", &CubicMotion::_aX)
+            .field("_aY", &CubicMotion::_aY)
+            .field("_bX", &CubicMotion::_bX)
+            .field("_bY", &CubicMotion::_bY)
+            .method("setMotion", &CubicMotion::setMotion);
+        return reg;
+    }();
     return r;
 }
 

@@ -34,7 +34,20 @@ const VxPropertyRegistry& LinearMotion::staticProperties() {
     static const VxPropertyRegistry r = [] {
         VxPropertyRegistry reg("vexel.tweens.motion.LinearMotion", &Motion::staticProperties(),
                                &vxToParent<LinearMotion, Motion>);
-        VxPropertyRegistry::Builder<LinearMotion>(reg).readOnly("distance", &LinearMotion::get_distance);
+        VxPropertyRegistry::Builder<LinearMotion>(reg)
+            .readOnly("distance", &LinearMotion::get_distance)
+            .field("_fromX", &LinearMotion::_fromX)
+            .field("_fromY", &LinearMotion::_fromY)
+            .field("_moveX", &LinearMotion::_moveX)
+            .field("_moveY", &LinearMotion::_moveY)
+            .field("_distance", &LinearMotion::_distance)
+            .method("setMotion",
+                    [](LinearMotion& m, Float fromX, Float fromY, Float toX, Float toY, Float durationOrSpeed,
+                       std::optional<Bool> useDuration) {
+                        return m.setMotion(fromX, fromY, toX, toY, durationOrSpeed,
+                                           useDuration.value_or(true));
+                    })
+            .method("get_distance", &LinearMotion::get_distance);
         return reg;
     }();
     return r;

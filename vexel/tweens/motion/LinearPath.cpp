@@ -1,4 +1,5 @@
 #include "vexel/tweens/motion/LinearPath.h"
+#include "vexel/util/VxValueProperties.h"
 
 #include <cmath>
 
@@ -120,7 +121,28 @@ const VxPropertyRegistry& LinearPath::staticProperties() {
     static const VxPropertyRegistry r = [] {
         VxPropertyRegistry reg("vexel.tweens.motion.LinearPath", &Motion::staticProperties(),
                                &vxToParent<LinearPath, Motion>);
-        VxPropertyRegistry::Builder<LinearPath>(reg).field("distance", &LinearPath::distance);
+        // The point and share tables are read-only: they are built together.
+        VxPropertyRegistry::Builder<LinearPath>(reg)
+            .field("distance", &LinearPath::distance)
+            .readOnlyList(
+                "points", [](LinearPath & p) -> const auto& { return p.points; })
+            .readOnlyList(
+                "_pointD", [](LinearPath & p) -> const auto& { return p._pointD; })
+            .readOnlyList(
+                "_pointT", [](LinearPath & p) -> const auto& { return p._pointT; })
+            .field("_speed", &LinearPath::_speed)
+            .field("_index", &LinearPath::_index)
+            .method("addPoint",
+                    [](LinearPath& p, std::optional<Float> x, std::optional<Float> y) {
+                        return p.addPoint(x.value_or(0), y.value_or(0));
+                    })
+            .method("getPoint",
+                    [](LinearPath& p, std::optional<Int> index) { return p.getPoint(index.value_or(0)); })
+            .method("setMotion",
+                    [](LinearPath& p, Float durationOrSpeed, std::optional<Bool> useDuration) {
+                        return p.setMotion(durationOrSpeed, useDuration.value_or(true));
+                    })
+            .method("updatePath", &LinearPath::updatePath);
         return reg;
     }();
     return r;

@@ -41,7 +41,13 @@ const VxPropertyRegistry& Motion::staticProperties() {
     static const VxPropertyRegistry r = [] {
         VxPropertyRegistry reg("vexel.tweens.motion.Motion", &VxTween::staticProperties(),
                                &vxToParent<Motion, VxTween>);
-        VxPropertyRegistry::Builder<Motion>(reg).field("x", &Motion::x).field("y", &Motion::y);
+        VxPropertyRegistry::Builder<Motion>(reg)
+            .field("x", &Motion::x)
+            .field("y", &Motion::y)
+            .object<VxObject>("_object", [](Motion& m) { return m._object.get(); })
+            .field("_wasObjectImmovable", &Motion::_wasObjectImmovable)
+            .method("setObject", [](Motion& m, Ref<VxObject> object) { return m.setObject(object); })
+            .method("postUpdate", &Motion::postUpdate);
         return reg;
     }();
     return r;

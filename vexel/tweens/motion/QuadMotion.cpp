@@ -83,7 +83,22 @@ const VxPropertyRegistry& QuadMotion::staticProperties() {
     static const VxPropertyRegistry r = [] {
         VxPropertyRegistry reg("vexel.tweens.motion.QuadMotion", &Motion::staticProperties(),
                                &vxToParent<QuadMotion, Motion>);
-        VxPropertyRegistry::Builder<QuadMotion>(reg).readOnly("distance", &QuadMotion::get_distance);
+        VxPropertyRegistry::Builder<QuadMotion>(reg)
+            .readOnly("distance", &QuadMotion::get_distance)
+            .field("_distance", &QuadMotion::_distance)
+            .field("_fromX", &QuadMotion::_fromX)
+            .field("_fromY", &QuadMotion::_fromY)
+            .field("_toX", &QuadMotion::_toX)
+            .field("_toY", &QuadMotion::_toY)
+            .field("_controlX", &QuadMotion::_controlX)
+            .field("_controlY", &QuadMotion::_controlY)
+            .method("setMotion",
+                    [](QuadMotion& m, Float fromX, Float fromY, Float controlX, Float controlY, Float toX,
+                       Float toY, Float durationOrSpeed, std::optional<Bool> useDuration) {
+                        return m.setMotion(fromX, fromY, controlX, controlY, toX, toY, durationOrSpeed,
+                                           useDuration.value_or(true));
+                    })
+            .method("get_distance", &QuadMotion::get_distance);
         return reg;
     }();
     return r;

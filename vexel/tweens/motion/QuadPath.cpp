@@ -1,4 +1,5 @@
 #include "vexel/tweens/motion/QuadPath.h"
+#include "vexel/util/VxValueProperties.h"
 
 #include "vexel/tweens/motion/QuadMotion.h"
 
@@ -110,8 +111,41 @@ Float QuadPath::getCurveLength(const Ref<VxPoint>& start_, const Ref<VxPoint>& c
 }
 
 const VxPropertyRegistry& QuadPath::staticProperties() {
-    static const VxPropertyRegistry r("vexel.tweens.motion.QuadPath", &Motion::staticProperties(),
-                                      &vxToParent<QuadPath, Motion>);
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.tweens.motion.QuadPath", &Motion::staticProperties(),
+                               &vxToParent<QuadPath, Motion>);
+        // The point and curve tables are read-only: they are built together.
+        VxPropertyRegistry::Builder<QuadPath>(reg)
+            .readOnlyList(
+                "_points", [](QuadPath & p) -> const auto& { return p._points; })
+            .readOnlyField("_distance", &QuadPath::_distance)
+            .field("_speed", &QuadPath::_speed)
+            .field("_index", &QuadPath::_index)
+            .readOnlyField("_numSegs", &QuadPath::_numSegs)
+            .field("_updateCurve", &QuadPath::_updateCurve)
+            .readOnlyList(
+                "_curveT", [](QuadPath & p) -> const auto& { return p._curveT; })
+            .readOnlyList(
+                "_curveD", [](QuadPath & p) -> const auto& { return p._curveD; })
+            .method("addPoint",
+                    [](QuadPath& p, std::optional<Float> x, std::optional<Float> y) {
+                        return p.addPoint(x.value_or(0), y.value_or(0));
+                    })
+            .method("getPoint",
+                    [](QuadPath& p, std::optional<Int> index) { return p.getPoint(index.value_or(0)); })
+            .method("setMotion",
+                    [](QuadPath& p, Float durationOrSpeed, std::optional<Bool> useDuration) {
+                        return p.setMotion(durationOrSpeed, useDuration.value_or(true));
+                    })
+            .method("updatePath", &QuadPath::updatePath)
+            .method("getCurveLength",
+                    [](QuadPath& p, Ref<VxPoint> start, Ref<VxPoint> control, Ref<VxPoint> end) {
+                        if (!start || !control || !end)
+                            throw Error("QuadPath.getCurveLength takes three points");
+                        return p.getCurveLength(start, control, end);
+                    });
+        return reg;
+    }();
     return r;
 }
 

@@ -1,0 +1,27 @@
+#include "vexel/tweens/VxTweenTarget.h"
+
+#include "vexel/VxBasic.h"
+#include "vexel/math/VxRect.h"
+#include "vexel/tweens/VxTween.h"
+
+namespace vexel {
+
+VxTweenTarget VxTweenTarget::of(const VxPropertyTarget& t) {
+    VxTweenTarget out;
+    if (!t) return out;
+    out.target = t;
+    RefCounted* shared = nullptr;
+    if (void* basic = t.registry->castTo(t.self, &VxBasic::staticProperties()))
+        shared = static_cast<VxBasic*>(basic);
+    else if (void* tween = t.registry->castTo(t.self, &VxTween::staticProperties()))
+        shared = static_cast<VxTween*>(tween);
+    else if (t.registry == &vxPointProperties())
+        shared = static_cast<VxPoint*>(t.self);
+    else if (t.registry == &vxRectProperties())
+        shared = static_cast<VxRect*>(t.self);
+    // An object that no Ref holds lives inside another one and must not gain an owner.
+    if (shared && shared->refCount() > 0) out.holder = shared;
+    return out;
+}
+
+}  // namespace vexel
