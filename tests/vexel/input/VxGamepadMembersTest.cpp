@@ -7,6 +7,7 @@
 #include "vexel/input/actions/VxActionAnalog.h"
 #include "vexel/input/actions/VxActionInputAnalogMouseMotion.h"
 #include "vexel/input/actions/VxActionManager.h"
+#include "vexel/input/actions/VxSteamController.h"
 
 using namespace vexel;
 using test::GamepadTestEngine;
@@ -123,6 +124,19 @@ TEST(VxGamepadMembers, MethodsOfPadsAndActions) {
     EXPECT_EQ(vxCall(m, "getModelFromDeviceName", {"Joy-Con (L)"}).value,
               static_cast<Int>(VxGamepadModel::SWITCH_JOYCON_LEFT));
     EXPECT_EQ(vxCall(m, "getActiveGamepadIDs").value, Dynamic::array({0}));
+
+    VxPropertyTarget mapping = p.getObject(pad.object.self, "mapping");
+    EXPECT_EQ(mapping.registry->call(mapping.self, "getRawID", {VxGamepadInputID::GUIDE}).value, -1);
+    EXPECT_TRUE(mapping.registry->call(mapping.self, "getInputLabel", {VxGamepadInputID::GUIDE}).isNull());
+    VxPropertyTarget justPressed = p.getObject(pad.object.self, "justPressed");
+    EXPECT_EQ(justPressed.registry->call(justPressed.self, "check", {VxGamepadInputID::A}).value, true);
+    EXPECT_EQ(justPressed.registry->call(justPressed.self, "checkRaw", {7}).value, false);
+
+    const VxPropertyRegistry& steam = VxSteamController::classStatics();
+    EXPECT_EQ(steam.call(nullptr, "getDigitalActionData", {0, 0}).value,
+              (Dynamic{{"bActive", false}, {"bState", false}}));
+    EXPECT_EQ(steam.get(nullptr, "MAX_CONTROLLERS"), 0);
+    EXPECT_THROW(steam.set(nullptr, "MAX_ORIGINS", 4), Error);
 
     // Actions are bound and checked by name; the adders answer the action for chaining.
     auto jump = makeRef<VxActionDigital>("jump");

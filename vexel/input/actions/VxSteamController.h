@@ -7,6 +7,7 @@
 #include "vexel/VxTypes.h"
 #include "vexel/input/actions/DigitalActionData.h"
 #include "vexel/input/actions/VxSteamControllerMetadata.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
@@ -39,6 +40,10 @@ public:
     static DigitalActionData getDigitalActionData(Int, Int) { return {false, false}; }
     static Int getAnalogActionHandle(const String&) { return -1; }
     static Int getDigitalActionHandle(const String&) { return -1; }
+
+    // The statics and operations by name (the registry takes a null object); digital action
+    // data comes as a record {"bActive", "bState"}.
+    static const VxPropertyRegistry& classStatics();
 };
 
 }  // namespace vexel

@@ -27,7 +27,12 @@ const VxPropertyRegistry& VxBaseGamepadList::staticProperties() {
             .object<VxGamepad>("gamepad", [](VxBaseGamepadList& l) { return l.gamepad; })
             .readOnly("ANY", &VxBaseGamepadList::get_ANY)
             .readOnly("ALL", &VxBaseGamepadList::get_ALL)
-            .readOnly("NONE", &VxBaseGamepadList::get_NONE);
+            .readOnly("NONE", &VxBaseGamepadList::get_NONE)
+            .method("get_ANY", &VxBaseGamepadList::get_ANY)
+            .method("get_ALL", &VxBaseGamepadList::get_ALL)
+            .method("get_NONE", &VxBaseGamepadList::get_NONE)
+            .method("check", &VxBaseGamepadList::check)
+            .method("checkRaw", &VxBaseGamepadList::checkRaw);
         return reg;
     }();
     return r;

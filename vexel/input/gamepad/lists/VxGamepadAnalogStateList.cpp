@@ -42,7 +42,11 @@ const VxPropertyRegistry& VxGamepadAnalogStateList::staticProperties() {
             .readOnly("LEFT_STICK_Y", &L::get_LEFT_STICK_Y)
             .readOnly("RIGHT_STICK", &L::get_RIGHT_STICK)
             .readOnly("RIGHT_STICK_X", &L::get_RIGHT_STICK_X)
-            .readOnly("RIGHT_STICK_Y", &L::get_RIGHT_STICK_Y);
+            .readOnly("RIGHT_STICK_Y", &L::get_RIGHT_STICK_Y)
+            .method("checkX", &L::checkX)
+            .method("checkY", &L::checkY)
+            .method("checkXY", &L::checkXY)
+            .method("checkRaw", &L::checkRaw);
         return reg;
     }();
     return r;

@@ -23,7 +23,10 @@ const VxPropertyRegistry& VxGamepadAnalogValueList::staticProperties() {
             .readOnly("LEFT_TRIGGER", &L::get_LEFT_TRIGGER)
             .readOnly("RIGHT_TRIGGER", &L::get_RIGHT_TRIGGER)
             .readOnly("POINTER_X", &L::get_POINTER_X)
-            .readOnly("POINTER_Y", &L::get_POINTER_Y);
+            .readOnly("POINTER_Y", &L::get_POINTER_Y)
+            .method("getXAxis", &L::getXAxis)
+            .method("getYAxis", &L::getYAxis)
+            .method("getAxis", &L::getAxis);
         return reg;
     }();
     return r;

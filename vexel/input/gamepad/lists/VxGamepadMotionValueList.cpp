@@ -20,7 +20,9 @@ const VxPropertyRegistry& VxGamepadMotionValueList::staticProperties() {
             .object<VxGamepad>("gamepad", [](L& l) { return l.gamepad; })
             .readOnly("isSupported", &L::get_isSupported)
             .readOnly("TILT_PITCH", &L::get_TILT_PITCH)
-            .readOnly("TILT_ROLL", &L::get_TILT_ROLL);
+            .readOnly("TILT_ROLL", &L::get_TILT_ROLL)
+            .method("get_isSupported", &L::get_isSupported)
+            .method("getAxis", &L::getAxis);
         return reg;
     }();
     return r;

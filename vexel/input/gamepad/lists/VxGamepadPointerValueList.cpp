@@ -22,7 +22,9 @@ const VxPropertyRegistry& VxGamepadPointerValueList::staticProperties() {
             .object<VxGamepad>("gamepad", [](L& l) { return l.gamepad; })
             .readOnly("isSupported", &L::get_isSupported)
             .readOnly("X", &L::get_X)
-            .readOnly("Y", &L::get_Y);
+            .readOnly("Y", &L::get_Y)
+            .method("get_isSupported", &L::get_isSupported)
+            .method("getAxis", &L::getAxis);
         return reg;
     }();
     return r;

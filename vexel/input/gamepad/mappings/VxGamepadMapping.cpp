@@ -151,7 +151,19 @@ const VxPropertyRegistry& VxGamepadMapping::staticProperties() {
                         m.manufacturer = vxOrdinal<Manufacturer>(*v, 3, "manufacturer");
                     else
                         m.manufacturer.reset();
-                });
+                })
+            .method("initValues", &VxGamepadMapping::initValues)
+            .method("getID", &VxGamepadMapping::getID)
+            .method("getRawID", &VxGamepadMapping::getRawID)
+            .method("isAxisFlipped", &VxGamepadMapping::isAxisFlipped)
+            .method("isAxisForMotion", &VxGamepadMapping::isAxisForMotion)
+            .method("set_attachment",
+                    [](VxGamepadMapping& m, Int v) {
+                        return static_cast<Int>(
+                            m.set_attachment(vxOrdinal<VxGamepadAttachment>(v, 3, "attachment")));
+                    })
+            .method("getInputLabel", &VxGamepadMapping::getInputLabel)
+            .method("getAnalogStick", &VxGamepadMapping::getAnalogStick);
         return reg;
     }();
     return r;
