@@ -118,9 +118,17 @@ public:
 
     // When _matchKey is set, the only objects (with _matchKey2, which may be null) that
     // isTweenOf can answer true for, so that searches by object skip this tween without
-    // asking it; a null _matchKey means: ask.
+    // asking it; a null _matchKey means: ask. Managers keep copies of them: a listed tween
+    // that is given other keys calls noteMatchKeysChanged (keys that become null need not:
+    // a tween without keys is asked, and answers for nothing more than before).
     const void* _matchKey = nullptr;
     const void* _matchKey2 = nullptr;
+    // Counts the changes of the keys of listed tweens, so that managers know when their copies
+    // are out of date.
+    static inline uint32_t matchKeysEpoch = 0;
+    void noteMatchKeysChanged() {
+        if (_listings > 0) ++matchKeysEpoch;
+    }
 
     // Written through set_active.
     Bool active = false;

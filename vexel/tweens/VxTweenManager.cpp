@@ -27,16 +27,6 @@ constexpr size_t PREFETCH_AHEAD = 16;
 constexpr size_t PREFETCH_BYTES = 832;
 constexpr size_t TARGET_PREFETCH_BYTES = 192;
 
-// Starts loading the line of a tween that holds its match keys.
-void prefetchKeys(const VxTween* t) {
-    if (t) __builtin_prefetch(&t->_matchKey2);
-}
-
-// The tween's match keys show that it cannot animate the object.
-Bool ruledOut(const VxTween& t, const void* object) {
-    return t._matchKey && object != t._matchKey && object != t._matchKey2;
-}
-
 Bool completes(const VxTween& t) {
     return (t.type & (VxTween::LOOPING | VxTween::PINGPONG)) == 0 && t.active;
 }
@@ -157,6 +147,10 @@ VxTween* VxTweenManager::remove(VxTween* tween, Bool destroy_) {
         if (i == _tweens.size()) return tween;
     }
     --tween->_listings;
+    if (_keys.size() == _tweens.size()) {
+        _keys[i] = _keys.back();
+        _keys.pop_back();
+    }
     _tweens[i] = std::move(_tweens.back());
     _tweens.pop_back();
     if (i < _tweens.size() && _tweens[i]) _tweens[i]->_listIndex = i;
@@ -172,6 +166,7 @@ void VxTweenManager::clear() {
         t->destroy();
     }
     _tweens.clear();
+    _keys.clear();
 }
 
 void VxTweenManager::completeAll() {
@@ -191,19 +186,14 @@ void VxTweenManager::forEach(const std::function<void(VxTween*)>& function) {
 void VxTweenManager::forEachTweensOf(const VxTweenTarget& object, const std::vector<String>& fieldPaths,
                                      const std::function<void(VxTween*)>& function) {
     if (!object) throw Error("Cannot cancel tween variables of an object that is null.");
-    // Walked from the end, so that removing the current tween (which moves the last one,
-    // already seen, into its place) keeps the walk valid; indices past a list that shrank
-    // by more than one are skipped.
+    syncKeys();
     if (fieldPaths.empty()) {
         const void* id = object.identity();
-        for (size_t i = _tweens.size(); i-- > 0;) {
-            if (i >= _tweens.size()) continue;
-            if (i >= PREFETCH_AHEAD) prefetchKeys(_tweens[i - PREFETCH_AHEAD].get());
-            VxTween* t = _tweens[i].get();
-            if (!t || ruledOut(*t, id) || !t->isTweenOf(id)) continue;
-            Ref<VxTween> held(t);
-            function(t);
-        }
+        walkBackward(
+            [id](const VxTween& t, const MatchKeys* keys) {
+                return !(keys && ruledOut(*keys, id)) && t.isTweenOf(id);
+            },
+            function);
         return;
     }
     // Each path is resolved to the object owning its last member; paths that do not lead
@@ -225,18 +215,58 @@ void VxTweenManager::forEachTweensOf(const VxTweenTarget& object, const std::vec
         }
         if (target) pairs.push_back({target.self, String(rest)});
     }
-    for (size_t i = _tweens.size(); i-- > 0;) {
-        if (i >= _tweens.size()) continue;
-        if (i >= PREFETCH_AHEAD) prefetchKeys(_tweens[i - PREFETCH_AHEAD].get());
-        VxTween* t = _tweens[i].get();
-        if (!t) continue;
-        for (const Pair& pair : pairs) {
-            if (ruledOut(*t, pair.object) || !t->isTweenOf(pair.object, &pair.field)) continue;
-            Ref<VxTween> held(t);
-            function(t);
-            break;
-        }
+    if (pairs.size() == 1) {
+        const void* owner = pairs[0].object;
+        const String* field = &pairs[0].field;
+        walkBackward(
+            [owner, field](const VxTween& t, const MatchKeys* keys) {
+                return !(keys && ruledOut(*keys, owner)) && t.isTweenOf(owner, field);
+            },
+            function);
+        return;
     }
+    walkBackward(
+        [&pairs](const VxTween& t, const MatchKeys* keys) {
+            for (const Pair& pair : pairs)
+                if (!(keys && ruledOut(*keys, pair.object)) && t.isTweenOf(pair.object, &pair.field))
+                    return true;
+            return false;
+        },
+        function);
+}
+
+template <class Match>
+void VxTweenManager::walkBackward(const Match& match, const std::function<void(VxTween*)>& function) {
+    // Walked from the end, so that removing the current tween (which moves the last one,
+    // already seen, into its place) keeps the walk valid; indices past a list that shrank
+    // by more than one are skipped. The list changes only inside the function, so its
+    // storage is read again only after a call.
+    const Ref<VxTween>* tweens = _tweens.data();
+    size_t count = _tweens.size();
+    const MatchKeys* keys = _keys.data();
+    size_t keyCount = _keys.size();
+    for (size_t i = count; i-- > 0;) {
+        if (i >= count) continue;
+        VxTween* t = tweens[i].get();
+        if (!t) continue;
+        // An entry that is not this tween's (the list was written directly) rules nothing out.
+        const MatchKeys* k = i < keyCount && keys[i].tween == t ? &keys[i] : nullptr;
+        if (!match(*t, k)) continue;
+        Ref<VxTween> held(t);
+        function(t);
+        tweens = _tweens.data();
+        count = _tweens.size();
+        keys = _keys.data();
+        keyCount = _keys.size();
+    }
+}
+
+void VxTweenManager::syncKeys() {
+    if (_keys.size() == _tweens.size() && _keysEpoch == VxTween::matchKeysEpoch) return;
+    _keys.clear();
+    _keys.reserve(_tweens.size());
+    for (const Ref<VxTween>& t : _tweens) _keys.push_back(keysOf(t.get()));
+    _keysEpoch = VxTween::matchKeysEpoch;
 }
 
 void VxTweenManager::cancelTweensOf(const VxTweenTarget& object, const std::vector<String>& fieldPaths) {

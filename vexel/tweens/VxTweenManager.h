@@ -65,6 +65,7 @@ public:
         if (!tween) return nullptr;
         tween->_listIndex = _tweens.size();
         ++tween->_listings;
+        if (_keys.size() == _tweens.size()) _keys.push_back(keysOf(tween.get()));
         _tweens.push_back(tween);
         if (start) tween->start();
         return tween;
@@ -92,6 +93,28 @@ public:
 private:
     // The tweens that ended during the current pass, reused from step to step.
     std::vector<Ref<VxTween>> _ended;
+    // The match keys of the listed tweens, in list order, so that a search by object walks
+    // one small contiguous table instead of every tween. An entry whose tween is not the
+    // listed one (the list was written directly) is read again; so is the whole table when
+    // its length differs or a listed tween changed its keys.
+    struct MatchKeys {
+        const VxTween* tween;
+        const void* key;
+        const void* key2;
+    };
+    std::vector<MatchKeys> _keys;
+    uint32_t _keysEpoch = 0;
+    static MatchKeys keysOf(const VxTween* t) {
+        return t ? MatchKeys{t, t->_matchKey, t->_matchKey2} : MatchKeys{nullptr, nullptr, nullptr};
+    }
+    void syncKeys();
+    // Calls the function for every listed tween that match accepts, last listed first.
+    template <class Match>
+    void walkBackward(const Match& match, const std::function<void(VxTween*)>& function);
+    // The keys show that the tween cannot animate the object.
+    static Bool ruledOut(const MatchKeys& k, const void* object) {
+        return k.key && object != k.key && object != k.key2;
+    }
     Int _updating = 0;
     Bool _listening = false;
 };

@@ -69,6 +69,24 @@ TEST_F(ManagerFixture, ATweenListedTwiceLosesItsFirstEntry) {
     EXPECT_EQ(list(), (std::vector<VxTween*>{b.get()}));
 }
 
+TEST_F(ManagerFixture, SearchesByObjectFollowTweensGivenNewTargetsAndListsWrittenDirectly) {
+    auto a = makeRef<VxSprite>(), b = makeRef<VxSprite>();
+    auto t = manager->tween(a, {{"x", 10}}, 1);
+    auto other = manager->tween(b, {{"y", 10}}, 1);
+    manager->cancelTweensOf(b, {"x"});  // the manager's key table is built
+    EXPECT_EQ(list().size(), 2u);
+    t->tween(b, {{"x", 20}}, 1);  // listed, and now a tween of b
+    manager->cancelTweensOf(a);
+    EXPECT_EQ(list().size(), 2u);
+    manager->cancelTweensOf(b, {"x"});
+    EXPECT_EQ(list(), (std::vector<VxTween*>{other.get()}));
+
+    auto c = manager->tween(a, {{"alpha", 0}}, 1);
+    manager->_tweens = {c, other};  // the same tweens in another order
+    manager->cancelTweensOf(a);
+    EXPECT_EQ(list(), (std::vector<VxTween*>{other.get()}));
+}
+
 TEST_F(ManagerFixture, ChangesDuringThePass) {
     // A tween added by an update callback runs in the same pass; one added by onComplete
     // first runs in the next step, with that step's time.

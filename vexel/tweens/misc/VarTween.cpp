@@ -61,6 +61,7 @@ void VarTween::initializeVars(const Dynamic& properties) {
         }
         _matchKey2 = info.object.self;
     }
+    noteMatchKeysChanged();
 }
 
 void VarTween::setStartValues() {
