@@ -20,15 +20,17 @@ public:
     // (NaN until captured) with the distance to the end value (the end value itself until
     // then).
     struct PropertyInfo {
-        VxPropertyTarget object;
-        // Keeps the owning object alive while the tween refers to it.
-        Ref<RefCounted> holder;
-        String field;
+        // What every step reads comes first, so that the steps of a long list touch few
+        // cache lines.
         Float startValue = std::numeric_limits<Float>::quiet_NaN();
         Float range = 0;
         // The accessor, set when the start values are captured.
         const VxProperty* property = nullptr;
         void* self = nullptr;
+        VxPropertyTarget object;
+        // Keeps the owning object alive while the tween refers to it.
+        Ref<RefCounted> holder;
+        String field;
     };
 
     using VxTween::VxTween;
