@@ -4,11 +4,9 @@
 // allocations per step must be 0.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/support/AllocationCounter.h"
 #include "platform/app/Application.h"
 #include "platform/app/GameInput.h"
 #include "platform/core/Clock.h"
@@ -19,18 +17,6 @@
 #include "vexel/input/gamepad/VxGamepadManager.h"
 #include "vexel/input/keyboard/VxKey.h"
 #include "vexel/system/frontEnds/InputFrontEnd.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace vexel;
 

@@ -12,17 +12,15 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 
 #include <unistd.h>
 
+#include "bench/support/AllocationCounter.h"
 #include "platform/app/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Event.h"
@@ -37,19 +35,6 @@
 #include "vexel/graphics/tile/VxDrawBaseItem.h"
 #include "vexel/math/VxRandom.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
-
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-}
-
-// Counts heap allocations, so the frame loop can be shown to make none.
-[[gnu::noinline]] void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace vexel;
 

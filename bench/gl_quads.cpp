@@ -4,12 +4,10 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "bench/support/AllocationCounter.h"
 #include "platform/app/Application.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/GraphicsShader.h"
@@ -19,8 +17,6 @@
 using namespace platform;
 
 namespace {
-
-std::atomic<uint64_t> allocations{0};
 
 constexpr Int W = 1280;
 constexpr Int H = 720;
@@ -96,13 +92,13 @@ void frames(benchmark::State& state, StageRenderer& renderer, Stage& stage, Scen
         renderer.render(stage, W, H);
     }
     if (finish) glFinish();
-    uint64_t before = allocations.load();
+    uint64_t before = gAllocations.load();
     for (auto _ : state) {
         scene.record();
         renderer.render(stage, W, H);
         if (finish) glFinish();
     }
-    state.counters["allocs_per_frame"] = double(allocations.load() - before) / double(state.iterations());
+    state.counters["allocs_per_frame"] = double(gAllocations.load() - before) / double(state.iterations());
     state.counters["draw_calls"] = renderer.stats().drawCalls;
     state.counters["quads"] = renderer.stats().quads;
 }
@@ -129,15 +125,6 @@ void BM_RecordAndWalk(benchmark::State& state) {
 }
 
 }  // namespace
-
-// Counts heap allocations, so the frame loop can be shown to make none.
-[[gnu::noinline]] void* operator new(size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 // {quads, batches}
 BENCHMARK(BM_GLQuads)->Args({10000, 1})->Args({10000, 100})->Args({1000, 1})->Unit(benchmark::kMillisecond);

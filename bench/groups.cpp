@@ -4,26 +4,12 @@
 // iteration, which must be 0 once warm.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
+#include "bench/support/AllocationCounter.h"
 #include "vexel/VxObject.h"
 #include "vexel/VxState.h"
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/util/VxSort.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace vexel;
 

@@ -3,12 +3,10 @@
 // input managers' step. Heap allocations per iteration must be 0.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "bench/support/AllocationCounter.h"
 #include "platform/app/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/display/BitmapData.h"
@@ -22,18 +20,6 @@
 #include "vexel/input/mouse/VxMouseEventManager.h"
 #include "vexel/system/frontEnds/InputFrontEnd.h"
 #include "vexel/system/frontEnds/PluginFrontEnd.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace vexel;
 

@@ -5,27 +5,13 @@
 // check after the first check must be 0.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
+#include "bench/support/AllocationCounter.h"
 #include "platform/display/BitmapData.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
 #include "vexel/util/VxBitmapDataPool.h"
 #include "vexel/util/VxCollision.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace vexel;
 using platform::BitmapData;

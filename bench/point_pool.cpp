@@ -2,38 +2,11 @@
 // that puts it back. Neither may allocate once the pool holds a point.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
 
+#include "bench/support/AllocationCounter.h"
 #include "vexel/math/VxPoint.h"
 
 using namespace vexel;
-
-namespace {
-size_t gAllocations = 0;
-}
-
-// Out of line, so that the compiler does not pair malloc with delete at call sites.
-[[gnu::noinline]] void* operator new(size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](size_t size) {
-    return operator new(size);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
 
 static void BM_PointGetPut(benchmark::State& state) {
     VxPoint::get()->put();  // warm-up: the pool holds one point

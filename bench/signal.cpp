@@ -2,28 +2,9 @@
 // listeners themselves. The allocation counter must stay at 0 after warm-up.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
+#include "bench/support/AllocationCounter.h"
 #include "vexel/util/VxSignal.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// Out of line, so that the compiler does not pair this malloc with the matching free below.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace vexel;
 

@@ -6,11 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "bench/support/AllocationCounter.h"
 #include "platform/app/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Event.h"
@@ -20,18 +19,6 @@
 #include "vexel/VxState.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/text/VxText.h"
-
-namespace {
-size_t gAllocations = 0;
-}
-
-[[gnu::noinline]] void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace vexel;
 

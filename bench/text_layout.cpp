@@ -5,16 +5,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 
+#include "bench/support/AllocationCounter.h"
 #include "platform/display/BitmapData.h"
 #include "platform/text/TextField.h"
 
 using namespace platform;
 
 namespace {
-size_t gAllocations = 0;
 
 // "Score: 0001234 | Misses: 12 |" and a digit: 30 characters.
 void scoreLine(String& out, int i) {
@@ -36,28 +34,6 @@ struct Setup {
     void clear() { bitmap.fillRect(bitmap.get_rect(), 0); }
 };
 }  // namespace
-
-// Out of line, so that the compiler does not pair malloc with delete at call sites.
-[[gnu::noinline]] void* operator new(size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](size_t size) {
-    return operator new(size);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
 
 // 1,000 new score lines, each laid out and drawn once.
 static void BM_ScoreLineLayoutAndDraw1000(benchmark::State& state) {

@@ -3,37 +3,14 @@
 // a steady update must stay at 0.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/support/AllocationCounter.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
 #include "vexel/tweens/VxEase.h"
 #include "vexel/tweens/VxTweenManager.h"
 #include "vexel/tweens/misc/VarTween.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-std::atomic<long> gLive{0};
-}  // namespace
-
-// Out of line, so that the compiler does not pair this malloc with the matching free below.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    gLive.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    if (p) gLive.fetch_sub(1, std::memory_order_relaxed);
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    if (p) gLive.fetch_sub(1, std::memory_order_relaxed);
-    std::free(p);
-}
 
 using namespace vexel;
 
