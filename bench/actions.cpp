@@ -82,9 +82,11 @@ void actionsPerStep(benchmark::State& state) {
                 for (int c = 0; c < kChecksPerStep; ++c) fired += a->check();
         }
     }
+    // Read before the reporting calls below, which allocate their counters' names and nodes.
+    const long allocations = gAllocations.load() - start;
     benchmark::DoNotOptimize(fired);
     state.SetItemsProcessed(state.iterations() * kSteps * kActions * kChecksPerStep);
-    state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(gAllocations.load() - start) /
+    state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(allocations) /
                                                            static_cast<double>(state.iterations() * kSteps));
 }
 BENCHMARK(actionsPerStep)->Unit(benchmark::kMillisecond);

@@ -69,6 +69,10 @@ Int VxG::initialHeight = 0;
 Ref<SignalFrontEnd> VxG::signals;
 
 Ref<VxGame> VxG::game;
+namespace {
+const Int kNoTicks = 0;
+}
+const Int* VxG::gameTicks = &kNoTicks;
 Int VxG::width = 0;
 Int VxG::height = 0;
 VxRenderMethod VxG::renderMethod = VxRenderMethod::BLITTING;
@@ -96,6 +100,7 @@ void VxG::destroyStatics() {
     VxTimer::globalManager = nullptr;
     VxTween::globalManager = nullptr;
     game = nullptr;
+    gameTicks = &kNoTicks;
     sound = nullptr;
     vcr = nullptr;
     plugins = nullptr;
@@ -158,6 +163,7 @@ void VxG::initStatics() {
 
 void VxG::init(VxGame* game_, Int width_, Int height_, Float zoom) {
     game = game_;
+    gameTicks = game_ ? &game_->ticks : &kNoTicks;
     width = width_ < 0 ? num::neg(width_) : width_;
     height = height_ < 0 ? num::neg(height_) : height_;
     initRenderMethod();

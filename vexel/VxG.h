@@ -84,6 +84,8 @@ public:
     // [SECTION] Set by init
 
     static Ref<VxGame> game;
+    // game's ticks, or a zero while there is no game: one load for the per-frame caches.
+    static const Int* gameTicks;
     static Int width;
     static Int height;
     static VxRenderMethod renderMethod;

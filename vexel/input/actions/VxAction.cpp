@@ -8,7 +8,13 @@
 
 namespace vexel {
 
-Bool VxAction::examineInputs(Int ticks) {
+Bool VxAction::checkUncached(Int ticks) {
+    _x.reset();
+    _y.reset();
+    if (_timestamp == ticks) {
+        triggered = _checked;
+        return _checked;
+    }
     _timestamp = ticks;
     _checked = false;
     // Backwards, so destroyed inputs can be dropped on the way; the most recently added

@@ -22,19 +22,21 @@ public:
 
     VxAction(VxInputType type, const String& name) : type(type), name(name) {}
 
-    VxInputType type;
-    String name;
-    Int steamHandle = -1;
+    // What a cached check reads and writes, side by side.
+    Int _timestamp = 0;
+    Bool _checked = false;
     // The answer of the latest check.
     Bool triggered = false;
-    // In the order added; empty after destroy.
-    std::vector<Ref<VxActionInput>> inputs;
     // The values reported this check by the analog input that fired.
     std::optional<Float> _x;
     std::optional<Float> _y;
-    Int _timestamp = 0;
-    Bool _checked = false;
+
+    VxInputType type;
+    Int steamHandle = -1;
     Bool steamOriginsChanged = false;
+    String name;
+    // In the order added; empty after destroy.
+    std::vector<Ref<VxActionInput>> inputs;
 
     // Whether any input fired this frame.
     virtual Bool check() { return checkOncePerFrame(); }
@@ -55,27 +57,33 @@ public:
     std::vector<Int>& getSteamOrigins(std::vector<Int>& list) const { return list; }
 
 protected:
-    // The base check: later checks of a frame answer from the cache without a call.
+    // The base check. The common case, this frame's answer with no values to clear, costs one
+    // branch; the rest is out of line.
     Bool checkOncePerFrame() {
-        _x.reset();
-        _y.reset();
-        const Int ticks = VxG::game ? VxG::game->ticks : 0;
-        if (_timestamp == ticks) {
-            triggered = _checked;
-            return _checked;
-        }
-        return examineInputs(ticks);
+        const Int ticks = *VxG::gameTicks;
+        const unsigned other = static_cast<unsigned>(_timestamp ^ ticks) |
+                               static_cast<unsigned>(_x.has_value()) | static_cast<unsigned>(_y.has_value());
+        if (other != 0) [[unlikely]]
+            return checkUncached(ticks);
+        triggered = _checked;
+        return _checked;
     }
-    // The full check of a new frame, kept out of the cached path.
-    [[gnu::noinline]] Bool examineInputs(Int ticks);
+    // Clears the values, then answers from the cache or examines the inputs of a new frame.
+    [[gnu::noinline]] Bool checkUncached(Int ticks);
 
     // The shared check of the subclasses: the base check, then the callback when it fired. A
     // callback may destroy the action (its function is dropped once it returns); a check made
     // from inside the callback answers without calling it again.
     template <class A, class F>
     static Bool checkAndCall(A& self, F& callback) {
-        Bool fired = self.checkOncePerFrame();
-        if (!fired || !callback || self.calling_) return fired;
+        const Bool fired = self.checkOncePerFrame();
+        if (fired) [[unlikely]]
+            runCallback(self, callback);
+        return fired;
+    }
+    template <class A, class F>
+    [[gnu::noinline]] static void runCallback(A& self, F& callback) {
+        if (!callback || self.calling_) return;
         struct Done {
             A& action;
             F& callback;
@@ -87,7 +95,6 @@ protected:
         } done{self, callback};
         self.calling_ = true;
         callback(self);
-        return fired;
     }
     // Drops the callback now, or once it returns when it is running.
     template <class F>

@@ -64,6 +64,34 @@ TEST(VxAction, InputsAreAskedOncePerFrame) {
     EXPECT_EQ(action->toString(), "VxAction(DIGITAL) name:up");
 }
 
+// The cache reads the clock of whichever game is current: none (the clock reads 0), or a game
+// made after the one the action was last checked in.
+TEST(VxAction, TheFrameClockIsTheCurrentGames) {
+    auto action = makeRef<VxActionDigital>("a");
+    auto input = makeRef<Counting>();
+    action->add(input);
+    input->fire = true;
+    {
+        GamepadTestEngine t;
+        VxG::game->ticks = 7;
+        EXPECT_TRUE(action->check());
+        EXPECT_EQ(input->checks, 1);
+    }
+    {
+        test::VxTestEngine noGame;
+        ASSERT_FALSE(VxG::game);
+        EXPECT_TRUE(action->check());
+        EXPECT_EQ(input->checks, 2);
+        input->fire = false;
+        EXPECT_TRUE(action->check());  // still the frame of clock 0
+        EXPECT_EQ(input->checks, 2);
+    }
+    GamepadTestEngine next;
+    VxG::game->ticks = 7;
+    EXPECT_FALSE(action->check());
+    EXPECT_EQ(input->checks, 3);
+}
+
 TEST(VxAction, EveryInputIsAskedAndDestroyedOnesAreDropped) {
     GamepadTestEngine t;
     auto action = makeRef<VxActionDigital>("a");
