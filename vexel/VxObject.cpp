@@ -77,14 +77,25 @@ void VxObject::update(Float elapsed) {
 }
 
 void VxObject::prefetch(Bool forDraw) const {
-    prefetchBytes(this, sizeof(VxObject));
+    // Only the lines a pass reads: the coordinates of the points it only reads, the whole
+    // of those it writes through their (virtual) setters.
+    const char* self = reinterpret_cast<const char*>(this);
     if (forDraw) {
-        for (const VxPoint* p : {scrollFactor.get(), _point.get()}) prefetchBytes(p, sizeof(VxPoint));
+        prefetchBytes(self, static_cast<size_t>(reinterpret_cast<const char*>(&last) - self));
+        prefetchPointValues(scrollFactor.get());
+        prefetchBytes(_point.get(), sizeof(VxPoint));
         prefetchBytes(_rect.get(), sizeof(VxRect));
     } else {
-        for (const VxPoint* p : {velocity.get(), acceleration.get(), drag.get(), maxVelocity.get(), last.get()})
-            prefetchBytes(p, sizeof(VxPoint));
+        prefetchBytes(self, static_cast<size_t>(reinterpret_cast<const char*>(&width) - self));
+        for (const VxPoint* p : {last.get(), velocity.get()}) prefetchBytes(p, sizeof(VxPoint));
+        for (const VxPoint* p : {acceleration.get(), drag.get(), maxVelocity.get()}) prefetchPointValues(p);
     }
+}
+
+void VxObject::prefetchPointValues(const VxPoint* point) {
+    if (point)
+        prefetchBytes(&point->x, reinterpret_cast<const char*>(&point->y + 1) -
+                                     reinterpret_cast<const char*>(&point->x));
 }
 
 void VxObject::updateMotion(Float elapsed) {

@@ -70,43 +70,48 @@ public:
     explicit VxObject(Float x = 0, Float y = 0, Float width = 0, Float height = 0);
     ~VxObject() override;
 
+    // Fields are ordered by the pass that reads them, so that each pass touches few cache
+    // lines: first what the draw and the update both read, then the rest of the update's,
+    // then the rarely read ones.
     Float x = 0;
     Float y = 0;
-    Float width = 0;
-    Float height = 0;
+    Float angle = 0;
+    Ref<VxPoint> scrollFactor;
+    Ref<VxPoint> _point;
+    Ref<VxRect> _rect;
     // Rounds drawing to whole pixels; unset defers to the camera.
     std::optional<Bool> pixelPerfectRender;
     Bool pixelPerfectPosition = false;
-    Float angle = 0;
     Bool moves = true;
     Bool immovable = false;
-    Ref<VxPoint> scrollFactor;
+    VxDirectionFlags touching = VxDirectionFlags::NONE;
+    VxDirectionFlags wasTouching = VxDirectionFlags::NONE;
+    Ref<VxPoint> last;
     Ref<VxPoint> velocity;
     Ref<VxPoint> acceleration;
     Ref<VxPoint> drag;
     Ref<VxPoint> maxVelocity;
-    Ref<VxPoint> last;
-    Float mass = 1;
-    Float elasticity = 0;
+    // The path the object follows; the path refers back to this object.
+    Ref<VxPath> path;
     Float angularVelocity = 0;
     Float angularAcceleration = 0;
     Float angularDrag = 0;
     Float maxAngular = 10000;
+    Float width = 0;
+    Float height = 0;
+    Float mass = 1;
+    Float elasticity = 0;
     Float health = 1;
-    VxDirectionFlags touching = VxDirectionFlags::NONE;
-    VxDirectionFlags wasTouching = VxDirectionFlags::NONE;
     VxDirectionFlags allowCollisions = VxDirectionFlags::ANY;
     Int collisionXDrag = CollisionDragMode::WHEN_IMMOVABLE;
     Int collisionYDrag = CollisionDragMode::NEVER;
-    // The path the object follows; the path refers back to this object.
-    Ref<VxPath> path;
-    Ref<VxPoint> _point;
-    Ref<VxRect> _rect;
 
     virtual void initVars();
     void initMotionVars();
     void update(Float elapsed) override;
     void prefetch(Bool forDraw) const override;
+    // Asks the cache for the coordinates of the point (null asks for nothing).
+    static void prefetchPointValues(const VxPoint* point);
     void updateMotion(Float elapsed);
 
     virtual Bool overlaps(VxBasic* objectOrGroup, Bool inScreenSpace = false, VxCamera* camera = nullptr);

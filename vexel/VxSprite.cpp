@@ -419,7 +419,11 @@ void VxSprite::draw() {
         if (!camera || !camera->visible || !camera->exists) continue;
         if (!isOnScreen(camera)) continue;
         getScreenPosition(_point, camera);
-        _point->subtract(offset->x, offset->y);
+        // The own scratch point is written directly; the virtual setters serve points that
+        // others hand in.
+        VxPoint& p = *_point;
+        p.x -= offset->x;
+        p.y -= offset->y;
         if (isSimpleRender(camera))
             drawSimple(camera);
         else
@@ -429,11 +433,19 @@ void VxSprite::draw() {
 
 void VxSprite::prefetch(Bool forDraw) const {
     VxObject::prefetch(forDraw);
-    prefetchBytes(reinterpret_cast<const char*>(this) + sizeof(VxObject), sizeof(VxSprite) - sizeof(VxObject));
-    prefetchBytes(animation.get(), sizeof(VxAnimationController));
+    // Both passes ask the animation controller for its current (or prerotated) animation.
+    if (const VxAnimationController* a = animation.get()) {
+        const char* first = reinterpret_cast<const char*>(&a->_curAnim);
+        prefetchBytes(first, static_cast<size_t>(reinterpret_cast<const char*>(&a->_prerotated + 1) - first));
+    }
     if (!forDraw) return;
-    for (const VxPoint* p : {origin.get(), offset.get(), scale.get()}) prefetchBytes(p, sizeof(VxPoint));
-    prefetchBytes(_frame.get(), sizeof(VxFrame));
+    const char* hot = reinterpret_cast<const char*>(&animation);
+    prefetchBytes(hot, static_cast<size_t>(reinterpret_cast<const char*>(&_matrix + 1) - hot));
+    for (const VxPoint* p : {origin.get(), offset.get(), scale.get()}) prefetchPointValues(p);
+    if (const VxFrame* f = _frame.get()) {
+        const char* first = reinterpret_cast<const char*>(&f->frame);
+        prefetchBytes(first, static_cast<size_t>(reinterpret_cast<const char*>(&f->tileMatrix + 1) - first));
+    }
     prefetchBytes(colorTransform.get(), sizeof(platform::ColorTransform));
 }
 
@@ -464,14 +476,17 @@ void VxSprite::drawSimple(VxCamera* camera) {
 
 void VxSprite::drawComplex(VxCamera* camera) {
     _frame->prepareMatrix(_matrix, FrameAngle::ANGLE_NONE, checkFlipX(), checkFlipY());
-    _matrix.translate(-origin->x, -origin->y);
+    const Float ox = origin->x, oy = origin->y;
+    _matrix.translate(-ox, -oy);
     _matrix.scale(scale->x, scale->y);
     if (bakedRotationAngle <= 0) {
         updateTrig();
         if (angle != 0) _matrix.rotateWithTrig(_cosAngle, _sinAngle);
     }
-    _point->add(origin->x, origin->y);
-    _matrix.translate(_point->x, _point->y);
+    VxPoint& p = *_point;
+    p.x += ox;
+    p.y += oy;
+    _matrix.translate(p.x, p.y);
     if (isPixelPerfectRender(camera)) {
         _matrix.tx = std::floor(_matrix.tx);
         _matrix.ty = std::floor(_matrix.ty);

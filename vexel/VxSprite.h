@@ -47,45 +47,51 @@ public:
 
     // [SECTION] Fields
 
+    // Ordered like the object's fields: what each update and draw reads comes first.
+
     // The sprite's named animations and current frame index; owned, destroyed with the sprite.
     Ref<VxAnimationController> animation;
-    // The current frame painted with flips and colour transform (blit rendering, or when
-    // asked for with useFramePixels).
-    Ref<platform::BitmapData> framePixels;
-    Bool useFramePixels = true;
-    Bool antialiasing = false;
-    // The frame pixels must be painted again.
-    Bool dirty = true;
-    // Set through set_frame, set_frames and set_graphic only.
-    Ref<VxFrame> frame;
-    Int frameWidth = 0;
-    Int frameHeight = 0;
-    Int numFrames = 0;
-    Ref<VxFramesCollection> frames;
-    Ref<VxGraphic> graphic;
-    // Degrees between two tiles of a prerotated sheet; 0 when the sheet is not prerotated.
-    Float bakedRotationAngle = 0;
-    Float alpha = 1.0;
-    VxDirectionFlags facing = VxDirectionFlags::RIGHT;
-    Bool flipX = false;
-    Bool flipY = false;
+    // The frame that is drawn: a copy of `frame`, clipped when clipRect is set.
+    Ref<VxFrame> _frame;
     // Pooled and owned: destroy returns them.
     Ref<VxPoint> origin;
     Ref<VxPoint> offset;
     Ref<VxPoint> scale;
-    Blend blend;
-    // All 32 bits are kept; only red, green and blue tint.
-    VxColor color = VxColor(0x00FFFFFFu);
+    Float alpha = 1.0;
+    // Degrees between two tiles of a prerotated sheet; 0 when the sheet is not prerotated.
+    Float bakedRotationAngle = 0;
+    Float _sinAngle = 0;
+    Float _cosAngle = 1;
     // Colour and alpha as drawing applies them; handed to the camera on every draw.
     std::unique_ptr<platform::ColorTransform> colorTransform;
+    // The current frame painted with flips and colour transform (blit rendering, or when
+    // asked for with useFramePixels).
+    Ref<platform::BitmapData> framePixels;
+    // Null draws with the graphic's own shader.
+    Ref<VxGraphicsShader> shader;
+    Blend blend;
+    Int frameWidth = 0;
+    Int frameHeight = 0;
+    Bool useFramePixels = true;
+    Bool antialiasing = false;
+    // The frame pixels must be painted again.
+    Bool dirty = true;
+    Bool flipX = false;
+    Bool flipY = false;
+    Bool _angleChanged = true;
     Bool useColorTransform = false;
+    VxMatrix _matrix;
+    // Set through set_frame, set_frames and set_graphic only.
+    Ref<VxFrame> frame;
+    Int numFrames = 0;
+    Ref<VxFramesCollection> frames;
+    Ref<VxGraphic> graphic;
+    VxDirectionFlags facing = VxDirectionFlags::RIGHT;
+    // All 32 bits are kept; only red, green and blue tint.
+    VxColor color = VxColor(0x00FFFFFFu);
     // In frame pixels; the sprite keeps the very rectangle it is given (rounded in place)
     // and does not return it to the pool.
     Ref<VxRect> clipRect;
-    // Null draws with the graphic's own shader.
-    Ref<VxGraphicsShader> shader;
-    // The frame that is drawn: a copy of `frame`, clipped when clipRect is set.
-    Ref<VxFrame> _frame;
     // Tile rendering with frame pixels only: a graphic of framePixels.
     Ref<VxGraphic> _frameGraphic;
     Int _facingHorizontalMult = 1;
@@ -94,11 +100,7 @@ public:
     platform::Rectangle _flashRect;
     platform::Rectangle _flashRect2;
     platform::Point _flashPointZero;
-    VxMatrix _matrix;
     Ref<VxPoint> _halfSize;
-    Float _sinAngle = 0;
-    Float _cosAngle = 1;
-    Bool _angleChanged = true;
     std::map<Int, FacingFlip> _facingFlip;
 
     // [SECTION] Graphic and frames

@@ -392,6 +392,12 @@ void DisplayListRenderer::quads(const Graphics& g, const gfx::DrawQuads& cmd, co
     float* out = q_->vertices().data() + d.firstFloat;
     float* v = out;
     const float invW = float(1.0 / texW), invH = float(1.0 / texH);
+    const bool solid = fill.kind == Fill::SOLID;
+    const int attributeCount = solid ? 0 : d.layout.count;
+    // An attribute with a value for every vertex is copied without a range test per value.
+    bool complete[VertexLayout::MAX_ATTRIBUTES] = {};
+    for (int a = 0; a < attributeCount; ++a)
+        complete[a] = attrs[a].count >= size_t(count) * 4 * attrs[a].components;
     g.forEachQuad(cmd, [&](uint32_t i, const Float* r, const Matrix& m) {
         const Float w = r[2], h = r[3];
         const Float cx[4] = {0, w, w, 0}, cy[4] = {0, 0, h, h};
@@ -403,14 +409,16 @@ void DisplayListRenderer::quads(const Graphics& g, const gfx::DrawQuads& cmd, co
             v[1] = float(m.b * cx[k] + m.d * cy[k] + m.ty);
             v[2] = us[k];
             v[3] = vs[k];
-            if (fill.kind == Fill::SOLID) {
-                putColor(v + 4, solidColor);
-                continue;
-            }
-            for (int a = 0; a < d.layout.count; ++a) {
+            if (solid) putColor(v + 4, solidColor);
+            for (int a = 0; a < attributeCount; ++a) {
                 const Attr& at = attrs[a];
                 float* dst = v + d.layout.attributes[a].offset;
-                size_t first = (size_t(i) * 4 + size_t(k)) * at.components;
+                const size_t first = (size_t(i) * 4 + size_t(k)) * at.components;
+                if (complete[a]) {
+                    const Float* src = at.values + first;
+                    for (int c = 0; c < at.components; ++c) dst[c] = float(src[c]);
+                    continue;
+                }
                 for (int c = 0; c < at.components; ++c) {
                     size_t idx = first + size_t(c);
                     dst[c] = idx < at.count ? float(at.values[idx]) : (c == 3 ? 1.0f : 0.0f);

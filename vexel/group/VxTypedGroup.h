@@ -276,10 +276,12 @@ public:
     // The walk over thousands of members waits on memory at each unless it asks ahead: the
     // first lines of the member far ahead are fetched first (a prefetch past an object's
     // end is harmless), and once they have arrived that member names the parts it reads.
+    // The head covers the fields a sprite's pass reads (they come first in the class).
     void prefetchAhead(Int i, Bool forDraw) const {
-        constexpr size_t FAR = 8, NEAR = 3, HEAD_BYTES = 768;
+        constexpr size_t FAR = 8, NEAR = 3, UPDATE_HEAD_BYTES = 320, DRAW_HEAD_BYTES = 512;
         const size_t n = members.size(), at = static_cast<size_t>(i);
-        if (at + FAR < n) VxBasic::prefetchBytes(members[at + FAR].get(), HEAD_BYTES);
+        if (at + FAR < n)
+            VxBasic::prefetchBytes(members[at + FAR].get(), forDraw ? DRAW_HEAD_BYTES : UPDATE_HEAD_BYTES);
         if (at + NEAR < n)
             if (const T* m = members[at + NEAR].get()) m->prefetch(forDraw);
     }

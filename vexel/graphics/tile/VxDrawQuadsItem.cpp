@@ -1,5 +1,6 @@
 #include "vexel/graphics/tile/VxDrawQuadsItem.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/display/Graphics.h"
@@ -40,21 +41,14 @@ void VxDrawQuadsItem::dispose() {
 void VxDrawQuadsItem::addQuad(VxFrame* frame, const VxMatrix& m, const platform::ColorTransform* transform) {
     if (!frame || !frame->frame) return;
     const VxRect& r = *frame->frame;
-    // Value by value: the vectors keep their capacity, so once they are warm nothing is
-    // allocated, zero-filled or copied through a call.
-    rects.push_back(r.x);
-    rects.push_back(r.y);
-    rects.push_back(r.width);
-    rects.push_back(r.height);
-    transforms.push_back(m.a);
-    transforms.push_back(m.b);
-    transforms.push_back(m.c);
-    transforms.push_back(m.d);
-    transforms.push_back(m.tx);
-    transforms.push_back(m.ty);
-
+    // Each array grows once per quad from values on the stack: one capacity test and one
+    // copy; the vectors keep their capacity, so once warm nothing is allocated.
+    const Float rect[4] = {r.x, r.y, r.width, r.height};
+    rects.insert(rects.end(), rect, rect + 4);
+    const Float matrix[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+    transforms.insert(transforms.end(), matrix, matrix + 6);
     const Float alpha = transform ? transform->alphaMultiplier : 1.0;
-    for (Int i = 0; i < VERTICES_PER_QUAD; ++i) alphas.push_back(alpha);
+    alphas.insert(alphas.end(), VERTICES_PER_QUAD, alpha);
 
     if (colored || hasColorOffsets) {
         if (!colorMultipliers) colorMultipliers.emplace();
@@ -64,10 +58,13 @@ void VxDrawQuadsItem::addQuad(VxFrame* frame, const VxMatrix& m, const platform:
                               transform ? transform->blueMultiplier : 1, 1};
         const Float off[4] = {transform ? transform->redOffset : 0, transform ? transform->greenOffset : 0,
                               transform ? transform->blueOffset : 0, transform ? transform->alphaOffset : 0};
+        Float muls[4 * VERTICES_PER_QUAD], offs[4 * VERTICES_PER_QUAD];
         for (Int i = 0; i < VERTICES_PER_QUAD; ++i) {
-            colorMultipliers->insert(colorMultipliers->end(), mul, mul + 4);
-            colorOffsets->insert(colorOffsets->end(), off, off + 4);
+            std::copy(mul, mul + 4, muls + 4 * i);
+            std::copy(off, off + 4, offs + 4 * i);
         }
+        colorMultipliers->insert(colorMultipliers->end(), muls, muls + 4 * VERTICES_PER_QUAD);
+        colorOffsets->insert(colorOffsets->end(), offs, offs + 4 * VERTICES_PER_QUAD);
     }
 }
 
