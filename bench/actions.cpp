@@ -73,7 +73,7 @@ struct Engine {
 void actionsPerStep(benchmark::State& state) {
     Engine e;
     for (int n = 0; n < 10; ++n) e.step(n);
-    long start = gAllocations.load();
+    long start = allocationCount();
     long fired = 0;
     for (auto _ : state) {
         for (int n = 0; n < kSteps; ++n) {
@@ -83,7 +83,7 @@ void actionsPerStep(benchmark::State& state) {
         }
     }
     // Read before the reporting calls below, which allocate their counters' names and nodes.
-    const long allocations = gAllocations.load() - start;
+    const long allocations = allocationCount() - start;
     benchmark::DoNotOptimize(fired);
     state.SetItemsProcessed(state.iterations() * kSteps * kActions * kChecksPerStep);
     state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(allocations) /

@@ -24,10 +24,10 @@ namespace {
 // Counts the allocations of the timed loop; call done() before tearing down.
 struct AllocationReport {
     benchmark::State& state;
-    long start = gAllocations.load();
+    long start = allocationCount();
     void done() {
         state.counters["allocs_per_iter"] = benchmark::Counter(
-            static_cast<double>(gAllocations.load() - start) / static_cast<double>(state.iterations()));
+            static_cast<double>(allocationCount() - start) / static_cast<double>(state.iterations()));
     }
 };
 

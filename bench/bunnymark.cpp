@@ -185,7 +185,7 @@ void bunnies(benchmark::State& state, Options o, bool withGL) {
     Game g(o);
     for (int i = 0; i < WARM_UP; ++i) frame(renderer, withGL);
 
-    const uint64_t before = gAllocations.load();
+    const uint64_t before = allocationCount();
     double total = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -195,7 +195,7 @@ void bunnies(benchmark::State& state, Options o, bool withGL) {
         total += s;
     }
     const double ms = total * 1000 / double(state.iterations());
-    state.counters["allocs_per_frame"] = double(gAllocations.load() - before) / double(state.iterations());
+    state.counters["allocs_per_frame"] = double(allocationCount() - before) / double(state.iterations());
     state.counters["batches"] = VxDrawBaseItem::drawCalls;
     state.counters["gl_draw_calls"] = renderer->stats().drawCalls;
     state.counters["quads"] = renderer->stats().quads;

@@ -28,7 +28,7 @@ void padUpdates(benchmark::State& state) {
     // Precomputed stick paths, so the loop measures the pads, not the sine.
     std::vector<double> path(256);
     for (size_t i = 0; i < path.size(); ++i) path[i] = std::sin(static_cast<double>(i) * 0.1);
-    long start = gAllocations.load();
+    long start = allocationCount();
     for (auto _ : state) {
         for (int n = 0; n < kUpdates; ++n) {
             for (int p = 0; p < kPads; ++p) {
@@ -45,7 +45,7 @@ void padUpdates(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kUpdates * kPads);
     state.counters["allocs_per_update"] = benchmark::Counter(
-        static_cast<double>(gAllocations.load() - start) / static_cast<double>(state.iterations() * kUpdates * kPads));
+        static_cast<double>(allocationCount() - start) / static_cast<double>(state.iterations() * kUpdates * kPads));
     benchmark::DoNotOptimize(manager->getByID(0)->pressed.get_A());
     manager->destroy();
     VxGamepadManager::_gameInput = nullptr;

@@ -92,13 +92,13 @@ void frames(benchmark::State& state, StageRenderer& renderer, Stage& stage, Scen
         renderer.render(stage, W, H);
     }
     if (finish) glFinish();
-    uint64_t before = gAllocations.load();
+    uint64_t before = allocationCount();
     for (auto _ : state) {
         scene.record();
         renderer.render(stage, W, H);
         if (finish) glFinish();
     }
-    state.counters["allocs_per_frame"] = double(gAllocations.load() - before) / double(state.iterations());
+    state.counters["allocs_per_frame"] = double(allocationCount() - before) / double(state.iterations());
     state.counters["draw_calls"] = renderer.stats().drawCalls;
     state.counters["quads"] = renderer.stats().quads;
 }

@@ -17,10 +17,10 @@ namespace {
 // Counts allocations over the timed loop of a benchmark.
 struct AllocationReport {
     benchmark::State& state;
-    long start = gAllocations.load();
+    long start = allocationCount();
     ~AllocationReport() {
         state.counters["allocs_per_iter"] = benchmark::Counter(
-            static_cast<double>(gAllocations.load() - start) / static_cast<double>(state.iterations()));
+            static_cast<double>(allocationCount() - start) / static_cast<double>(state.iterations()));
     }
 };
 

@@ -50,7 +50,7 @@ struct Engine {
 };
 
 void allocationsPerIteration(benchmark::State& state, long start) {
-    state.counters["allocs_per_iter"] = benchmark::Counter(static_cast<double>(gAllocations.load() - start) /
+    state.counters["allocs_per_iter"] = benchmark::Counter(static_cast<double>(allocationCount() - start) /
                                                            static_cast<double>(state.iterations()));
 }
 
@@ -66,7 +66,7 @@ static void BM_KeyEventsAndUpdates(benchmark::State& state) {
     const uint32_t codes[] = {37, 38, 39, 40, 65, 83, 87, 68};
     const uint32_t chars[] = {0, 0, 0, 0, 'a', 's', 'w', 'd'};
     size_t i = 0;
-    long start = gAllocations.load();
+    long start = allocationCount();
     for (auto _ : state) {
         size_t k = i++ & 7;
         down.keyCode = up.keyCode = codes[k];
@@ -90,7 +90,7 @@ static void BM_KeyQueries(benchmark::State& state) {
     engine.app->stage().dispatchEvent(down);
     keys.update();
     VxKeyList& justPressed = *keys.justPressed;
-    long start = gAllocations.load();
+    long start = allocationCount();
     Bool any = false;
     for (auto _ : state) {
         any ^= justPressed.get_ENTER();
@@ -128,7 +128,7 @@ static void BM_MouseEventManagerUpdate(benchmark::State& state) {
     VxMouseEventManager* manager = VxG::plugins->get<VxMouseEventManager>();
     platform::Stage& stage = engine.app->stage();
     Int step = 0;
-    long start = gAllocations.load();
+    long start = allocationCount();
     for (auto _ : state) {
         stage.mouseX = (step * 7) % 1280;
         stage.mouseY = (step * 3) % 720;
@@ -146,7 +146,7 @@ static void BM_InputManagersStep(benchmark::State& state) {
     Engine engine;
     platform::Stage& stage = engine.app->stage();
     Int step = 0;
-    long start = gAllocations.load();
+    long start = allocationCount();
     for (auto _ : state) {
         stage.mouseX = (step * 7) % 1280;
         ++step;

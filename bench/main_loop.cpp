@@ -23,10 +23,10 @@ static void BM_EmptyStateFrame(benchmark::State& state) {
         auto game = makeRef<VxGame>(1280, 720, vxStateClass<VxState>(), 1.0, 120, 120, true);
         app.stage().addChild(game);
         app.runFrames(120);
-        long start = gAllocations.load();
+        long start = allocationCount();
         for (auto _ : state) app.runFrames(1);
         state.counters["allocs_per_frame"] = benchmark::Counter(
-            static_cast<double>(gAllocations.load() - start) / static_cast<double>(state.iterations()));
+            static_cast<double>(allocationCount() - start) / static_cast<double>(state.iterations()));
         app.stage().removeChild(game.get());
     }
     vexel::VxG::destroyStatics();

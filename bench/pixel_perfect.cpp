@@ -41,7 +41,7 @@ void run(benchmark::State& state, bool turned, bool solid) {
         }
         const bool expected = VxCollision::pixelPerfectCheck(a.get(), b.get());
         const uint64_t bitmaps = BitmapData::get_createdCount();
-        const long allocations = gAllocations.load();
+        const long allocations = allocationCount();
         long wrong = 0;
         for (auto _ : state) {
             const bool hit = VxCollision::pixelPerfectCheck(a.get(), b.get());
@@ -52,7 +52,7 @@ void run(benchmark::State& state, bool turned, bool solid) {
         state.counters["bitmaps_per_check"] =
             static_cast<double>(BitmapData::get_createdCount() - bitmaps) / iterations;
         state.counters["allocs_per_check"] =
-            static_cast<double>(gAllocations.load() - allocations) / iterations;
+            static_cast<double>(allocationCount() - allocations) / iterations;
         state.counters["hit"] = expected;
         if (wrong) state.SkipWithError("the result changed between checks");
     }

@@ -66,13 +66,13 @@ void run(benchmark::State& state, bool twoGroups) {
     }
     pairs = 0;
     long step = 0;
-    const long start = gAllocations.load();
+    const long start = allocationCount();
     for (auto _ : state) {
         world.jiggle(++step);
         benchmark::DoNotOptimize(query());
     }
     const double iterations = static_cast<double>(state.iterations());
-    state.counters["allocs_per_query"] = static_cast<double>(gAllocations.load() - start) / iterations;
+    state.counters["allocs_per_query"] = static_cast<double>(allocationCount() - start) / iterations;
     state.counters["pairs_per_query"] = static_cast<double>(pairs) / iterations;
 }
 

@@ -20,13 +20,13 @@ using Listener = VxListener<void(int)>;
 void runDispatches(benchmark::State& state, VxSignal1<int>& signal, Receiver* receivers) {
     constexpr int kWarmUp = 1000;
     for (int i = 0; i < kWarmUp; ++i) signal.dispatch(i);
-    long before = gAllocations.load();
+    long before = allocationCount();
     int value = 0;
     for (auto _ : state) {
         signal.dispatch(++value);
         benchmark::DoNotOptimize(receivers[0].sum);
     }
-    long allocations = gAllocations.load() - before;
+    long allocations = allocationCount() - before;
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations));
     state.counters["dispatches"] = benchmark::Counter(static_cast<double>(state.iterations()));
 }

@@ -11,10 +11,10 @@ using namespace vexel;
 namespace {
 struct AllocationReport {
     benchmark::State& state;
-    long start = gAllocations.load();
+    long start = allocationCount();
     ~AllocationReport() {
         state.counters["allocs_per_iter"] = benchmark::Counter(
-            static_cast<double>(gAllocations.load() - start) / static_cast<double>(state.iterations()));
+            static_cast<double>(allocationCount() - start) / static_cast<double>(state.iterations()));
     }
 };
 }  // namespace

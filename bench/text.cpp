@@ -100,7 +100,7 @@ void rebuild1000(benchmark::State& state, VxTextBorderStyle style) {
     int n = 0;
     size_t allocations = 0, graphics = 0;
     for (auto _ : state) {
-        const size_t before = gAllocations;
+        const size_t before = allocationCount();
         for (int i = 0; i < 1000; ++i) {
             scoreLine(s, ++n);
             const VxGraphic* g = t->graphic.get();
@@ -108,7 +108,7 @@ void rebuild1000(benchmark::State& state, VxTextBorderStyle style) {
             benchmark::DoNotOptimize(t->get_width());
             graphics += t->graphic.get() != g;
         }
-        allocations += gAllocations - before;
+        allocations += allocationCount() - before;
     }
     const double rebuilds = 1000.0 * double(state.iterations());
     state.counters["allocs/rebuild"] = double(allocations) / rebuilds;
@@ -147,7 +147,7 @@ static void BM_UnchangedHudFrame(benchmark::State& state) {
     std::vector<uint64_t> versions;
     for (const Ref<VxText>& t : hud->lines) versions.push_back(t->graphic->bitmap->get_version());
     size_t rebuilds = 0;
-    const size_t allocationsBefore = gAllocations;
+    const size_t allocationsBefore = allocationCount();
     for (auto _ : state) {
         frame();
         for (size_t i = 0; i < versions.size(); ++i) {
@@ -158,7 +158,7 @@ static void BM_UnchangedHudFrame(benchmark::State& state) {
     }
     const double frames = double(state.iterations());
     state.counters["rebuilds/frame"] = double(rebuilds) / frames;
-    state.counters["allocs/frame"] = double(gAllocations - allocationsBefore) / frames;
+    state.counters["allocs/frame"] = double(allocationCount() - allocationsBefore) / frames;
     state.counters["texts"] = double(hud->lines.size());
 }
 BENCHMARK(BM_UnchangedHudFrame)->Unit(benchmark::kMicrosecond);

@@ -42,14 +42,14 @@ static void BM_ScoreLineLayoutAndDraw1000(benchmark::State& state) {
     size_t allocations = 0;
     int n = 0;
     for (auto _ : state) {
-        size_t before = gAllocations;
+        size_t before = allocationCount();
         for (int i = 0; i < 1000; ++i) {
             scoreLine(s.text, ++n);
             s.field.set_text(s.text);
             s.clear();
             s.bitmap.draw(&s.field, &at);
         }
-        allocations += gAllocations - before;
+        allocations += allocationCount() - before;
     }
     state.counters["allocs/line"] =
         benchmark::Counter(static_cast<double>(allocations) / (1000.0 * state.iterations()));

@@ -24,10 +24,10 @@ static void BM_TimerManagerStep1000(benchmark::State& state) {
         timers.push_back(t);
     }
     for (int i = 0; i < 40; ++i) manager->update(step);
-    long start = gAllocations.load();
+    long start = allocationCount();
     long firedBefore = fired;
     for (auto _ : state) manager->update(step);
-    state.counters["allocs_per_iter"] = benchmark::Counter(static_cast<double>(gAllocations.load() - start) /
+    state.counters["allocs_per_iter"] = benchmark::Counter(static_cast<double>(allocationCount() - start) /
                                                            static_cast<double>(state.iterations()));
     state.counters["fired_per_step"] = benchmark::Counter(static_cast<double>(fired - firedBefore) /
                                                           static_cast<double>(state.iterations()));

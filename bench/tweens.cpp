@@ -45,12 +45,12 @@ void BM_ManagerUpdate(benchmark::State& state) {
         manager->tween(targets[i], {{"x", 100 + static_cast<Float>(i)}, {"y", 200}}, 10, &options);
     constexpr Float kStep = 1.0 / 120 / 1000;  // 10 s last a million steps
     for (int i = 0; i < 10; ++i) manager->update(kStep);
-    const long before = gAllocations.load();
+    const long before = allocationCount();
     for (auto _ : state) {
         manager->update(kStep);
         benchmark::DoNotOptimize(targets[0]->x);
     }
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(gAllocations.load() - before));
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocationCount() - before));
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));
     if (manager->_tweens.size() != n) state.SkipWithError("tweens ended during the run");
 }
@@ -70,17 +70,17 @@ void BM_Churn(benchmark::State& state) {
         manager->update(1.0 / 120);
     };
     for (int i = 0; i < 100; ++i) step();
-    const long liveBefore = gLive.load();
-    const long allocsBefore = gAllocations.load();
+    const long liveBefore = liveAllocationCount();
+    const long allocsBefore = allocationCount();
     size_t maxListed = 0;
     for (auto _ : state) {
         step();
         if (manager->_tweens.size() > maxListed) maxListed = manager->_tweens.size();
     }
     state.counters["allocsPerTween"] =
-        benchmark::Counter(static_cast<double>(gAllocations.load() - allocsBefore) /
+        benchmark::Counter(static_cast<double>(allocationCount() - allocsBefore) /
                            static_cast<double>(state.iterations() * 200));
-    state.counters["liveAllocsGrowth"] = benchmark::Counter(static_cast<double>(gLive.load() - liveBefore));
+    state.counters["liveAllocsGrowth"] = benchmark::Counter(static_cast<double>(liveAllocationCount() - liveBefore));
     state.counters["maxListed"] = benchmark::Counter(static_cast<double>(maxListed));
     state.SetItemsProcessed(state.iterations() * 200);
 }

@@ -70,13 +70,13 @@ static void BM_Collide1000Against1000(benchmark::State& state) {
         VxG::collide(world.first.get(), world.second.get(), count);
     }
     separated = 0;
-    const long start = gAllocations.load();
+    const long start = allocationCount();
     for (auto _ : state) {
         world.step();
         benchmark::DoNotOptimize(VxG::collide(world.first.get(), world.second.get(), count));
     }
     const double iterations = static_cast<double>(state.iterations());
-    state.counters["allocs_per_query"] = static_cast<double>(gAllocations.load() - start) / iterations;
+    state.counters["allocs_per_query"] = static_cast<double>(allocationCount() - start) / iterations;
     state.counters["separated_per_query"] = static_cast<double>(separated) / iterations;
 }
 BENCHMARK(BM_Collide1000Against1000)->Unit(benchmark::kMicrosecond);

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/core/SlabHeap.h"
+
 std::atomic<long> gAllocations{0};
 std::atomic<long> gLive{0};
 
@@ -21,3 +23,10 @@ std::atomic<long> gLive{0};
 [[gnu::noinline]] void operator delete[](void* p) noexcept { operator delete(p); }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 [[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+
+long allocationCount() {
+    return gAllocations.load(std::memory_order_relaxed) + static_cast<long>(platform::SlabHeap::allocations());
+}
+long liveAllocationCount() {
+    return gLive.load(std::memory_order_relaxed) + static_cast<long>(platform::SlabHeap::liveBlocks());
+}

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
 #include <utility>
+
+#include "platform/core/SlabHeap.h"
 
 namespace platform {
 
@@ -16,6 +20,14 @@ public:
     RefCounted(const RefCounted&) : refCount_(0), weak_(nullptr) {}
     RefCounted& operator=(const RefCounted&) { return *this; }
     virtual ~RefCounted();
+
+    // Shared objects are made and dropped in numbers every frame and walked in long lists:
+    // their memory comes from the slab heap (recycled blocks, packed, on huge pages).
+    static void* operator new(size_t size) { return SlabHeap::allocate(size); }
+    static void operator delete(void* p, size_t size) noexcept { SlabHeap::release(p, size); }
+    // Over-aligned classes (none yet) keep the system allocator's aligned forms.
+    static void* operator new(size_t size, std::align_val_t a) { return ::operator new(size, a); }
+    static void operator delete(void* p, size_t, std::align_val_t a) noexcept { ::operator delete(p, a); }
 
     void retain() const { ++refCount_; }
     void release() const {

@@ -113,8 +113,21 @@ public:
 
     // [SECTION] State
 
-    // What the manager's walks read comes first, packed, so that a long list of tweens
-    // touches few cache lines per tween.
+    // What the update reads is laid out last, so that it lies next to what a subclass
+    // declares first: the members a step of a long list touches are a few neighbouring
+    // cache lines. What only searches, chains and the end of a run read comes first.
+
+    Callback onComplete;
+    // Read by a step only until the run has started.
+    Callback onStart;
+    // Where the tween writes, as a hint for loading it ahead of the update (never read
+    // through); null when unknown. Managers keep a copy of it beside their list.
+    const void* _targetHint = nullptr;
+    // The manager whose list holds this tween; not kept alive by it, null once destroyed.
+    WeakRef<VxTweenManager> manager;
+    // Tweens to run one after another once this one ends; held only here while waiting.
+    std::vector<Ref<VxTween>> _chainedTweens;
+    Ref<VxTween> _nextTweenInChain;
 
     // When _matchKey is set, the only objects (with _matchKey2, which may be null) that
     // isTweenOf can answer true for, so that searches by object skip this tween without
@@ -129,7 +142,17 @@ public:
     void noteMatchKeysChanged() {
         if (_listings > 0) ++matchKeysEpoch;
     }
+    // The position where the manager listed this tween last, so that removing it needs no
+    // search; checked before use, and trusted only while the tween is listed once.
+    uint32_t _listIndex = 0;
+    Int _listings = 0;
 
+protected:
+    // Counts destroy() calls, so that a call through a function member can tell whether
+    // the function destroyed its tween.
+    Int _destroyCount = 0;
+
+public:
     // Written through set_active.
     Bool active = false;
     Bool finished = false;
@@ -151,13 +174,6 @@ public:
     Float _delayToUse = 0;
     EaseFunction ease;
     Callback onUpdate;
-    Callback onStart;
-    Callback onComplete;
-    // The manager whose list holds this tween; not kept alive by it, null once destroyed.
-    WeakRef<VxTweenManager> manager;
-    // Tweens to run one after another once this one ends; held only here while waiting.
-    std::vector<Ref<VxTween>> _chainedTweens;
-    Ref<VxTween> _nextTweenInChain;
 
     Bool set_active(Bool value);
     Int set_type(Int value);
@@ -201,19 +217,7 @@ public:
     // Drops callbacks, easing, manager and chain; does not unlist the tween.
     void destroy() override;
 
-    // Where the tween writes, as a hint for loading it ahead of the update (never read
-    // through); null when unknown.
-    const void* _targetHint = nullptr;
-    // The position where the manager listed this tween last, so that removing it needs no
-    // search; checked before use, and trusted only while the tween is listed once.
-    size_t _listIndex = 0;
-    Int _listings = 0;
-
 protected:
-    // Counts destroy() calls, so that a call through a function member can tell whether
-    // the function destroyed its tween.
-    Int _destroyCount = 0;
-
     // Calls a function member. It is moved out for the call, so that a function that
     // destroys (or re-assigns) its own tween is not freed while it runs; it is put back
     // unless the tween was destroyed or given another function meanwhile.

@@ -24,8 +24,12 @@ namespace {
 constexpr Float COMPLETE_ELAPSED = 1.79e308;
 
 constexpr size_t PREFETCH_AHEAD = 16;
-constexpr size_t PREFETCH_BYTES = 832;
-constexpr size_t TARGET_PREFETCH_BYTES = 192;
+// What a step of a field tween with up to two members reads: the first cache line (vtable,
+// count) and the lines from the base's running state to the end of the inline step records
+// (see the layouts of VxTween and VarTween); on a target, its first two lines.
+constexpr size_t PREFETCH_HOT_BEGIN = 128;
+constexpr size_t PREFETCH_HOT_END = 384;
+constexpr size_t TARGET_PREFETCH_BYTES = 128;
 
 Bool completes(const VxTween& t) {
     return (t.type & (VxTween::LOOPING | VxTween::PINGPONG)) == 0 && t.active;
@@ -153,7 +157,7 @@ VxTween* VxTweenManager::remove(VxTween* tween, Bool destroy_) {
     }
     _tweens[i] = std::move(_tweens.back());
     _tweens.pop_back();
-    if (i < _tweens.size() && _tweens[i]) _tweens[i]->_listIndex = i;
+    if (i < _tweens.size() && _tweens[i]) _tweens[i]->_listIndex = static_cast<uint32_t>(i);
     return tween;
 }
 
@@ -190,7 +194,7 @@ void VxTweenManager::forEachTweensOf(const VxTweenTarget& object, const std::vec
     if (fieldPaths.empty()) {
         const void* id = object.identity();
         walkBackward(
-            [id](const VxTween& t, const MatchKeys* keys) {
+            id, [id](const VxTween& t, const MatchKeys* keys) {
                 return !(keys && ruledOut(*keys, id)) && t.isTweenOf(id);
             },
             function);
@@ -219,14 +223,19 @@ void VxTweenManager::forEachTweensOf(const VxTweenTarget& object, const std::vec
         const void* owner = pairs[0].object;
         const String* field = &pairs[0].field;
         walkBackward(
-            [owner, field](const VxTween& t, const MatchKeys* keys) {
+            owner, [owner, field](const VxTween& t, const MatchKeys* keys) {
                 return !(keys && ruledOut(*keys, owner)) && t.isTweenOf(owner, field);
             },
             function);
         return;
     }
+    if (pairs.empty()) return;
+    // Paths owned by one object ("x", "y") let the table rule tweens out; mixed owners ask.
+    const void* sharedOwner = pairs[0].object;
+    for (const Pair& pair : pairs)
+        if (pair.object != sharedOwner) sharedOwner = nullptr;
     walkBackward(
-        [&pairs](const VxTween& t, const MatchKeys* keys) {
+        sharedOwner, [&pairs](const VxTween& t, const MatchKeys* keys) {
             for (const Pair& pair : pairs)
                 if (!(keys && ruledOut(*keys, pair.object)) && t.isTweenOf(pair.object, &pair.field))
                     return true;
@@ -236,7 +245,8 @@ void VxTweenManager::forEachTweensOf(const VxTweenTarget& object, const std::vec
 }
 
 template <class Match>
-void VxTweenManager::walkBackward(const Match& match, const std::function<void(VxTween*)>& function) {
+void VxTweenManager::walkBackward(const void* object, const Match& match,
+                                  const std::function<void(VxTween*)>& function) {
     // Walked from the end, so that removing the current tween (which moves the last one,
     // already seen, into its place) keeps the walk valid; indices past a list that shrank
     // by more than one are skipped. The list changes only inside the function, so its
@@ -247,6 +257,14 @@ void VxTweenManager::walkBackward(const Match& match, const std::function<void(V
     size_t keyCount = _keys.size();
     for (size_t i = count; i-- > 0;) {
         if (i >= count) continue;
+        // A run of entries whose keys rule the object out is passed over in a tight loop
+        // that reads only the two tables.
+        if (object && i < keyCount) {
+            while (keys[i].tween == tweens[i].get() && ruledOut(keys[i], object)) {
+                if (i == 0) return;
+                --i;
+            }
+        }
         VxTween* t = tweens[i].get();
         if (!t) continue;
         // An entry that is not this tween's (the list was written directly) rules nothing out.
@@ -297,23 +315,25 @@ void VxTweenManager::update(Float elapsed) {
         }
     } done{_updating, ended};
     for (size_t i = 0; i < _tweens.size(); ++i) {
-        // Long lists outgrow the caches: start loading a tween (and what was allocated
-        // right after it, as its member table) a few tweens ahead.
+        // Long lists outgrow the caches: start loading a tween a few tweens ahead, and the
+        // target of the one half as far ahead (its hint from the table, which is read in
+        // order and so is loaded by now).
         if (i + PREFETCH_AHEAD < _tweens.size()) {
             const char* ahead = reinterpret_cast<const char*>(_tweens[i + PREFETCH_AHEAD].get());
-            for (size_t line = 0; line < PREFETCH_BYTES; line += 64) __builtin_prefetch(ahead + line);
+            __builtin_prefetch(ahead);
+            for (size_t line = PREFETCH_HOT_BEGIN; line < PREFETCH_HOT_END; line += 64)
+                __builtin_prefetch(ahead + line);
         }
-        // The tween half as far ahead is loaded by now: start loading its target.
-        if (i + PREFETCH_AHEAD / 2 < _tweens.size()) {
-            const VxTween* near = _tweens[i + PREFETCH_AHEAD / 2].get();
-            if (const char* target = near ? static_cast<const char*>(near->_targetHint) : nullptr)
-                for (size_t line = 0; line < TARGET_PREFETCH_BYTES; line += 64)
-                    __builtin_prefetch(target + line);
-        }
+        if (i + PREFETCH_AHEAD / 2 < _keys.size())
+            if (const char* target = static_cast<const char*>(_keys[i + PREFETCH_AHEAD / 2].hint))
+                for (size_t line = 0; line < TARGET_PREFETCH_BYTES; line += 64) __builtin_prefetch(target + line);
         VxTween* t = _tweens[i].get();
         if (!t || !t->active) continue;
         Ref<VxTween> held(t);
         t->update(elapsed);
+        // A tween finds its target when it first runs; the table learns it here (unless a
+        // callback changed the list, which the table then no longer mirrors at i).
+        if (i < _keys.size() && _keys[i].tween == t) _keys[i].hint = t->_targetHint;
         if (t->finished) ended.push_back(std::move(held));
     }
     for (size_t i = 0; i < ended.size(); ++i) {

@@ -63,7 +63,7 @@ public:
     template <class T>
     Ref<T> add(const Ref<T>& tween, Bool start = false) {
         if (!tween) return nullptr;
-        tween->_listIndex = _tweens.size();
+        tween->_listIndex = static_cast<uint32_t>(_tweens.size());
         ++tween->_listings;
         if (_keys.size() == _tweens.size()) _keys.push_back(keysOf(tween.get()));
         _tweens.push_back(tween);
@@ -97,20 +97,25 @@ private:
     // one small contiguous table instead of every tween. An entry whose tween is not the
     // listed one (the list was written directly) is read again; so is the whole table when
     // its length differs or a listed tween changed its keys.
+    // The table also keeps each tween's target hint, so that the update can start loading
+    // a target a few tweens ahead without waiting for that tween to be loaded first.
     struct MatchKeys {
         const VxTween* tween;
         const void* key;
         const void* key2;
+        const void* hint;
     };
     std::vector<MatchKeys> _keys;
     uint32_t _keysEpoch = 0;
     static MatchKeys keysOf(const VxTween* t) {
-        return t ? MatchKeys{t, t->_matchKey, t->_matchKey2} : MatchKeys{nullptr, nullptr, nullptr};
+        return t ? MatchKeys{t, t->_matchKey, t->_matchKey2, t->_targetHint}
+                 : MatchKeys{nullptr, nullptr, nullptr, nullptr};
     }
     void syncKeys();
     // Calls the function for every listed tween that match accepts, last listed first.
+    // Entries whose keys rule out the object (when given) are not offered to match.
     template <class Match>
-    void walkBackward(const Match& match, const std::function<void(VxTween*)>& function);
+    void walkBackward(const void* object, const Match& match, const std::function<void(VxTween*)>& function);
     // The keys show that the tween cannot animate the object.
     static Bool ruledOut(const MatchKeys& k, const void* object) {
         return k.key && object != k.key && object != k.key2;

@@ -58,9 +58,9 @@ TEST_F(VarTweenFixture, StartValuesAreTakenWhenTheTweenBeginsToMove) {
     sprite->set_alpha(0.5);  // changed during the delay
     manager->update(0.5);    // the delay runs out: nothing is written in this update
     EXPECT_DOUBLE_EQ(sprite->alpha, 0.5);
-    EXPECT_TRUE(std::isnan(t->_propertyInfos[0].startValue));
+    EXPECT_TRUE(std::isnan(t->_steps[0].startValue));
     manager->update(0.5);
-    EXPECT_DOUBLE_EQ(t->_propertyInfos[0].startValue, 0.5);
+    EXPECT_DOUBLE_EQ(t->_steps[0].startValue, 0.5);
     EXPECT_DOUBLE_EQ(sprite->alpha, 0.25);
 }
 

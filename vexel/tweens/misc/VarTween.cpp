@@ -15,6 +15,7 @@ VarTween* VarTween::tween(const VxTweenTarget& object, const Dynamic& properties
     _object = object;
     _matchKey = nullptr;
     _propertyInfos.clear();
+    _steps.clear();
     duration = duration_;
     start();
     initializeVars(properties);
@@ -27,6 +28,7 @@ void VarTween::initializeVars(const Dynamic& properties) {
         throw Error("Unsupported properties container - use an object containing key/value pairs.");
     if (!properties.is_object()) return;
     _propertyInfos.reserve(properties.size());
+    _steps.reserve(properties.size());
     for (const auto& [fieldPath, end] : properties.items()) {
         VxPropertyTarget target = _object.target;
         Ref<RefCounted> holder = _object.holder;
@@ -47,8 +49,10 @@ void VarTween::initializeVars(const Dynamic& properties) {
         info.object = target;
         info.holder = std::move(holder);
         info.field = String(rest);
-        info.range = platform::dynamicToFloat(end);
+        Step step;
+        step.range = platform::dynamicToFloat(end);
         _propertyInfos.push_back(std::move(info));
+        _steps.push_back(step);
     }
     // The object and at most one other owner of members: no third object can match.
     _matchKey = _object.identity();
@@ -67,7 +71,8 @@ void VarTween::initializeVars(const Dynamic& properties) {
 void VarTween::setStartValues() {
     // Every member is checked (and its accessor kept) before any start value is taken, so
     // a refused capture leaves the tween as it was and is refused again at the next update.
-    for (PropertyInfo& info : _propertyInfos) {
+    for (size_t i = 0; i < _propertyInfos.size(); ++i) {
+        const PropertyInfo& info = _propertyInfos[i];
         VxPropertyRegistry::Found f;
         if (info.object) f = info.object.registry->find(info.object.self, info.field);
         if (!f.property) throw Error("The object does not have the property " + inQuotes(info.field));
@@ -84,14 +89,14 @@ void VarTween::setStartValues() {
         if (!f.property->set)
             throw Error("Property " + inQuotes(info.field) + " of " + info.object.registry->className() +
                         " is read-only");
-        info.property = f.property;
-        info.self = f.self;
+        _steps[i].property = f.property;
+        _steps[i].self = f.self;
     }
-    for (PropertyInfo& info : _propertyInfos) {
-        info.startValue = platform::dynamicToFloat(info.property->get(info.self));
-        info.range -= info.startValue;
+    for (Step& step : _steps) {
+        step.startValue = platform::dynamicToFloat(step.property->get(step.self));
+        step.range -= step.startValue;
     }
-    _targetHint = _propertyInfos.empty() ? nullptr : _propertyInfos.front().self;
+    _targetHint = _steps.empty() ? nullptr : _steps.front().self;
 }
 
 void VarTween::update(Float elapsed) {
@@ -100,19 +105,19 @@ void VarTween::update(Float elapsed) {
         VxTween::update(elapsed);
         return;
     }
-    if (!_propertyInfos.empty() && std::isnan(_propertyInfos.front().startValue)) setStartValues();
+    if (!_steps.empty() && std::isnan(_steps.front().startValue)) setStartValues();
     VxTween::update(elapsed);
     if (!active) return;
     // The setters may run any code, even code that destroys this tween: index anew each time.
-    for (size_t i = 0; i < _propertyInfos.size(); ++i) {
-        const PropertyInfo& info = _propertyInfos[i];
-        const Float v = info.startValue + info.range * scale;
-        if (info.property->setFloat)
-            info.property->setFloat(info.self, v);
-        else if (info.property->type == VxPropertyType::INT)
-            info.property->set(info.self, Dynamic(num::toInt(v)));
+    for (size_t i = 0; i < _steps.size(); ++i) {
+        const Step& step = _steps[i];
+        const Float v = step.startValue + step.range * scale;
+        if (step.property->setFloat)
+            step.property->setFloat(step.self, v);
+        else if (step.property->type == VxPropertyType::INT)
+            step.property->set(step.self, Dynamic(num::toInt(v)));
         else
-            info.property->set(info.self, Dynamic(v));
+            step.property->set(step.self, Dynamic(v));
     }
 }
 
@@ -128,6 +133,7 @@ void VarTween::destroy() {
     _matchKey = nullptr;
     _object = nullptr;
     _propertyInfos.clear();
+    _steps.clear();
 }
 
 const VxPropertyRegistry& VarTween::staticProperties() {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <limits>
-#include <vector>
 
 #include "vexel/tweens/VxTween.h"
+#include "vexel/util/VxInlineVector.h"
 
 namespace vexel {
 
@@ -16,27 +16,31 @@ namespace vexel {
 class VarTween : public VxTween {
     VX_PROPERTIES(VarTween)
 public:
-    // One animated member: the object owning it, its name, and the captured start value
-    // (NaN until captured) with the distance to the end value (the end value itself until
-    // then).
+    // One animated member: the object owning it and the member's name.
     struct PropertyInfo {
-        // What every step reads comes first, so that the steps of a long list touch few
-        // cache lines.
-        Float startValue = std::numeric_limits<Float>::quiet_NaN();
-        Float range = 0;
-        // The accessor, set when the start values are captured.
-        const VxProperty* property = nullptr;
-        void* self = nullptr;
         VxPropertyTarget object;
         // Keeps the owning object alive while the tween refers to it.
         Ref<RefCounted> holder;
         String field;
     };
+    // What a step of that member reads: the captured start value (NaN until captured) with
+    // the distance to the end value (the end value itself until then), and the accessor,
+    // set when the start values are captured.
+    struct Step {
+        Float startValue = std::numeric_limits<Float>::quiet_NaN();
+        Float range = 0;
+        const VxProperty* property = nullptr;
+        void* self = nullptr;
+    };
 
     using VxTween::VxTween;
 
+    // One step record per member, in the order of _propertyInfos. Declared first, so that
+    // what every step reads lies next to the base's running state; the usual one or two
+    // members need no allocation of their own.
+    VxInlineVector<Step, 2> _steps;
     VxTweenTarget _object;
-    std::vector<PropertyInfo> _propertyInfos;
+    VxInlineVector<PropertyInfo, 2> _propertyInfos;
 
     // Starts the tween, then resolves the member paths of the values record (read here,
     // not kept); a bad container or a path through something that is not an object is
