@@ -155,6 +155,10 @@ VxTween* VxTweenManager::remove(VxTween* tween, Bool destroy_) {
         _keys[i] = _keys.back();
         _keys.pop_back();
     }
+    if (_hints.size() == _tweens.size()) {
+        _hints[i] = _hints.back();
+        _hints.pop_back();
+    }
     _tweens[i] = std::move(_tweens.back());
     _tweens.pop_back();
     if (i < _tweens.size() && _tweens[i]) _tweens[i]->_listIndex = static_cast<uint32_t>(i);
@@ -171,6 +175,7 @@ void VxTweenManager::clear() {
     }
     _tweens.clear();
     _keys.clear();
+    _hints.clear();
 }
 
 void VxTweenManager::completeAll() {
@@ -260,7 +265,13 @@ void VxTweenManager::walkBackward(const void* object, const Match& match,
         // A run of entries whose keys rule the object out is passed over in a tight loop
         // that reads only the two tables.
         if (object && i < keyCount) {
-            while (keys[i].tween == tweens[i].get() && ruledOut(keys[i], object)) {
+            auto skips = [&](size_t j) {
+                const MatchKeys& k = keys[j];
+                return (k.tween == tweens[j].get()) & (k.key != nullptr) & (k.key != object) & (k.key2 != object);
+            };
+            // Four at a time without a branch each, then one by one.
+            while (i >= 4 && (skips(i) & skips(i - 1) & skips(i - 2) & skips(i - 3))) i -= 4;
+            while (skips(i)) {
                 if (i == 0) return;
                 --i;
             }
@@ -314,26 +325,27 @@ void VxTweenManager::update(Float elapsed) {
             --depth;
         }
     } done{_updating, ended};
+    if (_hints.size() != _tweens.size()) _hints.assign(_tweens.size(), nullptr);
     for (size_t i = 0; i < _tweens.size(); ++i) {
         // Long lists outgrow the caches: start loading a tween a few tweens ahead, and the
-        // target of the one half as far ahead (its hint from the table, which is read in
-        // order and so is loaded by now).
+        // target of the one half as far ahead (from the hints, which are read in order and
+        // so are loaded by now).
         if (i + PREFETCH_AHEAD < _tweens.size()) {
             const char* ahead = reinterpret_cast<const char*>(_tweens[i + PREFETCH_AHEAD].get());
             __builtin_prefetch(ahead);
             for (size_t line = PREFETCH_HOT_BEGIN; line < PREFETCH_HOT_END; line += 64)
                 __builtin_prefetch(ahead + line);
         }
-        if (i + PREFETCH_AHEAD / 2 < _keys.size())
-            if (const char* target = static_cast<const char*>(_keys[i + PREFETCH_AHEAD / 2].hint))
+        if (i + PREFETCH_AHEAD / 2 < _hints.size())
+            if (const char* target = static_cast<const char*>(_hints[i + PREFETCH_AHEAD / 2]))
                 for (size_t line = 0; line < TARGET_PREFETCH_BYTES; line += 64) __builtin_prefetch(target + line);
         VxTween* t = _tweens[i].get();
         if (!t || !t->active) continue;
         Ref<VxTween> held(t);
         t->update(elapsed);
-        // A tween finds its target when it first runs; the table learns it here (unless a
-        // callback changed the list, which the table then no longer mirrors at i).
-        if (i < _keys.size() && _keys[i].tween == t) _keys[i].hint = t->_targetHint;
+        // A tween finds its target when it first runs; the hints learn it here. After a
+        // callback changed the list the entry may be another tween's: a useless load, no more.
+        if (i < _hints.size()) _hints[i] = t->_targetHint;
         if (t->finished) ended.push_back(std::move(held));
     }
     for (size_t i = 0; i < ended.size(); ++i) {

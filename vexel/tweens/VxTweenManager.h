@@ -66,6 +66,7 @@ public:
         tween->_listIndex = static_cast<uint32_t>(_tweens.size());
         ++tween->_listings;
         if (_keys.size() == _tweens.size()) _keys.push_back(keysOf(tween.get()));
+        if (_hints.size() == _tweens.size()) _hints.push_back(tween->_targetHint);
         _tweens.push_back(tween);
         if (start) tween->start();
         return tween;
@@ -97,19 +98,19 @@ private:
     // one small contiguous table instead of every tween. An entry whose tween is not the
     // listed one (the list was written directly) is read again; so is the whole table when
     // its length differs or a listed tween changed its keys.
-    // The table also keeps each tween's target hint, so that the update can start loading
-    // a target a few tweens ahead without waiting for that tween to be loaded first.
     struct MatchKeys {
         const VxTween* tween;
         const void* key;
         const void* key2;
-        const void* hint;
     };
     std::vector<MatchKeys> _keys;
     uint32_t _keysEpoch = 0;
+    // The target hints of the listed tweens, in list order, so that the update can start
+    // loading a target a few tweens ahead without waiting for that tween to be loaded
+    // first. Only a hint: an entry may be stale, and a list written directly resets them.
+    std::vector<const void*> _hints;
     static MatchKeys keysOf(const VxTween* t) {
-        return t ? MatchKeys{t, t->_matchKey, t->_matchKey2, t->_targetHint}
-                 : MatchKeys{nullptr, nullptr, nullptr, nullptr};
+        return t ? MatchKeys{t, t->_matchKey, t->_matchKey2} : MatchKeys{nullptr, nullptr, nullptr};
     }
     void syncKeys();
     // Calls the function for every listed tween that match accepts, last listed first.
