@@ -96,14 +96,19 @@ void VxTween::completeTweensOf(const VxTweenTarget& object, const std::vector<St
 // [SECTION] Construction
 
 VxTween::VxTween(VxTweenOptions* options, VxTweenManager* manager_) {
-    VxTweenOptions defaults;
-    VxTweenOptions& o = resolveTweenOptions(options ? *options : defaults);
-    set_type(*o.type);
-    onStart = o.onStart;
-    onUpdate = o.onUpdate;
-    onComplete = o.onComplete;
-    ease = o.ease;
-    setDelays(o.startDelay, o.loopDelay);
+    if (options) {
+        VxTweenOptions& o = resolveTweenOptions(*options);
+        set_type(*o.type);
+        onStart = o.onStart;
+        onUpdate = o.onUpdate;
+        onComplete = o.onComplete;
+        ease = o.ease;
+        setDelays(o.startDelay, o.loopDelay);
+    } else {
+        // The defaults: ONESHOT, no callbacks, no easing, no delays.
+        set_type(ONESHOT);
+        setDelays(std::nullopt, std::nullopt);
+    }
     manager = manager_ ? manager_ : globalManager.get();
 }
 

@@ -71,6 +71,8 @@ void VarTween::initializeVars(const Dynamic& properties) {
 void VarTween::setStartValues() {
     // Every member is checked (and its accessor kept) before any start value is taken, so
     // a refused capture leaves the tween as it was and is refused again at the next update.
+    VxInlineVector<Float, 2> starts;
+    starts.reserve(_propertyInfos.size());
     for (size_t i = 0; i < _propertyInfos.size(); ++i) {
         const PropertyInfo& info = _propertyInfos[i];
         VxPropertyRegistry::Found f;
@@ -83,18 +85,20 @@ void VarTween::setStartValues() {
         // A member that holds null counts as missing, an object or a list as not numeric.
         if (isObject ? !f.property->getObject(f.self) : isValue && value.is_null())
             throw Error("The object does not have the property " + inQuotes(info.field));
-        if ((kind != VxPropertyType::FLOAT && kind != VxPropertyType::INT) ||
-            std::isnan(platform::dynamicToFloat(value)))
+        const Bool numeric = kind == VxPropertyType::FLOAT || kind == VxPropertyType::INT;
+        const Float start = numeric ? platform::dynamicToFloat(value) : 0;
+        if (!numeric || std::isnan(start))
             throw Error("The property " + inQuotes(info.field) + " is not numeric.");
         if (!f.property->set)
             throw Error("Property " + inQuotes(info.field) + " of " + info.object.registry->className() +
                         " is read-only");
         _steps[i].property = f.property;
         _steps[i].self = f.self;
+        starts.push_back(start);
     }
-    for (Step& step : _steps) {
-        step.startValue = platform::dynamicToFloat(step.property->get(step.self));
-        step.range -= step.startValue;
+    for (size_t i = 0; i < _steps.size(); ++i) {
+        _steps[i].startValue = starts[i];
+        _steps[i].range -= starts[i];
     }
     _targetHint = _steps.empty() ? nullptr : _steps.front().self;
 }
