@@ -564,7 +564,7 @@ VxDrawQuadsItem* VxCamera::startQuadBatch(VxGraphic* graphic, Bool colored, Bool
     item->nextTyped = std::move(_headTiles);
     _headTiles = item;
     if (!_headOfDrawStack) _headOfDrawStack = item;
-    if (_currentDrawItem) _currentDrawItem->next = item;
+    if (_currentDrawItem) _currentDrawItem->next = item.get();
     _currentDrawItem = item;
     return item.get();
 }
@@ -602,7 +602,7 @@ VxDrawTrianglesItem* VxCamera::getNewDrawTrianglesItem(VxGraphic* graphic, Bool 
     item->nextTyped = std::move(_headTriangles);
     _headTriangles = item;
     if (!_headOfDrawStack) _headOfDrawStack = item;
-    if (_currentDrawItem) _currentDrawItem->next = item;
+    if (_currentDrawItem) _currentDrawItem->next = item.get();
     _currentDrawItem = item;
     return item.get();
 }
@@ -744,7 +744,7 @@ void VxCamera::clearDrawStack() {
 }
 
 void VxCamera::render() {
-    for (VxDrawBaseItem* item = _headOfDrawStack.get(); item; item = item->next.get()) item->render(this);
+    for (VxDrawBaseItem* item = _headOfDrawStack.get(); item; item = item->next) item->render(this);
 }
 
 // [SECTION] Blit method

@@ -181,6 +181,7 @@ void VxAnimationController::play(const std::optional<String>& animName, Bool for
     Ref<VxAnimation> next = getByName(*animName);
     if (!next) return;
 
+    Ref<VxAnimationController> self(this);  // callbacks of play may destroy the sprite
     Bool oldFlipX = false, oldFlipY = false;
     if (_curAnim && _curAnim->name != animName) {
         oldFlipX = _curAnim->flipX;
@@ -232,7 +233,9 @@ void VxAnimationController::randomFrame() {
 
 void VxAnimationController::update(Float elapsed) {
     if (_curAnim) {
-        // Held for the call: a callback may remove or replace it.
+        // Held for the call: a callback may remove or replace the animation, or destroy the
+        // sprite, which lets go of this controller.
+        Ref<VxAnimationController> self(this);
         Ref<VxAnimation> current = _curAnim;
         current->update(elapsed);
     } else if (_prerotated) {
@@ -457,6 +460,7 @@ void VxAnimationController::destroy() {
 // [SECTION] Properties
 
 Ref<VxAnimation> VxAnimationController::set_curAnim(Ref<VxAnimation> animation) {
+    Ref<VxAnimationController> self(this);  // callbacks of play may destroy the sprite
     if (animation != _curAnim) {
         if (_curAnim) _curAnim->stop();
         // Played before it becomes current: its first frame reaches the sprite with its
@@ -529,6 +533,8 @@ Int VxAnimationController::set_frameIndex(Int value) {
     if (value >= sprite->numFrames || value <= -sprite->numFrames) value = num::mod(value, sprite->numFrames);
     sprite->set_frame(frames->getByIndex(value));
     frameIndex = value;
+    // The callback may destroy the sprite, which lets go of this controller.
+    Ref<VxAnimationController> self(this);
     fireCallback();
     return frameIndex;
 }

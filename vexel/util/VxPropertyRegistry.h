@@ -50,6 +50,9 @@ struct VxPropertyTraits {
 struct VxValue {
     Dynamic value;
     VxPropertyTarget object;
+    // Keeps a shared object that came out as a Ref alive while the value lasts: a method may
+    // make the object it answers, and nothing else holds it then.
+    Ref<RefCounted> holder;
     // A list that may hold objects (a list of plain values may also come as a Dynamic array).
     bool isList = false;
     std::vector<VxValue> items;
@@ -542,7 +545,10 @@ VxValue methodResult(R&& r) {
             return VxValue::list(std::move(items));
         }
     } else if constexpr (IsRef<T>::value) {
-        return methodResult(r.get());
+        VxValue v = methodResult(r.get());
+        if constexpr (std::is_base_of_v<RefCounted, typename IsRef<T>::object>)
+            if (v.isObject()) v.holder = r;
+        return v;
     } else if constexpr (std::is_pointer_v<T>) {
         using O = std::remove_cv_t<std::remove_pointer_t<T>>;
         if (!r) return VxValue();

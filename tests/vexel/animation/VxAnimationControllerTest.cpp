@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <tuple>
 
 #include "vexel/animation/AnimationTestUtil.h"
@@ -343,6 +344,30 @@ TEST_F(VxAnimationControllerTest, CallbacksMayChangeAnimationsWhileOneIsUpdating
     anim().callback = [&](const std::optional<String>&, Int, Int) { sprite->destroy(); };
     sprite->update(0.5);
     EXPECT_FALSE(sprite->animation);
+}
+
+TEST_F(VxAnimationControllerTest, ACallbackMayDestroyTheSpriteWhileAnAnimationStarts) {
+    // Destroying the sprite lets go of its controller while the call that fired still runs.
+    struct Case {
+        const char* what;
+        Float frameRate;  // 0: finished at once, so the finish callback fires
+        std::function<void(VxAnimationController&)> start;
+    } cases[] = {
+        {"play, frame callback", 10, [](VxAnimationController& a) { a.play("boom"); }},
+        {"play, finish callback", 0, [](VxAnimationController& a) { a.play("boom"); }},
+        {"curAnim, finish callback", 0, [](VxAnimationController& a) { a.set_curAnim(a.getByName("boom")); }},
+        {"frameIndex, frame callback", 10, [](VxAnimationController& a) { a.set_frameIndex(1); }},
+    };
+    for (const Case& c : cases) {
+        spriteWithFrames(2);
+        anim().add("boom", Frames{1, 0}, c.frameRate, true, true);  // flipped: play then marks the sprite
+        if (c.frameRate > 0)
+            anim().callback = [&](const std::optional<String>&, Int, Int) { sprite->destroy(); };
+        else
+            anim().finishCallback = [&](const std::optional<String>&) { sprite->destroy(); };
+        c.start(anim());
+        EXPECT_FALSE(sprite->animation) << c.what;
+    }
 }
 
 // [SECTION] Copies, rotations, destruction

@@ -101,9 +101,12 @@ TEST_F(VarTweenFixture, TheOwningObjectIsFixedWhenTheTweenIsMade) {
     Ref<VxPoint> old = sprite->scale;
     VxPoint* oldPoint = old.get();
     sprite->scale = makeRef<VxPoint>(1, 1);
-    old = nullptr;  // the tween keeps the old point alive
-    manager->update(1);
-    EXPECT_DOUBLE_EQ(oldPoint->x, 5);
+    old = nullptr;  // the tween alone keeps the old point alive while it runs
+    manager->update(0.5);
+    EXPECT_DOUBLE_EQ(oldPoint->x, 3);
+    old = oldPoint;  // a finished tween lets go of it
+    manager->update(0.5);
+    EXPECT_DOUBLE_EQ(old->x, 5);
     EXPECT_DOUBLE_EQ(sprite->scale->x, 1);
 }
 

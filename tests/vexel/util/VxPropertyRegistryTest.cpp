@@ -202,9 +202,16 @@ TEST(VxPropertyRegistry, MethodsTakeCheckedArgumentsThroughTheMostDerivedClass) 
     EXPECT_EQ(box.child.get(), static_cast<Shape*>(other.get()));
     call(box, "adopt", {nullptr});
     EXPECT_EQ(box.child, nullptr);
+    // A made object that nothing else holds lives as long as the answer (and its copies).
     VxValue made = Shape::staticProperties().call(nullptr, "make", {"new"});
     ASSERT_TRUE(made.isObject());
     EXPECT_EQ(made.object.registry->get(made.object.self, "label"), "new");
+    WeakRef<Shape> madeShape(static_cast<Shape*>(made.object.self));
+    VxValue copy = made;
+    made = VxValue();
+    EXPECT_EQ(copy.object.registry->get(copy.object.self, "label"), "new");
+    copy = VxValue();
+    EXPECT_TRUE(madeShape.expired());
     EXPECT_TRUE(Box::staticProperties().hasMethod("grow"));
 
     // A Ref parameter takes only objects that Refs hold already.

@@ -26,8 +26,10 @@ public:
     // The blend's integer form: 0 for every mode, so only the blend itself splits batches.
     static Int blendToInt(const Blend&) { return 0; }
 
-    // The next item of the camera's stack, in the order they were added.
-    Ref<VxDrawBaseItem> next;
+    // The next item of the camera's stack, in the order they were added. Not owned: every
+    // item of a stack is held by its camera's chain of its kind, which runs the other way,
+    // so an owning link would make a cycle that outlives the camera.
+    VxDrawBaseItem* next = nullptr;
     Ref<VxGraphic> graphics;
     Bool antialiasing = false;
     Bool colored = false;

@@ -146,6 +146,21 @@ TEST_F(DrawItemsTest, ClearingReturnsEveryItemAndTheNextFrameReusesTheLastReturn
     EXPECT_EQ(items(*cam)[0]->graphics, red);
 }
 
+TEST_F(DrawItemsTest, ACameraDroppedWithoutDestroyFreesItsStack) {
+    // Items of one kind are chained both ways (drawing order and kind); neither may keep the
+    // other alive once the camera goes.
+    auto other = makeRef<VxCamera>(0, 0, 100, 100, 1);
+    other->drawPixels(frameOf(red), nullptr, VxMatrix(), nullptr, {});
+    other->drawTriangles(red.get(), triangle(10), tri, uv);
+    other->drawPixels(frameOf(red), nullptr, VxMatrix(), nullptr, {});
+    other->drawTriangles(blue.get(), triangle(10), tri, uv);
+    std::vector<WeakRef<VxDrawBaseItem>> stack;
+    for (VxDrawBaseItem* item : items(*other)) stack.emplace_back(item);
+    ASSERT_EQ(stack.size(), 4u);
+    other = nullptr;
+    for (const auto& item : stack) EXPECT_TRUE(item.expired());
+}
+
 TEST_F(DrawItemsTest, QuadItemsHoldFourteenValuesAPlainQuadAndColourOnDemand) {
     auto* plain = cam->startQuadBatch(red.get(), false);
     for (int i = 0; i < 3; ++i) plain->addQuad(frameOf(red), VxMatrix(2, 0, 0, 2, i, 0), nullptr);
