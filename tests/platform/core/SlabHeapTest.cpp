@@ -72,7 +72,9 @@ TEST(SlabHeapTest, LargeAndSharedObjectsRoundTrip) {
         std::vector<platform::Ref<Blob>> blobs;
         for (int i = 0; i < 1000; ++i) blobs.push_back(platform::makeRef<Blob>(i));
         for (int i = 0; i < 1000; ++i) ASSERT_EQ(blobs[i]->value, i);
-        if (SlabHeap::enabled()) EXPECT_EQ(SlabHeap::liveBlocks(), live + 1000);
+        if (SlabHeap::enabled()) {
+            EXPECT_EQ(SlabHeap::liveBlocks(), live + 1000);
+        }
     }
     EXPECT_EQ(SlabHeap::liveBlocks(), live);
 }
