@@ -2,6 +2,8 @@
 // them: methods with checked arguments, containers as lists that stay valid.
 #include <gtest/gtest.h>
 
+#include "support/ErrorOf.h"
+
 #include <functional>
 
 #include "vexel/VxCamera.h"
@@ -19,14 +21,6 @@ using namespace vexel;
 
 namespace {
 
-String errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "";
-}
 
 template <class O>
 Dynamic valueOf(O& object, const char* method, const std::vector<VxValue>& args = {}) {

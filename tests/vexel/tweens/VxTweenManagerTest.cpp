@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ErrorOf.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -239,14 +241,6 @@ TEST_F(ManagerFixture, TheGlobalManagerIsAPluginUpdatedEachStep) {
     EXPECT_EQ(values.size(), 1u);
 }
 
-String errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "";
-}
 
 TEST_F(ManagerFixture, TweensMadeAndCancelledByName) {
     auto sprite = makeRef<VxSprite>();

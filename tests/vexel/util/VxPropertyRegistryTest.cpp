@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ErrorOf.h"
+
 #include "vexel/util/VxPropertyRegistry.h"
 
 using namespace vexel;
@@ -93,14 +95,6 @@ const VxPropertyRegistry& Box::staticProperties() {
 
 VxValue call(Shape& s, const char* name, const std::vector<VxValue>& args = {}) {
     return s.propertyRegistry().call(s.propertySelf(), name, args);
-}
-String errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "";
 }
 
 Dynamic get(Shape& s, const char* name) { return s.propertyRegistry().get(s.propertySelf(), name); }
