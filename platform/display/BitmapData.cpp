@@ -3,6 +3,8 @@
 #include <png.h>
 
 #include <algorithm>
+#include <csetjmp>
+#include <cstdio>
 #include <bit>
 #include <cstring>
 #include <fstream>
@@ -82,27 +84,105 @@ BitmapData::~BitmapData() = default;
 
 // [SECTION] PNG
 
+namespace {
+
+// libpng reports errors through a callback that must not return. It long-jumps back to the
+// setjmp of the phase that called into it; each phase holds plain values only, so no C++
+// object is skipped by the jump. The message lands in the context and becomes the Error.
+struct PngReadContext {
+    const uint8_t* data = nullptr;
+    size_t left = 0;
+    char message[256] = {};
+    jmp_buf jump;
+};
+
+void pngError(png_structp png, png_const_charp message) {
+    auto* ctx = static_cast<PngReadContext*>(png_get_error_ptr(png));
+    std::snprintf(ctx->message, sizeof ctx->message, "%s", message ? message : "unknown error");
+    longjmp(ctx->jump, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}
+
+void pngRead(png_structp png, png_bytep out, size_t length) {
+    auto* ctx = static_cast<PngReadContext*>(png_get_io_ptr(png));
+    if (length > ctx->left) png_error(png, "unexpected end of data");
+    std::memcpy(out, ctx->data, length);
+    ctx->data += length;
+    ctx->left -= length;
+}
+
+// Reads the header and sets the transforms that turn every colour type and bit depth into
+// 8-bit B, G, R, A bytes (little-endian 0xAARRGGBB) with the file's raw values: palettes and
+// low bit depths expanded, tRNS as alpha, 16-bit channels rounded, no gamma or colour-space
+// conversion. Returns false with the message set on a libpng error.
+bool pngReadHeader(png_structp png, png_infop info, PngReadContext& ctx, png_uint_32& width,
+                   png_uint_32& height) {
+    if (setjmp(ctx.jump)) return false;
+    png_read_info(png, info);
+    width = png_get_image_width(png, info);
+    height = png_get_image_height(png, info);
+    const int colorType = png_get_color_type(png, info);
+    const int depth = png_get_bit_depth(png, info);
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (depth == 16) png_set_scale_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (!(colorType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_bgr(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t(width) * 4) png_error(png, "unsupported pixel layout");
+    return true;
+}
+
+bool pngReadRows(png_structp png, png_infop info, PngReadContext& ctx, png_bytepp rows) {
+    if (setjmp(ctx.jump)) return false;
+    png_read_image(png, rows);
+    png_read_end(png, info);
+    return true;
+}
+
+struct PngReadStruct {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngReadStruct() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+}  // namespace
+
 Ref<BitmapData> BitmapData::fromPNG(const uint8_t* bytes, size_t size) {
     if (!bytes || size == 0) throw Error("Invalid PNG image: no data");
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes, size))
-        throw Error(std::string("Invalid PNG image: ") + image.message);
-    if (image.width == 0 || image.height == 0 || image.width > uint32_t(MAX_SIZE) ||
-        image.height > uint32_t(MAX_SIZE) || uint64_t(image.width) * image.height > kMaxPixels) {
-        std::string size = num::toString(int64_t(image.width)) + " x " + num::toString(int64_t(image.height));
-        png_image_free(&image);
-        throw Error("Invalid PNG image: unsupported size " + size);
-    }
-    image.format = PNG_FORMAT_BGRA;  // little-endian 0xAARRGGBB
-    Ref<BitmapData> bmp = makeRef<BitmapData>(Int(image.width), Int(image.height), true, 0);
-    if (!png_image_finish_read(&image, nullptr, bmp->pixels_.data(), 0, nullptr)) {
-        std::string message = image.message;
-        png_image_free(&image);
-        throw Error("Invalid PNG image: " + message);
-    }
-    png_image_free(&image);
+    if (size < 8 || png_sig_cmp(bytes, 0, 8) != 0) throw Error("Invalid PNG image: not a PNG file");
+    PngReadContext ctx;
+    ctx.data = bytes;
+    ctx.left = size;
+    PngReadStruct s;
+    s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &ctx, pngError, pngWarning);
+    if (!s.png) throw Error("Invalid PNG image: out of memory");
+    s.info = png_create_info_struct(s.png);
+    if (!s.info) throw Error("Invalid PNG image: out of memory");
+    png_set_read_fn(s.png, &ctx, pngRead);
+    png_set_user_limits(s.png, png_uint_32(MAX_SIZE), png_uint_32(MAX_SIZE));
+    // Ancillary chunks (text, profiles) are never read; bound what one may allocate.
+    png_set_chunk_malloc_max(s.png, 8u << 20);
+
+    png_uint_32 width = 0, height = 0;
+    if (!pngReadHeader(s.png, s.info, ctx, width, height))
+        throw Error(std::string("Invalid PNG image: ") + ctx.message);
+    if (width == 0 || height == 0 || width > uint32_t(MAX_SIZE) || height > uint32_t(MAX_SIZE) ||
+        uint64_t(width) * height > kMaxPixels)
+        throw Error("Invalid PNG image: unsupported size " + num::toString(int64_t(width)) + " x " +
+                    num::toString(int64_t(height)));
+
+    Ref<BitmapData> bmp = makeRef<BitmapData>(Int(width), Int(height), true, 0);
+    std::vector<png_bytep> rows(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        rows[y] = reinterpret_cast<png_bytep>(bmp->pixels_.data() + size_t(y) * width);
+    if (!pngReadRows(s.png, s.info, ctx, rows.data()))
+        throw Error(std::string("Invalid PNG image: ") + ctx.message);
     return bmp;
 }
 
