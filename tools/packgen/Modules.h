@@ -1,0 +1,17 @@
+#pragma once
+
+namespace packgen {
+
+class Generator;
+
+// Each module claims the contract rows it makes. Add a module's function here and call it
+// from addModules (Modules.cpp).
+void addFonts(Generator& g);
+void addData(Generator& g);
+void addMenuArt(Generator& g);
+void addButtons(Generator& g);
+void addAlphabet(Generator& g);
+
+void addModules(Generator& g);
+
+}  // namespace packgen

@@ -1,0 +1,329 @@
+#include "tools/packgen/check/PackCheck.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/assets/AssetManifest.h"
+#include "platform/assets/Assets.h"
+#include "vexel/VxG.h"
+#include "vexel/graphics/frames/VxAtlasFrames.h"
+#include "vexel/system/VxAssets.h"
+
+namespace packgen {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string sizeText(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
+
+// The id the game asks for: bare for the default library, "library:path" otherwise.
+std::string idOf(const Contract& c, const std::string& path) {
+    std::string lib = c.libraryOf(path);
+    return lib.empty() || lib == "default" ? path : lib + ":" + path;
+}
+
+// A frame-name remainder as the animation controller reads it: digits give their value,
+// anything else counts as 0.
+int indexOf(std::string_view rest) {
+    if (rest.empty() || rest.size() > 9 || !std::all_of(rest.begin(), rest.end(), ::isdigit)) return 0;
+    return std::stoi(std::string(rest));
+}
+
+bool isNumbered(std::string_view rest) {
+    return !rest.empty() && std::all_of(rest.begin(), rest.end(), ::isdigit);
+}
+
+// Cheap signatures of the binary kinds the check does not decode itself.
+std::string signatureProblem(const std::string& kind, const std::string& bytes) {
+    if (bytes.empty()) return "is empty";
+    if (kind == "ogg" && !bytes.starts_with("OggS")) return "is not an Ogg file";
+    if (kind == "mp4" && (bytes.size() < 12 || bytes.compare(4, 4, "ftyp") != 0)) return "is not an MP4 file";
+    return "";
+}
+
+}  // namespace
+
+// [SECTION] Files and manifests
+
+std::vector<std::string> PackCheck::checkFiles() const {
+    std::vector<std::string> problems;
+    std::set<std::string> expected;
+    std::error_code ec;
+    for (const Entry& e : contract_.entries) {
+        if (e.embedded || !e.pending.empty()) continue;
+        for (const std::string& f : e.files()) {
+            expected.insert(f);
+            if (!fs::is_regular_file(packDir_ / f, ec)) problems.push_back(f + ": missing");
+        }
+    }
+    // Pending rows may already be written by a module in progress; they are not extra files.
+    std::set<std::string> known;
+    for (const Entry& e : contract_.entries)
+        for (const std::string& f : e.files()) known.insert(f);
+    for (const auto& [name, folder] : contract_.libraries) {
+        for (auto it = fs::recursive_directory_iterator(packDir_ / folder, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            if (!it->is_regular_file(ec)) continue;
+            std::string rel = it->path().lexically_relative(packDir_).generic_string();
+            if (!known.count(rel)) problems.push_back(rel + ": in the pack but not in the contract");
+        }
+    }
+    // Each manifest lists exactly the files of its library.
+    std::vector<platform::AssetManifest::Folders> libraries;
+    for (const auto& [name, folder] : contract_.libraries) libraries.push_back({name, {folder}});
+    auto onDisk = platform::AssetManifest::scanLibraries(packDir_.string(), libraries);
+    for (const auto& want : onDisk) {
+        std::string path = "manifest/" + want.name + ".json";
+        if (!fs::is_regular_file(packDir_ / path, ec)) continue;  // reported as missing above
+        std::string error;
+        auto have = platform::AssetManifest::fromFile((packDir_ / path).string(), error);
+        if (!have) {
+            problems.push_back(path + ": " + error);
+            continue;
+        }
+        if (have->name != want.name) problems.push_back(path + ": names the library \"" + have->name + "\"");
+        std::set<std::string> listed;
+        for (const auto& a : have->assets) {
+            listed.insert(a.file);
+            if (!fs::is_regular_file(packDir_ / a.file, ec)) problems.push_back(path + ": lists " + a.file + ", which is missing");
+        }
+        for (const auto& a : want.assets)
+            if (!listed.count(a.file)) problems.push_back(path + ": does not list " + a.file);
+    }
+    return problems;
+}
+
+// [SECTION] Atlas animations
+
+std::vector<std::string> PackCheck::checkAnimations(const std::string& path, const std::vector<Animation>& animations,
+                                                    const std::vector<std::string>& frameNames) {
+    std::vector<std::string> problems;
+    // A frame belongs to the longest listed prefix that, followed by a number, makes its name.
+    auto owner = [&](const std::string& name) -> const Animation* {
+        const Animation* best = nullptr;
+        for (const Animation& a : animations)
+            if (name.starts_with(a.prefix) && isNumbered(std::string_view(name).substr(a.prefix.size())) &&
+                (!best || a.prefix.size() > best->prefix.size()))
+                best = &a;
+        return best;
+    };
+    for (const Animation& a : animations) {
+        std::vector<const std::string*> taken;
+        for (const std::string& n : frameNames)
+            if (n.starts_with(a.prefix)) taken.push_back(&n);
+        int own = 0;
+        for (const std::string* n : taken) {
+            const Animation* o = owner(*n);
+            if (o == &a) {
+                ++own;
+            } else if (a.indices.empty()) {
+                problems.push_back(path + ": prefix \"" + a.prefix + "\" also takes the frame \"" + *n + "\"" +
+                                   (o ? " of \"" + o->prefix + "\"" : ""));
+            }
+        }
+        if (own < a.minFrames)
+            problems.push_back(path + ": \"" + a.prefix + "\" has " + std::to_string(own) + " frames, needs " +
+                               std::to_string(a.minFrames));
+        // addByIndices takes the first frame in XML order whose remainder reads as the index.
+        for (int index : a.indices) {
+            const std::string* first = nullptr;
+            for (const std::string& n : frameNames)
+                if (n.starts_with(a.prefix) && indexOf(std::string_view(n).substr(a.prefix.size())) == index) {
+                    first = &n;
+                    break;
+                }
+            if (!first)
+                problems.push_back(path + ": \"" + a.prefix + "\" has no frame " + std::to_string(index));
+            else if (owner(*first) != &a)
+                problems.push_back(path + ": \"" + a.prefix + "\" index " + std::to_string(index) + " finds \"" +
+                                   *first + "\" first");
+        }
+    }
+    return problems;
+}
+
+// [SECTION] Every row by its kind
+
+std::vector<std::string> PackCheck::checkAll() const {
+    std::vector<std::string> problems = checkFiles();
+    std::set<std::string> missing;
+    for (const std::string& p : problems) missing.insert(p.substr(0, p.find(": ")));
+
+    vexel::VxG::initStatics();
+    platform::Assets::reset();
+    std::vector<std::string> names;
+    for (const auto& [name, folder] : contract_.libraries) names.push_back(name);
+    if (!platform::Assets::loadManifests(packDir_.string() + "/", names))
+        problems.push_back("manifest: the libraries do not load from their manifests");
+    if (auto lib = platform::Assets::getLibrary("default")) vexel::VxAssets::registerEngineAssets(*lib);
+
+    FT_Library ft = nullptr;
+    FT_Init_FreeType(&ft);
+    const std::regex languageCode("^[a-z]{2,3}(-[a-z0-9]{2,8})?$");
+    int languages = 0;
+
+    for (const Entry& e : contract_.entries) {
+        if (!e.pending.empty()) continue;
+        if (std::any_of(e.files().begin(), e.files().end(), [&](auto& f) { return missing.count(f); })) continue;
+        const std::string id = e.embedded ? e.path : idOf(contract_, e.path);
+        auto fail = [&](const std::string& what) { problems.push_back(e.path + ": " + what); };
+        if (e.kind != "manifest" && e.kind != "notice" && !platform::Assets::exists(id)) {
+            fail("no loaded library lists " + id);
+            continue;
+        }
+        if (e.kind == "png" || e.kind == "grid" || e.kind == "sparrow") {
+            platform::Ref<platform::BitmapData> bmp = platform::Assets::getBitmapData(id, false);
+            if (!bmp) {
+                fail("does not decode as an image");
+                continue;
+            }
+            int w = bmp->get_width(), h = bmp->get_height();
+            if (e.size && (w != e.size->first || h != e.size->second))
+                fail("is " + sizeText(w, h) + ", must be " + sizeText(e.size->first, e.size->second));
+            if (e.cell && (w % e.cell->first || h % e.cell->second))
+                fail("is " + sizeText(w, h) + ", not a whole number of " + sizeText(e.cell->first, e.cell->second) +
+                     " cells");
+            if (w > 4096 || h > 4096) fail("is larger than 4096x4096");
+            if (e.extra.value("opaque", false)) {
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        if ((bmp->getPixel32(x, y) >> 24) != 0xFF) {
+                            fail("has a pixel that is not opaque at " + sizeText(x, y));
+                            y = h;
+                            break;
+                        }
+            }
+            if (e.kind == "sparrow") {
+                std::string xmlPath = e.files()[1];
+                std::string xmlId = idOf(contract_, xmlPath);
+                std::string text = slurp(packDir_ / xmlPath);
+                try {
+                    platform::Ref<vexel::VxGraphic> g = vexel::VxGraphic::fromBitmapData(bmp, false, id);
+                    vexel::VxAtlasFrames::fromSparrow(g, xmlId);
+                } catch (const std::exception& ex) {
+                    problems.push_back(xmlPath + ": the engine's reader refuses it: " + ex.what());
+                    continue;
+                }
+                pugi::xml_document doc;
+                doc.load_string(text.c_str(), pugi::parse_default & ~pugi::parse_doctype);
+                std::vector<std::string> frameNames;
+                for (pugi::xml_node t : doc.document_element().children("SubTexture")) {
+                    frameNames.push_back(t.attribute("name").value());
+                    int x = t.attribute("x").as_int(), y = t.attribute("y").as_int();
+                    int fw = t.attribute("width").as_int(), fh = t.attribute("height").as_int();
+                    if (x < 0 || y < 0 || x + fw > w || y + fh > h)
+                        problems.push_back(xmlPath + ": frame \"" + frameNames.back() + "\" lies outside the page");
+                }
+                for (const std::string& p : checkAnimations(xmlPath, e.animations, frameNames)) problems.push_back(p);
+            }
+        } else if (e.kind == "language") {
+            ++languages;
+            std::string code = fs::path(e.path).stem().string();
+            if (!std::regex_match(code, languageCode)) fail("the code " + code + " is not a language code");
+            auto doc = nlohmann::json::parse(platform::Assets::getText(id).value_or(""), nullptr, false);
+            if (!doc.is_object()) {
+                fail("is not a JSON object");
+                continue;
+            }
+            for (const std::string& k : contract_.languageKeys)
+                if (!doc.contains(k) || !doc[k].is_string()) fail("has no text \"" + k + "\"");
+            if (!doc.contains("usesUnicode") || !doc["usesUnicode"].is_boolean()) fail("has no boolean \"usesUnicode\"");
+        } else if (e.kind == "text" || e.kind == "notice" || e.kind == "xml" || e.kind == "lua") {
+            std::string text = slurp(packDir_ / e.path);
+            if (text.empty()) fail("is empty");
+            if (e.kind == "text" && text.find('\r') != std::string::npos) fail("has CR line ends");
+            if (e.extra.contains("lines")) {
+                std::regex line(e.extra["lines"].get<std::string>());
+                std::istringstream in(text);
+                int n = 1;
+                for (std::string l; std::getline(in, l); ++n)
+                    if (!std::regex_match(l, line)) fail("line " + std::to_string(n) + " does not read as " + e.extra["lines"].get<std::string>());
+            }
+        } else if (e.kind == "json" || e.kind == "chart") {
+            auto doc = nlohmann::json::parse(slurp(packDir_ / e.path), nullptr, false);
+            if (doc.is_discarded()) fail("is not valid JSON");
+        } else if (e.kind == "font") {
+            FT_Face face = nullptr;
+            std::string file = (packDir_ / e.path).string();
+            if (FT_New_Face(ft, file.c_str(), 0, &face)) fail("does not open as a font");
+            else FT_Done_Face(face);
+        } else if (e.kind == "ogg" || e.kind == "mp4") {
+            auto bytes = platform::Assets::getBytes(id);
+            std::string s = bytes ? std::string(bytes->begin(), bytes->end()) : "";
+            if (std::string why = signatureProblem(e.kind, s); !why.empty()) fail(why);
+        }
+    }
+    if (languages > 15) problems.push_back("assets/languages: more than 15 languages");
+    FT_Done_FreeType(ft);
+    platform::Assets::reset();
+    vexel::VxG::destroyStatics();
+    return problems;
+}
+
+// [SECTION] Keys in the game's sources
+
+std::vector<std::string> PackCheck::checkSourceKeys(const Contract& contract, const fs::path& sourceDir) {
+    // Function -> folder and extension of the file a literal key names.
+    static const std::map<std::string, std::pair<std::string, std::string>> kRules = {
+        {"image", {"images/", ".png"}},  {"getSparrowAtlas", {"images/", ".png"}},
+        {"sound", {"sounds/", ".ogg"}},  {"music", {"music/", ".ogg"}},
+        {"txt", {"data/", ".txt"}},      {"json", {"data/", ".json"}},
+        {"xml", {"data/", ".xml"}},      {"video", {"videos/", ".mp4"}},
+        {"font", {"fonts/", ""}},        {"file", {"", ""}},
+        {"languageFile", {"languages/", ".json"}},
+    };
+    // A literal key that is the whole first argument; a literal library may follow.
+    const std::regex call(R"(Paths::(\w+)\(\s*\"([^\"]+)\"\s*(?:\)|,\s*(?:\"([^\"]*)\")?))");
+    std::vector<std::string> problems;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(sourceDir / "source", ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        std::string ext = it->path().extension().string();
+        if (!it->is_regular_file(ec) || (ext != ".cpp" && ext != ".h")) continue;
+        std::string text = slurp(it->path());
+        std::string rel = it->path().lexically_relative(sourceDir).generic_string();
+        for (std::sregex_iterator m(text.begin(), text.end(), call), end; m != end; ++m) {
+            auto rule = kRules.find((*m)[1].str());
+            if (rule == kRules.end()) continue;
+            std::string file = rule->second.first + (*m)[2].str() + rule->second.second;
+            std::string library = (*m)[3].matched ? (*m)[3].str() : "";
+            std::vector<std::string> candidates;
+            if (library.empty() || library == "default" || library == "preload") {
+                candidates.push_back("assets/" + file);
+                if (library.empty()) candidates.push_back("assets/shared/" + file);
+            } else {
+                candidates.push_back("assets/" + library + "/" + file);
+            }
+            bool listed = std::any_of(candidates.begin(), candidates.end(), [&](const std::string& c) {
+                if (contract.find(c)) return true;
+                // An atlas's XML belongs to its PNG's row.
+                return c.ends_with(".xml") && contract.find(c.substr(0, c.size() - 4) + ".png");
+            });
+            if (!listed)
+                problems.push_back(rel + ": requests " + candidates.front() + " (Paths::" + (*m)[1].str() + " \"" +
+                                   (*m)[2].str() + "\"), which the contract does not list");
+        }
+    }
+    return problems;
+}
+
+}  // namespace packgen
