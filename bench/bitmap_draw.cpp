@@ -43,8 +43,7 @@ void drawBitmap(benchmark::State& state) {
     BlendMode blend = BlendMode::NORMAL;
     bool smoothing = false;
     switch (state.range(0)) {
-        case IDENTITY:
-            break;
+        case IDENTITY: break;
         case TRANSLATED_COLOUR:
             m.translate(3, 5);
             transform = &ct;
@@ -55,9 +54,7 @@ void drawBitmap(benchmark::State& state) {
             m.translate(-128, -128).rotate(M_PI / 8).scale(1.2, 1.2).translate(128, 128);
             smoothing = state.range(0) == ROTATED_BILINEAR;
             break;
-        case ADD_BLEND:
-            blend = BlendMode::ADD;
-            break;
+        case ADD_BLEND: blend = BlendMode::ADD; break;
     }
     for (auto _ : state) {
         dst.draw(src.get(), &m, transform, blend, nullptr, smoothing);

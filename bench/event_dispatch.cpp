@@ -8,7 +8,8 @@ using namespace platform;
 static void BM_EnterFrameDispatch(benchmark::State& state) {
     auto d = makeRef<EventDispatcher>();
     int64_t sum = 0;
-    for (int i = 0; i < state.range(0); ++i) d->addEventListener("enterFrame", [&sum, i](Event&) { sum += i; });
+    for (int i = 0; i < state.range(0); ++i)
+        d->addEventListener("enterFrame", [&sum, i](Event&) { sum += i; });
     d->addEventListener("keyDown", [&sum](Event&) { ++sum; });
     Event e("enterFrame");
     for (auto _ : state) {

@@ -44,8 +44,9 @@ void padUpdates(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(state.iterations() * kUpdates * kPads);
-    state.counters["allocs_per_update"] = benchmark::Counter(
-        static_cast<double>(allocationCount() - start) / static_cast<double>(state.iterations() * kUpdates * kPads));
+    state.counters["allocs_per_update"] =
+        benchmark::Counter(static_cast<double>(allocationCount() - start) /
+                           static_cast<double>(state.iterations() * kUpdates * kPads));
     benchmark::DoNotOptimize(manager->getByID(0)->pressed.get_A());
     manager->destroy();
     VxGamepadManager::_gameInput = nullptr;

@@ -4,7 +4,6 @@
 // iteration, which must be 0 once warm.
 #include <benchmark/benchmark.h>
 
-
 #include "bench/support/AllocationCounter.h"
 #include "vexel/VxObject.h"
 #include "vexel/VxState.h"

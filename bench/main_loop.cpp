@@ -2,7 +2,6 @@
 // the headless stage with the manual clock. Heap allocations per frame must be 0.
 #include <benchmark/benchmark.h>
 
-
 #include "bench/support/AllocationCounter.h"
 #include "platform/app/Application.h"
 #include "platform/core/Clock.h"

@@ -5,7 +5,6 @@
 // check after the first check must be 0.
 #include <benchmark/benchmark.h>
 
-
 #include "bench/support/AllocationCounter.h"
 #include "platform/display/BitmapData.h"
 #include "vexel/VxG.h"

@@ -2,7 +2,6 @@
 // that puts it back. Neither may allocate once the pool holds a point.
 #include <benchmark/benchmark.h>
 
-
 #include "bench/support/AllocationCounter.h"
 #include "vexel/math/VxPoint.h"
 

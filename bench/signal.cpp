@@ -2,7 +2,6 @@
 // listeners themselves. The allocation counter must stay at 0 after warm-up.
 #include <benchmark/benchmark.h>
 
-
 #include "bench/support/AllocationCounter.h"
 #include "vexel/util/VxSignal.h"
 

@@ -2,7 +2,6 @@
 // through groups nested three deep. Heap allocations per iteration must be 0.
 #include <benchmark/benchmark.h>
 
-
 #include "bench/support/AllocationCounter.h"
 #include "vexel/group/VxTypedSpriteGroup.h"
 

@@ -80,7 +80,8 @@ void BM_Churn(benchmark::State& state) {
     state.counters["allocsPerTween"] =
         benchmark::Counter(static_cast<double>(allocationCount() - allocsBefore) /
                            static_cast<double>(state.iterations() * 200));
-    state.counters["liveAllocsGrowth"] = benchmark::Counter(static_cast<double>(liveAllocationCount() - liveBefore));
+    state.counters["liveAllocsGrowth"] =
+        benchmark::Counter(static_cast<double>(liveAllocationCount() - liveBefore));
     state.counters["maxListed"] = benchmark::Counter(static_cast<double>(maxListed));
     state.SetItemsProcessed(state.iterations() * 200);
 }

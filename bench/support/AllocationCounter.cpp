@@ -25,7 +25,8 @@ std::atomic<long> gLive{0};
 [[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
 
 long allocationCount() {
-    return gAllocations.load(std::memory_order_relaxed) + static_cast<long>(platform::SlabHeap::allocations());
+    return gAllocations.load(std::memory_order_relaxed) +
+           static_cast<long>(platform::SlabHeap::allocations());
 }
 long liveAllocationCount() {
     return gLive.load(std::memory_order_relaxed) + static_cast<long>(platform::SlabHeap::liveBlocks());

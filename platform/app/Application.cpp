@@ -190,7 +190,9 @@ void Application::handleSdlEvent(const SDL_Event& e) {
             const char* type = nullptr;
             switch (e.button.button) {
                 case SDL_BUTTON_LEFT: type = down ? MouseEvent::MOUSE_DOWN : MouseEvent::MOUSE_UP; break;
-                case SDL_BUTTON_RIGHT: type = down ? MouseEvent::RIGHT_MOUSE_DOWN : MouseEvent::RIGHT_MOUSE_UP; break;
+                case SDL_BUTTON_RIGHT:
+                    type = down ? MouseEvent::RIGHT_MOUSE_DOWN : MouseEvent::RIGHT_MOUSE_UP;
+                    break;
                 case SDL_BUTTON_MIDDLE:
                     type = down ? MouseEvent::MIDDLE_MOUSE_DOWN : MouseEvent::MIDDLE_MOUSE_UP;
                     break;
@@ -229,7 +231,8 @@ void Application::handleTouch(const SDL_Event& e) {
     const SDL_TouchFingerEvent& f = e.tfinger;
     Int slot = -1;
     for (size_t i = 0; i < fingers_.size(); ++i)
-        if (fingers_[i].down && fingers_[i].device == f.touchId && fingers_[i].id == f.fingerId) slot = Int(i);
+        if (fingers_[i].down && fingers_[i].device == f.touchId && fingers_[i].id == f.fingerId)
+            slot = Int(i);
     if (slot < 0) {
         // Moves and lifts of fingers whose touch was not reported are dropped.
         if (e.type != SDL_FINGERDOWN) return;
@@ -242,7 +245,7 @@ void Application::handleTouch(const SDL_Event& e) {
         }
         fingers_[size_t(slot)] = {f.touchId, f.fingerId, true};
     }
-    const char* type = e.type == SDL_FINGERDOWN   ? TouchEvent::TOUCH_BEGIN
+    const char* type = e.type == SDL_FINGERDOWN ? TouchEvent::TOUCH_BEGIN
                        : e.type == SDL_FINGERUP ? TouchEvent::TOUCH_END
                                                 : TouchEvent::TOUCH_MOVE;
     if (e.type == SDL_FINGERUP) fingers_[size_t(slot)].down = false;

@@ -214,8 +214,7 @@ void GameInput::handleSdlEvent(const SDL_Event& e) {
                     c->value = e.cbutton.state == SDL_PRESSED ? 1 : 0;
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -224,30 +223,18 @@ void GameInput::handleSdlEvent(const SDL_Event& e) {
 String GameInput::presentedName(const String& sdlName, Int sdlType) {
     String name;
     switch (sdlType) {
-        case SDL_CONTROLLER_TYPE_XBOX360:
-            name = "Xbox 360 Controller";
-            break;
-        case SDL_CONTROLLER_TYPE_XBOXONE:
-            name = "XInput Controller";
-            break;
-        case SDL_CONTROLLER_TYPE_PS4:
-            name = "PS4 Controller";
-            break;
-        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
-            name = "Pro Controller";
-            break;
-        default:
-            name = sdlName;
-            break;
+        case SDL_CONTROLLER_TYPE_XBOX360: name = "Xbox 360 Controller"; break;
+        case SDL_CONTROLLER_TYPE_XBOXONE: name = "XInput Controller"; break;
+        case SDL_CONTROLLER_TYPE_PS4: name = "PS4 Controller"; break;
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO: name = "Pro Controller"; break;
+        default: name = sdlName; break;
     }
     switch (ruleFor(name)) {
         case NameRule::OUYA:
         case NameRule::LOGITECH:
         case NameRule::WII_REMOTE:
-        case NameRule::MAYFLASH:
-            return NEUTRAL_NAME;
-        default:
-            return name;
+        case NameRule::MAYFLASH: return NEUTRAL_NAME;
+        default: return name;
     }
 }
 
@@ -256,9 +243,7 @@ Int GameInput::controlCountFor(const String& name) {
                                                  : GameInputDevice::STANDARD_CONTROLS;
 }
 
-Float GameInput::axisValue(int16_t sdlValue) {
-    return std::clamp(sdlValue / 32767.0, -1.0, 1.0);
-}
+Float GameInput::axisValue(int16_t sdlValue) { return std::clamp(sdlValue / 32767.0, -1.0, 1.0); }
 
 Int GameInput::buttonControl(Int sdlButton, Int numControls) {
     if (sdlButton >= SDL_CONTROLLER_BUTTON_A && sdlButton <= SDL_CONTROLLER_BUTTON_DPAD_RIGHT)

@@ -18,9 +18,7 @@ void Mouse::hide() {
     apply();
 }
 
-bool Mouse::get_visible() {
-    return visible;
-}
+bool Mouse::get_visible() { return visible; }
 
 void Mouse::apply() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);

@@ -34,8 +34,9 @@ void sdlVideoAcquire() {
     if (!why.empty())
         throw Error("Cannot open the display (" + why +
                     "). The game needs a graphical session; set DISPLAY or run it under xvfb-run.");
-    throw Error("Cannot open the display: no X11 or Wayland display was found. The game needs a "
-                "graphical session; set DISPLAY or run it under xvfb-run.");
+    throw Error(
+        "Cannot open the display: no X11 or Wayland display was found. The game needs a "
+        "graphical session; set DISPLAY or run it under xvfb-run.");
 }
 
 void sdlVideoRelease() {

@@ -25,8 +25,8 @@ Window::Window(const Config& config) : title_(config.title), fullscreen_(config.
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     flags |= config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                               config.height, flags);
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               config.width, config.height, flags);
     if (!window_) {
         std::string why = SDL_GetError();
         sdlVideoRelease();
@@ -106,7 +106,8 @@ std::vector<uint32_t> Window::readPixels(Int x, Int y, Int w, Int h) const {
     std::vector<uint32_t> out(rgba.size());
     for (Int row = 0; row < h; ++row) {
         for (Int col = 0; col < w; ++col) {
-            const uint8_t* p = reinterpret_cast<const uint8_t*>(&rgba[static_cast<size_t>((h - 1 - row) * w + col)]);
+            const uint8_t* p =
+                reinterpret_cast<const uint8_t*>(&rgba[static_cast<size_t>((h - 1 - row) * w + col)]);
             out[static_cast<size_t>(row * w + col)] =
                 (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | uint32_t(p[2]);
         }

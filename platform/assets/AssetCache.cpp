@@ -2,9 +2,7 @@
 
 namespace platform {
 
-bool AssetCache::has(Kind kind, std::string_view id) const {
-    return tables_[kind].count(String(id)) != 0;
-}
+bool AssetCache::has(Kind kind, std::string_view id) const { return tables_[kind].count(String(id)) != 0; }
 
 Ref<RefCounted> AssetCache::get(Kind kind, std::string_view id) const {
     auto it = tables_[kind].find(String(id));
@@ -20,9 +18,7 @@ void AssetCache::set(Kind kind, std::string_view id, Ref<RefCounted> value) {
     tables_[kind][String(id)] = std::move(value);
 }
 
-bool AssetCache::remove(Kind kind, std::string_view id) {
-    return tables_[kind].erase(String(id)) != 0;
-}
+bool AssetCache::remove(Kind kind, std::string_view id) { return tables_[kind].erase(String(id)) != 0; }
 
 void AssetCache::clear(std::string_view prefix) {
     clearWhere([&](std::string_view id) { return id.starts_with(prefix); });

@@ -24,7 +24,8 @@ bool dynamicEquals(const Dynamic& a, const Dynamic& b) {
     if (a.is_number() && b.is_number()) {
         if (a.is_number_float() || b.is_number_float()) return dynamicToFloat(a) == dynamicToFloat(b);
         if (a.is_number_unsigned() || b.is_number_unsigned()) {
-            if (a.is_number_unsigned() && b.is_number_unsigned()) return a.get<uint64_t>() == b.get<uint64_t>();
+            if (a.is_number_unsigned() && b.is_number_unsigned())
+                return a.get<uint64_t>() == b.get<uint64_t>();
             const Dynamic& s = a.is_number_unsigned() ? b : a;
             const Dynamic& u = a.is_number_unsigned() ? a : b;
             return s.get<int64_t>() >= 0 && static_cast<uint64_t>(s.get<int64_t>()) == u.get<uint64_t>();
@@ -35,7 +36,8 @@ bool dynamicEquals(const Dynamic& a, const Dynamic& b) {
     switch (a.type()) {
         case Dynamic::value_t::null: return true;
         case Dynamic::value_t::boolean: return a.get<bool>() == b.get<bool>();
-        case Dynamic::value_t::string: return a.get_ref<const std::string&>() == b.get_ref<const std::string&>();
+        case Dynamic::value_t::string:
+            return a.get_ref<const std::string&>() == b.get_ref<const std::string&>();
         case Dynamic::value_t::array: {
             if (a.size() != b.size()) return false;
             for (size_t i = 0; i < a.size(); ++i)

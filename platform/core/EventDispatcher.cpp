@@ -12,7 +12,8 @@ EventDispatcher::ListenerId EventDispatcher::addEventListener(std::string_view t
     }
     ListenerId id = nextId_++;
     // Higher priority first; equal priorities in order of registration.
-    auto at = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.priority < priority; });
+    auto at =
+        std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.priority < priority; });
     size_t index = static_cast<size_t>(at - entries_.begin());
     entries_.insert(at, Entry{std::string(type), std::move(listener), priority, owner, id, false});
     (void)index;

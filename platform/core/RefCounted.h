@@ -123,7 +123,9 @@ public:
     }
 
     template <class U>
-    bool operator==(const Ref<U>& o) const { return p_ == o.get(); }
+    bool operator==(const Ref<U>& o) const {
+        return p_ == o.get();
+    }
     bool operator==(const T* o) const { return p_ == o; }
     bool operator==(std::nullptr_t) const { return p_ == nullptr; }
 

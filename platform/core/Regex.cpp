@@ -10,9 +10,7 @@ namespace platform {
 
 namespace {
 
-pcre2_code* code(void* p) {
-    return static_cast<pcre2_code*>(p);
-}
+pcre2_code* code(void* p) { return static_cast<pcre2_code*>(p); }
 
 struct MatchData {
     pcre2_match_data* data;

@@ -27,4 +27,5 @@ std::string formatTrace(const TraceLine& line);
 }  // namespace platform
 
 // VX_TRACE("VxSave", "bind", "message " + name)
-#define VX_TRACE(cls, method, msg) ::platform::trace(::platform::TraceLine{__FILE__, __LINE__, cls, method, (msg)})
+#define VX_TRACE(cls, method, msg) \
+    ::platform::trace(::platform::TraceLine{__FILE__, __LINE__, cls, method, (msg)})

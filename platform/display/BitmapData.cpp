@@ -26,16 +26,11 @@ constexpr uint64_t kMaxPixels = uint64_t(1) << 26;
 
 Int channelShift(Int channel) {
     switch (channel) {
-        case BitmapDataChannel::RED:
-            return 16;
-        case BitmapDataChannel::GREEN:
-            return 8;
-        case BitmapDataChannel::BLUE:
-            return 0;
-        case BitmapDataChannel::ALPHA:
-            return 24;
-        default:
-            return -1;
+        case BitmapDataChannel::RED: return 16;
+        case BitmapDataChannel::GREEN: return 8;
+        case BitmapDataChannel::BLUE: return 0;
+        case BitmapDataChannel::ALPHA: return 24;
+        default: return -1;
     }
 }
 
@@ -238,9 +233,7 @@ uint32_t BitmapData::getPixel32(Int x, Int y) const {
     return pixels_[size_t(y) * width_ + x];
 }
 
-uint32_t BitmapData::getPixel(Int x, Int y) const {
-    return getPixel32(x, y) & 0xFFFFFF;
-}
+uint32_t BitmapData::getPixel(Int x, Int y) const { return getPixel32(x, y) & 0xFFFFFF; }
 
 void BitmapData::setPixel32(Int x, Int y, uint32_t color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;

@@ -143,18 +143,10 @@ void emit(cairo_t* cr, const std::vector<Segment>& segs, size_t begin, size_t en
     for (size_t i = begin; i < end; ++i) {
         const Segment& s = segs[i];
         switch (s.kind) {
-            case Segment::MOVE:
-                cairo_move_to(cr, s.x1, s.y1);
-                break;
-            case Segment::LINE:
-                cairo_line_to(cr, s.x1, s.y1);
-                break;
-            case Segment::CURVE:
-                cairo_curve_to(cr, s.x1, s.y1, s.x2, s.y2, s.x3, s.y3);
-                break;
-            case Segment::CLOSE:
-                cairo_close_path(cr);
-                break;
+            case Segment::MOVE: cairo_move_to(cr, s.x1, s.y1); break;
+            case Segment::LINE: cairo_line_to(cr, s.x1, s.y1); break;
+            case Segment::CURVE: cairo_curve_to(cr, s.x1, s.y1, s.x2, s.y2, s.x3, s.y3); break;
+            case Segment::CLOSE: cairo_close_path(cr); break;
         }
     }
 }
@@ -168,12 +160,8 @@ bool drawsSomething(const std::vector<Segment>& segs, size_t begin, size_t end) 
 constexpr Float kKappa = 0.5522847498307936;  // cubic approximation of a quarter circle
 constexpr Float kGradientHalf = 819.2;
 
-Float srgbToLinear(Float c) {
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-Float linearToSrgb(Float c) {
-    return c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
-}
+Float srgbToLinear(Float c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+Float linearToSrgb(Float c) { return c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055; }
 
 cairo_matrix_t toCairo(const Matrix& m) {
     cairo_matrix_t cm;

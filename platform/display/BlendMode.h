@@ -37,36 +37,21 @@ enum class BlendMode : Int {
 // The platform's lower-case name of a mode ("add", "normal", "hardlight", ...).
 inline std::string_view blendModeName(BlendMode mode) {
     switch (mode) {
-        case BlendMode::ADD:
-            return "add";
-        case BlendMode::ALPHA:
-            return "alpha";
-        case BlendMode::DARKEN:
-            return "darken";
-        case BlendMode::DIFFERENCE:
-            return "difference";
-        case BlendMode::ERASE:
-            return "erase";
-        case BlendMode::HARDLIGHT:
-            return "hardlight";
-        case BlendMode::INVERT:
-            return "invert";
-        case BlendMode::LAYER:
-            return "layer";
-        case BlendMode::LIGHTEN:
-            return "lighten";
-        case BlendMode::MULTIPLY:
-            return "multiply";
-        case BlendMode::NORMAL:
-            return "normal";
-        case BlendMode::OVERLAY:
-            return "overlay";
-        case BlendMode::SCREEN:
-            return "screen";
-        case BlendMode::SHADER:
-            return "shader";
-        case BlendMode::SUBTRACT:
-            return "subtract";
+        case BlendMode::ADD: return "add";
+        case BlendMode::ALPHA: return "alpha";
+        case BlendMode::DARKEN: return "darken";
+        case BlendMode::DIFFERENCE: return "difference";
+        case BlendMode::ERASE: return "erase";
+        case BlendMode::HARDLIGHT: return "hardlight";
+        case BlendMode::INVERT: return "invert";
+        case BlendMode::LAYER: return "layer";
+        case BlendMode::LIGHTEN: return "lighten";
+        case BlendMode::MULTIPLY: return "multiply";
+        case BlendMode::NORMAL: return "normal";
+        case BlendMode::OVERLAY: return "overlay";
+        case BlendMode::SCREEN: return "screen";
+        case BlendMode::SHADER: return "shader";
+        case BlendMode::SUBTRACT: return "subtract";
     }
     return "normal";
 }

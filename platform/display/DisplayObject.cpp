@@ -179,9 +179,7 @@ Matrix DisplayObject::contentMatrix() const {
     return m.concat(concatenatedMatrix());
 }
 
-Point DisplayObject::localToGlobal(const Point& p) const {
-    return contentMatrix().transformPoint(p);
-}
+Point DisplayObject::localToGlobal(const Point& p) const { return contentMatrix().transformPoint(p); }
 
 Point DisplayObject::globalToLocal(const Point& p) const {
     Matrix m = contentMatrix();

@@ -94,9 +94,7 @@ void Graphics::beginBitmapFill(const Ref<BitmapData>& bitmap, const Matrix* matr
     append(std::move(f));
 }
 
-void Graphics::endFill() {
-    append(gfx::EndFill{});
-}
+void Graphics::endFill() { append(gfx::EndFill{}); }
 
 void Graphics::lineStyle(Float thickness, uint32_t color, Float alpha, bool pixelHinting,
                          LineScaleMode scaleMode, CapsStyle caps, JointStyle joints, Float miterLimit) {
@@ -112,12 +110,8 @@ void Graphics::lineStyle(Float thickness, uint32_t color, Float alpha, bool pixe
     append(s);
 }
 
-void Graphics::moveTo(Float x, Float y) {
-    append(gfx::MoveTo{x, y});
-}
-void Graphics::lineTo(Float x, Float y) {
-    append(gfx::LineTo{x, y});
-}
+void Graphics::moveTo(Float x, Float y) { append(gfx::MoveTo{x, y}); }
+void Graphics::lineTo(Float x, Float y) { append(gfx::LineTo{x, y}); }
 void Graphics::curveTo(Float controlX, Float controlY, Float anchorX, Float anchorY) {
     append(gfx::CurveTo{controlX, controlY, anchorX, anchorY});
 }
@@ -134,9 +128,7 @@ void Graphics::drawRoundRectComplex(Float x, Float y, Float width, Float height,
     append(gfx::DrawRoundRectComplex{x, y, width, height, topLeftRadius, topRightRadius, bottomLeftRadius,
                                      bottomRightRadius});
 }
-void Graphics::drawCircle(Float x, Float y, Float radius) {
-    append(gfx::DrawCircle{x, y, radius});
-}
+void Graphics::drawCircle(Float x, Float y, Float radius) { append(gfx::DrawCircle{x, y, radius}); }
 void Graphics::drawEllipse(Float x, Float y, Float width, Float height) {
     append(gfx::DrawEllipse{x, y, width, height});
 }
@@ -165,7 +157,8 @@ void Graphics::beginShaderFill(const Ref<Shader>& shader) {
     for (const Ref<ShaderParameter>& p : shader->parameters()) {
         if (!p->perVertex || p->value.empty()) continue;
         DataRange values = pushFloats(p->value.data(), p->value.size());
-        const Int entry[4] = {Int(p->declaration), Int(p->components()), Int(values.offset), Int(values.count)};
+        const Int entry[4] = {Int(p->declaration), Int(p->components()), Int(values.offset),
+                              Int(values.count)};
         ints_.insert(ints_.end(), entry, entry + 4);
     }
     f.attributes.count = uint32_t(ints_.size()) - f.attributes.offset;

@@ -16,31 +16,20 @@ uint32_t toByte(Float f) {
     return static_cast<uint32_t>(num::toInt(v));
 }
 
-Float screen(Float a, Float b) {
-    return a + b - a * b;
-}
+Float screen(Float a, Float b) { return a + b - a * b; }
 
 // The per-channel function of a separable mode: d is the destination, s the source.
 Float separable(BlendMode mode, Float d, Float s) {
     switch (mode) {
-        case BlendMode::MULTIPLY:
-            return s * d;
-        case BlendMode::SCREEN:
-            return screen(s, d);
-        case BlendMode::DARKEN:
-            return std::min(s, d);
-        case BlendMode::LIGHTEN:
-            return std::max(s, d);
-        case BlendMode::DIFFERENCE:
-            return std::fabs(d - s);
-        case BlendMode::HARDLIGHT:
-            return s <= 0.5 ? 2 * s * d : screen(d, 2 * s - 1);
-        case BlendMode::OVERLAY:
-            return d <= 0.5 ? 2 * s * d : screen(s, 2 * d - 1);
-        case BlendMode::INVERT:
-            return 1 - d;
-        default:
-            return s;
+        case BlendMode::MULTIPLY: return s * d;
+        case BlendMode::SCREEN: return screen(s, d);
+        case BlendMode::DARKEN: return std::min(s, d);
+        case BlendMode::LIGHTEN: return std::max(s, d);
+        case BlendMode::DIFFERENCE: return std::fabs(d - s);
+        case BlendMode::HARDLIGHT: return s <= 0.5 ? 2 * s * d : screen(d, 2 * s - 1);
+        case BlendMode::OVERLAY: return d <= 0.5 ? 2 * s * d : screen(s, 2 * d - 1);
+        case BlendMode::INVERT: return 1 - d;
+        default: return s;
     }
 }
 

@@ -12,18 +12,10 @@ namespace platform {
 // otherwise. A channel computed from a fraction f is floor(f × 255 + 0.5) clamped to 0..255.
 namespace pixel {
 
-constexpr uint32_t alpha(uint32_t c) {
-    return c >> 24;
-}
-constexpr uint32_t red(uint32_t c) {
-    return (c >> 16) & 0xFF;
-}
-constexpr uint32_t green(uint32_t c) {
-    return (c >> 8) & 0xFF;
-}
-constexpr uint32_t blue(uint32_t c) {
-    return c & 0xFF;
-}
+constexpr uint32_t alpha(uint32_t c) { return c >> 24; }
+constexpr uint32_t red(uint32_t c) { return (c >> 16) & 0xFF; }
+constexpr uint32_t green(uint32_t c) { return (c >> 8) & 0xFF; }
+constexpr uint32_t blue(uint32_t c) { return c & 0xFF; }
 constexpr uint32_t argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
     return (a << 24) | (r << 16) | (g << 8) | b;
 }

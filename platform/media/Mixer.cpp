@@ -283,13 +283,9 @@ int64_t Mixer::voiceEndFrame(int32_t slot) const {
     return voices_[slot].endOut.load(std::memory_order_relaxed);
 }
 
-float Mixer::peakLeft(int32_t slot) const {
-    return voices_[slot].peakL.load(std::memory_order_relaxed);
-}
+float Mixer::peakLeft(int32_t slot) const { return voices_[slot].peakL.load(std::memory_order_relaxed); }
 
-float Mixer::peakRight(int32_t slot) const {
-    return voices_[slot].peakR.load(std::memory_order_relaxed);
-}
+float Mixer::peakRight(int32_t slot) const { return voices_[slot].peakR.load(std::memory_order_relaxed); }
 
 void Mixer::releaseVoice(int32_t slot) {
     if (slot < 0 || slot >= MAX_VOICES) return;
@@ -306,9 +302,7 @@ int32_t Mixer::busyVoices() const {
     return n;
 }
 
-int64_t Mixer::cursor() const {
-    return cursor_.load(std::memory_order_acquire);
-}
+int64_t Mixer::cursor() const { return cursor_.load(std::memory_order_acquire); }
 
 double Mixer::heardFrame(int64_t latencyFrames, bool interpolate, int64_t nowNs) const {
     int64_t cursor, mixTime, block;

@@ -61,25 +61,15 @@ void SoundMixer::stop() {
     s.backend.reset();
 }
 
-bool SoundMixer::running() {
-    return state().backend != nullptr;
-}
+bool SoundMixer::running() { return state().backend != nullptr; }
 
-AudioBackend* SoundMixer::backend() {
-    return state().backend.get();
-}
+AudioBackend* SoundMixer::backend() { return state().backend.get(); }
 
-ManualAudioBackend* SoundMixer::manual() {
-    return dynamic_cast<ManualAudioBackend*>(state().backend.get());
-}
+ManualAudioBackend* SoundMixer::manual() { return dynamic_cast<ManualAudioBackend*>(state().backend.get()); }
 
-size_t SoundMixer::activeChannels() {
-    return state().active.size() + state().pending.size();
-}
+size_t SoundMixer::activeChannels() { return state().active.size() + state().pending.size(); }
 
-void SoundMixer::track(const Ref<SoundChannel>& channel) {
-    state().active.push_back(channel);
-}
+void SoundMixer::track(const Ref<SoundChannel>& channel) { state().active.push_back(channel); }
 
 void SoundMixer::pump() {
     MixerState& s = state();

@@ -41,22 +41,15 @@ int seekMemory(void* source, ogg_int64_t offset, int whence) {
     return 0;
 }
 
-long tellMemory(void* source) {
-    return static_cast<long>(static_cast<MemoryFile*>(source)->pos);
-}
+long tellMemory(void* source) { return static_cast<long>(static_cast<MemoryFile*>(source)->pos); }
 
 std::string openError(int code) {
     switch (code) {
-        case OV_ENOTVORBIS:
-            return "it is not Vorbis audio, or its headers are damaged or cut short";
-        case OV_EBADHEADER:
-            return "its Vorbis headers are damaged";
-        case OV_EVERSION:
-            return "it uses an unknown Vorbis version";
-        case OV_EREAD:
-            return "it could not be read";
-        default:
-            return "it is damaged (error " + std::to_string(code) + ")";
+        case OV_ENOTVORBIS: return "it is not Vorbis audio, or its headers are damaged or cut short";
+        case OV_EBADHEADER: return "its Vorbis headers are damaged";
+        case OV_EVERSION: return "it uses an unknown Vorbis version";
+        case OV_EREAD: return "it could not be read";
+        default: return "it is damaged (error " + std::to_string(code) + ")";
     }
 }
 

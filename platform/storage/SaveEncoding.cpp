@@ -15,27 +15,13 @@ void writeText(String& out, std::string_view s) {
     out += '"';
     for (unsigned char c : s) {
         switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
             default:
                 if (c < 0x20 || c == 0x7F) {
                     char buf[8];
@@ -74,24 +60,12 @@ void indent(String& out, int depth) {
 void writeValue(String& out, const Dynamic& v, int depth) {
     switch (v.type()) {
         case Dynamic::value_t::null:
-        case Dynamic::value_t::discarded:
-            out += "null";
-            break;
-        case Dynamic::value_t::boolean:
-            out += v.get<bool>() ? "true" : "false";
-            break;
-        case Dynamic::value_t::number_integer:
-            out += std::to_string(v.get<int64_t>());
-            break;
-        case Dynamic::value_t::number_unsigned:
-            out += std::to_string(v.get<uint64_t>());
-            break;
-        case Dynamic::value_t::number_float:
-            writeFloat(out, v.get<double>());
-            break;
-        case Dynamic::value_t::string:
-            writeText(out, v.get_ref<const std::string&>());
-            break;
+        case Dynamic::value_t::discarded: out += "null"; break;
+        case Dynamic::value_t::boolean: out += v.get<bool>() ? "true" : "false"; break;
+        case Dynamic::value_t::number_integer: out += std::to_string(v.get<int64_t>()); break;
+        case Dynamic::value_t::number_unsigned: out += std::to_string(v.get<uint64_t>()); break;
+        case Dynamic::value_t::number_float: writeFloat(out, v.get<double>()); break;
+        case Dynamic::value_t::string: writeText(out, v.get_ref<const std::string&>()); break;
         case Dynamic::value_t::binary: {
             // Raw bytes have no JSON form; they are kept as a list of byte values.
             out += '[';
@@ -195,10 +169,8 @@ private:
         if (atEnd()) return fail("unexpected end");
         char c = peek();
         switch (c) {
-            case '{':
-                return readObject(out, depth);
-            case '[':
-                return readArray(out, depth);
+            case '{': return readObject(out, depth);
+            case '[': return readArray(out, depth);
             case '"': {
                 String text;
                 if (!readText(text)) return false;
@@ -344,30 +316,14 @@ private:
             if (atEnd()) return fail("unterminated text");
             char e = s_[pos_++];
             switch (e) {
-                case '"':
-                    out += '"';
-                    break;
-                case '\\':
-                    out += '\\';
-                    break;
-                case '/':
-                    out += '/';
-                    break;
-                case 'b':
-                    out += '\b';
-                    break;
-                case 'f':
-                    out += '\f';
-                    break;
-                case 'n':
-                    out += '\n';
-                    break;
-                case 'r':
-                    out += '\r';
-                    break;
-                case 't':
-                    out += '\t';
-                    break;
+                case '"': out += '"'; break;
+                case '\\': out += '\\'; break;
+                case '/': out += '/'; break;
+                case 'b': out += '\b'; break;
+                case 'f': out += '\f'; break;
+                case 'n': out += '\n'; break;
+                case 'r': out += '\r'; break;
+                case 't': out += '\t'; break;
                 case 'u': {
                     uint32_t cp = 0;
                     if (!readHex4(cp)) return false;
@@ -388,8 +344,7 @@ private:
                     appendUtf8(out, cp);
                     break;
                 }
-                default:
-                    return fail("bad escape");
+                default: return fail("bad escape");
             }
         }
     }

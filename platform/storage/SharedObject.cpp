@@ -81,9 +81,7 @@ private:
     int fd_;
 };
 
-String errnoText(int e) {
-    return std::strerror(e);
-}
+String errnoText(int e) { return std::strerror(e); }
 
 // Opens the folder of a record: the save folder, then the path entry inside it. The path
 // entry is never followed when it is a symbolic link, so a record cannot leave the save
@@ -179,10 +177,8 @@ bool SharedObject::isValidName(std::string_view name) {
             case '>':
             case '?':
             case '#':
-            case '|':
-                return false;
-            default:
-                break;
+            case '|': return false;
+            default: break;
         }
     }
     return true;

@@ -17,32 +17,15 @@ Float VxAngle::angleFromFacing(Int facing, Bool asDegrees) {
     constexpr Int up = VxDirectionFlags::UP.value, down = VxDirectionFlags::DOWN.value;
     Float degrees = 0;
     switch (facing) {
-        case left:
-            degrees = 180;
-            break;
-        case right:
-            degrees = 0;
-            break;
-        case up:
-            degrees = -90;
-            break;
-        case down:
-            degrees = 90;
-            break;
-        case up | left:
-            degrees = -135;
-            break;
-        case up | right:
-            degrees = -45;
-            break;
-        case down | left:
-            degrees = 135;
-            break;
-        case down | right:
-            degrees = 45;
-            break;
-        default:
-            break;
+        case left: degrees = 180; break;
+        case right: degrees = 0; break;
+        case up: degrees = -90; break;
+        case down: degrees = 90; break;
+        case up | left: degrees = -135; break;
+        case up | right: degrees = -45; break;
+        case down | left: degrees = 135; break;
+        case down | right: degrees = 45; break;
+        default: break;
     }
     return asDegrees ? degrees : degrees * get_TO_RAD();
 }

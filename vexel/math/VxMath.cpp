@@ -56,12 +56,8 @@ Float halfPeriodCubic(Float x) {
 }
 }  // namespace
 
-Float VxMath::fastSin(Float n) {
-    return halfPeriodCubic(n * 0.3183098862);
-}
+Float VxMath::fastSin(Float n) { return halfPeriodCubic(n * 0.3183098862); }
 
-Float VxMath::fastCos(Float n) {
-    return halfPeriodCubic((n + 1.570796327) * 0.3183098862);
-}
+Float VxMath::fastCos(Float n) { return halfPeriodCubic((n + 1.570796327) * 0.3183098862); }
 
 }  // namespace vexel

@@ -31,9 +31,7 @@ Ref<VxPoint> VxPoint::weak(Float x, Float y) {
     return point;
 }
 
-VxPoint::VxPoint(Float x_, Float y_) {
-    set(x_, y_);
-}
+VxPoint::VxPoint(Float x_, Float y_) { set(x_, y_); }
 
 void VxPoint::put() {
     if (_inPool) return;
@@ -50,12 +48,8 @@ VxPoint* VxPoint::set(Float x_, Float y_) {
     return this;
 }
 
-Float VxPoint::set_x(Float value) {
-    return x = value;
-}
-Float VxPoint::set_y(Float value) {
-    return y = value;
-}
+Float VxPoint::set_x(Float value) { return x = value; }
+Float VxPoint::set_y(Float value) { return y = value; }
 
 VxPoint* VxPoint::add(Float dx, Float dy) {
     set_x(x + dx);
@@ -113,9 +107,7 @@ Ref<VxPoint> VxPoint::copyTo(Ref<VxPoint> point) {
     return point;
 }
 
-VxPoint* VxPoint::copyFromFlash(const platform::Point& flashPoint) {
-    return set(flashPoint.x, flashPoint.y);
-}
+VxPoint* VxPoint::copyFromFlash(const platform::Point& flashPoint) { return set(flashPoint.x, flashPoint.y); }
 
 platform::Point& VxPoint::copyToFlash(platform::Point& flashPoint) const {
     flashPoint.x = x;
@@ -141,9 +133,7 @@ bool VxPoint::inCoords(Float rectX, Float rectY, Float rectWidth, Float rectHeig
     return VxMath::pointInCoordinates(x, y, rectX, rectY, rectWidth, rectHeight);
 }
 
-bool VxPoint::inRect(const Ref<VxRect>& rect) const {
-    return VxMath::pointInVxRect(x, y, rect);
-}
+bool VxPoint::inRect(const Ref<VxRect>& rect) const { return VxMath::pointInVxRect(x, y, rect); }
 
 Float VxPoint::distanceTo(const Ref<VxPoint>& point) {
     Float dx = x - point->x;

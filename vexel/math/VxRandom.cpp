@@ -87,9 +87,7 @@ Float VxRandom::floatNormal(Float mean, Float stdDev) {
     return stdDev * rho * _floatNormalRand1 + mean;
 }
 
-Bool VxRandom::bool_(Float chance) {
-    return chance > float_(0, 100);
-}
+Bool VxRandom::bool_(Float chance) { return chance > float_(0, 100); }
 
 Int VxRandom::weightedPick(const std::vector<Float>& weights) {
     Float total = 0;

@@ -13,9 +13,7 @@ constexpr Float kNaN = std::numeric_limits<Float>::quiet_NaN();
 constexpr Float kToRad = std::numbers::pi / 180;
 constexpr Float kToDeg = 180 / std::numbers::pi;
 
-Ref<VxPoint> orNew(Ref<VxPoint> result) {
-    return result ? result : VxPoint::get();
-}
+Ref<VxPoint> orNew(Ref<VxPoint> result) { return result ? result : VxPoint::get(); }
 
 }  // namespace
 
@@ -34,18 +32,10 @@ const Ref<VxPoint>& VxVector::_vector3() {
 
 // [SECTION] Properties
 
-Float VxVector::get_dx() const {
-    return isZero() ? 0 : _point->x / get_length();
-}
-Float VxVector::get_dy() const {
-    return isZero() ? 0 : _point->y / get_length();
-}
-Float VxVector::get_length() const {
-    return std::sqrt(get_lengthSquared());
-}
-Float VxVector::get_lengthSquared() const {
-    return _point->x * _point->x + _point->y * _point->y;
-}
+Float VxVector::get_dx() const { return isZero() ? 0 : _point->x / get_length(); }
+Float VxVector::get_dy() const { return isZero() ? 0 : _point->y / get_length(); }
+Float VxVector::get_length() const { return std::sqrt(get_lengthSquared()); }
+Float VxVector::get_lengthSquared() const { return _point->x * _point->x + _point->y * _point->y; }
 
 Float VxVector::set_length(Float value) {
     if (!isZero()) {
@@ -56,9 +46,7 @@ Float VxVector::set_length(Float value) {
     return value;
 }
 
-Float VxVector::get_degrees() const {
-    return get_radians() * kToDeg;
-}
+Float VxVector::get_degrees() const { return get_radians() * kToDeg; }
 
 Float VxVector::set_degrees(Float value) {
     Float r = value * kToRad;
@@ -68,9 +56,7 @@ Float VxVector::set_degrees(Float value) {
     return value;
 }
 
-Float VxVector::get_radians() const {
-    return isZero() ? 0 : std::atan2(_point->y, _point->x);
-}
+Float VxVector::get_radians() const { return isZero() ? 0 : std::atan2(_point->y, _point->x); }
 
 Float VxVector::set_radians(Float value) {
     Float l = get_length();
@@ -185,9 +171,7 @@ VxVector& VxVector::rotateByRadians(Float angleRadians) {
     return *this;
 }
 
-VxVector& VxVector::rotateByDegrees(Float angleDegrees) {
-    return rotateByRadians(angleDegrees * kToRad);
-}
+VxVector& VxVector::rotateByDegrees(Float angleDegrees) { return rotateByRadians(angleDegrees * kToRad); }
 
 VxVector& VxVector::rotateWithTrig(Float sine, Float cosine) {
     Float x = _point->x, y = _point->y;
@@ -226,18 +210,10 @@ VxVector& VxVector::bounceWithFriction(const Ref<VxPoint>& normal, Float bounceC
 
 // [SECTION] New vectors
 
-VxVector VxVector::scaleNew(Float factor) const {
-    return clone().scale(factor);
-}
-VxVector VxVector::addNew(const Ref<VxPoint>& vector) const {
-    return clone().addPoint(vector);
-}
-VxVector VxVector::subtractNew(const Ref<VxPoint>& vector) const {
-    return clone().subtractPoint(vector);
-}
-VxVector VxVector::negateNew() const {
-    return clone().negate();
-}
+VxVector VxVector::scaleNew(Float factor) const { return clone().scale(factor); }
+VxVector VxVector::addNew(const Ref<VxPoint>& vector) const { return clone().addPoint(vector); }
+VxVector VxVector::subtractNew(const Ref<VxPoint>& vector) const { return clone().subtractPoint(vector); }
+VxVector VxVector::negateNew() const { return clone().negate(); }
 
 VxVector VxVector::rightNormal(Ref<VxPoint> result) const {
     result = orNew(std::move(result));
@@ -317,13 +293,9 @@ Float VxVector::radiansBetween(const Ref<VxPoint>& vector) const {
     return r;
 }
 
-Float VxVector::degreesBetween(const Ref<VxPoint>& vector) const {
-    return radiansBetween(vector) * kToDeg;
-}
+Float VxVector::degreesBetween(const Ref<VxPoint>& vector) const { return radiansBetween(vector) * kToDeg; }
 
-Float VxVector::dist(const Ref<VxPoint>& vector) const {
-    return std::sqrt(distSquared(vector));
-}
+Float VxVector::dist(const Ref<VxPoint>& vector) const { return std::sqrt(distSquared(vector)); }
 
 Float VxVector::distSquared(const Ref<VxPoint>& vector) const {
     Float dx = vector->x - _point->x;
@@ -406,17 +378,11 @@ VxVector VxVector::findIntersectionInBounds(const Ref<VxPoint>& start, const Ref
     return result;
 }
 
-bool VxVector::isZero() const {
-    return std::abs(_point->x) < EPSILON && std::abs(_point->y) < EPSILON;
-}
+bool VxVector::isZero() const { return std::abs(_point->x) < EPSILON && std::abs(_point->y) < EPSILON; }
 
-bool VxVector::isNormalized() const {
-    return std::abs(get_lengthSquared() - 1) < EPSILON_SQUARED;
-}
+bool VxVector::isNormalized() const { return std::abs(get_lengthSquared() - 1) < EPSILON_SQUARED; }
 
-bool VxVector::isValid() const {
-    return std::isfinite(_point->x) && std::isfinite(_point->y);
-}
+bool VxVector::isValid() const { return std::isfinite(_point->x) && std::isfinite(_point->y); }
 
 bool VxVector::isParallel(const Ref<VxPoint>& vector) const {
     bool parallel = isParallelWeak(vector);

@@ -199,7 +199,8 @@ void VxTweenManager::forEachTweensOf(const VxTweenTarget& object, const std::vec
     if (fieldPaths.empty()) {
         const void* id = object.identity();
         walkBackward(
-            id, [id](const VxTween& t, const MatchKeys* keys) {
+            id,
+            [id](const VxTween& t, const MatchKeys* keys) {
                 return !(keys && ruledOut(*keys, id)) && t.isTweenOf(id);
             },
             function);
@@ -228,7 +229,8 @@ void VxTweenManager::forEachTweensOf(const VxTweenTarget& object, const std::vec
         const void* owner = pairs[0].object;
         const String* field = &pairs[0].field;
         walkBackward(
-            owner, [owner, field](const VxTween& t, const MatchKeys* keys) {
+            owner,
+            [owner, field](const VxTween& t, const MatchKeys* keys) {
                 return !(keys && ruledOut(*keys, owner)) && t.isTweenOf(owner, field);
             },
             function);
@@ -240,7 +242,8 @@ void VxTweenManager::forEachTweensOf(const VxTweenTarget& object, const std::vec
     for (const Pair& pair : pairs)
         if (pair.object != sharedOwner) sharedOwner = nullptr;
     walkBackward(
-        sharedOwner, [&pairs](const VxTween& t, const MatchKeys* keys) {
+        sharedOwner,
+        [&pairs](const VxTween& t, const MatchKeys* keys) {
             for (const Pair& pair : pairs)
                 if (!(keys && ruledOut(*keys, pair.object)) && t.isTweenOf(pair.object, &pair.field))
                     return true;
@@ -267,7 +270,8 @@ void VxTweenManager::walkBackward(const void* object, const Match& match,
         if (object && i < keyCount) {
             auto skips = [&](size_t j) {
                 const MatchKeys& k = keys[j];
-                return (k.tween == tweens[j].get()) & (k.key != nullptr) & (k.key != object) & (k.key2 != object);
+                return (k.tween == tweens[j].get()) & (k.key != nullptr) & (k.key != object) &
+                       (k.key2 != object);
             };
             // Four at a time without a branch each, then one by one.
             while (i >= 4 && (skips(i) & skips(i - 1) & skips(i - 2) & skips(i - 3))) i -= 4;
@@ -338,7 +342,8 @@ void VxTweenManager::update(Float elapsed) {
         }
         if (i + PREFETCH_AHEAD / 2 < _hints.size())
             if (const char* target = static_cast<const char*>(_hints[i + PREFETCH_AHEAD / 2]))
-                for (size_t line = 0; line < TARGET_PREFETCH_BYTES; line += 64) __builtin_prefetch(target + line);
+                for (size_t line = 0; line < TARGET_PREFETCH_BYTES; line += 64)
+                    __builtin_prefetch(target + line);
         VxTween* t = _tweens[i].get();
         if (!t || !t->active) continue;
         Ref<VxTween> held(t);

@@ -4,16 +4,11 @@ namespace vexel {
 
 std::optional<String> VxAxes::toString() const {
     switch (value) {
-        case 0x00:
-            return "none";
-        case 0x01:
-            return "x";
-        case 0x10:
-            return "y";
-        case 0x11:
-            return "xy";
-        default:
-            return std::nullopt;
+        case 0x00: return "none";
+        case 0x01: return "x";
+        case 0x10: return "y";
+        case 0x11: return "xy";
+        default: return std::nullopt;
     }
 }
 

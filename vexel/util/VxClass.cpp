@@ -57,9 +57,7 @@ const VxClass& VxClass::registerClass(const std::type_info& type, const char* na
     return c;
 }
 
-const VxClass& VxClass::ofType(const std::type_info& type) {
-    return VxClassRegistry::entry(type);
-}
+const VxClass& VxClass::ofType(const std::type_info& type) { return VxClassRegistry::entry(type); }
 
 bool VxClass::isInstance(const RefCounted* obj) const {
     if (!obj) return false;

@@ -22,13 +22,9 @@ Int channelFromFloat(Float v) {
     return num::roundInt(x);
 }
 
-bool isTrimmed(char c) {
-    return c == ' ' || (c >= 9 && c <= 13);
-}
+bool isTrimmed(char c) { return c == ' ' || (c >= 9 && c <= 13); }
 
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 void appendHexPair(String& out, Int byte) {
     static constexpr char digits[] = "0123456789ABCDEF";
@@ -241,12 +237,8 @@ Float VxColor::set_lightness(Float v) {
 
 // [SECTION] Operations
 
-Float VxColor::maxColor() const {
-    return std::max({get_redFloat(), get_greenFloat(), get_blueFloat()});
-}
-Float VxColor::minColor() const {
-    return std::min({get_redFloat(), get_greenFloat(), get_blueFloat()});
-}
+Float VxColor::maxColor() const { return std::max({get_redFloat(), get_greenFloat(), get_blueFloat()}); }
+Float VxColor::minColor() const { return std::min({get_redFloat(), get_greenFloat(), get_blueFloat()}); }
 
 VxColor& VxColor::setRGB(Int red, Int green, Int blue, Int alpha) {
     setByte(16, red);
@@ -289,20 +281,13 @@ VxColor& VxColor::setHSChromaMatch(Float hue, Float, Float chroma, Float match, 
     Float mid = chroma * (1 - std::abs(std::fmod(hueD, 2) - 1)) + match;
     Float top = chroma + match;
     switch (num::toInt(hueD)) {
-        case 0:
-            return setRGBFloat(top, mid, match, alpha);
-        case 1:
-            return setRGBFloat(mid, top, match, alpha);
-        case 2:
-            return setRGBFloat(match, top, mid, alpha);
-        case 3:
-            return setRGBFloat(match, mid, top, alpha);
-        case 4:
-            return setRGBFloat(mid, match, top, alpha);
-        case 5:
-            return setRGBFloat(top, match, mid, alpha);
-        default:
-            return *this;
+        case 0: return setRGBFloat(top, mid, match, alpha);
+        case 1: return setRGBFloat(mid, top, match, alpha);
+        case 2: return setRGBFloat(match, top, mid, alpha);
+        case 3: return setRGBFloat(match, mid, top, alpha);
+        case 4: return setRGBFloat(mid, match, top, alpha);
+        case 5: return setRGBFloat(top, match, mid, alpha);
+        default: return *this;
     }
 }
 
@@ -317,9 +302,7 @@ String VxColor::toHexString(Bool alpha, Bool prefix) const {
     return out;
 }
 
-String VxColor::toWebString() const {
-    return "#" + toHexString(false, false);
-}
+String VxColor::toWebString() const { return "#" + toHexString(false, false); }
 
 String VxColor::getColorInfo() const {
     auto two = [](Float v) { return num::toString(VxMath::roundDecimal(v, 2)); };
@@ -392,8 +375,6 @@ VxColor VxColor::multiply(VxColor other) const {
                         get_blueFloat() * other.get_blueFloat());
 }
 
-std::ostream& operator<<(std::ostream& out, VxColor c) {
-    return out << c.toHexString();
-}
+std::ostream& operator<<(std::ostream& out, VxColor c) { return out << c.toHexString(); }
 
 }  // namespace vexel

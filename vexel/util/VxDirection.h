@@ -23,16 +23,11 @@ struct VxDirection {
     // "L", "R", "U", "D"; none for any other value.
     std::optional<String> toString() const {
         switch (value) {
-            case 0x0001:
-                return "L";
-            case 0x0010:
-                return "R";
-            case 0x0100:
-                return "U";
-            case 0x1000:
-                return "D";
-            default:
-                return std::nullopt;
+            case 0x0001: return "L";
+            case 0x0010: return "R";
+            case 0x0100: return "U";
+            case 0x1000: return "D";
+            default: return std::nullopt;
         }
     }
 };

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -103,7 +103,8 @@ private:
     // Takes the items of other into this empty, inline vector, leaving other empty.
     void takeFrom(VxInlineVector& other) {
         if (other.isInline()) {
-            for (size_t i = 0; i < other.size_; ++i) ::new (inlineData() + i) T(std::move(other.inlineData()[i]));
+            for (size_t i = 0; i < other.size_; ++i)
+                ::new (inlineData() + i) T(std::move(other.inlineData()[i]));
             size_ = other.size_;
             other.clear();
         } else {

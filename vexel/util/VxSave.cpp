@@ -27,9 +27,7 @@ bool VxSave::bind(const String& name, const String& path) {
     return true;
 }
 
-bool VxSave::checkBinding() const {
-    return _sharedObject != nullptr;
-}
+bool VxSave::checkBinding() const { return _sharedObject != nullptr; }
 
 bool VxSave::flush(Int minFileSize, Callback onComplete) {
     if (!checkBinding()) return false;

@@ -21,7 +21,8 @@ TEST(WindowGL, OpensAWindowAndReadsBackAClearedFrame) {
     EXPECT_FALSE(epoxy_is_desktop_gl() == 0);
 
     GLint depth = -1;
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                          &depth);
 
     std::vector<uint32_t> pixels;
     app.renderHook = [&](Application& a) {

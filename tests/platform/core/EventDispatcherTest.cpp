@@ -10,7 +10,8 @@ TEST(EventDispatcher, PriorityThenRegistrationOrder) {
     auto d = makeRef<EventDispatcher>();
     std::string log;
     d->addEventListener("x", [&](Event&) { log += "a"; });
-    d->addEventListener("x", [&](Event&) { log += "b"; }, 5);
+    d->addEventListener(
+        "x", [&](Event&) { log += "b"; }, 5);
     d->addEventListener("x", [&](Event&) { log += "c"; });
     d->addEventListener("y", [&](Event&) { log += "y"; });
     EXPECT_TRUE(d->dispatch("x"));
@@ -40,8 +41,10 @@ TEST(EventDispatcher, OwnerIdentity) {
     auto d = makeRef<EventDispatcher>();
     int calls = 0;
     int owner = 0;
-    d->addEventListener("x", [&](Event&) { ++calls; }, 0, &owner);
-    d->addEventListener("x", [&](Event&) { ++calls; }, 0, &owner);  // same owner and type: once
+    d->addEventListener(
+        "x", [&](Event&) { ++calls; }, 0, &owner);
+    d->addEventListener(
+        "x", [&](Event&) { ++calls; }, 0, &owner);  // same owner and type: once
     d->dispatch("x");
     EXPECT_EQ(calls, 1);
     d->removeEventListener("x", &owner);

@@ -12,12 +12,22 @@ TEST(Num, FloatToText) {
         double v;
         const char* text;
     } cases[] = {
-        {0.0, "0"},          {-0.0, "0"},          {1.0, "1"},
-        {-3.0, "-3"},        {0.5, "0.5"},         {1.25, "1.25"},
-        {0.1 + 0.2, "0.3"},  {1.0 / 3.0, "0.333333333333333"},
-        {123456789012345.0, "123456789012345"},    {2.5e-7, "2.5e-07"},
-        {1e21, "1e+21"},     {-1.5, "-1.5"},       {100.0, "100"},
-        {std::nan(""), "NaN"}, {INFINITY, "Infinity"}, {-INFINITY, "-Infinity"},
+        {0.0, "0"},
+        {-0.0, "0"},
+        {1.0, "1"},
+        {-3.0, "-3"},
+        {0.5, "0.5"},
+        {1.25, "1.25"},
+        {0.1 + 0.2, "0.3"},
+        {1.0 / 3.0, "0.333333333333333"},
+        {123456789012345.0, "123456789012345"},
+        {2.5e-7, "2.5e-07"},
+        {1e21, "1e+21"},
+        {-1.5, "-1.5"},
+        {100.0, "100"},
+        {std::nan(""), "NaN"},
+        {INFINITY, "Infinity"},
+        {-INFINITY, "-Infinity"},
     };
     for (const Case& c : cases) EXPECT_EQ(num::toString(c.v), c.text) << c.text;
     EXPECT_EQ(num::toString(Int(-42)), "-42");
@@ -30,10 +40,22 @@ TEST(Num, TextToInt) {
         const char* text;
         std::optional<Int> value;
     } cases[] = {
-        {"42", 42},          {"  \t\n42", 42},     {"-17", -17},     {"+8", 8},
-        {"12abc", 12},       {"3.9", 3},           {"0x1F", 31},     {"0XfF", 255},
-        {"-0x10", -16},      {"0xFFFFFFFF", -1},   {"0xg", 0},       {"", std::nullopt},
-        {"abc", std::nullopt}, {"-", std::nullopt}, {"  ", std::nullopt}, {"x12", std::nullopt},
+        {"42", 42},
+        {"  \t\n42", 42},
+        {"-17", -17},
+        {"+8", 8},
+        {"12abc", 12},
+        {"3.9", 3},
+        {"0x1F", 31},
+        {"0XfF", 255},
+        {"-0x10", -16},
+        {"0xFFFFFFFF", -1},
+        {"0xg", 0},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"-", std::nullopt},
+        {"  ", std::nullopt},
+        {"x12", std::nullopt},
         {"4294967297", 1},  // wraps to 32 bits
     };
     for (const Case& c : cases) EXPECT_EQ(num::parseInt(c.text), c.value) << '"' << c.text << '"';
@@ -44,9 +66,18 @@ TEST(Num, TextToFloat) {
         const char* text;
         double value;
     } cases[] = {
-        {"1.5", 1.5},     {"  -2.25xyz", -2.25}, {"+3", 3},        {".5", 0.5},
-        {"5.", 5},        {"1e3", 1000},         {"1e", 1},        {"1e+", 1},
-        {"2E-2", 0.02},   {"12abc", 12},         {"0x10", 0},      {"1e999", INFINITY},
+        {"1.5", 1.5},
+        {"  -2.25xyz", -2.25},
+        {"+3", 3},
+        {".5", 0.5},
+        {"5.", 5},
+        {"1e3", 1000},
+        {"1e", 1},
+        {"1e+", 1},
+        {"2E-2", 0.02},
+        {"12abc", 12},
+        {"0x10", 0},
+        {"1e999", INFINITY},
         {"-1e999", -INFINITY},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(num::parseFloat(c.text), c.value) << '"' << c.text << '"';

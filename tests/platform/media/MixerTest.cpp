@@ -26,9 +26,7 @@ PcmBuffer countingPcm(int64_t frames, int32_t rate = 48000) {
     return makePcm(std::move(s), 1, rate);
 }
 
-float sampleOf(int64_t index) {
-    return static_cast<float>((index + 1) * 8) / 32768.0f;
-}
+float sampleOf(int64_t index) { return static_cast<float>((index + 1) * 8) / 32768.0f; }
 
 struct Block {
     std::vector<float> out;

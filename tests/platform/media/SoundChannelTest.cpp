@@ -31,9 +31,7 @@ Ref<Sound> constantSound(int64_t frames, int16_t value, int32_t rate = 48000) {
     return Sound::fromSamples(std::vector<int16_t>(static_cast<size_t>(frames), value), 1, rate);
 }
 
-float sampleOf(int64_t index) {
-    return static_cast<float>(((index + 1) * 8) % 32768) / 32768.0f;
-}
+float sampleOf(int64_t index) { return static_cast<float>(((index + 1) * 8) % 32768) / 32768.0f; }
 
 class SoundOutput : public ::testing::Test {
 protected:

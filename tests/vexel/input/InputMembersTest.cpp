@@ -21,7 +21,6 @@ using namespace vexel;
 
 namespace {
 
-
 template <class O>
 Dynamic valueOf(O& object, const char* method, const std::vector<VxValue>& args = {}) {
     return vxCall(object, method, args).value;

@@ -315,7 +315,8 @@ TEST(VxMouseEventManager, PixelPerfectRegistrationsHearOnlyTheirVisiblePixels) {
     Log log;
     Ref<VxSprite> s = halfOpaqueSprite();
     Manager::add(
-        s, nullptr, nullptr, [&](VxObject*) { log.push_back("over"); }, [&](VxObject*) { log.push_back("out"); });
+        s, nullptr, nullptr, [&](VxObject*) { log.push_back("over"); },
+        [&](VxObject*) { log.push_back("out"); });
 
     engine.moveMouse(105, 105);  // inside the box, on a transparent pixel
     engine.step();

@@ -9,9 +9,7 @@ using namespace vexel;
 
 namespace {
 
-Int poolLength() {
-    return VxPoint::get_pool().get_length();
-}
+Int poolLength() { return VxPoint::get_pool().get_length(); }
 
 void expectAt(const Ref<VxPoint>& p, Float x, Float y, Float tolerance = 0) {
     EXPECT_NEAR(p->x, x, tolerance);
@@ -181,6 +179,4 @@ TEST(VxCallbackPoint, ReportsEveryChange) {
     EXPECT_EQ(order, "xyB");
 }
 
-TEST(VxPoint, ToString) {
-    EXPECT_EQ(VxPoint::get(1.5, -2)->toString(), "(x: 1.5 | y: -2)");
-}
+TEST(VxPoint, ToString) { EXPECT_EQ(VxPoint::get(1.5, -2)->toString(), "(x: 1.5 | y: -2)"); }

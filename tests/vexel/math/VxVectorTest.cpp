@@ -14,9 +14,7 @@ void expectAt(const VxVector& v, Float x, Float y, Float tolerance = 1e-12) {
     EXPECT_NEAR(v.get_y(), y, tolerance);
 }
 
-bool isNaNPoint(const VxVector& v) {
-    return std::isnan(v.get_x()) && std::isnan(v.get_y());
-}
+bool isNaNPoint(const VxVector& v) { return std::isnan(v.get_x()) && std::isnan(v.get_y()); }
 
 }  // namespace
 

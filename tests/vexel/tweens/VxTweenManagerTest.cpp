@@ -241,7 +241,6 @@ TEST_F(ManagerFixture, TheGlobalManagerIsAPluginUpdatedEachStep) {
     EXPECT_EQ(values.size(), 1u);
 }
 
-
 TEST_F(ManagerFixture, TweensMadeAndCancelledByName) {
     auto sprite = makeRef<VxSprite>();
     const VxPropertyTarget target = VxPropertyTraits<VxSprite>::target(sprite.get());
