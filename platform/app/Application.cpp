@@ -4,6 +4,8 @@
 #include <epoxy/gl.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/app/GameInput.h"
 #include "platform/app/Mouse.h"
@@ -281,9 +283,19 @@ int Application::exec() {
     return exitCode_;
 }
 
+bool desktopAvailable() {
+    if (std::getenv("PELLOX_HEADLESS")) return false;
+    if (const char* ci = std::getenv("CI"); ci && std::string_view(ci) == "true") return false;
+    auto named = [](const char* var) {
+        const char* v = std::getenv(var);
+        return v && *v;
+    };
+    return named("DISPLAY") || named("WAYLAND_DISPLAY");
+}
+
 void showMessageBox(const std::string& title, const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-    if (std::getenv("PELLOX_HEADLESS")) return;
+    if (!desktopAvailable()) return;
     SDL_Window* parent = nullptr;
     if (Application* app = Application::current(); app && app->window()) parent = app->window()->sdlWindow();
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), parent);

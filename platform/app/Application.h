@@ -96,4 +96,8 @@ private:
 // text goes to the console instead. Always also written to the console.
 void showMessageBox(const std::string& title, const std::string& text);
 
+// Whether dialogs and browser windows may open: a display is named (DISPLAY or
+// WAYLAND_DISPLAY), and neither PELLOX_HEADLESS nor CI=true asks for an unattended run.
+bool desktopAvailable();
+
 }  // namespace platform

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/core/Types.h"
+#include "vexel/VxState.h"
+
+namespace game {
+
+// The play screen. Menus fill its statics before they switch to a new one.
+class PlayState : public vexel::VxState {
+public:
+    // The chapter number and the difficulty index 0 to 3.
+    static inline platform::Int storyWeek = 0;
+    static inline platform::Int storyDifficulty = 1;
+};
+
+}  // namespace game
