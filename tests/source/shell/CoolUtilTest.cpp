@@ -95,8 +95,12 @@ TEST(CoolUtilTest, GarbledTextKeepsWidthClassesBlanksAndLength) {
         for (size_t k = 0; k < input.size(); ++k) {
             for (const std::string* set :
                  {&CoolUtil::thinLetters, &CoolUtil::midLetters, &CoolUtil::wideLetters})
-                if (set->find(input[k]) != std::string::npos) EXPECT_NE(set->find(out[k]), std::string::npos);
-            if (input[k] == ' ' || static_cast<unsigned char>(input[k]) >= 0x80) EXPECT_EQ(out[k], input[k]);
+                if (set->find(input[k]) != std::string::npos) {
+                    EXPECT_NE(set->find(out[k]), std::string::npos);
+                }
+            if (input[k] == ' ' || static_cast<unsigned char>(input[k]) >= 0x80) {
+                EXPECT_EQ(out[k], input[k]);
+            }
         }
     }
     EXPECT_EQ(CoolUtil::randomQZtext().size(), 3u);
