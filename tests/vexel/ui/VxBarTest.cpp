@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "support/ErrorOf.h"
+#include "vexel/VxCamera.h"
+#include "vexel/VxTestEngine.h"
+#include "vexel/graphics/VxGraphic.h"
+#include "vexel/graphics/frames/VxFrame.h"
+#include "vexel/system/frontEnds/BitmapFrontEnd.h"
+#include "vexel/ui/VxBar.h"
+
+using namespace vexel;
+
+namespace {
+
+constexpr uint32_t EMPTY = 0xFF005100u;
+constexpr uint32_t FILL = 0xFF00F400u;
+const Float NaN = std::numeric_limits<Float>::quiet_NaN();
+
+// A bar whose drawing state tests can read.
+struct ProbeBar : VxBar {
+    using VxBar::_filledBarPoint;
+    using VxBar::_filledBarRect;
+    using VxBar::_frontFrame;
+    using VxBar::_frontFrame2;
+    using VxBar::_twoPieces;
+    using VxBar::VxBar;
+};
+
+// A started engine in one render mode.
+struct BarEngine {
+    test::VxTestEngine engine;
+    explicit BarEngine(bool blit) {
+        if (blit) engine.app.stage().renderContextType = "software";
+        engine.start();
+        EXPECT_EQ(VxG::renderBlit, blit);
+    }
+};
+
+// The columns of row y that show the filled image: read from the bar's own bitmap when
+// blitting, from the clipped front frames in tile rendering.
+std::vector<Int> filledColumns(ProbeBar& bar, Int y = 5) {
+    std::vector<Int> out;
+    if (VxG::renderBlit) {
+        const Ref<platform::BitmapData> pixels = bar.get_pixels();
+        for (Int x = 0; x < pixels->get_width(); ++x)
+            if (pixels->getPixel32(x, y) == FILL) out.push_back(x);
+        return out;
+    }
+    if (!(bar.get_percent() > 0)) return out;
+    for (const Ref<VxFrame>* f : {&bar._frontFrame, &bar._frontFrame2}) {
+        if (f == &bar._frontFrame2 && !bar._twoPieces) continue;
+        const VxFrame* frame = f->get();
+        if (!frame || frame->type == FrameKind::FRAME_EMPTY) continue;
+        const Int left = num::toInt(frame->offset->x), top = num::toInt(frame->offset->y);
+        if (y < top || y >= top + num::toInt(frame->frame->height)) continue;
+        for (Int x = left; x < left + num::toInt(frame->frame->width); ++x) out.push_back(x);
+    }
+    return out;
+}
+
+std::vector<Int> span(Int from, Int to) {
+    std::vector<Int> out;
+    for (Int x = from; x < to; ++x) out.push_back(x);
+    return out;
+}
+
+// A parent whose variable is a property by name.
+struct Parent : VxObject {
+    using VxObject::VxObject;
+};
+
+}  // namespace
+
+TEST(VxBar, ANewBarIsAGreenHundredByTenOverZeroToHundred) {
+    BarEngine e(false);
+    auto bar = makeRef<ProbeBar>();
+    EXPECT_EQ(bar->barWidth, 100);
+    EXPECT_EQ(bar->barHeight, 10);
+    EXPECT_DOUBLE_EQ(bar->get_min(), 0);
+    EXPECT_DOUBLE_EQ(bar->get_max(), 100);
+    EXPECT_DOUBLE_EQ(bar->get_value(), 0);
+    EXPECT_DOUBLE_EQ(bar->get_percent(), 0);
+    EXPECT_DOUBLE_EQ(bar->pxPerPercent, 1);
+    EXPECT_EQ(bar->get_fillDirection(), VxBarFillDirection::LEFT_TO_RIGHT);
+    ASSERT_NE(bar->graphic, nullptr);
+    EXPECT_EQ(*bar->graphic->key, "empty: 100x10:0xFF005100");
+    EXPECT_EQ(bar->graphic->bitmap->getPixel32(50, 5), EMPTY);
+    ASSERT_NE(bar->get_frontFrames(), nullptr);
+    Ref<VxGraphic> front = bar->get_frontFrames()->parent.lock();
+    EXPECT_EQ(*front->key, "filled: 100x10:0xFF00F400");
+    EXPECT_EQ(bar->get_backFrames()->get_frame()->parent.get(), bar->graphic.get());
+    EXPECT_EQ(bar->toString(), "(min: 0 | max: 100 | range: 100 | %: 1 | px/%: 1 | value: 0)");
+    EXPECT_EQ(VxClass::of(*makeRef<VxBar>()).name(), "vexel.ui.VxBar");
+    EXPECT_EQ(VxBarFillDirectionNames::fromName("VERTICAL_OUTSIDE_IN"),
+              VxBarFillDirection::VERTICAL_OUTSIDE_IN);
+    EXPECT_EQ(VxBarFillDirectionNames::fromName("sideways"), std::nullopt);
+}
+
+TEST(VxBar, ABadRangeIsRefusedAndChangesNothing) {
+    BarEngine e(false);
+    auto bar = makeRef<VxBar>();
+    bar->set_value(40);
+    const Float bounds[][2] = {{5, 5}, {10, 0}, {NaN, 10}, {0, NaN}};
+    for (const auto& b : bounds) {
+        EXPECT_EQ(errorOf([&] { bar->setRange(b[0], b[1]); }),
+                  "VxBar: max cannot be less than or equal to min")
+            << b[0] << " " << b[1];
+        EXPECT_DOUBLE_EQ(bar->get_max(), 100);
+        EXPECT_DOUBLE_EQ(bar->get_value(), 40);
+    }
+    EXPECT_EQ(errorOf([] { makeRef<VxBar>(0, 0, std::nullopt, 100, 10, nullptr, "", 3, 3); }),
+              "VxBar: max cannot be less than or equal to min");
+}
+
+TEST(VxBar, ValuesAreClampedAndEveryLandingOnAnEndCalls) {
+    BarEngine e(false);
+    auto bar = makeRef<VxBar>();
+    std::string log;
+    bar->setCallbacks([&] { log += "empty "; }, [&] { log += "filled "; });
+    EXPECT_DOUBLE_EQ(bar->set_value(150), 150);
+    EXPECT_DOUBLE_EQ(bar->get_value(), 100);
+    EXPECT_DOUBLE_EQ(bar->get_percent(), 100);
+    bar->set_value(-5);
+    EXPECT_DOUBLE_EQ(bar->get_value(), 0);
+    bar->set_value(0);
+    EXPECT_EQ(log, "filled empty empty ");
+
+    bar->set_value(42);
+    bar->setRange(0, 10);
+    EXPECT_DOUBLE_EQ(bar->get_value(), 10);
+    EXPECT_EQ(log, "filled empty empty filled ");
+
+    // Null keeps a callback; the kill flag is always set.
+    bar->setCallbacks(nullptr, nullptr, true);
+    bar->set_value(0);
+    EXPECT_EQ(log, "filled empty empty filled empty ");
+    EXPECT_FALSE(bar->alive);
+    EXPECT_FALSE(bar->exists);
+    bar->revive();
+    EXPECT_DOUBLE_EQ(bar->get_value(), 0);
+}
+
+TEST(VxBar, PercentIsFlooredAndSetOnlyInsideTheScale) {
+    BarEngine e(false);
+    auto bar = makeRef<VxBar>(0, 0, std::nullopt, 100, 10, nullptr, "", 0, 2);
+    bar->set_value(1.999);
+    EXPECT_DOUBLE_EQ(bar->get_percent(), 99);
+
+    auto shifted = makeRef<VxBar>(0, 0, std::nullopt, 100, 10, nullptr, "", 50, 150);
+    EXPECT_DOUBLE_EQ(shifted->set_percent(50), 50);
+    EXPECT_DOUBLE_EQ(shifted->get_value(), 100);
+    EXPECT_DOUBLE_EQ(shifted->set_percent(150), 150);
+    EXPECT_DOUBLE_EQ(shifted->get_value(), 100);
+
+    EXPECT_EQ(bar->set_numDivisions(0), 0);
+    EXPECT_EQ(bar->get_numDivisions(), 100);
+}
+
+TEST(VxBar, ANotANumberValueIsKeptButDrawsNoFill) {
+    for (bool blit : {false, true}) {
+        BarEngine e(blit);
+        auto bar = makeRef<ProbeBar>();
+        bar->set_value(50);
+        std::string log;
+        bar->setCallbacks([&] { log += "empty"; }, [&] { log += "filled"; });
+        bar->set_value(NaN);
+        EXPECT_TRUE(std::isnan(bar->get_value())) << blit;
+        EXPECT_DOUBLE_EQ(bar->get_percent(), 0) << blit;
+        EXPECT_EQ(log, "") << blit;
+        EXPECT_EQ(bar->_filledBarRect.width, 0) << blit;
+        EXPECT_TRUE(filledColumns(*bar).empty()) << blit;
+        bar->set_value(std::numeric_limits<Float>::infinity());
+        EXPECT_DOUBLE_EQ(bar->get_value(), 100) << blit;
+        // A range of NaN values re-applied becomes min.
+        bar->set_value(NaN);
+        bar->setRange(10, 20);
+        EXPECT_DOUBLE_EQ(bar->get_value(), 10) << blit;
+    }
+}
+
+TEST(VxBar, TheFillGrowsInWholeStepsInEachDirection) {
+    struct Case {
+        VxBarFillDirection direction;
+        Int divisions;
+        Float value;
+        std::vector<Int> columns;
+    };
+    const Case cases[] = {
+        {VxBarFillDirection::LEFT_TO_RIGHT, 100, 37, span(0, 37)},
+        {VxBarFillDirection::LEFT_TO_RIGHT, 4, 37, span(0, 25)},
+        {VxBarFillDirection::LEFT_TO_RIGHT, 4, 24, {}},
+        {VxBarFillDirection::LEFT_TO_RIGHT, 4, 100, span(0, 100)},
+        {VxBarFillDirection::LEFT_TO_RIGHT, 100, 0, {}},
+        {VxBarFillDirection::RIGHT_TO_LEFT, 100, 37, span(63, 100)},
+        {VxBarFillDirection::HORIZONTAL_INSIDE_OUT, 100, 37, span(31, 68)},
+        // Both ends fill towards the middle: a gap of 63 pixels at x 18 is left.
+        {VxBarFillDirection::HORIZONTAL_OUTSIDE_IN, 100, 37,
+         [] {
+             std::vector<Int> v = span(0, 18);
+             for (Int x : span(81, 100)) v.push_back(x);
+             return v;
+         }()},
+        {VxBarFillDirection::HORIZONTAL_OUTSIDE_IN, 100, 100, span(0, 100)},
+        // Vertical directions fill every column of the rows they cover.
+        {VxBarFillDirection::TOP_TO_BOTTOM, 100, 60, span(0, 100)},
+        {VxBarFillDirection::BOTTOM_TO_TOP, 100, 40, {}},
+        {VxBarFillDirection::BOTTOM_TO_TOP, 100, 50, span(0, 100)},
+    };
+    for (bool blit : {false, true}) {
+        BarEngine e(blit);
+        for (const Case& c : cases) {
+            auto bar = makeRef<ProbeBar>(0, 0, c.direction);
+            bar->set_numDivisions(c.divisions);
+            bar->set_value(c.value);
+            EXPECT_EQ(filledColumns(*bar), c.columns)
+                << (blit ? "blit " : "tile ") << VxBarFillDirectionNames::name(c.direction) << " "
+                << c.divisions << " " << c.value;
+        }
+        // A new direction applies from the next value.
+        auto bar = makeRef<ProbeBar>(0, 0, VxBarFillDirection::RIGHT_TO_LEFT);
+        bar->set_value(37);
+        bar->set_fillDirection(VxBarFillDirection::LEFT_TO_RIGHT);
+        bar->set_value(37);
+        EXPECT_EQ(filledColumns(*bar), span(0, 37)) << blit;
+        EXPECT_DOUBLE_EQ(bar->_filledBarPoint.x, 0) << blit;
+    }
+}
+
+TEST(VxBar, TileBarsShareTheirImagesAndAValueChangeOnlyClips) {
+    BarEngine e(false);
+    auto a = makeRef<ProbeBar>(), b = makeRef<ProbeBar>();
+    EXPECT_EQ(a->graphic, b->graphic);
+    EXPECT_EQ(a->get_frontFrames(), b->get_frontFrames());
+    a->set_value(37);
+    Ref<VxFrame> kept = a->_frontFrame;
+    const uint64_t bitmaps = platform::BitmapData::get_createdCount();
+    for (Float v : {12.0, 99.0, 50.0}) a->set_value(v);
+    EXPECT_EQ(a->_frontFrame, kept);
+    EXPECT_EQ(platform::BitmapData::get_createdCount(), bitmaps);
+
+    // A bar of another colour gets images of its own.
+    auto red = makeRef<ProbeBar>();
+    red->createFilledBar(VxColor(0xFF000000u), VxColor(0xFFFF0000u), true, VxColor(0xFFFFFFFFu));
+    EXPECT_EQ(*red->graphic->key, "empty: 100x10:0xFF000000,border: 0xFFFFFFFF");
+    EXPECT_NE(red->get_frontFrames(), a->get_frontFrames());
+
+    // Gradient bars of equal arguments share one picture for both parts.
+    red->createGradientBar({VxColor(0xFF000000u), VxColor(0xFFFFFFFFu)},
+                           {VxColor(0xFF000000u), VxColor(0xFFFFFFFFu)});
+    EXPECT_EQ(*red->graphic->key,
+              "Gradient:100x10,colors:[0xFF000000,0xFFFFFFFF,],chunkSize: 1,rotation: 180");
+    EXPECT_EQ(red->get_frontFrames()->parent.lock(), red->graphic);
+}
+
+TEST(VxBar, BordersRingEachImage) {
+    for (bool blit : {false, true}) {
+        BarEngine e(blit);
+        auto bar = makeRef<ProbeBar>(0, 0, std::nullopt, 100, 10, nullptr, "", 0, 100, true);
+        bar->set_value(100);
+        Ref<platform::BitmapData> empty = blit ? bar->get_pixels() : bar->graphic->bitmap;
+        Ref<platform::BitmapData> front =
+            blit ? bar->get_pixels() : bar->get_frontFrames()->parent.lock()->bitmap;
+        for (const Ref<platform::BitmapData>& image : {empty, front}) {
+            EXPECT_EQ(image->getPixel32(0, 0), 0xFFFFFFFFu) << blit;
+            EXPECT_EQ(image->getPixel32(99, 9), 0xFFFFFFFFu) << blit;
+            EXPECT_EQ(image->getPixel32(50, 0), 0xFFFFFFFFu) << blit;
+        }
+        EXPECT_EQ(front->getPixel32(50, 5), FILL) << blit;
+        if (!blit) {
+            EXPECT_EQ(empty->getPixel32(50, 5), EMPTY);
+        }
+    }
+}
+
+TEST(VxBar, APictureBarTakesItsSizeFromTheEmptyPictureWhenBlitting) {
+    BarEngine e(true);
+    auto bar = makeRef<ProbeBar>();
+    auto empty = makeRef<platform::BitmapData>(60, 6, true, 0xFF0000FFu);
+    auto fill = makeRef<platform::BitmapData>(80, 8, true, FILL);
+    bar->createImageBar(empty, fill);
+    EXPECT_EQ(bar->barWidth, 60);
+    EXPECT_EQ(bar->barHeight, 6);
+    EXPECT_EQ(bar->get_pixels()->get_width(), 60);
+    bar->set_value(50);
+    EXPECT_EQ(filledColumns(*bar, 3), span(0, 30));
+    EXPECT_EQ(bar->get_pixels()->getPixel32(45, 3), 0xFF0000FFu);
+    EXPECT_EQ(bar->get_frontFrames(), nullptr);
+    EXPECT_EQ(bar->get_backFrames(), nullptr);
+
+    // A null picture is a plain image of the background colour.
+    bar->createImageFilledBar(nullptr, VxColor(0xFFFF00FFu));
+    EXPECT_EQ(bar->get_pixels()->getPixel32(10, 3), 0xFFFF00FFu);
+}
+
+TEST(VxBar, ABoundBarFollowsItsParentsVariableAndPosition) {
+    BarEngine e(false);
+    auto parent = makeRef<Parent>(200, 300);
+    parent->health = 1;
+    auto bar = makeRef<VxBar>(10, 20, std::nullopt, 100, 10, parent, "health", 0, 2);
+    EXPECT_DOUBLE_EQ(bar->get_value(), 0);  // not read before the first update
+    bar->update(0.01);
+    EXPECT_DOUBLE_EQ(bar->get_value(), 1);
+    parent->health = 0.5;
+    bar->update(0.01);
+    EXPECT_DOUBLE_EQ(bar->get_value(), 0.5);
+    EXPECT_DOUBLE_EQ(bar->x, 10);
+
+    parent->scrollFactor->set(0.5, 0.25);
+    bar->trackParent(5, -4);
+    bar->update(0.01);
+    EXPECT_DOUBLE_EQ(bar->x, 205);
+    EXPECT_DOUBLE_EQ(bar->y, 296);
+    EXPECT_DOUBLE_EQ(bar->scrollFactor->x, 0.5);
+    EXPECT_DOUBLE_EQ(bar->scrollFactor->y, 0.25);
+    parent->set_x(0);
+    bar->update(0.01);
+    EXPECT_DOUBLE_EQ(bar->x, 5);
+    bar->stopTrackingParent(1, 2);
+    parent->set_x(700);
+    bar->update(0.01);
+    EXPECT_DOUBLE_EQ(bar->x, 1);
+
+    // A variable below min lands on min in every update, and calls each time.
+    Int empties = 0;
+    bar->setCallbacks([&] { ++empties; }, nullptr);
+    parent->health = -1;
+    for (int i = 0; i < 3; ++i) bar->update(0.01);
+    EXPECT_EQ(empties, 3);
+
+    // Through setParent the value is read at once; an unknown variable feeds 0.
+    auto other = makeRef<VxBar>();
+    other->setParent(parent, "mass");
+    EXPECT_DOUBLE_EQ(other->get_value(), 1);
+    other->setParent(parent, "noSuchField");
+    EXPECT_DOUBLE_EQ(other->get_value(), 0);
+    other->setParent(parent, "scrollFactor");  // an object, not a number
+    EXPECT_DOUBLE_EQ(other->get_value(), 0);
+
+    // A parent that has gone is no longer read.
+    other->setParent(parent, "health");
+    parent = nullptr;
+    other->set_value(30);
+    other->update(0.01);
+    EXPECT_DOUBLE_EQ(other->get_value(), 30);
+}
+
+TEST(VxBar, DestroyReleasesTheFrontImage) {
+    BarEngine e(false);
+    auto bar = makeRef<VxBar>();
+    Ref<VxGraphic> front = bar->get_frontFrames()->parent.lock();
+    EXPECT_EQ(front->get_useCount(), 1);
+    bar->destroy();
+    EXPECT_EQ(bar->get_frontFrames(), nullptr);
+    EXPECT_EQ(VxG::bitmap->get("filled: 100x10:0xFF00F400"), nullptr);
+    bar->set_value(10);  // harmless after destroy
+    bar->draw();
+}

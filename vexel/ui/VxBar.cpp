@@ -1,0 +1,619 @@
+#include "vexel/ui/VxBar.h"
+
+#include <cmath>
+
+#include "vexel/VxCamera.h"
+#include "vexel/VxG.h"
+#include "vexel/graphics/VxGraphic.h"
+#include "vexel/graphics/frames/FrameAngle.h"
+#include "vexel/graphics/frames/FrameKind.h"
+#include "vexel/graphics/frames/VxFrame.h"
+#include "vexel/input/gamepad/VxOrdinal.h"
+#include "vexel/system/frontEnds/BitmapFrontEnd.h"
+#include "vexel/util/LabelValuePair.h"
+#include "vexel/util/VxDestroyUtil.h"
+#include "vexel/util/VxGradient.h"
+#include "vexel/util/VxStringUtil.h"
+
+namespace vexel {
+
+namespace {
+
+String colorKey(VxColor c) { return c.toHexString(true, true); }
+
+// The graphic of a collection, counted as used while the bar shows it.
+void useGraphicOf(const Ref<VxImageFrame>& frames, Int delta) {
+    if (!frames) return;
+    if (Ref<VxGraphic> g = frames->parent.lock()) g->set_useCount(g->get_useCount() + delta);
+}
+
+}  // namespace
+
+// [SECTION] Construction
+
+VxBar::VxBar(Float x_, Float y_, std::optional<VxBarFillDirection> direction, Int width_, Int height_,
+             Parent parentRef, String variable, Float min, Float max, Bool showBorder)
+    : VxSprite(x_, y_) {
+    barWidth = width_;
+    barHeight = height_;
+    _filledBarPoint.setTo(0, 0);
+    _filledBarRect.setTo(0, 0, 0, 0);
+    if (VxG::renderBlit) {
+        _zeroOffset.setTo(0, 0);
+        _emptyBarRect.setTo(0, 0, 0, 0);
+        makeGraphic(barWidth, barHeight, 0x00000000u, true);
+    } else {
+        _filledVxRect = VxRect::get(0, 0, 0, 0);
+        _filledVxRect2 = VxRect::get(0, 0, 0, 0);
+    }
+    if (parentRef.target) {
+        _parent = std::move(parentRef);
+        _parentVariable = std::move(variable);
+    }
+    set_fillDirection(direction.value_or(VxBarFillDirection::LEFT_TO_RIGHT));
+    createFilledBar(VxColor(0xFF005100u), VxColor(0xFF00F400u), showBorder, VxColor(0xFFFFFFFFu));
+    setRange(min, max);
+}
+
+VxBar::~VxBar() {
+    useGraphicOf(_frontFrames, -1);
+    _filledVxRect = VxDestroyUtil::put(std::move(_filledVxRect));
+    _filledVxRect2 = VxDestroyUtil::put(std::move(_filledVxRect2));
+    positionOffset = VxDestroyUtil::put(std::move(positionOffset));
+}
+
+// [SECTION] Range and value
+
+void VxBar::setRange(Float min, Float max) {
+    if (!(min < max)) throw Error("VxBar: max cannot be less than or equal to min");
+    _range = max - min;
+    _min = min;
+    _max = max;
+    _pct = _range / _maxPercent;
+    pxPerPercent = static_cast<Float>(_fillHorizontal ? barWidth : barHeight) / _maxPercent;
+    set_value(std::isnan(_value) ? _min : _value);
+}
+
+Float VxBar::set_value(Float newValue) {
+    Ref<VxBar> self(refCount() > 0 ? this : nullptr);
+    _value = newValue > _max ? _max : (newValue < _min ? _min : newValue);
+    if (_value == _min && emptyCallback) emptyCallback();
+    if (_value == _max && filledCallback) filledCallback();
+    if (_value == _min && killOnEmpty) kill();
+    updateEmptyBar();
+    updateFilledBar();
+    return newValue;
+}
+
+Float VxBar::get_percent() const {
+    if (_value > _max) return _maxPercent;
+    return num::floorInt((_value - _min) / _range * _maxPercent);
+}
+
+Float VxBar::set_percent(Float newPct) {
+    if (newPct >= 0 && newPct <= _maxPercent) set_value(_min + newPct * _pct);
+    return newPct;
+}
+
+Int VxBar::set_numDivisions(Int value) {
+    _numDivisions = value > 0 ? value : 100;
+    updateFilledBar();
+    return value;
+}
+
+VxBarFillDirection VxBar::set_fillDirection(VxBarFillDirection direction) {
+    _fillDirection = direction;
+    _fillHorizontal = VxBarFillDirectionNames::isHorizontal(direction);
+    return _fillDirection;
+}
+
+// [SECTION] Parent
+
+std::optional<Float> VxBar::readNumber(const VxProperty* property, void* self) {
+    if (!property || !self || !property->get) return std::nullopt;
+    const Dynamic v = property->get(self);
+    if (!v.is_number()) return std::nullopt;
+    return platform::dynamicToFloat(v);
+}
+
+void VxBar::lookUpParent() {
+    const VxPropertyTarget t = _parent.get();
+    if (!t) {
+        _parentLookedUp = nullptr;
+        _parentValueProperty = _parentXProperty = _parentYProperty = nullptr;
+        return;
+    }
+    if (t.self == _parentLookedUp) return;
+    auto find = [&t](std::string_view name, const VxProperty*& property, void*& self) {
+        const VxPropertyRegistry::Found f = t.registry->find(t.self, name);
+        const bool value = f.property && f.property->type != VxPropertyType::OBJECT &&
+                           f.property->type != VxPropertyType::LIST;
+        property = value ? f.property : nullptr;
+        self = value ? f.self : nullptr;
+    };
+    find(_parentVariable, _parentValueProperty, _parentValueSelf);
+    find("x", _parentXProperty, _parentXSelf);
+    find("y", _parentYProperty, _parentYSelf);
+    _parentLookedUp = t.self;
+}
+
+std::optional<Float> VxBar::readParentVariable() {
+    lookUpParent();
+    return readNumber(_parentValueProperty, _parentValueSelf);
+}
+
+void VxBar::setParent(Parent parentRef, const String& variable, Bool track, Int offsetX, Int offsetY) {
+    _parent = std::move(parentRef);
+    _parentVariable = variable;
+    _parentLookedUp = nullptr;
+    if (track) trackParent(offsetX, offsetY);
+    updateValueFromParent();
+}
+
+void VxBar::trackParent(Int offsetX, Int offsetY) {
+    fixedPosition = false;
+    positionOffset = VxDestroyUtil::put(std::move(positionOffset));
+    positionOffset = VxPoint::get(offsetX, offsetY);
+    const VxPropertyTarget t = _parent.get();
+    if (!t || !scrollFactor) return;
+    const VxPropertyRegistry::Found f = t.registry->find(t.self, "scrollFactor");
+    if (!f.property || f.property->type != VxPropertyType::OBJECT || !f.property->getObject) return;
+    const VxPropertyTarget point = f.property->getObject(f.self);
+    if (!point) return;
+    const VxPropertyRegistry::Found fx = point.registry->find(point.self, "x");
+    const VxPropertyRegistry::Found fy = point.registry->find(point.self, "y");
+    if (std::optional<Float> sx = readNumber(fx.property, fx.self)) scrollFactor->set_x(*sx);
+    if (std::optional<Float> sy = readNumber(fy.property, fy.self)) scrollFactor->set_y(*sy);
+}
+
+void VxBar::stopTrackingParent(Int posX, Int posY) {
+    fixedPosition = true;
+    set_x(posX);
+    set_y(posY);
+}
+
+void VxBar::updateValueFromParent() { set_value(readParentVariable().value_or(0)); }
+
+void VxBar::setCallbacks(Callback onEmpty, Callback onFilled, Bool killOnEmpty_) {
+    if (onEmpty) emptyCallback = std::move(onEmpty);
+    if (onFilled) filledCallback = std::move(onFilled);
+    killOnEmpty = killOnEmpty_;
+}
+
+void VxBar::update(Float elapsed) {
+    if (_parent) {
+        const std::optional<Float> read = readParentVariable();
+        if (!read || *read != _value) updateValueFromParent();
+        if (!fixedPosition) {
+            const Float ox = positionOffset ? positionOffset->x : 0,
+                        oy = positionOffset ? positionOffset->y : 0;
+            if (std::optional<Float> px = readNumber(_parentXProperty, _parentXSelf)) set_x(*px + ox);
+            if (std::optional<Float> py = readNumber(_parentYProperty, _parentYSelf)) set_y(*py + oy);
+        }
+    }
+    VxSprite::update(elapsed);
+}
+
+// [SECTION] Images
+
+Ref<platform::BitmapData> VxBar::plainImage(VxColor color_, Bool showBorder, VxColor border) const {
+    auto bitmap =
+        makeRef<platform::BitmapData>(barWidth, barHeight, true, showBorder ? border.value : color_.value);
+    if (showBorder) bitmap->fillRect(platform::Rectangle(1, 1, barWidth - 2, barHeight - 2), color_.value);
+    return bitmap;
+}
+
+Ref<platform::BitmapData> VxBar::gradientImage(const std::vector<VxColor>& colors, Int chunkSize,
+                                               Int rotation, Bool showBorder, VxColor border) const {
+    if (!showBorder)
+        return VxGradient::createGradientBitmapData(barWidth, barHeight, colors, chunkSize, rotation);
+    auto bitmap = makeRef<platform::BitmapData>(barWidth, barHeight, true, border.value);
+    VxGradient::overlayGradientOnBitmapData(bitmap, barWidth - 2, barHeight - 2, colors, 1, 1, chunkSize,
+                                            rotation);
+    return bitmap;
+}
+
+String VxBar::gradientKey(const std::vector<VxColor>& colors, Int chunkSize, Int rotation, Bool showBorder,
+                          VxColor border) const {
+    String key = "Gradient:" + num::toString(barWidth) + "x" + num::toString(barHeight) + ",colors:[";
+    for (VxColor c : colors) key += colorKey(c) + ",";
+    key += "],chunkSize: " + num::toString(chunkSize) + ",rotation: " + num::toString(rotation);
+    if (showBorder) key += ",border: " + colorKey(border);
+    return key;
+}
+
+VxBar* VxBar::createFilledBar(VxColor empty, VxColor fill, Bool showBorder, VxColor border) {
+    createColoredEmptyBar(empty, showBorder, border);
+    createColoredFilledBar(fill, showBorder, border);
+    return this;
+}
+
+VxBar* VxBar::createColoredEmptyBar(VxColor empty, Bool showBorder, VxColor border) {
+    if (VxG::renderTile) {
+        String key =
+            "empty: " + num::toString(barWidth) + "x" + num::toString(barHeight) + ":" + colorKey(empty);
+        if (showBorder) key += ",border: " + colorKey(border);
+        Ref<VxGraphic> g = VxG::bitmap->get(key);
+        if (!g) g = VxG::bitmap->add(plainImage(empty, showBorder, border), false, key);
+        if (g) set_frames(g->get_imageFrame());
+    } else {
+        _emptyBar = plainImage(empty, showBorder, border);
+        _emptyBarRect.setTo(0, 0, barWidth, barHeight);
+        updateEmptyBar();
+    }
+    return this;
+}
+
+VxBar* VxBar::createColoredFilledBar(VxColor fill, Bool showBorder, VxColor border) {
+    if (VxG::renderTile) {
+        String key =
+            "filled: " + num::toString(barWidth) + "x" + num::toString(barHeight) + ":" + colorKey(fill);
+        if (showBorder) key += ",border: " + colorKey(border);
+        Ref<VxGraphic> g = VxG::bitmap->get(key);
+        if (!g) g = VxG::bitmap->add(plainImage(fill, showBorder, border), false, key);
+        if (g) set_frontFrames(g->get_imageFrame());
+    } else {
+        _filledBar = plainImage(fill, showBorder, border);
+        _filledBarRect.setTo(0, 0, barWidth, barHeight);
+        updateFilledBar();
+    }
+    return this;
+}
+
+VxBar* VxBar::createGradientBar(const std::vector<VxColor>& empty, const std::vector<VxColor>& fill,
+                                Int chunkSize, Int rotation, Bool showBorder, VxColor border) {
+    createGradientEmptyBar(empty, chunkSize, rotation, showBorder, border);
+    createGradientFilledBar(fill, chunkSize, rotation, showBorder, border);
+    return this;
+}
+
+VxBar* VxBar::createGradientEmptyBar(const std::vector<VxColor>& colors, Int chunkSize, Int rotation,
+                                     Bool showBorder, VxColor border) {
+    if (VxG::renderTile) {
+        const String key = gradientKey(colors, chunkSize, rotation, showBorder, border);
+        Ref<VxGraphic> g = VxG::bitmap->get(key);
+        if (!g)
+            g = VxG::bitmap->add(gradientImage(colors, chunkSize, rotation, showBorder, border), false, key);
+        if (g) set_frames(g->get_imageFrame());
+    } else {
+        _emptyBar = gradientImage(colors, chunkSize, rotation, showBorder, border);
+        _emptyBarRect.setTo(0, 0, barWidth, barHeight);
+        updateEmptyBar();
+    }
+    return this;
+}
+
+VxBar* VxBar::createGradientFilledBar(const std::vector<VxColor>& colors, Int chunkSize, Int rotation,
+                                      Bool showBorder, VxColor border) {
+    if (VxG::renderTile) {
+        const String key = gradientKey(colors, chunkSize, rotation, showBorder, border);
+        Ref<VxGraphic> g = VxG::bitmap->get(key);
+        if (!g)
+            g = VxG::bitmap->add(gradientImage(colors, chunkSize, rotation, showBorder, border), false, key);
+        if (g) set_frontFrames(g->get_imageFrame());
+    } else {
+        _filledBar = gradientImage(colors, chunkSize, rotation, showBorder, border);
+        _filledBarRect.setTo(0, 0, barWidth, barHeight);
+        updateFilledBar();
+    }
+    return this;
+}
+
+VxBar* VxBar::createImageBar(const VxGraphicAsset& empty, const VxGraphicAsset& fill, VxColor emptyBackground,
+                             VxColor fillBackground) {
+    createImageEmptyBar(empty, emptyBackground);
+    createImageFilledBar(fill, fillBackground);
+    return this;
+}
+
+void VxBar::ensureBlitGraphic() {
+    const Bool fits = graphic && _frame && _frame->sourceSize && _frame->sourceSize->x == barWidth &&
+                      _frame->sourceSize->y == barHeight;
+    if (!fits) makeGraphic(barWidth, barHeight, 0x00000000u, true);
+}
+
+VxBar* VxBar::createImageEmptyBar(const VxGraphicAsset& empty, VxColor background) {
+    if (empty.isNull()) return createColoredEmptyBar(background);
+    Ref<VxGraphic> g = VxG::bitmap ? VxG::bitmap->add(empty) : nullptr;
+    if (!g || !g->bitmap) return this;
+    if (VxG::renderTile) {
+        set_frames(g->get_imageFrame());
+    } else {
+        _emptyBar = g->bitmap->clone();
+        barWidth = _emptyBar->get_width();
+        barHeight = _emptyBar->get_height();
+        _emptyBarRect.setTo(0, 0, barWidth, barHeight);
+        ensureBlitGraphic();
+        updateEmptyBar();
+    }
+    return this;
+}
+
+VxBar* VxBar::createImageFilledBar(const VxGraphicAsset& fill, VxColor background) {
+    if (fill.isNull()) return createColoredFilledBar(background);
+    Ref<VxGraphic> g = VxG::bitmap ? VxG::bitmap->add(fill) : nullptr;
+    if (!g || !g->bitmap) return this;
+    if (VxG::renderTile) {
+        set_frontFrames(g->get_imageFrame());
+    } else {
+        _filledBar = g->bitmap->clone();
+        _filledBarRect.setTo(0, 0, barWidth, barHeight);
+        ensureBlitGraphic();
+        pxPerPercent = static_cast<Float>(_fillHorizontal ? barWidth : barHeight) / _maxPercent;
+        updateFilledBar();
+    }
+    return this;
+}
+
+Ref<VxImageFrame> VxBar::get_frontFrames() const { return VxG::renderTile ? _frontFrames : nullptr; }
+
+Ref<VxImageFrame> VxBar::set_frontFrames(const Ref<VxImageFrame>& value) {
+    if (VxG::renderTile) {
+        if (value != _frontFrames) {
+            useGraphicOf(value, +1);
+            useGraphicOf(_frontFrames, -1);
+            _frontFrames = value;
+        }
+        Ref<VxFrame> whole = value ? value->get_frame() : nullptr;
+        _frontFrame = whole ? whole->copyTo(_frontFrame) : nullptr;
+        updateFilledBar();
+    } else if (value && value->get_frame()) {
+        createImageFilledBar(value->get_frame()->paint());
+    }
+    return value;
+}
+
+Ref<VxImageFrame> VxBar::get_backFrames() const {
+    return VxG::renderTile ? platform::refCast<VxImageFrame>(frames) : nullptr;
+}
+
+Ref<VxImageFrame> VxBar::set_backFrames(const Ref<VxImageFrame>& value) {
+    if (VxG::renderTile)
+        set_frames(value);
+    else if (value && value->get_frame())
+        createImageEmptyBar(value->get_frame()->paint());
+    return value;
+}
+
+// [SECTION] Drawing
+
+void VxBar::updateBar() {
+    updateEmptyBar();
+    updateFilledBar();
+}
+
+void VxBar::updateEmptyBar() {
+    if (!VxG::renderBlit) return;
+    const Ref<platform::BitmapData> target = get_pixels();
+    if (target && _emptyBar) target->copyPixels(_emptyBar, _emptyBarRect, _zeroOffset);
+    dirty = true;
+}
+
+void VxBar::clipFront(const Ref<VxRect>& rect, const platform::Rectangle& from, Ref<VxFrame>& into) {
+    rect->set(num::round(from.x), num::round(from.y), num::round(from.width), num::round(from.height));
+    if (const Ref<VxFrame> whole = _frontFrames ? _frontFrames->get_frame() : nullptr)
+        into = whole->clipTo(rect, std::move(into));
+}
+
+void VxBar::updateFilledBar() {
+    _filledBarRect.setTo(0, 0, barWidth, barHeight);
+    _filledBarPoint.setTo(0, 0);
+    _twoPieces = false;
+
+    const Float fraction = (_value - _min) / _range;
+    const Float percentage = fraction * _maxPercent;
+    const Float length = _fillHorizontal ? barWidth : barHeight;
+    const Float step = length / _numDivisions;
+    const Float filled = num::round(num::toInt(length * fraction / step) * step);
+    if (_fillHorizontal)
+        _filledBarRect.width = num::toInt(filled);
+    else
+        _filledBarRect.height = num::toInt(filled);
+
+    if (percentage > 0) {
+        const Float W = barWidth, H = barHeight;
+        const Float w = _filledBarRect.width, h = _filledBarRect.height;
+        platform::Rectangle first;
+        switch (_fillDirection) {
+            case VxBarFillDirection::LEFT_TO_RIGHT:
+            case VxBarFillDirection::TOP_TO_BOTTOM: break;
+            case VxBarFillDirection::RIGHT_TO_LEFT: _filledBarRect.x = _filledBarPoint.x = W - w; break;
+            case VxBarFillDirection::BOTTOM_TO_TOP: _filledBarRect.y = _filledBarPoint.y = H - h; break;
+            case VxBarFillDirection::HORIZONTAL_INSIDE_OUT:
+                _filledBarRect.x = _filledBarPoint.x = num::toInt(W * 0.5 - w * 0.5);
+                break;
+            case VxBarFillDirection::VERTICAL_INSIDE_OUT:
+                _filledBarRect.y = _filledBarPoint.y = num::toInt(H * 0.5 - h * 0.5);
+                break;
+            // The rectangle and point hold the gap left between the two ends, which fill
+            // towards each other: the near end up to the gap, the far end from after it.
+            case VxBarFillDirection::HORIZONTAL_OUTSIDE_IN: {
+                _filledBarRect.width = num::toInt(length - filled);
+                _filledBarPoint.x = num::toInt((W - _filledBarRect.width) * 0.5);
+                const Float after = _filledBarPoint.x + _filledBarRect.width;
+                first.setTo(0, 0, _filledBarPoint.x, H);
+                _filledBarRect2.setTo(after, 0, W - after, H);
+                _twoPieces = true;
+                break;
+            }
+            case VxBarFillDirection::VERTICAL_OUTSIDE_IN: {
+                _filledBarRect.height = num::toInt(length - filled);
+                _filledBarPoint.y = num::toInt((H - _filledBarRect.height) * 0.5);
+                const Float after = _filledBarPoint.y + _filledBarRect.height;
+                first.setTo(0, 0, W, _filledBarPoint.y);
+                _filledBarRect2.setTo(0, after, W, H - after);
+                _twoPieces = true;
+                break;
+            }
+        }
+        if (VxG::renderBlit) {
+            const Ref<platform::BitmapData> target = get_pixels();
+            if (target && _filledBar) {
+                if (_twoPieces) {
+                    target->copyPixels(_filledBar, first, platform::Point(0, 0), nullptr, nullptr, true);
+                    target->copyPixels(_filledBar, _filledBarRect2,
+                                       platform::Point(_filledBarRect2.x, _filledBarRect2.y), nullptr,
+                                       nullptr, true);
+                } else {
+                    target->copyPixels(_filledBar, _filledBarRect, _filledBarPoint, nullptr, nullptr, true);
+                }
+            }
+        } else if (_frontFrames && _filledVxRect && num::toInt(percentage) >= 1) {
+            if (_twoPieces) {
+                clipFront(_filledVxRect, first, _frontFrame);
+                if (_filledVxRect2) clipFront(_filledVxRect2, _filledBarRect2, _frontFrame2);
+            } else {
+                clipFront(_filledVxRect, _filledBarRect, _frontFrame);
+            }
+        }
+    }
+    if (VxG::renderBlit) dirty = true;
+}
+
+Ref<platform::BitmapData> VxBar::set_pixels(const Ref<platform::BitmapData>& bitmap) {
+    if (VxG::renderBlit) return VxSprite::set_pixels(bitmap);
+    return bitmap;
+}
+
+void VxBar::drawFront(VxFrame* front, VxCamera* camera, Float px, Float py) {
+    front->prepareMatrix(_matrix, FrameAngle::ANGLE_NONE, flipX, flipY);
+    _matrix.translate(-origin->x, -origin->y);
+    _matrix.scale(scale->x, scale->y);
+    if (angle != 0) {
+        updateTrig();
+        _matrix.rotateWithTrig(_cosAngle, _sinAngle);
+    }
+    px += origin->x;
+    py += origin->y;
+    if (isPixelPerfectRender(camera)) {
+        px = std::floor(px);
+        py = std::floor(py);
+    }
+    _matrix.translate(px, py);
+    camera->drawPixels(front, framePixels.get(), _matrix, colorTransform.get(), blend, antialiasing,
+                       shader.get());
+}
+
+void VxBar::draw() {
+    VxSprite::draw();
+    if (!VxG::renderTile || alpha == 0 || !(get_percent() > 0)) return;
+    auto drawable = [](const Ref<VxFrame>& f) {
+        return f && f->type != FrameKind::FRAME_EMPTY ? f.get() : nullptr;
+    };
+    VxFrame* first = drawable(_frontFrame);
+    VxFrame* second = _twoPieces ? drawable(_frontFrame2) : nullptr;
+    if (!first && !second) return;
+    const Ref<VxCameraList> list = get_cameras();
+    if (!list) return;
+    for (size_t i = 0; i < list->size(); ++i) {
+        VxCamera* camera = (*list)[i].get();
+        if (!camera || !camera->visible || !camera->exists || !isOnScreen(camera)) continue;
+        getScreenPosition(_point, camera);
+        const Float px = _point->x - offset->x, py = _point->y - offset->y;
+        if (first) drawFront(first, camera, px, py);
+        if (second) drawFront(second, camera, px, py);
+    }
+}
+
+String VxBar::toString() {
+    return VxStringUtil::getDebugString(
+        {LabelValuePair::weak("min", _min), LabelValuePair::weak("max", _max),
+         LabelValuePair::weak("range", _range), LabelValuePair::weak("%", _pct),
+         LabelValuePair::weak("px/%", pxPerPercent), LabelValuePair::weak("value", _value)});
+}
+
+void VxBar::destroy() {
+    positionOffset = VxDestroyUtil::put(std::move(positionOffset));
+    if (VxG::renderBlit) {
+        _emptyBar = VxDestroyUtil::dispose(std::move(_emptyBar));
+        _filledBar = VxDestroyUtil::dispose(std::move(_filledBar));
+    }
+    _frontFrame = nullptr;
+    _frontFrame2 = nullptr;
+    useGraphicOf(_frontFrames, -1);
+    _frontFrames = nullptr;
+    _filledVxRect = VxDestroyUtil::put(std::move(_filledVxRect));
+    _filledVxRect2 = VxDestroyUtil::put(std::move(_filledVxRect2));
+    _parent = nullptr;
+    _parentLookedUp = nullptr;
+    _parentValueProperty = _parentXProperty = _parentYProperty = nullptr;
+    emptyCallback = nullptr;
+    filledCallback = nullptr;
+    VxSprite::destroy();
+}
+
+// [SECTION] Members by name
+
+const VxPropertyRegistry& VxBar::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg(vxClassName, &VxSprite::staticProperties(), &vxToParent<VxBar, VxSprite>);
+        VxPropertyRegistry::Builder<VxBar>(reg)
+            .field("fixedPosition", &VxBar::fixedPosition)
+            .field("pxPerPercent", &VxBar::pxPerPercent)
+            .object<VxPoint>("positionOffset", [](VxBar& b) { return b.positionOffset.get(); })
+            .field("killOnEmpty", &VxBar::killOnEmpty)
+            .prop("percent", &VxBar::get_percent, &VxBar::set_percent)
+            .prop("value", &VxBar::get_value, &VxBar::set_value)
+            .readOnly("min", &VxBar::get_min)
+            .readOnly("max", &VxBar::get_max)
+            .readOnly("range", &VxBar::get_range)
+            .readOnly("pct", &VxBar::get_pct)
+            .prop("numDivisions", &VxBar::get_numDivisions, &VxBar::set_numDivisions)
+            .readOnly("parentVariable", &VxBar::get_parentVariable)
+            .field("barWidth", &VxBar::barWidth)
+            .field("barHeight", &VxBar::barHeight)
+            .prop(
+                "fillDirection", [](VxBar& b) { return static_cast<Int>(b.get_fillDirection()); },
+                [](VxBar& b, Int v) {
+                    b.set_fillDirection(
+                        vxOrdinal<VxBarFillDirection>(v, VxBarFillDirectionNames::COUNT, "fillDirection"));
+                })
+            .method("setRange", &VxBar::setRange)
+            .method("get_value", &VxBar::get_value)
+            .method("set_value", &VxBar::set_value)
+            .method("get_percent", &VxBar::get_percent)
+            .method("set_percent", &VxBar::set_percent)
+            .method("set_numDivisions", &VxBar::set_numDivisions)
+            .method("set_fillDirection",
+                    [](VxBar& b, Int v) {
+                        return static_cast<Int>(b.set_fillDirection(vxOrdinal<VxBarFillDirection>(
+                            v, VxBarFillDirectionNames::COUNT, "fillDirection")));
+                    })
+            .method("setParent",
+                    [](VxBar& b, VxValue parent, const String& variable, std::optional<Bool> track,
+                       std::optional<Int> offsetX, std::optional<Int> offsetY) {
+                        Parent p;
+                        p.target = parent.object;
+                        if (parent.holder) {
+                            p.life.reset(parent.holder.get());
+                            p.shared = true;
+                        }
+                        b.setParent(std::move(p), variable, track.value_or(false), offsetX.value_or(0),
+                                    offsetY.value_or(0));
+                    })
+            .method("trackParent", &VxBar::trackParent)
+            .method("stopTrackingParent", &VxBar::stopTrackingParent)
+            .method("updateValueFromParent", &VxBar::updateValueFromParent)
+            .method("updateBar", &VxBar::updateBar)
+            .method("updateEmptyBar", &VxBar::updateEmptyBar)
+            .method("updateFilledBar", &VxBar::updateFilledBar)
+            .method(
+                "createFilledBar",
+                [](VxBar& b, Int empty, Int fill, std::optional<Bool> showBorder, std::optional<Int> border) {
+                    b.createFilledBar(VxColor(empty), VxColor(fill), showBorder.value_or(false),
+                                      VxColor(border.value_or(Int(0xFFFFFFFFu))));
+                })
+            .method("update", &VxBar::update)
+            .method("draw", &VxBar::draw)
+            .method("toString", &VxBar::toString)
+            .method("destroy", &VxBar::destroy)
+            .staticMethod("fillDirectionFromName", [](const String& name) -> std::optional<Int> {
+                std::optional<VxBarFillDirection> d = VxBarFillDirectionNames::fromName(name);
+                return d ? std::optional<Int>(static_cast<Int>(*d)) : std::nullopt;
+            });
+        return reg;
+    }();
+    return r;
+}
+
+}  // namespace vexel
