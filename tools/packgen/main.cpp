@@ -1,7 +1,8 @@
 // The asset-pack generator.
 //
 //   packgen --profile smoke|full --source REPO --out DIR [--jobs N] [--only TEXT] [--update-hashes]
-//       writes the pack (assets/, manifest/, the notice, pack-hashes.txt, pack-preview.png)
+//       writes the pack (assets/, manifest/, the notice, pack-hashes.txt, pack-preview.png and a
+//       half-size pack-preview-small.png)
 //   packgen install PACK GAME
 //       mirrors a written pack into the game folder, leaving unchanged files alone
 //

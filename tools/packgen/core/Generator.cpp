@@ -264,6 +264,8 @@ void Generator::writeContactSheet() {
         cairo_show_text(cr, label.c_str());
     }
     writeFileIfChanged(options_.outDir / "pack-preview.png", sheet.encodePng());
+    // A half-size copy, small enough to keep in the repository's docs.
+    writeFileIfChanged(options_.outDir / "pack-preview-small.png", sheet.scaledSmooth(0.5).encodePng());
 }
 
 }  // namespace packgen

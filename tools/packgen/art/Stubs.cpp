@@ -1,6 +1,0 @@
-#include "tools/packgen/Modules.h"
-namespace packgen {
-void addMenuArt(Generator&) {}
-void addButtons(Generator&) {}
-void addAlphabet(Generator&) {}
-}  // namespace packgen
