@@ -55,7 +55,7 @@ TEST(AtlasWriterTest, TrimsSharesAndKeepsTheOrder) {
     frames.push_back({frameName("walk", 0), block(40, 30, 5, 6, 10, 8, 0xFF0000)});
     frames.push_back({frameName("walk", 1), block(40, 30, 5, 6, 10, 8, 0xFF0000)});  // same as frame 0
     frames.push_back({frameName("walk", 2), block(40, 30, 20, 2, 4, 4, 0x00FF00)});
-    frames.push_back({frameName("a & \"b\"", 0), Image(12, 12)});                    // nothing drawn
+    frames.push_back({frameName("a & \"b\"", 0), Image(12, 12)});  // nothing drawn
     Atlas atlas = Atlas::build("images/walk.png", frames);
 
     pugi::xml_document doc;
@@ -85,13 +85,16 @@ TEST(AtlasWriterTest, TrimsSharesAndKeepsTheOrder) {
     // The page holds each region's pixels where the XML says.
     int x = subs[2].attribute("x").as_int(), y = subs[2].attribute("y").as_int();
     EXPECT_EQ(atlas.page.pixel(x, y), 0xFF00FF00u);
-    EXPECT_EQ(atlas.page.pixel(subs[0].attribute("x").as_int() + 9, subs[0].attribute("y").as_int() + 7), 0xFFFF0000u);
+    EXPECT_EQ(atlas.page.pixel(subs[0].attribute("x").as_int() + 9, subs[0].attribute("y").as_int() + 7),
+              0xFFFF0000u);
 }
 
 TEST(AtlasWriterTest, OutputIsTheSameOnEveryRun) {
     auto make = [] {
         std::vector<AtlasFrame> frames;
-        for (int i = 0; i < 20; ++i) frames.push_back({frameName("f", i), block(50, 50, i, i % 7, 10 + i, 30 - i, 0x123456 * (i + 1))});
+        for (int i = 0; i < 20; ++i)
+            frames.push_back(
+                {frameName("f", i), block(50, 50, i, i % 7, 10 + i, 30 - i, 0x123456 * (i + 1))});
         Atlas a = Atlas::build("x.png", frames);
         return a.page.encodePng() + a.xml;
     };

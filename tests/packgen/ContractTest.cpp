@@ -8,8 +8,8 @@ namespace {
 
 std::string errorOf(const std::string& entries) {
     try {
-        Contract::parse(R"({"libraries": {"default": "assets", "shared": "assets/shared"}, "entries": [)" + entries +
-                        "]}");
+        Contract::parse(R"({"libraries": {"default": "assets", "shared": "assets/shared"}, "entries": [)" +
+                        entries + "]}");
     } catch (const std::exception& ex) {
         return ex.what();
     }
@@ -25,9 +25,12 @@ TEST(ContractTest, MalformedRowsAreRefusedWithTheirPath) {
     };
     const Case cases[] = {
         {R"({"path": "a.png", "kind": "picture", "req": "R"})", "contract: a.png: unknown kind \"picture\""},
-        {R"({"path": "a.png", "kind": "png", "req": "maybe"})", "contract: a.png: req is one of S!, R!, R, O"},
-        {R"({"path": "a.xml", "kind": "sparrow", "req": "R"})", "contract: a.xml: a Sparrow atlas is named by its PNG"},
-        {R"({"path": "g.png", "kind": "grid", "req": "R", "size": [20, 60]})", "contract: g.png: a grid needs its cell"},
+        {R"({"path": "a.png", "kind": "png", "req": "maybe"})",
+         "contract: a.png: req is one of S!, R!, R, O"},
+        {R"({"path": "a.xml", "kind": "sparrow", "req": "R"})",
+         "contract: a.xml: a Sparrow atlas is named by its PNG"},
+        {R"({"path": "g.png", "kind": "grid", "req": "R", "size": [20, 60]})",
+         "contract: g.png: a grid needs its cell"},
         {R"({"path": "g.png", "kind": "grid", "req": "R", "size": [20, 50], "cell": [20, 20]})",
          "contract: g.png: the size is not a whole number of cells"},
         {R"({"path": "g.png", "kind": "png", "req": "R", "size": [0, 5]})",
@@ -40,12 +43,14 @@ TEST(ContractTest, MalformedRowsAreRefusedWithTheirPath) {
 }
 
 TEST(ContractTest, AtlasFilesAndLibraries) {
-    Contract c = Contract::parse(R"({"libraries": {"default": "assets", "shared": "assets/shared", "songs": "assets/songs"},
+    Contract c = Contract::parse(
+        R"({"libraries": {"default": "assets", "shared": "assets/shared", "songs": "assets/songs"},
         "entries": [{"path": "assets/shared/images/x.png", "kind": "sparrow", "req": "R",
                      "animations": [{"prefix": "x idle", "frames": 3, "indices": [0, 2]}]}]})");
     const Entry* e = c.find("assets/shared/images/x.png");
     ASSERT_TRUE(e);
-    EXPECT_EQ(e->files(), (std::vector<std::string>{"assets/shared/images/x.png", "assets/shared/images/x.xml"}));
+    EXPECT_EQ(e->files(),
+              (std::vector<std::string>{"assets/shared/images/x.png", "assets/shared/images/x.xml"}));
     ASSERT_EQ(e->animations.size(), 1u);
     EXPECT_EQ(e->animations[0].minFrames, 3);
     EXPECT_EQ(e->animations[0].indices, (std::vector<int>{0, 2}));

@@ -59,9 +59,11 @@ TEST(PackCheckTest, ExtraFilesAndStaleManifestsAreNamed) {
     copy.write("manifest/shared.json", R"({"name": "shared", "assets": [
         {"id": "assets/shared/gone.png", "type": "IMAGE", "file": "assets/shared/gone.png"}]})");
     std::string problems = joined(PackCheck(c, copy.path()).checkFiles());
-    EXPECT_NE(problems.find("assets/images/stray.png: in the pack but not in the contract"), std::string::npos)
+    EXPECT_NE(problems.find("assets/images/stray.png: in the pack but not in the contract"),
+              std::string::npos)
         << problems;
-    EXPECT_NE(problems.find("manifest/default.json: does not list assets/images/stray.png"), std::string::npos)
+    EXPECT_NE(problems.find("manifest/default.json: does not list assets/images/stray.png"),
+              std::string::npos)
         << problems;
     EXPECT_NE(problems.find("manifest/shared.json: lists assets/shared/gone.png, which is missing"),
               std::string::npos)
@@ -78,14 +80,22 @@ TEST(PackCheckTest, AnimationPrefixesTakeOnlyTheirOwnFrames) {
         const char* problems;
     };
     const std::vector<Case> cases = {
-        {"own numbered frames", {{"a lowercase", 2, {}}, {"A capital", 2, {}}},
-         {"a lowercase0000", "a lowercase0001", "A capital0000", "A capital0001"}, ""},
-        {"too few frames", {{"run", 3, {}}}, {"run0000", "run0001"}, "x.xml: \"run\" has 2 frames, needs 3\n"},
-        {"a prefix that starts another", {{"1", 1, {}}, {"1 bold", 1, {}}}, {"10000", "1 bold0000"},
+        {"own numbered frames",
+         {{"a lowercase", 2, {}}, {"A capital", 2, {}}},
+         {"a lowercase0000", "a lowercase0001", "A capital0000", "A capital0001"},
+         ""},
+        {"too few frames",
+         {{"run", 3, {}}},
+         {"run0000", "run0001"},
+         "x.xml: \"run\" has 2 frames, needs 3\n"},
+        {"a prefix that starts another",
+         {{"1", 1, {}}, {"1 bold", 1, {}}},
+         {"10000", "1 bold0000"},
          "x.xml: prefix \"1\" also takes the frame \"1 bold0000\" of \"1 bold\"\n"},
         {"indices find the first frame in order",
          {{"GF Dancing Beat", 1, {0, 1}}, {"GF Dancing Beat Hair blowing", 1, {}}},
-         {"GF Dancing Beat0000", "GF Dancing Beat0001", "GF Dancing Beat Hair blowing0000"}, ""},
+         {"GF Dancing Beat0000", "GF Dancing Beat0001", "GF Dancing Beat Hair blowing0000"},
+         ""},
         {"indices behind a frame whose rest reads as 0",
          {{"GF Dancing Beat", 1, {0}}, {"GF Dancing Beat Hair blowing", 1, {}}},
          {"GF Dancing Beat Hair blowing0000", "GF Dancing Beat0000"},
@@ -101,7 +111,8 @@ TEST(PackCheckTest, AnimationPrefixesTakeOnlyTheirOwnFrames) {
 // [SECTION] Keys the game's sources request
 
 TEST(PackCheckTest, SourceKeysOutsideTheContractAreNamed) {
-    Contract c = Contract::parse(R"({"libraries": {"default": "assets", "shared": "assets/shared"}, "entries": [
+    Contract c =
+        Contract::parse(R"({"libraries": {"default": "assets", "shared": "assets/shared"}, "entries": [
         {"path": "assets/images/titleBG.png", "kind": "png", "req": "R"},
         {"path": "assets/shared/images/story menu/chapt1.png", "kind": "sparrow", "req": "R!"},
         {"path": "assets/sounds/confirmMenu.ogg", "kind": "ogg", "req": "R"}]})");
@@ -114,9 +125,10 @@ TEST(PackCheckTest, SourceKeysOutsideTheContractAreNamed) {
         auto e = Paths::music( "missingSong" );
         auto f = Paths::image("qzButton/button_" + size);             // not a literal key
     )");
-    EXPECT_EQ(joined(PackCheck::checkSourceKeys(c, repo.path())),
-              "source/menus/Menu.cpp: requests assets/shared/images/nowhere.png (Paths::image \"nowhere\"), which "
-              "the contract does not list\n"
-              "source/menus/Menu.cpp: requests assets/music/missingSong.ogg (Paths::music \"missingSong\"), which "
-              "the contract does not list\n");
+    EXPECT_EQ(
+        joined(PackCheck::checkSourceKeys(c, repo.path())),
+        "source/menus/Menu.cpp: requests assets/shared/images/nowhere.png (Paths::image \"nowhere\"), which "
+        "the contract does not list\n"
+        "source/menus/Menu.cpp: requests assets/music/missingSong.ogg (Paths::music \"missingSong\"), which "
+        "the contract does not list\n");
 }

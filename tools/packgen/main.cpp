@@ -91,7 +91,8 @@ int install(const fs::path& pack, const fs::path& game) {
         for (const char* top : {"assets", "manifest"}) {
             std::vector<fs::path> stale;
             for (auto& it : fs::recursive_directory_iterator(game / top, ec))
-                if (it.is_regular_file(ec) && !files.count(it.path().lexically_relative(game).generic_string()))
+                if (it.is_regular_file(ec) &&
+                    !files.count(it.path().lexically_relative(game).generic_string()))
                     stale.push_back(it.path());
             for (const fs::path& p : stale) fs::remove(p, ec);
         }
@@ -113,13 +114,20 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-        if (a == "--profile") profile = value();
-        else if (a == "--source") options.sourceDir = value();
-        else if (a == "--out") options.outDir = value();
-        else if (a == "--jobs") options.jobs = std::atoi(value().c_str());
-        else if (a == "--only") options.only = value();
-        else if (a == "--update-hashes") updateHashes = true;
-        else return usage();
+        if (a == "--profile")
+            profile = value();
+        else if (a == "--source")
+            options.sourceDir = value();
+        else if (a == "--out")
+            options.outDir = value();
+        else if (a == "--jobs")
+            options.jobs = std::atoi(value().c_str());
+        else if (a == "--only")
+            options.only = value();
+        else if (a == "--update-hashes")
+            updateHashes = true;
+        else
+            return usage();
     }
     if ((profile != "smoke" && profile != "full") || options.sourceDir.empty() || options.outDir.empty())
         return usage();
@@ -140,8 +148,10 @@ int main(int argc, char** argv) {
             std::string list = hashList(g.written());
             writeFileIfChanged(options.outDir / "pack-hashes.txt", list);
             fs::path committed = options.sourceDir / "tools/packgen/hashes" / (profile + ".txt");
-            if (updateHashes) writeFileIfChanged(committed, list);
-            else reportDrift(list, committed);
+            if (updateHashes)
+                writeFileIfChanged(committed, list);
+            else
+                reportDrift(list, committed);
         }
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("packgen: %s pack, %zu files, %.1f MB, %.1f s\n", profile.c_str(), g.written().size(),

@@ -14,9 +14,9 @@ using namespace shapes;
 namespace {
 
 struct Style {
-    double size;       // font size
+    double size;  // font size
     int frameHeight;
-    double baseline;   // y of the baseline in the frame
+    double baseline;  // y of the baseline in the frame
     uint32_t fill, outline;
     double outlineWidth;
     int minWidth;
@@ -42,7 +42,8 @@ void glyphFrames(std::vector<AtlasFrame>& frames, const Font& font, const std::s
         if (!glyph.empty()) {
             Canvas cr(img);
             double x = (width - m.width) / 2 - m.bearingX + kWobble[f][0];
-            outlinedText(cr, font, s.size, x, s.baseline + kWobble[f][1], glyph, s.fill, s.outline, s.outlineWidth);
+            outlinedText(cr, font, s.size, x, s.baseline + kWobble[f][1], glyph, s.fill, s.outline,
+                         s.outlineWidth);
         }
         frames.push_back({frameName(prefix, f), std::move(img)});
     }
@@ -54,16 +55,32 @@ void addAlphabet(Generator& g) {
     g.add("alphabet", "assets/images/alphabet.png", [](Output& out) {
         Font font(fontBold());
         std::vector<AtlasFrame> frames;
-        for (char c = 'a'; c <= 'z'; ++c) glyphFrames(frames, font, std::string(1, c) + " lowercase", std::string(1, c), kLower);
-        for (char c = 'A'; c <= 'Z'; ++c) glyphFrames(frames, font, std::string(1, c) + " capital", std::string(1, c), kCapital);
-        for (char c = 'A'; c <= 'Z'; ++c) glyphFrames(frames, font, std::string(1, c) + " bold", std::string(1, c), kBold);
-        for (char c = '0'; c <= '9'; ++c) glyphFrames(frames, font, std::string(1, c), std::string(1, c), kSymbol);
+        for (char c = 'a'; c <= 'z'; ++c)
+            glyphFrames(frames, font, std::string(1, c) + " lowercase", std::string(1, c), kLower);
+        for (char c = 'A'; c <= 'Z'; ++c)
+            glyphFrames(frames, font, std::string(1, c) + " capital", std::string(1, c), kCapital);
+        for (char c = 'A'; c <= 'Z'; ++c)
+            glyphFrames(frames, font, std::string(1, c) + " bold", std::string(1, c), kBold);
+        for (char c = '0'; c <= '9'; ++c)
+            glyphFrames(frames, font, std::string(1, c), std::string(1, c), kSymbol);
         // Named symbols, then those named by the character itself. The space is a clear frame
         // as wide as a letter.
         const std::pair<const char*, const char*> named[] = {
-            {"space", ""}, {"exclamation point", "!"}, {"apostraphie", "'"}, {"period", "."}, {"question mark", "?"},
-            {"#", "#"},    {"$", "$"},                 {"%", "%"},           {"(", "("},      {")", ")"},
-            {"+", "+"},    {"-", "-"},                 {"@", "@"},           {"^", "^"},      {"_", "_"},
+            {"space", ""},
+            {"exclamation point", "!"},
+            {"apostraphie", "'"},
+            {"period", "."},
+            {"question mark", "?"},
+            {"#", "#"},
+            {"$", "$"},
+            {"%", "%"},
+            {"(", "("},
+            {")", ")"},
+            {"+", "+"},
+            {"-", "-"},
+            {"@", "@"},
+            {"^", "^"},
+            {"_", "_"},
         };
         for (const auto& [prefix, glyph] : named) glyphFrames(frames, font, prefix, glyph, kSymbol);
         writeAtlas(out, "assets/images/alphabet.png", frames, 1);

@@ -67,7 +67,8 @@ Image languageButton() {
             for (int x = -6; x <= 6; ++x) {
                 if (x * x + y * y > 38) continue;
                 uint32_t c = 0x3B7DD8;
-                if ((y == -3 && x > -4 && x < 3) || (y == 1 && x > -2 && x < 5) || (y == 2 && x > -1 && x < 4))
+                if ((y == -3 && x > -4 && x < 3) || (y == 1 && x > -2 && x < 5) ||
+                    (y == 2 && x > -1 && x < 4))
                     c = 0x5DBE5A;
                 if (x == 0 || x * x + y * y > 30) c = shade(c, 0.7);
                 fillBox(cr, cx + x, cy + y, 1, 1, c);
@@ -93,8 +94,8 @@ Image checkmark() {
     Image img(20, 20);
     Canvas cr(img, false);
     // A thick tick: a short stroke down-right, then a long one up-right, with a dark rim.
-    const int pts[][2] = {{4, 10}, {5, 11}, {6, 12}, {7, 13}, {8, 14}, {9, 13}, {10, 12}, {11, 11},
-                          {12, 10}, {13, 9}, {14, 8}, {15, 7}, {16, 6}, {17, 5}};
+    const int pts[][2] = {{4, 10},  {5, 11},  {6, 12}, {7, 13}, {8, 14}, {9, 13}, {10, 12},
+                          {11, 11}, {12, 10}, {13, 9}, {14, 8}, {15, 7}, {16, 6}, {17, 5}};
     for (auto& p : pts) fillBox(cr, p[0] - 1, p[1] - 1, 4, 4, 0x0E2A14);
     for (auto& p : pts) fillBox(cr, p[0], p[1], 2, 2, 0x6BE36B);
     for (auto& p : pts) fillBox(cr, p[0], p[1], 1, 1, 0xC8FFC0);
@@ -118,9 +119,14 @@ Image arrow(bool left) {
                 double px = left ? x : 10 - x, py = y - (s == 2 ? 1 : 0);
                 if (py < 0 || dy - s * 17 + y >= 17) continue;
                 uint32_t colour;
-                if (inside(px, py, 0)) colour = py < 8 - (px - 1) * 7.0 / 8.0 + 1.5 ? c.light : (py > 8 + (px - 1) * 7.0 / 8.0 - 1.5 ? c.dark : c.face);
-                else if (inside(px, py, 1)) colour = c.outline;
-                else continue;
+                if (inside(px, py, 0))
+                    colour = py < 8 - (px - 1) * 7.0 / 8.0 + 1.5
+                                 ? c.light
+                                 : (py > 8 + (px - 1) * 7.0 / 8.0 - 1.5 ? c.dark : c.face);
+                else if (inside(px, py, 1))
+                    colour = c.outline;
+                else
+                    continue;
                 fillBox(cr, x, s * 17 + y, 1, 1, colour);
             }
         (void)dy;
@@ -142,7 +148,8 @@ Image healthBars() {
         const char* rows[] = {".##.##.", "#######", "#######", ".#####.", "..###..", "...#..."};
         for (int r = 0; r < 6; ++r)
             for (int k = 0; k < 7; ++k)
-                if (rows[r][k] == '#') fillBox(cr, x + k, y + r + 1, 1, 1, r == 1 && k == 1 ? 0xFFB0B0 : 0xE0303A);
+                if (rows[r][k] == '#')
+                    fillBox(cr, x + k, y + r + 1, 1, 1, r == 1 && k == 1 ? 0xFFB0B0 : 0xE0303A);
     }
     return img;
 }
@@ -174,8 +181,9 @@ void addButtons(Generator& g) {
             out.writePng(path, buttonSheet(s.width, locked, s.width), 2.5);
         });
     }
-    g.add("buttons", "assets/images/qzButton/button_language.png",
-          [](Output& out) { out.writePng("assets/images/qzButton/button_language.png", languageButton(), 2.5); });
+    g.add("buttons", "assets/images/qzButton/button_language.png", [](Output& out) {
+        out.writePng("assets/images/qzButton/button_language.png", languageButton(), 2.5);
+    });
     g.add("buttons", "assets/images/qzButton/checkboxes.png",
           [](Output& out) { out.writePng("assets/images/qzButton/checkboxes.png", checkboxes(), 2.5); });
     g.add("buttons", "assets/images/qzButton/checkmark.png",

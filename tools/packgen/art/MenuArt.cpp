@@ -38,8 +38,8 @@ void landscape(cairo_t* cr, int w, int h, const Sky& sky, uint32_t seed, double 
     // The glow: a disc with a soft halo.
     double gx = w * glowX, gy = h * 0.36, gr = h * 0.09;
     cairo_pattern_t* halo = cairo_pattern_create_radial(gx, gy, gr * 0.8, gx, gy, gr * 4);
-    cairo_pattern_add_color_stop_rgba(halo, 0, ((sky.glow >> 16) & 255) / 255.0, ((sky.glow >> 8) & 255) / 255.0,
-                                      (sky.glow & 255) / 255.0, 0.45);
+    cairo_pattern_add_color_stop_rgba(halo, 0, ((sky.glow >> 16) & 255) / 255.0,
+                                      ((sky.glow >> 8) & 255) / 255.0, (sky.glow & 255) / 255.0, 0.45);
     cairo_pattern_add_color_stop_rgba(halo, 1, 0, 0, 0, 0);
     cairo_set_source(cr, halo);
     cairo_paint(cr);
@@ -51,7 +51,8 @@ void landscape(cairo_t* cr, int w, int h, const Sky& sky, uint32_t seed, double 
         double base = h * (0.55 + 0.11 * layer), amp = h * (0.22 - 0.03 * layer);
         double scale = 260.0 - 40 * layer;
         cairo_move_to(cr, 0, h);
-        for (int x = 0; x <= w; x += 4) cairo_line_to(cr, x, ridge(x, w, base, amp, scale, seed + layer * 17));
+        for (int x = 0; x <= w; x += 4)
+            cairo_line_to(cr, x, ridge(x, w, base, amp, scale, seed + layer * 17));
         cairo_line_to(cr, w, h);
         cairo_close_path(cr);
         setColour(cr, sky.layers[layer]);
@@ -167,7 +168,8 @@ void blockLetters(cairo_t* cr, const Font& font, double size, double cx, double 
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke_preserve(cr);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, y + s.bearingY, 0, y + s.bearingY + s.height);
-    cairo_pattern_add_color_stop_rgb(g, 0, ((top >> 16) & 255) / 255.0, ((top >> 8) & 255) / 255.0, (top & 255) / 255.0);
+    cairo_pattern_add_color_stop_rgb(g, 0, ((top >> 16) & 255) / 255.0, ((top >> 8) & 255) / 255.0,
+                                     (top & 255) / 255.0);
     cairo_pattern_add_color_stop_rgb(g, 1, ((bottom >> 16) & 255) / 255.0, ((bottom >> 8) & 255) / 255.0,
                                      (bottom & 255) / 255.0);
     cairo_set_source(cr, g);
@@ -299,13 +301,16 @@ Image chapterScene(int chapter, double t) {
             double h = 40 + 18 * std::sin(t * 2 * M_PI + k * 2.1);
             setColour(cr, k == 0 ? 0xF08A3C : (k == 1 ? 0xFFD38A : 0xD8473F), 0.9);
             cairo_move_to(cr, fx - 18 + k * 12, fy);
-            cairo_curve_to(cr, fx - 24 + k * 12, fy - h * 0.6, fx - 6 + k * 12, fy - h * 0.8, fx - 4 + k * 12, fy - h);
-            cairo_curve_to(cr, fx + 4 + k * 12, fy - h * 0.6, fx + 6 + k * 12, fy - h * 0.3, fx + 4 + k * 12, fy);
+            cairo_curve_to(cr, fx - 24 + k * 12, fy - h * 0.6, fx - 6 + k * 12, fy - h * 0.8, fx - 4 + k * 12,
+                           fy - h);
+            cairo_curve_to(cr, fx + 4 + k * 12, fy - h * 0.6, fx + 6 + k * 12, fy - h * 0.3, fx + 4 + k * 12,
+                           fy);
             cairo_fill(cr);
         }
         mob(cr, 330, 305, 60, 0x5A7FC8, t, 0);
     } else if (chapter == 2) {
-        static const Sky kEmber = {0x2A0A0A, 0xC2452B, {0x7A2A1E, 0x5A1E18, 0x3E1412, 0x220A0A}, 0xFFB25A, false};
+        static const Sky kEmber = {
+            0x2A0A0A, 0xC2452B, {0x7A2A1E, 0x5A1E18, 0x3E1412, 0x220A0A}, 0xFFB25A, false};
         landscape(cr, 640, 360, kEmber, 202, 0.3);
         // A lava river that glows and dims.
         double glow = 0.6 + 0.4 * std::sin(t * 2 * M_PI);
@@ -326,7 +331,8 @@ Image chapterScene(int chapter, double t) {
     return img;
 }
 
-std::vector<AtlasFrame> sceneFrames(const std::string& prefix, int count, const std::function<Image(double)>& draw) {
+std::vector<AtlasFrame> sceneFrames(const std::string& prefix, int count,
+                                    const std::function<Image(double)>& draw) {
     std::vector<AtlasFrame> frames;
     for (int f = 0; f < count; ++f) frames.push_back({frameName(prefix, f), draw(double(f) / count)});
     return frames;
@@ -435,9 +441,12 @@ void addMenuArt(Generator& g) {
     png("assets/images/crew.png", [] { return crewPicture(false); });
     png("assets/images/terravox.png", wordmark);
     png("assets/images/menuBGBlue.png", menuBackground);
-    for (int i = 1; i <= 5; ++i) png("assets/images/panoramas/pano" + std::to_string(i) + ".png", [i] { return panorama(i - 1); });
+    for (int i = 1; i <= 5; ++i)
+        png("assets/images/panoramas/pano" + std::to_string(i) + ".png", [i] { return panorama(i - 1); });
     for (int i = 0; i < 7; ++i)
-        png("assets/shared/images/freeplay/discs/disc " + std::to_string(i) + ".png", [i] { return disc(i); }, 1);
+        png(
+            "assets/shared/images/freeplay/discs/disc " + std::to_string(i) + ".png", [i] { return disc(i); },
+            1);
 
     g.add("menu art", "assets/images/logoBumpin.png", [](Output& out) {
         std::vector<AtlasFrame> frames;
@@ -445,7 +454,8 @@ void addMenuArt(Generator& g) {
         writeAtlas(out, "assets/images/logoBumpin.png", frames);
     });
     g.add("menu art", "assets/images/mobs.png", [](Output& out) {
-        writeAtlas(out, "assets/images/mobs.png", mobFrames(std::max(14, out.entry().animations[0].minFrames)));
+        writeAtlas(out, "assets/images/mobs.png",
+                   mobFrames(std::max(14, out.entry().animations[0].minFrames)));
     });
     for (int k = 0; k < 4; ++k) {
         std::string path = "assets/shared/images/story menu/chapt" + std::to_string(k) + ".png";
@@ -459,13 +469,15 @@ void addMenuArt(Generator& g) {
         std::string n = std::to_string(c);
         std::string bg = "assets/shared/images/freeplay/background/freeplay chapt " + n + ".png";
         g.add("menu art", bg, [bg, c, n](Output& out) {
-            writeAtlas(out, bg, sceneFrames("freeplay chapt " + n + " idle", out.entry().animations[0].minFrames,
-                                            [c](double t) { return freeplayBackground(c, t); }));
+            writeAtlas(out, bg,
+                       sceneFrames("freeplay chapt " + n + " idle", out.entry().animations[0].minFrames,
+                                   [c](double t) { return freeplayBackground(c, t); }));
         });
         std::string jb = "assets/shared/images/freeplay/jukebox/jukebox chapt " + n + ".png";
         g.add("menu art", jb, [jb, c, n](Output& out) {
-            writeAtlas(out, jb, sceneFrames("jukebox chapt " + n + " START", out.entry().animations[0].minFrames,
-                                            [c](double t) { return jukebox(c, t); }));
+            writeAtlas(out, jb,
+                       sceneFrames("jukebox chapt " + n + " START", out.entry().animations[0].minFrames,
+                                   [c](double t) { return jukebox(c, t); }));
         });
     }
 }

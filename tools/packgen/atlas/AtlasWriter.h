@@ -30,7 +30,8 @@ struct Atlas {
 };
 
 // Builds the atlas and writes the PNG at pngPath and the XML beside it.
-void writeAtlas(Output& out, const std::string& pngPath, const std::vector<AtlasFrame>& frames, double previewScale = 0);
+void writeAtlas(Output& out, const std::string& pngPath, const std::vector<AtlasFrame>& frames,
+                double previewScale = 0);
 
 // Frame names as the animations read them: prefix + a four-digit index from 0000.
 std::string frameName(const std::string& prefix, int index);

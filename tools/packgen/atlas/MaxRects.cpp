@@ -20,7 +20,8 @@ std::optional<MaxRects::Rect> MaxRects::insert(int width, int height) {
         int shortSide = std::min(dw, dh), longSide = std::max(dw, dh);
         // Ties go to the top-most, then left-most place, so the layout reads the same on every run.
         if (shortSide < bestShort || (shortSide == bestShort && longSide < bestLong) ||
-            (shortSide == bestShort && longSide == bestLong && (f.y < best.y || (f.y == best.y && f.x < best.x)))) {
+            (shortSide == bestShort && longSide == bestLong &&
+             (f.y < best.y || (f.y == best.y && f.x < best.x)))) {
             best = {f.x, f.y, width, height};
             bestShort = shortSide;
             bestLong = longSide;
@@ -36,13 +37,15 @@ void MaxRects::split(const Rect& u) {
     std::vector<Rect> next;
     next.reserve(free_.size() + 4);
     for (const Rect& f : free_) {
-        bool overlaps = u.x < f.x + f.width && u.x + u.width > f.x && u.y < f.y + f.height && u.y + u.height > f.y;
+        bool overlaps =
+            u.x < f.x + f.width && u.x + u.width > f.x && u.y < f.y + f.height && u.y + u.height > f.y;
         if (!overlaps) {
             next.push_back(f);
             continue;
         }
         if (u.x > f.x) next.push_back({f.x, f.y, u.x - f.x, f.height});
-        if (u.x + u.width < f.x + f.width) next.push_back({u.x + u.width, f.y, f.x + f.width - u.x - u.width, f.height});
+        if (u.x + u.width < f.x + f.width)
+            next.push_back({u.x + u.width, f.y, f.x + f.width - u.x - u.width, f.height});
         if (u.y > f.y) next.push_back({f.x, f.y, f.width, u.y - f.y});
         if (u.y + u.height < f.y + f.height)
             next.push_back({f.x, u.y + u.height, f.width, f.y + f.height - u.y - u.height});
@@ -108,8 +111,10 @@ std::optional<MaxRects::Packing> MaxRects::pack(const std::vector<std::pair<int,
         if (fits) return p;
         if (w == maxSize && h == maxSize) return std::nullopt;
         // Grow the shorter side by an eighth.
-        if ((h <= w && h < maxSize) || w == maxSize) h = std::min(maxSize, h + std::max(8, h / 8));
-        else w = std::min(maxSize, w + std::max(8, w / 8));
+        if ((h <= w && h < maxSize) || w == maxSize)
+            h = std::min(maxSize, h + std::max(8, h / 8));
+        else
+            w = std::min(maxSize, w + std::max(8, w / 8));
     }
 }
 

@@ -80,8 +80,8 @@ std::vector<std::string> PackCheck::checkFiles() const {
     for (const Entry& e : contract_.entries)
         for (const std::string& f : e.files()) known.insert(f);
     for (const auto& [name, folder] : contract_.libraries) {
-        for (auto it = fs::recursive_directory_iterator(packDir_ / folder, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
+        for (auto it = fs::recursive_directory_iterator(packDir_ / folder, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
             if (!it->is_regular_file(ec)) continue;
             std::string rel = it->path().lexically_relative(packDir_).generic_string();
             if (!known.count(rel)) problems.push_back(rel + ": in the pack but not in the contract");
@@ -104,7 +104,8 @@ std::vector<std::string> PackCheck::checkFiles() const {
         std::set<std::string> listed;
         for (const auto& a : have->assets) {
             listed.insert(a.file);
-            if (!fs::is_regular_file(packDir_ / a.file, ec)) problems.push_back(path + ": lists " + a.file + ", which is missing");
+            if (!fs::is_regular_file(packDir_ / a.file, ec))
+                problems.push_back(path + ": lists " + a.file + ", which is missing");
         }
         for (const auto& a : want.assets)
             if (!listed.count(a.file)) problems.push_back(path + ": does not list " + a.file);
@@ -114,7 +115,8 @@ std::vector<std::string> PackCheck::checkFiles() const {
 
 // [SECTION] Atlas animations
 
-std::vector<std::string> PackCheck::checkAnimations(const std::string& path, const std::vector<Animation>& animations,
+std::vector<std::string> PackCheck::checkAnimations(const std::string& path,
+                                                    const std::vector<Animation>& animations,
                                                     const std::vector<std::string>& frameNames) {
     std::vector<std::string> problems;
     // A frame belongs to the longest listed prefix that, followed by a number, makes its name.
@@ -136,26 +138,27 @@ std::vector<std::string> PackCheck::checkAnimations(const std::string& path, con
             if (o == &a) {
                 ++own;
             } else if (a.indices.empty()) {
-                problems.push_back(path + ": prefix \"" + a.prefix + "\" also takes the frame \"" + *n + "\"" +
-                                   (o ? " of \"" + o->prefix + "\"" : ""));
+                problems.push_back(path + ": prefix \"" + a.prefix + "\" also takes the frame \"" + *n +
+                                   "\"" + (o ? " of \"" + o->prefix + "\"" : ""));
             }
         }
         if (own < a.minFrames)
-            problems.push_back(path + ": \"" + a.prefix + "\" has " + std::to_string(own) + " frames, needs " +
-                               std::to_string(a.minFrames));
+            problems.push_back(path + ": \"" + a.prefix + "\" has " + std::to_string(own) +
+                               " frames, needs " + std::to_string(a.minFrames));
         // addByIndices takes the first frame in XML order whose remainder reads as the index.
         for (int index : a.indices) {
             const std::string* first = nullptr;
             for (const std::string& n : frameNames)
-                if (n.starts_with(a.prefix) && indexOf(std::string_view(n).substr(a.prefix.size())) == index) {
+                if (n.starts_with(a.prefix) &&
+                    indexOf(std::string_view(n).substr(a.prefix.size())) == index) {
                     first = &n;
                     break;
                 }
             if (!first)
                 problems.push_back(path + ": \"" + a.prefix + "\" has no frame " + std::to_string(index));
             else if (owner(*first) != &a)
-                problems.push_back(path + ": \"" + a.prefix + "\" index " + std::to_string(index) + " finds \"" +
-                                   *first + "\" first");
+                problems.push_back(path + ": \"" + a.prefix + "\" index " + std::to_string(index) +
+                                   " finds \"" + *first + "\" first");
         }
     }
     return problems;
@@ -183,7 +186,8 @@ std::vector<std::string> PackCheck::checkAll() const {
 
     for (const Entry& e : contract_.entries) {
         if (!e.pending.empty()) continue;
-        if (std::any_of(e.files().begin(), e.files().end(), [&](auto& f) { return missing.count(f); })) continue;
+        if (std::any_of(e.files().begin(), e.files().end(), [&](auto& f) { return missing.count(f); }))
+            continue;
         const std::string id = e.embedded ? e.path : idOf(contract_, e.path);
         auto fail = [&](const std::string& what) { problems.push_back(e.path + ": " + what); };
         if (e.kind != "manifest" && e.kind != "notice" && !platform::Assets::exists(id)) {
@@ -200,8 +204,8 @@ std::vector<std::string> PackCheck::checkAll() const {
             if (e.size && (w != e.size->first || h != e.size->second))
                 fail("is " + sizeText(w, h) + ", must be " + sizeText(e.size->first, e.size->second));
             if (e.cell && (w % e.cell->first || h % e.cell->second))
-                fail("is " + sizeText(w, h) + ", not a whole number of " + sizeText(e.cell->first, e.cell->second) +
-                     " cells");
+                fail("is " + sizeText(w, h) + ", not a whole number of " +
+                     sizeText(e.cell->first, e.cell->second) + " cells");
             if (w > 4096 || h > 4096) fail("is larger than 4096x4096");
             if (e.extra.value("opaque", false)) {
                 for (int y = 0; y < h; ++y)
@@ -231,9 +235,11 @@ std::vector<std::string> PackCheck::checkAll() const {
                     int x = t.attribute("x").as_int(), y = t.attribute("y").as_int();
                     int fw = t.attribute("width").as_int(), fh = t.attribute("height").as_int();
                     if (x < 0 || y < 0 || x + fw > w || y + fh > h)
-                        problems.push_back(xmlPath + ": frame \"" + frameNames.back() + "\" lies outside the page");
+                        problems.push_back(xmlPath + ": frame \"" + frameNames.back() +
+                                           "\" lies outside the page");
                 }
-                for (const std::string& p : checkAnimations(xmlPath, e.animations, frameNames)) problems.push_back(p);
+                for (const std::string& p : checkAnimations(xmlPath, e.animations, frameNames))
+                    problems.push_back(p);
             }
         } else if (e.kind == "language") {
             ++languages;
@@ -246,17 +252,20 @@ std::vector<std::string> PackCheck::checkAll() const {
             }
             for (const std::string& k : contract_.languageKeys)
                 if (!doc.contains(k) || !doc[k].is_string()) fail("has no text \"" + k + "\"");
-            if (!doc.contains("usesUnicode") || !doc["usesUnicode"].is_boolean()) fail("has no boolean \"usesUnicode\"");
+            if (!doc.contains("usesUnicode") || !doc["usesUnicode"].is_boolean())
+                fail("has no boolean \"usesUnicode\"");
         } else if (e.kind == "text" || e.kind == "notice" || e.kind == "xml" || e.kind == "lua") {
             std::string text = slurp(packDir_ / e.path);
-            if (text.empty()) fail("is empty");
+            if (text.empty() && !e.extra.value("empty", false)) fail("is empty");
             if (e.kind == "text" && text.find('\r') != std::string::npos) fail("has CR line ends");
             if (e.extra.contains("lines")) {
                 std::regex line(e.extra["lines"].get<std::string>());
                 std::istringstream in(text);
                 int n = 1;
                 for (std::string l; std::getline(in, l); ++n)
-                    if (!std::regex_match(l, line)) fail("line " + std::to_string(n) + " does not read as " + e.extra["lines"].get<std::string>());
+                    if (!std::regex_match(l, line))
+                        fail("line " + std::to_string(n) + " does not read as " +
+                             e.extra["lines"].get<std::string>());
             }
         } else if (e.kind == "json" || e.kind == "chart") {
             auto doc = nlohmann::json::parse(slurp(packDir_ / e.path), nullptr, false);
@@ -264,8 +273,10 @@ std::vector<std::string> PackCheck::checkAll() const {
         } else if (e.kind == "font") {
             FT_Face face = nullptr;
             std::string file = (packDir_ / e.path).string();
-            if (FT_New_Face(ft, file.c_str(), 0, &face)) fail("does not open as a font");
-            else FT_Done_Face(face);
+            if (FT_New_Face(ft, file.c_str(), 0, &face))
+                fail("does not open as a font");
+            else
+                FT_Done_Face(face);
         } else if (e.kind == "ogg" || e.kind == "mp4") {
             auto bytes = platform::Assets::getBytes(id);
             std::string s = bytes ? std::string(bytes->begin(), bytes->end()) : "";
@@ -284,19 +295,24 @@ std::vector<std::string> PackCheck::checkAll() const {
 std::vector<std::string> PackCheck::checkSourceKeys(const Contract& contract, const fs::path& sourceDir) {
     // Function -> folder and extension of the file a literal key names.
     static const std::map<std::string, std::pair<std::string, std::string>> kRules = {
-        {"image", {"images/", ".png"}},  {"getSparrowAtlas", {"images/", ".png"}},
-        {"sound", {"sounds/", ".ogg"}},  {"music", {"music/", ".ogg"}},
-        {"txt", {"data/", ".txt"}},      {"json", {"data/", ".json"}},
-        {"xml", {"data/", ".xml"}},      {"video", {"videos/", ".mp4"}},
-        {"font", {"fonts/", ""}},        {"file", {"", ""}},
+        {"image", {"images/", ".png"}},
+        {"getSparrowAtlas", {"images/", ".png"}},
+        {"sound", {"sounds/", ".ogg"}},
+        {"music", {"music/", ".ogg"}},
+        {"txt", {"data/", ".txt"}},
+        {"json", {"data/", ".json"}},
+        {"xml", {"data/", ".xml"}},
+        {"video", {"videos/", ".mp4"}},
+        {"font", {"fonts/", ""}},
+        {"file", {"", ""}},
         {"languageFile", {"languages/", ".json"}},
     };
     // A literal key that is the whole first argument; a literal library may follow.
     const std::regex call(R"(Paths::(\w+)\(\s*\"([^\"]+)\"\s*(?:\)|,\s*(?:\"([^\"]*)\")?))");
     std::vector<std::string> problems;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(sourceDir / "source", ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(sourceDir / "source", ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         std::string ext = it->path().extension().string();
         if (!it->is_regular_file(ec) || (ext != ".cpp" && ext != ".h")) continue;
         std::string text = slurp(it->path());
@@ -319,8 +335,8 @@ std::vector<std::string> PackCheck::checkSourceKeys(const Contract& contract, co
                 return c.ends_with(".xml") && contract.find(c.substr(0, c.size() - 4) + ".png");
             });
             if (!listed)
-                problems.push_back(rel + ": requests " + candidates.front() + " (Paths::" + (*m)[1].str() + " \"" +
-                                   (*m)[2].str() + "\"), which the contract does not list");
+                problems.push_back(rel + ": requests " + candidates.front() + " (Paths::" + (*m)[1].str() +
+                                   " \"" + (*m)[2].str() + "\"), which the contract does not list");
         }
     }
     return problems;

@@ -27,10 +27,12 @@ public:
 
     // Asset keys the game's sources request with a literal key ("Paths::image(\"titleBG\")"),
     // with the file each names; a key whose file no contract row lists is a problem.
-    static std::vector<std::string> checkSourceKeys(const Contract& contract, const std::filesystem::path& sourceDir);
+    static std::vector<std::string> checkSourceKeys(const Contract& contract,
+                                                    const std::filesystem::path& sourceDir);
 
     // Problems of one atlas's frame names (in XML order) against its animations.
-    static std::vector<std::string> checkAnimations(const std::string& path, const std::vector<Animation>& animations,
+    static std::vector<std::string> checkAnimations(const std::string& path,
+                                                    const std::vector<Animation>& animations,
                                                     const std::vector<std::string>& frameNames);
 
 private:

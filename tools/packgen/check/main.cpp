@@ -11,9 +11,12 @@ int main(int argc, char** argv) {
     std::string contractFile, pack, source;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
-        if (a == "--contract") contractFile = argv[i + 1];
-        else if (a == "--pack") pack = argv[i + 1];
-        else if (a == "--source") source = argv[i + 1];
+        if (a == "--contract")
+            contractFile = argv[i + 1];
+        else if (a == "--pack")
+            pack = argv[i + 1];
+        else if (a == "--source")
+            source = argv[i + 1];
     }
     if (contractFile.empty() || (pack.empty() && source.empty())) {
         std::fprintf(stderr, "usage: pack_check --contract FILE [--pack DIR] [--source REPO]\n");

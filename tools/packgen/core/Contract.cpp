@@ -9,8 +9,8 @@ namespace packgen {
 
 namespace {
 
-const std::set<std::string> kKinds = {"png",  "grid", "sparrow", "text", "json", "language", "manifest",
-                                      "font", "ogg",  "mp4",     "chart", "xml", "lua",      "notice"};
+const std::set<std::string> kKinds = {"png",  "grid", "sparrow", "text",  "json", "language", "manifest",
+                                      "font", "ogg",  "mp4",     "chart", "xml",  "lua",      "notice"};
 const std::set<std::string> kReqs = {"S!", "R!", "R", "O"};
 
 std::pair<int, int> sizeOf(const nlohmann::json& v, const std::string& where) {
@@ -49,7 +49,8 @@ Contract Contract::parse(const std::string& text) {
         entry.path = e["path"].get<std::string>();
         const std::string where = "contract: " + entry.path;
         entry.kind = e.value("kind", "");
-        if (!kKinds.count(entry.kind)) throw std::runtime_error(where + ": unknown kind \"" + entry.kind + "\"");
+        if (!kKinds.count(entry.kind))
+            throw std::runtime_error(where + ": unknown kind \"" + entry.kind + "\"");
         if (entry.kind == "sparrow" && !entry.path.ends_with(".png"))
             throw std::runtime_error(where + ": a Sparrow atlas is named by its PNG");
         entry.req = e.value("req", "");

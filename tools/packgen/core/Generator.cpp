@@ -141,7 +141,8 @@ int Generator::run() {
 
     std::vector<size_t> queue;
     for (size_t i = 0; i < producers_.size(); ++i)
-        if (!partial || producers_[i].paths.front().find(options_.only) != std::string::npos) queue.push_back(i);
+        if (!partial || producers_[i].paths.front().find(options_.only) != std::string::npos)
+            queue.push_back(i);
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t k; (k = next.fetch_add(1)) < queue.size();) {

@@ -16,9 +16,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // Lists are read line by line with LF endings: a CR would stay at the end of a line.
-void checkText(const std::string& path, const std::string& text) {
+void checkText(const std::string& path, const std::string& text, bool mayBeEmpty) {
     if (text.find('\r') != std::string::npos) throw std::runtime_error(path + ": has CR line ends");
-    if (text.empty()) throw std::runtime_error(path + ": is empty");
+    if (text.empty() && !mayBeEmpty) throw std::runtime_error(path + ": is empty");
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ void addData(Generator& g) {
         g.add("data", rel, [rel](Output& out) {
             std::string bytes = readFile(out.sourceDir() / rel);
             const std::string& kind = out.entry().kind;
-            if (kind == "text") checkText(rel, bytes);
+            if (kind == "text") checkText(rel, bytes, out.entry().extra.value("empty", false));
             if (kind == "json" || kind == "language") {
                 auto doc = nlohmann::json::parse(bytes, nullptr, false);
                 if (doc.is_discarded()) throw std::runtime_error(rel + ": not valid JSON");

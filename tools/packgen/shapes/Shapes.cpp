@@ -12,7 +12,8 @@
 namespace packgen::shapes {
 
 void setColour(cairo_t* cr, uint32_t rgb, double alpha) {
-    cairo_set_source_rgba(cr, ((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0, alpha);
+    cairo_set_source_rgba(cr, ((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0,
+                          alpha);
 }
 
 uint32_t mix(uint32_t a, uint32_t b, double t) {
@@ -45,7 +46,8 @@ void fillBox(cairo_t* cr, double x, double y, double w, double h, uint32_t rgb, 
     cairo_fill(cr);
 }
 
-void bevelBox(cairo_t* cr, int x, int y, int w, int h, uint32_t face, uint32_t light, uint32_t dark, int edge) {
+void bevelBox(cairo_t* cr, int x, int y, int w, int h, uint32_t face, uint32_t light, uint32_t dark,
+              int edge) {
     fillBox(cr, x, y, w, h, face);
     fillBox(cr, x, y, w, edge, light);
     fillBox(cr, x, y, edge, h, light);
@@ -56,7 +58,8 @@ void bevelBox(cairo_t* cr, int x, int y, int w, int h, uint32_t face, uint32_t l
 void verticalGradient(cairo_t* cr, double x, double y, double w, double h, uint32_t top, uint32_t bottom) {
     cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
     auto stop = [&](double at, uint32_t c) {
-        cairo_pattern_add_color_stop_rgb(g, at, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0, (c & 255) / 255.0);
+        cairo_pattern_add_color_stop_rgb(g, at, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0,
+                                         (c & 255) / 255.0);
     };
     stop(0, top);
     stop(1, bottom);
@@ -69,7 +72,8 @@ void verticalGradient(cairo_t* cr, double x, double y, double w, double h, uint3
 void panel(cairo_t* cr, double x, double y, double w, double h, double r, uint32_t top, uint32_t bottom,
            uint32_t outline, double outlineWidth) {
     cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
-    cairo_pattern_add_color_stop_rgb(g, 0, ((top >> 16) & 255) / 255.0, ((top >> 8) & 255) / 255.0, (top & 255) / 255.0);
+    cairo_pattern_add_color_stop_rgb(g, 0, ((top >> 16) & 255) / 255.0, ((top >> 8) & 255) / 255.0,
+                                     (top & 255) / 255.0);
     cairo_pattern_add_color_stop_rgb(g, 1, ((bottom >> 16) & 255) / 255.0, ((bottom >> 8) & 255) / 255.0,
                                      (bottom & 255) / 255.0);
     roundedBox(cr, x, y, w, h, r);
@@ -130,7 +134,8 @@ Image noiseTile(int size, const uint32_t* palette, int colours, uint32_t seed) {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             // Clumps: a coarse noise that wraps with the tile, plus a per-pixel jitter.
-            double n = 0.65 * valueNoise(x / 4.0, y / 4.0 + 1000, seed, size / 4) + 0.35 * hash01(x, y, seed ^ 0x55);
+            double n =
+                0.65 * valueNoise(x / 4.0, y / 4.0 + 1000, seed, size / 4) + 0.35 * hash01(x, y, seed ^ 0x55);
             double yn = valueNoise(y / 4.0, x / 4.0 + 2000, seed + 7, size / 4);
             n = (n + 0.3 * yn) / 1.3;
             int i = std::clamp(int(n * colours), 0, colours - 1);
@@ -170,7 +175,8 @@ Font::Font(const std::string& file) {
     FT_Face face = nullptr;
     {
         std::lock_guard lock(ftMutex);
-        if (FT_New_Face(library(), file.c_str(), 0, &face)) throw std::runtime_error("cannot open the font " + file);
+        if (FT_New_Face(library(), file.c_str(), 0, &face))
+            throw std::runtime_error("cannot open the font " + file);
     }
     face_ = cairo_ft_font_face_create_for_ft_face(face, 0);
     cairo_font_face_set_user_data(face_, &kFaceKey, face, doneFace);

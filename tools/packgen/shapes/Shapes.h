@@ -19,7 +19,8 @@ void roundedBox(cairo_t* cr, double x, double y, double w, double h, double r);
 void fillBox(cairo_t* cr, double x, double y, double w, double h, uint32_t rgb, double alpha = 1);
 // A pixel-art bevel: face, a light edge along the top and left, a dark one along the bottom
 // and right, `edge` pixels wide. Integer coordinates; draw with antialiasing off.
-void bevelBox(cairo_t* cr, int x, int y, int w, int h, uint32_t face, uint32_t light, uint32_t dark, int edge = 1);
+void bevelBox(cairo_t* cr, int x, int y, int w, int h, uint32_t face, uint32_t light, uint32_t dark,
+              int edge = 1);
 // A smooth panel: rounded, filled with a vertical gradient, with an outline.
 void panel(cairo_t* cr, double x, double y, double w, double h, double r, uint32_t top, uint32_t bottom,
            uint32_t outline, double outlineWidth);
