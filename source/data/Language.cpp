@@ -1,50 +1,99 @@
 #include "source/data/Language.h"
 
+#include <optional>
+
 #include "platform/assets/AssetType.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
+#include "source/data/AssetName.h"
+#include "source/data/JsonText.h"
+#include "source/data/SaveValue.h"
 #include "source/shell/Paths.h"
-#include "vexel/VxG.h"
-#include "vexel/util/VxSave.h"
 
 namespace game {
 
+using platform::Dynamic;
+using platform::String;
+
 namespace {
-bool truthy(const platform::Dynamic& v) {
-    return v.is_boolean() ? v.get<bool>() : (v.is_number() && platform::dynamicToFloat(v) != 0);
+
+constexpr const char* FALLBACK = "en-us";
+// A language file is a flat record of short texts.
+constexpr size_t MAX_FILE_BYTES = 4u << 20;
+constexpr int MAX_DEPTH = 16;
+
+// The boolean true or a non-zero number.
+bool isSet(const Dynamic* v) {
+    if (!v) return false;
+    if (v->is_boolean()) return v->get<bool>();
+    return v->is_number() && platform::dynamicToFloat(*v) != 0;
 }
+
+bool fileExists(const String& code) {
+    return AssetName::isLanguageCode(code) &&
+           platform::Assets::exists(Paths::languageFile(code), platform::AssetType::TEXT);
+}
+
+// The language file's record, or none (traced) when it cannot be read or is no record.
+std::optional<Dynamic> readFile(const String& code) {
+    const String id = Paths::languageFile(code);
+    std::optional<String> text = platform::Assets::getText(id);
+    if (!text) {
+        VX_TRACE("Language", "regenerateLang", "language file " + id + " cannot be read");
+        return std::nullopt;
+    }
+    Dynamic record;
+    String error;
+    if (!JsonText::parse(*text, MAX_FILE_BYTES, MAX_DEPTH, record, error)) {
+        VX_TRACE("Language", "regenerateLang", "language file " + id + " is " + error);
+        return std::nullopt;
+    }
+    if (!record.is_object()) {
+        VX_TRACE("Language", "regenerateLang", "language file " + id + " is not a JSON object");
+        return std::nullopt;
+    }
+    return record;
+}
+
+const Dynamic* member(const std::optional<Dynamic>& record, const char* key) {
+    if (!record) return nullptr;
+    auto it = record->find(key);
+    return it == record->end() ? nullptr : &*it;
+}
+
+void fill(String& field, const Dynamic* v) {
+    if (!v || v->is_null())
+        field.clear();
+    else if (v->is_string())
+        field = v->get_ref<const String&>();
+    else
+        field = platform::dynamicToString(*v);
+}
+
 }  // namespace
 
 void Language::regenerateLang() {
-    platform::Dynamic* save = vexel::VxG::save ? vexel::VxG::save->data : nullptr;
-    if (!save || !save->is_object()) return;
-    platform::String code = platform::dynamicToString(save->value("language", platform::Dynamic()));
-    if (!platform::Assets::exists(Paths::languageFile(code), platform::AssetType::TEXT)) {
+    const Dynamic* saved = SaveValue::get("language");
+    String code = !saved               ? "null"
+                  : saved->is_string() ? saved->get<String>()
+                                       : platform::dynamicToString(*saved);
+    // A code that is no language code is never joined into a path: it counts as missing.
+    if (!fileExists(code)) {
         VX_TRACE("Language", "regenerateLang", "reset to en-us, cause " + code + " is missing");
-        code = "en-us";
-        (*save)["language"] = code;
+        code = FALLBACK;
+        SaveValue::set("language", FALLBACK);
     }
-    platform::Dynamic record = platform::Dynamic::object();
-    if (auto text = platform::Assets::getText(Paths::languageFile(code))) {
-        record = platform::Dynamic::parse(*text, nullptr, false);
-        if (!record.is_object()) {
-            VX_TRACE("Language", "regenerateLang", "The language file of " + code + " is not a JSON record");
-            record = platform::Dynamic::object();
-        }
+    std::optional<Dynamic> record = readFile(code);
+    if (!record && code != FALLBACK) {
+        VX_TRACE("Language", "regenerateLang", "trying en-us instead of " + code);
+        record = readFile(FALLBACK);
     }
-    fontUsed = truthy(record.value("usesUnicode", platform::Dynamic())) ||
-                       truthy(save->value("forceUnicode", platform::Dynamic()))
-                   ? "unifont.ttf"
-                   : "terravox.ttf";
-    auto field = [&](const char* key, platform::String& out) {
-        auto it = record.find(key);
-        out = it == record.end() || it->is_null() ? platform::String() : platform::dynamicToString(*it);
-    };
-    field("difficultyPeaceful", difficultyPeaceful);
-    field("difficultyHard", difficultyHard);
-    field("difficultyHardcore", difficultyHardcore);
-    field("difficultyUltraHardcore", difficultyUltraHardcore);
+    const bool unicode = isSet(member(record, "usesUnicode")) || isSet(SaveValue::get("forceUnicode"));
+    fontUsed = unicode ? "unifont.ttf" : "terravox.ttf";
+#define PELLOX_LANGUAGE_FILL(name) fill(name, member(record, #name));
+    PELLOX_LANGUAGE_KEYS(PELLOX_LANGUAGE_FILL)
+#undef PELLOX_LANGUAGE_FILL
 }
 
 }  // namespace game

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/core/Dynamic.h"
+#include "platform/core/Types.h"
+
+namespace game {
+
+// Parses JSON text from outside data with bounds: text longer than maxBytes or nested
+// deeper than maxDepth is refused before parsing, so no later walk of the value can run
+// out of stack.
+class JsonText {
+public:
+    // The value, or false with the fault in error ("not valid JSON (...)", "nested deeper
+    // than N levels", ...).
+    static bool parse(std::string_view text, size_t maxBytes, int maxDepth, platform::Dynamic& out,
+                      platform::String& error);
+    // The deepest nesting of arrays and objects, counted without parsing; the count stops
+    // once it passes limit.
+    static int nestingDepth(std::string_view text, int limit);
+};
+
+}  // namespace game

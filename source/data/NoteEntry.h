@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/core/Dynamic.h"
+#include "platform/core/RefCounted.h"
+#include "platform/core/Types.h"
+
+namespace game {
+
+using platform::Dynamic;
+using platform::Float;
+using platform::Int;
+using platform::Ref;
+using platform::String;
+
+// One chart note, [time in ms, lane 0..7, sustain length in ms, note type], shared by
+// everyone who holds it (the play screen's chart, the editor's selection, scripts): an
+// edit through one holder shows through every other. Positions are read by index; a
+// missing number reads as 0. Whatever the file held survives write-back, also an entry
+// that is not an array or carries more than four positions.
+class NoteEntry : public platform::RefCounted {
+public:
+    NoteEntry();
+    explicit NoteEntry(Dynamic values);
+    // [time, lane, sustain, type].
+    NoteEntry(Float time, Int lane, Float sustainLength, Int noteType);
+
+    size_t size() const { return values_.is_array() ? values_.size() : 0; }
+    // The value at a position; null past the end.
+    const Dynamic& get(size_t index) const;
+    // Writes a position, filling any gap before it with null; a record that is not an
+    // array becomes one first.
+    void set(size_t index, Dynamic value);
+
+    Float get_time() const { return number(0); }
+    Int get_lane() const;
+    Float get_sustainLength() const { return number(2); }
+    Int get_noteType() const;
+
+    // Why the play screen cannot use this entry (not an array, too short, a lane outside
+    // the integers 0..7, a time or sustain that is not a finite number, a negative
+    // sustain, a type that is not an integer), or null when it can.
+    const char* fault() const;
+
+    const Dynamic& toDynamic() const { return values_; }
+
+private:
+    Float number(size_t index) const;
+    Dynamic values_;
+};
+
+}  // namespace game

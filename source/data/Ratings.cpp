@@ -1,0 +1,151 @@
+#include "source/data/Ratings.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/core/Dynamic.h"
+#include "platform/core/Num.h"
+#include "source/data/Conductor.h"
+#include "source/data/HelperFunctions.h"
+#include "source/data/Language.h"
+#include "source/data/SaveValue.h"
+#include "source/play/PlayStateStatics.h"
+
+namespace game {
+
+using platform::Float;
+using platform::Int;
+using platform::String;
+
+namespace {
+
+void appendInt(String& out, Int v) {
+    char buf[16];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+// The first threshold the accuracy reaches decides the word; the top six add none.
+struct AccuracyWord {
+    Float atLeast;
+    const String* word;
+};
+const AccuracyWord ACCURACY_WORDS[] = {
+    {99.9935, nullptr},
+    {99.98, nullptr},
+    {99.97, nullptr},
+    {99.955, nullptr},
+    {99.9, nullptr},
+    {99.8, nullptr},
+    {99.7, &Language::notPerfect},
+    {99, &Language::doingGreat},
+    {96.5, &Language::doingGreat},
+    {93, &Language::doingGood},
+    {90, &Language::doingGood},
+    {85, &Language::doingAlright},
+    {80, &Language::keepTrying},
+    {70, &Language::gotSpirit},
+    {60, &Language::meh},
+    {0, &Language::practice},
+};
+
+void appendRank(String& out, Float accuracy) {
+    if (accuracy < 0) {
+        out += "N/A";
+        return;
+    }
+    const String* label;
+    if (PlayStateStatics::misses == 0 && PlayStateStatics::bads == 0 && PlayStateStatics::shits == 0 &&
+        PlayStateStatics::goods == 0)
+        label = &Language::perfect;
+    else if (PlayStateStatics::misses == 0 && PlayStateStatics::bads == 0 && PlayStateStatics::shits == 0)
+        label = &Language::great;
+    else if (PlayStateStatics::misses == 0)
+        label = &Language::good;
+    else if (PlayStateStatics::misses < 10)
+        label = &Language::alright;
+    else
+        label = &Language::clear;
+    out += '(';
+    out += *label;
+    out += ')';
+    // NaN reaches no threshold: the label stands alone.
+    for (const AccuracyWord& w : ACCURACY_WORDS) {
+        if (!(accuracy >= w.atLeast)) continue;
+        if (w.word) {
+            out += ' ';
+            out += *w.word;
+        }
+        break;
+    }
+}
+
+}  // namespace
+
+String Ratings::CalculateRating(Float diff, std::optional<Float> window) {
+    if (SaveValue::flag("SpectatorMode")) return "good";
+    const Float s = window ? *window / 166 : Conductor::timeScale;
+    const Float m = std::fabs(diff);
+    // A difference that is not a number is no hit.
+    if (std::isnan(m) || m > 166 * s) return "miss";
+    if (m > 135 * s) return "shit";
+    if (m > 90 * s) return "bad";
+    if (m > 45 * s) return "good";
+    return "sick";
+}
+
+void Ratings::CalculateRanking(String& out, Int score, Int scoreDef, Int nps, Int maxNPS, Float accuracy) {
+    out.clear();
+    if (SaveValue::flag("SpectatorMode")) return;
+    if (SaveValue::flag("npsDisplay")) {
+        out += Language::nps;
+        appendInt(out, nps);
+        out += " (Max ";
+        appendInt(out, maxNPS);
+        out += ")\n";
+    }
+    out += Language::score;
+    appendInt(out, score);
+    if (Conductor::safeFrames != 10) {
+        out += " (";
+        appendInt(out, scoreDef);
+        out += ')';
+    }
+    out += '\n';
+    out += Language::misses;
+    appendInt(out, PlayStateStatics::misses);
+    out += '\n';
+    out += Language::accuracy;
+    if (accuracy < 0) {
+        out += "N/A";
+    } else {
+        const platform::Dynamic* mod = SaveValue::get("accuracyMod");
+        const bool whole = mod && mod->is_number() && platform::dynamicToFloat(*mod) == 0;
+        platform::num::appendFloat(out, HelperFunctions::truncateFloat(accuracy, whole ? 0 : 2));
+        out += " %";
+    }
+    out += '\n';
+    out += Language::combo;
+    appendInt(out, PlayStateStatics::combo);
+    out += '\n';
+    appendRank(out, accuracy);
+}
+
+String Ratings::CalculateRanking(Int score, Int scoreDef, Int nps, Int maxNPS, Float accuracy) {
+    String out;
+    CalculateRanking(out, score, scoreDef, nps, maxNPS, accuracy);
+    return out;
+}
+
+void Ratings::GenerateLetterRank(String& out, Float accuracy) {
+    out.clear();
+    appendRank(out, accuracy);
+}
+
+String Ratings::GenerateLetterRank(Float accuracy) {
+    String out;
+    appendRank(out, accuracy);
+    return out;
+}
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#include "source/data/Section.h"
+
+namespace game {
+
+Section::Section(Int lengthInSteps) : ChartRecord(NOTES_KEY) {
+    holdList();
+    set("lengthInSteps", lengthInSteps);
+    set("typeOfSection", 0);
+    set("mustHitSection", true);
+}
+
+Ref<Section> Section::fromDynamic(Dynamic value) {
+    Ref<Section> s(new Section(FromFile{}));
+    s->assign(std::move(value));
+    return s;
+}
+
+std::vector<Ref<NoteEntry>>& Section::editSectionNotes() {
+    if (!listHeld()) {
+        notes_.clear();
+        holdList();
+    }
+    return notes_;
+}
+
+void Section::takeList(Dynamic list) {
+    notes_.clear();
+    notes_.reserve(list.size());
+    for (Dynamic& entry : list) notes_.push_back(Ref<NoteEntry>(new NoteEntry(std::move(entry))));
+}
+
+Dynamic Section::listToDynamic() const {
+    Dynamic out = Dynamic::array();
+    out.get_ref<Dynamic::array_t&>().reserve(notes_.size());
+    for (const Ref<NoteEntry>& n : notes_) out.push_back(n ? n->toDynamic() : Dynamic());
+    return out;
+}
+
+}  // namespace game

@@ -1,0 +1,159 @@
+#include "source/data/Song.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "platform/assets/AssetType.h"
+#include "platform/assets/Assets.h"
+#include "platform/core/Error.h"
+#include "platform/core/Num.h"
+#include "platform/core/Trace.h"
+#include "source/data/AssetName.h"
+#include "source/data/JsonText.h"
+#include "source/shell/Paths.h"
+
+namespace game {
+
+using platform::Error;
+
+namespace {
+
+bool isSpace(char c) { return (c > 8 && c < 14) || c == ' '; }
+
+std::string_view trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && isSpace(s[b])) ++b;
+    while (e > b && isSpace(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+String lower(String s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool isStepCount(const Dynamic& v) {
+    if (v.is_number_unsigned()) return true;
+    if (v.is_number_integer()) return v.get<int64_t>() >= 0;
+    return v.is_number_float() && std::isfinite(v.get<double>()) && v.get<double>() >= 0;
+}
+
+// One trace line for everything the readers of this chart will skip.
+void traceFaults(const Song& song, const String& name) {
+    size_t faults = 0;
+    String first;
+    auto note = [&](const String& where) {
+        if (faults++ == 0) first = where;
+    };
+    const auto& sections = song.get_notes();
+    for (size_t i = 0; i < sections.size(); ++i) {
+        const Section& s = *sections[i];
+        const String at = "section " + std::to_string(i);
+        if (!s.isRecord()) {
+            note(at + " is not a record");
+            continue;
+        }
+        if (s.has(Section::NOTES_KEY) && !s.get(Section::NOTES_KEY).is_array())
+            note(at + ": \"sectionNotes\" is not a list");
+        if (s.has("lengthInSteps") && !isStepCount(s.get("lengthInSteps")))
+            note(at + ": \"lengthInSteps\" is not a step count");
+        const auto& entries = s.get_sectionNotes();
+        for (size_t j = 0; j < entries.size(); ++j)
+            if (const char* why = entries[j]->fault()) note(at + ", entry " + std::to_string(j) + ": " + why);
+    }
+    if (faults == 0) return;
+    VX_TRACE("Song", "parseJSONshit",
+             "Chart " + name + ": " + std::to_string(faults) + (faults == 1 ? " fault is" : " faults are") +
+                 " skipped where read; the first: " + first);
+}
+
+}  // namespace
+
+Song::Song(const String& song, std::vector<Ref<Section>> notes, Float bpm) : ChartRecord(NOTES_KEY) {
+    set("song", song);
+    holdList();
+    sections_ = std::move(notes);
+    set("bpm", bpm);
+    set("needsVoices", true);
+    set("speed", 1.0);
+    set("player1", "bf");
+    set("player2", "dad");
+    set("gfVersion", "gf");
+    set("noteStyle", "normal");
+    set("stage", "stage");
+}
+
+Ref<Song> Song::fromDynamic(Dynamic value) {
+    Ref<Song> s(new Song(FromFile{}));
+    s->assign(std::move(value));
+    return s;
+}
+
+std::vector<Ref<Section>>& Song::editNotes() {
+    if (!listHeld()) {
+        sections_.clear();
+        holdList();
+    }
+    return sections_;
+}
+
+void Song::takeList(Dynamic list) {
+    sections_.clear();
+    sections_.reserve(list.size());
+    for (Dynamic& section : list) sections_.push_back(Section::fromDynamic(std::move(section)));
+}
+
+Dynamic Song::listToDynamic() const {
+    Dynamic out = Dynamic::array();
+    out.get_ref<Dynamic::array_t&>().reserve(sections_.size());
+    for (const Ref<Section>& s : sections_) out.push_back(s ? s->toDynamic() : Dynamic());
+    return out;
+}
+
+String Song::stringify(bool indent) const {
+    Dynamic doc = Dynamic::object();
+    doc["song"] = toDynamic();
+    String text = indent ? doc.dump(1, '\t', false, Dynamic::error_handler_t::replace)
+                         : doc.dump(-1, ' ', false, Dynamic::error_handler_t::replace);
+    return String(trim(text));
+}
+
+Ref<Song> Song::parse(std::string_view text, const String& name) {
+    auto fail = [&](const String& fault) { return Error("Chart " + name + ": " + fault); };
+    if (text.size() > MAX_TEXT_BYTES)
+        throw fail("the text is " + std::to_string(text.size()) + " bytes, far more than any chart");
+    Dynamic doc;
+    String error;
+    if (!JsonText::parse(text, MAX_TEXT_BYTES, MAX_DEPTH, doc, error)) throw fail(error);
+    if (!doc.is_object()) throw fail("the document is not a JSON object");
+    auto it = doc.find("song");
+    if (it == doc.end()) throw fail("the document has no \"song\" record");
+    if (!it->is_object()) throw fail("\"song\" is not a record");
+    auto notes = it->find(NOTES_KEY);
+    if (notes != it->end() && !notes->is_array()) throw fail("\"notes\" is not a list of sections");
+
+    Ref<Song> song = fromDynamic(std::move(*it));
+    song->set("validScore", true);
+    traceFaults(*song, name);
+    return song;
+}
+
+Ref<Song> Song::parseJSONshit(std::string_view text) { return parse(text, "text"); }
+
+Ref<Song> Song::loadFromJson(const String& name, const String& folder) {
+    const String path = "data/" + lower(folder) + "/" + lower(name) + ".json";
+    const String missing = "Chart " + path + " is missing";
+    // An empty folder is allowed (it leaves the folder part empty); an empty name is not.
+    if ((!folder.empty() && !AssetName::isSafe(folder)) || !AssetName::isSafe(name)) throw Error(missing);
+    const String id = Paths::getPath(path, platform::AssetType::TEXT, std::nullopt);
+    std::optional<String> text = platform::Assets::exists(id, platform::AssetType::TEXT)
+                                     ? platform::Assets::getText(id)
+                                     : std::nullopt;
+    if (!text) throw Error(missing);
+    std::string_view body = trim(*text);
+    const size_t brace = body.rfind('}');
+    if (brace == std::string_view::npos) throw Error("Chart " + path + ": the text has no closing brace");
+    return parse(body.substr(0, brace + 1), path);
+}
+
+}  // namespace game
