@@ -95,8 +95,8 @@ void Conductor::mapBPMChanges(const platform::Ref<Song>& song) {
     const auto& sections = song->get_notes();
     const size_t count = sections.size();
     for (size_t i = 0; i < count; ++i) {
+        if (!sections[i] || !sections[i]->isRecord()) continue;
         const Section& s = *sections[i];
-        if (!s.isRecord()) continue;
         if (s.get_changeBPM()) {
             const Dynamic b = s.get("bpm");
             const Float t = b.is_number() ? platform::dynamicToFloat(b) : 0;

@@ -37,9 +37,11 @@ Int EtternaFunctions::getNotes() {
     Int notes = 0;
     const platform::Ref<Song>& song = PlayStateStatics::SONG;
     if (!song) return 0;
-    for (const platform::Ref<Section>& s : song->get_notes())
+    for (const platform::Ref<Section>& s : song->get_notes()) {
+        if (!s) continue;
         for (const platform::Ref<NoteEntry>& e : s->get_sectionNotes())
-            if (e->get_lane() <= 0) notes = platform::num::add(notes, 1);
+            if (e && e->get_lane() <= 0) notes = platform::num::add(notes, 1);
+    }
     return notes;
 }
 
@@ -48,8 +50,10 @@ Int EtternaFunctions::getHolds() {
     const platform::Ref<Song>& song = PlayStateStatics::SONG;
     if (!song) return 0;
     for (const platform::Ref<Section>& s : song->get_notes()) {
+        if (!s) continue;
         VX_TRACE("EtternaFunctions", "getHolds", platform::dynamicToString(s->toDynamic()));
         for (const platform::Ref<NoteEntry>& e : s->get_sectionNotes()) {
+            if (!e) continue;
             VX_TRACE("EtternaFunctions", "getHolds", platform::dynamicToString(e->toDynamic()));
             if (e->get_lane() > 0) holds = platform::num::add(holds, 1);
         }
