@@ -26,6 +26,8 @@ using platform::String;
 class ChartRecord : public platform::RefCounted {
 public:
     bool isRecord() const { return fields_.is_object(); }
+    // Whether the list key holds a list (of shared records).
+    bool holdsList() const { return listHeld_; }
     bool has(std::string_view key) const;
     // The value of a key, null when missing. The list key gives a copy of the list in its
     // dynamic form.
@@ -54,7 +56,6 @@ protected:
     void assign(Dynamic value);
     // The list key's entry now stands for the typed list (appended when missing).
     void holdList();
-    bool listHeld() const { return listHeld_; }
 
     virtual void takeList(Dynamic list) = 0;
     virtual void clearList() = 0;

@@ -16,7 +16,7 @@ Ref<Section> Section::fromDynamic(Dynamic value) {
 }
 
 std::vector<Ref<NoteEntry>>& Section::editSectionNotes() {
-    if (!listHeld()) {
+    if (!holdsList()) {
         notes_.clear();
         holdList();
     }

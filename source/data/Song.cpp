@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 #include "platform/assets/AssetType.h"
 #include "platform/assets/Assets.h"
@@ -42,24 +43,27 @@ bool isStepCount(const Dynamic& v) {
 void traceFaults(const Song& song, const String& name) {
     size_t faults = 0;
     String first;
-    auto note = [&](const String& where) {
-        if (faults++ == 0) first = where;
+    // Only the first fault is described.
+    auto note = [&](size_t section, std::optional<size_t> entry, const char* why) {
+        if (faults++ != 0) return;
+        first = "section " + std::to_string(section);
+        if (entry) first += ", entry " + std::to_string(*entry);
+        first += why[0] == ' ' ? why : String(": ") + why;
     };
     const auto& sections = song.get_notes();
     for (size_t i = 0; i < sections.size(); ++i) {
         const Section& s = *sections[i];
-        const String at = "section " + std::to_string(i);
         if (!s.isRecord()) {
-            note(at + " is not a record");
+            note(i, std::nullopt, " is not a record");
             continue;
         }
-        if (s.has(Section::NOTES_KEY) && !s.get(Section::NOTES_KEY).is_array())
-            note(at + ": \"sectionNotes\" is not a list");
+        if (s.has(Section::NOTES_KEY) && !s.holdsList())
+            note(i, std::nullopt, "\"sectionNotes\" is not a list");
         if (s.has("lengthInSteps") && !isStepCount(s.get("lengthInSteps")))
-            note(at + ": \"lengthInSteps\" is not a step count");
+            note(i, std::nullopt, "\"lengthInSteps\" is not a step count");
         const auto& entries = s.get_sectionNotes();
         for (size_t j = 0; j < entries.size(); ++j)
-            if (const char* why = entries[j]->fault()) note(at + ", entry " + std::to_string(j) + ": " + why);
+            if (const char* why = entries[j]->fault()) note(i, j, why);
     }
     if (faults == 0) return;
     VX_TRACE("Song", "parseJSONshit",
@@ -90,7 +94,7 @@ Ref<Song> Song::fromDynamic(Dynamic value) {
 }
 
 std::vector<Ref<Section>>& Song::editNotes() {
-    if (!listHeld()) {
+    if (!holdsList()) {
         sections_.clear();
         holdList();
     }
