@@ -9,6 +9,7 @@
 #include "vexel/VxGame.h"
 #include "vexel/VxObject.h"
 #include "vexel/VxState.h"
+#include "vexel/addons/transition/VxTransitionableState.h"
 #include "vexel/effects/postprocess/PostProcess.h"
 #include "vexel/input/VxSwipe.h"
 #include "vexel/input/gamepad/VxGamepadManager.h"
@@ -116,6 +117,7 @@ void VxG::destroyStatics() {
 
     VxCamera::_defaultCameras = nullptr;
     VxSplash::nextState = nullptr;
+    VxTransitionableState::resetStatics();
     cameras = nullptr;
     bitmap = nullptr;
     debugger = nullptr;

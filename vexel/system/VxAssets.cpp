@@ -3,6 +3,10 @@
 #include "platform/assets/AssetType.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/Shape.h"
+#include "vexel/addons/transition/GraphicDiagonalGradient.h"
+#include "vexel/addons/transition/GraphicTransTileCircle.h"
+#include "vexel/addons/transition/GraphicTransTileDiamond.h"
+#include "vexel/addons/transition/GraphicTransTileSquare.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/frames/VxAtlasFrames.h"
 #include "vexel/system/VxEmbeddedSounds.h"
@@ -57,6 +61,24 @@ Ref<BitmapData> buttonImage() {
 
 void addImage(platform::AssetLibrary& library, const char* id, const Ref<BitmapData>& image) {
     library.addBytes(id, platform::AssetType::IMAGE, image->encodePNG());
+}
+
+// Images built into the program under their resource names ("library:path"), in a library
+// of their own that holds bytes only (its root, the given one, is never read).
+void addEmbeddedImage(const String& root, const char* resource, const Ref<BitmapData>& image) {
+    String name, path;
+    platform::Assets::splitId(resource, name, path);
+    Ref<platform::AssetLibrary> embedded = platform::Assets::getLibrary(name);
+    if (!embedded) {
+        String error;
+        embedded = platform::AssetLibrary::create(name, root, error);
+        if (!embedded) {
+            VX_TRACE("VxAssets", "registerEngineAssets", "The built-in images cannot be listed: " + error);
+            return;
+        }
+        platform::Assets::registerLibrary(name, embedded);
+    }
+    embedded->addBytes(path, platform::AssetType::IMAGE, image->encodePNG());
 }
 
 void addSound(platform::AssetLibrary& library, const String& id, const unsigned char* bytes, size_t size) {
@@ -118,6 +140,11 @@ void VxAssets::drawLogo(platform::Graphics& graphics) {
 void VxAssets::registerEngineAssets(platform::AssetLibrary& library) {
     addImage(library, IMAGE_LOGO, logoImage());
     addImage(library, IMAGE_BUTTON, buttonImage());
+    const String& root = library.get_root();
+    addEmbeddedImage(root, GraphicTransTileDiamond::RESOURCE, makeRef<GraphicTransTileDiamond>());
+    addEmbeddedImage(root, GraphicTransTileCircle::RESOURCE, makeRef<GraphicTransTileCircle>());
+    addEmbeddedImage(root, GraphicTransTileSquare::RESOURCE, makeRef<GraphicTransTileSquare>());
+    addEmbeddedImage(root, GraphicDiagonalGradient::RESOURCE, makeRef<GraphicDiagonalGradient>());
     addSound(library, SOUND_BEEP, VxEmbeddedSounds::beep, VxEmbeddedSounds::beepSize);
     addSound(library, SOUND_SPLASH, VxEmbeddedSounds::vexel, VxEmbeddedSounds::vexelSize);
 }

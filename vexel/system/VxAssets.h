@@ -52,7 +52,8 @@ public:
     static void drawLogo(platform::Graphics& graphics);
 
     // Lists the engine's images and sounds under their ids in the library (at start-up, in the
-    // application's "default" library).
+    // application's "default" library), and the images built into the program under their
+    // resource names ("__ASSET__:bitmap_...", in a library "__ASSET__" of their own).
     static void registerEngineAssets(platform::AssetLibrary& library);
 };
 
