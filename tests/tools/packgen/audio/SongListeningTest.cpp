@@ -1,0 +1,200 @@
+// Listening checks on the rendered songs, measured on what the game decodes: the instrumental
+// carries a beat on the chart's tempo, and the vocals sound exactly where the chart has notes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/core/Dynamic.h"
+#include "platform/media/VorbisDecoder.h"
+#include "tools/packgen/audio/Biquad.h"
+#include "tools/packgen/audio/OggEncoder.h"
+#include "tools/packgen/audio/PackSong.h"
+
+using namespace packgen::audio;
+
+namespace {
+
+platform::Dynamic readJson(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return platform::Dynamic::parse(s.str());
+}
+
+// A rendered song as the game hears it: both tracks encoded and decoded again, as mono floats.
+struct Heard {
+    std::unique_ptr<PackSong> song;
+    std::vector<float> inst, voices;
+    int64_t instFrames = 0, voicesFrames = 0;
+    float instPeak = 0, voicesPeak = 0;
+    platform::Dynamic chart;
+};
+
+std::vector<float> decodeMono(const AudioBuffer& audio, float quality, int64_t& frames, float& peak) {
+    OggEncoder encoder;
+    encoder.quality = quality;
+    const std::vector<uint8_t> bytes = encoder.encode(audio);
+    const auto pcm = platform::VorbisDecoder::decode(bytes.data(), bytes.size(), "test");
+    EXPECT_EQ(pcm->channels, 2);
+    EXPECT_EQ(pcm->sampleRate, kSampleRate);
+    frames = pcm->frames();
+    std::vector<float> mono(static_cast<size_t>(frames));
+    peak = 0;
+    for (int64_t i = 0; i < frames; ++i) {
+        const float l = pcm->samples[size_t(2 * i)] / 32768.0f, r = pcm->samples[size_t(2 * i + 1)] / 32768.0f;
+        mono[size_t(i)] = 0.5f * (l + r);
+        peak = std::max({peak, std::abs(l), std::abs(r)});
+    }
+    return mono;
+}
+
+const Heard& heard(const std::string& name) {
+    static std::map<std::string, Heard> cache;
+    auto found = cache.find(name);
+    if (found != cache.end()) return found->second;
+    const std::string root = PACKGEN_DATA_DIR;
+    Heard h;
+    h.song = std::make_unique<PackSong>(root + "/songs/" + name, readJson(root + "/audio/instruments.json"),
+                                        readJson(root + "/audio/voices.json"), false);
+    h.inst = decodeMono(h.song->instrumental(), 0.3f, h.instFrames, h.instPeak);
+    h.voices = decodeMono(h.song->vocals(), 0.2f, h.voicesFrames, h.voicesPeak);
+    h.chart = platform::Dynamic::parse(h.song->charts().text(Difficulty::Hard));
+    return cache.emplace(name, std::move(h)).first->second;
+}
+
+double rms(const std::vector<float>& x, double from, double to) {
+    const size_t a = size_t(std::max(0.0, from) * kSampleRate), b = std::min(x.size(), size_t(to * kSampleRate));
+    if (b <= a) return 0;
+    double sum = 0;
+    for (size_t i = a; i < b; ++i) sum += double(x[i]) * x[i];
+    return std::sqrt(sum / double(b - a));
+}
+
+double db(double v) { return 20 * std::log10(std::max(v, 1e-9)); }
+
+// The chart's notes as sounding spans [start, end) in seconds: a hold lasts its sustain plus
+// the step of its head, a tap one step.
+std::vector<std::pair<double, double>> noteSpans(const platform::Dynamic& chart) {
+    const double stepMs = 15000.0 / chart["song"]["bpm"].get<double>();
+    std::vector<std::pair<double, double>> spans;
+    for (const auto& section : chart["song"]["notes"])
+        for (const auto& n : section["sectionNotes"]) {
+            const double t = n[0].get<double>(), sustain = n[2].get<double>();
+            spans.push_back({t / 1000.0, (t + sustain + stepMs) / 1000.0});
+        }
+    std::sort(spans.begin(), spans.end());
+    return spans;
+}
+
+class SongListening : public ::testing::TestWithParam<std::string> {};
+
+// Onset strength at every millisecond: the rise over 3 ms of the energy (above 30 Hz) in a
+// 10 ms window centred there.
+std::vector<double> onsets(const std::vector<float>& x) {
+    Biquad hp(Biquad::Type::HighPass, 30, 0.707);
+    std::vector<double> y(x.size());
+    for (size_t i = 0; i < x.size(); ++i) y[i] = hp.process(x[i]);
+    const size_t window = kSampleRate / 100;
+    std::vector<double> energy;
+    for (size_t ms = 5;; ++ms) {
+        const size_t start = size_t(double(ms - 5) * kSampleRate / 1000.0);
+        if (start + window > y.size()) break;
+        double e = 0;
+        for (size_t i = start; i < start + window; ++i) e += y[i] * y[i];
+        energy.push_back(e);
+    }
+    energy.insert(energy.begin(), 5, 0.0);
+    std::vector<double> out(energy.size(), 0.0);
+    for (size_t k = 3; k < energy.size(); ++k) out[k] = std::max(0.0, energy[k] - energy[k - 3]);
+    return out;
+}
+
+}  // namespace
+
+// Sums the onset strength on a grid of the chart's beats shifted by every offset within half a
+// beat: the strongest grid must be the chart's own, within 10 ms, and its beats must stand out
+// clearly from the rest of the track.
+TEST_P(SongListening, InstrumentalBeatSitsOnTheChartGrid) {
+    const Heard& h = heard(GetParam());
+    const double bpm = h.chart["song"]["bpm"].get<double>();
+    const double beatMs = 60000.0 / bpm;
+    const std::vector<double> o = onsets(h.inst);
+    // The rise is strongest just after an attack: look from 2 ms before to 4 ms after each beat.
+    const auto gridScore = [&](double offsetMs) {
+        double sum = 0;
+        int count = 0;
+        for (double t = offsetMs; t < double(o.size()) - 10; t += beatMs) {
+            if (t < 2) continue;
+            double best = 0;
+            for (int d = -2; d <= 4; ++d) best = std::max(best, o[size_t(std::lround(t) + d)]);
+            sum += best;
+            ++count;
+        }
+        return sum / std::max(count, 1);
+    };
+    double bestOffset = 0, bestScore = -1, total = 0;
+    int tried = 0;
+    for (double off = -beatMs / 2; off < beatMs / 2; off += 1.0) {
+        const double s = gridScore(off);
+        total += s;
+        ++tried;
+        if (s > bestScore) bestScore = s, bestOffset = off;
+    }
+    EXPECT_LE(std::abs(bestOffset), 10.0) << "the beat is " << bestOffset << " ms off the chart's grid";
+    EXPECT_GT(bestScore, 3.0 * total / tried) << "no clear beat: " << bestScore << " against " << total / tried;
+}
+
+// Silent (below -55 dBFS) wherever the chart has no note for more than a beat, from 120 ms after
+// the last note (the release) to 30 ms before the next one (the encoder's pre-echo); sounding
+// (above -30 dBFS) inside every note.
+TEST_P(SongListening, VocalsSoundOnlyWhereTheChartHasNotes) {
+    const Heard& h = heard(GetParam());
+    const double beat = 60.0 / h.chart["song"]["bpm"].get<double>();
+    const auto spans = noteSpans(h.chart);
+    ASSERT_FALSE(spans.empty());
+    for (const auto& [start, end] : spans) {
+        const double level = db(rms(h.voices, start + 0.02, std::min(end, start + 0.2) - 0.01));
+        EXPECT_GT(level, -30.0) << "the note at " << start << " s is not sung";
+    }
+    std::vector<std::pair<double, double>> gaps;
+    double covered = 0;
+    for (const auto& [start, end] : spans) {
+        if (start - covered > beat) gaps.push_back({covered, start});
+        covered = std::max(covered, end);
+    }
+    gaps.push_back({covered, double(h.voices.size()) / kSampleRate});
+    ASSERT_GE(gaps.size(), 2u);
+    for (const auto& [from, to] : gaps) {
+        for (double t = from + 0.12; t + 0.02 <= to - 0.03; t += 0.02) {
+            const double level = db(rms(h.voices, t, t + 0.02));
+            ASSERT_LT(level, -55.0) << "the vocals sound at " << t << " s, in a gap from " << from << " to " << to;
+        }
+    }
+}
+
+TEST_P(SongListening, TracksMatchInLengthPeakAndBalance) {
+    const Heard& h = heard(GetParam());
+    EXPECT_EQ(h.instFrames, h.voicesFrames);
+    EXPECT_EQ(size_t(h.instFrames), h.song->frames());
+    const auto spans = noteSpans(h.chart);
+    EXPECT_LT(spans.back().second, double(h.instFrames) / kSampleRate);
+    for (float peak : {h.instPeak, h.voicesPeak}) {
+        EXPECT_GT(db(peak), -2.0);
+        EXPECT_LT(db(peak), -0.2);
+    }
+    // The vocals stand above the instrumental while they sing.
+    double voice = 0, inst = 0, duration = 0;
+    for (const auto& [start, end] : spans) {
+        voice += std::pow(rms(h.voices, start, end), 2) * (end - start);
+        inst += std::pow(rms(h.inst, start, end), 2) * (end - start);
+        duration += end - start;
+    }
+    EXPECT_GT(db(std::sqrt(voice / duration)), db(std::sqrt(inst / duration)) + 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Songs, SongListening, ::testing::Values("tutorial", "pigomania"));

@@ -1,0 +1,156 @@
+#include "tools/packgen/audio/AudioPack.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "platform/core/Error.h"
+#include "tools/packgen/audio/OggEncoder.h"
+#include "tools/packgen/audio/PackSong.h"
+#include "tools/packgen/audio/Random.h"
+#include "tools/packgen/audio/SoundRecipe.h"
+#include "tools/packgen/audio/TrackRenderer.h"
+
+namespace packgen::audio {
+
+namespace {
+
+using platform::Dynamic;
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw platform::Error("cannot read " + path.string());
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+Dynamic readJson(const fs::path& path) {
+    try {
+        return Dynamic::parse(readFile(path));
+    } catch (const Dynamic::exception& e) {
+        throw platform::Error(path.string() + ": " + e.what());
+    }
+}
+
+std::vector<uint8_t> bytesOf(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+std::vector<uint8_t> ogg(const AudioBuffer& audio, float quality, const std::string& path) {
+    OggEncoder encoder;
+    encoder.quality = quality;
+    // A serial number from the path keeps each file's bytes fixed and distinct.
+    encoder.serial = int(Random::hash(path) & 0x7FFFFFFF);
+    return encoder.encode(audio);
+}
+
+}  // namespace
+
+AudioPack::AudioPack(const fs::path& root, Profile profile) : root_(root), profile_(profile) {
+    presets_ = readJson(root / "audio" / "instruments.json");
+    voices_ = readJson(root / "audio" / "voices.json");
+    const bool smoke = profile == Profile::Smoke;
+
+    // Songs: their tracks, then their charts and offset files.
+    std::vector<fs::path> songFolders;
+    for (const auto& entry : fs::directory_iterator(root / "songs"))
+        if (entry.is_directory() && fs::exists(entry.path() / "song.json")) songFolders.push_back(entry.path());
+    std::sort(songFolders.begin(), songFolders.end());
+    for (const fs::path& folder : songFolders) {
+        auto song = std::make_shared<const PackSong>(folder, presets_, voices_, smoke);
+        const std::string name = song->name();
+        songs_.push_back(name);
+        const std::string inst = "assets/songs/" + name + "/Inst.ogg";
+        const std::string voices = "assets/songs/" + name + "/Voices.ogg";
+        jobs_.push_back({{inst}, [song, inst] { return std::vector<PackFile>{{inst, ogg(song->instrumental(), 0.3f, inst)}}; }});
+        jobs_.push_back({{voices}, [song, voices] {
+                             return std::vector<PackFile>{{voices, ogg(song->vocals(), 0.2f, voices)}};
+                         }});
+        std::vector<std::string> chartPaths;
+        for (Difficulty d : {Difficulty::Peaceful, Difficulty::Hard, Difficulty::Hardcore, Difficulty::UltraHardcore})
+            chartPaths.push_back("assets/data/" + name + "/" + ChartGenerator::chartName(name, d) + ".json");
+        for (const std::string& c : song->chartCopies()) chartPaths.push_back(c);
+        chartPaths.push_back("assets/data/" + name + "/0.offset");
+        jobs_.push_back({chartPaths, [song, chartPaths] {
+                             std::vector<PackFile> files;
+                             const Difficulty all[4] = {Difficulty::Peaceful, Difficulty::Hard, Difficulty::Hardcore,
+                                                        Difficulty::UltraHardcore};
+                             for (size_t i = 0; i + 1 < chartPaths.size(); ++i) {
+                                 const Difficulty d = i < 4 ? all[i] : Difficulty::Hard;
+                                 files.push_back({chartPaths[i], bytesOf(song->charts().text(d))});
+                             }
+                             files.push_back({chartPaths.back(), {}});
+                             return files;
+                         }});
+    }
+
+    // Music: menus, credits and the pause loops.
+    std::vector<fs::path> musicFiles;
+    for (const auto& entry : fs::directory_iterator(root / "audio" / "music"))
+        if (entry.path().extension() == ".json") musicFiles.push_back(entry.path());
+    std::sort(musicFiles.begin(), musicFiles.end());
+    for (const fs::path& file : musicFiles) {
+        const Dynamic record = readJson(file);
+        if (!record.is_object() || !record.contains("file") || !record["file"].is_string())
+            throw platform::Error(file.string() + ": a music track names its output \"file\"");
+        const std::string out = record["file"].get<std::string>();
+        const std::string melody =
+            record.contains("melody") && record["melody"].is_string()
+                ? readFile(file.parent_path() / record["melody"].get<std::string>())
+                : std::string();
+        Track whole = Track::parse(record, presets_, melody, file.stem().string(), file.string());
+        auto track = std::make_shared<const Track>(smoke ? whole.cut(whole.smokeBars) : whole);
+        jobs_.push_back({{out}, [track, out] {
+                             return std::vector<PackFile>{
+                                 {out, ogg(TrackRenderer(*track).render(Random::hash(out)), 0.3f, out)}};
+                         }});
+    }
+
+    // Sounds, from their recipes.
+    const Dynamic sounds = readJson(root / "audio" / "sounds.json");
+    if (!sounds.is_object()) throw platform::Error((root / "audio" / "sounds.json").string() + ": not a record");
+    for (const auto& [path, recipe] : sounds.items()) {
+        auto sound = std::make_shared<const SoundRecipe>(recipe, path);
+        const std::string out = path;
+        jobs_.push_back({{out}, [sound, out] {
+                             return std::vector<PackFile>{{out, ogg(sound->render(Random::hash(out)), 0.4f, out)}};
+                         }});
+    }
+}
+
+std::vector<std::string> AudioPack::outputs() const {
+    std::vector<std::string> out;
+    for (const Job& job : jobs_) out.insert(out.end(), job.outputs.begin(), job.outputs.end());
+    return out;
+}
+
+std::vector<std::string> AudioPack::songs() const { return songs_; }
+
+void AudioPack::build(int threads, const std::function<void(const PackFile&)>& write) const {
+    std::vector<std::vector<PackFile>> results(jobs_.size());
+    std::vector<std::exception_ptr> errors(jobs_.size());
+    std::atomic<size_t> next{0};
+    const auto worker = [&] {
+        for (size_t i = next++; i < jobs_.size(); i = next++) {
+            try {
+                results[i] = jobs_[i].run();
+            } catch (...) {
+                errors[i] = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < std::max(1, threads); ++t) pool.emplace_back(worker);
+    worker();
+    for (std::thread& t : pool) t.join();
+    for (const std::exception_ptr& e : errors)
+        if (e) std::rethrow_exception(e);
+    for (const std::vector<PackFile>& files : results)
+        for (const PackFile& f : files) write(f);
+}
+
+}  // namespace packgen::audio

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "tools/packgen/audio/AudioBuffer.h"
+
+namespace packgen::audio {
+
+// The last stage of every track: a look-ahead peak limiter that brings the loudest frames down
+// to the ceiling without moving anything in time, then a gain that puts the peak exactly on it.
+struct Limiter {
+    double ceilingDb = -1.0;
+    double lookaheadSeconds = 0.004;
+    double releaseSeconds = 0.12;
+    // Peaks above this many dB over the ceiling are limited; the rest of the track is scaled.
+    double thresholdDb = 4.0;
+
+    void process(AudioBuffer& buffer) const;
+};
+
+}  // namespace packgen::audio
