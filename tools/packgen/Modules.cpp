@@ -9,6 +9,7 @@ void addModules(Generator& g) {
     addMenuArt(g);
     addButtons(g);
     addAlphabet(g);
+    addAudio(g);
 }
 
 }  // namespace packgen

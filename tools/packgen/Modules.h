@@ -11,6 +11,7 @@ void addData(Generator& g);
 void addMenuArt(Generator& g);
 void addButtons(Generator& g);
 void addAlphabet(Generator& g);
+void addAudio(Generator& g);
 
 void addModules(Generator& g);
 

@@ -1,12 +1,8 @@
 #include "tools/packgen/audio/AudioPack.h"
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
 #include <fstream>
-#include <mutex>
 #include <sstream>
-#include <thread>
 
 #include "platform/core/Error.h"
 #include "tools/packgen/audio/OggEncoder.h"
@@ -90,8 +86,9 @@ AudioPack::AudioPack(const fs::path& root, Profile profile) : root_(root), profi
 
     // Music: menus, credits and the pause loops.
     std::vector<fs::path> musicFiles;
-    for (const auto& entry : fs::directory_iterator(root / "audio" / "music"))
-        if (entry.path().extension() == ".json") musicFiles.push_back(entry.path());
+    if (fs::is_directory(root / "audio" / "music"))
+        for (const auto& entry : fs::directory_iterator(root / "audio" / "music"))
+            if (entry.path().extension() == ".json") musicFiles.push_back(entry.path());
     std::sort(musicFiles.begin(), musicFiles.end());
     for (const fs::path& file : musicFiles) {
         const Dynamic record = readJson(file);
@@ -126,31 +123,6 @@ std::vector<std::string> AudioPack::outputs() const {
     std::vector<std::string> out;
     for (const Job& job : jobs_) out.insert(out.end(), job.outputs.begin(), job.outputs.end());
     return out;
-}
-
-std::vector<std::string> AudioPack::songs() const { return songs_; }
-
-void AudioPack::build(int threads, const std::function<void(const PackFile&)>& write) const {
-    std::vector<std::vector<PackFile>> results(jobs_.size());
-    std::vector<std::exception_ptr> errors(jobs_.size());
-    std::atomic<size_t> next{0};
-    const auto worker = [&] {
-        for (size_t i = next++; i < jobs_.size(); i = next++) {
-            try {
-                results[i] = jobs_[i].run();
-            } catch (...) {
-                errors[i] = std::current_exception();
-            }
-        }
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < std::max(1, threads); ++t) pool.emplace_back(worker);
-    worker();
-    for (std::thread& t : pool) t.join();
-    for (const std::exception_ptr& e : errors)
-        if (e) std::rethrow_exception(e);
-    for (const std::vector<PackFile>& files : results)
-        for (const PackFile& f : files) write(f);
 }
 
 }  // namespace packgen::audio

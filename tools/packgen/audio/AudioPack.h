@@ -27,26 +27,22 @@ public:
     // Reads and checks every data file; throws Error naming the file at fault.
     AudioPack(const std::filesystem::path& root, Profile profile);
 
-    // The paths of every file `build` writes, in the order it writes them.
-    std::vector<std::string> outputs() const;
-    // The songs' folder names.
-    std::vector<std::string> songs() const;
-
-    // Renders and encodes everything on up to `threads` threads, then hands the files to `write`
-    // on the calling thread, in the order of `outputs`.
-    void build(int threads, const std::function<void(const PackFile&)>& write) const;
-
-    const std::filesystem::path& root() const { return root_; }
-    Profile profile() const { return profile_; }
-    const platform::Dynamic& presets() const { return presets_; }
-    const platform::Dynamic& voices() const { return voices_; }
-
-private:
+    // A piece of work that writes one or more files (a song's charts come out of one job).
     struct Job {
         std::vector<std::string> outputs;
         std::function<std::vector<PackFile>()> run;
     };
+    // Every job, the songs' first (they take longest).
+    const std::vector<Job>& jobs() const { return jobs_; }
+    // The paths of every file the jobs write, in job order.
+    std::vector<std::string> outputs() const;
+    // The songs' folder names.
+    const std::vector<std::string>& songs() const { return songs_; }
 
+    const platform::Dynamic& presets() const { return presets_; }
+    const platform::Dynamic& voices() const { return voices_; }
+
+private:
     std::filesystem::path root_;
     Profile profile_;
     platform::Dynamic presets_, voices_;

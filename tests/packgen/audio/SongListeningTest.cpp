@@ -57,7 +57,7 @@ const Heard& heard(const std::string& name) {
     static std::map<std::string, Heard> cache;
     auto found = cache.find(name);
     if (found != cache.end()) return found->second;
-    const std::string root = PACKGEN_DATA_DIR;
+    const std::string root = std::string(PELLOX_SOURCE_DIR) + "/tools/packgen";
     Heard h;
     h.song = std::make_unique<PackSong>(root + "/songs/" + name, readJson(root + "/audio/instruments.json"),
                                         readJson(root + "/audio/voices.json"), false);
