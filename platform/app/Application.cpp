@@ -3,11 +3,13 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
 #include "platform/app/GameInput.h"
+#include "platform/app/MainThread.h"
 #include "platform/app/Mouse.h"
 #include "platform/app/Multitouch.h"
 #include "platform/app/SdlInput.h"
@@ -74,8 +76,33 @@ void Application::clearToStageColor() {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
+void Application::captureStage(BitmapData& target, const Matrix& matrix) {
+    if (!window_) {
+        target.draw(stage_.get(), &matrix);
+        return;
+    }
+    window_->makeCurrent();
+    if (renderHook)
+        renderHook(*this);
+    else
+        clearToStageColor();
+    Int dw = 0, dh = 0;
+    window_->drawableSize(dw, dh);
+    // The part of the window the target covers.
+    const Int x0 = std::max<Int>(0, num::toInt(-matrix.tx)), y0 = std::max<Int>(0, num::toInt(-matrix.ty));
+    const Int x1 = std::min<Int>(dw, num::toInt(-matrix.tx) + target.get_width());
+    const Int y1 = std::min<Int>(dh, num::toInt(-matrix.ty) + target.get_height());
+    if (x1 <= x0 || y1 <= y0) return;
+    const std::vector<uint32_t> pixels = window_->readPixels(x0, y0, x1 - x0, y1 - y0);
+    const Int ox = x0 + num::toInt(matrix.tx), oy = y0 + num::toInt(matrix.ty);
+    for (Int y = y0; y < y1; ++y)
+        for (Int x = x0; x < x1; ++x)
+            target.setPixel32(x - x0 + ox, y - y0 + oy, pixels[size_t(y - y0) * size_t(x1 - x0) + size_t(x - x0)]);
+}
+
 void Application::frame() {
     ++frames_;
+    MainThread::runPending();
     SoundMixer::pump();
     stage_->dispatch(Event::ENTER_FRAME);
     if (!window_) {

@@ -8,7 +8,9 @@
 #include "platform/app/FramePacer.h"
 #include "platform/app/Window.h"
 #include "platform/core/EventDispatcher.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
+#include "platform/geom/Matrix.h"
 
 union SDL_Event;
 
@@ -67,6 +69,11 @@ public:
     void handleSdlEvent(const SDL_Event& e);
 
     uint64_t framesRun() const { return frames_; }
+
+    // Draws the whole stage into `target` through the matrix (the stage's top left moved by
+    // tx, ty). With a window the stage is rendered again into the back buffer, which is read
+    // back; that frame is not presented. Headless the software renderer draws it.
+    void captureStage(BitmapData& target, const Matrix& matrix);
 
 private:
     Ref<Stage> stage_;

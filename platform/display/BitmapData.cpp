@@ -14,6 +14,7 @@
 #include "platform/core/Num.h"
 #include "platform/display/BitmapRenderer.h"
 #include "platform/display/PixelMath.h"
+#include "platform/display/PngEncoder.h"
 
 static_assert(std::endian::native == std::endian::little, "pixels are stored as little-endian 0xAARRGGBB");
 
@@ -193,38 +194,7 @@ Ref<BitmapData> BitmapData::fromPNGFile(const std::string& path) {
     }
 }
 
-std::vector<uint8_t> BitmapData::encodePNG(const Rectangle* rect) const {
-    PixelRect r = rect ? PixelRect::fromRectangle(*rect).intersect({0, 0, width_, height_})
-                       : PixelRect{0, 0, width_, height_};
-    if (r.empty()) return {};
-    const int comps = transparent_ ? 4 : 3;
-    std::vector<uint8_t> rows(size_t(r.width()) * r.height() * comps);
-    uint8_t* o = rows.data();
-    for (Int y = r.y0; y < r.y1; ++y) {
-        const uint32_t* p = pixels_.data() + size_t(y) * width_;
-        for (Int x = r.x0; x < r.x1; ++x) {
-            uint32_t c = p[x];
-            *o++ = uint8_t(pixel::red(c));
-            *o++ = uint8_t(pixel::green(c));
-            *o++ = uint8_t(pixel::blue(c));
-            if (comps == 4) *o++ = uint8_t(pixel::alpha(c));
-        }
-    }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = uint32_t(r.width());
-    image.height = uint32_t(r.height());
-    image.format = transparent_ ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rows.data(), 0, nullptr))
-        throw Error(std::string("Could not encode PNG image: ") + image.message);
-    std::vector<uint8_t> out(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, rows.data(), 0, nullptr))
-        throw Error(std::string("Could not encode PNG image: ") + image.message);
-    out.resize(size);
-    return out;
-}
+std::vector<uint8_t> BitmapData::encodePNG(const Rectangle* rect) const { return PngEncoder::encode(*this, rect); }
 
 // [SECTION] Pixels
 
