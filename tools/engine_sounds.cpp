@@ -8,6 +8,7 @@
 #include <vorbis/vorbisenc.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <numbers>
@@ -32,6 +33,23 @@ std::vector<float> beep() {
         double attack = std::min(1.0, t / 0.004);
         double release = std::min(1.0, (double(frames - i) / kRate) / 0.03);
         out[i] = float(0.45 * tone * attack * release);
+    }
+    return out;
+}
+
+// The typewriter's tick: a bright 2.4 kHz click over a burst of noise, gone in 40 ms.
+std::vector<float> typeTick() {
+    const int frames = kRate * 4 / 100;
+    std::vector<float> out(frames);
+    uint32_t seed = 0x2545F491u;
+    for (int i = 0; i < frames; ++i) {
+        double t = double(i) / kRate;
+        seed = seed * 1664525u + 1013904223u;
+        double noise = double(int32_t(seed)) / 2147483648.0;
+        double click = std::sin(2 * std::numbers::pi * 2400 * t) * std::exp(-t * 160);
+        double body = noise * std::exp(-t * 220);
+        double attack = std::min(1.0, t / 0.0005);
+        out[i] = float(0.5 * (0.6 * click + 0.4 * body) * attack);
     }
     return out;
 }
@@ -149,8 +167,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUTPUT.cpp\n", argv[0]);
         return 2;
     }
-    std::vector<unsigned char> beepOgg, chimeOgg;
-    if (!encode(beep(), beepOgg) || !encode(chime(), chimeOgg)) {
+    std::vector<unsigned char> beepOgg, chimeOgg, typeOgg;
+    if (!encode(beep(), beepOgg) || !encode(chime(), chimeOgg) || !encode(typeTick(), typeOgg)) {
         std::fprintf(stderr, "engine_sounds: the Vorbis encoder could not be set up\n");
         return 1;
     }
@@ -159,6 +177,7 @@ int main(int argc, char** argv) {
         << "#include \"vexel/system/VxEmbeddedSounds.h\"\n\nnamespace vexel {\n\n";
     writeArray(src, "beep", beepOgg);
     writeArray(src, "vexel", chimeOgg);
+    writeArray(src, "typeSound", typeOgg);
     src << "}  // namespace vexel\n";
 
     std::string text = src.str();

@@ -1,5 +1,7 @@
 #include "platform/text/GlyphCache.h"
 
+#include <limits>
+
 #include FT_ADVANCES_H
 #include FT_OUTLINE_H
 #include FT_SIZES_H
@@ -71,6 +73,16 @@ void GlyphCache::forgetBitmaps() {
 bool GlyphCache::activate() { return face_ && FT_Activate_Size(ftSize_) == 0; }
 
 GlyphCache* GlyphCache::find(char32_t cp, uint32_t& glyph) {
+    if (cp < ascii_.size()) {
+        AsciiGlyph& a = ascii_[cp];
+        if (!a.cache) a.cache = findUncached(cp, a.glyph);
+        glyph = a.glyph;
+        return a.cache;
+    }
+    return findUncached(cp, glyph);
+}
+
+GlyphCache* GlyphCache::findUncached(char32_t cp, uint32_t& glyph) {
     if (face_) {
         glyph = face_->glyphIndex(cp);
         if (glyph) return this;
@@ -102,8 +114,7 @@ bool GlyphCache::loadOutline(uint32_t glyph) {
 }
 
 Float GlyphCache::advance(uint32_t glyph) {
-    auto it = advances_.find(glyph);
-    if (it != advances_.end()) return it->second;
+    if (glyph < advances_.size() && !std::isnan(advances_[glyph])) return advances_[glyph];
     Float adv = size_ * 0.5;
     FT_Fixed units = 0;
     if (face_ && FT_Get_Advance(face_->face(), glyph, FT_LOAD_NO_SCALE, &units) == 0) {
@@ -111,7 +122,8 @@ Float GlyphCache::advance(uint32_t glyph) {
         adv = static_cast<Float>(units) * size_ / face_->face()->units_per_EM;
         if (synthBold_) adv += emboldenStrength_ / k26_6;
     }
-    advances_.emplace(glyph, adv);
+    if (glyph >= advances_.size()) advances_.resize(size_t(glyph) + 1, std::numeric_limits<Float>::quiet_NaN());
+    advances_[glyph] = adv;
     return adv;
 }
 

@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <array>
 #include <unordered_map>
 #include <vector>
 
@@ -51,7 +52,10 @@ public:
     Float underlineThickness() const { return underlineThickness_; }
 
     // The caches tried, in order, for characters this face lacks.
-    void setFallbacks(std::vector<GlyphCache*> fallbacks) { fallbacks_ = std::move(fallbacks); }
+    void setFallbacks(std::vector<GlyphCache*> fallbacks) {
+        fallbacks_ = std::move(fallbacks);
+        ascii_ = {};
+    }
     // The cache that draws cp and its glyph there: this cache when its face has the
     // character, else the first fallback that has it, else this cache's missing-glyph box.
     GlyphCache* find(char32_t cp, uint32_t& glyph);
@@ -62,6 +66,7 @@ public:
     const uint8_t* pixels() const { return pixels_.data(); }
 
 private:
+    GlyphCache* findUncached(char32_t cp, uint32_t& glyph);
     bool activate();
     bool loadOutline(uint32_t glyph);
     void forgetBitmaps();
@@ -80,7 +85,14 @@ private:
     Float underlinePos_ = 0;
     Float underlineThickness_ = 1;
     std::vector<GlyphCache*> fallbacks_;
-    std::unordered_map<uint32_t, Float> advances_;
+    // Advances by glyph index (NaN: not looked up yet), and the glyph of each ASCII code
+    // point (null cache: not looked up yet): layout asks for them once per character.
+    std::vector<Float> advances_;
+    struct AsciiGlyph {
+        GlyphCache* cache = nullptr;
+        uint32_t glyph = 0;
+    };
+    std::array<AsciiGlyph, 128> ascii_{};
     std::unordered_map<uint64_t, Bitmap> bitmaps_;
     std::vector<uint8_t> pixels_;
 };
