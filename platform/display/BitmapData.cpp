@@ -321,9 +321,18 @@ void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& tra
     PixelRect r = PixelRect::fromRectangle(rect).intersect({0, 0, width_, height_});
     if (r.empty()) return;
     const pixel::ColorTable table(transform);
+    // Runs of one colour (flat areas, the transparent rest of a trail) are looked up once.
+    uint32_t lastIn = 0, lastOut = opaqueIfNeeded(table.apply(0));
     for (Int y = r.y0; y < r.y1; ++y) {
         uint32_t* row = pixels_.data() + size_t(y) * width_;
-        for (Int x = r.x0; x < r.x1; ++x) row[x] = opaqueIfNeeded(table.apply(row[x]));
+        for (Int x = r.x0; x < r.x1; ++x) {
+            const uint32_t c = row[x];
+            if (c != lastIn) {
+                lastIn = c;
+                lastOut = opaqueIfNeeded(table.apply(c));
+            }
+            row[x] = lastOut;
+        }
     }
     changed();
 }
