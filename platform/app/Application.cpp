@@ -97,7 +97,8 @@ void Application::captureStage(BitmapData& target, const Matrix& matrix) {
     const Int ox = x0 + num::toInt(matrix.tx), oy = y0 + num::toInt(matrix.ty);
     for (Int y = y0; y < y1; ++y)
         for (Int x = x0; x < x1; ++x)
-            target.setPixel32(x - x0 + ox, y - y0 + oy, pixels[size_t(y - y0) * size_t(x1 - x0) + size_t(x - x0)]);
+            target.setPixel32(x - x0 + ox, y - y0 + oy,
+                              pixels[size_t(y - y0) * size_t(x1 - x0) + size_t(x - x0)]);
 }
 
 void Application::frame() {

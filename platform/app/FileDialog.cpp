@@ -1,8 +1,8 @@
 #include "platform/app/FileDialog.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,8 +95,10 @@ public:
             if (chosen && type == Type::SAVE && fs::exists(*chosen)) {
                 String confirm;
                 int answerStatus = 1;
-                const String text = "Replace the existing file " + fs::path(*chosen).filename().string() + "?";
-                if (!run(program, {"--question", "--text=" + text}, confirm, answerStatus) || answerStatus != 0)
+                const String text =
+                    "Replace the existing file " + fs::path(*chosen).filename().string() + "?";
+                if (!run(program, {"--question", "--text=" + text}, confirm, answerStatus) ||
+                    answerStatus != 0)
                     chosen.reset();
             }
             MainThread::post([answer, chosen] { answer(chosen); });
@@ -110,8 +112,8 @@ private:
 // Without a dialog program: the file goes into the start folder under the suggested name.
 class FolderFileDialog : public FileDialog {
 public:
-    void browse(Type type, const String&, const String& startFolder, const String& suggestedName, NameFix fixName,
-                Answer answer) override {
+    void browse(Type type, const String&, const String& startFolder, const String& suggestedName,
+                NameFix fixName, Answer answer) override {
         if (type != Type::SAVE) {
             MainThread::post([answer] { answer(std::nullopt); });
             return;

@@ -19,8 +19,8 @@ public:
     using NameFix = std::function<String(const String&)>;
 
     virtual ~FileDialog() = default;
-    virtual void browse(Type type, const String& filter, const String& startFolder, const String& suggestedName,
-                        NameFix fixName, Answer answer) = 0;
+    virtual void browse(Type type, const String& filter, const String& startFolder,
+                        const String& suggestedName, NameFix fixName, Answer answer) = 0;
 
     // The dialog in use: zenity when it is on PATH (and a display exists), else one that
     // saves into the start folder under the suggested name at once.

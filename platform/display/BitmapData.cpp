@@ -3,9 +3,9 @@
 #include <png.h>
 
 #include <algorithm>
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
-#include <bit>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -194,7 +194,9 @@ Ref<BitmapData> BitmapData::fromPNGFile(const std::string& path) {
     }
 }
 
-std::vector<uint8_t> BitmapData::encodePNG(const Rectangle* rect) const { return PngEncoder::encode(*this, rect); }
+std::vector<uint8_t> BitmapData::encodePNG(const Rectangle* rect) const {
+    return PngEncoder::encode(*this, rect);
+}
 
 // [SECTION] Pixels
 

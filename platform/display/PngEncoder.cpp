@@ -88,12 +88,14 @@ void PngEncoder::writeChunk(std::vector<uint8_t>& out, uint32_t type, const std:
 }
 
 std::vector<uint8_t> PngEncoder::encode(const BitmapData& bitmap, const Rectangle* rect) {
-    const PixelRect r = rect ? PixelRect::fromRectangle(*rect).intersect({0, 0, bitmap.get_width(), bitmap.get_height()})
-                             : PixelRect{0, 0, bitmap.get_width(), bitmap.get_height()};
+    const PixelRect r =
+        rect ? PixelRect::fromRectangle(*rect).intersect({0, 0, bitmap.get_width(), bitmap.get_height()})
+             : PixelRect{0, 0, bitmap.get_width(), bitmap.get_height()};
     if (r.empty()) return {};
     const size_t w = size_t(r.width()), h = size_t(r.height());
     const size_t rowBytes = 1 + 4 * w;
-    if (h > std::numeric_limits<size_t>::max() / rowBytes) throw Error("Could not encode PNG image: too large");
+    if (h > std::numeric_limits<size_t>::max() / rowBytes)
+        throw Error("Could not encode PNG image: too large");
 
     std::vector<uint8_t> raw(rowBytes * h);
     uint8_t* o = raw.data();

@@ -122,7 +122,8 @@ Float GlyphCache::advance(uint32_t glyph) {
         adv = static_cast<Float>(units) * size_ / face_->face()->units_per_EM;
         if (synthBold_) adv += emboldenStrength_ / k26_6;
     }
-    if (glyph >= advances_.size()) advances_.resize(size_t(glyph) + 1, std::numeric_limits<Float>::quiet_NaN());
+    if (glyph >= advances_.size())
+        advances_.resize(size_t(glyph) + 1, std::numeric_limits<Float>::quiet_NaN());
     advances_[glyph] = adv;
     return adv;
 }

@@ -33,8 +33,9 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> chunks(const std::vect
     size_t at = 8;
     while (at + 12 <= png.size()) {
         const uint32_t length = be32(png, at);
-        out.push_back({std::string(png.begin() + long(at) + 4, png.begin() + long(at) + 8),
-                       std::vector<uint8_t>(png.begin() + long(at) + 8, png.begin() + long(at + 8 + length))});
+        out.push_back(
+            {std::string(png.begin() + long(at) + 4, png.begin() + long(at) + 8),
+             std::vector<uint8_t>(png.begin() + long(at) + 8, png.begin() + long(at + 8 + length))});
         at += 12 + length;
     }
     return out;
@@ -53,7 +54,8 @@ struct TestDialog : platform::FileDialog {
     std::filesystem::path folder;
     String typed = "shot";
     int calls = 0;
-    void browse(Type, const String& filter, const String&, const String&, NameFix fixName, Answer answer) override {
+    void browse(Type, const String& filter, const String&, const String&, NameFix fixName,
+                Answer answer) override {
         ++calls;
         EXPECT_EQ(filter, "*.png");
         String path = (folder / typed).string();
@@ -85,7 +87,8 @@ TEST(PNGEncoder, WritesTheLayoutAndChunksOfTheFormat) {
     // An opaque bitmap always carries alpha 0xFF; any decoder reads the file back.
     platform::BitmapData opaque(2, 1, false, 0x12345678u);
     const std::vector<uint8_t> p2 = PNGEncoder::encode(opaque);
-    EXPECT_EQ(inflate(chunks(p2)[1].second, 64), (std::vector<uint8_t>{0, 0x34, 0x56, 0x78, 0xFF, 0x34, 0x56, 0x78, 0xFF}));
+    EXPECT_EQ(inflate(chunks(p2)[1].second, 64),
+              (std::vector<uint8_t>{0, 0x34, 0x56, 0x78, 0xFF, 0x34, 0x56, 0x78, 0xFF}));
     EXPECT_EQ(platform::BitmapData::fromPNG(p2)->getPixel32(1, 0), 0xFF345678u);
 }
 

@@ -7,8 +7,8 @@
 
 namespace vexel {
 
-VxTrail::VxTrail(const Ref<VxSprite>& target_, const VxGraphicAsset& graphic, Int length, Int delay_, Float alpha,
-                 Float difference)
+VxTrail::VxTrail(const Ref<VxSprite>& target_, const VxGraphicAsset& graphic, Int length, Int delay_,
+                 Float alpha, Float difference)
     : VxSpriteGroup(0, 0, 0) {
     _spriteOrigin = target_ ? VxPoint::get(target_->origin->x, target_->origin->y) : VxPoint::get(0, 0);
     target = target_;
@@ -117,9 +117,11 @@ void VxTrail::update(Float elapsed) {
                 ghost->set_flipX(i < _recentFlipX.size() && _recentFlipX[i]);
                 ghost->set_flipY(i < _recentFlipY.size() && _recentFlipY[i]);
                 // The ghost plays its own animation of the recorded name.
-                const VxAnimation* recorded = i < _recentAnimations.size() ? _recentAnimations[i].get() : nullptr;
-                Ref<VxAnimation> own = recorded && recorded->name ? ghost->animation->getByName(*recorded->name)
-                                                                  : Ref<VxAnimation>();
+                const VxAnimation* recorded =
+                    i < _recentAnimations.size() ? _recentAnimations[i].get() : nullptr;
+                Ref<VxAnimation> own = recorded && recorded->name
+                                           ? ghost->animation->getByName(*recorded->name)
+                                           : Ref<VxAnimation>();
                 ghost->animation->set_curAnim(own);
                 ghost->animation->set_frameIndex(i < _recentFrames.size() ? _recentFrames[i] : 0);
             }

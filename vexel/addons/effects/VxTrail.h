@@ -14,8 +14,8 @@ namespace vexel {
 class VxTrail : public VxSpriteGroup {
     VX_PROPERTIES(VxTrail)
 public:
-    VxTrail(const Ref<VxSprite>& target, const VxGraphicAsset& graphic = nullptr, Int length = 10, Int delay = 3,
-            Float alpha = 0.4, Float difference = 0.05);
+    VxTrail(const Ref<VxSprite>& target, const VxGraphicAsset& graphic = nullptr, Int length = 10,
+            Int delay = 3, Float alpha = 0.4, Float difference = 0.05);
     ~VxTrail() override;
 
     Ref<VxSprite> target;

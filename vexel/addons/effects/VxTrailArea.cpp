@@ -9,7 +9,8 @@
 namespace vexel {
 
 VxTrailArea::VxTrailArea(Int x, Int y, Int width, Int height, Float alphaMultiplier_, Int delay_,
-                         Bool simpleRender_, Bool antialiasing_, std::optional<platform::BlendMode> blendMode_)
+                         Bool simpleRender_, Bool antialiasing_,
+                         std::optional<platform::BlendMode> blendMode_)
     : VxSprite(x, y) {
     group = makeRef<VxTypedGroup<VxSprite>>(0);
     delay = delay_;
@@ -24,8 +25,8 @@ VxTrailArea::VxTrailArea(Int x, Int y, Int width, Int height, Float alphaMultipl
 VxTrailArea::~VxTrailArea() = default;
 
 void VxTrailArea::makeArea() {
-    _areaPixels = makeRef<platform::BitmapData>(std::max(1, num::toInt(_width)), std::max(1, num::toInt(_height)),
-                                                true, 0x00000000u);
+    _areaPixels = makeRef<platform::BitmapData>(std::max(1, num::toInt(_width)),
+                                                std::max(1, num::toInt(_height)), true, 0x00000000u);
 }
 
 void VxTrailArea::setSize(Float width_, Float height_) {
@@ -69,8 +70,8 @@ void VxTrailArea::draw() {
     ++_counter;
     if (_counter >= delay && _areaPixels) {
         _counter = 0;
-        const platform::ColorTransform fade(redMultiplier, greenMultiplier, blueMultiplier, alphaMultiplier, redOffset,
-                                            greenOffset, blueOffset, alphaOffset);
+        const platform::ColorTransform fade(redMultiplier, greenMultiplier, blueMultiplier, alphaMultiplier,
+                                            redOffset, greenOffset, blueOffset, alphaOffset);
         _areaPixels->colorTransform(platform::Rectangle(0, 0, _width, _height), fade);
         if (group) {
             for (const Ref<VxSprite>& member : group->members) {
@@ -79,9 +80,9 @@ void VxTrailArea::draw() {
                 const Ref<platform::BitmapData>& frame = member->updateFramePixels();
                 if (!frame) continue;
                 if (simpleRender) {
-                    _areaPixels->copyPixels(frame.get(),
-                                            platform::Rectangle(0, 0, member->frameWidth, member->frameHeight),
-                                            platform::Point(dx, dy), nullptr, nullptr, true);
+                    _areaPixels->copyPixels(
+                        frame.get(), platform::Rectangle(0, 0, member->frameWidth, member->frameHeight),
+                        platform::Point(dx, dy), nullptr, nullptr, true);
                     continue;
                 }
                 _matrix.identity();

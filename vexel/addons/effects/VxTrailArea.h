@@ -14,8 +14,8 @@ namespace vexel {
 class VxTrailArea : public VxSprite {
     VX_PROPERTIES(VxTrailArea)
 public:
-    VxTrailArea(Int x = 0, Int y = 0, Int width = 0, Int height = 0, Float alphaMultiplier = 0.8, Int delay = 2,
-                Bool simpleRender = false, Bool antialiasing = false,
+    VxTrailArea(Int x = 0, Int y = 0, Int width = 0, Int height = 0, Float alphaMultiplier = 0.8,
+                Int delay = 2, Bool simpleRender = false, Bool antialiasing = false,
                 std::optional<platform::BlendMode> blendMode = std::nullopt);
     ~VxTrailArea() override;
 

@@ -5,6 +5,8 @@
 namespace vexel {
 
 // The block named resourceName is the engine's embedded tick.
-TypeSound::TypeSound() { loadCompressedDataFromByteArray(VxEmbeddedSounds::typeSound, VxEmbeddedSounds::typeSoundSize); }
+TypeSound::TypeSound() {
+    loadCompressedDataFromByteArray(VxEmbeddedSounds::typeSound, VxEmbeddedSounds::typeSoundSize);
+}
 
 }  // namespace vexel

@@ -50,8 +50,8 @@ void VxTypeText::start(std::optional<Float> delay_, Bool forceRestart, Bool auto
     if (useDefaultSound) loadDefaultSound();
 }
 
-void VxTypeText::erase(std::optional<Float> eraseDelay_, Bool forceRestart, std::optional<std::vector<Int>> skipKeys_,
-                       Callback callback) {
+void VxTypeText::erase(std::optional<Float> eraseDelay_, Bool forceRestart,
+                       std::optional<std::vector<Int>> skipKeys_, Callback callback) {
     _erasing = true;
     _typing = false;
     paused = false;
@@ -124,7 +124,8 @@ void VxTypeText::insertBreakLines() {
 
 void VxTypeText::loadDefaultSound() {
     if (!VxG::sound) return;
-    _sound = VxG::sound->load(VxSoundAsset(VxSoundAsset::Factory([] { return Ref<platform::Sound>(makeRef<TypeSound>()); })));
+    _sound = VxG::sound->load(
+        VxSoundAsset(VxSoundAsset::Factory([] { return Ref<platform::Sound>(makeRef<TypeSound>()); })));
 }
 
 void VxTypeText::stopStepSounds() {
@@ -196,7 +197,8 @@ void VxTypeText::update(Float elapsed) {
         d = delay;
     }
     if (_erasing && (eraseDelay <= 0 ? _length > 0 : _timer >= eraseDelay)) {
-        _length = eraseDelay <= 0 ? 0 : std::max<Int>(0, _length - num::toInt(std::trunc(_timer / eraseDelay)));
+        _length =
+            eraseDelay <= 0 ? 0 : std::max<Int>(0, _length - num::toInt(std::trunc(_timer / eraseDelay)));
         stepped = true;
         d = eraseDelay;
     }

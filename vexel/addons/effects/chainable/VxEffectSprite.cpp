@@ -26,7 +26,8 @@ void VxEffectSprite::draw() {
         const Ref<platform::BitmapData>& source = target->framePixels;
         if (source) {
             Ref<platform::BitmapData> mine = get_pixels();
-            if (mine && mine->get_width() == source->get_width() && mine->get_height() == source->get_height()) {
+            if (mine && mine->get_width() == source->get_width() &&
+                mine->get_height() == source->get_height()) {
                 mine->fillRect(mine->get_rect(), 0x00000000u);
                 mine->draw(source.get());
             } else {

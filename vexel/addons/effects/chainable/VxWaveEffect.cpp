@@ -11,14 +11,21 @@ namespace vexel {
 
 VxWaveEffect::VxWaveEffect(VxWaveMode mode_, Int strength_, Float center_, Float speed_, Int wavelength_,
                            VxWaveDirection direction_, Float interlaceOffset)
-    : mode(mode_), speed(speed_), center(center_), direction(direction_), wavelength(wavelength_), strength(strength_) {
+    : mode(mode_),
+      speed(speed_),
+      center(center_),
+      direction(direction_),
+      wavelength(wavelength_),
+      strength(strength_) {
     set_interlaceOffset(interlaceOffset);
     offset = VxPoint::get(0, 0);
 }
 
 VxWaveEffect::~VxWaveEffect() = default;
 
-Float VxWaveEffect::set_interlaceOffset(Float value) { return _interlaceOffset = std::clamp<Float>(value, 0, 1); }
+Float VxWaveEffect::set_interlaceOffset(Float value) {
+    return _interlaceOffset = std::clamp<Float>(value, 0, 1);
+}
 
 Float VxWaveEffect::calculateOffset(Float p) const {
     // A wavelength of 0 would divide by 0: every line takes the phase of the time alone.

@@ -13,9 +13,9 @@ enum class VxWaveDirection { HORIZONTAL, VERTICAL };
 // is larger than the input by the strength on both sides of the waving axis.
 class VxWaveEffect : public IVxEffect {
 public:
-    explicit VxWaveEffect(VxWaveMode mode = VxWaveMode::ALL, Int strength = 10, Float center = 0.5, Float speed = 3,
-                          Int wavelength = 5, VxWaveDirection direction = VxWaveDirection::HORIZONTAL,
-                          Float interlaceOffset = 0);
+    explicit VxWaveEffect(VxWaveMode mode = VxWaveMode::ALL, Int strength = 10, Float center = 0.5,
+                          Float speed = 3, Int wavelength = 5,
+                          VxWaveDirection direction = VxWaveDirection::HORIZONTAL, Float interlaceOffset = 0);
     ~VxWaveEffect() override;
 
     Bool active = true;

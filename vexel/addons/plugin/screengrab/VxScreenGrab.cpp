@@ -38,8 +38,8 @@ void VxScreenGrab::defineCaptureRegion(Int x, Int y, Int width, Int height) {
 
 void VxScreenGrab::clearCaptureRegion() { _region.reset(); }
 
-Ref<platform::Bitmap> VxScreenGrab::grab(const platform::Rectangle* captureRegion, std::optional<Bool> saveToFile,
-                                         Bool hideMouse) {
+Ref<platform::Bitmap> VxScreenGrab::grab(const platform::Rectangle* captureRegion,
+                                         std::optional<Bool> saveToFile, Bool hideMouse) {
     platform::Application* app = platform::Application::current();
     platform::Rectangle bounds;
     if (captureRegion)
@@ -66,8 +66,8 @@ void VxScreenGrab::save(const String&) {
     // The bytes are taken now: later frames must not change what is saved.
     auto bytes = std::make_shared<const std::vector<uint8_t>>(screenshot->bitmapData->encodePNG());
     platform::FileDialog::current().browse(
-        platform::FileDialog::Type::SAVE, "*.png", platform::documentsDirectory(), fixFilename(""), &fixFilename,
-        [bytes](std::optional<String> path) {
+        platform::FileDialog::Type::SAVE, "*.png", platform::documentsDirectory(), fixFilename(""),
+        &fixFilename, [bytes](std::optional<String> path) {
             if (!path) return;
             platform::writeFileAtomically(fixFilename(*path), bytes->data(), bytes->size());
         });
