@@ -102,6 +102,11 @@ TEST_F(UXmlDocumentsTest, CopiesAreIndependentDocuments) {
     EXPECT_EQ(U::xml_str(copy, "x"), "2");
     EXPECT_EQ(U::copyAccess(source.firstElement()).name(), "b");
     EXPECT_FALSE(U::copyXml(pugi::xml_node()));
+    // A null node prints as nothing and has no attributes.
+    EXPECT_EQ(U::printXml(pugi::xml_node()), "");
+    EXPECT_EQ(U::formatXml(pugi::xml_node()), "\n");
+    EXPECT_EQ(U::xml_str(pugi::xml_node(), "a", false, String("d")), "d");
+    EXPECT_EQ(U::xml_name(XmlNode()), "");
 }
 
 TEST_F(UXmlDocumentsTest, FormatXmlIndentsOpeningTagsWithTabs) {

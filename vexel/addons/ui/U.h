@@ -38,8 +38,8 @@ class U {
 public:
     U() = delete;
 
-    // Compiles the fixed patterns ahead of their first use (the entry point calls it once;
-    // without it they are made on first use).
+    // Compiles the fixed patterns and makes the font-name table ahead of their first use
+    // (the entry point calls it once; without it each is made on first use).
     static void init();
 
     // [SECTION] XML attribute readers

@@ -12,6 +12,7 @@
 #include "platform/assets/AssetType.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Regex.h"
+#include "vexel/addons/ui/FontFixer.h"
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/UText.h"
 
@@ -107,6 +108,10 @@ bool writeAll(int fd, const String& text) {
 void U::init() {
     betweenTagsPattern();
     isStrNum(String("0"));
+    isStrInt("0");
+    isStrFloat("0");
+    perc_to_float("0%");
+    FontFixer::init();
 }
 
 // [SECTION] Attribute readers
