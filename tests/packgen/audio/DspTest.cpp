@@ -6,7 +6,9 @@
 
 #include "tools/packgen/audio/AudioBuffer.h"
 #include "tools/packgen/audio/Biquad.h"
+#include "platform/media/VorbisDecoder.h"
 #include "tools/packgen/audio/Limiter.h"
+#include "tools/packgen/audio/OggEncoder.h"
 #include "tools/packgen/audio/Oscillator.h"
 #include "tools/packgen/audio/Reverb.h"
 
@@ -111,4 +113,18 @@ TEST(Reverb, TailDecaysAfterAnImpulse) {
     };
     EXPECT_GT(energy(0, 22050), 0.0);
     EXPECT_LT(energy(88200, 132300), energy(0, 22050) * 1e-3);
+}
+
+// Encoding is deterministic, and the engine's decoder gives back exactly as many frames as
+// were encoded, for lengths that fill no whole block.
+TEST(OggEncoder, SameSamplesSameBytesAndExactLength) {
+    for (size_t frames : {size_t(1), size_t(1000), size_t(12345), size_t(44100 * 2 + 7)}) {
+        AudioBuffer b(frames);
+        for (size_t i = 0; i < frames; ++i) b.left[i] = b.right[i] = float(0.5 * std::sin(0.03 * double(i)));
+        const std::vector<uint8_t> once = OggEncoder{}.encode(b), twice = OggEncoder{}.encode(b);
+        EXPECT_EQ(once, twice);
+        const auto pcm = platform::VorbisDecoder::decode(once.data(), once.size(), "test");
+        EXPECT_EQ(pcm->frames(), int64_t(frames));
+        EXPECT_EQ(pcm->channels, 2);
+    }
 }

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "platform/core/Dynamic.h"
+#include "packgen/audio/Listening.h"
 #include "platform/media/VorbisDecoder.h"
-#include "tools/packgen/audio/Biquad.h"
 #include "tools/packgen/audio/OggEncoder.h"
 #include "tools/packgen/audio/PackSong.h"
 
 using namespace packgen::audio;
+using listening::db;
+using listening::rms;
 
 namespace {
 
@@ -67,16 +69,6 @@ const Heard& heard(const std::string& name) {
     return cache.emplace(name, std::move(h)).first->second;
 }
 
-double rms(const std::vector<float>& x, double from, double to) {
-    const size_t a = size_t(std::max(0.0, from) * kSampleRate), b = std::min(x.size(), size_t(to * kSampleRate));
-    if (b <= a) return 0;
-    double sum = 0;
-    for (size_t i = a; i < b; ++i) sum += double(x[i]) * x[i];
-    return std::sqrt(sum / double(b - a));
-}
-
-double db(double v) { return 20 * std::log10(std::max(v, 1e-9)); }
-
 // The chart's notes as sounding spans [start, end) in seconds: a hold lasts its sustain plus
 // the step of its head, a tap one step.
 std::vector<std::pair<double, double>> noteSpans(const platform::Dynamic& chart) {
@@ -93,27 +85,6 @@ std::vector<std::pair<double, double>> noteSpans(const platform::Dynamic& chart)
 
 class SongListening : public ::testing::TestWithParam<std::string> {};
 
-// Onset strength at every millisecond: the rise over 3 ms of the energy (above 30 Hz) in a
-// 10 ms window centred there.
-std::vector<double> onsets(const std::vector<float>& x) {
-    Biquad hp(Biquad::Type::HighPass, 30, 0.707);
-    std::vector<double> y(x.size());
-    for (size_t i = 0; i < x.size(); ++i) y[i] = hp.process(x[i]);
-    const size_t window = kSampleRate / 100;
-    std::vector<double> energy;
-    for (size_t ms = 5;; ++ms) {
-        const size_t start = size_t(double(ms - 5) * kSampleRate / 1000.0);
-        if (start + window > y.size()) break;
-        double e = 0;
-        for (size_t i = start; i < start + window; ++i) e += y[i] * y[i];
-        energy.push_back(e);
-    }
-    energy.insert(energy.begin(), 5, 0.0);
-    std::vector<double> out(energy.size(), 0.0);
-    for (size_t k = 3; k < energy.size(); ++k) out[k] = std::max(0.0, energy[k] - energy[k - 3]);
-    return out;
-}
-
 }  // namespace
 
 // Sums the onset strength on a grid of the chart's beats shifted by every offset within half a
@@ -121,32 +92,9 @@ std::vector<double> onsets(const std::vector<float>& x) {
 // clearly from the rest of the track.
 TEST_P(SongListening, InstrumentalBeatSitsOnTheChartGrid) {
     const Heard& h = heard(GetParam());
-    const double bpm = h.chart["song"]["bpm"].get<double>();
-    const double beatMs = 60000.0 / bpm;
-    const std::vector<double> o = onsets(h.inst);
-    // The rise is strongest just after an attack: look from 2 ms before to 4 ms after each beat.
-    const auto gridScore = [&](double offsetMs) {
-        double sum = 0;
-        int count = 0;
-        for (double t = offsetMs; t < double(o.size()) - 10; t += beatMs) {
-            if (t < 2) continue;
-            double best = 0;
-            for (int d = -2; d <= 4; ++d) best = std::max(best, o[size_t(std::lround(t) + d)]);
-            sum += best;
-            ++count;
-        }
-        return sum / std::max(count, 1);
-    };
-    double bestOffset = 0, bestScore = -1, total = 0;
-    int tried = 0;
-    for (double off = -beatMs / 2; off < beatMs / 2; off += 1.0) {
-        const double s = gridScore(off);
-        total += s;
-        ++tried;
-        if (s > bestScore) bestScore = s, bestOffset = off;
-    }
-    EXPECT_LE(std::abs(bestOffset), 10.0) << "the beat is " << bestOffset << " ms off the chart's grid";
-    EXPECT_GT(bestScore, 3.0 * total / tried) << "no clear beat: " << bestScore << " against " << total / tried;
+    const listening::Beat beat = listening::findBeat(h.inst, 60000.0 / h.chart["song"]["bpm"].get<double>());
+    EXPECT_LE(std::abs(beat.offsetMs), 10.0) << "the beat is " << beat.offsetMs << " ms off the chart's grid";
+    EXPECT_GT(beat.strength, 3.0) << "no clear beat";
 }
 
 // Silent (below -55 dBFS) wherever the chart has no note for more than a beat, from 120 ms after

@@ -43,7 +43,12 @@ Melody Melody::parse(const std::string& text, const std::string& source) {
     while (std::getline(in, line)) {
         ++lineNo;
         const std::string where = source + ":" + std::to_string(lineNo);
-        if (const size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        // A comment starts with a '#' that begins a word; inside a note it is a sharp.
+        for (size_t i = 0; i < line.size(); ++i)
+            if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
+                line.erase(i);
+                break;
+            }
         std::istringstream words(line);
         std::string first;
         if (!(words >> first)) continue;

@@ -17,7 +17,7 @@ struct MelodyNote {
 
 // A melody file: named phrases written as notes, and their placements in the track.
 //
-//   # a comment
+//   # a comment (a '#' that begins a word; F#4 is a note)
 //   phrase hook: E5/2 G5 A5/4 r/2 G5/2     (a note name or r for a rest, /steps; the length
 //                                             carries over to the next note when left out)
 //   phrase hook: E5/8                       (a second line appends to the phrase)

@@ -6,7 +6,10 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <map>
 #include <regex>
 #include <set>
@@ -16,6 +19,8 @@
 
 #include "platform/assets/AssetManifest.h"
 #include "platform/assets/Assets.h"
+#include "platform/media/VorbisDecoder.h"
+#include "source/data/Song.h"
 #include "vexel/VxG.h"
 #include "vexel/graphics/frames/VxAtlasFrames.h"
 #include "vexel/system/VxAssets.h"
@@ -164,6 +169,84 @@ std::vector<std::string> PackCheck::checkAnimations(const std::string& path,
     return problems;
 }
 
+// [SECTION] Songs
+
+namespace {
+
+struct ChartEnd {
+    std::string path, song;  // the chart, and the folder of its song's tracks
+    double lastMs;           // where its last note (with its hold) ends
+};
+
+std::string lowerCase(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The chart loader's cut: white space around the text and anything after its last "}" go.
+std::string textBeforeLastBrace(const std::string& text) {
+    const size_t brace = text.rfind('}');
+    if (brace == std::string::npos) return text;
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    return text.substr(first, brace + 1 - first);
+}
+
+// Loads a chart the way the game does (assets/data/<folder>/<name>.json; a chart directly in
+// assets/data/ has no folder) and finds the end of its last note.
+std::optional<ChartEnd> loadChart(const std::string& path, const std::function<void(const std::string&)>& fail) {
+    const fs::path rel = fs::path(path).lexically_relative("assets/data");
+    const std::string name = rel.stem().string();
+    const std::string folder = rel.has_parent_path() ? rel.parent_path().generic_string() : "";
+    try {
+        // The game asks for a chart without a folder as "data//<name>.json", an id the manifests
+        // do not list as such; its text is parsed as the loader parses a loaded text.
+        platform::Ref<game::Song> song =
+            folder.empty() ? game::Song::parseJSONshit(textBeforeLastBrace(platform::Assets::getText(path).value_or("")))
+                           : game::Song::loadFromJson(name, folder);
+        double last = -1;
+        for (const auto& section : song->get_notes()) {
+            if (!section) continue;
+            for (const auto& n : section->get_sectionNotes())
+                if (n) last = std::max(last, n->get_time() + n->get_sustainLength());
+        }
+        if (last < 0) {
+            fail("has no notes");
+            return std::nullopt;
+        }
+        return ChartEnd{path, lowerCase(folder.empty() ? song->get_song() : folder), last};
+    } catch (const platform::Error& e) {
+        fail(std::string("does not load with the game's chart loader: ") + e.what());
+        return std::nullopt;
+    }
+}
+
+// Every chart ends before its instrumental does, and a song's two tracks have one length (the
+// vocals resync when they drift from the instrumental).
+std::vector<std::string> checkSongs(const std::vector<ChartEnd>& charts, const std::map<std::string, int64_t>& frames) {
+    std::vector<std::string> problems;
+    std::set<std::string> compared;
+    for (const ChartEnd& c : charts) {
+        const std::string inst = "assets/songs/" + c.song + "/Inst.ogg";
+        const std::string voices = "assets/songs/" + c.song + "/Voices.ogg";
+        const auto i = frames.find(inst);
+        if (i == frames.end()) {
+            problems.push_back(c.path + ": no decoded " + inst + " to play it with");
+            continue;
+        }
+        const double instMs = double(i->second) * 1000.0 / 44100.0;
+        if (c.lastMs >= instMs)
+            problems.push_back(c.path + ": the last note ends at " + std::to_string(c.lastMs) + " ms, after " + inst +
+                               " (" + std::to_string(instMs) + " ms)");
+        const auto v = frames.find(voices);
+        if (v != frames.end() && v->second != i->second && compared.insert(c.song).second)
+            problems.push_back(voices + ": " + std::to_string(v->second) + " frames, but " + inst + " has " +
+                               std::to_string(i->second));
+    }
+    return problems;
+}
+
+}  // namespace
+
 // [SECTION] Every row by its kind
 
 std::vector<std::string> PackCheck::checkAll() const {
@@ -183,6 +266,11 @@ std::vector<std::string> PackCheck::checkAll() const {
     FT_Init_FreeType(&ft);
     const std::regex languageCode("^[a-z]{2,3}(-[a-z0-9]{2,8})?$");
     int languages = 0;
+
+    // Decoded lengths of the sounds and the end of each chart's last note, for the checks of
+    // songs after the loop.
+    std::map<std::string, int64_t> soundFrames;
+    std::vector<ChartEnd> charts;
 
     for (const Entry& e : contract_.entries) {
         if (!e.pending.empty()) continue;
@@ -270,6 +358,9 @@ std::vector<std::string> PackCheck::checkAll() const {
         } else if (e.kind == "json" || e.kind == "chart") {
             auto doc = nlohmann::json::parse(slurp(packDir_ / e.path), nullptr, false);
             if (doc.is_discarded()) fail("is not valid JSON");
+            else if (e.kind == "chart") {
+                if (std::optional<ChartEnd> end = loadChart(e.path, fail)) charts.push_back(*end);
+            }
         } else if (e.kind == "font") {
             FT_Face face = nullptr;
             std::string file = (packDir_ / e.path).string();
@@ -281,8 +372,19 @@ std::vector<std::string> PackCheck::checkAll() const {
             auto bytes = platform::Assets::getBytes(id);
             std::string s = bytes ? std::string(bytes->begin(), bytes->end()) : "";
             if (std::string why = signatureProblem(e.kind, s); !why.empty()) fail(why);
+            else if (e.kind == "ogg" && !e.embedded) {
+                // The engine's own decoder, as the game plays it.
+                try {
+                    auto pcm = platform::VorbisDecoder::decode(reinterpret_cast<const uint8_t*>(s.data()), s.size(), e.path);
+                    if (pcm->frames() == 0) fail("decodes to no sound");
+                    soundFrames[e.path] = pcm->frames() * 44100 / std::max(1, pcm->sampleRate);
+                } catch (const platform::Error& err) {
+                    fail(std::string("does not decode: ") + err.what());
+                }
+            }
         }
     }
+    for (const std::string& p : checkSongs(charts, soundFrames)) problems.push_back(p);
     if (languages > 15) problems.push_back("assets/languages: more than 15 languages");
     FT_Done_FreeType(ft);
     platform::Assets::reset();
