@@ -43,6 +43,20 @@ static void BM_UiScaleCold(benchmark::State& state) {
 }
 BENCHMARK(BM_UiScaleCold)->Unit(benchmark::kMillisecond);
 
+// For comparison: the same picture made the general way, drawing the source through the
+// scale matrix with BitmapData::draw (what the scaler computes row by row instead).
+static void BM_UiScaleThroughDraw(benchmark::State& state) {
+    host();
+    Ref<platform::BitmapData> source = platform::Assets::getBitmapData(VxUIAssets::IMG_CHROME, false);
+    for (auto _ : state) {
+        auto out = makeRef<platform::BitmapData>(1280, 720, true, 0u);
+        platform::Matrix m(1280.0 / source->get_width(), 0, 0, 720.0 / source->get_height());
+        out->draw(source, &m, nullptr, platform::BlendMode::NORMAL, nullptr, true);
+        benchmark::DoNotOptimize(out->getPixel32(640, 360));
+    }
+}
+BENCHMARK(BM_UiScaleThroughDraw)->Unit(benchmark::kMillisecond);
+
 static void BM_UiScaleCacheHit(benchmark::State& state) {
     host();
     U::loadScaledImage(kSource, 1280, 720, true);
