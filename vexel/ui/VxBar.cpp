@@ -356,6 +356,7 @@ Ref<VxImageFrame> VxBar::set_frontFrames(const Ref<VxImageFrame>& value) {
         }
         Ref<VxFrame> whole = value ? value->get_frame() : nullptr;
         _frontFrame = whole ? whole->copyTo(_frontFrame) : nullptr;
+        _frontClipped = _frontClipped2 = false;
         updateFilledBar();
     } else if (value && value->get_frame()) {
         createImageFilledBar(value->get_frame()->paint());
@@ -389,10 +390,17 @@ void VxBar::updateEmptyBar() {
     dirty = true;
 }
 
-void VxBar::clipFront(const Ref<VxRect>& rect, const platform::Rectangle& from, Ref<VxFrame>& into) {
-    rect->set(num::round(from.x), num::round(from.y), num::round(from.width), num::round(from.height));
-    if (const Ref<VxFrame> whole = _frontFrames ? _frontFrames->get_frame() : nullptr)
+void VxBar::clipFront(const Ref<VxRect>& rect, const platform::Rectangle& from, Ref<VxFrame>& into,
+                      Bool& clipped) {
+    const Float x_ = num::round(from.x), y_ = num::round(from.y), w = num::round(from.width),
+                h = num::round(from.height);
+    // Most value changes keep the fill in the same whole step.
+    if (clipped && into && rect->x == x_ && rect->y == y_ && rect->width == w && rect->height == h) return;
+    rect->set(x_, y_, w, h);
+    if (const Ref<VxFrame> whole = _frontFrames ? _frontFrames->get_frame() : nullptr) {
         into = whole->clipTo(rect, std::move(into));
+        clipped = true;
+    }
 }
 
 void VxBar::updateFilledBar() {
@@ -460,10 +468,10 @@ void VxBar::updateFilledBar() {
             }
         } else if (_frontFrames && _filledVxRect && num::toInt(percentage) >= 1) {
             if (_twoPieces) {
-                clipFront(_filledVxRect, first, _frontFrame);
-                if (_filledVxRect2) clipFront(_filledVxRect2, _filledBarRect2, _frontFrame2);
+                clipFront(_filledVxRect, first, _frontFrame, _frontClipped);
+                if (_filledVxRect2) clipFront(_filledVxRect2, _filledBarRect2, _frontFrame2, _frontClipped2);
             } else {
-                clipFront(_filledVxRect, _filledBarRect, _frontFrame);
+                clipFront(_filledVxRect, _filledBarRect, _frontFrame, _frontClipped);
             }
         }
     }
@@ -495,14 +503,22 @@ void VxBar::drawFront(VxFrame* front, VxCamera* camera, Float px, Float py) {
 }
 
 void VxBar::draw() {
-    VxSprite::draw();
-    if (!VxG::renderTile || alpha == 0 || !(get_percent() > 0)) return;
+    if (!VxG::renderTile) {
+        VxSprite::draw();
+        return;
+    }
+    // The sprite's tile draw of the empty image and the filled frame over it, in one pass
+    // over the cameras.
+    checkEmptyFrame();
+    const Bool back = alpha != 0 && _frame && _frame->type != FrameKind::FRAME_EMPTY;
+    if (back && dirty) calcFrame(useFramePixels);
     auto drawable = [](const Ref<VxFrame>& f) {
         return f && f->type != FrameKind::FRAME_EMPTY ? f.get() : nullptr;
     };
-    VxFrame* first = drawable(_frontFrame);
-    VxFrame* second = _twoPieces ? drawable(_frontFrame2) : nullptr;
-    if (!first && !second) return;
+    const Bool front = alpha != 0 && get_percent() > 0;
+    VxFrame* first = front ? drawable(_frontFrame) : nullptr;
+    VxFrame* second = front && _twoPieces ? drawable(_frontFrame2) : nullptr;
+    if (!back && !first && !second) return;
     const Ref<VxCameraList> list = get_cameras();
     if (!list) return;
     for (size_t i = 0; i < list->size(); ++i) {
@@ -510,6 +526,11 @@ void VxBar::draw() {
         if (!camera || !camera->visible || !camera->exists || !isOnScreen(camera)) continue;
         getScreenPosition(_point, camera);
         const Float px = _point->x - offset->x, py = _point->y - offset->y;
+        if (back) {
+            _point->x = px;
+            _point->y = py;
+            drawComplex(camera);
+        }
         if (first) drawFront(first, camera, px, py);
         if (second) drawFront(second, camera, px, py);
     }
@@ -530,6 +551,7 @@ void VxBar::destroy() {
     }
     _frontFrame = nullptr;
     _frontFrame2 = nullptr;
+    _frontClipped = _frontClipped2 = false;
     useGraphicOf(_frontFrames, -1);
     _frontFrames = nullptr;
     _filledVxRect = VxDestroyUtil::put(std::move(_filledVxRect));
@@ -582,14 +604,8 @@ const VxPropertyRegistry& VxBar::staticProperties() {
             .method("setParent",
                     [](VxBar& b, VxValue parent, const String& variable, std::optional<Bool> track,
                        std::optional<Int> offsetX, std::optional<Int> offsetY) {
-                        Parent p;
-                        p.target = parent.object;
-                        if (parent.holder) {
-                            p.life.reset(parent.holder.get());
-                            p.shared = true;
-                        }
-                        b.setParent(std::move(p), variable, track.value_or(false), offsetX.value_or(0),
-                                    offsetY.value_or(0));
+                        b.setParent(Parent::of(parent.object, parent.holder.get()), variable,
+                                    track.value_or(false), offsetX.value_or(0), offsetY.value_or(0));
                     })
             .method("trackParent", &VxBar::trackParent)
             .method("stopTrackingParent", &VxBar::stopTrackingParent)

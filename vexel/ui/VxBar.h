@@ -59,6 +59,16 @@ public:
         }
         template <class O>
         Parent(const Ref<O>& object) : Parent(object.get()) {}
+        // An object reached by name, watched when a shared object holds it.
+        static Parent of(const VxPropertyTarget& target, RefCounted* holder) {
+            Parent p;
+            p.target = target;
+            if (holder) {
+                p.life.reset(holder);
+                p.shared = true;
+            }
+            return p;
+        }
         // Null once a shared parent has gone.
         VxPropertyTarget get() const { return shared && life.expired() ? VxPropertyTarget{} : target; }
         explicit operator bool() const { return static_cast<bool>(get()); }
@@ -184,6 +194,9 @@ protected:
     Ref<VxRect> _filledVxRect2;
     platform::Rectangle _filledBarRect2;
     Bool _twoPieces = false;
+    // The front frames hold the clip of their rectangle's current values.
+    Bool _frontClipped = false;
+    Bool _frontClipped2 = false;
 
 private:
     Float _min = 0;
@@ -219,7 +232,8 @@ private:
     // Blitting: a fresh graphic of the bar's size unless the sprite already has one.
     void ensureBlitGraphic();
     // Tile rendering: the clipped frame of one piece.
-    void clipFront(const Ref<VxRect>& rect, const platform::Rectangle& from, Ref<VxFrame>& into);
+    void clipFront(const Ref<VxRect>& rect, const platform::Rectangle& from, Ref<VxFrame>& into,
+                   Bool& clipped);
     void drawFront(VxFrame* front, VxCamera* camera, Float x, Float y);
 };
 

@@ -293,10 +293,12 @@ public:
         if (!_spriteLabel || _status < 0 || static_cast<size_t>(_status) >= labelOffsets.size()) return;
         const VxPoint* offset = labelOffsets[static_cast<size_t>(_status)].get();
         if (!offset) return;
-        const Float bx = pixelPerfectPosition ? std::floor(x) : x;
-        const Float by = pixelPerfectPosition ? std::floor(y) : y;
-        _spriteLabel->set_x(bx + offset->x);
-        _spriteLabel->set_y(by + offset->y);
+        const Float lx = (pixelPerfectPosition ? std::floor(x) : x) + offset->x;
+        const Float ly = (pixelPerfectPosition ? std::floor(y) : y) + offset->y;
+        // The motion update sets both coordinates every frame; a label already in place is
+        // left alone.
+        if (_spriteLabel->x != lx) _spriteLabel->set_x(lx);
+        if (_spriteLabel->y != ly) _spriteLabel->set_y(ly);
     }
     void updateLabelAlpha() {
         if (_spriteLabel && _status >= 0 && static_cast<size_t>(_status) < labelAlphas.size())

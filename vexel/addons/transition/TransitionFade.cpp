@@ -1,9 +1,10 @@
 #include "vexel/addons/transition/TransitionFade.h"
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 #include "platform/display/BitmapData.h"
-#include "platform/geom/Matrix.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/transition/GraphicDiagonalGradient.h"
 #include "vexel/graphics/VxGraphic.h"
@@ -80,6 +81,47 @@ String TransitionFade::diagonalKey(VxColor color, Int gameWidth, Int gameHeight)
            num::toString(gameHeight);
 }
 
+// The ramp scaled to 2GW by 2GH with bilinear smoothing, its grey written as the alpha of the
+// cover's bottom-right block: what drawing the ramp into a bitmap of that size and copying
+// its red channel into the cover's alpha gives, in one pass and without the second bitmap.
+void TransitionFade::writeDiagonalRamp(platform::BitmapData& cover, Int gw, Int gh) {
+    constexpr Int size = GraphicDiagonalGradient::SIZE;
+    Float grey[2 * size - 1];
+    for (Int sum = 0; sum < 2 * size - 1; ++sum) grey[sum] = GraphicDiagonalGradient::greyAt(sum);
+    struct Tap {
+        Int at;
+        Float t;
+    };
+    // Where each destination column (row) samples the ramp: the pixel centre mapped back,
+    // clamped to the ramp's edge pixels.
+    auto taps = [](Int count) {
+        std::vector<Tap> out(static_cast<size_t>(count));
+        const Float scale = static_cast<Float>(size) / count;
+        for (Int i = 0; i < count; ++i) {
+            const Float u = std::clamp((i + 0.5) * scale - 0.5, 0.0, Float(size - 1));
+            const Int at = std::min(num::floorInt(u), size - 2);
+            out[static_cast<size_t>(i)] = {at, u - at};
+        }
+        return out;
+    };
+    const std::vector<Tap> columns = taps(2 * gw), rows = taps(2 * gh);
+    const uint32_t rgb = cover.data()[0] & 0x00FFFFFFu;
+    uint32_t* pixels = cover.mutableData();
+    const Int stride = 3 * gw;
+    for (Int j = 0; j < 2 * gh; ++j) {
+        const Tap r = rows[static_cast<size_t>(j)];
+        uint32_t* out = pixels + static_cast<size_t>(gh + j) * static_cast<size_t>(stride) + gw;
+        for (Int i = 0; i < 2 * gw; ++i) {
+            const Tap c = columns[static_cast<size_t>(i)];
+            const Float* g = grey + c.at + r.at;
+            const Float top = g[0] + (g[1] - g[0]) * c.t;
+            const Float bottom = g[1] + (g[2] - g[1]) * c.t;
+            const uint32_t a = static_cast<uint32_t>(num::roundInt(top + (bottom - top) * r.t));
+            out[i] = (a << 24) | rgb;
+        }
+    }
+}
+
 Ref<VxGraphic> TransitionFade::getGradient() {
     const Int gw = VxG::width, gh = VxG::height;
     if (!VxG::bitmap || gw <= 0 || gh <= 0) return nullptr;
@@ -93,16 +135,8 @@ Ref<VxGraphic> TransitionFade::getGradient() {
         return nullptr;
     Ref<platform::BitmapData> cover;
     try {
-        auto gradient = makeRef<GraphicDiagonalGradient>();
-        auto ramp = makeRef<platform::BitmapData>(2 * gw, 2 * gh, true);
-        const platform::Matrix scale(2.0 * gw / GraphicDiagonalGradient::SIZE, 0, 0,
-                                     2.0 * gh / GraphicDiagonalGradient::SIZE, 0, 0);
-        ramp->draw(gradient, &scale, nullptr, platform::BlendMode::NORMAL, nullptr, true);
         cover = makeRef<platform::BitmapData>(3 * gw, 3 * gh, true, _data->color.value);
-        cover->copyChannel(ramp, ramp->get_rect(), platform::Point(gw, gh), platform::BitmapDataChannel::RED,
-                           platform::BitmapDataChannel::ALPHA);
-        gradient->dispose();
-        ramp->dispose();
+        writeDiagonalRamp(*cover, gw, gh);
     } catch (const std::bad_alloc&) {
         return nullptr;
     } catch (const Error&) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/display/BitmapData.h"
 #include "vexel/addons/transition/TransitionEffect.h"
 
 namespace vexel {
@@ -52,6 +53,7 @@ private:
     static inline String _diagonalKey;
 
     void applyStart(const String& property, Float value);
+    static void writeDiagonalRamp(platform::BitmapData& cover, Int gameWidth, Int gameHeight);
     Ref<VxSprite> makeStrip(const Ref<VxSprite>& sprite, Float dirX, Float dirY, Float width, Float height);
 };
 
