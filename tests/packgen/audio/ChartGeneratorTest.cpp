@@ -42,8 +42,8 @@ TEST(ChartGenerator, WritesTheChartDocument) {
     const platform::Dynamic& song = doc["song"];
     std::vector<std::string> keys;
     for (const auto& [k, v] : song.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"song", "notes", "bpm", "needsVoices", "speed", "player1", "player2",
-                                              "gfVersion", "noteStyle", "stage"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"song", "notes", "bpm", "needsVoices", "speed", "player1",
+                                              "player2", "gfVersion", "noteStyle", "stage"}));
     EXPECT_FALSE(song.contains("validScore"));
     EXPECT_TRUE(song["bpm"].is_number_float());
     EXPECT_EQ(song["needsVoices"], true);
@@ -51,8 +51,8 @@ TEST(ChartGenerator, WritesTheChartDocument) {
     for (const auto& section : song["notes"]) {
         std::vector<std::string> sk;
         for (const auto& [k, v] : section.items()) sk.push_back(k);
-        EXPECT_EQ(sk, (std::vector<std::string>{"sectionNotes", "lengthInSteps", "typeOfSection", "mustHitSection",
-                                                "bpm", "changeBPM", "altAnim"}));
+        EXPECT_EQ(sk, (std::vector<std::string>{"sectionNotes", "lengthInSteps", "typeOfSection",
+                                                "mustHitSection", "bpm", "changeBPM", "altAnim"}));
         EXPECT_EQ(section["lengthInSteps"], 16);
         EXPECT_EQ(section["changeBPM"], false);
         for (const auto& n : section["sectionNotes"]) {
@@ -88,7 +88,8 @@ TEST(ChartGenerator, HoldsCoverTheirStepsExactly) {
         const platform::Dynamic doc = g.chart(Difficulty::Hard);
         const platform::Dynamic& entries = doc["song"]["notes"][0]["sectionNotes"];
         std::vector<int> pieces;
-        for (const auto& n : entries) pieces.push_back(int(std::floor(n[2].get<double>() / ((60.0 / bpm * 1000.0) / 4.0))));
+        for (const auto& n : entries)
+            pieces.push_back(int(std::floor(n[2].get<double>() / ((60.0 / bpm * 1000.0) / 4.0))));
         EXPECT_EQ(pieces, (std::vector<int>{0, 1, 2, 7})) << bpm;
         EXPECT_DOUBLE_EQ(entries[1][0].get<double>(), step);
     }
@@ -100,17 +101,24 @@ TEST(ChartGenerator, LanesFollowThePitchContour) {
     const ChartGenerator g(settings(), melody(R"(
 phrase up: C4/2 D4 E4 F4 G4 A4 B4 C5   C5/1 C5 C5 C5 C5 C5 C5 C5   B4/2 A4 G4 F4 E4 D4 C4 B3
 @0 player up
-)"), 3 * 16, 3);
+)"),
+                           3 * 16, 3);
     const std::vector<ChartGenerator::Note> notes = g.notes(Difficulty::Hard);
     ASSERT_EQ(notes.size(), 24u);
     for (size_t i = 1; i < notes.size(); ++i) {
         const int d = notes[i].pitch - notes[i - 1].pitch;
         const int move = notes[i].lane - notes[i - 1].lane;
         SCOPED_TRACE(i);
-        if (d != 0) EXPECT_NE(move, 0);
+        if (d != 0) {
+            EXPECT_NE(move, 0);
+        }
         const bool atEdge = notes[i - 1].lane == 0 || notes[i - 1].lane == 3;
-        if (d > 0 && !atEdge) EXPECT_GT(move, 0);
-        if (d < 0 && !atEdge) EXPECT_LT(move, 0);
+        if (d > 0 && !atEdge) {
+            EXPECT_GT(move, 0);
+        }
+        if (d < 0 && !atEdge) {
+            EXPECT_LT(move, 0);
+        }
     }
     int run = 1;
     for (size_t i = 8; i < 16; ++i) {
@@ -126,7 +134,8 @@ TEST(ChartGenerator, DifficultiesDeriveFromTheHardChart) {
 phrase a: C4/4 C4 E4/8   G4/2 r/2 E4/2 r/2 C4/1 D4 E4 F4 G4/4
 @0 opponent a
 @2 player a
-)"), 4 * 16, 11);
+)"),
+                           4 * 16, 11);
     const auto hard = g.notes(Difficulty::Hard), easy = g.notes(Difficulty::Peaceful),
                hc = g.notes(Difficulty::Hardcore), uhc = g.notes(Difficulty::UltraHardcore);
     std::set<std::pair<int, bool>> hardAt;
@@ -150,9 +159,8 @@ phrase a: C4/4 C4 E4/8   G4/2 r/2 E4/2 r/2 C4/1 D4 E4 F4 G4/4
     EXPECT_GT(uhc.size(), hc.size());
     std::set<std::pair<int, int>> chords;
     for (const auto& n : uhc) {
-        const auto same = std::count_if(uhc.begin(), uhc.end(), [&](const auto& m) {
-            return m.step == n.step && m.player == n.player;
-        });
+        const auto same = std::count_if(
+            uhc.begin(), uhc.end(), [&](const auto& m) { return m.step == n.step && m.player == n.player; });
         if (same > 1) chords.insert({n.step, n.lane});
     }
     EXPECT_FALSE(chords.empty());
@@ -166,7 +174,8 @@ TEST(ChartGenerator, SameSeedSameChartAndNamesPerDifficulty) {
     EXPECT_EQ(ChartGenerator::chartName("song", Difficulty::Hard), "song");
     EXPECT_EQ(ChartGenerator::chartName("song", Difficulty::Hardcore), "song-hardcore");
     EXPECT_EQ(ChartGenerator::chartName("song", Difficulty::UltraHardcore), "song-ultrahardcore");
-    EXPECT_NE(errorOf([&] { ChartGenerator(settings(), melody("phrase p: C4\n@0 lead p"), 16, 1); })
-                  .find("not \"lead\""),
+    EXPECT_NE(errorOf([&] {
+                  ChartGenerator(settings(), melody("phrase p: C4\n@0 lead p"), 16, 1);
+              }).find("not \"lead\""),
               std::string::npos);
 }

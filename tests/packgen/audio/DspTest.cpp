@@ -4,9 +4,9 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/media/VorbisDecoder.h"
 #include "tools/packgen/audio/AudioBuffer.h"
 #include "tools/packgen/audio/Biquad.h"
-#include "platform/media/VorbisDecoder.h"
 #include "tools/packgen/audio/Limiter.h"
 #include "tools/packgen/audio/OggEncoder.h"
 #include "tools/packgen/audio/Oscillator.h"

@@ -20,7 +20,8 @@ inline std::vector<float> mono(const packgen::audio::AudioBuffer& a) {
 }
 
 inline double rms(const std::vector<float>& x, double from, double to) {
-    const size_t a = size_t(std::max(0.0, from) * kSampleRate), b = std::min(x.size(), size_t(to * kSampleRate));
+    const size_t a = size_t(std::max(0.0, from) * kSampleRate),
+                 b = std::min(x.size(), size_t(to * kSampleRate));
     if (b <= a) return 0;
     double sum = 0;
     for (size_t i = a; i < b; ++i) sum += double(x[i]) * x[i];

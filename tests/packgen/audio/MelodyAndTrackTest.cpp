@@ -22,9 +22,9 @@ phrase hook: Bb3/8
     EXPECT_EQ(first.pitch, 60);
     EXPECT_EQ(first.singer, "opponent");
     EXPECT_EQ(m.notes()[1].pitch, 63);
-    EXPECT_EQ(m.notes()[2].step, 16 + 8);   // after the rest of 4
-    EXPECT_EQ(m.notes()[2].length, 4);      // the length carries over
-    EXPECT_EQ(m.notes()[3].pitch, 58);      // the appended line
+    EXPECT_EQ(m.notes()[2].step, 16 + 8);  // after the rest of 4
+    EXPECT_EQ(m.notes()[2].length, 4);     // the length carries over
+    EXPECT_EQ(m.notes()[3].pitch, 58);     // the appended line
     EXPECT_EQ(m.notes()[4].step, 36);
     EXPECT_EQ(m.notes()[4].pitch, 48);
     EXPECT_EQ(m.notes()[4].phrase, 1);
@@ -46,7 +46,8 @@ TEST(Melody, FaultsNameTheFileAndLine) {
         {"note C4\n", "m.txt:1: a line starts with \"phrase\" or \"@\", not \"note\""},
         {"phrase a: G9\n@0 p a 12\n", "m.txt:2: transposed out of range"},
     };
-    for (const auto& c : cases) EXPECT_EQ(errorOf([&] { Melody::parse(c.text, "m.txt"); }), c.error) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(errorOf([&] { Melody::parse(c.text, "m.txt"); }), c.error) << c.text;
 }
 
 TEST(Pitch, NamesChordsAndKeys) {
@@ -58,8 +59,10 @@ TEST(Pitch, NamesChordsAndKeys) {
     EXPECT_NEAR(noteHz(69), 440.0, 1e-9);
     EXPECT_EQ(Chord::named("F#m7").intervals, (std::vector<int>{0, 3, 7, 10}));
     EXPECT_EQ(Chord::named("Bb").tone(3, 3), noteNumber("Bb4"));  // the fourth tone is the octave
-    EXPECT_EQ(Scale::named("A minor").snapUp(noteNumber("G#4")), noteNumber("A4"));
-    for (const char* bad : {"", "H4", "C44", "C#", "Cx4"}) EXPECT_NE(errorOf([&] { noteNumber(bad); }), "") << bad;
+    EXPECT_EQ(Scale::named("A minor").tonic, 9);
+    EXPECT_EQ(Scale::named("D dorian").steps, (std::vector<int>{0, 2, 3, 5, 7, 9, 10}));
+    for (const char* bad : {"", "H4", "C44", "C#", "Cx4"})
+        EXPECT_NE(errorOf([&] { noteNumber(bad); }), "") << bad;
     EXPECT_EQ(errorOf([] { Chord::named("Cmaj9"); }), "not a chord name: \"Cmaj9\"");
     EXPECT_EQ(errorOf([] { Scale::named("C blues"); }), "not a key: \"C blues\"");
 }
@@ -78,10 +81,13 @@ TEST(Track, FaultsNameTheFileAndPart) {
     } cases[] = {
         {"\"bpm\": 120", "\"bpm\": 12", "t.json: \"bpm\" must be 30 to 300"},
         {"[\"C\"]", "[\"C H\"]", "t.json: not a chord name: \"H\""},
-        {"\"kick\": \"x...\"", "\"kick\": \"x-..\"", "t.json: part \"drums\", pattern \"a\": '-' has no meaning in this pattern"},
+        {"\"kick\": \"x...\"", "\"kick\": \"x-..\"",
+         "t.json: part \"drums\", pattern \"a\": '-' has no meaning in this pattern"},
         {"\"kick\"", "\"cowbell\"", "t.json: part \"drums\", pattern \"a\": unknown drum \"cowbell\""},
-        {"\"preset\": \"pad\"", "\"preset\": \"organ\"", "t.json: part \"pad\": no instrument preset \"organ\""},
-        {"\"preset\": \"pad\"", "\"preset\": \"pad\", \"wobble\": 1", "t.json: part \"pad\": unknown instrument field \"wobble\""},
+        {"\"preset\": \"pad\"", "\"preset\": \"organ\"",
+         "t.json: part \"pad\": no instrument preset \"organ\""},
+        {"\"preset\": \"pad\"", "\"preset\": \"pad\", \"wobble\": 1",
+         "t.json: part \"pad\": unknown instrument field \"wobble\""},
         {"\"play\": {\"drums\": \"a\"", "\"play\": {\"drum\": \"a\"", "t.json: section 1: no part \"drum\""},
         {"\"pad\": \"a\"}", "\"pad\": \"b\"}", "t.json: section 1: part \"pad\" has no pattern \"b\""},
         {"\"role\": \"chords\"", "\"role\": \"choir\"", "t.json: part \"pad\": unknown role \"choir\""},
@@ -89,7 +95,8 @@ TEST(Track, FaultsNameTheFileAndPart) {
     for (const auto& c : cases) {
         std::string text = base;
         text.replace(text.find(c.from), std::string(c.from).size(), c.to);
-        EXPECT_EQ(errorOf([&] { Track::parse(platform::Dynamic::parse(text), presets, "", "t", "t.json"); }), c.error)
+        EXPECT_EQ(errorOf([&] { Track::parse(platform::Dynamic::parse(text), presets, "", "t", "t.json"); }),
+                  c.error)
             << c.to;
     }
     const std::string melody = "phrase a: C4/16\n@2 pad a\n";

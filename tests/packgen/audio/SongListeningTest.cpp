@@ -9,8 +9,8 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/core/Dynamic.h"
 #include "packgen/audio/Listening.h"
+#include "platform/core/Dynamic.h"
 #include "platform/media/VorbisDecoder.h"
 #include "tools/packgen/audio/OggEncoder.h"
 #include "tools/packgen/audio/PackSong.h"
@@ -48,7 +48,8 @@ std::vector<float> decodeMono(const AudioBuffer& audio, float quality, int64_t& 
     std::vector<float> mono(static_cast<size_t>(frames));
     peak = 0;
     for (int64_t i = 0; i < frames; ++i) {
-        const float l = pcm->samples[size_t(2 * i)] / 32768.0f, r = pcm->samples[size_t(2 * i + 1)] / 32768.0f;
+        const float l = pcm->samples[size_t(2 * i)] / 32768.0f,
+                    r = pcm->samples[size_t(2 * i + 1)] / 32768.0f;
         mono[size_t(i)] = 0.5f * (l + r);
         peak = std::max({peak, std::abs(l), std::abs(r)});
     }
@@ -120,7 +121,8 @@ TEST_P(SongListening, VocalsSoundOnlyWhereTheChartHasNotes) {
     for (const auto& [from, to] : gaps) {
         for (double t = from + 0.12; t + 0.02 <= to - 0.03; t += 0.02) {
             const double level = db(rms(h.voices, t, t + 0.02));
-            ASSERT_LT(level, -55.0) << "the vocals sound at " << t << " s, in a gap from " << from << " to " << to;
+            ASSERT_LT(level, -55.0) << "the vocals sound at " << t << " s, in a gap from " << from << " to "
+                                    << to;
         }
     }
 }

@@ -22,7 +22,8 @@ std::string joined(const std::vector<std::string>& lines) {
 }
 
 std::string silence(double seconds) {
-    const std::vector<uint8_t> bytes = audio::OggEncoder{}.encode(audio::AudioBuffer(audio::framesOf(seconds)));
+    const std::vector<uint8_t> bytes =
+        audio::OggEncoder{}.encode(audio::AudioBuffer(audio::framesOf(seconds)));
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -50,12 +51,13 @@ TEST(SongPackCheck, FaultsInSoundsAndChartsAreNamed) {
          "assets/sounds/click_stereo.ogg: does not decode"},
         {"vocals shorter than the instrumental", "assets/songs/tutorial/Voices.ogg", silence(1.0),
          "assets/songs/tutorial/Voices.ogg: 44100 frames, but assets/songs/tutorial/Inst.ogg has"},
-        {"a note after the end of the instrumental", "assets/data/tutorial/tutorial.json", chartWithNoteAt(3.6e6),
-         "assets/data/tutorial/tutorial.json: the last note ends at 3600000"},
-        {"a chart without its song record", "assets/data/pigomania/pigomania-hardcore.json", R"({"notes": []})",
+        {"a note after the end of the instrumental", "assets/data/tutorial/tutorial.json",
+         chartWithNoteAt(3.6e6), "assets/data/tutorial/tutorial.json: the last note ends at 3600000"},
+        {"a chart without its song record", "assets/data/pigomania/pigomania-hardcore.json",
+         R"({"notes": []})",
          "assets/data/pigomania/pigomania-hardcore.json: does not load with the game's chart loader"},
-        {"a chart without notes", "assets/data/tutorial.json", R"({"song": {"song": "tutorial", "notes": []}})",
-         "assets/data/tutorial.json: has no notes"},
+        {"a chart without notes", "assets/data/tutorial.json",
+         R"({"song": {"song": "tutorial", "notes": []}})", "assets/data/tutorial.json: has no notes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -35,8 +35,10 @@ bool isStinger(const std::string& path) {
 
 Track loadMusic(const fs::path& file) {
     const platform::Dynamic record = readJson(file);
-    const std::string melody = record.contains("melody") ? readFile(file.parent_path() / record["melody"].get<std::string>()) : "";
-    return Track::parse(record, readJson(kRoot + "/instruments.json"), melody, file.stem().string(), file.string());
+    const std::string melody =
+        record.contains("melody") ? readFile(file.parent_path() / record["melody"].get<std::string>()) : "";
+    return Track::parse(record, readJson(kRoot + "/instruments.json"), melody, file.stem().string(),
+                        file.string());
 }
 
 }  // namespace
@@ -72,9 +74,11 @@ TEST(Sounds, BadRecipesAreRefusedByName) {
         {R"({"layers": [{"wave": "kazoo"}]})", "s: layer 1: unknown wave \"kazoo\""},
         {R"({"layers": [{"wave": "sine", "note": "H4"}]})", "s: layer 1: \"note\": not a note name: \"H4\""},
         {R"({"layers": [{"wave": "sine", "decay": "long"}]})", "s: layer 1: \"decay\" is not a number"},
-        {R"({"length": 99, "layers": [{"wave": "sine"}]})", "s: \"length\" must be above 0 and at most 30 seconds"},
+        {R"({"length": 99, "layers": [{"wave": "sine"}]})",
+         "s: \"length\" must be above 0 and at most 30 seconds"},
     };
-    for (const auto& c : cases) EXPECT_EQ(errorOf([&] { SoundRecipe(platform::Dynamic::parse(c.recipe), "s"); }), c.error);
+    for (const auto& c : cases)
+        EXPECT_EQ(errorOf([&] { SoundRecipe(platform::Dynamic::parse(c.recipe), "s"); }), c.error);
 }
 
 // A looping track carries its tails over the seam: the jump from its last frame to its first
@@ -90,7 +94,8 @@ TEST(Music, LoopsAreSeamlessAndTheMenuHasItsBeat) {
         const AudioBuffer a = TrackRenderer(t).render(7);
         ASSERT_EQ(a.frames(), framesOf(t.bars * t.barSeconds()));
         float inside = 0;
-        for (size_t i = 1; i < a.frames(); ++i) inside = std::max(inside, std::abs(a.left[i] - a.left[i - 1]));
+        for (size_t i = 1; i < a.frames(); ++i)
+            inside = std::max(inside, std::abs(a.left[i] - a.left[i - 1]));
         EXPECT_LE(std::abs(a.left.front() - a.left.back()), inside);
         ++tracks;
     }
@@ -98,7 +103,8 @@ TEST(Music, LoopsAreSeamlessAndTheMenuHasItsBeat) {
 
     // The title's intro runs on the menu music's beats from the start: 125 beats a minute.
     const Track menu = loadMusic(kRoot + "/music/freakyMenu.json");
-    const listening::Beat beat = listening::findBeat(listening::mono(TrackRenderer(menu.cut(8)).render(1)), 480.0);
+    const listening::Beat beat =
+        listening::findBeat(listening::mono(TrackRenderer(menu.cut(8)).render(1)), 480.0);
     EXPECT_LE(std::abs(beat.offsetMs), 10.0);
     EXPECT_GT(beat.strength, 3.0);
 }

@@ -12,11 +12,13 @@ namespace packgen {
 void addAudio(Generator& g) {
     const audio::Profile profile =
         g.options().profile == Profile::Full ? audio::Profile::Full : audio::Profile::Smoke;
-    auto pack = std::make_shared<const audio::AudioPack>(g.options().sourceDir / "tools" / "packgen", profile);
+    auto pack =
+        std::make_shared<const audio::AudioPack>(g.options().sourceDir / "tools" / "packgen", profile);
     for (const audio::AudioPack::Job& job : pack->jobs()) {
         g.add("audio", job.outputs, [pack, &job](Output& out) {
             for (const audio::PackFile& f : job.run())
-                out.write(f.path, std::string_view(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size()));
+                out.write(f.path,
+                          std::string_view(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size()));
         });
     }
 }

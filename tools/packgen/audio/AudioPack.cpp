@@ -46,7 +46,7 @@ std::vector<uint8_t> ogg(const AudioBuffer& audio, float quality, const std::str
 
 }  // namespace
 
-AudioPack::AudioPack(const fs::path& root, Profile profile) : root_(root), profile_(profile) {
+AudioPack::AudioPack(const fs::path& root, Profile profile) {
     presets_ = readJson(root / "audio" / "instruments.json");
     voices_ = readJson(root / "audio" / "voices.json");
     const bool smoke = profile == Profile::Smoke;
@@ -54,7 +54,8 @@ AudioPack::AudioPack(const fs::path& root, Profile profile) : root_(root), profi
     // Songs: their tracks, then their charts and offset files.
     std::vector<fs::path> songFolders;
     for (const auto& entry : fs::directory_iterator(root / "songs"))
-        if (entry.is_directory() && fs::exists(entry.path() / "song.json")) songFolders.push_back(entry.path());
+        if (entry.is_directory() && fs::exists(entry.path() / "song.json"))
+            songFolders.push_back(entry.path());
     std::sort(songFolders.begin(), songFolders.end());
     for (const fs::path& folder : songFolders) {
         auto song = std::make_shared<const PackSong>(folder, presets_, voices_, smoke);
@@ -62,19 +63,22 @@ AudioPack::AudioPack(const fs::path& root, Profile profile) : root_(root), profi
         songs_.push_back(name);
         const std::string inst = "assets/songs/" + name + "/Inst.ogg";
         const std::string voices = "assets/songs/" + name + "/Voices.ogg";
-        jobs_.push_back({{inst}, [song, inst] { return std::vector<PackFile>{{inst, ogg(song->instrumental(), 0.3f, inst)}}; }});
+        jobs_.push_back({{inst}, [song, inst] {
+                             return std::vector<PackFile>{{inst, ogg(song->instrumental(), 0.3f, inst)}};
+                         }});
         jobs_.push_back({{voices}, [song, voices] {
                              return std::vector<PackFile>{{voices, ogg(song->vocals(), 0.2f, voices)}};
                          }});
         std::vector<std::string> chartPaths;
-        for (Difficulty d : {Difficulty::Peaceful, Difficulty::Hard, Difficulty::Hardcore, Difficulty::UltraHardcore})
+        for (Difficulty d :
+             {Difficulty::Peaceful, Difficulty::Hard, Difficulty::Hardcore, Difficulty::UltraHardcore})
             chartPaths.push_back("assets/data/" + name + "/" + ChartGenerator::chartName(name, d) + ".json");
         for (const std::string& c : song->chartCopies()) chartPaths.push_back(c);
         chartPaths.push_back("assets/data/" + name + "/0.offset");
         jobs_.push_back({chartPaths, [song, chartPaths] {
                              std::vector<PackFile> files;
-                             const Difficulty all[4] = {Difficulty::Peaceful, Difficulty::Hard, Difficulty::Hardcore,
-                                                        Difficulty::UltraHardcore};
+                             const Difficulty all[4] = {Difficulty::Peaceful, Difficulty::Hard,
+                                                        Difficulty::Hardcore, Difficulty::UltraHardcore};
                              for (size_t i = 0; i + 1 < chartPaths.size(); ++i) {
                                  const Difficulty d = i < 4 ? all[i] : Difficulty::Hard;
                                  files.push_back({chartPaths[i], bytesOf(song->charts().text(d))});
@@ -95,10 +99,9 @@ AudioPack::AudioPack(const fs::path& root, Profile profile) : root_(root), profi
         if (!record.is_object() || !record.contains("file") || !record["file"].is_string())
             throw platform::Error(file.string() + ": a music track names its output \"file\"");
         const std::string out = record["file"].get<std::string>();
-        const std::string melody =
-            record.contains("melody") && record["melody"].is_string()
-                ? readFile(file.parent_path() / record["melody"].get<std::string>())
-                : std::string();
+        const std::string melody = record.contains("melody") && record["melody"].is_string()
+                                       ? readFile(file.parent_path() / record["melody"].get<std::string>())
+                                       : std::string();
         Track whole = Track::parse(record, presets_, melody, file.stem().string(), file.string());
         auto track = std::make_shared<const Track>(smoke ? whole.cut(whole.smokeBars) : whole);
         jobs_.push_back({{out}, [track, out] {
@@ -109,13 +112,15 @@ AudioPack::AudioPack(const fs::path& root, Profile profile) : root_(root), profi
 
     // Sounds, from their recipes.
     const Dynamic sounds = readJson(root / "audio" / "sounds.json");
-    if (!sounds.is_object()) throw platform::Error((root / "audio" / "sounds.json").string() + ": not a record");
+    if (!sounds.is_object())
+        throw platform::Error((root / "audio" / "sounds.json").string() + ": not a record");
     for (const auto& [path, recipe] : sounds.items()) {
         auto sound = std::make_shared<const SoundRecipe>(recipe, path);
         const std::string out = path;
-        jobs_.push_back({{out}, [sound, out] {
-                             return std::vector<PackFile>{{out, ogg(sound->render(Random::hash(out)), 0.4f, out)}};
-                         }});
+        jobs_.push_back(
+            {{out}, [sound, out] {
+                 return std::vector<PackFile>{{out, ogg(sound->render(Random::hash(out)), 0.4f, out)}};
+             }});
     }
 }
 

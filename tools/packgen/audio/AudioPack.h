@@ -43,8 +43,6 @@ public:
     const platform::Dynamic& voices() const { return voices_; }
 
 private:
-    std::filesystem::path root_;
-    Profile profile_;
     platform::Dynamic presets_, voices_;
     std::vector<Job> jobs_;
     std::vector<std::string> songs_;

@@ -27,7 +27,8 @@ int rankLane(int pitch, int low, int high) {
 
 }  // namespace
 
-ChartSettings ChartSettings::from(const Dynamic& r, const std::string& song, double bpm, const std::string& where) {
+ChartSettings ChartSettings::from(const Dynamic& r, const std::string& song, double bpm,
+                                  const std::string& where) {
     if (!r.is_object()) throw platform::Error(where + ": \"song\" is a record of chart settings");
     ChartSettings s;
     s.song = field(r, "song", song, where);
@@ -44,11 +45,13 @@ ChartSettings ChartSettings::from(const Dynamic& r, const std::string& song, dou
     return s;
 }
 
-ChartGenerator::ChartGenerator(ChartSettings settings, std::vector<MelodyNote> melody, int steps, uint64_t seed)
+ChartGenerator::ChartGenerator(ChartSettings settings, std::vector<MelodyNote> melody, int steps,
+                               uint64_t seed)
     : settings_(std::move(settings)), melody_(std::move(melody)), steps_(steps), seed_(seed) {
     for (const MelodyNote& n : melody_) {
         if (n.singer != "player" && n.singer != "opponent")
-            throw platform::Error("a song's melody is sung by \"player\" or \"opponent\", not \"" + n.singer + "\"");
+            throw platform::Error("a song's melody is sung by \"player\" or \"opponent\", not \"" + n.singer +
+                                  "\"");
     }
     assignLanes();
 }
@@ -72,24 +75,32 @@ void ChartGenerator::assignLanes() {
         const auto [low, high] = range[{n.phrase, player}];
         const int rank = rankLane(n.pitch, low, high);
         int lane;
-        const bool fresh = !prev.note || prev.note->phrase != n.phrase || n.step - (prev.note->step + prev.note->length) >= 8;
+        const bool fresh = !prev.note || prev.note->phrase != n.phrase ||
+                           n.step - (prev.note->step + prev.note->length) >= 8;
         const int gap = prev.note ? n.step - prev.note->step : 99;
         if (fresh) {
             lane = rank;
         } else {
             const int d = n.pitch - prev.note->pitch;
-            if (d >= 7 || d <= -7) lane = rank;  // a leap lands where the pitch sits in the phrase
-            else if (d > 0) lane = std::min(3, prev.lane + (d >= 4 ? 2 : 1));
-            else if (d < 0) lane = std::max(0, prev.lane - (d <= -4 ? 2 : 1));
-            else lane = prev.lane;
+            if (d >= 7 || d <= -7)
+                lane = rank;  // a leap lands where the pitch sits in the phrase
+            else if (d > 0)
+                lane = std::min(3, prev.lane + (d >= 4 ? 2 : 1));
+            else if (d < 0)
+                lane = std::max(0, prev.lane - (d <= -4 ? 2 : 1));
+            else
+                lane = prev.lane;
         }
         // Jacks: a new pitch never repeats the lane (at the edge it bounces back), a repeated
         // pitch repeats it only in pairs when fast and at most three times when slow.
         const bool repeat = prev.note && lane == prev.lane;
         if (repeat && (prev.note->pitch != n.pitch || (gap <= 2 && prev.run >= 2) || prev.run >= 3)) {
-            if (lane == 0) lane = 1;
-            else if (lane == 3) lane = 2;
-            else lane += (rng.next() & 1) ? 1 : -1;
+            if (lane == 0)
+                lane = 1;
+            else if (lane == 3)
+                lane = 2;
+            else
+                lane += (rng.next() & 1) ? 1 : -1;
         }
         prev.run = prev.note && lane == prev.lane ? prev.run + 1 : 1;
         prev.lane = lane;
@@ -221,7 +232,9 @@ Dynamic ChartGenerator::chart(Difficulty difficulty) const {
     return doc;
 }
 
-std::string ChartGenerator::text(Difficulty difficulty) const { return chart(difficulty).dump(1, '\t') + "\n"; }
+std::string ChartGenerator::text(Difficulty difficulty) const {
+    return chart(difficulty).dump(1, '\t') + "\n";
+}
 
 std::string ChartGenerator::chartName(const std::string& song, Difficulty difficulty) {
     switch (difficulty) {

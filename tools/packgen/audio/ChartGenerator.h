@@ -33,10 +33,10 @@ public:
     // A note as the generator places it before it is written.
     struct Note {
         int step = 0;
-        int holdSteps = 0;    // sustain in steps; 0 for a tap
-        int lane = 0;         // 0 left, 1 down, 2 up, 3 right, on the singer's side
+        int holdSteps = 0;  // sustain in steps; 0 for a tap
+        int lane = 0;       // 0 left, 1 down, 2 up, 3 right, on the singer's side
         bool player = false;
-        int pitch = -1;       // the melody pitch; -1 for added notes
+        int pitch = -1;  // the melody pitch; -1 for added notes
     };
 
     // `steps`: the song's length in steps (sections cover it); `seed`: a hash of the song's name.

@@ -64,8 +64,8 @@ std::vector<float> snare(const DrumKit::Settings& s, double pitch, Random& rng) 
     for (size_t i = 0; i < n; ++i) {
         const double t = double(i) / kSampleRate;
         const double bend = 1.0 + 0.4 * std::exp(-t / 0.01);
-        const double body = (std::sin(kTau * f1 * bend * t) + 0.6 * std::sin(kTau * f2 * bend * t)) *
-                            std::exp(-t / 0.045);
+        const double body =
+            (std::sin(kTau * f1 * bend * t) + 0.6 * std::sin(kTau * f2 * bend * t)) * std::exp(-t / 0.045);
         const double noise = peak.process(hp.process(rng.bipolar())) * std::exp(-t / (0.075 * s.snareDecay));
         double v = 0.55 * body + 0.75 * s.snareNoise * noise;
         if (t > len - 0.02) v *= (len - t) / 0.02;
@@ -124,7 +124,8 @@ std::vector<float> tom(const DrumKit::Settings& s, double pitch, Random& rng, do
         const double t = double(i) / kSampleRate;
         const double hz = base * s.tomPitch * pitch * (1.0 + 0.5 * std::exp(-t / 0.05));
         phase += hz / kSampleRate;
-        double v = std::sin(kTau * phase) * std::exp(-t / 0.14) + lp.process(rng.bipolar()) * 0.2 * std::exp(-t / 0.01);
+        double v = std::sin(kTau * phase) * std::exp(-t / 0.14) +
+                   lp.process(rng.bipolar()) * 0.2 * std::exp(-t / 0.01);
         if (t > len - 0.02) v *= (len - t) / 0.02;
         out[i] = float(v);
     }
@@ -147,7 +148,8 @@ std::vector<float> rim(const DrumKit::Settings& s, double pitch, Random& rng) {
 }  // namespace
 
 DrumKit::Piece DrumKit::pieceNamed(const std::string& name) {
-    static const char* kNames[kPieces] = {"kick", "snare", "clap", "hat", "openhat", "tom", "lowtom", "rim", "crash"};
+    static const char* kNames[kPieces] = {"kick", "snare",  "clap", "hat",  "openhat",
+                                          "tom",  "lowtom", "rim",  "crash"};
     for (int i = 0; i < kPieces; ++i)
         if (name == kNames[i]) return Piece(i);
     throw platform::Error("unknown drum \"" + name + "\"");
@@ -160,17 +162,28 @@ DrumKit::Settings DrumKit::Settings::from(const platform::Dynamic& record) {
     for (const auto& [key, value] : record.items()) {
         if (!value.is_number()) throw platform::Error("drum kit field \"" + key + "\" is not a number");
         const double v = value.get<double>();
-        if (key == "kickPitch") s.kickPitch = v;
-        else if (key == "kickDecay") s.kickDecay = v;
-        else if (key == "kickDrive") s.kickDrive = v;
-        else if (key == "snarePitch") s.snarePitch = v;
-        else if (key == "snareDecay") s.snareDecay = v;
-        else if (key == "snareNoise") s.snareNoise = v;
-        else if (key == "hatPitch") s.hatPitch = v;
-        else if (key == "hatDecay") s.hatDecay = v;
-        else if (key == "tomPitch") s.tomPitch = v;
-        else if (key == "crashDecay") s.crashDecay = v;
-        else throw platform::Error("unknown drum kit field \"" + key + "\"");
+        if (key == "kickPitch")
+            s.kickPitch = v;
+        else if (key == "kickDecay")
+            s.kickDecay = v;
+        else if (key == "kickDrive")
+            s.kickDrive = v;
+        else if (key == "snarePitch")
+            s.snarePitch = v;
+        else if (key == "snareDecay")
+            s.snareDecay = v;
+        else if (key == "snareNoise")
+            s.snareNoise = v;
+        else if (key == "hatPitch")
+            s.hatPitch = v;
+        else if (key == "hatDecay")
+            s.hatDecay = v;
+        else if (key == "tomPitch")
+            s.tomPitch = v;
+        else if (key == "crashDecay")
+            s.crashDecay = v;
+        else
+            throw platform::Error("unknown drum kit field \"" + key + "\"");
     }
     return s;
 }

@@ -25,11 +25,16 @@ Envelope envelope(const platform::Dynamic& v, const std::string& key, Envelope e
     if (!v.is_object()) throw platform::Error("instrument field \"" + key + "\" is not an envelope record");
     for (const auto& [k, x] : v.items()) {
         const double d = number(x, key + "." + k);
-        if (k == "attack") e.attack = std::max(d, 0.0005);
-        else if (k == "decay") e.decay = d;
-        else if (k == "sustain") e.sustain = std::clamp(d, 0.0, 1.0);
-        else if (k == "release") e.release = std::max(d, 0.001);
-        else throw platform::Error("unknown envelope field \"" + key + "." + k + "\"");
+        if (k == "attack")
+            e.attack = std::max(d, 0.0005);
+        else if (k == "decay")
+            e.decay = d;
+        else if (k == "sustain")
+            e.sustain = std::clamp(d, 0.0, 1.0);
+        else if (k == "release")
+            e.release = std::max(d, 0.001);
+        else
+            throw platform::Error("unknown envelope field \"" + key + "." + k + "\"");
     }
     return e;
 }
@@ -45,50 +50,85 @@ Instrument::Instrument(const platform::Dynamic& preset) {
             wave1_ = waveNamed(v[0].get<std::string>());
             wave2_ = v.size() > 1 ? waveNamed(v[1].get<std::string>()) : wave1_;
             if (v.size() > 1 && mix2_ == 0) mix2_ = 0.5;
-        } else if (key == "mix") mix2_ = std::clamp(number(v, key), 0.0, 1.0);
-        else if (key == "detune") detuneCents_ = number(v, key);
-        else if (key == "octave2") octave2_ = number(v, key);
-        else if (key == "width") width_ = number(v, key);
-        else if (key == "sub") sub_ = number(v, key);
-        else if (key == "noise") noise_ = number(v, key);
-        else if (key == "unison") unison_ = std::clamp(int(number(v, key)), 1, 7);
-        else if (key == "spread") spread_ = std::clamp(number(v, key), 0.0, 1.0);
-        else if (key == "unisonDetune") unisonDetune_ = number(v, key);
+        } else if (key == "mix")
+            mix2_ = std::clamp(number(v, key), 0.0, 1.0);
+        else if (key == "detune")
+            detuneCents_ = number(v, key);
+        else if (key == "octave2")
+            octave2_ = number(v, key);
+        else if (key == "width")
+            width_ = number(v, key);
+        else if (key == "sub")
+            sub_ = number(v, key);
+        else if (key == "noise")
+            noise_ = number(v, key);
+        else if (key == "unison")
+            unison_ = std::clamp(int(number(v, key)), 1, 7);
+        else if (key == "spread")
+            spread_ = std::clamp(number(v, key), 0.0, 1.0);
+        else if (key == "unisonDetune")
+            unisonDetune_ = number(v, key);
         else if (key == "fm") {
             if (!v.is_object()) throw platform::Error("instrument field \"fm\" is a record");
             fm_ = true;
             for (const auto& [k, x] : v.items()) {
-                if (k == "ratio") fmRatio_ = number(x, "fm.ratio");
-                else if (k == "index") fmIndex_ = number(x, "fm.index");
-                else if (k == "decay") fmDecay_ = std::max(number(x, "fm.decay"), 0.001);
-                else throw platform::Error("unknown instrument field \"fm." + k + "\"");
+                if (k == "ratio")
+                    fmRatio_ = number(x, "fm.ratio");
+                else if (k == "index")
+                    fmIndex_ = number(x, "fm.index");
+                else if (k == "decay")
+                    fmDecay_ = std::max(number(x, "fm.decay"), 0.001);
+                else
+                    throw platform::Error("unknown instrument field \"fm." + k + "\"");
             }
         } else if (key == "filter") {
             if (!v.is_string()) throw platform::Error("instrument field \"filter\" is a text");
             const std::string f = v.get<std::string>();
-            if (f == "none") filter_ = FilterKind::None;
-            else if (f == "lp") filter_ = FilterKind::LowPass;
-            else if (f == "bp") filter_ = FilterKind::BandPass;
-            else if (f == "hp") filter_ = FilterKind::HighPass;
-            else throw platform::Error("unknown filter \"" + f + "\"");
-        } else if (key == "cutoff") cutoff_ = number(v, key);
-        else if (key == "resonance") resonance_ = number(v, key);
-        else if (key == "envAmount") envAmount_ = number(v, key);
-        else if (key == "keyTrack") keyTrack_ = number(v, key);
-        else if (key == "filterEnv") filterEnv_ = envelope(v, key, filterEnv_);
-        else if (key == "amp") amp_ = envelope(v, key, amp_);
+            if (f == "none")
+                filter_ = FilterKind::None;
+            else if (f == "lp")
+                filter_ = FilterKind::LowPass;
+            else if (f == "bp")
+                filter_ = FilterKind::BandPass;
+            else if (f == "hp")
+                filter_ = FilterKind::HighPass;
+            else
+                throw platform::Error("unknown filter \"" + f + "\"");
+        } else if (key == "cutoff")
+            cutoff_ = number(v, key);
+        else if (key == "resonance")
+            resonance_ = number(v, key);
+        else if (key == "envAmount")
+            envAmount_ = number(v, key);
+        else if (key == "keyTrack")
+            keyTrack_ = number(v, key);
+        else if (key == "filterEnv")
+            filterEnv_ = envelope(v, key, filterEnv_);
+        else if (key == "amp")
+            amp_ = envelope(v, key, amp_);
         else if (key == "vibrato") {
-            if (!v.is_array() || v.size() != 3) throw platform::Error("instrument field \"vibrato\" is [rate, depth, delay]");
-            vibratoRate_ = number(v[0], key), vibratoDepth_ = number(v[1], key), vibratoDelay_ = number(v[2], key);
-        } else if (key == "drive") drive_ = number(v, key);
-        else if (key == "glide") glideDown_ = number(v, key);
-        else if (key == "glideTime") glideTime_ = std::max(number(v, key), 0.001);
-        else if (key == "gain") gain_ = number(v, key);
-        else if (key == "pan") pan_ = std::clamp(number(v, key), -1.0, 1.0);
-        else if (key == "reverb") reverb_ = number(v, key);
-        else if (key == "delay") delay_ = number(v, key);
-        else if (key == "preset") continue;  // the name a part chose its preset by
-        else throw platform::Error("unknown instrument field \"" + key + "\"");
+            if (!v.is_array() || v.size() != 3)
+                throw platform::Error("instrument field \"vibrato\" is [rate, depth, delay]");
+            vibratoRate_ = number(v[0], key), vibratoDepth_ = number(v[1], key),
+            vibratoDelay_ = number(v[2], key);
+        } else if (key == "drive")
+            drive_ = number(v, key);
+        else if (key == "glide")
+            glideDown_ = number(v, key);
+        else if (key == "glideTime")
+            glideTime_ = std::max(number(v, key), 0.001);
+        else if (key == "gain")
+            gain_ = number(v, key);
+        else if (key == "pan")
+            pan_ = std::clamp(number(v, key), -1.0, 1.0);
+        else if (key == "reverb")
+            reverb_ = number(v, key);
+        else if (key == "delay")
+            delay_ = number(v, key);
+        else if (key == "preset")
+            continue;  // the name a part chose its preset by
+        else
+            throw platform::Error("unknown instrument field \"" + key + "\"");
     }
 }
 
@@ -116,9 +156,10 @@ void Instrument::play(AudioBuffer& out, double start, double gate, double note, 
         o2.setPulseWidth(width_);
         o1.setPhase(rng.uniform());
         o2.setPhase(rng.uniform());
-        const StateVariableFilter::Mode mode = filter_ == FilterKind::HighPass   ? StateVariableFilter::Mode::HighPass
-                                               : filter_ == FilterKind::BandPass ? StateVariableFilter::Mode::BandPass
-                                                                                 : StateVariableFilter::Mode::LowPass;
+        const StateVariableFilter::Mode mode =
+            filter_ == FilterKind::HighPass   ? StateVariableFilter::Mode::HighPass
+            : filter_ == FilterKind::BandPass ? StateVariableFilter::Mode::BandPass
+                                              : StateVariableFilter::Mode::LowPass;
         StateVariableFilter svf(mode);
         double carrier = 0, modulator = 0;
         const double hz2ratio = std::pow(2.0, octave2_ + detuneCents_ / 1200.0);

@@ -16,8 +16,8 @@ struct PhraseNote {
 };
 struct Phrase {
     std::vector<PhraseNote> notes;
-    int end = 0;          // steps written so far
-    int lastLength = 4;   // carried into a token without a length
+    int end = 0;         // steps written so far
+    int lastLength = 4;  // carried into a token without a length
 };
 
 int positiveInt(const std::string& s, const std::string& where) {
@@ -62,7 +62,8 @@ Melody Melody::parse(const std::string& text, const std::string& source) {
             while (words >> token) {
                 const size_t slash = token.find('/');
                 const std::string head = token.substr(0, slash);
-                if (slash != std::string::npos) phrase.lastLength = positiveInt(token.substr(slash + 1), where);
+                if (slash != std::string::npos)
+                    phrase.lastLength = positiveInt(token.substr(slash + 1), where);
                 if (phrase.lastLength == 0) throw platform::Error(where + ": a note of length 0");
                 if (head != "r") {
                     int pitch = 0;
@@ -83,7 +84,8 @@ Melody Melody::parse(const std::string& text, const std::string& source) {
             if (dot != std::string::npos) p.step += positiveInt(at.substr(dot + 1), where);
             p.line = lineNo;
             std::string transpose;
-            if (!(words >> p.singer >> p.phrase)) throw platform::Error(where + ": expected \"@BAR SINGER PHRASE\"");
+            if (!(words >> p.singer >> p.phrase))
+                throw platform::Error(where + ": expected \"@BAR SINGER PHRASE\"");
             p.transpose = 0;
             if (words >> transpose) {
                 try {
@@ -115,16 +117,17 @@ Melody Melody::parse(const std::string& text, const std::string& source) {
             melody.notes_.push_back({p.step + n.offset, n.length, pitch, p.singer, int(i)});
         }
     }
-    std::stable_sort(melody.notes_.begin(), melody.notes_.end(), [](const MelodyNote& a, const MelodyNote& b) {
-        return a.step != b.step ? a.step < b.step : a.singer < b.singer;
-    });
+    std::stable_sort(melody.notes_.begin(), melody.notes_.end(),
+                     [](const MelodyNote& a, const MelodyNote& b) {
+                         return a.step != b.step ? a.step < b.step : a.singer < b.singer;
+                     });
     // One singer sings one note at a time.
     std::map<std::string, const MelodyNote*> last;
     for (const MelodyNote& n : melody.notes_) {
         const MelodyNote*& prev = last[n.singer];
         if (prev && prev->step + prev->length > n.step) {
-            throw platform::Error(source + ": " + n.singer + "'s notes overlap at bar " + std::to_string(n.step / 16) +
-                                  " step " + std::to_string(n.step % 16));
+            throw platform::Error(source + ": " + n.singer + "'s notes overlap at bar " +
+                                  std::to_string(n.step / 16) + " step " + std::to_string(n.step % 16));
         }
         prev = &n;
     }

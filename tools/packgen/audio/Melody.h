@@ -10,9 +10,9 @@ namespace packgen::audio {
 struct MelodyNote {
     int step = 0;
     int length = 1;
-    int pitch = 60;        // note number
-    std::string singer;    // "player", "opponent", or a part of an instrumental track
-    int phrase = 0;        // index of the placement the note came from, in file order
+    int pitch = 60;      // note number
+    std::string singer;  // "player", "opponent", or a part of an instrumental track
+    int phrase = 0;      // index of the placement the note came from, in file order
 };
 
 // A melody file: named phrases written as notes, and their placements in the track.

@@ -11,7 +11,7 @@ namespace packgen::audio {
 // serial number is given, so the same samples always give the same bytes; the decoded stream
 // has exactly as many frames as the buffer.
 struct OggEncoder {
-    float quality = 0.3f;   // libvorbisenc's VBR quality, -0.1 to 1
+    float quality = 0.3f;  // libvorbisenc's VBR quality, -0.1 to 1
     int serial = 0x5058;
 
     // Throws Error when the encoder cannot be set up.

@@ -39,18 +39,22 @@ PackSong::PackSong(const std::filesystem::path& folder, const platform::Dynamic&
     Track whole = Track::parse(record, presets, melody, name_, file.string());
     track_ = smoke ? whole.cut(whole.smokeBars) : whole;
 
-    const ChartSettings settings =
-        ChartSettings::from(record.value("song", platform::Dynamic::object()), name_, track_.bpm, file.string());
+    const ChartSettings settings = ChartSettings::from(record.value("song", platform::Dynamic::object()),
+                                                       name_, track_.bpm, file.string());
     const int steps = int(frames() / (track_.stepSeconds() * kSampleRate));
     charts_ = std::make_unique<ChartGenerator>(settings, track_.melody, steps, seed_);
 
     // The singers' voices: named by the song, or the characters' own.
     std::map<std::string, VoicePreset> singers;
     const platform::Dynamic named = record.value("voices", platform::Dynamic::object());
-    for (const auto& [singer, character] : {std::pair{"player", settings.player1}, std::pair{"opponent", settings.player2}}) {
-        std::string voice = named.contains(singer) && named[singer].is_string() ? named[singer].get<std::string>() : character;
+    for (const auto& [singer, character] :
+         {std::pair{"player", settings.player1}, std::pair{"opponent", settings.player2}}) {
+        std::string voice = named.contains(singer) && named[singer].is_string()
+                                ? named[singer].get<std::string>()
+                                : character;
         if (!voices.contains(voice)) voice = "default";
-        if (!voices.contains(voice)) throw platform::Error(file.string() + ": no voice for " + singer + " \"" + character + "\"");
+        if (!voices.contains(voice))
+            throw platform::Error(file.string() + ": no voice for " + singer + " \"" + character + "\"");
         singers[singer] = VoicePreset::from(voices[voice], "voice \"" + voice + "\"");
     }
     singer_ = std::make_unique<VocalRenderer>(std::move(singers), track_.stepSeconds());

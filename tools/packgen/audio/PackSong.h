@@ -20,8 +20,8 @@ class PackSong {
 public:
     // `presets`: the instrument presets; `voices`: the voice presets by character name. `smoke`
     // keeps only the song's first "smokeBars" bars. Throws Error naming the file at fault.
-    PackSong(const std::filesystem::path& folder, const platform::Dynamic& presets, const platform::Dynamic& voices,
-             bool smoke);
+    PackSong(const std::filesystem::path& folder, const platform::Dynamic& presets,
+             const platform::Dynamic& voices, bool smoke);
 
     const std::string& name() const { return name_; }
     const Track& track() const { return track_; }

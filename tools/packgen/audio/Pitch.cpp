@@ -17,8 +17,10 @@ int pitchClass(const std::string& s, size_t& pos) {
     if (c < 'A' || c > 'G') return -1;
     int pc = kNatural[c - 'A'];
     ++pos;
-    if (pos < s.size() && s[pos] == '#') pc += 1, ++pos;
-    else if (pos < s.size() && s[pos] == 'b') pc -= 1, ++pos;
+    if (pos < s.size() && s[pos] == '#')
+        pc += 1, ++pos;
+    else if (pos < s.size() && s[pos] == 'b')
+        pc -= 1, ++pos;
     return (pc + 12) % 12;
 }
 
@@ -34,8 +36,10 @@ int noteNumber(const std::string& name) {
     // The octave belongs to the letter, so Cb4 is B3 and B#3 is C4.
     int semitone = kNatural[letter - 'A'];
     ++pos;
-    if (pos < name.size() && name[pos] == '#') semitone += 1, ++pos;
-    else if (pos < name.size() && name[pos] == 'b') semitone -= 1, ++pos;
+    if (pos < name.size() && name[pos] == '#')
+        semitone += 1, ++pos;
+    else if (pos < name.size() && name[pos] == 'b')
+        semitone -= 1, ++pos;
     bool negative = false;
     if (pos < name.size() && name[pos] == '-') negative = true, ++pos;
     if (pos >= name.size() || name.size() - pos > 1) throw bad();
@@ -54,18 +58,30 @@ Chord Chord::named(const std::string& name) {
     chord.root = pitchClass(name, pos);
     if (chord.root < 0) throw platform::Error("not a chord name: \"" + name + "\"");
     const std::string q = name.substr(pos);
-    if (q == "") chord.intervals = {0, 4, 7};
-    else if (q == "m") chord.intervals = {0, 3, 7};
-    else if (q == "7") chord.intervals = {0, 4, 7, 10};
-    else if (q == "m7") chord.intervals = {0, 3, 7, 10};
-    else if (q == "maj7") chord.intervals = {0, 4, 7, 11};
-    else if (q == "sus2") chord.intervals = {0, 2, 7};
-    else if (q == "sus4") chord.intervals = {0, 5, 7};
-    else if (q == "dim") chord.intervals = {0, 3, 6};
-    else if (q == "add9") chord.intervals = {0, 4, 7, 14};
-    else if (q == "madd9") chord.intervals = {0, 3, 7, 14};
-    else if (q == "5") chord.intervals = {0, 7};
-    else throw platform::Error("not a chord name: \"" + name + "\"");
+    if (q == "")
+        chord.intervals = {0, 4, 7};
+    else if (q == "m")
+        chord.intervals = {0, 3, 7};
+    else if (q == "7")
+        chord.intervals = {0, 4, 7, 10};
+    else if (q == "m7")
+        chord.intervals = {0, 3, 7, 10};
+    else if (q == "maj7")
+        chord.intervals = {0, 4, 7, 11};
+    else if (q == "sus2")
+        chord.intervals = {0, 2, 7};
+    else if (q == "sus4")
+        chord.intervals = {0, 5, 7};
+    else if (q == "dim")
+        chord.intervals = {0, 3, 6};
+    else if (q == "add9")
+        chord.intervals = {0, 4, 7, 14};
+    else if (q == "madd9")
+        chord.intervals = {0, 3, 7, 14};
+    else if (q == "5")
+        chord.intervals = {0, 7};
+    else
+        throw platform::Error("not a chord name: \"" + name + "\"");
     return chord;
 }
 
@@ -83,23 +99,21 @@ Scale Scale::named(const std::string& name) {
     if (scale.tonic < 0 || pos >= name.size() || name[pos] != ' ')
         throw platform::Error("not a key: \"" + name + "\"");
     const std::string mode = name.substr(pos + 1);
-    if (mode == "major") scale.steps = {0, 2, 4, 5, 7, 9, 11};
-    else if (mode == "minor") scale.steps = {0, 2, 3, 5, 7, 8, 10};
-    else if (mode == "dorian") scale.steps = {0, 2, 3, 5, 7, 9, 10};
-    else if (mode == "phrygian") scale.steps = {0, 1, 3, 5, 7, 8, 10};
-    else if (mode == "lydian") scale.steps = {0, 2, 4, 6, 7, 9, 11};
-    else if (mode == "mixolydian") scale.steps = {0, 2, 4, 5, 7, 9, 10};
-    else throw platform::Error("not a key: \"" + name + "\"");
+    if (mode == "major")
+        scale.steps = {0, 2, 4, 5, 7, 9, 11};
+    else if (mode == "minor")
+        scale.steps = {0, 2, 3, 5, 7, 8, 10};
+    else if (mode == "dorian")
+        scale.steps = {0, 2, 3, 5, 7, 9, 10};
+    else if (mode == "phrygian")
+        scale.steps = {0, 1, 3, 5, 7, 8, 10};
+    else if (mode == "lydian")
+        scale.steps = {0, 2, 4, 6, 7, 9, 11};
+    else if (mode == "mixolydian")
+        scale.steps = {0, 2, 4, 5, 7, 9, 10};
+    else
+        throw platform::Error("not a key: \"" + name + "\"");
     return scale;
-}
-
-int Scale::snapUp(int note) const {
-    for (int n = note; n < note + 12; ++n) {
-        const int pc = ((n - tonic) % 12 + 12) % 12;
-        for (int s : steps)
-            if (s == pc) return n;
-    }
-    return note;
 }
 
 }  // namespace packgen::audio

@@ -12,8 +12,8 @@ double noteHz(double note);
 
 // A chord as a root pitch class and intervals above it.
 struct Chord {
-    int root = 0;                 // 0 = C … 11 = B
-    std::vector<int> intervals;   // semitones above the root, ascending, starting with 0
+    int root = 0;                // 0 = C … 11 = B
+    std::vector<int> intervals;  // semitones above the root, ascending, starting with 0
 
     // Reads "C", "Am", "F#m7", "Bbmaj7", "Gsus4", "Dsus2", "Edim", "A7", "Cadd9", "E5"; throws on
     // others.
@@ -30,8 +30,6 @@ struct Scale {
 
     // Reads "C major", "A minor", "D dorian", "E phrygian", "F lydian", "G mixolydian".
     static Scale named(const std::string& name);
-    // The nearest scale note at or above `note`.
-    int snapUp(int note) const;
 };
 
 }  // namespace packgen::audio

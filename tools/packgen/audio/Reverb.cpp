@@ -13,7 +13,8 @@ constexpr int kStereoSpread = 23;
 Reverb::Reverb(const Settings& settings) : settings_(settings) {
     for (int c = 0; c < 2; ++c) {
         for (int i = 0; i < 8; ++i) combs_[c][i].line.assign(kCombLengths[i] + c * kStereoSpread, 0.0f);
-        for (int i = 0; i < 4; ++i) allPasses_[c][i].line.assign(kAllPassLengths[i] + c * kStereoSpread, 0.0f);
+        for (int i = 0; i < 4; ++i)
+            allPasses_[c][i].line.assign(kAllPassLengths[i] + c * kStereoSpread, 0.0f);
     }
 }
 

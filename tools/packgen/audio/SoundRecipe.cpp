@@ -24,10 +24,10 @@ using platform::Error;
 
 constexpr double kTau = 2.0 * std::numbers::pi;
 
-const std::set<std::string> kLayerKeys = {"wave",  "at",    "freq",    "note",  "to",     "glide", "notes",
-                                          "step",  "attack", "hold",   "decay", "sustain", "release", "lp",
-                                          "hp",    "bp",    "lpTo",    "hpTo",  "bpTo",   "q",     "vibrato",
-                                          "tremolo", "fm",  "width",   "drive", "gain",   "pan",   "repeat"};
+const std::set<std::string> kLayerKeys = {
+    "wave",    "at",      "freq",    "note",  "to",    "glide", "notes", "step",  "attack", "hold",
+    "decay",   "sustain", "release", "lp",    "hp",    "bp",    "lpTo",  "hpTo",  "bpTo",   "q",
+    "vibrato", "tremolo", "fm",      "width", "drive", "gain",  "pan",   "repeat"};
 const std::set<std::string> kRecipeKeys = {"length", "peak", "reverb", "room", "delay", "layers"};
 
 struct Ctx {
@@ -63,7 +63,8 @@ struct Event {
     double at, hold, hz, toHz, gain;
 };
 
-void renderTone(const Dynamic& layer, const Ctx& c, const Event& e, Wave wave, AudioBuffer& out, Random& rng) {
+void renderTone(const Dynamic& layer, const Ctx& c, const Event& e, Wave wave, AudioBuffer& out,
+                Random& rng) {
     const double attack = std::max(0.0005, c.num(layer, "attack", 0.002));
     const double decay = c.num(layer, "decay", 0.1);
     const double sustain = c.num(layer, "sustain", 0.0);
@@ -84,8 +85,9 @@ void renderTone(const Dynamic& layer, const Ctx& c, const Event& e, Wave wave, A
         double from = 0, to = 0;
     };
     std::vector<Sweep> filters;
-    for (const auto& [key, type] : {std::pair{"lp", Biquad::Type::LowPass}, std::pair{"hp", Biquad::Type::HighPass},
-                                    std::pair{"bp", Biquad::Type::BandPass}}) {
+    for (const auto& [key, type] :
+         {std::pair{"lp", Biquad::Type::LowPass}, std::pair{"hp", Biquad::Type::HighPass},
+          std::pair{"bp", Biquad::Type::BandPass}}) {
         if (!layer.contains(key)) continue;
         Sweep s;
         s.type = type;
@@ -100,7 +102,8 @@ void renderTone(const Dynamic& layer, const Ctx& c, const Event& e, Wave wave, A
     if (fm) {
         const Dynamic& f = layer["fm"];
         if (!f.is_object()) throw Error(c.where + ": \"fm\" is a record");
-        fmRatio = c.num(f, "ratio", 1), fmIndex = c.num(f, "index", 1), fmDecay = std::max(0.001, c.num(f, "decay", 1));
+        fmRatio = c.num(f, "ratio", 1), fmIndex = c.num(f, "index", 1),
+        fmDecay = std::max(0.001, c.num(f, "decay", 1));
     }
 
     Oscillator osc(wave, rng.next());
@@ -156,7 +159,8 @@ SoundRecipe::SoundRecipe(const Dynamic& recipe, const std::string& name) : recip
         if (!kRecipeKeys.count(key)) throw Error(name + ": unknown recipe key \"" + key + "\"");
     const Ctx c{name};
     length_ = c.num(recipe, "length", 0.5);
-    if (length_ <= 0 || length_ > 30) throw Error(name + ": \"length\" must be above 0 and at most 30 seconds");
+    if (length_ <= 0 || length_ > 30)
+        throw Error(name + ": \"length\" must be above 0 and at most 30 seconds");
     if (!recipe.contains("layers") || !recipe["layers"].is_array() || recipe["layers"].empty())
         throw Error(name + ": \"layers\" is a list of layers");
     for (size_t i = 0; i < recipe["layers"].size(); ++i) {

@@ -18,7 +18,8 @@ double number(const Dynamic& record, const char* key, double fallback, const std
     return record[key].get<double>();
 }
 
-std::string text(const Dynamic& record, const char* key, const std::string& fallback, const std::string& where) {
+std::string text(const Dynamic& record, const char* key, const std::string& fallback,
+                 const std::string& where) {
     if (!record.contains(key)) return fallback;
     if (!record[key].is_string()) throw Error(where + ": \"" + key + "\" is not a text");
     return record[key].get<std::string>();
@@ -46,7 +47,8 @@ std::vector<std::string> chordList(const Dynamic& list, const std::string& where
             }
             start = end + 1;
         }
-        if (count < 1 || count > 2) throw Error(where + ": a bar holds one or two chords, not \"" + entry + "\"");
+        if (count < 1 || count > 2)
+            throw Error(where + ": a bar holds one or two chords, not \"" + entry + "\"");
         out.push_back(entry);
     }
     return out;
@@ -77,8 +79,8 @@ Track::Role roleNamed(const std::string& name, const std::string& where) {
 
 }  // namespace
 
-Track Track::parse(const Dynamic& r, const Dynamic& presets, const std::string& melodyText, const std::string& name,
-                   const std::string& source) {
+Track Track::parse(const Dynamic& r, const Dynamic& presets, const std::string& melodyText,
+                   const std::string& name, const std::string& source) {
     if (!r.is_object()) throw Error(source + ": a track is a record");
     Track t;
     t.name = name;
@@ -126,12 +128,14 @@ Track Track::parse(const Dynamic& r, const Dynamic& presets, const std::string& 
         part.reverb = number(p, "reverb", 0.0, where);
         part.duck = std::clamp(number(p, "duck", 0.0, where), 0.0, 1.0);
         if (part.role != Role::Drums) {
-            if (!p.contains("instrument") || !p["instrument"].is_object()) throw Error(where + ": no \"instrument\"");
+            if (!p.contains("instrument") || !p["instrument"].is_object())
+                throw Error(where + ": no \"instrument\"");
             const Dynamic& inst = p["instrument"];
             Dynamic merged = Dynamic::object();
             if (inst.contains("preset")) {
                 const std::string preset = text(inst, "preset", "", where);
-                if (!presets.contains(preset)) throw Error(where + ": no instrument preset \"" + preset + "\"");
+                if (!presets.contains(preset))
+                    throw Error(where + ": no instrument preset \"" + preset + "\"");
                 merged = presets[preset];
             }
             for (const auto& [k, v] : inst.items()) merged[k] = v;
@@ -160,9 +164,9 @@ Track Track::parse(const Dynamic& r, const Dynamic& presets, const std::string& 
                     if (!pat.is_string()) throw Error(pw + " is a text");
                     const std::string s = stripped(pat.get<std::string>());
                     checkPattern(s,
-                                 part.role == Role::Bass     ? "xXo53-."
-                                 : part.role == Role::Arp    ? "0123456789-."
-                                                             : "xX-.",
+                                 part.role == Role::Bass  ? "xXo53-."
+                                 : part.role == Role::Arp ? "0123456789-."
+                                                          : "xX-.",
                                  pw);
                     part.patterns[patName] = s;
                 }
@@ -220,10 +224,13 @@ Track Track::parse(const Dynamic& r, const Dynamic& presets, const std::string& 
     t.bars = bar;
 
     if (!melodyText.empty()) {
-        t.melody = Melody::parse(melodyText, source.substr(0, source.rfind('/') + 1) + text(r, "melody", "", source)).notes();
+        t.melody =
+            Melody::parse(melodyText, source.substr(0, source.rfind('/') + 1) + text(r, "melody", "", source))
+                .notes();
         for (const MelodyNote& n : t.melody) {
             if (n.step + n.length > t.bars * 16)
-                throw Error(source + ": a melody note ends after the last bar (bar " + std::to_string(n.step / 16) + ")");
+                throw Error(source + ": a melody note ends after the last bar (bar " +
+                            std::to_string(n.step / 16) + ")");
         }
     }
     if (r.contains("song")) t.song = r["song"];

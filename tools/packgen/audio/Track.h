@@ -28,7 +28,7 @@ struct Track {
     struct Part {
         std::string name;
         Role role = Role::Chords;
-        platform::Dynamic instrument;   // the preset with the part's overrides applied
+        platform::Dynamic instrument;  // the preset with the part's overrides applied
         int octave = 4;
         double gain = 1.0;
         double pan = 0.0;     // drums only: the whole kit's position
@@ -43,16 +43,16 @@ struct Track {
     struct Section {
         int firstBar = 0, bars = 1;
         std::vector<Play> play;
-        std::vector<std::string> chords;   // this section's loop, or the track's when empty
+        std::vector<std::string> chords;  // this section's loop, or the track's when empty
     };
 
     std::string name;
     double bpm = 120;
     Scale key;
-    double swing = 0;      // the share of a step that off-beat sixteenths are late by
-    double tail = 2.0;     // seconds that ring out after the last bar
-    bool loop = false;     // the tail folds back onto the start
-    int smokeBars = 8;     // bars kept by the short profile
+    double swing = 0;   // the share of a step that off-beat sixteenths are late by
+    double tail = 2.0;  // seconds that ring out after the last bar
+    bool loop = false;  // the tail folds back onto the start
+    int smokeBars = 8;  // bars kept by the short profile
     std::vector<std::string> chords;
     DrumKit::Settings kit;
     Reverb::Settings reverb;
@@ -61,7 +61,7 @@ struct Track {
     std::vector<Section> sections;
     int bars = 0;
     std::vector<MelodyNote> melody;
-    platform::Dynamic song;   // the chart's song settings, for songs
+    platform::Dynamic song;  // the chart's song settings, for songs
 
     // Reads a track record. `presets` holds the named instrument presets; `melodyText` is the
     // text of the melody file the record names (empty when it names none). Throws Error naming

@@ -37,8 +37,9 @@ std::vector<int> voicing(const Chord& chord, int centre) {
 // The pattern character at a step of a section, with the fill in the section's last bar.
 char patternChar(const std::string& pattern, const std::string& fill, int stepInSection, int sectionSteps) {
     const std::string& p = !fill.empty() && stepInSection >= sectionSteps - 16 ? fill : pattern;
-    const int local = !fill.empty() && stepInSection >= sectionSteps - 16 ? stepInSection - (sectionSteps - 16)
-                                                                          : stepInSection;
+    const int local = !fill.empty() && stepInSection >= sectionSteps - 16
+                          ? stepInSection - (sectionSteps - 16)
+                          : stepInSection;
     return p[size_t(local) % p.size()];
 }
 
@@ -56,8 +57,8 @@ AudioBuffer TrackRenderer::render(uint64_t seed) const {
     const auto stepTime = [&](int step) {
         return step * stepSec + (step % 2 == 1 ? t.swing * stepSec : 0.0);
     };
-    // Each part renders onto its own bus on its own thread; the buses are then summed in part
-    // order, so the result does not depend on which thread finished first.
+    // Each part renders onto its own bus on its own thread; the buses are summed in part order,
+    // so the result does not depend on which thread finished first.
     struct Bus {
         AudioBuffer audio;
         double reverb = 0, delay = 0;
@@ -75,7 +76,8 @@ AudioBuffer TrackRenderer::render(uint64_t seed) const {
                     if (play.part != int(pi)) continue;
                     const int steps = s.bars * 16;
                     const platform::Dynamic& pat = part.patterns.at(play.pattern);
-                    const platform::Dynamic* fill = play.fill.empty() ? nullptr : &part.patterns.at(play.fill);
+                    const platform::Dynamic* fill =
+                        play.fill.empty() ? nullptr : &part.patterns.at(play.fill);
                     for (int k = 0; k < steps; ++k) {
                         const bool inFill = fill && k >= steps - 16;
                         const platform::Dynamic& lines = inFill ? *fill : pat;
@@ -93,7 +95,8 @@ AudioBuffer TrackRenderer::render(uint64_t seed) const {
             }
             // The kit sits where the part's pan puts it, hats a little to the side.
             const double angle = (std::clamp(part.pan, -1.0, 1.0) + 1.0) * std::numbers::pi / 4.0;
-            const float gl = float(std::cos(angle) * std::sqrt(2.0)), gr = float(std::sin(angle) * std::sqrt(2.0));
+            const float gl = float(std::cos(angle) * std::sqrt(2.0)),
+                        gr = float(std::sin(angle) * std::sqrt(2.0));
             for (size_t i = 0; i < renderFrames; ++i) bus.left[i] *= gl, bus.right[i] *= gr;
         } else {
             const Instrument inst(part.instrument);
@@ -111,7 +114,8 @@ AudioBuffer TrackRenderer::render(uint64_t seed) const {
                         const std::string& pat = part.patterns.at(play.pattern).get_ref<const std::string&>();
                         const std::string empty;
                         const std::string& fill =
-                            play.fill.empty() ? empty : part.patterns.at(play.fill).get_ref<const std::string&>();
+                            play.fill.empty() ? empty
+                                              : part.patterns.at(play.fill).get_ref<const std::string&>();
                         for (int k = 0; k < steps; ++k) {
                             const char c = patternChar(pat, fill, k, steps);
                             if (c == '.' || c == '-') continue;
@@ -128,7 +132,9 @@ AudioBuffer TrackRenderer::render(uint64_t seed) const {
                                                    : c == '3' ? chord.tone(1, part.octave)
                                                               : root};
                                     break;
-                                case Track::Role::Arp: hit.pitches = {chord.tone(c - '0', part.octave)}; break;
+                                case Track::Role::Arp:
+                                    hit.pitches = {chord.tone(c - '0', part.octave)};
+                                    break;
                                 default: hit.pitches = voicing(chord, (part.octave + 1) * 12 + 7); break;
                             }
                             hits.push_back(std::move(hit));
@@ -144,9 +150,6 @@ AudioBuffer TrackRenderer::render(uint64_t seed) const {
         }
         return result;
     };
-    std::vector<std::future<Bus>> pending;
-    for (size_t pi = 0; pi < t.parts.size(); ++pi) pending.push_back(std::async(std::launch::async, renderPart, pi));
-
     // The gain curve of parts that dip under the kick: down at each kick, back over 150 ms.
     std::vector<float> duck;
     const auto needsDuck = [&] {
@@ -170,7 +173,8 @@ AudioBuffer TrackRenderer::render(uint64_t seed) const {
                         if (!lines.contains("kick")) continue;
                         const std::string& l = lines["kick"].get_ref<const std::string&>();
                         const int local = inFill ? k - (steps - 16) : k;
-                        if (l[size_t(local) % l.size()] != '.') kicks.push_back(framesOf(stepTime(s.firstBar * 16 + k)));
+                        if (l[size_t(local) % l.size()] != '.')
+                            kicks.push_back(framesOf(stepTime(s.firstBar * 16 + k)));
                     }
                 }
         }
@@ -185,9 +189,17 @@ AudioBuffer TrackRenderer::render(uint64_t seed) const {
         }
     }
 
+    // A few parts at a time: each bus is as long as the track, and several tracks render at once.
+    constexpr size_t kPartsAtOnce = 3;
     AudioBuffer master(renderFrames), reverbSend(renderFrames), delaySend(renderFrames);
-    for (size_t pi = 0; pi < pending.size(); ++pi) {
-        Bus bus = pending[pi].get();
+    std::vector<std::future<Bus>> pending;
+    for (size_t pi = 0; pi < t.parts.size(); ++pi) {
+        if (pi % kPartsAtOnce == 0) {
+            pending.clear();
+            for (size_t k = pi; k < std::min(t.parts.size(), pi + kPartsAtOnce); ++k)
+                pending.push_back(std::async(std::launch::async, renderPart, k));
+        }
+        Bus bus = pending[pi % kPartsAtOnce].get();
         if (const double depth = t.parts[pi].duck; depth > 0) {
             for (size_t i = 0; i < renderFrames; ++i) {
                 const float g = float(1.0 - depth * (1.0 - duck[i]));
@@ -201,11 +213,12 @@ AudioBuffer TrackRenderer::render(uint64_t seed) const {
         if (bus.delay > 0) delaySend.mix(bus.audio, 0, float(gain * bus.delay));
     }
 
-
     Reverb(t.reverb).process(reverbSend, master, 1.0f);
     Delay(t.delay).process(delaySend, master, 1.0f);
-    if (t.loop) master.foldLoop(frames());
-    else master.resize(frames());
+    if (t.loop)
+        master.foldLoop(frames());
+    else
+        master.resize(frames());
     Limiter limiter;
     limiter.thresholdDb = 1.0;
     limiter.process(master);

@@ -48,8 +48,8 @@ Consonant consonant(char c) {
         case 'k': return {Biquad::Type::BandPass, 2200, 2.0, 0.024, 0.9};
         case 'p': return {Biquad::Type::LowPass, 1300, 0.8, 0.012, 0.8};
         case 's': return {Biquad::Type::HighPass, 5200, 0.7, 0.06, 0.55};
-        case 'x': return {Biquad::Type::BandPass, 2800, 1.0, 0.055, 0.6};   // "sh"
-        default: return {Biquad::Type::BandPass, 1500, 0.6, 0.035, 0.5};    // "h": breathy
+        case 'x': return {Biquad::Type::BandPass, 2800, 1.0, 0.055, 0.6};  // "sh"
+        default: return {Biquad::Type::BandPass, 1500, 0.6, 0.035, 0.5};   // "h": breathy
     }
 }
 
@@ -71,29 +71,48 @@ VoicePreset VoicePreset::from(const platform::Dynamic& r, const std::string& whe
             const std::string allowed = k == "vowels" ? "aeiou" : "tdkpsxh";
             for (char c : s)
                 if (allowed.find(c) == std::string::npos)
-                    throw platform::Error(where + ": '" + std::string(1, c) + "' is not one of the " + k + " " + allowed);
+                    throw platform::Error(where + ": '" + std::string(1, c) + "' is not one of the " + k +
+                                          " " + allowed);
             (k == "vowels" ? p.vowels : p.consonants) = s;
             continue;
         }
         const double d = number(v, k, where);
-        if (k == "formantScale") p.formantScale = std::clamp(d, 0.5, 2.0);
-        else if (k == "pulseWidth") p.pulseWidth = d;
-        else if (k == "brightness") p.brightness = d;
-        else if (k == "breath") p.breath = d;
-        else if (k == "nasal") p.nasal = d;
-        else if (k == "rough") p.rough = d;
-        else if (k == "sub") p.sub = d;
-        else if (k == "jitter") p.jitter = d;
-        else if (k == "vibratoRate") p.vibratoRate = d;
-        else if (k == "vibratoDepth") p.vibratoDepth = d;
-        else if (k == "vibratoDelay") p.vibratoDelay = d;
-        else if (k == "glide") p.glide = d;
-        else if (k == "attack") p.attack = std::max(d, 0.002);
-        else if (k == "release") p.release = std::clamp(d, 0.005, 0.1);
-        else if (k == "consonantLevel") p.consonantLevel = d;
-        else if (k == "gain") p.gain = d;
-        else if (k == "pan") p.pan = std::clamp(d, -1.0, 1.0);
-        else throw platform::Error(where + ": unknown voice field \"" + k + "\"");
+        if (k == "formantScale")
+            p.formantScale = std::clamp(d, 0.5, 2.0);
+        else if (k == "pulseWidth")
+            p.pulseWidth = d;
+        else if (k == "brightness")
+            p.brightness = d;
+        else if (k == "breath")
+            p.breath = d;
+        else if (k == "nasal")
+            p.nasal = d;
+        else if (k == "rough")
+            p.rough = d;
+        else if (k == "sub")
+            p.sub = d;
+        else if (k == "jitter")
+            p.jitter = d;
+        else if (k == "vibratoRate")
+            p.vibratoRate = d;
+        else if (k == "vibratoDepth")
+            p.vibratoDepth = d;
+        else if (k == "vibratoDelay")
+            p.vibratoDelay = d;
+        else if (k == "glide")
+            p.glide = d;
+        else if (k == "attack")
+            p.attack = std::max(d, 0.002);
+        else if (k == "release")
+            p.release = std::clamp(d, 0.005, 0.1);
+        else if (k == "consonantLevel")
+            p.consonantLevel = d;
+        else if (k == "gain")
+            p.gain = d;
+        else if (k == "pan")
+            p.pan = std::clamp(d, -1.0, 1.0);
+        else
+            throw platform::Error(where + ": unknown voice field \"" + k + "\"");
     }
     return p;
 }
@@ -176,13 +195,16 @@ AudioBuffer VocalRenderer::render(const std::vector<MelodyNote>& notes, size_t f
                 double f0 = glideFrom + (hz - glideFrom) * (1.0 - std::exp(-t / std::max(v.glide, 0.001)));
                 if (t > v.vibratoDelay && length > v.vibratoDelay + 0.05) {
                     const double ramp = std::min(1.0, (t - v.vibratoDelay) / 0.15);
-                    f0 *= std::pow(2.0, v.vibratoDepth * ramp * std::sin(kTau * (v.vibratoRate * t + wobblePhase)) / 12.0);
+                    f0 *= std::pow(2.0, v.vibratoDepth * ramp *
+                                            std::sin(kTau * (v.vibratoRate * t + wobblePhase)) / 12.0);
                 }
                 f0 *= std::pow(2.0, v.jitter * std::sin(kTau * driftRate * t + wobblePhase * 7.0) / 12.0);
 
                 const double tv = t - voiceDelay;
-                if (tv >= 0 && tv < gate - voiceDelay) level = std::min(1.0, level + attackStep);
-                else level *= releaseCoef;
+                if (tv >= 0 && tv < gate - voiceDelay)
+                    level = std::min(1.0, level + attackStep);
+                else
+                    level *= releaseCoef;
                 double src = source.next(f0);
                 if (v.sub > 0) src += v.sub * subSource.next(f0 * 0.5);
                 if (v.rough > 0) {
@@ -194,11 +216,13 @@ AudioBuffer VocalRenderer::render(const std::vector<MelodyNote>& notes, size_t f
                 const double excitation = (tilt + v.breath * rng.bipolar()) * level;
                 double voiced = 0;
                 for (int f = 0; f < 4; ++f) voiced += formant[f].process(excitation) * target.gain[f];
-                if (v.nasal > 0) voiced = voiced * (1.0 - 0.4 * v.nasal) + nasal.process(excitation) * v.nasal * 1.5;
+                if (v.nasal > 0)
+                    voiced = voiced * (1.0 - 0.4 * v.nasal) + nasal.process(excitation) * v.nasal * 1.5;
 
                 double cons = 0;
                 if (t < c.seconds * 2.0) {
-                    const double shape = t < c.seconds ? 1.0 : std::exp(-(t - c.seconds) / (c.seconds * 0.25));
+                    const double shape =
+                        t < c.seconds ? 1.0 : std::exp(-(t - c.seconds) / (c.seconds * 0.25));
                     cons = consonantFilter.process(rng.bipolar()) * shape * c.level * v.consonantLevel *
                            std::min(1.0, t / 0.002);
                 }

@@ -17,14 +17,14 @@ namespace packgen::audio {
 struct VoicePreset {
     double formantScale = 1.0;
     double pulseWidth = 0.3;
-    double brightness = 1.0;   // factor on the source's low-pass corner (4 kHz)
+    double brightness = 1.0;  // factor on the source's low-pass corner (4 kHz)
     double breath = 0.04;
     double nasal = 0.0;
-    double rough = 0.0;        // subharmonic flutter, the growl of monsters
-    double sub = 0.0;          // a voice an octave below
-    double jitter = 0.003;     // random pitch wander, in semitones
+    double rough = 0.0;     // subharmonic flutter, the growl of monsters
+    double sub = 0.0;       // a voice an octave below
+    double jitter = 0.003;  // random pitch wander, in semitones
     double vibratoRate = 5.5, vibratoDepth = 0.3, vibratoDelay = 0.15;
-    double glide = 0.035;      // seconds a legato note slides in from the previous pitch
+    double glide = 0.035;  // seconds a legato note slides in from the previous pitch
     double attack = 0.012, release = 0.025;
     double consonantLevel = 0.45;
     std::string vowels = "aoeiu";

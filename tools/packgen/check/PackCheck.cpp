@@ -9,8 +9,8 @@
 #include <cctype>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -193,7 +193,8 @@ std::string textBeforeLastBrace(const std::string& text) {
 
 // Loads a chart the way the game does (assets/data/<folder>/<name>.json; a chart directly in
 // assets/data/ has no folder) and finds the end of its last note.
-std::optional<ChartEnd> loadChart(const std::string& path, const std::function<void(const std::string&)>& fail) {
+std::optional<ChartEnd> loadChart(const std::string& path,
+                                  const std::function<void(const std::string&)>& fail) {
     const fs::path rel = fs::path(path).lexically_relative("assets/data");
     const std::string name = rel.stem().string();
     const std::string folder = rel.has_parent_path() ? rel.parent_path().generic_string() : "";
@@ -201,8 +202,9 @@ std::optional<ChartEnd> loadChart(const std::string& path, const std::function<v
         // The game asks for a chart without a folder as "data//<name>.json", an id the manifests
         // do not list as such; its text is parsed as the loader parses a loaded text.
         platform::Ref<game::Song> song =
-            folder.empty() ? game::Song::parseJSONshit(textBeforeLastBrace(platform::Assets::getText(path).value_or("")))
-                           : game::Song::loadFromJson(name, folder);
+            folder.empty()
+                ? game::Song::parseJSONshit(textBeforeLastBrace(platform::Assets::getText(path).value_or("")))
+                : game::Song::loadFromJson(name, folder);
         double last = -1;
         for (const auto& section : song->get_notes()) {
             if (!section) continue;
@@ -222,7 +224,8 @@ std::optional<ChartEnd> loadChart(const std::string& path, const std::function<v
 
 // Every chart ends before its instrumental does, and a song's two tracks have one length (the
 // vocals resync when they drift from the instrumental).
-std::vector<std::string> checkSongs(const std::vector<ChartEnd>& charts, const std::map<std::string, int64_t>& frames) {
+std::vector<std::string> checkSongs(const std::vector<ChartEnd>& charts,
+                                    const std::map<std::string, int64_t>& frames) {
     std::vector<std::string> problems;
     std::set<std::string> compared;
     for (const ChartEnd& c : charts) {
@@ -235,8 +238,8 @@ std::vector<std::string> checkSongs(const std::vector<ChartEnd>& charts, const s
         }
         const double instMs = double(i->second) * 1000.0 / 44100.0;
         if (c.lastMs >= instMs)
-            problems.push_back(c.path + ": the last note ends at " + std::to_string(c.lastMs) + " ms, after " + inst +
-                               " (" + std::to_string(instMs) + " ms)");
+            problems.push_back(c.path + ": the last note ends at " + std::to_string(c.lastMs) +
+                               " ms, after " + inst + " (" + std::to_string(instMs) + " ms)");
         const auto v = frames.find(voices);
         if (v != frames.end() && v->second != i->second && compared.insert(c.song).second)
             problems.push_back(voices + ": " + std::to_string(v->second) + " frames, but " + inst + " has " +
@@ -357,7 +360,8 @@ std::vector<std::string> PackCheck::checkAll() const {
             }
         } else if (e.kind == "json" || e.kind == "chart") {
             auto doc = nlohmann::json::parse(slurp(packDir_ / e.path), nullptr, false);
-            if (doc.is_discarded()) fail("is not valid JSON");
+            if (doc.is_discarded())
+                fail("is not valid JSON");
             else if (e.kind == "chart") {
                 if (std::optional<ChartEnd> end = loadChart(e.path, fail)) charts.push_back(*end);
             }
@@ -371,11 +375,13 @@ std::vector<std::string> PackCheck::checkAll() const {
         } else if (e.kind == "ogg" || e.kind == "mp4") {
             auto bytes = platform::Assets::getBytes(id);
             std::string s = bytes ? std::string(bytes->begin(), bytes->end()) : "";
-            if (std::string why = signatureProblem(e.kind, s); !why.empty()) fail(why);
+            if (std::string why = signatureProblem(e.kind, s); !why.empty())
+                fail(why);
             else if (e.kind == "ogg" && !e.embedded) {
                 // The engine's own decoder, as the game plays it.
                 try {
-                    auto pcm = platform::VorbisDecoder::decode(reinterpret_cast<const uint8_t*>(s.data()), s.size(), e.path);
+                    auto pcm = platform::VorbisDecoder::decode(reinterpret_cast<const uint8_t*>(s.data()),
+                                                               s.size(), e.path);
                     if (pcm->frames() == 0) fail("decodes to no sound");
                     soundFrames[e.path] = pcm->frames() * 44100 / std::max(1, pcm->sampleRate);
                 } catch (const platform::Error& err) {
