@@ -78,19 +78,19 @@ TEST(ChartGenerator, SectionsFollowTheSinger) {
     }
 }
 
-// A note of n >= 2 steps is held for n - 1 steps: the game makes floor(sustain / step) pieces,
+// A note of n >= 4 steps is held for n - 1 steps: the game makes floor(sustain / step) pieces,
 // so the sustain may not fall short of a whole step by a rounding error (175 BPM has a step
 // of 85.714... ms).
 TEST(ChartGenerator, HoldsCoverTheirStepsExactly) {
     for (double bpm : {100.0, 175.0, 133.0}) {
-        const ChartGenerator g(settings(bpm), melody("phrase p: C4/1 D4/2 E4/3 F4/8\n@0 player p"), 16, 1);
+        const ChartGenerator g(settings(bpm), melody("phrase p: C4/1 D4/4 E4/3 F4/8\n@0 player p"), 16, 1);
         const double step = 15000.0 / bpm;
         const platform::Dynamic doc = g.chart(Difficulty::Hard);
         const platform::Dynamic& entries = doc["song"]["notes"][0]["sectionNotes"];
         std::vector<int> pieces;
         for (const auto& n : entries)
             pieces.push_back(int(std::floor(n[2].get<double>() / ((60.0 / bpm * 1000.0) / 4.0))));
-        EXPECT_EQ(pieces, (std::vector<int>{0, 1, 2, 7})) << bpm;
+        EXPECT_EQ(pieces, (std::vector<int>{0, 3, 0, 7})) << bpm;
         EXPECT_DOUBLE_EQ(entries[1][0].get<double>(), step);
     }
 }

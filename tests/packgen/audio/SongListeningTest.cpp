@@ -70,15 +70,16 @@ const Heard& heard(const std::string& name) {
     return cache.emplace(name, std::move(h)).first->second;
 }
 
-// The chart's notes as sounding spans [start, end) in seconds: a hold lasts its sustain plus
-// the step of its head, a tap one step.
+// The chart's notes as the spans [start, end) in seconds where they may sound: a hold for its
+// sustain plus the step of its head, a tap for as long as a tap can be (a step short of a beat).
 std::vector<std::pair<double, double>> noteSpans(const platform::Dynamic& chart) {
     const double stepMs = 15000.0 / chart["song"]["bpm"].get<double>();
     std::vector<std::pair<double, double>> spans;
     for (const auto& section : chart["song"]["notes"])
         for (const auto& n : section["sectionNotes"]) {
             const double t = n[0].get<double>(), sustain = n[2].get<double>();
-            spans.push_back({t / 1000.0, (t + sustain + stepMs) / 1000.0});
+            const double length = sustain > 0 ? sustain + stepMs : (ChartGenerator::kHoldFrom - 1) * stepMs;
+            spans.push_back({t / 1000.0, (t + length) / 1000.0});
         }
     std::sort(spans.begin(), spans.end());
     return spans;
@@ -99,15 +100,16 @@ TEST_P(SongListening, InstrumentalBeatSitsOnTheChartGrid) {
 }
 
 // Silent (below -55 dBFS) wherever the chart has no note for more than a beat, from 120 ms after
-// the last note (the release) to 30 ms before the next one (the encoder's pre-echo); sounding
-// (above -30 dBFS) inside every note.
+// the last note may end (the release) to 30 ms before the next one (the encoder's pre-echo);
+// sounding (above -30 dBFS) at the start of every note.
 TEST_P(SongListening, VocalsSoundOnlyWhereTheChartHasNotes) {
     const Heard& h = heard(GetParam());
     const double beat = 60.0 / h.chart["song"]["bpm"].get<double>();
     const auto spans = noteSpans(h.chart);
     ASSERT_FALSE(spans.empty());
+    // The shortest note is sung for 50 ms after its consonant.
     for (const auto& [start, end] : spans) {
-        const double level = db(rms(h.voices, start + 0.02, std::min(end, start + 0.2) - 0.01));
+        const double level = db(rms(h.voices, start + 0.015, start + 0.045));
         EXPECT_GT(level, -30.0) << "the note at " << start << " s is not sung";
     }
     std::vector<std::pair<double, double>> gaps;
@@ -140,9 +142,10 @@ TEST_P(SongListening, TracksMatchInLengthPeakAndBalance) {
     // The vocals stand above the instrumental while they sing.
     double voice = 0, inst = 0, duration = 0;
     for (const auto& [start, end] : spans) {
-        voice += std::pow(rms(h.voices, start, end), 2) * (end - start);
-        inst += std::pow(rms(h.inst, start, end), 2) * (end - start);
-        duration += end - start;
+        const double until = std::min(end, start + 0.1);
+        voice += std::pow(rms(h.voices, start, until), 2) * (until - start);
+        inst += std::pow(rms(h.inst, start, until), 2) * (until - start);
+        duration += until - start;
     }
     EXPECT_GT(db(std::sqrt(voice / duration)), db(std::sqrt(inst / duration)) + 1.0);
 }

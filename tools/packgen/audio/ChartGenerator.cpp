@@ -105,7 +105,7 @@ void ChartGenerator::assignLanes() {
         prev.run = prev.note && lane == prev.lane ? prev.run + 1 : 1;
         prev.lane = lane;
         prev.note = &n;
-        hard_.push_back({n.step, n.length >= 2 ? n.length - 1 : 0, lane, player, n.pitch});
+        hard_.push_back({n.step, n.length >= kHoldFrom ? n.length - 1 : 0, lane, player, n.pitch});
     }
 
     // The side of a section is its main singer's; a section without notes keeps the last one.

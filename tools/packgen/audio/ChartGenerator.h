@@ -24,7 +24,7 @@ struct ChartSettings {
 
 // Turns a sung melody into charts. The hard chart has one note per melody note: its lane
 // follows the pitch contour (a step up moves to a higher lane, a leap further, a repeat stays),
-// with rules against awkward repeats; notes of two steps or more are held for their length; the
+// with rules against awkward repeats; long notes (a beat or more) are held for their length; the
 // side follows the singer section by section. Peaceful keeps the notes on the beat, without
 // jacks and with shorter holds; hardcore adds passing notes in the gaps, ultra hardcore more of
 // them and two-lane chords on downbeats and long holds.
@@ -38,6 +38,9 @@ public:
         bool player = false;
         int pitch = -1;  // the melody pitch; -1 for added notes
     };
+
+    // Melody notes of this many steps or more are holds; shorter ones are taps.
+    static constexpr int kHoldFrom = 4;
 
     // `steps`: the song's length in steps (sections cover it); `seed`: a hash of the song's name.
     ChartGenerator(ChartSettings settings, std::vector<MelodyNote> melody, int steps, uint64_t seed);
