@@ -11,6 +11,8 @@ public:
     // The chapter number and the difficulty index 0 to 3.
     static inline platform::Int storyWeek = 0;
     static inline platform::Int storyDifficulty = 1;
+    // Pixel-art sprites are cut from grids and scaled by this.
+    static inline platform::Float daPixelZoom = 6;
 };
 
 }  // namespace game

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "vexel/VxSprite.h"
+
+namespace game {
+
+// A coloured particle that bursts out of the player while a potion effect lasts: random
+// tint variation, speed, mirroring, size, parallax and velocity, an eight-frame animation
+// played once, then it kills itself (its group may recycle it).
+class PotionParticle : public vexel::VxSprite {
+    VX_PROPERTIES(PotionParticle)
+public:
+    PotionParticle(platform::Float x, platform::Float y, platform::Int color, platform::Float sizeFactor);
+    void update(platform::Float elapsed) override;
+};
+
+}  // namespace game
