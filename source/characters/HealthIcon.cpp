@@ -81,7 +81,9 @@ const HealthIcon::Lerp* HealthIcon::findLerp(std::string_view path) const {
 
 void HealthIcon::reloadLerpVal() {
     lerpValue.clear();
-    vexel::VxTween::cancelTweensOf(this);
+    // While the constructor runs nothing holds the icon yet, so no tween can run on it (and
+    // a handle taken now would be the only one).
+    if (refCount() > 0) vexel::VxTween::cancelTweensOf(this);
     const Float iS = intendedScale, d = dir();
     auto scaleBoth = [&](Int rate) {
         setLerp("scale.x", iS, rate);

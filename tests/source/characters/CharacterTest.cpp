@@ -28,7 +28,8 @@ TEST_F(CharacterFixture, EveryRosterNameBuildsWithAllItsAnimations) {
     ASSERT_EQ(CharacterRoster::names().size(), 34u);
     for (const String& name : CharacterRoster::names()) {
         rosterAtlas(name);
-        Character c(0, 0, name);
+        auto cRef = platform::makeRef<Character>(0, 0, name);
+        Character& c = *cRef;
         CharacterRoster::Info info;
         CharacterRoster::describe(name, info);
         for (const auto& a : info.animations) {
@@ -61,21 +62,25 @@ TEST_F(CharacterFixture, OddPrefixesAndAtlasesAreSpeltAsTheArtIs) {
     EXPECT_EQ(prefixOf("skelly", "nowayguitar"), "skelly HE PULL GUITARRRRRRRR");
 
     rosterAtlas("gf");
-    Character gf(0, 0, "gf");
+    auto gfRef = platform::makeRef<Character>(0, 0, "gf");
+    Character& gf = *gfRef;
     EXPECT_EQ(framesOf(gf, "danceLeft").size(), 16u);
     EXPECT_EQ(framesOf(gf, "danceRight").size(), 15u);
     rosterAtlas("bf portal");
-    Character portal(0, 0, "bf portal");
+    auto portalRef = platform::makeRef<Character>(0, 0, "bf portal");
+    Character& portal = *portalRef;
     EXPECT_EQ(framesOf(portal, "danceLeft").size(), 18u);
     EXPECT_EQ(framesOf(portal, "danceRight").size(), 17u);
     rosterAtlas("gf-car");
-    Character car(0, 0, "gf-car");
+    auto carRef = platform::makeRef<Character>(0, 0, "gf-car");
+    Character& car = *carRef;
     EXPECT_EQ(framesOf(car, "singUP").size(), 1u);
 }
 
 TEST_F(CharacterFixture, SingingFallsBackThroughTheAlternateAndComboForms) {
     rosterAtlas("bf bastion");
-    Character c(0, 0, "bf bastion");
+    auto cRef = platform::makeRef<Character>(0, 0, "bf bastion");
+    Character& c = *cRef;
     c.addOffset("singUP", 1, 2);
     c.addOffset("singUP-ALT", 3, 4);
     c.altSingAnim = "-ALT";
@@ -102,7 +107,8 @@ TEST_F(CharacterFixture, SingingFallsBackThroughTheAlternateAndComboForms) {
 
 TEST_F(CharacterFixture, DancesOnlyOnThePlayScreenAndAlternatesForLeftRightDancers) {
     rosterAtlas("gf");
-    Character gf(0, 0, "gf");
+    auto gfRef = platform::makeRef<Character>(0, 0, "gf");
+    Character& gf = *gfRef;
     gf.playAnim("singLEFT");
     gf.dance();
     EXPECT_EQ(playing(gf), "danceLeft");
@@ -114,7 +120,8 @@ TEST_F(CharacterFixture, DancesOnlyOnThePlayScreenAndAlternatesForLeftRightDance
 
     // "gf-pixel" has only left and right dances; it alternates too.
     rosterAtlas("gf-pixel");
-    Character pixel(0, 0, "gf-pixel");
+    auto pixelRef = platform::makeRef<Character>(0, 0, "gf-pixel");
+    Character& pixel = *pixelRef;
     const bool before = pixel.danced;
     pixel.dance();
     EXPECT_NE(pixel.danced, before);
@@ -122,7 +129,8 @@ TEST_F(CharacterFixture, DancesOnlyOnThePlayScreenAndAlternatesForLeftRightDance
 
     // "warden" has no plain idle: it dances only once a dance suffix is set.
     rosterAtlas("warden");
-    Character warden(0, 0, "warden");
+    auto wardenRef = platform::makeRef<Character>(0, 0, "warden");
+    Character& warden = *wardenRef;
     warden.dance();
     EXPECT_EQ(playing(warden), "idle-begin");
     warden.altDanceAnim = "-normal";
@@ -137,7 +145,8 @@ TEST_F(CharacterFixture, DancesOnlyOnThePlayScreenAndAlternatesForLeftRightDance
     // Outside the play screen nothing dances.
     vexel::VxG::switchState(platform::makeRef<vexel::VxState>());
     engine.frame(10);
-    Character menu(0, 0, "gf");
+    auto menuRef = platform::makeRef<Character>(0, 0, "gf");
+    Character& menu = *menuRef;
     menu.playAnim("singUP");
     menu.dance();
     EXPECT_EQ(playing(menu), "singUP");
@@ -145,7 +154,8 @@ TEST_F(CharacterFixture, DancesOnlyOnThePlayScreenAndAlternatesForLeftRightDance
 
 TEST_F(CharacterFixture, AnOpponentGoesBackToDancingAfterItsSingDuration) {
     rosterAtlas("zombolio");
-    Character c(0, 0, "zombolio");
+    auto cRef = platform::makeRef<Character>(0, 0, "zombolio");
+    Character& c = *cRef;
     Conductor::changeBPM(100);
     c.playAnim("singUP");
     for (int i = 0; i < 59; ++i) c.update(0.01);
@@ -156,7 +166,8 @@ TEST_F(CharacterFixture, AnOpponentGoesBackToDancingAfterItsSingDuration) {
 
     // A player character never does this by itself.
     rosterAtlas("bf");
-    Boyfriend bf(0, 0, "bf");
+    auto bfRef = platform::makeRef<Boyfriend>(0, 0, "bf");
+    Boyfriend& bf = *bfRef;
     bf.playAnim("singUP");
     for (int i = 0; i < 100; ++i) bf.update(0.01);
     EXPECT_EQ(playing(bf), "singUP");
@@ -171,15 +182,19 @@ TEST_F(CharacterFixture, AnOpponentGoesBackToDancingAfterItsSingDuration) {
 
 TEST_F(CharacterFixture, APlayerIsMirroredAndNonPlayerArtSwapsLeftAndRight) {
     rosterAtlas("gf");
-    Character plain(0, 0, "gf");
-    Character mirrored(0, 0, "gf", true);
+    auto plainRef = platform::makeRef<Character>(0, 0, "gf");
+    Character& plain = *plainRef;
+    auto mirroredRef = platform::makeRef<Character>(0, 0, "gf", true);
+    Character& mirrored = *mirroredRef;
     EXPECT_NE(mirrored.flipX, plain.flipX);
     EXPECT_EQ(framesOf(mirrored, "singLEFT"), framesOf(plain, "singRIGHT"));
     EXPECT_EQ(framesOf(mirrored, "singRIGHT"), framesOf(plain, "singLEFT"));
 
     rosterAtlas("bf-pixel");
-    Character bf(0, 0, "bf-pixel", true);
-    Character bfPlain(0, 0, "bf-pixel");
+    auto bfRef = platform::makeRef<Character>(0, 0, "bf-pixel", true);
+    Character& bf = *bfRef;
+    auto bfPlainRef = platform::makeRef<Character>(0, 0, "bf-pixel");
+    Character& bfPlain = *bfPlainRef;
     EXPECT_FALSE(bf.flipX);
     EXPECT_EQ(framesOf(bf, "singLEFT"), framesOf(bfPlain, "singLEFT"));
 }
@@ -191,30 +206,36 @@ TEST_F(CharacterFixture, IconNamesAndUnknownCharacters) {
         {"zombolio", "zombolio"}};
     for (const auto& [name, icon] : cases) EXPECT_EQ(Character::getIconPath(name), icon) << name;
 
-    Character none(0, 0, std::nullopt);
+    auto noneRef = platform::makeRef<Character>(0, 0, std::nullopt);
+
+    Character& none = *noneRef;
     EXPECT_EQ(none.curCharacter, "bf");
     EXPECT_EQ(none.iconPath, "bf-pixel");
     EXPECT_FALSE(none.isPlayer);
 
     // No such name, or no atlas: no frames, no animations, no crash.
-    Character stranger(5, 5, "nobody");
+    auto strangerRef = platform::makeRef<Character>(5, 5, "nobody");
+    Character& stranger = *strangerRef;
     EXPECT_EQ(stranger.iconPath, "nobody");
     stranger.playAnim("singUP");
     stranger.dance();
     stranger.update(0.1);
     EXPECT_EQ(playing(stranger), "");
     EXPECT_EQ(stranger.offset->x, 0);
-    Character noAtlas(0, 0, "skelly");
+    auto noAtlasRef = platform::makeRef<Character>(0, 0, "skelly");
+    Character& noAtlas = *noAtlasRef;
     EXPECT_EQ(playing(noAtlas), "");
     EXPECT_EQ(noAtlas.numFrames, 0);
 }
 
 TEST_F(CharacterFixture, TheDefaultPlayerIsDrawnSmallerForOneSong) {
     rosterAtlas("bf");
-    Character normal(0, 0, "bf");
+    auto normalRef = platform::makeRef<Character>(0, 0, "bf");
+    Character& normal = *normalRef;
     PlayStateStatics::SONG = Song::parseJSONshit("{\"song\":{\"song\":\"Pigomania\",\"notes\":[],\"bpm\":100}}");
     ASSERT_TRUE(PlayStateStatics::SONG);
-    Character small(0, 0, "bf");
+    auto smallRef = platform::makeRef<Character>(0, 0, "bf");
+    Character& small = *smallRef;
     // The width becomes the integer part of 0.4 of its own.
     EXPECT_DOUBLE_EQ(small.width, std::floor(normal.width * 0.4));
     EXPECT_LT(small.scale->x, 0.45);

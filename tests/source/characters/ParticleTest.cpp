@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "CharacterFixture.h"
+#include "source/characters/DeathParticle.h"
+#include "source/characters/PotionParticle.h"
+#include "vexel/animation/VxAnimation.h"
+#include "vexel/animation/VxAnimationController.h"
+#include "vexel/math/VxRandom.h"
+#include "vexel/util/VxColor.h"
+
+using namespace game;
+
+namespace {
+
+class ParticleTest : public CharacterFixture {
+protected:
+    void SetUp() override {
+        CharacterFixture::SetUp();
+        image("assets/images/potionParticles.png", 8);
+        image("assets/images/genericParticles.png", 8);
+    }
+};
+
+}  // namespace
+
+TEST_F(ParticleTest, PotionParticlesVaryWithinTheirRangesAndEndThemselves) {
+    vexel::VxG::random->set_initialSeed(1234);
+    Float lowRate = 100, highRate = 0, narrow = 1000, wide = 0;
+    for (int i = 0; i < 400; ++i) {
+        auto pRef = platform::makeRef<PotionParticle>(0, 0, static_cast<Int>(0xFF3366CCu), 1);
+        PotionParticle& p = *pRef;
+        const Float rate = p.animation->get_curAnim()->frameRate;
+        lowRate = std::min(lowRate, rate);
+        highRate = std::max(highRate, rate);
+        narrow = std::min(narrow, p.frameWidth * p.scale->x);
+        wide = std::max(wide, p.frameWidth * p.scale->x);
+        EXPECT_GE(p.scrollFactor->x, 0.8);
+        EXPECT_LE(p.scrollFactor->x, 1.1);
+        EXPECT_LE(std::abs(p.velocity->x), 233);
+        EXPECT_GE(p.velocity->y, -600);
+        EXPECT_LE(p.velocity->y, 167);
+    }
+    EXPECT_EQ(lowRate, 15);
+    EXPECT_EQ(highRate, 27);
+    EXPECT_GE(narrow, 36);
+    EXPECT_LE(wide, 48);
+
+    // A seeded run gives the same particle twice.
+    vexel::VxG::random->set_initialSeed(99);
+    auto aRef = platform::makeRef<PotionParticle>(0, 0, 0x7F808080, 1);
+    PotionParticle& a = *aRef;
+    vexel::VxG::random->set_initialSeed(99);
+    auto bRef = platform::makeRef<PotionParticle>(0, 0, 0x7F808080, 1);
+    PotionParticle& b = *bRef;
+    EXPECT_EQ(a.velocity->x, b.velocity->x);
+    EXPECT_EQ(a.color.toInt(), b.color.toInt());
+    EXPECT_EQ(uint32_t(a.color.toInt()) >> 24, 0x7Fu);  // the alpha survives the tint
+
+    // It is still there in the frame its animation ends and gone after.
+    auto pRef = platform::makeRef<PotionParticle>(0, 0, 0xFFFFFFFF, 1);
+    PotionParticle& p = *pRef;
+    for (int i = 0; i < 200 && !p.animation->get_curAnim()->finished; ++i) p.update(0.01);
+    EXPECT_TRUE(p.exists);
+    p.update(0.01);
+    EXPECT_FALSE(p.exists);
+    EXPECT_FALSE(p.alive);
+
+    auto stillRef = platform::makeRef<PotionParticle>(0, 0, 0xFF000000, 0);
+
+    PotionParticle& still = *stillRef;
+    EXPECT_EQ(still.scale->x, 1);
+    EXPECT_EQ(still.velocity->x, 0);
+    EXPECT_EQ(still.velocity->y, 0);
+}
+
+TEST_F(ParticleTest, DeathParticlesRunSlowlyAndStay) {
+    vexel::VxG::random->set_initialSeed(7);
+    Float low = 100, high = 0;
+    for (int i = 0; i < 400; ++i) {
+        auto pRef = platform::makeRef<DeathParticle>(0, 0);
+        DeathParticle& p = *pRef;
+        const Float rate = p.animation->get_curAnim()->frameRate;
+        low = std::min(low, rate);
+        high = std::max(high, rate);
+        const Float w = p.frameWidth * p.scale->x;
+        EXPECT_GE(w, 54);
+        EXPECT_LE(w, 72);
+    }
+    EXPECT_EQ(low, 0.25);
+    EXPECT_EQ(high, 5);
+    auto pRef = platform::makeRef<DeathParticle>(0, 0);
+    DeathParticle& p = *pRef;
+    for (int i = 0; i < 100; ++i) p.update(0.5);
+    EXPECT_TRUE(p.exists);
+}
