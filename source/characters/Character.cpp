@@ -27,7 +27,9 @@ bool onDancingScreen() {
     return t == typeid(PlayState) || t == typeid(AnimationDebug);
 }
 
-bool startsWith(const String& s, std::string_view p) { return s.size() >= p.size() && s.compare(0, p.size(), p) == 0; }
+bool startsWith(const String& s, std::string_view p) {
+    return s.size() >= p.size() && s.compare(0, p.size(), p) == 0;
+}
 
 // Exchanges the frame lists of two animations; a pair with one missing is left alone.
 void swapFrames(vexel::VxAnimationController& a, std::string_view one, std::string_view two) {
@@ -107,8 +109,8 @@ void Character::playAnim(const String& animName, Bool force, Bool reversed, Int 
 void Character::dance() {
     if (!onDancingScreen() || debugMode) return;
     // "gf onward" and "gf-pixel" have only left/right dances, like the others listed here.
-    static const char* const leftRight[] = {"bf onward", "bf portal", "bf walk", "gf",       "gf walk",
-                                            "gf-car",    "gf onward", "gf-pixel"};
+    static const char* const leftRight[] = {"bf onward", "bf portal", "bf walk",   "gf",
+                                            "gf walk",   "gf-car",    "gf onward", "gf-pixel"};
     bool alternates = false;
     for (const char* n : leftRight) alternates = alternates || curCharacter == n;
     if (alternates) {
@@ -192,8 +194,8 @@ const vexel::VxPropertyRegistry& Character::staticProperties() {
                 "noteSkin", [](Character& c) { return c.noteSkin.value_or(String()); },
                 [](Character& c, const String& v) { c.noteSkin = v; })
             .method("playAnim",
-                    [](Character& c, const String& name, std::optional<Bool> force, std::optional<Bool> reversed,
-                       std::optional<Int> frame) {
+                    [](Character& c, const String& name, std::optional<Bool> force,
+                       std::optional<Bool> reversed, std::optional<Int> frame) {
                         c.playAnim(name, force.value_or(false), reversed.value_or(false), frame.value_or(0));
                     })
             .method("dance", [](Character& c) { c.dance(); })

@@ -113,8 +113,8 @@ std::vector<Anim> gfAnims() {
             Q("scared", "GF FEAR", 24, true)};
 }
 std::vector<Offset> gfOffsets() {
-    return {{"sad", -2, -2},     {"danceLeft", 0, -9}, {"danceRight", 0, -9}, {"singUP", 0, 4},
-            {"singRIGHT", 0, -20}, {"singLEFT", 0, -19}, {"singDOWN", 0, -20}, {"hairBlow", 45, -8},
+    return {{"sad", -2, -2},       {"danceLeft", 0, -9}, {"danceRight", 0, -9}, {"singUP", 0, 4},
+            {"singRIGHT", 0, -20}, {"singLEFT", 0, -19}, {"singDOWN", 0, -20},  {"hairBlow", 45, -8},
             {"hairFall", 0, -9},   {"scared", -2, -17}};
 }
 
@@ -145,11 +145,21 @@ const std::vector<Entry>& table() {
                        Q("deathLoop", "BF Dead Loop", 24, true),
                        Q("deathConfirm", "BF Dead confirm"),
                        Q("scared", "BF idle shaking", 24, true)};
-            r.offsets = {{"idle", -5, 0},        {"singUP", -29, 27},     {"singUPmiss", -29, 27},
-                         {"singRIGHT", -38, -7}, {"singRIGHTmiss", -30, 21}, {"singLEFT", 12, -6},
-                         {"singLEFTmiss", 12, 24}, {"singDOWN", -10, -50}, {"singDOWNmiss", -11, -19},
-                         {"hey", 7, 4},          {"pre-attack", 0, -32},  {"attack", 177, 275},
-                         {"firstDeath", 37, 11}, {"deathLoop", 37, 5},    {"deathConfirm", 37, 69},
+            r.offsets = {{"idle", -5, 0},
+                         {"singUP", -29, 27},
+                         {"singUPmiss", -29, 27},
+                         {"singRIGHT", -38, -7},
+                         {"singRIGHTmiss", -30, 21},
+                         {"singLEFT", 12, -6},
+                         {"singLEFTmiss", 12, 24},
+                         {"singDOWN", -10, -50},
+                         {"singDOWNmiss", -11, -19},
+                         {"hey", 7, 4},
+                         {"pre-attack", 0, -32},
+                         {"attack", 177, 275},
+                         {"firstDeath", 37, 11},
+                         {"deathLoop", 37, 5},
+                         {"deathConfirm", 37, 69},
                          {"scared", -4, 0}};
             e.push_back(r);
         }
@@ -166,33 +176,35 @@ const std::vector<Entry>& table() {
             r.anims = std::move(anims);
             return r;
         };
-        e.push_back(player("bf bastion", "characters/bf bastion", "bf bastion", 4, 2,
-                           {W("idle", "idle", 24, true), W("singUP", "up"), W("singLEFT", "left"),
-                            W("singRIGHT", "right"), W("singDOWN", "down"), W("idle-ALT", "alt idle", 24, true),
-                            W("singUP-ALT", "alt up"), W("singLEFT-ALT", "alt left"),
-                            W("singRIGHT-ALT", "alt right"), W("singDOWN-ALT", "alt down"),
-                            W("singUP-ALT-COMBO", "combo up"), Q("singLEFT-ALT-COMBO", "bf  bastion combo left"),
-                            W("singRIGHT-ALT-COMBO", "combo right"), W("singDOWN-ALT-COMBO", "combo down"),
-                            W("mid song event", "mid song event"), W("death", "death")}));
-        e.push_back(player("bf nether", "characters/bf nether", "bf nether", 2, 2,
-                           std::vector<Anim>{W("idle", "idle")} + sings() + std::vector<Anim>{W("ghast", "ghast")}));
-        e.push_back(player("bf onward", "characters/bf onward", "bf onward", 1, 2,
-                           std::vector<Anim>{W("danceLeft", "1 idle", 28), W("danceRight", "2 idle", 28)} + sings(),
-                           "danceLeft"));
-        e.push_back(player("bf portal", "characters/bf portal", "bf portal", 2, 2,
-                           std::vector<Anim>{WI("danceLeft", "idle", range(0, 17)),
-                                             WI("danceRight", "idle", range(18, 34))} +
-                               sings() +
-                               std::vector<Anim>{W("singUP-COMBO", "combo up"), W("singLEFT-COMBO", "combo left"),
-                                                 W("singRIGHT-COMBO", "combo right"),
-                                                 W("singDOWN-COMBO", "combo down")},
-                           "danceLeft"));
-        e.push_back(player("bf raid", "characters/bf raid", "bf raid", 2, 2,
-                           std::vector<Anim>{W("idle", "idle")} + sings() +
-                               std::vector<Anim>{W("singUP-BLOCK", "block up"), W("singLEFT-BLOCK", "block left"),
-                                                 W("singRIGHT-BLOCK", "block right"),
-                                                 W("singDOWN-BLOCK", "block down"),
-                                                 W("mid song event", "mid song event")}));
+        e.push_back(player(
+            "bf bastion", "characters/bf bastion", "bf bastion", 4, 2,
+            {W("idle", "idle", 24, true), W("singUP", "up"), W("singLEFT", "left"), W("singRIGHT", "right"),
+             W("singDOWN", "down"), W("idle-ALT", "alt idle", 24, true), W("singUP-ALT", "alt up"),
+             W("singLEFT-ALT", "alt left"), W("singRIGHT-ALT", "alt right"), W("singDOWN-ALT", "alt down"),
+             W("singUP-ALT-COMBO", "combo up"), Q("singLEFT-ALT-COMBO", "bf  bastion combo left"),
+             W("singRIGHT-ALT-COMBO", "combo right"), W("singDOWN-ALT-COMBO", "combo down"),
+             W("mid song event", "mid song event"), W("death", "death")}));
+        e.push_back(
+            player("bf nether", "characters/bf nether", "bf nether", 2, 2,
+                   std::vector<Anim>{W("idle", "idle")} + sings() + std::vector<Anim>{W("ghast", "ghast")}));
+        e.push_back(
+            player("bf onward", "characters/bf onward", "bf onward", 1, 2,
+                   std::vector<Anim>{W("danceLeft", "1 idle", 28), W("danceRight", "2 idle", 28)} + sings(),
+                   "danceLeft"));
+        e.push_back(player(
+            "bf portal", "characters/bf portal", "bf portal", 2, 2,
+            std::vector<Anim>{WI("danceLeft", "idle", range(0, 17)),
+                              WI("danceRight", "idle", range(18, 34))} +
+                sings() +
+                std::vector<Anim>{W("singUP-COMBO", "combo up"), W("singLEFT-COMBO", "combo left"),
+                                  W("singRIGHT-COMBO", "combo right"), W("singDOWN-COMBO", "combo down")},
+            "danceLeft"));
+        e.push_back(player(
+            "bf raid", "characters/bf raid", "bf raid", 2, 2,
+            std::vector<Anim>{W("idle", "idle")} + sings() +
+                std::vector<Anim>{W("singUP-BLOCK", "block up"), W("singLEFT-BLOCK", "block left"),
+                                  W("singRIGHT-BLOCK", "block right"), W("singDOWN-BLOCK", "block down"),
+                                  W("mid song event", "mid song event")}));
         {
             Entry r = player("bf run", "characters/bf run", "bf run", 2, 2,
                              std::vector<Anim>{W("idle", "idle", 12)} + sings(16));
@@ -200,14 +212,15 @@ const std::vector<Entry>& table() {
             e.push_back(r);
         }
         e.push_back(player("bf walk", "characters/bf walk", "bf walk", 1, 1.95,
-                           std::vector<Anim>{W("danceLeft", "1 idle", 28), W("danceRight", "2 idle", 28)} + sings() +
-                               std::vector<Anim>{W("bitchTheFuckDidYouJustDo", "snowball")},
+                           std::vector<Anim>{W("danceLeft", "1 idle", 28), W("danceRight", "2 idle", 28)} +
+                               sings() + std::vector<Anim>{W("bitchTheFuckDidYouJustDo", "snowball")},
                            "danceLeft"));
-        e.push_back(player("bf winter", "characters/bf winter", "bf winter", 2, 2,
-                           std::vector<Anim>{W("idle", "idle")} + sings() +
-                               std::vector<Anim>{W("singUP-BLOCK", "block up"), W("singLEFT-BLOCK", "block left"),
-                                                 W("singRIGHT-BLOCK", "block right"),
-                                                 W("singDOWN-BLOCK", "block down"), W("snowballed", "snowballed")}));
+        e.push_back(
+            player("bf winter", "characters/bf winter", "bf winter", 2, 2,
+                   std::vector<Anim>{W("idle", "idle")} + sings() +
+                       std::vector<Anim>{W("singUP-BLOCK", "block up"), W("singLEFT-BLOCK", "block left"),
+                                         W("singRIGHT-BLOCK", "block right"),
+                                         W("singDOWN-BLOCK", "block down"), W("snowballed", "snowballed")}));
         {
             Entry r = player("bf-PNG", "characters/bf-mf", "bf-mf", 2, 1.4,
                              std::vector<Anim>{W("idle", "idle", 30)} + sings(30));
@@ -218,21 +231,22 @@ const std::vector<Entry>& table() {
             e.push_back(r);
         }
         {
-            Entry r = player("bf-cave", "characters/bf-cave", "bf-cave", 2, 5.8,
-                             std::vector<Anim>{W("idle", "idle")} + sings() +
-                                 std::vector<Anim>{W("singUP-COMBO", "combo up"), W("singLEFT-COMBO", "comboleft"),
-                                                   W("singRIGHT-COMBO", "comboright"),
-                                                   W("singDOWN-COMBO", "combodown"), W("ooh", "ooh"), W("yea", "yea"),
-                                                   W("teleport", "teleport")});
+            Entry r = player(
+                "bf-cave", "characters/bf-cave", "bf-cave", 2, 5.8,
+                std::vector<Anim>{W("idle", "idle")} + sings() +
+                    std::vector<Anim>{W("singUP-COMBO", "combo up"), W("singLEFT-COMBO", "comboleft"),
+                                      W("singRIGHT-COMBO", "comboright"), W("singDOWN-COMBO", "combodown"),
+                                      W("ooh", "ooh"), W("yea", "yea"), W("teleport", "teleport")});
             r.shrinkHitbox = true;
             e.push_back(r);
         }
-        e.push_back(player("bf-fortress", "characters/bf fortress", "bf fortress", 4, 6,
-                           std::vector<Anim>{W("idle", "idle")} + sings() +
-                               std::vector<Anim>{W("idle-ALT", "alt idle"), W("singUP-ALT", "alt up"),
-                                                 W("singLEFT-ALT", "alt left"), W("singRIGHT-ALT", "alt right"),
-                                                 W("singDOWN-ALT", "alt down"), W("mid song event", "mid song event"),
-                                                 W("silly", "silly", 16, true)}));
+        e.push_back(
+            player("bf-fortress", "characters/bf fortress", "bf fortress", 4, 6,
+                   std::vector<Anim>{W("idle", "idle")} + sings() +
+                       std::vector<Anim>{W("idle-ALT", "alt idle"), W("singUP-ALT", "alt up"),
+                                         W("singLEFT-ALT", "alt left"), W("singRIGHT-ALT", "alt right"),
+                                         W("singDOWN-ALT", "alt down"), W("mid song event", "mid song event"),
+                                         W("silly", "silly", 16, true)}));
         {
             Entry r = player("bf-pixel", "characters/bfPixel", "bfPixel", 2, 6,
                              {Q("idle", "BF IDLE"), Q("singUP", "BF UP NOTE"), Q("singLEFT", "BF LEFT NOTE"),
@@ -257,19 +271,19 @@ const std::vector<Entry>& table() {
             r.offsets = {{"deathLoop", -37, 0}, {"deathConfirm", -37, 0}};
             e.push_back(r);
         }
-        e.push_back(player("bf-warden", "characters/bf-warden", "bf-warden", 2, 2,
-                           {W("idle-normal", "idle"), W("idle-ALT", "alt idle"), W("singUP", "up"),
-                            W("singLEFT", "left"), W("singRIGHT", "right"), W("singDOWN", "down"),
-                            W("singUP-ALT", "alt up"), W("singLEFT-ALT", "alt left"), W("singRIGHT-ALT", "alt right"),
-                            W("singDOWN-ALT", "alt down"), W("idle-begin", "1st scene idle", 24, true),
-                            W("snowball", "snowball")},
-                           "idle-begin"));
+        e.push_back(player(
+            "bf-warden", "characters/bf-warden", "bf-warden", 2, 2,
+            {W("idle-normal", "idle"), W("idle-ALT", "alt idle"), W("singUP", "up"), W("singLEFT", "left"),
+             W("singRIGHT", "right"), W("singDOWN", "down"), W("singUP-ALT", "alt up"),
+             W("singLEFT-ALT", "alt left"), W("singRIGHT-ALT", "alt right"), W("singDOWN-ALT", "alt down"),
+             W("idle-begin", "1st scene idle", 24, true), W("snowball", "snowball")},
+            "idle-begin"));
         {
             Entry r = player("bfterravox", "characters/bfTerravox", "bfTerravox", 0, 5.8,
                              {W("idle", "Idle"), W("singUP", "up note"), W("singLEFT", "left note"),
-                              W("singRIGHT", "right note"), W("singDOWN", "down note"), W("singUPmiss", "up miss"),
-                              W("singLEFTmiss", "left miss"), W("singRIGHTmiss", "right miss"),
-                              W("singDOWNmiss", "down miss")});
+                              W("singRIGHT", "right note"), W("singDOWN", "down note"),
+                              W("singUPmiss", "up miss"), W("singLEFTmiss", "left miss"),
+                              W("singRIGHTmiss", "right miss"), W("singDOWNmiss", "down miss")});
             r.danceEveryNumBeat.reset();
             r.shrinkHitbox = true;
             e.push_back(r);
@@ -305,10 +319,11 @@ const std::vector<Entry>& table() {
             r.anims = std::move(anims);
             return r;
         };
-        e.push_back(opponent("brute", &Language::bruteName, "characters/brute", "brute", "orange", 0xFF8E3B59u, 4, 2,
-                             {W("idle-ALT", "alt idle normal"), W("idle", "wall", 24, true),
-                              W("mid song event", "mid song event"), W("singUP", "up"), W("singLEFT", "left"),
-                              W("singRIGHT", "right"), W("singDOWN", "down"), W("oink", "oink"), W("kill", "kill")}));
+        e.push_back(
+            opponent("brute", &Language::bruteName, "characters/brute", "brute", "orange", 0xFF8E3B59u, 4, 2,
+                     {W("idle-ALT", "alt idle normal"), W("idle", "wall", 24, true),
+                      W("mid song event", "mid song event"), W("singUP", "up"), W("singLEFT", "left"),
+                      W("singRIGHT", "right"), W("singDOWN", "down"), W("oink", "oink"), W("kill", "kill")}));
         {
             Entry r{"gf", gf, nullptr, "characters/GF_assets", "GF_assets"};
             r.barPrefix = "gfpink";
@@ -343,8 +358,8 @@ const std::vector<Entry>& table() {
             r.antialiasing = false;
             r.flipX = false;
             r.first = "danceLeft";
-            r.anims = std::vector<Anim>{W("danceLeft", "1 idle", 28), W("danceRight", "2 idle", 28)} + sings() +
-                      std::vector<Anim>{W("bitchIjustDidSomething", "snowball")};
+            r.anims = std::vector<Anim>{W("danceLeft", "1 idle", 28), W("danceRight", "2 idle", 28)} +
+                      sings() + std::vector<Anim>{W("bitchIjustDidSomething", "snowball")};
             e.push_back(r);
         }
         {
@@ -357,7 +372,8 @@ const std::vector<Entry>& table() {
             r.antialiasing = false;
             r.flipX = false;
             r.first = "idle";
-            r.anims = std::vector<Anim>{W("idle", "idle")} + sings() + std::vector<Anim>{W("shoot", "snowball")};
+            r.anims =
+                std::vector<Anim>{W("idle", "idle")} + sings() + std::vector<Anim>{W("shoot", "snowball")};
             e.push_back(r);
         }
         {
@@ -382,16 +398,17 @@ const std::vector<Entry>& table() {
                        QI("danceRight", "GF IDLE", range(15, 29)), Q("hey", "HEY")};
             e.push_back(r);
         }
-        e.push_back(opponent("old-zombPig", &Language::zombiePigName, "characters/zombpig", "zombpig", "darkgreen",
-                             0xFF698E45u, 4, 6, std::vector<Anim>{W("idle", "idle")} + sings()));
+        e.push_back(opponent("old-zombPig", &Language::zombiePigName, "characters/zombpig", "zombpig",
+                             "darkgreen", 0xFF698E45u, 4, 6, std::vector<Anim>{W("idle", "idle")} + sings()));
         e.back().offsets = {{"singUP", 36, -6}};
-        e.push_back(opponent("piglins", &Language::zombiePigName, "characters/piglins", "piglins", "darkgreen",
-                             0xFF698E45u, 2, 6,
-                             {Q("idle", "zpig idle"), Q("mid song event", "mid song event"), Q("singUP", "zpig up"),
-                              Q("singLEFT", "zpig left"), Q("singRIGHT", "zpig right"), Q("singDOWN", "zpig down"),
-                              Q("idle-ALT", "piglin idle", 24, true), Q("singUP-ALT", "piglin up"),
-                              Q("singLEFT-ALT", "piglin left"), Q("singRIGHT-ALT", "piglin right"),
-                              Q("singDOWN-ALT", "piglin down")}));
+        e.push_back(
+            opponent("piglins", &Language::zombiePigName, "characters/piglins", "piglins", "darkgreen",
+                     0xFF698E45u, 2, 6,
+                     {Q("idle", "zpig idle"), Q("mid song event", "mid song event"), Q("singUP", "zpig up"),
+                      Q("singLEFT", "zpig left"), Q("singRIGHT", "zpig right"), Q("singDOWN", "zpig down"),
+                      Q("idle-ALT", "piglin idle", 24, true), Q("singUP-ALT", "piglin up"),
+                      Q("singLEFT-ALT", "piglin left"), Q("singRIGHT-ALT", "piglin right"),
+                      Q("singDOWN-ALT", "piglin down")}));
         e.push_back(opponent("pillager", &Language::pillagerName, "characters/pillager", "pillager", "gray",
                              0xFF8A9090u, 2, 2,
                              std::vector<Anim>{W("idle-ALT", "alt idle"), W("idle", "idle"),
@@ -399,8 +416,9 @@ const std::vector<Entry>& table() {
                                  sings() + std::vector<Anim>{W("reload", "reload"), W("shoot", "shoot")}));
         e.back().forceDance = true;
         {
-            Entry r = opponent("pillager run", &Language::pillagerName, "characters/pillager run", "pillager run",
-                               "gray", 0xFF8A9090u, 2, 2, std::vector<Anim>{W("idle", "idle", 12)} + sings(16));
+            Entry r =
+                opponent("pillager run", &Language::pillagerName, "characters/pillager run", "pillager run",
+                         "gray", 0xFF8A9090u, 2, 2, std::vector<Anim>{W("idle", "idle", 12)} + sings(16));
             r.noteSkin = nullptr;
             r.splashSkin = "Zorble_break";
             r.forceDance = true;
@@ -409,37 +427,42 @@ const std::vector<Entry>& table() {
             e.push_back(r);
         }
         {
-            Entry r = opponent("pngPig", nullptr, "characters/pngPig", "pngPig", "yellow", 0xFFFF8C95u, 2, 0.25,
-                               std::vector<Anim>{W("idle", "idle", 30)} + sings(30));
+            Entry r = opponent("pngPig", nullptr, "characters/pngPig", "pngPig", "yellow", 0xFFFF8C95u, 2,
+                               0.25, std::vector<Anim>{W("idle", "idle", 30)} + sings(30));
             r.literalName = "Piglin.png";
             e.push_back(r);
         }
         {
-            Entry r = opponent("skelly", &Language::skeletonName, "characters/skelly", "skelly", "white", 0xFFC1C1C1u,
-                               2, 6,
-                               std::vector<Anim>{W("idle", "idle", 30)} + sings() +
-                                   std::vector<Anim>{W("idle-GUITAR", "guitar idle", 24, true),
-                                                     W("singUP-GUITAR", "guitar up", 18),
-                                                     W("singLEFT-GUITAR", "guitar left", 18),
-                                                     W("singRIGHT-GUITAR", "guitar right", 18),
-                                                     W("singDOWN-GUITAR", "guitar down", 18),
-                                                     W("nowayguitar", "HE PULL GUITARRRRRRRR", 20)});
+            Entry r = opponent(
+                "skelly", &Language::skeletonName, "characters/skelly", "skelly", "white", 0xFFC1C1C1u, 2, 6,
+                std::vector<Anim>{W("idle", "idle", 30)} + sings() +
+                    std::vector<Anim>{
+                        W("idle-GUITAR", "guitar idle", 24, true), W("singUP-GUITAR", "guitar up", 18),
+                        W("singLEFT-GUITAR", "guitar left", 18), W("singRIGHT-GUITAR", "guitar right", 18),
+                        W("singDOWN-GUITAR", "guitar down", 18),
+                        W("nowayguitar", "HE PULL GUITARRRRRRRR", 20)});
             r.first = nullptr;
-            r.offsets = {{"idle", -320, -260},         {"singUP", -321, -262},        {"singRIGHT", -299, -264},
-                         {"singLEFT", -328, -263},     {"singDOWN", -258, -274},      {"idle-GUITAR", -312, -265},
-                         {"singUP-GUITAR", -312, -265}, {"singRIGHT-GUITAR", -312, -265},
-                         {"singLEFT-GUITAR", -312, -265}, {"singDOWN-GUITAR", -312, -265},
+            r.offsets = {{"idle", -320, -260},
+                         {"singUP", -321, -262},
+                         {"singRIGHT", -299, -264},
+                         {"singLEFT", -328, -263},
+                         {"singDOWN", -258, -274},
+                         {"idle-GUITAR", -312, -265},
+                         {"singUP-GUITAR", -312, -265},
+                         {"singRIGHT-GUITAR", -312, -265},
+                         {"singLEFT-GUITAR", -312, -265},
+                         {"singDOWN-GUITAR", -312, -265},
                          {"nowayguitar", -312, -265}};
             e.push_back(r);
         }
-        e.push_back(opponent("warden", &Language::wardenName, "characters/warden", "warden", "blue", 0xFF062E37u, 4,
-                             2,
-                             {W("idle-normal", "idle", 24, true), W("singUP", "up"), W("singLEFT", "left"),
-                              W("singRIGHT", "right"), W("singDOWN", "down"), W("idle-ALT", "alt idle"),
-                              W("singUP-ALT", "alt up"), W("singLEFT-ALT", "alt left"), W("singRIGHT-ALT", "alt right"),
-                              W("singDOWN-ALT", "alt down"), W("idle-begin", "1st scene", 12, true),
-                              W("prepare", "charge"), W("snowball", "snowball")},
-                             "idle-begin"));
+        e.push_back(opponent(
+            "warden", &Language::wardenName, "characters/warden", "warden", "blue", 0xFF062E37u, 4, 2,
+            {W("idle-normal", "idle", 24, true), W("singUP", "up"), W("singLEFT", "left"),
+             W("singRIGHT", "right"), W("singDOWN", "down"), W("idle-ALT", "alt idle"),
+             W("singUP-ALT", "alt up"), W("singLEFT-ALT", "alt left"), W("singRIGHT-ALT", "alt right"),
+             W("singDOWN-ALT", "alt down"), W("idle-begin", "1st scene", 12, true), W("prepare", "charge"),
+             W("snowball", "snowball")},
+            "idle-begin"));
         e.push_back(opponent("wither-skelly", &Language::witherSkeletonName, "characters/wither skelly",
                              "wither skelly", "pink", 0xFF343434u, 4, 2,
                              std::vector<Anim>{W("idle", "idle")} + sings()));

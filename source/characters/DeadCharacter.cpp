@@ -37,7 +37,13 @@ const std::vector<DeathRow>& rows() {
          true,
          2,
          "dead-ALT"},
-        {"bf nether", "death/fortress death 1", nullptr, {{"dead", "fortress DEATH 1 idle"}}, true, 2, "dead"},
+        {"bf nether",
+         "death/fortress death 1",
+         nullptr,
+         {{"dead", "fortress DEATH 1 idle"}},
+         true,
+         2,
+         "dead"},
         {"bf raid", "death/raid_death", nullptr, {{"dead", "raid death idle"}}, true, 2, "dead"},
         {"bf-PNG",
          "death/bfTerravoxDies.png",
@@ -64,12 +70,20 @@ const std::vector<DeathRow>& rows() {
         {"bf-warden",
          "death/deep_dark_DEATH",
          nullptr,
-         {{"dead", "deep dark DEATH one"}, {"dead-normal", "deep dark DEATH one"}, {"dead-ALT", "deep dark DEATH two"}},
+         {{"dead", "deep dark DEATH one"},
+          {"dead-normal", "deep dark DEATH one"},
+          {"dead-ALT", "deep dark DEATH two"}},
          true,
          2,
          "dead"},
         // Every other name, "bf" included.
-        {nullptr, "death/bfTerravoxDies.png", "shared", {{"dead", "bfTerravoxDies.png Dies"}}, false, 5, "dead"},
+        {nullptr,
+         "death/bfTerravoxDies.png",
+         "shared",
+         {{"dead", "bfTerravoxDies.png Dies"}},
+         false,
+         5,
+         "dead"},
     };
     return r;
 }
@@ -116,12 +130,14 @@ const vexel::VxPropertyRegistry& DeadCharacter::staticProperties() {
                                       &vexel::vxToParent<DeadCharacter, vexel::VxSprite>);
         vexel::VxPropertyRegistry::Builder<DeadCharacter>(reg)
             .method("playAnim",
-                    [](DeadCharacter& c, const String& name, std::optional<Bool> force, std::optional<Bool> reversed,
-                       std::optional<Int> frame) {
+                    [](DeadCharacter& c, const String& name, std::optional<Bool> force,
+                       std::optional<Bool> reversed, std::optional<Int> frame) {
                         c.playAnim(name, force.value_or(false), reversed.value_or(false), frame.value_or(0));
                     })
-            .method("addOffset", [](DeadCharacter& c, const String& name, std::optional<Float> x,
-                                    std::optional<Float> y) { c.addOffset(name, x.value_or(0), y.value_or(0)); });
+            .method("addOffset",
+                    [](DeadCharacter& c, const String& name, std::optional<Float> x, std::optional<Float> y) {
+                        c.addOffset(name, x.value_or(0), y.value_or(0));
+                    });
         return reg;
     }();
     return r;

@@ -55,7 +55,8 @@ void HealthIcon::reloadIcon(const String& character, Bool isPlayer_, const Strin
         // A name that could leave the asset folders is skipped, so the chain ends at "none".
         std::optional<String> path = iconImage(iconPath);
         if (!path || !imageExists(*path)) path = iconImage(character);
-        if (!path || !imageExists(*path)) path = Paths::getPath("images/icons/icon-none.png", "IMAGE", std::nullopt);
+        if (!path || !imageExists(*path))
+            path = Paths::getPath("images/icons/icon-none.png", "IMAGE", std::nullopt);
         loadGraphic(*path, true, 150, 150);
         animation->add(character, std::vector<Int>{0, 1, 2}, 0, false, isPlayer);
         animation->play(character);
@@ -123,18 +124,12 @@ void HealthIcon::reloadLerpVal() {
 Float HealthIcon::read(IconLerpStatement::Property p) const {
     using P = IconLerpStatement::Property;
     switch (p) {
-        case P::ANGLE:
-            return angle;
-        case P::SCALE_X:
-            return scale->x;
-        case P::SCALE_Y:
-            return scale->y;
-        case P::TO_ADD_X:
-            return toAdd->x;
-        case P::TO_ADD_Y:
-            return toAdd->y;
-        case P::NONE:
-            break;
+        case P::ANGLE: return angle;
+        case P::SCALE_X: return scale->x;
+        case P::SCALE_Y: return scale->y;
+        case P::TO_ADD_X: return toAdd->x;
+        case P::TO_ADD_Y: return toAdd->y;
+        case P::NONE: break;
     }
     return 0;
 }
@@ -142,23 +137,12 @@ Float HealthIcon::read(IconLerpStatement::Property p) const {
 void HealthIcon::assign(IconLerpStatement::Property p, Float value) {
     using P = IconLerpStatement::Property;
     switch (p) {
-        case P::ANGLE:
-            set_angle(value);
-            break;
-        case P::SCALE_X:
-            scale->set_x(value);
-            break;
-        case P::SCALE_Y:
-            scale->set_y(value);
-            break;
-        case P::TO_ADD_X:
-            toAdd->set_x(value);
-            break;
-        case P::TO_ADD_Y:
-            toAdd->set_y(value);
-            break;
-        case P::NONE:
-            break;
+        case P::ANGLE: set_angle(value); break;
+        case P::SCALE_X: scale->set_x(value); break;
+        case P::SCALE_Y: scale->set_y(value); break;
+        case P::TO_ADD_X: toAdd->set_x(value); break;
+        case P::TO_ADD_Y: toAdd->set_y(value); break;
+        case P::NONE: break;
     }
 }
 
@@ -308,9 +292,8 @@ const vexel::VxPropertyRegistry& HealthIcon::staticProperties() {
             .field("curChar", &HealthIcon::curChar)
             .object<vexel::VxPoint>("toAdd", &HealthIcon::toAdd)
             .object<vexel::VxPoint>("ogPos", &HealthIcon::ogPos)
-            .method("reloadIcon", [](HealthIcon& i, const String& c, Bool p, const String& path) {
-                i.reloadIcon(c, p, path);
-            })
+            .method("reloadIcon", [](HealthIcon& i, const String& c, Bool p,
+                                     const String& path) { i.reloadIcon(c, p, path); })
             .method("reloadLerpVal", [](HealthIcon& i) { i.reloadLerpVal(); })
             .method("bump", [](HealthIcon& i, std::optional<Int> beat) { i.bump(beat.value_or(0)); })
             .method("setLerp", [](HealthIcon& i, const String& p, Float t, Int r) { i.setLerp(p, t, r); });

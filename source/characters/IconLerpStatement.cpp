@@ -95,9 +95,9 @@ bool IconLerpStatement::parse(std::string_view text, Parsed& out) {
     parsed.property = p;
     if (!r.literal("=") || !r.literal("VxMath.lerp(") || !r.number(parsed.target) || !r.literal(",") ||
         !r.literal("daIcon.") || r.path() != left || !r.literal(",") || !r.literal("CoolUtil.boundTo(") ||
-        !r.literal("1") || !r.literal("-") || !r.literal("(") || !r.number(parsed.factor) || !r.literal(")") ||
-        !r.literal(",") || !r.literal("0") || !r.literal(",") || !r.literal("1") || !r.literal(")") ||
-        !r.literal(")") || !r.literal(";") || !r.end())
+        !r.literal("1") || !r.literal("-") || !r.literal("(") || !r.number(parsed.factor) ||
+        !r.literal(")") || !r.literal(",") || !r.literal("0") || !r.literal(",") || !r.literal("1") ||
+        !r.literal(")") || !r.literal(")") || !r.literal(";") || !r.end())
         return false;
     out = parsed;
     return true;

@@ -22,7 +22,8 @@ public:
 
     static Property propertyOf(std::string_view path);
     // Appends the statement text for the property path, the target and E × R to `out`.
-    static void write(platform::String& out, std::string_view path, platform::Float target, platform::Float factor);
+    static void write(platform::String& out, std::string_view path, platform::Float target,
+                      platform::Float factor);
     // False (and NONE) for any text that is not exactly the form above, white space aside.
     static bool parse(std::string_view text, Parsed& out);
     // The new value: lerp(T, current, boundTo(1 - F, 0, 1)).

@@ -36,7 +36,8 @@ protected:
         platform::Assets::registerLibrary("shared", shared);
         engine.start([] { return platform::Ref<vexel::VxState>(platform::makeRef<game::PlayState>()); });
         engine.frame(10);
-        previousSink_ = platform::setTraceSink([this](const platform::TraceLine& t) { traces.push_back(t.message); });
+        previousSink_ =
+            platform::setTraceSink([this](const platform::TraceLine& t) { traces.push_back(t.message); });
     }
     void TearDown() override {
         platform::setTraceSink(previousSink_);
@@ -53,7 +54,8 @@ protected:
     }
 
     // A Sparrow atlas "images/<key>" whose frames are `count` per prefix, numbered from 0.
-    void atlas(const std::string& key, const std::string& library, const std::map<std::string, int>& prefixes) {
+    void atlas(const std::string& key, const std::string& library,
+               const std::map<std::string, int>& prefixes) {
         int total = 0;
         for (const auto& [p, n] : prefixes) total += n;
         std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TextureAtlas imagePath=\"x.png\">\n";
@@ -67,7 +69,8 @@ protected:
             }
         xml += "</TextureAtlas>\n";
         // Within a library ids have no library prefix: "shared:x" is id "x" of "shared".
-        const std::string base = library.empty() ? "assets/images/" + key : "assets/" + library + "/images/" + key;
+        const std::string base =
+            library.empty() ? "assets/images/" + key : "assets/" + library + "/images/" + key;
         platform::AssetLibrary& lib = library.empty() ? *defaults : *shared;
         ASSERT_TRUE(lib.addBytes(base + ".png", "IMAGE", strip(std::max(total, 1))));
         ASSERT_TRUE(lib.addBytes(base + ".xml", "TEXT", std::vector<uint8_t>(xml.begin(), xml.end())));
@@ -93,7 +96,8 @@ protected:
 private:
     static std::string escape(const std::string& s) {
         std::string out;
-        for (char c : s) out += c == '&' ? std::string("&amp;") : c == '"' ? std::string("&quot;") : std::string(1, c);
+        for (char c : s)
+            out += c == '&' ? std::string("&amp;") : c == '"' ? std::string("&quot;") : std::string(1, c);
         return out;
     }
     platform::TraceSink previousSink_;

@@ -201,7 +201,7 @@ TEST_F(CharacterFixture, APlayerIsMirroredAndNonPlayerArtSwapsLeftAndRight) {
 
 TEST_F(CharacterFixture, IconNamesAndUnknownCharacters) {
     const std::pair<const char*, const char*> cases[] = {
-        {"bf", "bf-pixel"},        {"bf winter", "bf winter"}, {"pillager run", "pillager"},
+        {"bf", "bf-pixel"},           {"bf winter", "bf winter"}, {"pillager run", "pillager"},
         {"bf-warden", "bf-terravox"}, {"gf walk", "gf-terravox"}, {"gf-car", "gf-pixel"},
         {"zombolio", "zombolio"}};
     for (const auto& [name, icon] : cases) EXPECT_EQ(Character::getIconPath(name), icon) << name;
@@ -232,7 +232,8 @@ TEST_F(CharacterFixture, TheDefaultPlayerIsDrawnSmallerForOneSong) {
     rosterAtlas("bf");
     auto normalRef = platform::makeRef<Character>(0, 0, "bf");
     Character& normal = *normalRef;
-    PlayStateStatics::SONG = Song::parseJSONshit("{\"song\":{\"song\":\"Pigomania\",\"notes\":[],\"bpm\":100}}");
+    PlayStateStatics::SONG =
+        Song::parseJSONshit("{\"song\":{\"song\":\"Pigomania\",\"notes\":[],\"bpm\":100}}");
     ASSERT_TRUE(PlayStateStatics::SONG);
     auto smallRef = platform::makeRef<Character>(0, 0, "bf");
     Character& small = *smallRef;
