@@ -15,6 +15,8 @@ namespace packgen::audio {
 namespace {
 
 constexpr double kTau = 2.0 * std::numbers::pi;
+// The RMS every singer is brought to while it sings, before its preset's gain.
+constexpr double kSingingLevel = 0.1;
 
 struct Formants {
     double hz[4], bandwidth[4], gain[4];
@@ -226,15 +228,23 @@ AudioBuffer VocalRenderer::render(const std::vector<MelodyNote>& notes, size_t f
                     cons = consonantFilter.process(rng.bipolar()) * shape * c.level * v.consonantLevel *
                            std::min(1.0, t / 0.002);
                 }
-                mono[first + i] += (voiced * 2.2 + cons) * v.gain;
+                mono[first + i] += (voiced + cons * 0.45) * v.gain;
             }
             previous = &target;
             previousEnd = start + gate;
             previousHz = hz;
         }
 
+        // Voices differ in loudness by their shape (a growl with a sub-octave is far louder than a
+        // clear voice): every singer is brought to one level while it sings, then its gain applies.
+        double energy = 0;
+        size_t sounding = 0;
+        for (double x : mono)
+            if (x != 0.0) energy += x * x, ++sounding;
+        const double loudness = sounding > 0 ? kSingingLevel / std::sqrt(energy / double(sounding)) : 1.0;
         const double angle = (v.pan + 1.0) * std::numbers::pi / 4.0;
-        const double gl = std::cos(angle) * std::sqrt(2.0), gr = std::sin(angle) * std::sqrt(2.0);
+        const double gl = std::cos(angle) * std::sqrt(2.0) * loudness,
+                     gr = std::sin(angle) * std::sqrt(2.0) * loudness;
         for (size_t i = 0; i < frames; ++i) {
             out.left[i] += float(mono[i] * gl);
             out.right[i] += float(mono[i] * gr);
