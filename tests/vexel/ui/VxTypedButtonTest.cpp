@@ -18,9 +18,9 @@ namespace {
 
 using SpriteButton = VxTypedButton<VxSprite>;
 
-// A button at (100, 100), 80 by 20, in the state, with its events logged.
+// A text button at (100, 100), 80 by 20, in the state, with its events logged.
 struct Clicker : ButtonTestEngine {
-    Ref<SpriteButton> button = SpriteButton::create(100, 100);
+    Ref<VxButton> button = VxButton::create(100, 100, String("Click"));
     Clicker() {
         record(*button);
         state().add(button);
@@ -108,9 +108,8 @@ TEST(VxTypedButton, StatusAnimationShowsFromTheFirstUpdate) {
 
 TEST(VxTypedButton, AClickGoesDownThenUpAtTheReleaseThenOver) {
     Clicker t;
-    auto label = makeRef<VxSprite>();
-    label->makeGraphic(10, 10);
-    t.button->set_label(label);
+    Ref<VxText> label = t.button->get_label();
+    EXPECT_DOUBLE_EQ(label->alpha, 0.8);
     t.moveMouse(120, 110);
     t.step();
     EXPECT_EQ(t.takeLog(), "over");
@@ -126,7 +125,7 @@ TEST(VxTypedButton, AClickGoesDownThenUpAtTheReleaseThenOver) {
     EXPECT_EQ(t.button->animation->get_name(), "pressed");
     t.step();  // the motion update moves the label: it sinks one pixel while pressed
     EXPECT_EQ(t.takeLog(), "");
-    EXPECT_DOUBLE_EQ(label->y, 101);
+    EXPECT_DOUBLE_EQ(label->y, 104);
 
     // The stage's "mouseUp" fires up at once, before the next update.
     t.left(false);
@@ -136,7 +135,7 @@ TEST(VxTypedButton, AClickGoesDownThenUpAtTheReleaseThenOver) {
     t.step();
     EXPECT_EQ(t.takeLog(), "over");  // no second up
     EXPECT_EQ(t.status(), 1);
-    EXPECT_DOUBLE_EQ(label->y, 100);
+    EXPECT_DOUBLE_EQ(label->y, 103);
 }
 
 TEST(VxTypedButton, NoUpAfterTheDragOff) {
@@ -248,7 +247,7 @@ TEST(VxTypedButton, TwoOverlappingCamerasFireDownTwice) {
 
 TEST(VxTypedButton, TheLabelSharesTheScrollFactorAndFadesWithTheButton) {
     Clicker t;
-    auto label = makeRef<VxSprite>();
+    auto label = makeRef<VxText>(0, 0, 0, String("other"));
     t.button->set_label(label);
     EXPECT_EQ(label->scrollFactor, t.button->scrollFactor);
     t.button->scrollFactor->set(0.5, 0.25);

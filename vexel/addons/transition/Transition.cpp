@@ -54,4 +54,17 @@ void Transition::destroy() {
     }
 }
 
+const VxPropertyRegistry& Transition::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg(vxClassName, &VxSubState::staticProperties(),
+                               &vxToParent<Transition, VxSubState>);
+        VxPropertyRegistry::Builder<Transition>(reg)
+            .object<TransitionEffect>("effect", [](Transition& t) { return t._effect.get(); })
+            .method("start", &Transition::start)
+            .method("setStatus", &Transition::setStatus);
+        return reg;
+    }();
+    return r;
+}
+
 }  // namespace vexel

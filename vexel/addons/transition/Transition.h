@@ -5,6 +5,7 @@
 #include "vexel/VxSubState.h"
 #include "vexel/addons/transition/TransitionData.h"
 #include "vexel/addons/transition/TransitionEffect.h"
+#include "vexel/util/VxClass.h"
 
 namespace vexel {
 
@@ -12,6 +13,8 @@ namespace vexel {
 // tiles), forwards start, setStatus and the finish callback to it, and updates it. The
 // effect is updated twice a step: once as a member, once more on its own.
 class Transition : public VxSubState {
+    VX_CLASS_NAME(Transition, "vexel.addons.transition.Transition");
+    VX_PROPERTIES(Transition)
 public:
     explicit Transition(const Ref<TransitionData>& data);
     ~Transition() override;

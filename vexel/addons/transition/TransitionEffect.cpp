@@ -41,4 +41,21 @@ void TransitionEffect::destroy() {
     finishCallback = nullptr;
 }
 
+const VxPropertyRegistry& TransitionEffect::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg(vxClassName, &VxSprite::staticProperties(),
+                               &vxToParent<TransitionEffect, VxSprite>);
+        VxPropertyRegistry::Builder<TransitionEffect>(reg)
+            .readOnlyField("finished", &TransitionEffect::finished)
+            .readOnly("started", &TransitionEffect::get_started)
+            .readOnly("endStatus", &TransitionEffect::get_endStatus)
+            .object<TransitionData>("data", [](TransitionEffect& e) { return e._data.get(); })
+            .method("start", &TransitionEffect::start)
+            .method("setStatus", &TransitionEffect::setStatus)
+            .method("delayThenFinish", &TransitionEffect::delayThenFinish);
+        return reg;
+    }();
+    return r;
+}
+
 }  // namespace vexel

@@ -6,6 +6,7 @@
 #include "vexel/addons/transition/TransitionData.h"
 #include "vexel/addons/transition/TransitionStatus.h"
 #include "vexel/group/VxTypedSpriteGroup.h"
+#include "vexel/util/VxClass.h"
 
 namespace vexel {
 
@@ -14,6 +15,8 @@ class VxTimer;
 // The base of the transition effects: a sprite group drawn on the transition camera that
 // knows whether it has started, which status it must reach, and reports its end once.
 class TransitionEffect : public VxTypedSpriteGroup<VxSprite> {
+    VX_CLASS_NAME(TransitionEffect, "vexel.addons.transition.TransitionEffect");
+    VX_PROPERTIES(TransitionEffect)
 public:
     explicit TransitionEffect(const Ref<TransitionData>& data);
     ~TransitionEffect() override;

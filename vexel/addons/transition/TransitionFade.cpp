@@ -235,4 +235,22 @@ void TransitionFade::destroy() {
     back = nullptr;
 }
 
+const VxPropertyRegistry& TransitionFade::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg(vxClassName, &TransitionEffect::staticProperties(),
+                               &vxToParent<TransitionFade, TransitionEffect>);
+        VxPropertyRegistry::Builder<TransitionFade>(reg)
+            .object<VxSprite>("back", [](TransitionFade& f) { return f.back.get(); })
+            .readOnlyField("tweenStr", &TransitionFade::tweenStr)
+            .readOnlyField("tweenStr2", &TransitionFade::tweenStr2)
+            .readOnlyField("tweenValStart", &TransitionFade::tweenValStart)
+            .readOnlyField("tweenValStart2", &TransitionFade::tweenValStart2)
+            .readOnlyField("tweenValEnd", &TransitionFade::tweenValEnd)
+            .readOnlyField("tweenValEnd2", &TransitionFade::tweenValEnd2)
+            .method("setTweenValues", &TransitionFade::setTweenValues);
+        return reg;
+    }();
+    return r;
+}
+
 }  // namespace vexel

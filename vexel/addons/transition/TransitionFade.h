@@ -19,6 +19,8 @@ class VxTween;
 // fade of the same colour and game size. When it would be larger than a bitmap may be, or
 // cannot be allocated, the fade moves vertically instead.
 class TransitionFade : public TransitionEffect {
+    VX_CLASS_NAME(TransitionFade, "vexel.addons.transition.TransitionFade");
+    VX_PROPERTIES(TransitionFade)
 public:
     // The most pixels of the diagonal picture before the fade turns vertical.
     static constexpr int64_t MAX_DIAGONAL_PIXELS = int64_t(48) * 1024 * 1024;

@@ -76,4 +76,13 @@ void TransitionTiles::destroy() {
     _grpSprites = nullptr;
 }
 
+const VxPropertyRegistry& TransitionTiles::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg(vxClassName, &TransitionEffect::staticProperties(),
+                               &vxToParent<TransitionTiles, TransitionEffect>);
+        return reg;
+    }();
+    return r;
+}
+
 }  // namespace vexel

@@ -8,6 +8,8 @@ namespace vexel {
 // A grid of tiles over the region that close or open one after another in a wave along
 // the direction: each tile waits its column's and row's share of the duration.
 class TransitionTiles : public TransitionEffect {
+    VX_CLASS_NAME(TransitionTiles, "vexel.addons.transition.TransitionTiles");
+    VX_PROPERTIES(TransitionTiles)
 public:
     using Tiles = VxTypedSpriteGroup<VxTransitionSprite>;
 

@@ -114,4 +114,18 @@ void VxTransitionSprite::update(Float elapsed) {
     }
 }
 
+const VxPropertyRegistry& VxTransitionSprite::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg(vxClassName, &VxSprite::staticProperties(),
+                               &vxToParent<VxTransitionSprite, VxSprite>);
+        VxPropertyRegistry::Builder<VxTransitionSprite>(reg)
+            .readOnlyField("status", &VxTransitionSprite::status)
+            .readOnly("delay", &VxTransitionSprite::get_delay)
+            .method("start", &VxTransitionSprite::start)
+            .method("setStatus", &VxTransitionSprite::setStatus);
+        return reg;
+    }();
+    return r;
+}
+
 }  // namespace vexel

@@ -5,6 +5,7 @@
 #include "vexel/VxSprite.h"
 #include "vexel/addons/transition/TransitionStatus.h"
 #include "vexel/system/VxGraphicAsset.h"
+#include "vexel/util/VxClass.h"
 
 namespace vexel {
 
@@ -19,6 +20,8 @@ class VxTimer;
 // the end of the status it is given (FULL for IN, EMPTY for OUT), so the effect it belongs
 // to still finishes.
 class VxTransitionSprite : public VxSprite {
+    VX_CLASS_NAME(VxTransitionSprite, "vexel.addons.transition.VxTransitionSprite");
+    VX_PROPERTIES(VxTransitionSprite)
 public:
     // A null graphic (or one that cannot be loaded) is the built-in diamond sheet at 32 by 32.
     VxTransitionSprite(Float x = 0, Float y = 0, Float delay = 0, const VxGraphicAsset& graphic = nullptr,

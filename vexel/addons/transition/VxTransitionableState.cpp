@@ -111,4 +111,28 @@ void VxTransitionableState::finishTransOut() {
     }
 }
 
+const VxPropertyRegistry& VxTransitionableState::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg(vxClassName, &VxState::staticProperties(),
+                               &vxToParent<VxTransitionableState, VxState>);
+        VxPropertyRegistry::Builder<VxTransitionableState>(reg)
+            .object<TransitionData>(
+                "transIn", [](VxTransitionableState& s) { return s.transIn.get(); },
+                [](VxTransitionableState& s, TransitionData* d) { s.transIn = Ref<TransitionData>(d); })
+            .object<TransitionData>(
+                "transOut", [](VxTransitionableState& s) { return s.transOut.get(); },
+                [](VxTransitionableState& s, TransitionData* d) { s.transOut = Ref<TransitionData>(d); })
+            .readOnly("hasTransIn", &VxTransitionableState::get_hasTransIn)
+            .readOnly("hasTransOut", &VxTransitionableState::get_hasTransOut)
+            .field("transOutFinished", &VxTransitionableState::transOutFinished)
+            .method("transitionIn", &VxTransitionableState::transitionIn)
+            .method("finishTransIn", &VxTransitionableState::finishTransIn)
+            .method("finishTransOut", &VxTransitionableState::finishTransOut)
+            .method("get_hasTransIn", &VxTransitionableState::get_hasTransIn)
+            .method("get_hasTransOut", &VxTransitionableState::get_hasTransOut);
+        return reg;
+    }();
+    return r;
+}
+
 }  // namespace vexel

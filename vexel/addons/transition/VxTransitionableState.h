@@ -5,6 +5,7 @@
 #include "vexel/VxState.h"
 #include "vexel/addons/transition/Transition.h"
 #include "vexel/addons/transition/TransitionData.h"
+#include "vexel/util/VxClass.h"
 
 namespace vexel {
 
@@ -20,6 +21,8 @@ namespace vexel {
 // The state holds its transition data by reference and never destroys it: the defaults
 // are shared by every screen.
 class VxTransitionableState : public VxState {
+    VX_CLASS_NAME(VxTransitionableState, "vexel.addons.transition.VxTransitionableState");
+    VX_PROPERTIES(VxTransitionableState)
 public:
     static inline Ref<TransitionData> defaultTransIn;
     static inline Ref<TransitionData> defaultTransOut;

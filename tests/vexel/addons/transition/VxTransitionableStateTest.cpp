@@ -172,3 +172,17 @@ TEST(TransitionData, TheCameraFallsBackToTheDefaultOne) {
     EXPECT_EQ(top->flashSprite, nullptr);
     EXPECT_EQ(TransitionData::get_camera(), VxG::get_camera());
 }
+
+TEST(VxTransitionableState, ClassesAndMembersByName) {
+    TransitionTestEngine t;
+    auto screen = makeRef<VxTransitionableState>(test::fade(1), makeRef<TransitionData>(String("none")));
+    EXPECT_EQ(VxClass::of(*screen).name(), "vexel.addons.transition.VxTransitionableState");
+    EXPECT_EQ(screen->getProperty("hasTransIn"), Dynamic(true));
+    EXPECT_EQ(screen->getProperty("hasTransOut"), Dynamic(false));
+    auto transition = makeRef<Transition>(test::tiles(1));
+    EXPECT_EQ(transition->propertyRegistry().className(), "vexel.addons.transition.Transition");
+    EXPECT_EQ(transition->get_effect()->propertyRegistry().className(),
+              "vexel.addons.transition.TransitionTiles");
+    EXPECT_EQ(transition->get_effect()->getProperty("finished"), Dynamic(false));
+    EXPECT_THROW(transition->get_effect()->setProperty("finished", Dynamic(true)), Error);
+}
