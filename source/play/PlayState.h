@@ -13,6 +13,8 @@ public:
     static inline platform::Int storyDifficulty = 1;
     // Pixel-art sprites are cut from grids and scaled by this.
     static inline platform::Float daPixelZoom = 6;
+    // The play screen being shown; none outside it.
+    static inline PlayState* instance = nullptr;
 };
 
 }  // namespace game
