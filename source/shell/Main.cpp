@@ -30,6 +30,10 @@ void Main::setFPSCap(platform::Float cap) {
     if (platform::Stage* s = mainStage(*this)) s->set_frameRate(cap);
 }
 
+// The frame-rate display comes with the game's set-up; until it exists there is nothing to
+// colour.
+void Main::changeFPSColor(uint32_t) {}
+
 platform::Float Main::getFPSCap() const {
     platform::Stage* s = mainStage(*this);
     return s ? s->get_frameRate() : 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Types.h"
 #include "platform/display/Sprite.h"
 
@@ -22,6 +24,8 @@ public:
     // current rate: a rate of 0 would stall the loop.
     void setFPSCap(platform::Float cap);
     platform::Float getFPSCap() const;
+    // The colour of the frame-rate display's text.
+    void changeFPSColor(uint32_t color);
 };
 
 }  // namespace game

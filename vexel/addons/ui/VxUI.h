@@ -1,24 +1,281 @@
 #pragma once
 
+#include <functional>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
-#include "vexel/VxTypes.h"
+#include "vexel/addons/ui/VxUIGroup.h"
+#include "vexel/addons/ui/VxUIIndex.h"
+#include "vexel/addons/ui/VxUIValue.h"
+#include "vexel/addons/ui/XmlNode.h"
+#include "vexel/addons/ui/interfaces/IEventGetter.h"
+#include "vexel/addons/ui/interfaces/IFireTongue.h"
+#include "vexel/addons/ui/interfaces/IVxUIState.h"
+#include "vexel/addons/ui/interfaces/IVxUIWidget.h"
 
 namespace vexel {
 
-// The layout engine's static font rules, as the style records use them. Without a UI state
-// that provides localisation (none exists yet), a face goes straight through U::font and a
-// size is kept as it is.
-class VxUI {
-public:
-    VxUI() = delete;
+class VxText;
+class VxUIRegion;
 
-    // The font file of a face and style.
+// The layout container: a widget group that holds every widget built from one layout
+// document and the indexes by which screens and the loader find them again (assets by id,
+// groups, tags, definitions, variables and modes). It is a receiver on the widget event
+// route: the events and requests of its widgets, and its own, go on to the receiver it was
+// given. A nested container (a "layout" element) has the enclosing container as receiver
+// and parent index, so lookups that fail in it go on up the chain.
+//
+// The receiver and the parent are back-pointers (their owners outlive the container, which
+// clears them on destroy). Everything runs on the main thread.
+//
+// Sections: the event route, construction, the asset registry, focus and input delay,
+// loading (VxUILoad.cpp), modes, conditionals, variables and parameter lists
+// (VxUIModes.cpp), and the geometry and load conditions the pipeline calls
+// (VxUIGeometry.cpp).
+class VxUI : public VxUIGroup, public IEventGetter {
+    VX_CLASS_NAME(VxUI, "vexel.addons.ui.VxUI");
+    VX_PROPERTIES(VxUI)
+public:
+    using Variables = VxUIIndex<String>;
+    using TextFallback = std::function<String(const String& flag, const String& context, Bool safe)>;
+    // Builds one element type: the container, the prepared element (definitions merged,
+    // node conditions applied) and the element as the build pass met it. Null builds nothing.
+    using Builder = std::function<Ref<VxSprite>(VxUI& ui, const XmlNode& data, const XmlNode& written)>;
+
+    // A variable condition: name, operator, value, nothing trimmed.
+    struct VarValue {
+        String variable;
+        String value;
+        String op;
+    };
+    // The size bounds of an element; an absent minimum is 0, an absent maximum infinity.
+    struct SizeBounds {
+        Float min_width = 0;
+        Float min_height = 0;
+        Float max_width = std::numeric_limits<Float>::infinity();
+        Float max_height = std::numeric_limits<Float>::infinity();
+    };
+
+    // Limits that keep outside documents from hanging or exhausting a load.
+    static constexpr Int MAX_INJECTIONS = 256;
+    static constexpr Int MAX_NESTING = 64;
+
+    // [SECTION] The event route
+    // The deepest open state, when it is a UI state, receives what widgets raise; a UI
+    // state under any open sub-state receives nothing.
+    static void event(std::string_view name, IVxUIWidget* sender, const VxUIValue& data = {},
+                      const VxUIParams* params = nullptr);
+    static void event(std::string_view name, IVxUIWidget* sender, const VxUIValue& data,
+                      const std::optional<VxUIParams>& params) {
+        event(name, sender, data, params ? &*params : nullptr);
+    }
+    // Null when the leaf is no UI state.
+    static VxUIValue request(std::string_view name, IVxUIWidget* sender, const VxUIValue& data = {},
+                             const VxUIParams* params = nullptr);
+    static void forceFocus(Bool on, IVxUIWidget* widget);
+    static IVxUIState* getLeafUIState();
+    static std::shared_ptr<IFireTongue> __getTongue();
+    // The font file of a face and style; the leaf UI state's provider maps the face first.
     static String font(std::string_view face, const std::optional<String>& style = String(),
                        const std::optional<String>& extension = String(".ttf"));
-    // The size to draw a font file at.
+    // The size to draw a font file at: the leaf UI state's provider's, else the size given.
     static Int fontSize(const String& file, Int size);
+
+    // [SECTION] Construction
+    // Two-phase: the container is built and then, when there is data, loaded.
+    static Ref<VxUI> create(const XmlNode& data = {}, IEventGetter* receiver = nullptr,
+                            VxUI* parent = nullptr, std::shared_ptr<IFireTongue> provider = nullptr,
+                            const String& liveFilePath = "", const Variables* variables = nullptr);
+    explicit VxUI(IEventGetter* receiver = nullptr, VxUI* parent = nullptr,
+                  std::shared_ptr<IFireTongue> provider = nullptr, const Variables* variables = nullptr);
+    ~VxUI() override;
+
+    void destroy() override;
+    void update(Float elapsed) override;
+    void setSuperIndex(VxUI* container) { _superIndexUI = container; }
+
+    // The element builders by lower-cased element type. The container's own elements are
+    // registered from the start; widget libraries add theirs (a later entry replaces one).
+    static void registerBuilder(const String& type, Builder builder);
+    static const Builder* findBuilder(std::string_view type);
+
+    // [SECTION] Fields
+    Bool do_safe_input_delay = true;
+    Float safe_input_delay_time = 0.01;
+    Bool failed = false;
+    Float failed_by = 0;
+    // Accepted by the constructor and never stored.
+    std::optional<String> liveFilePath;
+    TextFallback getTextFallback;
+    // The widget lists the widget cursor walks; null until a "cursor" element has a list.
+    std::optional<std::vector<std::vector<Ref<VxSprite>>>> cursorLists;
+    // The document last given to load.
+    XmlNode _data;
+    // The post-load pass of load has begun.
+    Bool _postLoaded = false;
+    // Point-size multipliers.
+    Float _pointX = 1.0;
+    Float _pointY = 1.0;
+    Float _safe_input_delay_elapsed = 0;
+    // The document's failure elements, collected while loading.
+    std::optional<std::vector<XmlNode>> _failure_checks;
+
+    // The receiver is set and is the leaf UI state.
+    Bool get_isRoot() const;
+    const std::shared_ptr<IFireTongue>& get_tongue() const { return _ptr_tongue; }
+    const std::shared_ptr<IFireTongue>& set_tongue(std::shared_ptr<IFireTongue> provider);
+    IVxUIWidget* get_focus() const { return _focus ? asWidget(_focus.get()) : nullptr; }
+    IVxUIWidget* set_focus(IVxUIWidget* widget);
+    const String& get_currMode() const { return _curr_mode; }
+    const String& set_currMode(const String& mode);
+    IEventGetter* get_receiver() const { return _ptr; }
+    VxUI* get_superIndex() const { return _superIndexUI; }
+
+    // [SECTION] IEventGetter
+    void getEvent(std::string_view name, IVxUIWidget* sender, const VxUIValue& data,
+                  const VxUIParams* params) override;
+    void callEvent(std::string_view name, IVxUIWidget* sender, const VxUIValue& data,
+                   const VxUIParams* params) {
+        getEvent(name, sender, data, params);
+    }
+    VxUIValue getRequest(std::string_view name, IVxUIWidget* sender, const VxUIValue& data,
+                         const VxUIParams* params) override;
+
+    // [SECTION] Asset registry
+    // False, changing nothing, when this index already holds the key (or the asset is no
+    // widget); otherwise the asset joins the named group (or the container) and the index.
+    Bool addAsset(const Ref<VxSprite>& asset, const String& key, const String& groupName = "",
+                  Bool recursive = false);
+    Ref<VxSprite> getAsset(std::string_view key, Bool recursive = true) const;
+    Bool hasAsset(std::string_view key, Bool recursive = true) const;
+    Ref<VxText> getVxText(std::string_view key, Bool recursive = true) const;
+    std::vector<Ref<VxSprite>> getAllAssets() const;
+    std::vector<String> getAssetKeys() const;
+    // None when the tag is not registered or lists no ids.
+    std::optional<std::vector<Ref<VxSprite>>> getAssetsWithTag(std::string_view tag) const;
+    Ref<VxUIGroup> getGroup(std::string_view key, Bool recursive = true) const;
+    Ref<VxUIGroup> getAssetGroup(const std::optional<String>& key = std::nullopt,
+                                 VxSprite* asset = nullptr) const;
+    // Only this index. With destroy the asset is destroyed and null returned.
+    Ref<VxSprite> removeAsset(std::string_view key, Bool destroy = true);
+    Ref<VxSprite> replaceAsset(std::string_view key, const Ref<VxSprite>& replacement, Bool centerX = true,
+                               Bool centerY = true, Bool destroyOld = true);
+    void replaceInGroup(VxSprite* old, const Ref<VxSprite>& replacement, Bool splice = false);
+    void showThing(std::string_view key, Bool visibility = true, std::optional<Bool> active = std::nullopt);
+    void showAsset(std::string_view key, Bool visibility, std::optional<Bool> active = std::nullopt);
+    void showGroup(std::string_view key, Bool visibility, std::optional<Bool> active = std::nullopt);
+    Bool toggleShow(std::string_view key);
+    void sendToFront(std::string_view name, Bool recursive = true);
+    void sendToBack(std::string_view name, Bool recursive = true);
+    void _sendTo(VxSprite* asset, Int direction);
+    void _addTags(const std::vector<String>& tags, const String& id);
+    // The value of a reference in a layout expression ("btn.right", "bottom", "12.5").
+    Float getAssetProperty(Int index, std::string_view target, std::string_view str) const;
+    static Int thisWidth();
+    static Int thisHeight();
+
+    // [SECTION] Focus, localisation and clean-up
+    void onFocus(IVxUIWidget* widget);
+    void onFocusLost(IVxUIWidget* widget);
+    // Suppresses (or frees) the pointer input of a clickable asset; a group that is not
+    // clickable passes it on to its members. A drop-down menu that is the exception is
+    // left alone.
+    static void setWidgetSuppression(VxSprite* asset, VxSprite* exception, Bool suppressed = true);
+    void addToCleanup(const String& key);
+    void addToScaledAssets(const String& key);
+    // Drops the listed cached bitmaps; later additions are ignored.
+    void cleanup();
+    const std::optional<std::vector<String>>& get_assetsToCleanUp() const { return _assetsToCleanUp; }
+    const std::optional<std::vector<String>>& get_scaledAssets() const { return _scaledAssets; }
+
+    // [SECTION] Loading
+    // Replaces the indexes (variables survive) and loads the document element; null data
+    // only reports "finish_load". The element is edited (injections, definitions taken out):
+    // pass a copy of a shared document. Errors of the document travel to the caller.
+    void load(const XmlNode& data);
+    Ref<VxUI> createUI(const XmlNode& data);
+    void _loadSub(const XmlNode& data, Int depth = 0);
+    Ref<VxSprite> _loadThing(const String& type, const XmlNode& data);
+    Ref<VxSprite> loadThing(const String& type, const XmlNode& data) { return _loadThing(type, data); }
+    // The element with its definitions merged and node conditions applied; null when its
+    // load conditions fail.
+    XmlNode _loadThingGetInfo(const XmlNode& data);
+    void _loadGlobals(const XmlNode& data, VxSprite* thing);
+    Ref<VxUI> _loadLayout(const XmlNode& data);
+    void _postLoad(const XmlNode& data);
+    void _postLoadThing(const String& type, const XmlNode& data, Int depth = 0);
+    void _onFinishLoad();
+    XmlNode getDefinition(std::string_view key, Bool recursive = true) const;
+    static Int _loadTileRule(const XmlNode& data);
+    static XmlNode unparentXML(XmlNode data);
+    Ref<VxUIRegion> _loadRegion(const XmlNode& data);
+
+    // [SECTION] Modes, conditionals, variables and parameter lists
+    void setMode(const String& modeId, const String& targetId = "");
+    XmlNode getMode(std::string_view key, Bool recursive = true) const;
+    XmlNode applyNodeConditionals(const XmlNode& info);
+    XmlNode applyNodeChanges(const XmlNode& data, std::string_view nodeName);
+    std::optional<String> getVariable(std::string_view key, Bool recursive = true) const;
+    void setVariable(const String& key, const String& value);
+    static std::optional<VarValue> parseVarValue(std::string_view text);
+    Bool checkVariable(std::string_view name, const String& value, std::string_view type,
+                       const std::optional<String>& op = String("=="), Bool recursive = true) const;
+    // None when the element has no param child.
+    static std::optional<VxUIParams> getParams(const XmlNode& data);
+    static Int sortParams(Int a, Int b);
+
+    // [SECTION] Geometry and load conditions the pipeline calls
+    Float _loadWidth(const XmlNode& data, Float defaultValue = 10, std::string_view str = "width");
+    Float _loadHeight(const XmlNode& data, Float defaultValue = 10, std::string_view str = "height");
+    Float _loadX(const XmlNode& data, Float defaultValue = 0);
+    Float _loadY(const XmlNode& data, Float defaultValue = 0);
+    Float _getDataSize(std::string_view target, std::string_view str, Float defaultValue = 0);
+    Int screenWidth() const;
+    Float screenHeight() const;
+    void _loadPointSize(const XmlNode& data);
+    std::optional<SizeBounds> calcMaxMinSize(const XmlNode& data, std::optional<Float> width = std::nullopt,
+                                             std::optional<Float> height = std::nullopt);
+    void _resizeThing(VxSprite* thing, const SizeBounds& bounds);
+    void _loadPosition(const XmlNode& data, VxSprite* thing);
+    void _alignThing(const XmlNode& data, Bool suppressError = false);
+    void _changeThing(const XmlNode& data);
+    Bool _checkFailure(const XmlNode& data);
+    void _loadTooltip(VxSprite* thing, const XmlNode& data);
+    void _loadCursor(const XmlNode& data);
+    Bool _loadTest(const XmlNode& data) const;
+    Bool _loadTestSub(const XmlNode& data) const;
+    // A copy of the definition with the data's attributes and children over it.
+    static XmlNode consolidateData(const XmlNode& data, const XmlNode& definition,
+                                   Bool combineUniqueChildren = false);
+
+private:
+    std::shared_ptr<IFireTongue> _ptr_tongue;
+    Ref<VxSprite> _focus;
+    VxUIIndex<Ref<VxUIGroup>> _group_index;
+    VxUIIndex<Ref<VxSprite>> _asset_index;
+    VxUIIndex<std::vector<String>> _tag_index;
+    VxUIIndex<XmlNode> _definition_index;
+    Variables _variable_index;
+    VxUIIndex<XmlNode> _mode_index;
+    String _curr_mode;
+    IEventGetter* _ptr = nullptr;
+    VxUI* _superIndexUI = nullptr;
+    std::optional<std::vector<String>> _assetsToCleanUp{std::vector<String>()};
+    std::optional<std::vector<String>> _scaledAssets{std::vector<String>()};
+    // The mode elements of the load in progress, in document order.
+    std::vector<XmlNode> _loadModes;
+    // While this container forwards "post_load" to its nested containers.
+    Bool _forwardingPostLoad = false;
+
+    // The builder table, with the container's own element types from the first use.
+    static VxUIIndex<Builder>& builders();
+    void clearIndexes();
+    void injectAll(const XmlNode& root);
+    void includeAll(const XmlNode& root);
+    void applyModeChild(const XmlNode& child);
 };
 
 }  // namespace vexel

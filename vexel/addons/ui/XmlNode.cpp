@@ -2,17 +2,17 @@
 
 #include <cstring>
 
+#include "vexel/util/VxXml.h"
+
 namespace vexel {
 
 // [SECTION] XmlDocument
 
 Ref<XmlDocument> XmlDocument::parse(std::string_view text) {
     auto document = makeRef<XmlDocument>();
-    pugi::xml_parse_result result = document->doc.load_buffer(
-        text.data(), text.size(), pugi::parse_default | pugi::parse_comments, pugi::encoding_auto);
+    pugi::xml_parse_result result = VxXml::parse(document->doc, text, true);
     if (!result && result.status != pugi::status_no_document_element)
-        throw Error(String("Malformed XML: ") + result.description() + " at offset " +
-                    std::to_string(result.offset));
+        throw Error("Malformed XML: " + VxXml::describe(result));
     return document;
 }
 

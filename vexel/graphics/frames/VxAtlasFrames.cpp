@@ -10,6 +10,7 @@
 #include "vexel/VxG.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
+#include "vexel/util/VxXml.h"
 
 namespace vexel {
 
@@ -73,17 +74,12 @@ String descriptionText(const String& description) {
     return text;
 }
 
-// The root element of an XML text. pugixml expands only the predefined entities and
-// character references; document types are skipped, never loaded.
+// The root element of an XML text.
 pugi::xml_node parseXml(pugi::xml_document& doc, const String& text, const char* format) {
-    pugi::xml_parse_result result =
-        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+    pugi::xml_parse_result result = VxXml::parse(doc, text);
     if (result.status == pugi::status_no_document_element)
         throw Error(String(format) + " atlas: the XML has no root element");
-    if (!result) {
-        throw Error(String(format) + " atlas: malformed XML: " + result.description() + " at offset " +
-                    std::to_string(result.offset));
-    }
+    if (!result) throw Error(String(format) + " atlas: malformed XML: " + VxXml::describe(result));
     pugi::xml_node root = doc.document_element();
     if (!root) throw Error(String(format) + " atlas: the XML has no root element");
     return root;

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+
+#include "vexel/VxSubState.h"
+#include "vexel/addons/ui/VxUI.h"
+#include "vexel/addons/ui/VxUICursor.h"
+#include "vexel/addons/ui/VxUITooltipManager.h"
+#include "vexel/addons/ui/interfaces/IVxUIState.h"
+
+namespace vexel {
+
+class VxUITooltip;
+
+// The UI state's counterpart for sub-states (pop-ups): a root layout container loaded from
+// _xml_id in create, a tooltip manager, an optional widget cursor and the localisation
+// provider. Creating it shows the mouse cursor; it takes reload_ui_on_resize from a UI
+// state parent. A layout that fails to load leaves an empty root container and a trace.
+class VxUISubState : public VxSubState, public IVxUIState {
+    VX_CLASS_NAME(VxUISubState, "vexel.addons.ui.VxUISubState");
+    VX_PROPERTIES(VxUISubState)
+public:
+    explicit VxUISubState(VxColor bgColor = 0);
+    ~VxUISubState() override;
+
+    Bool destroyed = false;
+    Ref<VxUICursor> cursor;
+    Bool _makeCursor = false;
+    Ref<VxUITooltipManager> tooltips;
+    String _xml_id;
+    Ref<VxUI> _ui;
+    std::shared_ptr<IFireTongue> _tongue;
+    Bool reload_ui_on_resize = false;
+    Bool _reload = false;
+    Int _reload_countdown = 0;
+    VxUI::TextFallback getTextFallback;
+
+    void create() override;
+    void update(Float elapsed) override;
+    void destroy() override;
+    void onResize(Int width, Int height) override;
+
+    // [SECTION] IVxUIState
+    void getEvent(std::string_view name, IVxUIWidget* sender, const VxUIValue& data,
+                  const VxUIParams* params) override;
+    VxUIValue getRequest(std::string_view name, IVxUIWidget* sender, const VxUIValue& data,
+                         const VxUIParams* params) override;
+    void forceFocus(Bool on, IVxUIWidget* widget) override;
+    VxUITooltipManager* get_tooltips() override { return tooltips.get(); }
+    VxUICursor* get_cursor() override { return cursor.get(); }
+    const std::shared_ptr<IFireTongue>& get__tongue() override { return _tongue; }
+
+    void onCursorEvent(const String& code, IVxUIWidget* target);
+    virtual void onShowTooltip(VxUITooltip* tooltip);
+    Ref<VxUICursor> createCursor();
+    Ref<VxUI> createUI(const XmlNode& data = {}, IEventGetter* receiver = nullptr, VxUI* parent = nullptr,
+                       std::shared_ptr<IFireTongue> provider = nullptr, const String& liveFilePath = "");
+    void reloadUI();
+    String getText(const String& flag, const String& context = "ui", Bool safe = true);
+    void cleanup();
+    // Every member of the root container, then the container, gets the scroll factor.
+    void forceScrollFactor(Float x, Float y);
+
+private:
+    void loadDocument(const XmlNode& document, const char* method);
+    void replaceRootUI();
+};
+
+}  // namespace vexel
