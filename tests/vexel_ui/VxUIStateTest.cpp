@@ -102,6 +102,9 @@ TEST_F(VxUIStateTest, VariablesSetBeforeCreateReachTheRootContainer) {
     enter(screen);
     EXPECT_EQ(screen->_ui->getVariable("k"), "v");
     EXPECT_FALSE(screen->_ui_vars);
+    // Members by name reach the screen's own fields and its transitions'.
+    EXPECT_EQ(screen->getProperty("_xml_id"), "");
+    EXPECT_EQ(screen->getProperty("hasTransIn"), false);
     screen->setUIVariable("k2", "w");
     EXPECT_EQ(screen->_ui->getVariable("k2"), "w");
     EXPECT_FALSE(screen->_ui_vars);

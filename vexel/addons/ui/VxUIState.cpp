@@ -178,7 +178,8 @@ void VxUIState::cleanup() {
 
 const VxPropertyRegistry& VxUIState::staticProperties() {
     static const VxPropertyRegistry r = [] {
-        VxPropertyRegistry reg(vxClassName, &VxState::staticProperties(), &vxToParent<VxUIState, VxState>);
+        VxPropertyRegistry reg(vxClassName, &VxTransitionableState::staticProperties(),
+                               &vxToParent<VxUIState, VxTransitionableState>);
         VxPropertyRegistry::Builder<VxUIState>(reg)
             .field("destroyed", &VxUIState::destroyed)
             .object<VxUICursor>("cursor", [](VxUIState& s) { return s.cursor; })
