@@ -81,7 +81,7 @@ const VxPropertyRegistry& VxBasic::staticProperties() {
             .prop("exists", &VxBasic::exists, &VxBasic::set_exists)
             .field("vexelType", &VxBasic::vexelType)
             .object<VxCamera>("camera", &VxBasic::get_camera,
-                              [](VxBasic& b, VxCamera* c) { b.set_camera(c); });
+                              [](VxBasic& b, VxCamera* c) { b.set_camera(Ref<VxCamera>(c)); });
         return reg;
     }();
     return r;

@@ -553,13 +553,13 @@ VxDrawQuadsItem* VxCamera::startQuadBatch(VxGraphic* graphic, Bool colored, Bool
     } else {
         item = makeRef<VxDrawQuadsItem>();
     }
-    item->graphics = graphic;
+    item->graphics = Ref<VxGraphic>(graphic);
     item->colored = colored;
     item->antialiasing = smooth;
     item->hasColorOffsets = hasColorOffsets;
     item->blending = blendInt;
     item->blend = blend;
-    item->shader = shader;
+    item->shader = Ref<VxGraphicsShader>(shader);
 
     item->nextTyped = std::move(_headTiles);
     _headTiles = item;
@@ -593,7 +593,7 @@ VxDrawTrianglesItem* VxCamera::getNewDrawTrianglesItem(VxGraphic* graphic, Bool 
     } else {
         item = makeRef<VxDrawTrianglesItem>();
     }
-    item->graphics = graphic;
+    item->graphics = Ref<VxGraphic>(graphic);
     item->antialiasing = smoothing;
     item->colored = isColored;
     item->blending = 0;
@@ -961,7 +961,8 @@ const VxPropertyRegistry& VxCamera::staticProperties() {
             .field("maxScrollX", &VxCamera::maxScrollX)
             .field("minScrollY", &VxCamera::minScrollY)
             .field("maxScrollY", &VxCamera::maxScrollY)
-            .object<VxObject>("target", &VxCamera::target, [](VxCamera& c, VxObject* o) { c.target = o; })
+            .object<VxObject>("target", &VxCamera::target,
+                              [](VxCamera& c, VxObject* o) { c.target = Ref<VxObject>(o); })
             .prop(
                 "style",
                 [](VxCamera& c) -> std::optional<Int> {

@@ -164,7 +164,7 @@ void VxG::initStatics() {
 }
 
 void VxG::init(VxGame* game_, Int width_, Int height_, Float zoom) {
-    game = game_;
+    game = Ref<VxGame>(game_);
     gameTicks = game_ ? &game_->ticks : &kNoTicks;
     width = width_ < 0 ? num::neg(width_) : width_;
     height = height_ < 0 ? num::neg(height_) : height_;
@@ -411,7 +411,8 @@ const VxPropertyRegistry& VxG::staticProperties() {
             .readOnly("renderBlit", [](Statics&) { return renderBlit; })
             .readOnly("renderTile", [](Statics&) { return renderTile; })
             .object<VxCamera>(
-                "camera", [](Statics&) { return get_camera(); }, [](Statics&, VxCamera* c) { set_camera(c); })
+                "camera", [](Statics&) { return get_camera(); },
+                [](Statics&, VxCamera* c) { set_camera(Ref<VxCamera>(c)); })
             .object<VxState>("state", [](Statics&) { return get_state(); })
             .object<VxRect>("worldBounds", [](Statics&) { return worldBounds; });
         return reg;

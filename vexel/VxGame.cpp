@@ -64,7 +64,7 @@ void VxGame::create(platform::Event&) {
     addChild(_inputContainer);
     soundTray = _customSoundTray ? _customSoundTray() : nullptr;
     if (soundTray) addChild(soundTray);
-    _listeningStage = stage;
+    _listeningStage = Ref<platform::Stage>(stage);
     stage->addEventListener(
         platform::Event::DEACTIVATE, [this](platform::Event& e) { onFocusLost(e); }, 0, this);
     stage->addEventListener(

@@ -29,16 +29,25 @@ public:
     static void* operator new(size_t size, std::align_val_t a) { return ::operator new(size, a); }
     static void operator delete(void* p, size_t, std::align_val_t a) noexcept { ::operator delete(p, a); }
 
-    void retain() const { ++refCount_; }
-    void release() const {
-        if (--refCount_ == 0) delete this;
+    // A handle made while the object is being destroyed would free it a second time.
+    void retain() const {
+        if (refCount_ < 0) [[unlikely]]
+            retainWhileDestroyed();
+        ++refCount_;
     }
+    // Weak handles see the object as gone before its destructors run, so none of them can
+    // hand out a new handle to it from there.
+    void release() const;
+    // Negative while the last handle's release destroys the object.
     int32_t refCount() const { return refCount_; }
 
     // The flag shared with weak handles; created on first use, cleared when this dies.
     WeakFlag* weakFlag() const;
 
 private:
+    static constexpr int32_t DESTROYING = INT32_MIN / 2;
+    [[noreturn]] static void retainWhileDestroyed();
+
     mutable int32_t refCount_ = 0;
     mutable WeakFlag* weak_ = nullptr;
 };
@@ -58,9 +67,18 @@ public:
 inline WeakFlag* RefCounted::weakFlag() const {
     if (!weak_) {
         weak_ = new WeakFlag();
+        weak_->alive = refCount_ >= 0;
         weak_->retain();
     }
     return weak_;
+}
+
+inline void RefCounted::release() const {
+    if (--refCount_ == 0) {
+        refCount_ = DESTROYING;
+        if (weak_) weak_->alive = false;
+        delete this;
+    }
 }
 
 inline RefCounted::~RefCounted() {
@@ -80,7 +98,8 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* p) : p_(p) {
+    // Explicit: a raw pointer becomes an owner only where the code says so.
+    explicit Ref(T* p) : p_(p) {
         if (p_) up(p_);
     }
     Ref(const Ref& o) : p_(o.p_) {

@@ -4,54 +4,54 @@
 
 namespace platform {
 
-const char* const GraphicsShader::DEFAULT_VERTEX_SOURCE = R"(attribute float openfl_Alpha;
-attribute vec4 openfl_ColorMultiplier;
-attribute vec4 openfl_ColorOffset;
-attribute vec4 openfl_Position;
-attribute vec2 openfl_TextureCoord;
+const char* const GraphicsShader::DEFAULT_VERTEX_SOURCE = R"(attribute float opal_Alpha;
+attribute vec4 opal_ColorMultiplier;
+attribute vec4 opal_ColorOffset;
+attribute vec4 opal_Position;
+attribute vec2 opal_TextureCoord;
 
-varying float openfl_Alphav;
-varying vec4 openfl_ColorMultiplierv;
-varying vec4 openfl_ColorOffsetv;
-varying vec2 openfl_TextureCoordv;
+varying float opal_Alphav;
+varying vec4 opal_ColorMultiplierv;
+varying vec4 opal_ColorOffsetv;
+varying vec2 opal_TextureCoordv;
 
-uniform mat4 openfl_Matrix;
-uniform bool openfl_HasColorTransform;
-uniform vec2 openfl_TextureSize;
+uniform mat4 opal_Matrix;
+uniform bool opal_HasColorTransform;
+uniform vec2 opal_TextureSize;
 
 void main(void) {
-    openfl_Alphav = openfl_Alpha;
-    openfl_TextureCoordv = openfl_TextureCoord;
-    openfl_ColorMultiplierv = vec4(1.0);
-    openfl_ColorOffsetv = vec4(0.0);
-    if (openfl_HasColorTransform) {
-        openfl_ColorMultiplierv = openfl_ColorMultiplier;
-        openfl_ColorOffsetv = openfl_ColorOffset / 255.0;
+    opal_Alphav = opal_Alpha;
+    opal_TextureCoordv = opal_TextureCoord;
+    opal_ColorMultiplierv = vec4(1.0);
+    opal_ColorOffsetv = vec4(0.0);
+    if (opal_HasColorTransform) {
+        opal_ColorMultiplierv = opal_ColorMultiplier;
+        opal_ColorOffsetv = opal_ColorOffset / 255.0;
     }
-    gl_Position = openfl_Matrix * openfl_Position;
+    gl_Position = opal_Matrix * opal_Position;
 }
 )";
 
-const char* const GraphicsShader::DEFAULT_FRAGMENT_SOURCE = R"(varying float openfl_Alphav;
-varying vec4 openfl_ColorMultiplierv;
-varying vec4 openfl_ColorOffsetv;
-varying vec2 openfl_TextureCoordv;
+const char* const GraphicsShader::DEFAULT_FRAGMENT_SOURCE = R"(varying float opal_Alphav;
+varying vec4 opal_ColorMultiplierv;
+varying vec4 opal_ColorOffsetv;
+varying vec2 opal_TextureCoordv;
 
-uniform bool openfl_HasColorTransform;
-uniform vec2 openfl_TextureSize;
+uniform bool opal_HasColorTransform;
+uniform vec2 opal_TextureSize;
 uniform sampler2D bitmap;
 
 void main(void) {
-    vec4 color = texture2D(bitmap, openfl_TextureCoordv);
+    vec4 color = texture2D(bitmap, opal_TextureCoordv);
     if (color.a == 0.0) {
         gl_FragColor = vec4(0.0);
-    } else if (openfl_HasColorTransform) {
+    } else if (opal_HasColorTransform) {
         // The transform works on straight colour; textures hold premultiplied colour.
         color = vec4(color.rgb / color.a, color.a);
-        color = clamp(openfl_ColorOffsetv + color * openfl_ColorMultiplierv, 0.0, 1.0);
-        gl_FragColor = vec4(color.rgb * color.a, color.a) * openfl_Alphav;
+        color = clamp(opal_ColorOffsetv + color * opal_ColorMultiplierv, 0.0, 1.0);
+        gl_FragColor = vec4(color.rgb * color.a, color.a) * opal_Alphav;
     } else {
-        gl_FragColor = color * openfl_Alphav;
+        gl_FragColor = color * opal_Alphav;
     }
 }
 )";

@@ -28,7 +28,7 @@ const String& Shader::set_glFragmentSource(const String& source) {
 }
 
 bool Shader::isPlatformName(std::string_view name) {
-    return name.substr(0, 7) == "openfl_" || name.substr(0, 3) == "vx_";
+    return name.substr(0, 5) == "opal_" || name.substr(0, 3) == "vx_";
 }
 
 bool Shader::carriesValues(const ShaderDeclaration& d) {

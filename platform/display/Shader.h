@@ -17,7 +17,7 @@ namespace platform {
 // declare. The declarations are read from the sources, not asked of the driver, so a
 // uniform the compiler drops is still there by name.
 //
-// Names starting with "openfl_" are the platform's own (position, texture coordinate,
+// Names starting with "opal_" are the platform's own (position, texture coordinate,
 // object alpha and colour transform, matrix, texture size): the renderer fills them and
 // they are not parameters.
 class Shader : public RefCounted {

@@ -4,14 +4,14 @@ namespace platform {
 
 namespace {
 
-const char* const kSolidVertex = R"(attribute vec4 openfl_Position;
+const char* const kSolidVertex = R"(attribute vec4 opal_Position;
 attribute vec4 vx_Color;
 varying vec4 vx_Colorv;
-uniform mat4 openfl_Matrix;
+uniform mat4 opal_Matrix;
 
 void main(void) {
     vx_Colorv = vx_Color;
-    gl_Position = openfl_Matrix * openfl_Position;
+    gl_Position = opal_Matrix * opal_Position;
 }
 )";
 
@@ -22,13 +22,13 @@ void main(void) {
 }
 )";
 
-const char* const kColorMatrixFragment = R"(varying vec2 openfl_TextureCoordv;
+const char* const kColorMatrixFragment = R"(varying vec2 opal_TextureCoordv;
 uniform sampler2D bitmap;
 uniform mat4 colorMatrix;
 uniform vec4 colorOffset;
 
 void main(void) {
-    vec4 c = texture2D(bitmap, openfl_TextureCoordv);
+    vec4 c = texture2D(bitmap, opal_TextureCoordv);
     if (c.a > 0.0) c.rgb /= c.a;
     c = clamp(colorMatrix * c + colorOffset, 0.0, 1.0);
     gl_FragColor = vec4(c.rgb * c.a, c.a);

@@ -15,11 +15,11 @@ struct FixedAttr {
     GLuint location;
 };
 constexpr FixedAttr kFixedAttrs[] = {
-    {"openfl_Position", GLProgram::ATTR_POSITION},
-    {"openfl_TextureCoord", GLProgram::ATTR_TEXTURE_COORD},
-    {"openfl_Alpha", GLProgram::ATTR_ALPHA},
-    {"openfl_ColorMultiplier", GLProgram::ATTR_COLOR_MULTIPLIER},
-    {"openfl_ColorOffset", GLProgram::ATTR_COLOR_OFFSET},
+    {"opal_Position", GLProgram::ATTR_POSITION},
+    {"opal_TextureCoord", GLProgram::ATTR_TEXTURE_COORD},
+    {"opal_Alpha", GLProgram::ATTR_ALPHA},
+    {"opal_ColorMultiplier", GLProgram::ATTR_COLOR_MULTIPLIER},
+    {"opal_ColorOffset", GLProgram::ATTR_COLOR_OFFSET},
 };
 
 GLuint compile(GLenum type, const std::string& source, std::string& log) {
@@ -120,9 +120,9 @@ std::unique_ptr<GLProgram> GLProgram::build(std::string_view vertexSource, std::
         if (Shader::carriesValues(d)) offset += Shader::valueCount(d);
     }
     p->values_.assign(offset, 0.0f);
-    p->matrix_ = glGetUniformLocation(id, "openfl_Matrix");
-    p->textureSize_ = glGetUniformLocation(id, "openfl_TextureSize");
-    p->hasColorTransform_ = glGetUniformLocation(id, "openfl_HasColorTransform");
+    p->matrix_ = glGetUniformLocation(id, "opal_Matrix");
+    p->textureSize_ = glGetUniformLocation(id, "opal_TextureSize");
+    p->hasColorTransform_ = glGetUniformLocation(id, "opal_HasColorTransform");
     p->blendMode_ = glGetUniformLocation(id, "vx_BlendMode");
     return p;
 }

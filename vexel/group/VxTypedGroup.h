@@ -373,7 +373,7 @@ private:
         if (indexOf(object) >= 0) return;
         Int slot = getFirstNull();
         if (slot >= 0) {
-            members[slot] = object;
+            members[slot] = Ref<T>(object);
             if (_memberAdded) _memberAdded->dispatch(object);
             return;
         }

@@ -163,16 +163,16 @@ const VxPropertyRegistry& VxKeyManager::staticProperties() {
             // Game code reads the lists without a test: they may be replaced, not nulled.
             .object<VxKeyList>(
                 "pressed", [](VxKeyManager& m) { return m.pressed.get(); },
-                [](VxKeyManager& m, VxKeyList* l) { m.pressed = l; }, false)
+                [](VxKeyManager& m, VxKeyList* l) { m.pressed = Ref<VxKeyList>(l); }, false)
             .object<VxKeyList>(
                 "justPressed", [](VxKeyManager& m) { return m.justPressed.get(); },
-                [](VxKeyManager& m, VxKeyList* l) { m.justPressed = l; }, false)
+                [](VxKeyManager& m, VxKeyList* l) { m.justPressed = Ref<VxKeyList>(l); }, false)
             .object<VxKeyList>(
                 "released", [](VxKeyManager& m) { return m.released.get(); },
-                [](VxKeyManager& m, VxKeyList* l) { m.released = l; }, false)
+                [](VxKeyManager& m, VxKeyList* l) { m.released = Ref<VxKeyList>(l); }, false)
             .object<VxKeyList>(
                 "justReleased", [](VxKeyManager& m) { return m.justReleased.get(); },
-                [](VxKeyManager& m, VxKeyList* l) { m.justReleased = l; }, false)
+                [](VxKeyManager& m, VxKeyList* l) { m.justReleased = Ref<VxKeyList>(l); }, false)
             .list("_keyListArray", &VxKeyManager::_keyListArray)
             .method("reset", &VxKeyManager::reset)
             .method("update", &VxKeyManager::update)

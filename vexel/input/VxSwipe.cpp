@@ -45,10 +45,10 @@ const VxPropertyRegistry& VxSwipe::staticProperties() {
             .field("ID", &VxSwipe::ID)
             .object<VxPoint>(
                 "startPosition", [](VxSwipe& s) { return s.startPosition.get(); },
-                [](VxSwipe& s, VxPoint* p) { s.startPosition = p; })
+                [](VxSwipe& s, VxPoint* p) { s.startPosition = Ref<VxPoint>(p); })
             .object<VxPoint>(
                 "endPosition", [](VxSwipe& s) { return s.endPosition.get(); },
-                [](VxSwipe& s, VxPoint* p) { s.endPosition = p; })
+                [](VxSwipe& s, VxPoint* p) { s.endPosition = Ref<VxPoint>(p); })
             .field("_startTimeInTicks", &VxSwipe::_startTimeInTicks)
             .field("_endTimeInTicks", &VxSwipe::_endTimeInTicks)
             .readOnly("distance", &VxSwipe::get_distance)

@@ -47,7 +47,7 @@ void append(VxLinkedList*& tail, VxObject* object) {
         tail->next = item;
         tail = item;
     }
-    tail->object = object;
+    tail->object = Ref<VxObject>(object);
 }
 
 void copyList(const VxLinkedList* from, VxLinkedList*& tail) {

@@ -127,12 +127,12 @@ Bool VxText::set_wordWrap(Bool value) {
 }
 
 const String& VxText::get_alignment() const {
-    return VxTextAlign::fromOpenFL(_defaultFormat ? _defaultFormat->align : std::nullopt);
+    return VxTextAlign::fromOpal(_defaultFormat ? _defaultFormat->align : std::nullopt);
 }
 
 const String& VxText::set_alignment(const String& value) {
     if (!_defaultFormat) return value;
-    _defaultFormat->align = VxTextAlign::toOpenFL(value);
+    _defaultFormat->align = VxTextAlign::toOpal(value);
     updateDefaultFormat();
     return value;
 }

@@ -4,7 +4,7 @@ namespace vexel {
 
 using platform::TextFormatAlign;
 
-TextFormatAlign VxTextAlign::toOpenFL(std::optional<std::string_view> align) {
+TextFormatAlign VxTextAlign::toOpal(std::optional<std::string_view> align) {
     if (!align) return TextFormatAlign::LEFT;
     if (*align == CENTER) return TextFormatAlign::CENTER;
     if (*align == JUSTIFY) return TextFormatAlign::JUSTIFY;
@@ -12,7 +12,7 @@ TextFormatAlign VxTextAlign::toOpenFL(std::optional<std::string_view> align) {
     return TextFormatAlign::LEFT;
 }
 
-const String& VxTextAlign::fromOpenFL(std::optional<TextFormatAlign> align) {
+const String& VxTextAlign::fromOpal(std::optional<TextFormatAlign> align) {
     if (!align) return LEFT;
     switch (*align) {
         case TextFormatAlign::CENTER: return CENTER;

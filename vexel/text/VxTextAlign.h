@@ -18,9 +18,9 @@ public:
     static inline const String JUSTIFY = "justify";
 
     // Any other string, and none, aligns left.
-    static platform::TextFormatAlign toOpenFL(std::optional<std::string_view> align);
+    static platform::TextFormatAlign toOpal(std::optional<std::string_view> align);
     // START, END and an unset alignment read as left.
-    static const String& fromOpenFL(std::optional<platform::TextFormatAlign> align);
+    static const String& fromOpal(std::optional<platform::TextFormatAlign> align);
 };
 
 }  // namespace vexel

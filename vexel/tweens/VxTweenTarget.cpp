@@ -20,7 +20,7 @@ VxTweenTarget VxTweenTarget::of(const VxPropertyTarget& t) {
     else if (t.registry == &vxRectProperties())
         shared = static_cast<VxRect*>(t.self);
     // An object that no Ref holds lives inside another one and must not gain an owner.
-    if (shared && shared->refCount() > 0) out.holder = shared;
+    if (shared && shared->refCount() > 0) out.holder = Ref<RefCounted>(shared);
     return out;
 }
 

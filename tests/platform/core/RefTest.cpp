@@ -66,3 +66,43 @@ TEST(Ref, CountsThroughRefCountedWhateverTheClassNamesItsMembers) {
     EXPECT_EQ(k->refCount(), 1);
     EXPECT_EQ(k->releases, 0);
 }
+
+TEST(Ref, RawPointerBecomesAnOwnerOnlyWhenSaidSo) {
+    static_assert(!std::is_convertible_v<Probe*, Ref<Probe>>);
+    static_assert(std::is_constructible_v<Ref<Probe>, Probe*>);
+    int deaths = 0;
+    Ref<Probe> a = makeRef<Probe>(&deaths);
+    Ref<Probe> b(a.get());
+    EXPECT_EQ(a->refCount(), 2);
+}
+
+namespace {
+// Reaches itself through a weak handle from its destructor, as an observer would.
+struct SelfLocker : RefCounted {
+    WeakRef<SelfLocker> self;
+    bool* sawItself;
+    explicit SelfLocker(bool* saw) : sawItself(saw) {}
+    ~SelfLocker() override {
+        *sawItself = self.lock() != nullptr || !self.expired();
+        WeakRef<SelfLocker> late(this);
+        *sawItself = *sawItself || late.lock() != nullptr;
+    }
+};
+struct SelfHolder : RefCounted {
+    ~SelfHolder() override { Ref<SelfHolder> again(this); }
+};
+}  // namespace
+
+TEST(Ref, WeakHandlesSeeADyingObjectAsGone) {
+    bool sawItself = true;
+    {
+        Ref<SelfLocker> o = makeRef<SelfLocker>(&sawItself);
+        o->self = o;
+    }
+    EXPECT_FALSE(sawItself);
+}
+
+TEST(RefDeathTest, HandleTakenDuringDestructionStops) {
+    EXPECT_DEATH({ Ref<SelfHolder> o = makeRef<SelfHolder>(); },
+                 "a handle was taken to an object while it was being destroyed");
+}

@@ -7,16 +7,16 @@ using Storage = ShaderDeclaration::Storage;
 
 TEST(ShaderSourceScanner, FindsTopLevelDeclarationsInOrder) {
     const char* vertex =
-        "attribute float openfl_Alpha;\n"
+        "attribute float opal_Alpha;\n"
         "attribute vec4 colorMultiplier, colorOffset;\n"
-        "uniform mat4 openfl_Matrix;\n"
-        "uniform lowp vec2 openfl_TextureSize;\n"
+        "uniform mat4 opal_Matrix;\n"
+        "uniform lowp vec2 opal_TextureSize;\n"
         "void main() { float uniformish = 1.0; }\n";
     const char* fragment =
         "#define TAPS 3\n"
         "// uniform float commented;\n"
         "/* uniform float alsoCommented; */\n"
-        "uniform vec2 openfl_TextureSize;\n"  // already declared by the vertex source
+        "uniform vec2 opal_TextureSize;\n"  // already declared by the vertex source
         "uniform sampler2D bitmap;\n"
         "uniform highp float weights[TAPS];\n"
         "uniform bool hasTransform;\n"
@@ -32,11 +32,11 @@ TEST(ShaderSourceScanner, FindsTopLevelDeclarationsInOrder) {
         int arraySize;
         bool sampler;
     } expected[] = {
-        {Storage::ATTRIBUTE, "openfl_Alpha", "float", 1, false},
+        {Storage::ATTRIBUTE, "opal_Alpha", "float", 1, false},
         {Storage::ATTRIBUTE, "colorMultiplier", "vec4", 1, false},
         {Storage::ATTRIBUTE, "colorOffset", "vec4", 1, false},
-        {Storage::UNIFORM, "openfl_Matrix", "mat4", 1, false},
-        {Storage::UNIFORM, "openfl_TextureSize", "vec2", 1, false},
+        {Storage::UNIFORM, "opal_Matrix", "mat4", 1, false},
+        {Storage::UNIFORM, "opal_TextureSize", "vec2", 1, false},
         {Storage::UNIFORM, "bitmap", "sampler2D", 1, true},
         {Storage::UNIFORM, "weights", "float", 3, false},
         {Storage::UNIFORM, "hasTransform", "bool", 1, false},

@@ -16,7 +16,7 @@ TEST(Shader, ParametersAndInputsComeFromTheSources) {
         "uniform sampler2D bitmap;\n"
         "uniform vec3 uTime;\n"
         "uniform bool awesomeOutline;\n"
-        "uniform float openfl_Hidden;\n"
+        "uniform float opal_Hidden;\n"
         "void main() {}\n");
     ASSERT_EQ(s.inputs().size(), 2u);
     EXPECT_EQ(s.input("palette")->index, 0);
@@ -25,7 +25,7 @@ TEST(Shader, ParametersAndInputsComeFromTheSources) {
     EXPECT_EQ(s.parameter("uTime")->type, ShaderParameterType::FLOAT3);
     EXPECT_EQ(s.parameter("awesomeOutline")->type, ShaderParameterType::BOOL);
     EXPECT_FALSE(s.parameter("awesomeOutline")->perVertex);
-    EXPECT_EQ(s.parameter("openfl_Hidden"), nullptr);
+    EXPECT_EQ(s.parameter("opal_Hidden"), nullptr);
     EXPECT_EQ(s.parameter("missing"), nullptr);
 }
 
@@ -50,7 +50,7 @@ TEST(Shader, ASourceChangeKeepsWhatSurvivesIt) {
 
 TEST(Shader, UniformsArePackedInDeclarationOrder) {
     Shader s(
-        "attribute float alpha;\nuniform mat4 openfl_Matrix;\nvoid main() {}\n",
+        "attribute float alpha;\nuniform mat4 opal_Matrix;\nvoid main() {}\n",
         "uniform sampler2D bitmap;\nuniform vec2 offset;\nuniform bool flags[2];\nuniform float amount;\n"
         "void main() {}\n");
     s.parameter("offset")->value = {1, 2, 3};    // longer than its size: cut

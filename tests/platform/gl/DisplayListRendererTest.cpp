@@ -20,13 +20,13 @@ namespace {
 
 // A shader with the batch shader's per-vertex attributes and flags.
 const char* const kBatchVertex =
-    "attribute vec4 openfl_Position;\n"
-    "attribute vec2 openfl_TextureCoord;\n"
+    "attribute vec4 opal_Position;\n"
+    "attribute vec2 opal_TextureCoord;\n"
     "attribute float alpha;\n"
     "attribute vec4 colorMultiplier;\n"
-    "uniform mat4 openfl_Matrix;\n"
+    "uniform mat4 opal_Matrix;\n"
     "varying vec2 uv;\n"
-    "void main(void) { uv = openfl_TextureCoord; gl_Position = openfl_Matrix * openfl_Position; }\n";
+    "void main(void) { uv = opal_TextureCoord; gl_Position = opal_Matrix * opal_Position; }\n";
 const char* const kBatchFragment =
     "varying vec2 uv;\n"
     "uniform sampler2D bitmap;\n"

@@ -358,11 +358,11 @@ TEST_F(GLDeviceTest, UniformValuesTravelWithEachDraw) {
     // drops: the scan still lists it and setting it is harmless.
     auto shader = makeRef<GraphicsShader>(
         "",
-        "varying vec2 openfl_TextureCoordv;\n"
+        "varying vec2 opal_TextureCoordv;\n"
         "uniform sampler2D bitmap;\n"
         "uniform vec3 tint;\n"
         "uniform float unused;\n"
-        "void main(void) { gl_FragColor = vec4(tint, 1.0) * texture2D(bitmap, openfl_TextureCoordv).a; }\n");
+        "void main(void) { gl_FragColor = vec4(tint, 1.0) * texture2D(bitmap, opal_TextureCoordv).a; }\n");
     ASSERT_NE(shader->parameter("unused"), nullptr);
     Pixels p(1, 1, {0xFFFFFFFF});
     std::vector<Float> red{1, 0, 0, 5}, blue{0, 0, 1, 5};
@@ -413,10 +413,10 @@ TEST_F(GLDeviceTest, FilterLayersRenderThroughTheirFiltersAndComposite) {
     // A layer over the right half, inverted by a shader filter, then grey-scaled by a colour
     // matrix; the left half is drawn directly.
     auto invert = makeRef<GraphicsShader>("",
-                                          "varying vec2 openfl_TextureCoordv;\n"
+                                          "varying vec2 opal_TextureCoordv;\n"
                                           "uniform sampler2D bitmap;\n"
                                           "void main(void) {\n"
-                                          "    vec4 c = texture2D(bitmap, openfl_TextureCoordv);\n"
+                                          "    vec4 c = texture2D(bitmap, opal_TextureCoordv);\n"
                                           "    gl_FragColor = vec4(c.a - c.rgb, c.a);\n"
                                           "}\n");
     std::vector<Ref<BitmapFilter>> filters{makeRef<ShaderFilter>(invert)};

@@ -75,5 +75,5 @@ TEST(GlslTranslator, GlNameFollowsTheRenaming) {
     EXPECT_EQ(GlslTranslator::glName("texture"), "vx_texture");
     EXPECT_EQ(GlslTranslator::glName("sample"), "vx_sample");
     EXPECT_EQ(GlslTranslator::glName("bitmap"), "bitmap");
-    EXPECT_EQ(GlslTranslator::glName("openfl_Alpha"), "openfl_Alpha");
+    EXPECT_EQ(GlslTranslator::glName("opal_Alpha"), "opal_Alpha");
 }

@@ -21,43 +21,43 @@ constexpr Int H = 64;
 
 // A batch shader in the engine's dialect: per-vertex alpha and colour transform, and the
 // two flags that switch them on.
-const char* const kBatchVertex = R"(attribute float openfl_Alpha;
-attribute vec4 openfl_ColorMultiplier;
-attribute vec4 openfl_ColorOffset;
-attribute vec4 openfl_Position;
-attribute vec2 openfl_TextureCoord;
-varying float openfl_Alphav;
-varying vec4 openfl_ColorMultiplierv;
-varying vec4 openfl_ColorOffsetv;
-varying vec2 openfl_TextureCoordv;
-uniform mat4 openfl_Matrix;
-uniform bool openfl_HasColorTransform;
-uniform vec2 openfl_TextureSize;
+const char* const kBatchVertex = R"(attribute float opal_Alpha;
+attribute vec4 opal_ColorMultiplier;
+attribute vec4 opal_ColorOffset;
+attribute vec4 opal_Position;
+attribute vec2 opal_TextureCoord;
+varying float opal_Alphav;
+varying vec4 opal_ColorMultiplierv;
+varying vec4 opal_ColorOffsetv;
+varying vec2 opal_TextureCoordv;
+uniform mat4 opal_Matrix;
+uniform bool opal_HasColorTransform;
+uniform vec2 opal_TextureSize;
 attribute float alpha;
 attribute vec4 colorMultiplier;
 attribute vec4 colorOffset;
 uniform bool hasColorTransform;
 void main(void) {
-    openfl_Alphav = openfl_Alpha;
-    openfl_TextureCoordv = openfl_TextureCoord;
-    if (openfl_HasColorTransform) {
-        openfl_ColorMultiplierv = openfl_ColorMultiplier;
-        openfl_ColorOffsetv = openfl_ColorOffset / 255.0;
+    opal_Alphav = opal_Alpha;
+    opal_TextureCoordv = opal_TextureCoord;
+    if (opal_HasColorTransform) {
+        opal_ColorMultiplierv = opal_ColorMultiplier;
+        opal_ColorOffsetv = opal_ColorOffset / 255.0;
     }
-    gl_Position = openfl_Matrix * openfl_Position;
-    openfl_Alphav = openfl_Alpha * alpha;
+    gl_Position = opal_Matrix * opal_Position;
+    opal_Alphav = opal_Alpha * alpha;
     if (hasColorTransform) {
-        openfl_ColorOffsetv = colorOffset / 255.0;
-        openfl_ColorMultiplierv = colorMultiplier;
+        opal_ColorOffsetv = colorOffset / 255.0;
+        opal_ColorMultiplierv = colorMultiplier;
     }
 }
 )";
-const char* const kBatchFragment = R"(varying float openfl_Alphav;
-varying vec4 openfl_ColorMultiplierv;
-varying vec4 openfl_ColorOffsetv;
-varying vec2 openfl_TextureCoordv;
-uniform bool openfl_HasColorTransform;
-uniform vec2 openfl_TextureSize;
+const char* const kBatchFragment = R"(varying float opal_Alphav;
+varying vec4 opal_ColorMultiplierv;
+varying vec4 opal_ColorOffsetv;
+varying vec2 opal_TextureCoordv;
+uniform bool opal_HasColorTransform;
+uniform vec2 opal_TextureSize;
 uniform sampler2D bitmap;
 uniform bool hasTransform;
 uniform bool hasColorTransform;
@@ -65,14 +65,14 @@ vec4 batchTexture(sampler2D bitmap, vec2 coord) {
     vec4 color = texture2D(bitmap, coord);
     if (!hasTransform) return color;
     if (color.a == 0.0) return vec4(0.0, 0.0, 0.0, 0.0);
-    if (!hasColorTransform) return color * openfl_Alphav;
+    if (!hasColorTransform) return color * opal_Alphav;
     color = vec4(color.rgb / color.a, color.a);
-    color = clamp(openfl_ColorOffsetv + color * openfl_ColorMultiplierv, 0.0, 1.0);
-    if (color.a > 0.0) return vec4(color.rgb * color.a * openfl_Alphav, color.a * openfl_Alphav);
+    color = clamp(opal_ColorOffsetv + color * opal_ColorMultiplierv, 0.0, 1.0);
+    if (color.a > 0.0) return vec4(color.rgb * color.a * opal_Alphav, color.a * opal_Alphav);
     return vec4(0.0, 0.0, 0.0, 0.0);
 }
 void main(void) {
-    gl_FragColor = batchTexture(bitmap, openfl_TextureCoordv);
+    gl_FragColor = batchTexture(bitmap, opal_TextureCoordv);
 }
 )";
 
@@ -258,11 +258,11 @@ TEST_F(StageRendererTest, InstalledAsTheRenderHookItDrawsEachFrame) {
 
 TEST_F(StageRendererTest, ACameraWithAShaderFilterIsDrawnThroughIt) {
     // Colour channels swapped by the filter, over the camera's clip window only.
-    auto swap = makeRef<GraphicsShader>("", R"(varying vec2 openfl_TextureCoordv;
+    auto swap = makeRef<GraphicsShader>("", R"(varying vec2 opal_TextureCoordv;
 uniform sampler2D bitmap;
 uniform float amount;
 void main(void) {
-    vec4 c = texture2D(bitmap, openfl_TextureCoordv);
+    vec4 c = texture2D(bitmap, opal_TextureCoordv);
     gl_FragColor = vec4(mix(c.rgb, c.gbr, amount), c.a);
 }
 )");

@@ -181,7 +181,7 @@ TEST_F(VxAnimationControllerTest, ReplacingTheCurrentAnimationTakesEffectAtTheNe
     spriteWithFrames(4);
     anim().add("a", Frames{0, 1}, 10);
     anim().play("a");
-    Ref<VxAnimation> old = anim().get_curAnim();
+    Ref<VxAnimation> old(anim().get_curAnim());
     anim().add("a", Frames{2, 3}, 10);
     EXPECT_EQ(anim().get_curAnim(), old.get());
     anim().update(0.11);
@@ -278,7 +278,7 @@ TEST_F(VxAnimationControllerTest, RemovingTheCurrentAnimationDropsItFirst) {
     spriteWithFrames(4);
     anim().add("a", Frames{0, 1, 2, 3}, 10);
     anim().play("a");
-    Ref<VxAnimation> a = anim().get_curAnim();
+    Ref<VxAnimation> a(anim().get_curAnim());
     anim().remove("a");
     EXPECT_EQ(anim().get_curAnim(), nullptr);
     EXPECT_FALSE(anim().exists("a"));
@@ -428,7 +428,7 @@ TEST_F(VxAnimationControllerTest, NewFramesDropTheAnimationsAndAControllerMayOut
     spriteWithFrames(4);
     anim().add("a", Frames{0, 1}, 10);
     anim().play("a");
-    Ref<VxAnimation> a = anim().get_curAnim();
+    Ref<VxAnimation> a(anim().get_curAnim());
     sprite->set_frames(sprite->frames);
     EXPECT_EQ(anim().get_curAnim(), nullptr);
     EXPECT_TRUE(anim().getNameList().empty());
@@ -438,7 +438,7 @@ TEST_F(VxAnimationControllerTest, NewFramesDropTheAnimationsAndAControllerMayOut
     anim().add("a", Frames{0, 1}, 10);
     anim().play("a");
     Ref<VxAnimationController> held = sprite->animation;
-    Ref<VxAnimation> playing = held->get_curAnim();
+    Ref<VxAnimation> playing(held->get_curAnim());
     sprite->destroy();
     sprite = nullptr;
     EXPECT_FALSE(held->_sprite.get());

@@ -426,13 +426,12 @@ TEST(VxTextAlignTest, ConvertsToAndFromThePlatformsAlignment) {
         {VxTextAlign::LEFT, A::LEFT},       {VxTextAlign::CENTER, A::CENTER}, {VxTextAlign::RIGHT, A::RIGHT},
         {VxTextAlign::JUSTIFY, A::JUSTIFY}, {String("middle"), A::LEFT},      {std::nullopt, A::LEFT},
     };
-    for (const auto& [name, align] : to)
-        EXPECT_EQ(VxTextAlign::toOpenFL(name), align) << name.value_or("null");
+    for (const auto& [name, align] : to) EXPECT_EQ(VxTextAlign::toOpal(name), align) << name.value_or("null");
     const std::pair<std::optional<A>, String> from[] = {
         {A::CENTER, "center"}, {A::JUSTIFY, "justify"}, {A::RIGHT, "right"},    {A::LEFT, "left"},
         {A::START, "left"},    {A::END, "left"},        {std::nullopt, "left"},
     };
-    for (const auto& [align, name] : from) EXPECT_EQ(VxTextAlign::fromOpenFL(align), name);
+    for (const auto& [align, name] : from) EXPECT_EQ(VxTextAlign::fromOpal(align), name);
 }
 
 // [SECTION] Format ranges

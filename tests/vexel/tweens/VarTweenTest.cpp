@@ -104,7 +104,7 @@ TEST_F(VarTweenFixture, TheOwningObjectIsFixedWhenTheTweenIsMade) {
     old = nullptr;  // the tween alone keeps the old point alive while it runs
     manager->update(0.5);
     EXPECT_DOUBLE_EQ(oldPoint->x, 3);
-    old = oldPoint;  // a finished tween lets go of it
+    old = Ref<VxPoint>(oldPoint);  // a finished tween lets go of it
     manager->update(0.5);
     EXPECT_DOUBLE_EQ(old->x, 5);
     EXPECT_DOUBLE_EQ(sprite->scale->x, 1);

@@ -34,7 +34,7 @@ public:
 
     Float grow(Float by, std::optional<Int> times) { return set_width(width_ + by * times.value_or(1)); }
     Shape& adopt(Shape* c) {
-        child = c;
+        child = Ref<Shape>(c);
         return *this;
     }
 
@@ -59,7 +59,8 @@ const VxPropertyRegistry& Shape::staticProperties() {
             .prop("width", &Shape::get_width, &Shape::set_width)
             .readOnlyField("setterCalls", &Shape::setterCalls)
             .object<Shape>(
-                "child", [](Shape& s) { return s.child; }, [](Shape& s, Shape* c) { s.child = c; })
+                "child", [](Shape& s) { return s.child; },
+                [](Shape& s, Shape* c) { s.child = Ref<Shape>(c); })
             .list("marks", &Shape::marks)
             .list("parts", &Shape::parts)
             .readOnlyList("sizes",

@@ -4,20 +4,20 @@
 
 namespace vexel {
 
-const char* const VxGraphicsShader::VERTEX_HEADER = R"(attribute float openfl_Alpha;
-attribute vec4 openfl_ColorMultiplier;
-attribute vec4 openfl_ColorOffset;
-attribute vec4 openfl_Position;
-attribute vec2 openfl_TextureCoord;
+const char* const VxGraphicsShader::VERTEX_HEADER = R"(attribute float opal_Alpha;
+attribute vec4 opal_ColorMultiplier;
+attribute vec4 opal_ColorOffset;
+attribute vec4 opal_Position;
+attribute vec2 opal_TextureCoord;
 
-varying float openfl_Alphav;
-varying vec4 openfl_ColorMultiplierv;
-varying vec4 openfl_ColorOffsetv;
-varying vec2 openfl_TextureCoordv;
+varying float opal_Alphav;
+varying vec4 opal_ColorMultiplierv;
+varying vec4 opal_ColorOffsetv;
+varying vec2 opal_TextureCoordv;
 
-uniform mat4 openfl_Matrix;
-uniform bool openfl_HasColorTransform;
-uniform vec2 openfl_TextureSize;
+uniform mat4 opal_Matrix;
+uniform bool opal_HasColorTransform;
+uniform vec2 opal_TextureSize;
 
 attribute float alpha;
 attribute vec4 colorMultiplier;
@@ -25,30 +25,30 @@ attribute vec4 colorOffset;
 uniform bool hasColorTransform;
 )";
 
-const char* const VxGraphicsShader::VERTEX_BODY = R"(    openfl_Alphav = openfl_Alpha;
-    openfl_TextureCoordv = openfl_TextureCoord;
-    openfl_ColorMultiplierv = vec4(1.0);
-    openfl_ColorOffsetv = vec4(0.0);
-    if (openfl_HasColorTransform) {
-        openfl_ColorMultiplierv = openfl_ColorMultiplier;
-        openfl_ColorOffsetv = openfl_ColorOffset / 255.0;
+const char* const VxGraphicsShader::VERTEX_BODY = R"(    opal_Alphav = opal_Alpha;
+    opal_TextureCoordv = opal_TextureCoord;
+    opal_ColorMultiplierv = vec4(1.0);
+    opal_ColorOffsetv = vec4(0.0);
+    if (opal_HasColorTransform) {
+        opal_ColorMultiplierv = opal_ColorMultiplier;
+        opal_ColorOffsetv = opal_ColorOffset / 255.0;
     }
-    gl_Position = openfl_Matrix * openfl_Position;
+    gl_Position = opal_Matrix * opal_Position;
 
-    openfl_Alphav = openfl_Alpha * alpha;
+    opal_Alphav = opal_Alpha * alpha;
     if (hasColorTransform) {
-        openfl_ColorOffsetv = colorOffset / 255.0;
-        openfl_ColorMultiplierv = colorMultiplier;
+        opal_ColorOffsetv = colorOffset / 255.0;
+        opal_ColorMultiplierv = colorMultiplier;
     }
 )";
 
-const char* const VxGraphicsShader::FRAGMENT_HEADER = R"(varying float openfl_Alphav;
-varying vec4 openfl_ColorMultiplierv;
-varying vec4 openfl_ColorOffsetv;
-varying vec2 openfl_TextureCoordv;
+const char* const VxGraphicsShader::FRAGMENT_HEADER = R"(varying float opal_Alphav;
+varying vec4 opal_ColorMultiplierv;
+varying vec4 opal_ColorOffsetv;
+varying vec2 opal_TextureCoordv;
 
-uniform bool openfl_HasColorTransform;
-uniform vec2 openfl_TextureSize;
+uniform bool opal_HasColorTransform;
+uniform vec2 opal_TextureSize;
 uniform sampler2D bitmap;
 
 uniform bool hasTransform;
@@ -62,20 +62,20 @@ vec4 vexel_texture2D(sampler2D sampler, vec2 coord) {
     if (!hasTransform) return color;
     // Premultiplied: a transparent texel is (0, 0, 0, 0) already, so only the transform
     // below, whose offsets could show it, has to test for it.
-    if (!hasColorTransform) return color * openfl_Alphav;
+    if (!hasColorTransform) return color * opal_Alphav;
     if (color.a == 0.0) return vec4(0.0, 0.0, 0.0, 0.0);
     color = vec4(color.rgb / color.a, color.a);
-    color = clamp(openfl_ColorOffsetv + color * openfl_ColorMultiplierv, 0.0, 1.0);
-    if (color.a > 0.0) return vec4(color.rgb * color.a * openfl_Alphav, color.a * openfl_Alphav);
+    color = clamp(opal_ColorOffsetv + color * opal_ColorMultiplierv, 0.0, 1.0);
+    if (color.a > 0.0) return vec4(color.rgb * color.a * opal_Alphav, color.a * opal_Alphav);
     return vec4(0.0, 0.0, 0.0, 0.0);
 }
 
 // Texture coordinates to the camera view given by _camSize, and back.
 vec2 getCamPos(vec2 pos) {
-    return pos * openfl_TextureSize / vec2(_camSize.z, _camSize.w) + vec2(_camSize.x / _camSize.z, _camSize.y / _camSize.w);
+    return pos * opal_TextureSize / vec2(_camSize.z, _camSize.w) + vec2(_camSize.x / _camSize.z, _camSize.y / _camSize.w);
 }
 vec2 camToOg(vec2 pos) {
-    return (pos - vec2(_camSize.x / _camSize.z, _camSize.y / _camSize.w)) * vec2(_camSize.z, _camSize.w) / openfl_TextureSize;
+    return (pos - vec2(_camSize.x / _camSize.z, _camSize.y / _camSize.w)) * vec2(_camSize.z, _camSize.w) / opal_TextureSize;
 }
 vec4 textureCam(sampler2D sampler, vec2 pos) {
     return texture2D(sampler, camToOg(pos));
@@ -83,7 +83,7 @@ vec4 textureCam(sampler2D sampler, vec2 pos) {
 )";
 
 const char* const VxGraphicsShader::FRAGMENT_BODY =
-    R"(    gl_FragColor = vexel_texture2D(bitmap, openfl_TextureCoordv);
+    R"(    gl_FragColor = vexel_texture2D(bitmap, opal_TextureCoordv);
 )";
 
 String VxGraphicsShader::defaultVertexSource() {

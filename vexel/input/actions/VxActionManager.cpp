@@ -293,7 +293,7 @@ const VxPropertyRegistry& VxActionManager::staticProperties() {
             .object<ActionSetRegister>("register", [](VxActionManager& m) { return m.register_.get(); })
             .object<VxActionSet>(
                 "defaultSet", [](VxActionManager& m) { return m.defaultSet.get(); },
-                [](VxActionManager& m, VxActionSet* s) { m.defaultSet = s; })
+                [](VxActionManager& m, VxActionSet* s) { m.defaultSet = Ref<VxActionSet>(s); })
             .readOnly("numSets", &VxActionManager::get_numSets)
             .prop(
                 "resetOnStateSwitch",

@@ -311,7 +311,7 @@ const VxPropertyRegistry& VxGamepad::staticProperties() {
                 })
             .object<VxGamepadMapping>(
                 "mapping", [](VxGamepad& p) { return p.mapping.get(); },
-                [](VxGamepad& p, VxGamepadMapping* m) { p.mapping = m; }, false)
+                [](VxGamepad& p, VxGamepadMapping* m) { p.mapping = Ref<VxGamepadMapping>(m); }, false)
             .field("connected", &VxGamepad::connected)
             .prop(
                 "attachment",

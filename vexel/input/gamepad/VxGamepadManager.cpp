@@ -74,7 +74,7 @@ void VxGamepadManager::addGamepad(GameInputDevice* device) {
     if (id < 0) return;
     Ref<VxGamepad> pad = createByID(id, getModelFromDeviceName(device->name));
     if (!pad) return;
-    pad->_device = device;
+    pad->_device = Ref<GameInputDevice>(device);
     deviceConnected.dispatch(pad.get());
 }
 
@@ -245,10 +245,10 @@ const VxPropertyRegistry& VxGamepadManager::staticProperties() {
         VxPropertyRegistry::Builder<VxGamepadManager>(reg)
             .object<VxGamepad>(
                 "firstActive", [](VxGamepadManager& m) { return m.firstActive.get(); },
-                [](VxGamepadManager& m, VxGamepad* p) { m.firstActive = p; })
+                [](VxGamepadManager& m, VxGamepad* p) { m.firstActive = Ref<VxGamepad>(p); })
             .object<VxGamepad>(
                 "lastActive", [](VxGamepadManager& m) { return m.lastActive.get(); },
-                [](VxGamepadManager& m, VxGamepad* p) { m.lastActive = p; })
+                [](VxGamepadManager& m, VxGamepad* p) { m.lastActive = Ref<VxGamepad>(p); })
             .readOnly("numActiveGamepads", &VxGamepadManager::get_numActiveGamepads)
             .field("globalDeadZone", &VxGamepadManager::globalDeadZone)
             // Both lists are the manager's index of its pads and stay read-only.

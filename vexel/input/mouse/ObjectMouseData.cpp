@@ -44,8 +44,8 @@ const VxPropertyRegistry& ObjectMouseData::staticProperties() {
                     if (o && o->refCount() == 0)
                         throw Error("Property \"object\" of " + String(vxClassName) +
                                     " takes a shared object");
-                    d.object = o;
-                    d.sprite = dynamic_cast<VxSprite*>(o);
+                    d.object = Ref<VxObject>(o);
+                    d.sprite = Ref<VxSprite>(dynamic_cast<VxSprite*>(o));
                 })
             .field("mouseChildren", &ObjectMouseData::mouseChildren)
             .field("mouseEnabled", &ObjectMouseData::mouseEnabled)

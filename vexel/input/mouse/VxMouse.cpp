@@ -35,7 +35,7 @@ VxMouse::VxMouse(Ref<platform::Sprite> container) : cursorContainer(std::move(co
         cursorContainer->mouseEnabled = false;
     }
     _leftButton = makeRef<VxMouseButton>(VxMouseButtonID::LEFT);
-    _stage = VxG::get_stage();
+    _stage = Ref<platform::Stage>(VxG::get_stage());
     listen(platform::MouseEvent::MOUSE_DOWN, [this](platform::Event& e) {
         if (_leftButton) _leftButton->onDown(e);
     });

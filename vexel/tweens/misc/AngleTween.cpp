@@ -35,7 +35,8 @@ const VxPropertyRegistry& AngleTween::staticProperties() {
                                &vxToParent<AngleTween, VxTween>);
         VxPropertyRegistry::Builder<AngleTween>(reg)
             .field("angle", &AngleTween::angle)
-            .object<VxSprite>("sprite", &AngleTween::sprite, [](AngleTween& t, VxSprite* s) { t.sprite = s; })
+            .object<VxSprite>("sprite", &AngleTween::sprite,
+                              [](AngleTween& t, VxSprite* s) { t.sprite = Ref<VxSprite>(s); })
             .field("_start", &AngleTween::_start)
             .field("_range", &AngleTween::_range)
             .method("tween", [](AngleTween& t, Float from, Float to, Float duration, Ref<VxSprite> sprite) {

@@ -64,7 +64,8 @@ const VxPropertyRegistry& ColorTween::staticProperties() {
             .prop(
                 "endColor", [](ColorTween& t) { return t.endColor.toInt(); },
                 [](ColorTween& t, Int v) { t.endColor = v; })
-            .object<VxSprite>("sprite", &ColorTween::sprite, [](ColorTween& t, VxSprite* s) { t.sprite = s; })
+            .object<VxSprite>("sprite", &ColorTween::sprite,
+                              [](ColorTween& t, VxSprite* s) { t.sprite = Ref<VxSprite>(s); })
             .method("tween", [](ColorTween& t, Float duration, Int from, Int to, Ref<VxSprite> sprite) {
                 return t.tween(duration, VxColor(from), VxColor(to), sprite);
             });

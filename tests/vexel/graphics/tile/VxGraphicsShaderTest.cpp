@@ -36,7 +36,7 @@ TEST(VxGraphicsShader, AGameShaderBuiltOnTheHeaderKeepsTheBatchParameters) {
     auto shader = makeRef<VxGraphicsShader>(
         "", String(VxGraphicsShader::FRAGMENT_HEADER) +
                 "uniform float amount;\nvoid main(void) {\n"
-                "    gl_FragColor = vexel_texture2D(bitmap, openfl_TextureCoordv) * amount;\n}\n");
+                "    gl_FragColor = vexel_texture2D(bitmap, opal_TextureCoordv) * amount;\n}\n");
     EXPECT_EQ(shader->get_glVertexSource(), VxGraphicsShader::defaultVertexSource());
     EXPECT_NE(shader->parameter("amount"), nullptr);
     EXPECT_NE(shader->batchParameters().hasTransform, nullptr);
@@ -44,6 +44,6 @@ TEST(VxGraphicsShader, AGameShaderBuiltOnTheHeaderKeepsTheBatchParameters) {
 
     // A source without them: the lookups answer null, again after a source change.
     shader->set_glVertexSource(
-        "attribute vec4 openfl_Position;\nvoid main(void) { gl_Position = openfl_Position; }\n");
+        "attribute vec4 opal_Position;\nvoid main(void) { gl_Position = opal_Position; }\n");
     EXPECT_EQ(shader->batchParameters().alpha, nullptr);
 }

@@ -126,7 +126,9 @@ const VxPropertyRegistry& VxGamepadMapping::staticProperties() {
         VxPropertyRegistry reg("vexel.input.gamepad.mappings.VxGamepadMapping");
         auto stick = [](Ref<VxGamepadAnalogStick> VxGamepadMapping::*member) {
             return std::make_pair([member](VxGamepadMapping& m) { return (m.*member).get(); },
-                                  [member](VxGamepadMapping& m, VxGamepadAnalogStick* s) { m.*member = s; });
+                                  [member](VxGamepadMapping& m, VxGamepadAnalogStick* s) {
+                                      m.*member = Ref<VxGamepadAnalogStick>(s);
+                                  });
         };
         auto [getLeft, setLeft] = stick(&VxGamepadMapping::leftStick);
         auto [getRight, setRight] = stick(&VxGamepadMapping::rightStick);
