@@ -10,4 +10,8 @@ void RefCounted::retainWhileDestroyed() {
     std::abort();
 }
 
+void WeakFlag::release() {
+    if (--count == 0) delete this;
+}
+
 }  // namespace platform

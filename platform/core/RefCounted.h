@@ -59,9 +59,9 @@ public:
     bool alive = true;
     int32_t count = 0;
     void retain() { ++count; }
-    void release() {
-        if (--count == 0) delete this;
-    }
+    // Out of line: inlined into a pair of handle destructors, the compiler cannot tell that
+    // the first does not free the flag and warns of a use after free.
+    void release();
 };
 
 inline WeakFlag* RefCounted::weakFlag() const {
