@@ -32,7 +32,7 @@ String optionalText(const std::optional<T>& v) {
     else if constexpr (std::is_same_v<T, uint32_t>)
         return num::toString(static_cast<Int>(*v));
     else if constexpr (std::is_same_v<T, TextFormatAlign>)
-        return VxTextAlign::fromOpenFL(*v);
+        return VxTextAlign::fromOpal(*v);
     else
         return num::toString(static_cast<Float>(*v));
 }
@@ -149,7 +149,7 @@ platform::TextField& FontDef::applyTxt(platform::TextField& field) const {
 
 VxText& FontDef::applyVx(VxText& text) const {
     std::optional<String> alignment;
-    if (format->align) alignment = VxTextAlign::fromOpenFL(format->align);
+    if (format->align) alignment = VxTextAlign::fromOpal(format->align);
     text.setFormat(file.empty() ? std::nullopt : std::optional<String>(file),
                    num::toInt(format->size.value_or(0)),
                    format->color ? VxColor(*format->color) : VxColor(0xFFFFFFFFu), alignment, border->style,
