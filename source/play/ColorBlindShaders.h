@@ -1,0 +1,24 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "platform/display/BitmapFilter.h"
+#include "platform/core/Types.h"
+
+namespace game {
+
+// The colour-blindness filter: a colour matrix chosen by the saved "colorblind" number,
+// installed as the game's only filter (or appended to a list the caller installs).
+class ColorBlindShaders {
+public:
+    static inline std::array<platform::Float, 20> matrix{};
+    static inline std::vector<platform::String> nameByID;
+
+    // The matrix of a setting number; any other value takes the one of 0.
+    static std::array<platform::Float, 20> matrixFor(const platform::Dynamic* setting);
+    static void UpdateColors(std::vector<platform::Ref<platform::BitmapFilter>>* filters = nullptr);
+};
+
+}  // namespace game
