@@ -44,7 +44,7 @@ void main(void) {
 }  // namespace
 
 BlurVignetteShader::BlurVignetteShader()
-    : VxGraphicsShader(String(), String(vexel::VxGraphicsShader::FRAGMENT_HEADER) + kMain) {
+    : VxGraphicsShader(platform::String(), platform::String(vexel::VxGraphicsShader::FRAGMENT_HEADER) + kMain) {
     set_darkness(0);
     set_whiteVignette(false);
 }

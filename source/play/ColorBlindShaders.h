@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/display/BitmapFilter.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Types.h"
 
 namespace game {

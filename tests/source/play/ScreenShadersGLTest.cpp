@@ -25,6 +25,7 @@
 #include "vexel/util/VxSave.h"
 
 using namespace game;
+using platform::Ref;
 
 namespace {
 
@@ -176,14 +177,14 @@ TEST_F(ScreenShaderGLTest, TheVignetteDarkensEdgesAndNeverGoesNotANumber) {
     EXPECT_TRUE(near(at(80, 60), {128, 128, 128}));  // darkness 0: unchanged
     v->strenghValue = 0.8;
     frame();
-    EXPECT_TRUE(near(at(2, 2), {128, 128, 128}));  // not yet: update() was not called
+    EXPECT_TRUE(near(at(156, 116), {128, 128, 128}));  // not yet: update() was not called
     v->update();
     frame();
-    EXPECT_LT(int(at(2, 2) & 0xFF), 100);
+    EXPECT_LT(int(at(156, 116) & 0xFF), 100);
     EXPECT_TRUE(near(at(80, 60), {128, 128, 128}, 3));
     v->set_whiteVignette(true);
     v->strenghValue = 3;
     v->update();
     frame();
-    EXPECT_EQ(at(2, 2) & 0xFF, 0xFFu);  // brightened to white, not NaN
+    EXPECT_EQ(at(156, 116) & 0xFF, 0xFFu);  // brightened to white, not NaN
 }
