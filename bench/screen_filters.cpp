@@ -35,7 +35,8 @@ struct Host {
     Host() {
         platform::Clock::useManual(0);
         platform::SharedObject::setSaveRoot(
-            (std::filesystem::temp_directory_path() / ("pellox-bench-filters-" + std::to_string(::getpid()))).string());
+            (std::filesystem::temp_directory_path() / ("pellox-bench-filters-" + std::to_string(::getpid())))
+                .string());
         platform::Application::Config c;
         c.window.width = 1280;
         c.window.height = 720;
@@ -72,9 +73,8 @@ void run(benchmark::State& state, std::vector<Ref<platform::BitmapFilter>> camer
     for (auto& f : cameraFilters) vexel::VxG::get_camera()->_filters->push_back(f);
     std::vector<Ref<platform::BitmapFilter>> gameFilters;
     if (colourMatrix)
-        gameFilters.push_back(platform::makeRef<platform::ColorMatrixFilter>(
-            std::vector<platform::Float>{0.299, 0.587, 0.114, 0, 1, 0.299, 0.587, 0.114, 0, 1, 0.299, 0.587, 0.114, 0, 1,
-                                         0, 0, 0, 1, 0}));
+        gameFilters.push_back(platform::makeRef<platform::ColorMatrixFilter>(std::vector<platform::Float>{
+            0.299, 0.587, 0.114, 0, 1, 0.299, 0.587, 0.114, 0, 1, 0.299, 0.587, 0.114, 0, 1, 0, 0, 0, 1, 0}));
     h.game->setFilters(gameFilters);
     h.frame();
     for (auto _ : state) h.frame();

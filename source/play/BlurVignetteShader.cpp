@@ -44,7 +44,8 @@ void main(void) {
 }  // namespace
 
 BlurVignetteShader::BlurVignetteShader()
-    : VxGraphicsShader(platform::String(), platform::String(vexel::VxGraphicsShader::FRAGMENT_HEADER) + kMain) {
+    : VxGraphicsShader(platform::String(),
+                       platform::String(vexel::VxGraphicsShader::FRAGMENT_HEADER) + kMain) {
     set_darkness(0);
     set_whiteVignette(false);
 }

@@ -21,7 +21,8 @@ void main(void) {
 }  // namespace
 
 ChromaticAberration::ChromaticAberration()
-    : VxGraphicsShader(platform::String(), platform::String(vexel::VxGraphicsShader::FRAGMENT_HEADER) + kMain) {}
+    : VxGraphicsShader(platform::String(),
+                       platform::String(vexel::VxGraphicsShader::FRAGMENT_HEADER) + kMain) {}
 
 void ChromaticAberration::setOffsets(platform::Float r, platform::Float g, platform::Float b) {
     if (platform::ShaderParameter* p = parameter("rOffset")) p->setFloat(r);

@@ -35,7 +35,8 @@ std::array<Float, 20> ColorBlindShaders::matrixFor(const platform::Dynamic* sett
 
 void ColorBlindShaders::UpdateColors(std::vector<platform::Ref<platform::BitmapFilter>>* filters) {
     matrix = matrixFor(SaveValue::get("colorblind"));
-    auto filter = platform::makeRef<platform::ColorMatrixFilter>(std::vector<Float>(matrix.begin(), matrix.end()));
+    auto filter =
+        platform::makeRef<platform::ColorMatrixFilter>(std::vector<Float>(matrix.begin(), matrix.end()));
     if (filters) {
         filters->push_back(filter);
         return;

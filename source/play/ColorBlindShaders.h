@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/display/BitmapFilter.h"
 #include "platform/core/Dynamic.h"
 #include "platform/core/Types.h"
+#include "platform/display/BitmapFilter.h"
 
 namespace game {
 

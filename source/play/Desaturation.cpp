@@ -16,7 +16,9 @@ void main(void) {
 )";
 }  // namespace
 
-Desaturation::Desaturation() : VxGraphicsShader(platform::String(), platform::String(vexel::VxGraphicsShader::FRAGMENT_HEADER) + kMain) {
+Desaturation::Desaturation()
+    : VxGraphicsShader(platform::String(),
+                       platform::String(vexel::VxGraphicsShader::FRAGMENT_HEADER) + kMain) {
     set_desaturationAmount(0);
 }
 

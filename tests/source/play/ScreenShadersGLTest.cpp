@@ -37,10 +37,11 @@ struct Rgb {
 
 ::testing::AssertionResult near(uint32_t got, Rgb want, int tolerance = 3) {
     const int r = int((got >> 16) & 0xFF), g = int((got >> 8) & 0xFF), b = int(got & 0xFF);
-    if (std::abs(r - want.r) <= tolerance && std::abs(g - want.g) <= tolerance && std::abs(b - want.b) <= tolerance)
+    if (std::abs(r - want.r) <= tolerance && std::abs(g - want.g) <= tolerance &&
+        std::abs(b - want.b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << r << ", " << g << ", " << b << ") want (" << want.r << ", "
-                                         << want.g << ", " << want.b << ")";
+    return ::testing::AssertionFailure() << "got (" << r << ", " << g << ", " << b << ") want (" << want.r
+                                         << ", " << want.g << ", " << want.b << ")";
 }
 
 // A window whose one camera shows a picture: the left half one colour, the right half
@@ -119,7 +120,8 @@ Rgb of(uint32_t c) { return {int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c 
 Rgb mix(uint32_t c, std::array<platform::Float, 20> m) {
     const platform::Float r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
     auto ch = [&](int row) {
-        return int(std::lround(std::clamp(m[row * 5] * r + m[row * 5 + 1] * g + m[row * 5 + 2] * b + m[row * 5 + 4], 0.0, 255.0)));
+        return int(std::lround(std::clamp(
+            m[row * 5] * r + m[row * 5 + 1] * g + m[row * 5 + 2] * b + m[row * 5 + 4], 0.0, 255.0)));
     };
     return {ch(0), ch(1), ch(2)};
 }
