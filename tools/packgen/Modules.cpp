@@ -10,6 +10,11 @@ void addModules(Generator& g) {
     addButtons(g);
     addAlphabet(g);
     addAudio(g);
+    addFigures(g);
+    addIcons(g);
+    addNotes(g);
+    addHud(g);
+    addStages(g);
 }
 
 }  // namespace packgen

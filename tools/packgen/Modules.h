@@ -12,6 +12,11 @@ void addMenuArt(Generator& g);
 void addButtons(Generator& g);
 void addAlphabet(Generator& g);
 void addAudio(Generator& g);
+void addFigures(Generator& g);
+void addIcons(Generator& g);
+void addNotes(Generator& g);
+void addHud(Generator& g);
+void addStages(Generator& g);
 
 void addModules(Generator& g);
 
