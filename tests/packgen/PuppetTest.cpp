@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include "tools/packgen/figures/Figures.h"
 
@@ -149,4 +151,25 @@ TEST(PuppetTest, TakesCancelTheGamesDrawOffset) {
     EXPECT_EQ(big[0].image.width(), 70);
     EXPECT_EQ(big[0].image.height(), 64);
     EXPECT_EQ(big[0].image.alphaBounds().height, plain.height);
+}
+
+TEST(PuppetTest, OneRigDrawsOnSeveralThreadsAtOnce) {
+    // Producers share the cast's rigs: a draw keeps its part frames to itself.
+    const Rig r = stick();
+    Framing f{40, 40, 20, 30, 1, Mode::Smooth, false};
+    std::vector<Pose> poses(8);
+    for (int i = 0; i < 8; ++i) poses[i]["arm"].angle = i * 40;
+    std::vector<Image> want;
+    for (const Pose& p : poses) want.push_back(renderFrame(r, p, f));
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int k = 0; k < 200; ++k) {
+                int i = (k + t) % 8;
+                if (!renderFrame(r, poses[i], f).samePixels(want[i])) ++wrong;
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(wrong, 0);
 }

@@ -98,7 +98,7 @@ void writeCast(Output& out, const CastAtlas& a, double sheetScale, double pageSc
     auto frames = renderTakes(out.entry(path), *a.rig, a.framing, a.takes, a.gameScale);
     std::string name = path.substr(path.find_last_of('/') + 1);
     out.preview("poses: " + name,
-                poseSheet(out.entry(path), frames, a.takes, a.framing, a.gameScale, 5, sheetScale), 1);
+                poseSheet(out.entry(path), frames, a.takes, a.framing, a.gameScale, 4, sheetScale), 1);
     writeAtlas(out, path, frames, pageScale);
 }
 
@@ -127,13 +127,13 @@ Image takeFrame(const CastAtlas& a, const std::string& prefix, int count, int in
 
 void addFigures(Generator& g) {
     g.add("figures", "assets/images/characters/BOYFRIEND.png",
-          [](Output& out) { writeCast(out, playerAtlas(), 0.5, 0.25); });
+          [](Output& out) { writeCast(out, playerAtlas(), 0.3, 0.15); });
     g.add("figures", "assets/images/characters/GF_assets.png",
-          [](Output& out) { writeCast(out, partnerAtlas(), 0.4, 0.25); });
+          [](Output& out) { writeCast(out, partnerAtlas(), 0.24, 0.15); });
     g.add("figures", "assets/images/characters/zombpig.png",
-          [](Output& out) { writeCast(out, boarAtlas(), 0.5, 2); });
+          [](Output& out) { writeCast(out, boarAtlas(), 0.3, 1); });
     g.add("figures", "assets/shared/images/death/bfTerravoxDies.png.png",
-          [](Output& out) { writeCast(out, deathAtlas(), 0.6, 2); });
+          [](Output& out) { writeCast(out, deathAtlas(), 0.5, 1); });
 }
 
 }  // namespace packgen

@@ -115,25 +115,21 @@ int Rig::find(const std::string& name) const {
     return -1;
 }
 
-const cairo_matrix_t& Rig::matrixOf(const std::string& part) const {
-    int i = find(part);
-    if (i < 0 || size_t(i) >= matrices_.size()) throw std::runtime_error("rig: no part " + part);
-    return matrices_[i];
-}
-
 void Drawing::place(const Anchor& a, double& x, double& y) const {
+    int i = rig.find(a.part);
+    if (i < 0) throw std::runtime_error("rig: no part " + a.part);
     x = a.x;
     y = a.y;
-    cairo_matrix_transform_point(&rig.matrixOf(a.part), &x, &y);
+    cairo_matrix_transform_point(&matrices[i], &x, &y);
 }
 
 void Rig::draw(cairo_t* cr, const Pose& pose, double x, double y, double scale, bool mirror) const {
-    matrices_.assign(parts_.size(), cairo_matrix_t{});
+    std::vector<cairo_matrix_t> matrices(parts_.size());
     cairo_save(cr);
     for (size_t i = 0; i < parts_.size(); ++i) {
         const Part& p = parts_[i];
         if (p.world) {
-            matrices_[i] = matrices_[0];
+            matrices[i] = matrices[0];
             continue;
         }
         if (p.parent < 0) {
@@ -141,19 +137,19 @@ void Rig::draw(cairo_t* cr, const Pose& pose, double x, double y, double scale, 
             cairo_translate(cr, x, y);
             cairo_scale(cr, mirror ? -scale : scale, scale);
         } else {
-            cairo_set_matrix(cr, &matrices_[p.parent]);
+            cairo_set_matrix(cr, &matrices[p.parent]);
         }
         Joint j = pose.joint(p.name);
         cairo_translate(cr, p.x + j.dx, p.y + j.dy);
         cairo_rotate(cr, j.angle * M_PI / 180);
         cairo_scale(cr, j.sx, j.sy);
-        cairo_get_matrix(cr, &matrices_[i]);
+        cairo_get_matrix(cr, &matrices[i]);
     }
     std::vector<size_t> order(parts_.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return parts_[a].depth < parts_[b].depth; });
-    Drawing d{*this, pose, cr, scale};
+    Drawing d{*this, pose, cr, scale, matrices};
     for (size_t i : order) {
         const Part& p = parts_[i];
         if (!p.paint) continue;
@@ -161,7 +157,7 @@ void Rig::draw(cairo_t* cr, const Pose& pose, double x, double y, double scale, 
         if (p.world)
             cairo_identity_matrix(cr);
         else
-            cairo_set_matrix(cr, &matrices_[i]);
+            cairo_set_matrix(cr, &matrices[i]);
         cairo_new_path(cr);
         p.paint(d);
         cairo_restore(cr);

@@ -69,12 +69,14 @@ struct Anchor {
 
 class Rig;
 
-// What a painter draws with: the pose and where the other parts are.
+// What a painter draws with: the pose and where the other parts are. Made by each draw, so
+// one rig may be drawn on several threads at once.
 struct Drawing {
     const Rig& rig;
     const Pose& pose;
     cairo_t* cr;
     double scale;  // figure units to canvas pixels, for painters that draw in canvas space
+    const std::vector<cairo_matrix_t>& matrices;  // each part's frame on the canvas
     // Where a point of a part lands on the canvas.
     void place(const Anchor& a, double& x, double& y) const;
     double value(const std::string& name, double fallback = 0) const { return pose.value(name, fallback); }
@@ -107,13 +109,10 @@ public:
     // pixels). `mirror` flips the figure left to right about the root.
     void draw(cairo_t* cr, const Pose& pose, double x, double y, double scale, bool mirror = false) const;
 
-    // The part's frame on the canvas for the pose (valid during draw).
-    const cairo_matrix_t& matrixOf(const std::string& part) const;
     int find(const std::string& name) const;
 
 private:
     std::vector<Part> parts_;
-    mutable std::vector<cairo_matrix_t> matrices_;
 };
 
 // [SECTION] Rendering
