@@ -250,6 +250,8 @@ TEST_F(VxUILoadTest, ErrorsOfTheDocumentReachTheCaller) {
     XmlNode text(doc.document(), doc.node().first_child());
     EXPECT_EQ(errorOf([&] { ui->_loadThingGetInfo(text); }),
               "Bad node type, expected Element but found pcdata");
+    EXPECT_EQ(errorOf([&] { ui->_loadTest(text); }),
+              "Bad node type, expected Element or Document but found pcdata");
     // A colour param that is no colour ends the element's build.
     EXPECT_EQ(errorOf([] { VxUI::getParams(XmlNode::parse("<b><param type='color' value='nope'/></b>")); }),
               "U.parseHex() unable to parse hex String nope");

@@ -80,6 +80,20 @@ TEST_F(VxUIStateTest, TheLayoutComesFromAssetsXmlThenFromTheTopFolderElseNothing
     }
 }
 
+TEST_F(VxUIStateTest, NestedLayoutsFinishBeforeTheScreensOwnAndWidgetEventsArrive) {
+    auto screen = makeRef<Screen>();
+    screen->_xml_id = "nested";
+    enter(screen);
+    Ref<VxSprite> sub = screen->_ui->getAsset("sub");
+    ASSERT_EQ(screen->names(), (std::vector<String>{"finish_load", "finish_load"}));
+    EXPECT_EQ(screen->seen[0].sender, asWidget(sub.get()));
+    EXPECT_EQ(screen->seen[1].sender, static_cast<IVxUIWidget*>(screen->_ui.get()));
+    Ref<VxSprite> inner = screen->_ui->getAsset("outer");
+    VxUI::event("click_button", asWidget(inner.get()));
+    EXPECT_EQ(screen->names().back(), "click_button");
+    EXPECT_TRUE(screen->_ui->get_isRoot());
+}
+
 TEST_F(VxUIStateTest, ABrokenLayoutLeavesAnEmptyScreenAndATrace) {
     for (const char* id : {"broken", "selfinject", "nestloop"}) {
         SCOPED_TRACE(id);

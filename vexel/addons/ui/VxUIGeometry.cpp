@@ -154,6 +154,9 @@ void VxUI::_loadCursor(const XmlNode& data) {
 
 Bool VxUI::_loadTest(const XmlNode& data) const {
     if (!data) return true;
+    if (data.type() != pugi::node_element && data.type() != pugi::node_document)
+        throw Error(String("Bad node type, expected Element or Document but found ") +
+                    XmlNode::typeName(data.type()));
     if (data.name() == "load_if" && !_loadTestSub(data)) return false;
     for (pugi::xml_node condition = data.node().child("load_if"); condition;
          condition = condition.next_sibling("load_if")) {

@@ -104,6 +104,16 @@ void VxUI::load(const XmlNode& data) {
     LoadDepth depth;
     // Held while loading: a receiver may drop the container from its state meanwhile.
     Ref<VxUI> self(this);
+    // The bounds are worked out once at the end, not after every widget added.
+    struct Bounds {
+        VxUI& ui;
+        const Bool automatic;
+        explicit Bounds(VxUI& u) : ui(u), automatic(u.autoBounds) { u.autoBounds = false; }
+        ~Bounds() {
+            ui.autoBounds = automatic;
+            if (automatic && ui.exists) ui.calcBounds();
+        }
+    } bounds(*this);
 
     if (!_superIndexUI) {
         auto screen = makeRef<VxUIRegion>(0, 0, VxG::width, VxG::height);

@@ -1,0 +1,154 @@
+// Loading a layout: generated documents of regions with definitions, type defaults, groups
+// and tags, two modes, variables, an include and conditionals (blocks, element conditions,
+// window change nodes). Parse, copy, the whole load, the post-load pass alone and a screen's
+// rebuild after a resize are measured apart. Argument: elements. Counters: allocations per
+// element, and the texts parsed over the whole run (each document once).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "bench/support/AllocationCounter.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/assets/AssetType.h"
+#include "platform/assets/Assets.h"
+#include "platform/core/Trace.h"
+#include "vexel/VxG.h"
+#include "vexel/addons/ui/VxUI.h"
+#include "vexel/addons/ui/VxUIDocumentCache.h"
+#include "vexel/addons/ui/VxUIState.h"
+
+using namespace vexel;
+
+namespace {
+
+String layoutText(int elements) {
+    String t =
+        "<layout><include name='bench_shared'/><default name='region' width='40' height='20'/>"
+        "<definition name='wide' width='300'/><variable name='lang' value='en'/>"
+        "<variable name='level' value='3'/>";
+    for (int g = 0; g < 5; ++g) t += "<group name='g" + std::to_string(g) + "'/>";
+    t += "<mode name='a' is_default='true'><hide name='r1,r2,r3'/><show name='r4' active='true'/></mode>"
+         "<mode name='b'><show name='*'/></mode>";
+    for (int i = 0; i < elements; ++i) {
+        const String id = "r" + std::to_string(i);
+        const String at =
+            " x='" + std::to_string(i % 100 * 12) + "' y='" + std::to_string(i / 100 * 24) + "'";
+        switch (i % 10) {
+            case 0:
+                t += "<load_if variable='lang==en'><region name='" + id + "'" + at + "/></load_if>";
+                break;
+            case 1:
+                t += "<region name='" + id + "' use_def='wide' group='g" + std::to_string(i % 5) +
+                     "' tags='t" + std::to_string(i % 3) + "'" + at + "/>";
+                break;
+            case 2:
+                t += "<region name='" + id + "'" + at + "><load_if variable='level>=2' type='int'/></region>";
+                break;
+            case 3:
+                t += "<region name='" + id + "'" + at +
+                     "><window name='1280,720'><change width='55'/></window></region>";
+                break;
+            case 4: t += "<region name='" + id + "' use_def='shared_box'" + at + "/>"; break;
+            default: t += "<region name='" + id + "' width='" + std::to_string(10 + i % 30) + "'" + at + "/>";
+        }
+    }
+    return t + "</layout>";
+}
+
+const char* sharedText =
+    "<shared><definition name='shared_box' width='64' height='32'/><default name='text' size='12'/></shared>";
+
+// The engine's statics, a 1280 by 720 game and a library holding the generated documents.
+struct Setup {
+    Ref<platform::AssetLibrary> library;
+    explicit Setup(int elements) {
+        platform::setTraceSink([](const platform::TraceLine&) {});
+        VxG::initStatics();
+        VxG::width = 1280;
+        VxG::height = 720;
+        platform::Assets::reset();
+        VxUIDocumentCache::clear();
+        String error;
+        library =
+            platform::AssetLibrary::create("default", std::filesystem::temp_directory_path().string(), error);
+        add("assets/xml/bench_layout.xml", layoutText(elements));
+        add("assets/xml/bench_shared.xml", sharedText);
+        platform::Assets::registerLibrary("default", library);
+    }
+    ~Setup() {
+        VxUIDocumentCache::clear();
+        platform::Assets::reset();
+        VxG::destroyStatics();
+        platform::setTraceSink({});
+    }
+    void add(const String& id, const String& text) {
+        library->addBytes(id, platform::AssetType::TEXT, std::vector<uint8_t>(text.begin(), text.end()));
+    }
+};
+
+void perElement(benchmark::State& state, long allocations) {
+    state.counters["allocs_per_element"] =
+        static_cast<double>(allocations) / (static_cast<double>(state.iterations()) * state.range(0));
+    state.counters["parses"] = VxUIDocumentCache::get_parseCount();
+}
+
+}  // namespace
+
+static void BM_LayoutParse(benchmark::State& state) {
+    Setup setup(static_cast<int>(state.range(0)));
+    const String text = layoutText(static_cast<int>(state.range(0)));
+    const long before = allocationCount();
+    for (auto _ : state) benchmark::DoNotOptimize(XmlNode::parse(text));
+    perElement(state, allocationCount() - before);
+}
+BENCHMARK(BM_LayoutParse)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The copy of the cached document that every load edits.
+static void BM_LayoutCopy(benchmark::State& state) {
+    Setup setup(static_cast<int>(state.range(0)));
+    VxUIDocumentCache::get("bench_layout");
+    const long before = allocationCount();
+    for (auto _ : state) benchmark::DoNotOptimize(VxUIDocumentCache::copy("bench_layout"));
+    perElement(state, allocationCount() - before);
+}
+BENCHMARK(BM_LayoutCopy)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Copy, build and post-load pass: everything a screen's create does with its layout.
+static void BM_LayoutLoad(benchmark::State& state) {
+    Setup setup(static_cast<int>(state.range(0)));
+    VxUIDocumentCache::get("bench_layout");
+    const long before = allocationCount();
+    for (auto _ : state) {
+        Ref<VxUI> ui = VxUI::create(VxUIDocumentCache::copy("bench_layout"));
+        benchmark::DoNotOptimize(ui.get());
+        ui->destroy();
+    }
+    perElement(state, allocationCount() - before);
+}
+BENCHMARK(BM_LayoutLoad)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The post-load pass alone, run again over a loaded container (sizes, positions, order).
+static void BM_LayoutPostLoad(benchmark::State& state) {
+    Setup setup(static_cast<int>(state.range(0)));
+    Ref<VxUI> ui = VxUI::create(VxUIDocumentCache::copy("bench_layout"));
+    const long before = allocationCount();
+    for (auto _ : state) ui->_postLoad(ui->_data);
+    perElement(state, allocationCount() - before);
+    ui->destroy();
+}
+BENCHMARK(BM_LayoutPostLoad)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A screen's rebuild after a window resize: the old container goes, the document is copied
+// from the cache and loaded into a new one.
+static void BM_LayoutReloadAfterResize(benchmark::State& state) {
+    Setup setup(static_cast<int>(state.range(0)));
+    auto screen = makeRef<VxUIState>();
+    screen->_xml_id = "bench_layout";
+    screen->create();
+    const long before = allocationCount();
+    for (auto _ : state) screen->reloadUI();
+    perElement(state, allocationCount() - before);
+    screen->destroy();
+}
+BENCHMARK(BM_LayoutReloadAfterResize)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
