@@ -5,7 +5,7 @@
 //
 // The output is only rewritten when its content changes.
 
-#include <vorbis/vorbisenc.h>
+#include "tools/common/OggVorbisEncoder.h"
 
 #include <cmath>
 #include <cstdint>
@@ -83,71 +83,13 @@ std::vector<float> chime() {
 
 // [SECTION] Encoding
 
-void append(std::vector<unsigned char>& out, const ogg_page& page) {
-    out.insert(out.end(), page.header, page.header + page.header_len);
-    out.insert(out.end(), page.body, page.body + page.body_len);
-}
-
-// Mono Ogg Vorbis. The stream serial number is fixed, so the same samples give the same file.
+// Mono Ogg Vorbis; the fixed serial number makes the same samples give the same file.
 bool encode(const std::vector<float>& samples, std::vector<unsigned char>& out) {
-    vorbis_info vi;
-    vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, 1, kRate, 0.4f) != 0) {
-        vorbis_info_clear(&vi);
+    try {
+        out = oggvorbis::encode({samples.data()}, samples.size(), kRate, 0.4f, 0x5658);
+    } catch (const std::exception&) {
         return false;
     }
-    vorbis_comment vc;
-    vorbis_comment_init(&vc);
-    vorbis_dsp_state vd;
-    vorbis_block vb;
-    vorbis_analysis_init(&vd, &vi);
-    vorbis_block_init(&vd, &vb);
-    ogg_stream_state os;
-    ogg_stream_init(&os, 0x5658);
-
-    ogg_packet header, comments, codebooks;
-    vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
-    ogg_stream_packetin(&os, &header);
-    ogg_stream_packetin(&os, &comments);
-    ogg_stream_packetin(&os, &codebooks);
-    ogg_page page;
-    while (ogg_stream_flush(&os, &page) != 0) append(out, page);
-
-    size_t done = 0;
-    bool eos = false;
-    while (!eos) {
-        size_t n = std::min<size_t>(1024, samples.size() - done);
-        if (n > 0) {
-            float** buffer = vorbis_analysis_buffer(&vd, int(n));
-            for (size_t i = 0; i < n; ++i) buffer[0][i] = samples[done + i];
-            vorbis_analysis_wrote(&vd, int(n));
-            done += n;
-        } else {
-            vorbis_analysis_wrote(&vd, 0);
-        }
-        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-            vorbis_analysis(&vb, nullptr);
-            vorbis_bitrate_addblock(&vb);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&vd, &packet)) {
-                ogg_stream_packetin(&os, &packet);
-                while (ogg_stream_pageout(&os, &page) != 0) {
-                    append(out, page);
-                    if (ogg_page_eos(&page)) eos = true;
-                }
-            }
-        }
-        if (n == 0 && !eos) {
-            while (ogg_stream_flush(&os, &page) != 0) append(out, page);
-            eos = true;
-        }
-    }
-
-    ogg_stream_clear(&os);
-    vorbis_block_clear(&vb);
-    vorbis_dsp_clear(&vd);
-    vorbis_comment_clear(&vc);
-    vorbis_info_clear(&vi);
     return true;
 }
 
