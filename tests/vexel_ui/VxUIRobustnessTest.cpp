@@ -173,6 +173,34 @@ TEST_F(VxUIRobustnessTest, RandomAndDamagedDocumentsLoadOrFailCleanly) {
     EXPECT_GT(failed, 5);
 }
 
+// A receiver that drops the container while it is still loading (at the nested layout's
+// "finish_load", or when asked for a widget) ends the load quietly.
+TEST_F(VxUIRobustnessTest, AContainerDestroyedWhileItLoadsStopsBuilding) {
+    for (const char* when : {"finish_load", "ui_get:foo"}) {
+        SCOPED_TRACE(when);
+        struct Dropper : IEventGetter {
+            String when;
+            Ref<VxUI> ui;
+            void getEvent(std::string_view name, IVxUIWidget*, const VxUIValue&, const VxUIParams*) override {
+                if (name == when && ui) ui->destroy();
+            }
+            VxUIValue getRequest(std::string_view name, IVxUIWidget*, const VxUIValue&,
+                                 const VxUIParams*) override {
+                if (name == when && ui) ui->destroy();
+                return VxUIValue(makeRef<VxUIRegion>());
+            }
+        } dropper;
+        dropper.when = when;
+        dropper.ui = VxUI::create({}, &dropper);
+        dropper.ui->load(
+            XmlNode::parse("<r><layout name='n'><region name='in'/></layout><foo name='f'/>"
+                           "<group name='g'/><region name='after'/></r>"));
+        EXPECT_EQ(dropper.ui->getAsset("after"), nullptr);
+        EXPECT_FALSE(dropper.ui->addAsset(makeRef<VxUIRegion>(), "late"));
+        dropper.ui = nullptr;
+    }
+}
+
 TEST_F(VxUIRobustnessTest, AScreenWithARandomDocumentKeepsRunning) {
     Generator generate(7);
     for (int round = 0; round < 12; ++round) {

@@ -172,7 +172,7 @@ void VxUI::getEvent(std::string_view name, IVxUIWidget* sender, const VxUIValue&
         if (VxUI* ui = dynamic_cast<VxUI*>(asset.get())) nested.emplace_back(ui);
     if (nested.empty()) return;
     _forwardingPostLoad = true;
-    Ref<VxUI> self(this);
+    Ref<VxUI> self(refCount() > 0 ? this : nullptr);
     for (const Ref<VxUI>& ui : nested) ui->getEvent("post_load", sender, data, nullptr);
     _forwardingPostLoad = false;
 }
@@ -185,7 +185,8 @@ VxUIValue VxUI::getRequest(std::string_view name, IVxUIWidget* sender, const VxU
 // [SECTION] Asset registry
 
 Bool VxUI::addAsset(const Ref<VxSprite>& asset, const String& key, const String& groupName, Bool recursive) {
-    if (_asset_index.contains(key)) return false;
+    // A destroyed container takes nothing.
+    if (_asset_index.contains(key) || !group) return false;
     if (!asWidget(asset.get())) {
         VX_TRACE("VxUI", "addAsset", "not a widget: " + key);
         return false;

@@ -103,7 +103,7 @@ void VxUI::load(const XmlNode& data) {
     }
     LoadDepth depth;
     // Held while loading: a receiver may drop the container from its state meanwhile.
-    Ref<VxUI> self(this);
+    Ref<VxUI> self(refCount() > 0 ? this : nullptr);
     // The bounds are worked out once at the end, not after every widget added.
     struct Bounds {
         VxUI& ui;
@@ -157,20 +157,24 @@ void VxUI::load(const XmlNode& data) {
     for (const XmlNode& element : data.elements("group")) {
         if (!_loadTest(element)) continue;
         const String id = U::xml_name(element);
-        Ref<VxUIGroup> group;
+        Ref<VxUIGroup> made;
         const String custom = U::xml_str(element, "custom");
         if (!custom.empty() && _ptr) {
             VxUIValue answer = _ptr->getRequest("ui_get_group:", this, VxUIValue(custom), nullptr);
-            group = Ref<VxUIGroup>(dynamic_cast<VxUIGroup*>(answer.widget.get()));
+            made = Ref<VxUIGroup>(dynamic_cast<VxUIGroup*>(answer.widget.get()));
         }
-        if (!group) group = makeRef<VxUIGroup>(0, 0);
-        group->name = id;
-        _group_index.set(id, group);
-        add(group);
+        if (!made) made = makeRef<VxUIGroup>(0, 0);
+        made->name = id;
+        _group_index.set(id, made);
+        if (!group) return;
+        add(made);
     }
 
-    for (const XmlNode& child : data.elements()) _loadSub(child);
-    _postLoad(data);
+    for (const XmlNode& child : data.elements()) {
+        if (!group) return;
+        _loadSub(child);
+    }
+    if (group) _postLoad(data);
 }
 
 void VxUI::injectAll(const XmlNode& root) {
@@ -236,11 +240,12 @@ void VxUI::_loadSub(const XmlNode& data, Int depth) {
         return;
     }
     const String id = U::xml_name(data);
-    Ref<VxUIGroup> group;
-    if (std::optional<std::string_view> groupName = data.attribute("group")) group = getGroup(*groupName);
+    Ref<VxUIGroup> target;
+    if (std::optional<std::string_view> groupName = data.attribute("group")) target = getGroup(*groupName);
 
     Ref<VxSprite> widget = _loadThing(type, data);
-    if (!widget) return;
+    // Nothing is built, or a receiver destroyed this container meanwhile.
+    if (!widget || !group) return;
     _loadGlobals(data, widget.get());
     if (!id.empty()) {
         _asset_index.set(id, widget);
@@ -249,8 +254,8 @@ void VxUI::_loadSub(const XmlNode& data, Int depth) {
         if (!tags.empty()) _addTags(split(tags, ","), id);
     }
     _loadTooltip(widget.get(), data);
-    if (group)
-        group->add(widget);
+    if (target && target->group)
+        target->add(widget);
     else
         add(widget);
     _loadPosition(data, widget.get());
@@ -318,7 +323,10 @@ Ref<VxUIRegion> VxUI::_loadRegion(const XmlNode& data) {
 
 void VxUI::_postLoad(const XmlNode& data) {
     _postLoaded = true;
-    for (const XmlNode& child : data.elements()) _postLoadThing(toLower(child.name()), child);
+    for (const XmlNode& child : data.elements()) {
+        if (!group) return;
+        _postLoadThing(toLower(child.name()), child);
+    }
 
     const std::vector<XmlNode> modes = std::move(_loadModes);
     _loadModes.clear();
