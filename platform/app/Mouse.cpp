@@ -6,7 +6,20 @@ namespace platform {
 
 namespace {
 bool visible = true;
+MouseCursor shape = MouseCursor::DEFAULT;
+// Made on first use of the pointer shape, freed with the video subsystem.
+SDL_Cursor* hand = nullptr;
+
+void applyShape() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (shape == MouseCursor::POINTER) {
+        if (!hand) hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+        if (hand) SDL_SetCursor(hand);
+        return;
+    }
+    if (SDL_Cursor* standard = SDL_GetDefaultCursor()) SDL_SetCursor(standard);
 }
+}  // namespace
 
 void Mouse::show() {
     visible = true;
@@ -20,8 +33,28 @@ void Mouse::hide() {
 
 bool Mouse::get_visible() { return visible; }
 
+void Mouse::setCursor(MouseCursor cursor) {
+    // Set every frame by hovered buttons: only a change reaches the window system.
+    if (cursor == shape) return;
+    shape = cursor;
+    applyShape();
+}
+
+MouseCursor Mouse::get_cursor() { return shape; }
+
 void Mouse::apply() {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    applyShape();
+}
+
+void Mouse::releaseCursors() {
+    if (!hand) return;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_Cursor* standard = SDL_GetDefaultCursor()) SDL_SetCursor(standard);
+    }
+    SDL_FreeCursor(hand);
+    hand = nullptr;
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/app/Mouse.h"
 #include "platform/core/Error.h"
 
 namespace platform {
@@ -41,7 +42,9 @@ void sdlVideoAcquire() {
 
 void sdlVideoRelease() {
     if (users == 0) return;
-    if (--users == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (--users > 0) return;
+    Mouse::releaseCursors();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 }  // namespace platform

@@ -11,6 +11,9 @@ public:
     // The chapter number and the difficulty index 0 to 3.
     static inline platform::Int storyWeek = 0;
     static inline platform::Int storyDifficulty = 1;
+    static inline bool isStoryMode = false;
+    // The menu to return to: "freeplay", "story" or "pigomania".
+    static inline platform::String previousState = "freeplay";
     // Pixel-art sprites are cut from grids and scaled by this.
     static inline platform::Float daPixelZoom = 6;
     // The play screen being shown; none outside it.

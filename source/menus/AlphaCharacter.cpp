@@ -1,0 +1,136 @@
+#include "source/menus/AlphaCharacter.h"
+
+#include <cctype>
+
+#include "platform/core/Error.h"
+#include "platform/core/Trace.h"
+#include "source/shell/Paths.h"
+#include "vexel/graphics/frames/VxAtlasFrames.h"
+
+namespace game {
+
+namespace {
+
+String lower(const String& s) {
+    String out = s;
+    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+String upper(const String& s) {
+    String out = s;
+    for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+Bool contains(const String& set, const String& character) {
+    return !character.empty() && set.find(character) != String::npos;
+}
+
+// The one parsed atlas of every letter; the image cache keeps it with its graphic. A
+// broken description is reported once per read and leaves the letter without frames.
+platform::Ref<vexel::VxAtlasFrames> letterAtlas() {
+    const String image = Paths::getPath("images/alphabet.png", "IMAGE", std::nullopt);
+    const String description = Paths::getPath("images/alphabet.xml", "TEXT", std::nullopt);
+    try {
+        return vexel::VxAtlasFrames::fromSparrow(image, description);
+    } catch (const platform::Error& e) {
+        VX_TRACE("AlphaCharacter", "new", "the letter atlas cannot be read: " + String(e.what()));
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+AlphaCharacter::AlphaCharacter(Float x_, Float y_) : VxSprite(x_, y_) {
+    if (platform::Ref<vexel::VxAtlasFrames> atlas = letterAtlas()) set_frames(atlas);
+    antialiasing = false;
+}
+
+Bool AlphaCharacter::isLetter(const String& character) { return contains(alphabet, lower(character)); }
+Bool AlphaCharacter::isNumber(const String& character) { return contains(numbers, character); }
+Bool AlphaCharacter::isSymbol(const String& character) { return contains(symbols, character); }
+
+void AlphaCharacter::showAnimation(const String& name, const String& prefix) {
+    if (animation) {
+        animation->addByPrefix(name, prefix, 24);
+        animation->play(name);
+    }
+    updateHitbox();
+}
+
+void AlphaCharacter::createBold(const String& letter) { showAnimation(letter, upper(letter) + " bold"); }
+
+void AlphaCharacter::createLetter(const String& letter) {
+    const String kind = letter != lower(letter) ? "capital" : "lowercase";
+    showAnimation(letter, letter + " " + kind);
+    set_y(110 - get_height());
+    set_y(y + row * 60);
+}
+
+void AlphaCharacter::createNumber(const String& letter) { showAnimation(letter, letter); }
+
+void AlphaCharacter::createSymbol(const String& letter) {
+    if (letter.size() != 1) return;
+    switch (letter[0]) {
+        case ' ':
+            showAnimation(letter, "space");
+            break;
+        case '!':
+            showAnimation(letter, "exclamation point");
+            break;
+        case '"':
+        case '#':
+        case '$':
+        case '%':
+        case '&':
+        case '(':
+        case ')':
+        case '+':
+        case '-':
+        case '@':
+        case '^':
+            showAnimation(letter, letter);
+            break;
+        case '\'':
+            showAnimation(letter, "apostraphie");
+            break;
+        case '.':
+            showAnimation(letter, "period");
+            set_y(y + 50);
+            break;
+        case '?':
+            showAnimation(letter, "question mark");
+            break;
+        case '_':
+            showAnimation(letter, letter);
+            set_y(y + 50);
+            break;
+        default:
+            break;
+    }
+}
+
+const vexel::VxPropertyRegistry& AlphaCharacter::staticProperties() {
+    static const vexel::VxPropertyRegistry r = [] {
+        using C = AlphaCharacter;
+        vexel::VxPropertyRegistry reg(vxClassName, &vexel::VxSprite::staticProperties(),
+                                      &vexel::vxToParent<C, vexel::VxSprite>);
+        vexel::VxPropertyRegistry::Builder<C>(reg)
+            .field("row", &C::row)
+            .staticProp(
+                "alphabet", [] { return alphabet; }, [](String v) { alphabet = std::move(v); })
+            .staticProp(
+                "numbers", [] { return numbers; }, [](String v) { numbers = std::move(v); })
+            .staticProp(
+                "symbols", [] { return symbols; }, [](String v) { symbols = std::move(v); })
+            .method("createBold", &C::createBold)
+            .method("createLetter", &C::createLetter)
+            .method("createNumber", &C::createNumber)
+            .method("createSymbol", &C::createSymbol);
+        return reg;
+    }();
+    return r;
+}
+
+}  // namespace game

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <vector>
+
+#include "source/menus/Alphabet.h"
+#include "source/menus/WidgetButton.h"
+#include "source/states/MusicBeatState.h"
+#include "source/updating/UpdateCheck.h"
+#include "vexel/VxCamera.h"
+#include "vexel/VxSprite.h"
+#include "vexel/group/VxTypedGroup.h"
+#include "vexel/util/VxTimer.h"
+
+namespace game {
+
+// The first screen: it does the start-up work every later screen relies on (controls,
+// presence, the game's save record and its defaults, language, scores, colour filter, key
+// scheme), plays the beat-scripted intro of sprite-letter lines on the menu music (in full
+// on the first visit, skipped on later ones), shows the title layer and, once confirmed,
+// runs the update check on its worker thread and switches to the screen it leads to.
+class TitleState : public MusicBeatState {
+    VX_CLASS_NAME(TitleState, "TitleState");
+    VX_PROPERTIES(TitleState)
+public:
+    // Where the update check leads.
+    enum class NextScreen { MAIN_MENU, FIRST_LAUNCH, UPDATE_NOTICE };
+
+    // The first intro of the process has started; never reset.
+    static inline Bool initialized = false;
+    // The first line of beat 1.
+    static inline const String CREDIT_LINE = "The Pellox team";
+
+    TitleState();
+    ~TitleState() override;
+
+    Ref<vexel::VxCamera> camBG, camBG2, camAlphabet, camChars, camOther;
+    Ref<vexel::VxSprite> otherCoolBG, coolBG;
+    Ref<vexel::VxSprite> aspectBars, logoBl, mobs;
+    Ref<WidgetButton> startButton;
+    // The cover planes and every intro line.
+    Ref<vexel::VxGroup> credGroup;
+    // The intro lines only; not on the screen itself.
+    Ref<vexel::VxTypedGroup<Alphabet>> textGroup;
+    Ref<vexel::VxSprite> blackStuff, whiteStuff;
+    Ref<vexel::VxSprite> ngSpr, crew;
+    std::vector<String> curWacky;
+    Int swagShit = 0;
+    Bool endMore = false;
+    Bool skippedIntro = false;
+    Bool transitioning = false;
+    Float cameraZoom = 1.0;
+    Bool doRotate = true;
+    Float oldYpos = 0;
+
+    void create() override;
+    void update(Float elapsed) override;
+    void beatHit() override;
+    void stepHit() override;
+    void destroy() override;
+
+    void startIntro();
+    // The intro file's lines, each split at "--"; a missing or empty file gives one empty
+    // line.
+    static std::vector<std::vector<String>> getIntroTextShit();
+    void createCoolText(const std::vector<String>& lines);
+    void addMoreText(const String& text);
+    void deleteCoolText();
+    void skipIntro();
+    void launchGame();
+
+    // The evaluation of a version list, with the current update source (worker thread).
+    static UpdateOutcome onUpdateData(const String& list);
+    // The screen an outcome leads to, by the save's "firstLaunch" and whether the notice
+    // was left already (main thread).
+    static NextScreen chooseNextScreen(const UpdateOutcome& outcome);
+    // Writes the check's trace lines and requests the switch (main thread).
+    void finishUpdateCheck(const UpdateOutcome& outcome);
+
+private:
+    // A white flash of camOther.
+    void flash(Float seconds);
+    Ref<vexel::VxSprite> picture(const String& key, Float y);
+    void startUpdateCheck();
+
+    // Cancelled with the screen, so neither reaches a screen that is gone.
+    Ref<vexel::VxTimer> _introTimer;
+    Ref<vexel::VxTimer> _confirmTimer;
+};
+
+}  // namespace game

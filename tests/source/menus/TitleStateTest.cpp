@@ -1,0 +1,413 @@
+#include "platform/core/Dynamic.h"
+#include "source/controls/PlayerSettings.h"
+#include "source/data/Language.h"
+#include "tests/source/menus/ScreenFixture.h"
+#include "tests/source/updating/ScriptedSource.h"
+#include "vexel/VxCameraList.h"
+#include "vexel/input/mouse/VxMouse.h"
+#include "vexel/system/frontEnds/CameraFrontEnd.h"
+#include "vexel/util/VxSave.h"
+
+using game::MainMenuState;
+using game::TitleState;
+using platform::makeRef;
+using platform::Ref;
+
+namespace {
+
+class TitleStateTest : public ScreenFixture {
+protected:
+    TitleState* title = nullptr;
+
+    TitleState* open() {
+        title = startOn<TitleState>();
+        return title;
+    }
+    // Frames until the title's beat (or step) reaches the number.
+    void toBeat(int beat) {
+        for (int i = 0; i < 120 * 40 && title->curBeat < beat; ++i) frames(1);
+        ASSERT_EQ(title->curBeat, beat);
+    }
+    void toStep(int step) {
+        for (int i = 0; i < 120 * 40 && title->curStep < step; ++i) frames(1);
+        ASSERT_EQ(title->curStep, step);
+    }
+    std::vector<std::string> lines() const {
+        std::vector<std::string> out;
+        for (const Ref<game::Alphabet>& a : title->textGroup->members)
+            if (a) out.push_back(a->text);
+        return out;
+    }
+    game::Alphabet* lastLine() const { return title->textGroup->members.back().get(); }
+    bool inState(vexel::VxBasic* object) const {
+        for (const Ref<vexel::VxBasic>& m : title->members)
+            if (m.get() == object) return true;
+        return false;
+    }
+    // A later visit: Enter in the first second skips the intro, a second Enter confirms.
+    void confirmOnALaterVisit() {
+        TitleState::initialized = true;
+        open();
+        tap(SDL_SCANCODE_RETURN);
+        ASSERT_TRUE(title->skippedIntro);
+        tap(SDL_SCANCODE_RETURN);
+        ASSERT_TRUE(title->transitioning);
+    }
+    // Before the bound record exists, so that create reads it.
+    void saveBefore(const std::string& key, platform::Dynamic value) {
+        vexel::VxG::save->bind("zorble", "tessmorrow");
+        (*vexel::VxG::save->data)[key] = std::move(value);
+        vexel::VxG::save->flush();
+    }
+};
+
+TEST_F(TitleStateTest, CreateDoesTheStartUpWorkAndBuildsTheScene) {
+    open();
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(traced("Loaded " + std::to_string(defaults->list().size()) + " assets (DEFAULT)"));
+    EXPECT_EQ(tracedCount("Discord Client starting..."), 1u);
+    EXPECT_EQ(tracedCount("Discord Client initialized"), 1u);
+    EXPECT_TRUE(game::PlayerSettings::get_player1());
+    EXPECT_EQ(vexel::VxG::save->name, "zorble");
+    EXPECT_EQ((*vexel::VxG::save->data)["ghost"], true);
+    EXPECT_EQ(game::Language::pressToPlay, "PRESS START");
+    EXPECT_FALSE(vexel::VxG::autoPause);
+    EXPECT_TRUE(vexel::VxG::mouse->useSystemCursor);
+
+    // The engine's camera, then the title's five in their order, all see-through.
+    const vexel::VxCameraList& cams = *vexel::VxG::cameras->list;
+    ASSERT_EQ(cams.size(), 6u);
+    const Ref<vexel::VxCamera> order[] = {title->camBG, title->camBG2, title->camAlphabet, title->camChars,
+                                          title->camOther};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(cams[i + 1], order[i]) << i;
+        EXPECT_EQ(order[i]->bgColor.get_alpha(), 0) << i;
+    }
+    EXPECT_FALSE(title->camChars->visible);
+
+    EXPECT_EQ(title->logoBl->x, 5);
+    EXPECT_EQ(title->logoBl->y, 5);
+    EXPECT_EQ(title->logoBl->get_width(), 100);
+    EXPECT_EQ(title->mobs->y, 720);
+    EXPECT_EQ(title->oldYpos, (720 - 50) / 2.0);
+    EXPECT_EQ(title->mobs->x, (1280 - 100) / 2.0);
+    EXPECT_EQ(title->startButton->get_width(), 600);
+    EXPECT_EQ(title->startButton->get_height(), 60);
+    EXPECT_EQ(title->startButton->x, 660);
+    EXPECT_EQ(title->startButton->y, 620);
+    EXPECT_EQ(title->startButton->get_label()->text, "PRESS START");
+    EXPECT_EQ(title->startButton->get_camera(), title->camChars);
+    EXPECT_EQ(title->credGroup->members[0], title->blackStuff);
+    EXPECT_EQ(title->whiteStuff->alpha, 0);
+    EXPECT_EQ(title->curWacky, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(TitleStateTest, TheChapterUnlocksAreMendedOnlyWhenSaved) {
+    struct Case {
+        bool saved;
+        std::vector<bool> before, after;
+    } cases[] = {{false, {true, false, false}, {true, false, false}},
+                 {true, {true, false, false}, {true, true, false, false}},
+                 {true, {false, false, false, false}, {true, false, false, false}}};
+    for (const Case& c : cases) {
+        game::StoryMenuState::weekUnlocked = c.before;
+        if (c.saved) saveBefore("weekUnlocked", platform::Dynamic::array({true}));
+        open();
+        EXPECT_EQ(game::StoryMenuState::weekUnlocked, c.after) << c.saved;
+        engine.game = nullptr;
+        engine.app.stage().removeChildAt(0);
+        platform::SharedObject::setSaveRoot(saves.str() + "/" + std::to_string(c.after.size()) + (c.saved ? "s" : ""));
+    }
+}
+
+TEST_F(TitleStateTest, EnterWaitsForTheIntroThenSkipsItThenConfirms) {
+    open();
+    seconds(0.5);
+    tap(SDL_SCANCODE_RETURN);
+    EXPECT_FALSE(title->skippedIntro);
+    EXPECT_FALSE(TitleState::initialized);
+    seconds(0.6);
+    EXPECT_TRUE(TitleState::initialized);
+    ASSERT_TRUE(vexel::VxG::sound->music);
+    EXPECT_EQ(game::MainMenuState::panoramaImage.rfind("assets/images/panoramas/pano", 0), 0u);
+    EXPECT_TRUE(vexel::VxTransitionableState::defaultTransIn);
+
+    tap(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(title->skippedIntro);
+    EXPECT_FALSE(title->transitioning);
+    EXPECT_TRUE(title->camChars->visible);
+    EXPECT_EQ(title->camOther->_fxFlashDuration, 4);
+    EXPECT_FALSE(inState(title->credGroup.get()));
+    EXPECT_FALSE(inState(title->crew.get()));
+    seconds(0.5);
+    EXPECT_LT(title->mobs->y, 720);
+    EXPECT_GT(title->mobs->y, title->oldYpos);
+    seconds(1.1);
+    EXPECT_EQ(title->mobs->y, title->oldYpos);
+
+    tap(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(title->transitioning);
+    EXPECT_EQ(playing("assets/sounds/Titleselect.ogg"), 1u);
+}
+
+TEST_F(TitleStateTest, TheBeatScriptRunsOnTheMusic) {
+    open();
+    toBeat(1);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"The Pellox team"}));
+    frames(1);
+    EXPECT_LT(lastLine()->y, 200);  // rising from -20 towards row 0
+    toBeat(3);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"The Pellox team", "and the"}));
+    EXPECT_LT(lastLine()->x, 0);  // the first added line slides in from the left
+    EXPECT_EQ(lastLine()->y, 260);
+    toBeat(5);
+    EXPECT_TRUE(title->crew->visible);
+    toBeat(7);
+    EXPECT_FALSE(title->crew->visible);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"present"}));
+    toBeat(9);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"Quillex Engine"}));
+    toBeat(11);
+    EXPECT_GT(lastLine()->x, (1280 - lastLine()->get_width()) / 2);  // the second from the right
+    toBeat(13);
+    EXPECT_EQ(lines().back(), "The coolest coders");
+    EXPECT_GT(lastLine()->y, 320);  // rising from the bottom to row 2
+    toBeat(14);
+    EXPECT_TRUE(title->ngSpr->visible);
+    const double blackBefore = title->blackStuff->alpha;
+    toBeat(16);
+    EXPECT_FALSE(title->ngSpr->visible);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"first"}));
+    frames(60);
+    EXPECT_LT(title->blackStuff->alpha, blackBefore);
+    toBeat(20);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"first", "second"}));
+    toBeat(24);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"Coolest QVY"}));
+    toBeat(26);
+    EXPECT_EQ(lines().back(), "Terravox Mod");
+    toBeat(27);
+    EXPECT_TRUE(lines().empty());
+    EXPECT_FALSE(title->doRotate);
+    toStep(112);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"Sunder"}));
+    EXPECT_GT(title->camOther->_fxFlashAlpha, 0);
+    EXPECT_NEAR(title->camOther->_fxFlashDuration, 0.48, 1e-9);
+    toStep(114);
+    EXPECT_EQ(lines().back(), "Lumen");
+    EXPECT_TRUE(lastLine()->x < 0 || lastLine()->x > (1280 - lastLine()->get_width()) / 2);
+    EXPECT_EQ(lastLine()->y, 260);
+    toStep(116);
+    EXPECT_EQ(lines().back(), "Zorble");
+    toBeat(30);
+    EXPECT_EQ(title->cameraZoom, 1.2);
+    EXPECT_EQ(lines().back(), "PELLOX");
+    EXPECT_GT(lastLine()->y, 380);
+    toStep(124);
+    EXPECT_EQ(title->cameraZoom, 1.4);
+    EXPECT_EQ(lines().back(), "LETS GO!!!");
+    EXPECT_GT(lastLine()->y, 440);  // rises like the line before it
+    EXPECT_FALSE(title->skippedIntro);
+    toBeat(32);
+    EXPECT_TRUE(title->skippedIntro);
+    EXPECT_TRUE(title->camChars->visible);
+    EXPECT_EQ(title->cameraZoom, 1.0);
+}
+
+TEST_F(TitleStateTest, IntroFileLines) {
+    struct Case {
+        const char* name;
+        const char* file;  // null: no file
+        std::vector<std::vector<std::string>> lines;
+    } cases[] = {
+        {"two lines", "a--b\nc--d--e", {{"a", "b"}, {"c", "d", "e"}}},
+        {"windows line ends", "a--b\r\nc--d\r\n", {{"a", "b\r"}, {"c", "d\r"}, {""}}},
+        {"no separator", "solo", {{"solo"}}},
+        {"empty file", "", {{""}}},
+        {"no file", nullptr, {{""}}},
+    };
+    for (const Case& c : cases) {
+        platform::Assets::reset();
+        std::string error;
+        auto lib = platform::AssetLibrary::create("default", dir.str(), error);
+        platform::Assets::registerLibrary("default", lib);
+        if (c.file) lib->addBytes("assets/data/introText.txt", "TEXT", std::vector<uint8_t>(c.file, c.file + strlen(c.file)));
+        EXPECT_EQ(TitleState::getIntroTextShit(), c.lines) << c.name;
+    }
+}
+
+TEST_F(TitleStateTest, ALineWithoutSeparatorAddsAnEmptyLineOnBeatTwenty) {
+    open();
+    title->curWacky = {"solo"};
+    toBeat(16);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"solo"}));
+    toBeat(20);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"solo", ""}));
+    EXPECT_EQ(lastLine()->get_length(), 0);
+}
+
+class EmptyIntroTest : public TitleStateTest {
+    std::optional<std::string> introText() override { return std::string(); }
+};
+class MissingIntroTest : public TitleStateTest {
+    std::optional<std::string> introText() override { return std::nullopt; }
+};
+
+TEST_F(EmptyIntroTest, TheIntroShowsEmptyLines) {
+    open();
+    EXPECT_EQ(title->curWacky, (std::vector<std::string>{""}));
+    toBeat(20);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"", ""}));
+}
+
+TEST_F(MissingIntroTest, TheIntroShowsEmptyLines) {
+    open();
+    EXPECT_EQ(title->curWacky, (std::vector<std::string>{""}));
+    toBeat(16);
+    EXPECT_EQ(lines(), (std::vector<std::string>{""}));
+}
+
+TEST_F(TitleStateTest, LaterVisitsGoStraightToTheTitleLayer) {
+    TitleState::initialized = true;
+    open();
+    seconds(1.1);
+    EXPECT_TRUE(title->skippedIntro);
+    EXPECT_EQ(title->camOther->_fxFlashDuration, 4);
+    EXPECT_FALSE(vexel::VxTransitionableState::defaultTransIn);
+    EXPECT_FALSE(vexel::VxG::sound->music);
+
+    // Enter in the first second skips at once; the pictures made afterwards stay hidden.
+    engine.game = nullptr;
+    engine.app.stage().removeChildAt(0);
+    open();
+    seconds(0.3);
+    tap(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(title->skippedIntro);
+    EXPECT_FALSE(title->crew);
+    seconds(1);
+    ASSERT_TRUE(title->crew);
+    EXPECT_FALSE(title->crew->visible);
+    EXPECT_FALSE(title->ngSpr->visible);
+}
+
+TEST_F(TitleStateTest, TheStartButtonWorksOnlyBetweenTheIntroAndTheConfirm) {
+    open();
+    seconds(1.1);
+    click(700, 640);
+    EXPECT_FALSE(title->transitioning);
+    tap(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(title->skippedIntro);
+    click(700, 640);
+    EXPECT_TRUE(title->transitioning);
+    EXPECT_EQ(playing("assets/sounds/Titleselect.ogg"), 1u);
+    click(700, 640);
+    EXPECT_EQ(playing("assets/sounds/Titleselect.ogg"), 1u);
+}
+
+// [SECTION] The update check
+
+struct UpdateCase {
+    const char* name;
+    std::map<std::string, std::string> texts;
+    bool firstLaunch;
+    bool noticeLeft;
+    const char* trace;  // the trace of the screen chosen, or null for the plain main menu
+};
+
+TEST_F(TitleStateTest, TheUpdateCheckEndsOnItsScreenOnTheMainThread) {
+    const std::vector<UpdateCase> cases = {
+        {"newer build", {{"list_win.txt", "1.0.9\n1.1.0"}, {"1.1.0.txt", "a"}, {"changelog.txt", "c"}}, true,
+         false, "The update notice is not in this build; opening the main menu (newest version 1.1.0)"},
+        {"running build not listed", {{"list_win.txt", "1.2.0"}, {"1.2.0.txt", "a"}, {"changelog.txt", "c"}}, false,
+         false, "The update notice is not in this build; opening the main menu (newest version 1.2.0)"},
+        {"running build last, first launch", {{"list_win.txt", "1.0.8\n1.0.9"}, {"changelog.txt", "c"}}, true,
+         false, "The first-launch screen is not in this build; opening the main menu"},
+        {"running build last", {{"list_win.txt", "1.0.8\n1.0.9"}, {"changelog.txt", "c"}}, false, false, nullptr},
+        {"notice left already", {{"list_win.txt", "1.0.9\n1.1.0"}, {"1.1.0.txt", "a"}, {"changelog.txt", "c"}},
+         false, true, nullptr},
+        {"list failed", {}, true, false, nullptr},
+        {"change file failed", {{"list_win.txt", "1.0.9\n1.1.0"}, {"changelog.txt", "c"}}, false, false,
+         "The update notice is not in this build; opening the main menu (newest version 1.1.0)"},
+        {"changelog failed", {{"list_win.txt", "1.0.9\n1.1.0"}, {"1.1.0.txt", "a"}}, true, false, nullptr},
+    };
+    for (const UpdateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = std::make_shared<ScriptedSource>();
+        const std::string prefix = game::UpdateCheck::currentTarget().changesPrefix;
+        for (const auto& [file, text] : c.texts) source->texts[prefix + file] = text;
+        game::UpdateCheck::setSource(source);
+        game::UpdateAvailableScreen::leftState = c.noticeLeft;
+        saveBefore("firstLaunch", c.firstLaunch);
+        traces.clear();
+
+        source->hold();
+        confirmOnALaterVisit();
+        seconds(0.45);
+        EXPECT_FALSE(game::UpdateCheck::running());
+        seconds(0.1);
+        source->waitForFetches(1);
+        source->release();
+        game::UpdateCheck::join();
+        // Nothing switches until the main thread takes the outcome.
+        EXPECT_TRUE(state<TitleState>());
+        frames(2);
+        EXPECT_TRUE(state<MainMenuState>());
+        if (c.trace) {
+            EXPECT_TRUE(traced(c.trace));
+        }
+        EXPECT_EQ(traced("OLD VER!!!"), c.trace && std::string(c.trace).find("notice") != std::string::npos);
+        engine.game = nullptr;
+        engine.app.stage().removeChildAt(0);
+        resetStatics();
+        TitleState::initialized = true;
+        platform::SharedObject::setSaveRoot(saves.str() + "/" + c.name);
+    }
+}
+
+TEST_F(TitleStateTest, WithoutAnAddressTheConfirmLeadsToTheMainMenu) {
+    confirmOnALaterVisit();
+    seconds(0.6);
+    game::UpdateCheck::join();
+    frames(2);
+    EXPECT_TRUE(state<MainMenuState>());
+    bool failed = false;
+    for (const std::string& t : traces) failed |= t.find("no update address is configured") != std::string::npos;
+    EXPECT_TRUE(failed);
+}
+
+TEST_F(TitleStateTest, TwoQuickConfirmsStartOneCheck) {
+    auto source = std::make_shared<ScriptedSource>();
+    source->hold();
+    game::UpdateCheck::setSource(source);
+    confirmOnALaterVisit();
+    tap(SDL_SCANCODE_RETURN);
+    click(700, 640);
+    EXPECT_EQ(playing("assets/sounds/Titleselect.ogg"), 1u);
+    seconds(0.6);
+    source->waitForFetches(1);
+    EXPECT_EQ(source->fetched().size(), 1u);
+    source->release();
+    game::UpdateCheck::join();
+    EXPECT_EQ(source->fetched().size(), 1u);  // the list only: it failed
+    frames(2);
+    EXPECT_TRUE(state<MainMenuState>());
+}
+
+TEST_F(TitleStateTest, ASlowFailingCheckKeepsTheTitleRunning) {
+    auto source = std::make_shared<ScriptedSource>();
+    source->hold();
+    game::UpdateCheck::setSource(source);
+    confirmOnALaterVisit();
+    seconds(0.6);
+    ASSERT_TRUE(game::UpdateCheck::running());
+    const int updates = title->skippedFrames;
+    seconds(3);
+    EXPECT_TRUE(state<TitleState>());
+    EXPECT_GE(title->skippedFrames, updates + 300);
+    source->release();
+    game::UpdateCheck::join();
+    frames(2);
+    EXPECT_TRUE(state<MainMenuState>());
+}
+
+}  // namespace
