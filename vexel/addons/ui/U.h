@@ -24,6 +24,8 @@
 namespace vexel {
 
 class VxObject;
+class VxSprite;
+class VxUISprite;
 
 // The widget library's static helpers: typed reads of XML attributes and XML documents,
 // text, number and collection tools, asset paths, scaled images and tile sets, and small
@@ -270,6 +272,15 @@ public:
     // A pooled point of the signs of a - b; 0 on an axis where they are equal.
     static Ref<VxPoint> obj_direction(VxObject& a, VxObject& b);
     static String dirStr(std::optional<Int> x, std::optional<Int> y);
+
+    // [SECTION] Sprite makers and button labels
+    // A sprite at (0, 0) showing the graphic.
+    static Ref<VxSprite> fs(const VxGraphicAsset& graphic);
+    // A widget sprite at (0, 0) showing the graphic.
+    static Ref<VxUISprite> fsx(const VxGraphicAsset& graphic);
+    // The text of a text button's label, or of the first text in a sprite button's label
+    // group; any other widget, and null, is left as it is.
+    static void setButtonLabel(VxSprite* button, const String& text);
 
     // [SECTION] By name
     // The functions by name whose arguments and results are plain values, points and lists.

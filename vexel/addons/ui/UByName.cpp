@@ -1,5 +1,6 @@
 // U: the functions reachable by name.
 #include "vexel/addons/ui/U.h"
+#include "vexel/addons/ui/VxUISprite.h"
 #include "vexel/util/VxValueProperties.h"
 
 namespace vexel {
@@ -96,7 +97,12 @@ const VxPropertyRegistry& U::classStatics() {
                                             Float r2) { return circle_test(x1, y1, r1, x2, y2, r2); })
             .staticMethod("point_circle_test", [](Float x, Float y, Float cx, Float cy,
                                                   Float rr) { return point_circle_test(x, y, cx, cy, rr); })
-            .staticMethod("dirStr", [](std::optional<Int> x, std::optional<Int> y) { return dirStr(x, y); });
+            .staticMethod("dirStr", [](std::optional<Int> x, std::optional<Int> y) { return dirStr(x, y); })
+            // Sprite makers and button labels
+            .staticMethod("fs", [](String id) { return fs(id); })
+            .staticMethod("fsx", [](String id) { return fsx(id); })
+            .staticMethod("setButtonLabel",
+                          [](VxSprite* button, String text) { setButtonLabel(button, text); });
         return reg;
     }();
     return r;

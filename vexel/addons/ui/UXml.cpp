@@ -15,6 +15,7 @@
 #include "vexel/addons/ui/FontFixer.h"
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/UText.h"
+#include "vexel/addons/ui/VxUI9SliceSprite.h"
 
 namespace vexel {
 
@@ -112,6 +113,7 @@ void U::init() {
     isStrFloat("0");
     perc_to_float("0%");
     FontFixer::init();
+    VxUI9SliceSprite::init();
 }
 
 // [SECTION] Attribute readers
