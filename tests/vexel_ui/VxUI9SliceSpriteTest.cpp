@@ -265,6 +265,15 @@ TEST_F(NineSliceTest, AMissingSourcePaintsNothingWithATraceLine) {
               "");
 }
 
+TEST_F(NineSliceTest, SizesPastTheLargestBitmapAreCutDownWithATraceLine) {
+    TraceCapture traces;
+    Ref<VxUI9SliceSprite> p = panel(100000, 10);
+    EXPECT_EQ(p->get_pixels()->get_width(), BitmapData::MAX_SIZE);
+    ASSERT_FALSE(traces.lines.empty());
+    EXPECT_NE(traces.lines.back().find("16384"), String::npos);
+    p->destroy();
+}
+
 TEST_F(NineSliceTest, MembersByName) {
     Ref<VxUI9SliceSprite> p = panel(30, 30);
     const VxPropertyRegistry& r = p->propertyRegistry();

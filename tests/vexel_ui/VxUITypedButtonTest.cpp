@@ -205,6 +205,25 @@ TEST_F(SkinTest, ImagePerFrameAndFourFrameStrips) {
         << "a missing frame repeats the one before";
 }
 
+TEST_F(SkinTest, MissingImagesAndHugeSizesLeaveTheButtonSound) {
+    TraceCapture traces;
+    Ref<Button> b = Button::create();
+    Ref<VxGraphic> before = b->graphic;
+    b->loadGraphicSlice9(Button::Assets{String("assets/gfx/none.png")}, 80, 20, std::nullopt, 0, -1, false,
+                         18, 18);
+    b->loadGraphicsUpOverDown(String("assets/gfx/none.png"));
+    b->loadGraphicsMultiple({String("assets/gfx/none.png")});
+    EXPECT_EQ(b->graphic, before);
+    EXPECT_GE(traces.lines.size(), 3u);
+
+    // A strip taller than a bitmap can be is cut to the largest frame that fits.
+    traces.lines.clear();
+    b->loadGraphicSlice9(std::nullopt, 80, 100000);
+    EXPECT_EQ(b->frameHeight, BitmapData::MAX_SIZE / 3);
+    EXPECT_LE(b->graphic->height, BitmapData::MAX_SIZE);
+    EXPECT_FALSE(traces.lines.empty());
+}
+
 TEST_F(SkinTest, ResizingKeepsTheSkinAndTheResizePoint) {
     Ref<Button> b = Button::create(100, 100);
     b->loadGraphicSlice9(Button::Assets{String(VxUIAssets::IMG_BUTTON)}, 80, 20,
