@@ -1,10 +1,16 @@
 #include "source/menus/AlphaCharacter.h"
 
 #include <cctype>
+#include <memory>
+#include <unordered_map>
 
 #include "platform/core/Error.h"
 #include "platform/core/Trace.h"
 #include "source/shell/Paths.h"
+#include "vexel/VxG.h"
+#include "vexel/animation/VxAnimation.h"
+#include "vexel/graphics/VxGraphic.h"
+#include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/graphics/frames/VxAtlasFrames.h"
 
 namespace game {
@@ -30,14 +36,37 @@ Bool contains(const String& set, const String& character) {
 // The one parsed atlas of every letter; the image cache keeps it with its graphic. A
 // broken description is reported once per read and leaves the letter without frames.
 platform::Ref<vexel::VxAtlasFrames> letterAtlas() {
+    // The last atlas, while its graphic is still the cached one of the same image.
+    static String lastImage;
+    static platform::WeakRef<vexel::VxAtlasFrames> last;
     const String image = Paths::getPath("images/alphabet.png", "IMAGE", std::nullopt);
+    if (platform::Ref<vexel::VxAtlasFrames> atlas = last.lock(); atlas && image == lastImage) {
+        platform::Ref<vexel::VxGraphic> graphic = atlas->parent.lock();
+        if (graphic && vexel::VxG::bitmap && vexel::VxG::bitmap->get(image) == graphic) return atlas;
+    }
     const String description = Paths::getPath("images/alphabet.xml", "TEXT", std::nullopt);
     try {
-        return vexel::VxAtlasFrames::fromSparrow(image, description);
+        platform::Ref<vexel::VxAtlasFrames> atlas = vexel::VxAtlasFrames::fromSparrow(image, description);
+        last = platform::WeakRef<vexel::VxAtlasFrames>(atlas);
+        lastImage = image;
+        return atlas;
     } catch (const platform::Error& e) {
         VX_TRACE("AlphaCharacter", "new", "the letter atlas cannot be read: " + String(e.what()));
         return nullptr;
     }
+}
+
+// The frame lists of the prefixes asked for so far, for one atlas: every letter of a prefix
+// shares its list, so the atlas is searched once per prefix.
+struct PrefixFrames {
+    platform::WeakRef<vexel::VxFramesCollection> atlas;
+    const vexel::VxFramesCollection* id = nullptr;
+    std::unordered_map<String, vexel::VxAnimation::FrameList> lists;
+};
+
+PrefixFrames& prefixFrames() {
+    static PrefixFrames cache;
+    return cache;
 }
 
 }  // namespace
@@ -52,8 +81,20 @@ Bool AlphaCharacter::isNumber(const String& character) { return contains(numbers
 Bool AlphaCharacter::isSymbol(const String& character) { return contains(symbols, character); }
 
 void AlphaCharacter::showAnimation(const String& name, const String& prefix) {
-    if (animation) {
-        animation->addByPrefix(name, prefix, 24);
+    if (animation && frames) {
+        PrefixFrames& cache = prefixFrames();
+        if (cache.id != frames.get() || cache.atlas.lock() != frames) {
+            cache.lists.clear();
+            cache.atlas = platform::WeakRef<vexel::VxFramesCollection>(frames);
+            cache.id = frames.get();
+        }
+        auto [entry, added] = cache.lists.try_emplace(prefix);
+        if (added) {
+            entry->second = std::make_shared<std::vector<Int>>();
+            animation->byPrefixHelper(*entry->second, prefix);
+        }
+        // No frame of that prefix adds no animation, and playing it then does nothing.
+        animation->add(name, entry->second, 24);
         animation->play(name);
     }
     updateHitbox();

@@ -116,8 +116,11 @@ void Alphabet::update(Float elapsed) {
     if (isMenuItem) {
         const Float centred = (vexel::VxG::width - get_width()) * 0.5;
         const Float scaledY = vexel::VxMath::remapToRange(targetY, 0, 1, 0, 1.3);
-        set_y(y + (vexel::VxG::height * 0.48 + scaledY * 120 - y) * 0.3);
-        set_x(centred + (targetY * 20 + 90 - centred) * 0.9);
+        const Float newY = y + (vexel::VxG::height * 0.48 + scaledY * 120 - y) * 0.3;
+        const Float newX = centred + (targetY * 20 + 90 - centred) * 0.9;
+        // Each move walks every letter; a settled item has nothing to move.
+        if (newY != y) set_y(newY);
+        if (newX != x) set_x(newX);
     }
     VxTypedSpriteGroup::update(elapsed);
 }

@@ -411,3 +411,55 @@ TEST_F(TitleStateTest, ASlowFailingCheckKeepsTheTitleRunning) {
 }
 
 }  // namespace
+
+namespace {
+
+struct CountingPresence : game::PresenceBackend {
+    int starts = 0, shutdowns = 0;
+    void start() override { ++starts; }
+    void changePresence(const game::PresenceRequest&) override {}
+    void shutdown() override { ++shutdowns; }
+};
+
+TEST_F(TitleStateTest, RevisitsStartThePresenceOnceAndListenForTheExitOnce) {
+    auto presence = std::make_shared<CountingPresence>();
+    game::DiscordClient::setBackend(presence);
+    open();
+    for (int visit = 0; visit < 3; ++visit) {
+        vexel::VxG::switchState(makeRef<TitleState>());
+        frames(2);
+    }
+    title = state<TitleState>();
+    ASSERT_TRUE(title);
+    EXPECT_EQ(presence->starts, 1);
+    EXPECT_EQ(tracedCount("Discord Client initialized"), 4u);
+    engine.app.shutdown();
+    EXPECT_EQ(presence->shutdowns, 1);
+}
+
+TEST_F(TitleStateTest, TheMenuLeadsBackToTheTitleByTheLaterVisitPath) {
+    open();
+    seconds(1.1);
+    tap(SDL_SCANCODE_RETURN);
+    tap(SDL_SCANCODE_RETURN);
+    seconds(0.6);
+    game::UpdateCheck::join();
+    // The default out-transition plays before each switch.
+    seconds(1);
+    ASSERT_TRUE(state<MainMenuState>());
+    (*vexel::VxG::save->data)["ghost"] = nullptr;
+    seconds(1.5);
+    tap(SDL_SCANCODE_ESCAPE);
+    seconds(1);
+    title = state<TitleState>();
+    ASSERT_TRUE(title);
+    // The start-up work runs again: the missing default is back.
+    EXPECT_EQ((*vexel::VxG::save->data)["ghost"], true);
+    EXPECT_FALSE(title->skippedIntro);
+    seconds(1.1);
+    EXPECT_TRUE(title->skippedIntro);
+    EXPECT_EQ(title->camOther->_fxFlashDuration, 4);
+    EXPECT_TRUE(vexel::VxG::sound->music && vexel::VxG::sound->music->get_playing());
+}
+
+}  // namespace
