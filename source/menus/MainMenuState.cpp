@@ -132,7 +132,7 @@ void MainMenuState::create() {
     formatLabel(*mark, 25, 2.5);
     mark->antialiasing = false;
     randomButton->set_label(mark);
-    centerLabel(*randomButton);
+    randomButton->autoCenterLabel();
     randomButton->set_x(storyRight + 60 - randomButton->get_width());
     randomButton->set_y(500);
     randomButton->onUp->callback = [this] { randomSong(); };

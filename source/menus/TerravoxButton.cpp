@@ -57,7 +57,7 @@ void TerravoxButton::build(Int size, const std::optional<String>& labelText, Cal
     text->set_borderQuality(0);
     text->antialiasing = false;
     antialiasing = false;
-    centerLabel(*this);
+    autoCenterLabel();
     allowSwiping = false;
     if (callback) onDown->callback = std::move(callback);
     _mouse = vexel::VxPoint::get();

@@ -182,7 +182,7 @@ void TitleState::create() {
     label->antialiasing = false;
     startButton->set_label(label);
     startButton->antialiasing = false;
-    centerLabel(*startButton);
+    startButton->autoCenterLabel();
     startButton->set_x(VxG::width - startButton->get_width() - 20);
     startButton->set_y(VxG::height - 100);
     startButton->allowSwiping = false;

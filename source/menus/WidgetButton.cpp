@@ -1,12 +1,13 @@
 #include "source/menus/WidgetButton.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace game {
 
 void skinButton(WidgetButton& button, const platform::String& image, platform::Int w, platform::Int h) {
-    button.loadGraphic(image, true, w, h);
+    // One slice over the whole frame, at the frame's own size: the frames are not stretched.
+    button.loadGraphicSlice9(WidgetButton::Assets{vexel::VxGraphicAsset(image)}, w, h,
+                             WidgetButton::SliceLists{WidgetButton::Slices{0, 0, w, h}}, 0, -1, false, w, h);
 }
 
 void shareLabelOffset(WidgetButton& button, platform::Float y) {
@@ -17,20 +18,6 @@ void shareLabelOffset(WidgetButton& button, platform::Float y) {
         if (offsets[i] && offsets[i] != offsets[0]) offsets[i]->put();
         offsets[i] = offsets[0];
     }
-}
-
-void centerLabel(WidgetButton& button) {
-    const platform::Ref<vexel::VxText>& label = button.get_label();
-    if (!label) return;
-    const platform::Float cx = (button.get_width() - label->get_fieldWidth()) * 0.5;
-    const platform::Float cy = (button.get_height() - label->get_height()) * 0.5;
-    std::vector<const vexel::VxPoint*> done;
-    for (const platform::Ref<vexel::VxPoint>& p : button.labelOffsets) {
-        if (!p || std::find(done.begin(), done.end(), p.get()) != done.end()) continue;
-        p->set(p->x + cx, p->y + cy);
-        done.push_back(p.get());
-    }
-    button.updateLabelPosition();
 }
 
 }  // namespace game

@@ -46,9 +46,14 @@ TEST_F(TerravoxButtonTest, EachSizeShowsItsStripTwoAndAHalfTimesLarger) {
         EXPECT_EQ(b->get_label()->borderColor.value, 0xFF3F3F3Fu);
         EXPECT_EQ(b->get_label()->borderSize, 2.5);
         EXPECT_EQ(b->get_label()->get_font(), "assets/fonts/" + game::Language::fontUsed);
-        // One offset point for every state.
+        // One offset point for every state: centred, 5 pixels up, pressed or not.
         EXPECT_EQ(b->labelOffsets[0], b->labelOffsets[1]);
         EXPECT_EQ(b->labelOffsets[0], b->labelOffsets[2]);
+        EXPECT_EQ(b->labelOffsets[0]->y, -5);
+        frames(1);
+        const Ref<vexel::VxText>& label = b->get_label();
+        EXPECT_NEAR(label->x, 10 + (c.w - label->get_width()) / 2, 0.5) << c.size;
+        EXPECT_NEAR(label->y, 20 + (50 - label->get_height()) / 2 - 5, 0.5) << c.size;
     }
 }
 
