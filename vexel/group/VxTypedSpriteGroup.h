@@ -64,11 +64,14 @@ public:
 
     // [SECTION] Members
 
+    // A destroyed group takes nothing: the sprite comes back as it was.
     virtual Ref<T> add(const Ref<T>& sprite) {
+        if (!group) return sprite;
         preAdd(sprite.get());
         return group->add(sprite);
     }
     Ref<T> insert(Int position, const Ref<T>& sprite) {
+        if (!group) return sprite;
         preAdd(sprite.get());
         return group->insert(position, sprite);
     }
@@ -79,10 +82,10 @@ public:
             sprite->set_y(sprite->y - y);
             sprite->set_cameras(nullptr);
         }
-        return group->remove(sprite, splice);
+        return group ? group->remove(sprite, splice) : sprite;
     }
     Ref<T> replace(const Ref<T>& oldSprite, const Ref<T>& newSprite) {
-        return group->replace(oldSprite, newSprite);
+        return group ? group->replace(oldSprite, newSprite) : nullptr;
     }
     // A member made here goes into the inner group without being shifted.
     Ref<T> recycle(const typename Group::Factory& factory = nullptr, Bool force = false, Bool revive = true) {

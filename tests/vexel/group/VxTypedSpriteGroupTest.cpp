@@ -133,3 +133,12 @@ TEST(VxTypedSpriteGroup, NestedGroupsMoveTheirLeaves) {
     EXPECT_EQ(leaf->x, 11);
     EXPECT_DOUBLE_EQ(leaf->alpha, 0.5);
 }
+
+TEST(VxTypedSpriteGroup, ADestroyedGroupTakesNothing) {
+    auto group = makeRef<VxSpriteGroup>(10, 20);
+    group->destroy();
+    auto s = makeRef<VxSprite>(1, 2);
+    EXPECT_EQ(group->add(s), s);
+    EXPECT_EQ(group->insert(0, s), s);
+    EXPECT_EQ(s->x, 1);  // not moved by the group it did not join
+}
