@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <typeinfo>
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
@@ -534,15 +535,43 @@ void VxCamera::update(Float elapsed) {
 
 // [SECTION] Draw stack
 
+namespace {
+// Whether a quad of the graphic with no shader of its own draws exactly as a batch shader's
+// plain values do: the graphic's shader is the engine's default one, unchanged.
+bool drawsWithDefaultShader(const VxGraphic* graphic) {
+    const VxGraphicsShader* own = graphic ? graphic->shader.get() : nullptr;
+    return own && typeid(*own) == typeid(VxGraphicsShader) && own->get_isDefaultProgram();
+}
+}  // namespace
+
 VxDrawQuadsItem* VxCamera::startQuadBatch(VxGraphic* graphic, Bool colored, Bool hasColorOffsets,
                                           const Blend& blend, Bool smooth, VxGraphicsShader* shader) {
     const Int blendInt = VxDrawBaseItem::blendToInt(blend);
+    // Shaders of one kind draw through their shared batch shader, so they join one batch.
+    VxBatchShader* batch = shader ? shader->get_batchShader() : nullptr;
+    VxGraphicsShader* drawn = batch ? batch : shader;
     if (_currentDrawItem && _currentDrawItem->type == VxDrawItemType::TILES && _headTiles) {
         VxDrawQuadsItem& head = *_headTiles;
         if (head.graphics.get() == graphic && head.colored == colored &&
             head.hasColorOffsets == hasColorOffsets && head.blending == blendInt && head.blend == blend &&
-            head.antialiasing == smooth && head.shader.get() == shader)
-            return _headTiles.get();
+            head.antialiasing == smooth) {
+            if (head.shader.get() == drawn) {
+                head.quadShader = shader;
+                return &head;
+            }
+            // A quad without a shader joins a shared batch that can draw it as its graphic's
+            // default shader would, and a batch of such quads can become a shared one.
+            if (!shader && head.batchShader && head.batchShader->get_drawsPlainQuads() &&
+                drawsWithDefaultShader(graphic)) {
+                head.quadShader = nullptr;
+                return &head;
+            }
+            if (batch && !head.shader && batch->get_drawsPlainQuads() && drawsWithDefaultShader(graphic)) {
+                head.becomeShared(batch);
+                head.quadShader = shader;
+                return &head;
+            }
+        }
     }
     Ref<VxDrawQuadsItem> item;
     if (_storageTilesHead) {
@@ -559,7 +588,9 @@ VxDrawQuadsItem* VxCamera::startQuadBatch(VxGraphic* graphic, Bool colored, Bool
     item->hasColorOffsets = hasColorOffsets;
     item->blending = blendInt;
     item->blend = blend;
-    item->shader = Ref<VxGraphicsShader>(shader);
+    item->shader = Ref<VxGraphicsShader>(drawn);
+    item->batchShader = batch;
+    item->quadShader = shader;
 
     item->nextTyped = std::move(_headTiles);
     _headTiles = item;

@@ -288,6 +288,8 @@ public:
 
     // The quad item to add to: the last item when it is a quad item of this graphic with
     // the same flags, blend, smoothing and shader, else a new one pushed on the stack.
+    // Shaders with a batch shader count as that shader (their quads carry their values), and
+    // a quad without a shader joins a shared batch that draws plain quads (VxBatchShader).
     VxDrawQuadsItem* startQuadBatch(VxGraphic* graphic, Bool colored, Bool hasColorOffsets = false,
                                     const Blend& blend = std::nullopt, Bool smooth = false,
                                     VxGraphicsShader* shader = nullptr);

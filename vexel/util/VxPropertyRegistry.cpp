@@ -1,5 +1,7 @@
 #include "vexel/util/VxPropertyRegistry.h"
 
+#include <cctype>
+
 namespace vexel {
 
 namespace {
@@ -121,6 +123,17 @@ void VxPropertyRegistry::set(void* self, std::string_view name, const Dynamic& v
     f.property->set(f.self, value);
 }
 
+void VxPropertyRegistry::setField(void* self, std::string_view name, const Dynamic& value) const {
+    Found f = find(self, name);
+    if (!f.property || !f.property->setField || f.property->type == VxPropertyType::OBJECT ||
+        f.property->type == VxPropertyType::LIST) {
+        set(self, name, value);
+        return;
+    }
+    check(*f.property, value);
+    f.property->setField(f.self, value);
+}
+
 VxPropertyTarget VxPropertyRegistry::getObject(void* self, std::string_view name) const {
     Found f = find(self, name);
     if (!f.property) throw Error(className_ + " has no property \"" + String(name) + "\"");
@@ -191,25 +204,41 @@ bool VxPropertyRegistry::hasMethod(std::string_view name) const {
     return findMethod(nullptr, name).method != nullptr;
 }
 
-VxValue VxPropertyRegistry::call(void* self, std::string_view name, const std::vector<VxValue>& args) const {
-    FoundMethod f = findMethod(self, name);
-    if (!f.method) throw Error(className_ + " has no method \"" + String(name) + "\"");
-    const VxMethod& m = *f.method;
+namespace {
+// Counts and converts the arguments, then calls. `what` names the callee in messages
+// ("method \"x\" of C", "the constructor of C").
+VxValue invokeChecked(const VxMethod& m, void* self, const String& what, const std::vector<VxValue>& args) {
     if (args.size() < m.minArgs || args.size() > m.maxArgs) {
         const String range = m.minArgs == m.maxArgs
                                  ? std::to_string(m.maxArgs)
                                  : std::to_string(m.minArgs) + " to " + std::to_string(m.maxArgs);
-        throw Error("Method \"" + String(name) + "\" of " + className_ + " takes " + range + " argument" +
+        String subject = what;
+        subject[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(subject[0])));
+        throw Error(subject + " takes " + range + " argument" +
                     (m.maxArgs == 1 && m.minArgs == 1 ? "" : "s") + ", not " + std::to_string(args.size()));
     }
     try {
-        return m.call(f.self, args);
+        return m.call(self, args);
     } catch (const VxArgMismatch& e) {
         static const VxValue absent;
         const VxValue& given = e.index < args.size() ? args[e.index] : absent;
-        throw Error("Argument " + std::to_string(e.index + 1) + " of method \"" + String(name) + "\" of " +
-                    className_ + " takes " + e.expected + ", not " + valueTypeName(given));
+        throw Error("Argument " + std::to_string(e.index + 1) + " of " + what + " takes " + e.expected +
+                    ", not " + valueTypeName(given));
     }
+}
+}  // namespace
+
+VxValue VxPropertyRegistry::call(void* self, std::string_view name, const std::vector<VxValue>& args) const {
+    FoundMethod f = findMethod(self, name);
+    if (!f.method) throw Error(className_ + " has no method \"" + String(name) + "\"");
+    return invokeChecked(*f.method, f.self, "method \"" + String(name) + "\" of " + className_, args);
+}
+
+void VxPropertyRegistry::setConstructor(VxMethod constructor) { constructor_ = std::move(constructor); }
+
+VxValue VxPropertyRegistry::create(const std::vector<VxValue>& args) const {
+    if (!constructor_.call) throw Error(className_ + " cannot be created by name");
+    return invokeChecked(constructor_, nullptr, "the constructor of " + className_, args);
 }
 
 VxPropertyRegistry::Found VxPropertyRegistry::resolvePath(void* self, std::string_view path) const {

@@ -102,8 +102,11 @@ struct VxProperty {
     // a class can hold objects of its own class).
     const VxPropertyRegistry& (*objectRegistry)() = nullptr;
 
-    std::function<Dynamic(void*)> get;                              // value types
-    std::function<void(void*, const Dynamic&)> set;                 // value types, already checked
+    std::function<Dynamic(void*)> get;               // value types
+    std::function<void(void*, const Dynamic&)> set;  // value types, already checked
+    // Value types whose setter does more than store: stores the value only (a plain field
+    // write). Null where the setter only stores, or where no field holds the value.
+    std::function<void(void*, const Dynamic&)> setField;
     std::function<VxPropertyTarget(void*)> getObject;               // OBJECT
     std::function<bool(void*, const VxPropertyTarget&)> setObject;  // OBJECT: false if refused
     // FLOAT properties also take their value as a Float, for writers that run every frame
@@ -147,7 +150,11 @@ public:
     bool isA(std::string_view className) const;
 
     Dynamic get(void* self, std::string_view name) const;
+    // A write as a property: through the member's setter.
     void set(void* self, std::string_view name, const Dynamic& value) const;
+    // A plain field write: stores the value without running the setter's behaviour, where a
+    // field holds it; otherwise the same as set. Checked as set is.
+    void setField(void* self, std::string_view name, const Dynamic& value) const;
     VxPropertyTarget getObject(void* self, std::string_view name) const;
     void setObject(void* self, std::string_view name, const VxPropertyTarget& value) const;
     std::vector<VxValue> getList(void* self, std::string_view name) const;
@@ -166,6 +173,14 @@ public:
     VxValue call(void* self, std::string_view name, const std::vector<VxValue>& args = {}) const;
     void addMethod(VxMethod method);
     const std::vector<VxMethod>& ownMethods() const { return methods_; }
+
+    // [SECTION] Creation from arguments
+    // Whether the class can be made by name from a list of constructor arguments.
+    bool canCreate() const { return static_cast<bool>(constructor_.call); }
+    // A new object from the arguments, checked as a method's are; refused with an Error
+    // when the class has no constructor by name.
+    VxValue create(const std::vector<VxValue>& args = {}) const;
+    void setConstructor(VxMethod constructor);
     // Follows a dotted path ("scale.x") through object properties to the last one.
     // The result's property is null when a step is unknown or not an object.
     Found resolvePath(void* self, std::string_view path) const;
@@ -202,7 +217,26 @@ public:
                 p.setFloat = [setter](void* self, Float v) {
                     std::invoke(setter, *static_cast<C*>(self), v);
                 };
+            // A getter that is the field itself gives the plain field write.
+            if constexpr (std::is_member_object_pointer_v<G>) {
+                if constexpr (std::is_assignable_v<std::invoke_result_t<G, C&>, T>)
+                    p.setField = [getter](void* self, const Dynamic& v) {
+                        std::invoke(getter, *static_cast<C*>(self)) = fromDynamic<T>(v);
+                    };
+            }
             r_.add(std::move(p));
+            return *this;
+        }
+        // A value property whose setter has behaviour, and the field that a plain field
+        // write stores into.
+        template <class G, class S, class F>
+        Builder& propWithField(const char* name, G getter, S setter, F store) {
+            using T = std::decay_t<std::invoke_result_t<G, C&>>;
+            prop(name, getter, setter);
+            VxProperty& p = r_.properties_.back();
+            p.setField = [store](void* self, const Dynamic& v) {
+                std::invoke(store, *static_cast<C*>(self), fromDynamic<T>(v));
+            };
             return *this;
         }
         template <class G>
@@ -246,6 +280,9 @@ public:
         // A method of the class rather than of an object: a callable without C&.
         template <class F>
         Builder& staticMethod(const char* name, F f);
+        // The constructor by name: a callable without C& that answers the new object.
+        template <class F>
+        Builder& constructor(F f);
         // A container member (a vector of values or of Refs) as a list.
         template <class T>
         Builder& list(const char* name, std::vector<T> C::*member);
@@ -370,6 +407,7 @@ private:
     ToParent toParent_;
     std::vector<VxProperty> properties_;
     std::vector<VxMethod> methods_;
+    VxMethod constructor_;
 
     [[noreturn]] void refuse(std::string_view name, const String& why) const;
     void check(const VxProperty& p, const Dynamic& value) const;
@@ -647,21 +685,36 @@ VxPropertyRegistry::Builder<C>& VxPropertyRegistry::Builder<C>::method(const cha
     return *this;
 }
 
-template <class C>
+namespace detail {
+// A method of a class rather than of an object: a callable without the object.
 template <class F>
-VxPropertyRegistry::Builder<C>& VxPropertyRegistry::Builder<C>::staticMethod(const char* name, F f) {
-    using Sig = detail::MethodSignature<std::conditional_t<std::is_function_v<F>, F*, F>>;
+VxMethod staticMethodOf(const char* name, F f) {
+    using Sig = MethodSignature<std::conditional_t<std::is_function_v<F>, F*, F>>;
     using Args = typename Sig::Args;
     using R = typename Sig::Result;
     VxMethod m;
     m.name = name;
     m.maxArgs = std::tuple_size_v<Args>;
-    m.minArgs = detail::requiredArgs(static_cast<Args*>(nullptr));
+    m.minArgs = requiredArgs(static_cast<Args*>(nullptr));
     m.call = [f](void*, const std::vector<VxValue>& args) mutable {
-        return detail::invokeMethod<R>(static_cast<Args*>(nullptr),
-                                       std::make_index_sequence<std::tuple_size_v<Args>>{}, f, args);
+        return invokeMethod<R>(static_cast<Args*>(nullptr),
+                               std::make_index_sequence<std::tuple_size_v<Args>>{}, f, args);
     };
-    r_.addMethod(std::move(m));
+    return m;
+}
+}  // namespace detail
+
+template <class C>
+template <class F>
+VxPropertyRegistry::Builder<C>& VxPropertyRegistry::Builder<C>::staticMethod(const char* name, F f) {
+    r_.addMethod(detail::staticMethodOf(name, std::move(f)));
+    return *this;
+}
+
+template <class C>
+template <class F>
+VxPropertyRegistry::Builder<C>& VxPropertyRegistry::Builder<C>::constructor(F f) {
+    r_.setConstructor(detail::staticMethodOf("new", std::move(f)));
     return *this;
 }
 

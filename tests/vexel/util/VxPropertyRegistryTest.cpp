@@ -279,3 +279,69 @@ TEST(VxPropertyRegistry, ListsAreReplacedWholeOrEmptiedNeverFreed) {
               "Property \"marks\" of Box holds a list; read it with getList");
     EXPECT_EQ(errorOf([&] { r.getList(self, "x"); }), "Property \"x\" of Box holds a Float, not a list");
 }
+
+namespace {
+// A field whose setter has behaviour, and a class made by name from arguments.
+class Gauge : public RefCounted {
+    VX_PROPERTIES_ROOT(Gauge)
+public:
+    Float level = 0;
+    Int setterCalls = 0;
+    String name;
+    Float set_level(Float v) {
+        ++setterCalls;
+        return level = v > 1 ? 1 : v;
+    }
+    Float get_width() const { return width_; }
+    Float set_width(Float v) { return width_ = v * 2; }
+
+private:
+    Float width_ = 0;
+};
+
+const VxPropertyRegistry& Gauge::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("Gauge");
+        VxPropertyRegistry::Builder<Gauge>(reg)
+            .prop("level", &Gauge::level, &Gauge::set_level)
+            .prop("width", &Gauge::get_width, &Gauge::set_width)
+            .field("name", &Gauge::name)
+            .constructor([](Float level, std::optional<String> name) {
+                auto g = makeRef<Gauge>();
+                g->set_level(level);
+                g->name = name.value_or("plain");
+                return g;
+            });
+        return reg;
+    }();
+    return r;
+}
+}  // namespace
+
+TEST(VxPropertyRegistry, APlainFieldWriteStoresWithoutTheSetterAndAClassIsMadeFromArguments) {
+    auto g = makeRef<Gauge>();
+    const VxPropertyRegistry& reg = g->propertyRegistry();
+    reg.set(g->propertySelf(), "level", 5.0);
+    EXPECT_DOUBLE_EQ(g->level, 1);
+    EXPECT_EQ(g->setterCalls, 1);
+    reg.setField(g->propertySelf(), "level", 5.0);
+    EXPECT_DOUBLE_EQ(g->level, 5);
+    EXPECT_EQ(g->setterCalls, 1);
+    // No field holds the value: the write goes through the setter; checks stay.
+    reg.setField(g->propertySelf(), "width", 3.0);
+    EXPECT_DOUBLE_EQ(g->get_width(), 6);
+    EXPECT_NE(errorOf([&] { reg.setField(g->propertySelf(), "level", "high"); }), "");
+    EXPECT_NE(errorOf([&] { reg.setField(g->propertySelf(), "missing", 1); }), "");
+
+    VxValue made = reg.create({VxValue(0.5)});
+    ASSERT_TRUE(made.isObject());
+    auto* m = static_cast<Gauge*>(made.object.self);
+    EXPECT_DOUBLE_EQ(m->level, 0.5);
+    EXPECT_EQ(m->name, "plain");
+    EXPECT_EQ(static_cast<Gauge*>(reg.create({VxValue(0.25), VxValue(String("dial"))}).object.self)->name,
+              "dial");
+    EXPECT_EQ(errorOf([&] { reg.create(); }), "The constructor of Gauge takes 1 to 2 arguments, not 0");
+    EXPECT_EQ(errorOf([&] { reg.create({VxValue(String("x"))}); }),
+              "Argument 1 of the constructor of Gauge takes a Float, not String");
+    EXPECT_EQ(errorOf([] { Shape::staticProperties().create(); }), "Shape cannot be created by name");
+}

@@ -25,6 +25,9 @@ void VxDrawQuadsItem::reset() {
     alphas.clear();
     if (colorMultipliers) colorMultipliers->clear();
     if (colorOffsets) colorOffsets->clear();
+    batchShader = nullptr;
+    quadShader = nullptr;
+    for (std::vector<Float>& v : batchValues) v.clear();
 }
 
 void VxDrawQuadsItem::dispose() {
@@ -36,6 +39,9 @@ void VxDrawQuadsItem::dispose() {
     alphas = {};
     colorMultipliers.reset();
     colorOffsets.reset();
+    batchShader = nullptr;
+    quadShader = nullptr;
+    for (std::vector<Float>& v : batchValues) v = {};
 }
 
 void VxDrawQuadsItem::addQuad(VxFrame* frame, const VxMatrix& m, const platform::ColorTransform* transform) {
@@ -66,6 +72,36 @@ void VxDrawQuadsItem::addQuad(VxFrame* frame, const VxMatrix& m, const platform:
         colorMultipliers->insert(colorMultipliers->end(), muls, muls + 4 * VERTICES_PER_QUAD);
         colorOffsets->insert(colorOffsets->end(), offs, offs + 4 * VERTICES_PER_QUAD);
     }
+
+    if (batchShader) {
+        if (quadShader) {
+            Float values[VxBatchShader::MAX_VALUES] = {};
+            quadShader->writeQuadValues(values);
+            addBatchValues(values, 1);
+        } else {
+            addBatchValues(batchShader->plainValues().data(), 1);
+        }
+    }
+}
+
+void VxDrawQuadsItem::addBatchValues(const Float* values, size_t quads) {
+    const std::vector<VxBatchShader::Attribute>& attributes = batchShader->attributes();
+    const Float* v = values;
+    for (size_t a = 0; a < attributes.size(); ++a) {
+        const size_t n = static_cast<size_t>(attributes[a].components);
+        Float corners[4 * VERTICES_PER_QUAD];
+        for (Int k = 0; k < VERTICES_PER_QUAD; ++k) std::copy(v, v + n, corners + n * size_t(k));
+        std::vector<Float>& list = batchValues[a];
+        for (size_t q = 0; q < quads; ++q) list.insert(list.end(), corners, corners + n * VERTICES_PER_QUAD);
+        v += n;
+    }
+}
+
+void VxDrawQuadsItem::becomeShared(VxBatchShader* batch) {
+    shader = batch;
+    batchShader = batch;
+    for (std::vector<Float>& list : batchValues) list.clear();
+    if (batch && batch->get_drawsPlainQuads()) addBatchValues(batch->plainValues().data(), rects.size() / 4);
 }
 
 void VxDrawQuadsItem::setParameterValue(platform::ShaderParameter* parameter, Bool value) {
@@ -91,6 +127,11 @@ void VxDrawQuadsItem::render(VxCamera* camera) {
         if (withColor && colorMultipliers && colorOffsets) {
             if (p.colorMultiplier) std::swap(p.colorMultiplier->value, *colorMultipliers);
             if (p.colorOffset) std::swap(p.colorOffset->value, *colorOffsets);
+        }
+        if (batchShader == s) {
+            for (size_t a = 0; a < batchShader->attributes().size(); ++a)
+                if (platform::ShaderParameter* ap = batchShader->attributeParameter(a))
+                    std::swap(ap->value, batchValues[a]);
         }
     };
     lend();

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "vexel/graphics/tile/VxBatchShader.h"
 #include "vexel/graphics/tile/VxDrawBaseItem.h"
 
 namespace platform {
@@ -11,11 +12,10 @@ class ShaderParameter;
 
 namespace vexel {
 
-class VxGraphicsShader;
-
 // A batch of textured quads of one graphic, drawn with one shader fill and one drawQuads
 // call. Per quad it keeps 4 rectangle values, 6 matrix values and 4 alphas (one per
-// corner), and, once a coloured quad came, 16 colour multipliers and 16 offsets.
+// corner), and, once a coloured quad came, 16 colour multipliers and 16 offsets. A shared
+// batch (drawn by a VxBatchShader) also keeps each quad's shader values, per corner.
 class VxDrawQuadsItem : public VxDrawBaseItem {
 public:
     static constexpr Int VERTICES_PER_QUAD = 4;
@@ -27,6 +27,13 @@ public:
     Ref<VxDrawQuadsItem> nextTyped;
     // Null draws with the graphic's own shader.
     Ref<VxGraphicsShader> shader;
+    // The shader as a batch shader when it is one (set with shader); not owned.
+    VxBatchShader* batchShader = nullptr;
+    // The shader of the quads being added, set by the camera with every draw: a batch shader
+    // takes its values; null adds the batch shader's plain values. Not owned.
+    VxGraphicsShader* quadShader = nullptr;
+    // With a batch shader: each attribute's values, one set per corner.
+    std::vector<Float> batchValues[VxBatchShader::MAX_ATTRIBUTES];
     std::vector<Float> rects;
     std::vector<Float> transforms;
     std::vector<Float> alphas;
@@ -40,8 +47,15 @@ public:
     Int get_numVertices() const override;
     Int get_numTriangles() const override;
 
+    // Turns a batch of quads without a shader into a shared batch of the batch shader, which
+    // must draw plain quads: the quads so far take its plain values.
+    void becomeShared(VxBatchShader* batch);
+
     // Makes the value list when absent and sets its element 0.
     static void setParameterValue(platform::ShaderParameter* parameter, Bool value);
+
+private:
+    void addBatchValues(const Float* values, size_t quads);
 };
 
 }  // namespace vexel

@@ -97,9 +97,9 @@ String VxGraphicsShader::defaultFragmentSource() {
 VxGraphicsShader::VxGraphicsShader() : VxGraphicsShader(String(), String()) {}
 
 VxGraphicsShader::VxGraphicsShader(String vertexSource, String fragmentSource)
-    : platform::GraphicsShader(vertexSource.empty() ? defaultVertexSource() : std::move(vertexSource),
-                               fragmentSource.empty() ? defaultFragmentSource() : std::move(fragmentSource)) {
-}
+    : platform::GraphicsShader(vertexSource.empty() ? defaultVertexSource() : vertexSource,
+                               fragmentSource.empty() ? defaultFragmentSource() : fragmentSource),
+      _defaultSources(vertexSource.empty() && fragmentSource.empty()) {}
 
 const VxGraphicsShader::Parameters& VxGraphicsShader::batchParameters() {
     if (_parametersVersion != sourceVersion()) {

@@ -7,6 +7,8 @@
 
 namespace vexel {
 
+class VxBatchShader;
+
 // The shader of quad batches; every graphic owns one and game shaders extend it. It reads
 // the graphic's texture through `bitmap` and applies the per-vertex alpha and colour
 // transform the batch gives (`alpha`, `colorMultiplier`, `colorOffset`), switched on by the
@@ -45,9 +47,19 @@ public:
     // The view rectangle that the header's camera helpers map texture coordinates through.
     void setCamSize(Float x, Float y, Float width, Float height);
 
+    // [SECTION] Shared batches
+    // The shader that draws this shader's quads together with those of other shaders of its
+    // kind (VxBatchShader); null, the default, batches only with draws of this very shader.
+    virtual VxBatchShader* get_batchShader() { return nullptr; }
+    // This shader's values for one quad, in its batch shader's attribute layout.
+    virtual void writeQuadValues(Float* values) { (void)values; }
+    // Whether the shader still runs the default sources (made with them and never changed).
+    Bool get_isDefaultProgram() const { return _defaultSources && sourceVersion() == 0; }
+
 private:
     Parameters _parameters;
     uint32_t _parametersVersion = UINT32_MAX;
+    Bool _defaultSources = false;
 };
 
 }  // namespace vexel
