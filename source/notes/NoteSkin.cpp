@@ -16,6 +16,7 @@
 #include "source/data/SaveValue.h"
 #include "source/notes/Note.h"
 #include "source/notes/NotePath.h"
+#include "source/play/PlayState.h"
 #include "source/play/PlayStateStatics.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxG.h"
@@ -213,7 +214,7 @@ void loadAtlas(vexel::VxSprite& sprite, const String& key) {
 // [SECTION] Sizes and the hold set-up
 
 void pixelSize(Note& note) {
-    note.setGraphicSize(platform::num::toInt(note.get_width() * NoteSkin::PIXEL_ZOOM));
+    note.setGraphicSize(platform::num::toInt(note.get_width() * PlayState::daPixelZoom));
     note.updateHitbox();
 }
 

@@ -27,9 +27,6 @@ using platform::String;
 // note without frames (the engine then draws its placeholder), with one trace line per name.
 class NoteSkin {
 public:
-    // The zoom of pixel-art notes and receptors: a 17-pixel frame is drawn 102 pixels wide.
-    static constexpr Float PIXEL_ZOOM = 6;
-
     // Letters, digits, "_" and "-", at least one: a skin name may become part of a path.
     static bool isValidSkin(std::string_view skin);
     // An image key below "images/": "/"-separated names that pass the asset-name check.

@@ -98,7 +98,7 @@ void VxDrawQuadsItem::addBatchValues(const Float* values, size_t quads) {
 }
 
 void VxDrawQuadsItem::becomeShared(VxBatchShader* batch) {
-    shader = batch;
+    shader = Ref<VxGraphicsShader>(batch);
     batchShader = batch;
     for (std::vector<Float>& list : batchValues) list.clear();
     if (batch && batch->get_drawsPlainQuads()) addBatchValues(batch->plainValues().data(), rects.size() / 4);
