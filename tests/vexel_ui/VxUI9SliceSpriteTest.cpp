@@ -109,6 +109,32 @@ const VxUI9SliceSprite::PaintRecord* recordOf(const String& paintId) {
     return it == VxUI9SliceSprite::cacheCounter->end() ? nullptr : &it->second;
 }
 
+TEST_F(NineSliceTest, StretchingGivesThePixelsOfADrawThroughTheScaleMatrix) {
+    // Every alpha, transparent pixels among them, and odd scale factors both ways.
+    auto section = makeRef<BitmapData>(7, 5, true, 0);
+    for (Int y = 0; y < 5; ++y)
+        for (Int x = 0; x < 7; ++x)
+            section->setPixel32(x, y, uint32_t((x * 37 + y * 53) % 256) << 24 | 0x123456u * (x + 1));
+    for (auto [w, h] :
+         {std::pair{13, 11}, std::pair{3, 2}, std::pair{100, 7}, std::pair{7, 61}, std::pair{19, 5}}) {
+        for (Int tile : {0x00, 0x10, 0x01}) {
+            auto canvas = makeRef<BitmapData>(120, 70, true, 0xFF808080u);
+            VxUI9SliceSprite::bitmapFillRect(*canvas, Rectangle(4, 3, w, h), *section, tile, false);
+            // The reference: the section drawn through the same matrix onto a clear bitmap.
+            BitmapData drawn(w, h, true, 0u);
+            platform::Matrix m;
+            m.scale(tile & 0x10 ? 1 : Float(w) / 7, tile & 0x01 ? 1 : Float(h) / 5);
+            drawn.draw(section, &m, nullptr, platform::BlendMode::NORMAL, nullptr, false);
+            const Int bw = tile & 0x10 ? std::min(7, w) : w, bh = tile & 0x01 ? std::min(5, h) : h;
+            int wrong = 0;
+            for (Int y = 0; y < bh; ++y)
+                for (Int x = 0; x < bw; ++x)
+                    wrong += canvas->getPixel32(4 + x, 3 + y) != drawn.getPixel32(x, y);
+            EXPECT_EQ(wrong, 0) << w << "x" << h << " tile " << tile;
+        }
+    }
+}
+
 TEST_F(NineSliceTest, IdenticalPanelsShareOnePictureAndTheLastPainterClearsTheCaches) {
     Ref<VxUI9SliceSprite> a = panel(100, 40);
     EXPECT_EQ(keyOf(a), "assets/gfx/panel.png_4,4,7,7_100x40_0_false");

@@ -42,6 +42,43 @@ Int drawableSide(Int side, const char* what) {
     return BitmapData::MAX_SIZE;
 }
 
+// The w by h area at (ox, oy) of the target as the section drawn through the scale matrix
+// onto a clear bitmap of that size without smoothing leaves it (each pixel centre sampled
+// through the inverse transform, nearest; a transparent sample, or none, gives a clear
+// pixel), the sample of every column and row worked out once. Parts of the area outside the
+// target are left out. About a nanosecond a pixel: a panel's middle is most of its pixels.
+void stretchNearest(BitmapData& target, Int ox, Int oy, Int w, Int h, const BitmapData& section,
+                    const platform::Matrix& matrix, std::vector<Int>& columns) {
+    platform::Matrix inverse = matrix;
+    inverse.invert();
+    const Int tw = target.get_width(), th = target.get_height();
+    const Int sw = section.get_width(), sh = section.get_height();
+    const Int x0 = std::max(0, -ox), x1 = std::min(w, tw - ox);
+    const Int y0 = std::max(0, -oy), y1 = std::min(h, th - oy);
+    if (x0 >= x1 || y0 >= y1) return;
+    columns.resize(size_t(w));
+    for (Int x = x0; x < x1; ++x) {
+        const Float u = inverse.a * (x + 0.5) + inverse.c * 0.5 + inverse.tx;
+        columns[size_t(x)] = u >= 0 && u < sw ? num::toInt(u) : -1;
+    }
+    const uint32_t* src = section.data();
+    uint32_t* dst = target.mutableData();
+    for (Int y = y0; y < y1; ++y) {
+        uint32_t* out = dst + size_t(oy + y) * tw + ox;
+        const Float v = inverse.b * 0.5 + inverse.d * (y + 0.5) + inverse.ty;
+        if (!(v >= 0 && v < sh)) {
+            std::fill(out + x0, out + x1, 0u);
+            continue;
+        }
+        const uint32_t* row = src + size_t(num::toInt(v)) * sw;
+        for (Int x = x0; x < x1; ++x) {
+            const Int c = columns[size_t(x)];
+            const uint32_t p = c < 0 ? 0u : row[c];
+            out[x] = p >> 24 ? p : 0u;
+        }
+    }
+}
+
 }  // namespace
 
 struct VxUI9SliceSprite::Scratch {
@@ -55,6 +92,7 @@ struct VxUI9SliceSprite::Scratch {
     Ref<VxPoint> _resizePoint = makeRef<VxPoint>();
     // A section that a map lacks: no extent.
     Ref<VxRect> _none = makeRef<VxRect>();
+    std::vector<Int> _columns;
 };
 
 struct VxUI9SliceSprite::Source {
@@ -421,7 +459,6 @@ void VxUI9SliceSprite::bitmapFillRect(BitmapData& canvas, const platform::Rectan
     const Int ah = std::min(num::toInt(area.height), BitmapData::MAX_SIZE);
     if (aw <= 0 || ah <= 0) return;
     Scratch& s = scratch();
-    BitmapData fill(aw, ah, true, 0u);
     platform::Matrix& matrix = s._staticMatrix;
     platform::Rectangle& band = s._staticRect;
     matrix.identity();
@@ -435,11 +472,21 @@ void VxUI9SliceSprite::bitmapFillRect(BitmapData& canvas, const platform::Rectan
         band.height = area.height;
     }
     platform::Point& at = s._staticPoint;
+    const bool sameSize = area.width == sw && area.height == sh;
+    // Stretched on both axes, the picture replaces every pixel of the area: it goes
+    // straight into the canvas, as the copy of a scratch bitmap would leave it.
+    if (!smooth && !sameSize && !(tile & TILE_BOTH)) {
+        stretchNearest(canvas, num::toInt(area.x), num::toInt(area.y), aw, ah, section, matrix, s._columns);
+        return;
+    }
+    BitmapData fill(aw, ah, true, 0u);
     at.setTo(0, 0);
-    if (area.width == sw && area.height == sh)
+    if (sameSize)
         fill.copyPixels(&section, section.get_rect(), at);
+    else if (smooth)
+        fill.draw(&section, &matrix, nullptr, platform::BlendMode::NORMAL, nullptr, true);
     else
-        fill.draw(&section, &matrix, nullptr, platform::BlendMode::NORMAL, nullptr, smooth);
+        stretchNearest(fill, 0, 0, aw, ah, section, matrix, s._columns);
     if (tile & TILE_H) {
         at.setTo(0, 0);
         while (area.width > at.x) {

@@ -360,6 +360,11 @@ public:
     void doResize(Float w, Float h, Bool redraw = true);
     // Takes over the other button's skin (not its toggle).
     void copyGraphic(VxUITypedButton& other);
+    // The cache key of a skin, which says how its strip is made; with baseKey, the part
+    // before the final size (the frames cut for the skin are cached under keys made from it).
+    // The one-image form adds "_all" (and "_multiframe" for a strip of frames) to both.
+    static String skinKey(const Assets& assets, const std::optional<SliceLists>& slices, Int srcW, Int srcH,
+                          Int w, Int h, const std::vector<Int>& frameIndices, String* baseKey = nullptr);
     void addToCleanup(const String& key) {
         if (!_assetsToCleanup) _assetsToCleanup.emplace();
         if (std::find(_assetsToCleanup->begin(), _assetsToCleanup->end(), key) == _assetsToCleanup->end())

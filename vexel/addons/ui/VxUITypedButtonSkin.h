@@ -101,6 +101,27 @@ String VxUITypedButton<T>::keyText(const SliceLists& slices) {
     return out + "]";
 }
 
+template <class T>
+String VxUITypedButton<T>::skinKey(const Assets& assets, const std::optional<SliceLists>& slices, Int srcW,
+                                   Int srcH, Int w, Int h, const std::vector<Int>& frameIndices,
+                                   String* baseKey) {
+    String key = keyText(assets);
+    key += "_slice9=";
+    key += slices ? keyText(*slices) : String("null");
+    key += "_src=";
+    key += num::toString(srcW);
+    key += 'x';
+    key += num::toString(srcH);
+    if (baseKey) *baseKey = key;
+    key += "_final=";
+    key += num::toString(w);
+    key += 'x';
+    key += num::toString(h);
+    key += "_fi=";
+    key += keyText(frameIndices);
+    return key;
+}
+
 // [SECTION] Skins
 
 template <class T>
@@ -160,12 +181,8 @@ void VxUITypedButton<T>::loadGraphicSlice9(std::optional<Assets> assets, Int w, 
     this->_flashRect2.width = W;
     this->_flashRect2.height = H;
 
-    String baseKey = keyText(list);
-    baseKey += "_slice9=";
-    baseKey += slices ? keyText(*slices) : String("null");
-    baseKey += "_src=" + num::toString(_src_w) + "x" + num::toString(_src_h);
-    String key =
-        baseKey + "_final=" + num::toString(W) + "x" + num::toString(H) + "_fi=" + keyText(*_frame_indeces);
+    String baseKey;
+    String key = skinKey(list, slices, _src_w, _src_h, W, H, *_frame_indeces, &baseKey);
     auto destroyMade = [&made] {
         for (Ref<VxSprite>& s : made)
             if (s) s->destroy();
