@@ -190,11 +190,14 @@ TEST_F(NineSliceTest, ResizingPaintsTheNewSizeAndReleasesTheOldPaint) {
     EXPECT_EQ(p->get_pixels()->get_height(), 1);
     EXPECT_EQ(keyOf(p), "assets/gfx/panel.png_4,4,7,7_1x1_0_false");
 
-    // A ratio keeps width over height (the height follows the width).
+    // A ratio keeps width over height (the height follows the width); the centre stays.
+    const Float cx = p->x + p->width / 2, cy = p->y + p->height / 2;
     p->set_resize_ratio(2);
     p->resize(80, 80);
     EXPECT_EQ(p->get_pixels()->get_width(), 80);
     EXPECT_EQ(p->get_pixels()->get_height(), 40);
+    EXPECT_DOUBLE_EQ(p->x + p->width / 2, cx);
+    EXPECT_DOUBLE_EQ(p->y + p->height / 2, cy);
     p->destroy();
     EXPECT_TRUE(cachesHoldNothingOf(kPanel));
 }
