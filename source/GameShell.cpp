@@ -3,6 +3,7 @@
 #include "platform/app/Application.h"
 #include "platform/display/Stage.h"
 #include "platform/gl/GLRenderer.h"
+#include "source/play/PlayState.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/VxState.h"
@@ -12,6 +13,7 @@ namespace game {
 int runGame(int, char**) {
     // The engine's statics come first, before the application and its window.
     vexel::VxG::initStatics();
+    PlayState::initStatics();
 
     platform::Application::Config config;
     config.window.title = "Quaverly: Pellox";

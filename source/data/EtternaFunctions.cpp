@@ -4,7 +4,8 @@
 
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
-#include "source/play/PlayStateStatics.h"
+#include "source/data/Song.h"
+#include "source/play/PlayState.h"
 
 namespace game {
 
@@ -35,7 +36,7 @@ Float EtternaFunctions::wife3(Float maxms, Float ts) {
 
 Int EtternaFunctions::getNotes() {
     Int notes = 0;
-    const platform::Ref<Song>& song = PlayStateStatics::SONG;
+    const platform::Ref<Song>& song = PlayState::SONG;
     if (!song) return 0;
     for (const platform::Ref<Section>& s : song->get_notes()) {
         if (!s) continue;
@@ -47,7 +48,7 @@ Int EtternaFunctions::getNotes() {
 
 Int EtternaFunctions::getHolds() {
     Int holds = 0;
-    const platform::Ref<Song>& song = PlayStateStatics::SONG;
+    const platform::Ref<Song>& song = PlayState::SONG;
     if (!song) return 0;
     for (const platform::Ref<Section>& s : song->get_notes()) {
         if (!s) continue;

@@ -7,7 +7,8 @@
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "source/data/SaveValue.h"
-#include "source/play/PlayStateStatics.h"
+#include "source/data/Song.h"
+#include "source/play/PlayState.h"
 #include "vexel/VxG.h"
 #include "vexel/util/VxSave.h"
 
@@ -22,7 +23,7 @@ namespace {
 constexpr const char* SCORES_KEY = "songScores";
 
 bool refused() {
-    if (!SaveValue::flag("SpectatorMode") && !PlayStateStatics::botPlayWasUsed) return false;
+    if (!SaveValue::flag("SpectatorMode") && !PlayState::botPlayWasUsed) return false;
     VX_TRACE("Highscore", "saveScore", "Spectator or Botplay used. Score saving is disabled.");
     return true;
 }

@@ -9,7 +9,8 @@
 #include "source/data/HelperFunctions.h"
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
-#include "source/play/PlayStateStatics.h"
+#include "source/data/Song.h"
+#include "source/play/PlayState.h"
 
 namespace game {
 
@@ -55,14 +56,14 @@ void appendRank(String& out, Float accuracy) {
         return;
     }
     const String* label;
-    if (PlayStateStatics::misses == 0 && PlayStateStatics::bads == 0 && PlayStateStatics::shits == 0 &&
-        PlayStateStatics::goods == 0)
+    if (PlayState::misses == 0 && PlayState::bads == 0 && PlayState::shits == 0 &&
+        PlayState::goods == 0)
         label = &Language::perfect;
-    else if (PlayStateStatics::misses == 0 && PlayStateStatics::bads == 0 && PlayStateStatics::shits == 0)
+    else if (PlayState::misses == 0 && PlayState::bads == 0 && PlayState::shits == 0)
         label = &Language::great;
-    else if (PlayStateStatics::misses == 0)
+    else if (PlayState::misses == 0)
         label = &Language::good;
-    else if (PlayStateStatics::misses < 10)
+    else if (PlayState::misses < 10)
         label = &Language::alright;
     else
         label = &Language::clear;
@@ -113,7 +114,7 @@ void Ratings::CalculateRanking(String& out, Int score, Int scoreDef, Int nps, In
     }
     out += '\n';
     out += Language::misses;
-    appendInt(out, PlayStateStatics::misses);
+    appendInt(out, PlayState::misses);
     out += '\n';
     out += Language::accuracy;
     if (accuracy < 0) {
@@ -126,7 +127,7 @@ void Ratings::CalculateRanking(String& out, Int score, Int scoreDef, Int nps, In
     }
     out += '\n';
     out += Language::combo;
-    appendInt(out, PlayStateStatics::combo);
+    appendInt(out, PlayState::combo);
     out += '\n';
     appendRank(out, accuracy);
 }

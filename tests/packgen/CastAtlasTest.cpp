@@ -14,8 +14,9 @@
 #include "source/characters/Character.h"
 #include "source/characters/CharacterRoster.h"
 #include "source/characters/DeadCharacter.h"
+#include "source/data/Song.h"
 #include "source/play/PlayState.h"
-#include "source/play/PlayStateStatics.h"
+#include "source/play/PlayState.h"
 #include "tools/packgen/core/Contract.h"
 #include "vexel/VxG.h"
 #include "vexel/VxTestEngine.h"
@@ -41,7 +42,7 @@ protected:
     }
     void TearDown() override {
         platform::setTraceSink(old_);
-        game::PlayStateStatics::SONG = nullptr;
+        game::PlayState::SONG = nullptr;
         platform::Assets::reset();
     }
 

@@ -11,8 +11,9 @@
 #include "platform/core/Trace.h"
 #include "platform/display/BitmapData.h"
 #include "source/characters/CharacterRoster.h"
+#include "source/data/Song.h"
 #include "source/play/PlayState.h"
-#include "source/play/PlayStateStatics.h"
+#include "source/play/PlayState.h"
 #include "support/TempDir.h"
 #include "vexel/VxG.h"
 #include "vexel/VxTestEngine.h"
@@ -41,7 +42,7 @@ protected:
     }
     void TearDown() override {
         platform::setTraceSink(previousSink_);
-        game::PlayStateStatics::SONG = nullptr;
+        game::PlayState::SONG = nullptr;
         platform::Assets::reset();
     }
 

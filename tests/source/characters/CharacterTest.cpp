@@ -232,9 +232,9 @@ TEST_F(CharacterFixture, TheDefaultPlayerIsDrawnSmallerForOneSong) {
     rosterAtlas("bf");
     auto normalRef = platform::makeRef<Character>(0, 0, "bf");
     Character& normal = *normalRef;
-    PlayStateStatics::SONG =
+    PlayState::SONG =
         Song::parseJSONshit("{\"song\":{\"song\":\"Pigomania\",\"notes\":[],\"bpm\":100}}");
-    ASSERT_TRUE(PlayStateStatics::SONG);
+    ASSERT_TRUE(PlayState::SONG);
     auto smallRef = platform::makeRef<Character>(0, 0, "bf");
     Character& small = *smallRef;
     // The width becomes the integer part of 0.4 of its own.

@@ -13,7 +13,8 @@
 #include "source/data/Conductor.h"
 #include "source/data/Highscore.h"
 #include "source/data/Language.h"
-#include "source/play/PlayStateStatics.h"
+#include "source/data/Song.h"
+#include "source/play/PlayState.h"
 #include "source/shell/Paths.h"
 #include "support/TempDir.h"
 #include "vexel/VxG.h"
@@ -63,10 +64,10 @@ public:
         Conductor::timeScale = 1;
         Conductor::bpmChangeMap.clear();
         game::Highscore::songScores.clear();
-        game::PlayStateStatics::SONG = nullptr;
-        game::PlayStateStatics::botPlayWasUsed = false;
-        game::PlayStateStatics::misses = game::PlayStateStatics::combo = 0;
-        game::PlayStateStatics::shits = game::PlayStateStatics::bads = game::PlayStateStatics::goods = 0;
+        game::PlayState::SONG = nullptr;
+        game::PlayState::botPlayWasUsed = false;
+        game::PlayState::misses = game::PlayState::combo = 0;
+        game::PlayState::shits = game::PlayState::bads = game::PlayState::goods = 0;
         game::Paths::currentLevel.reset();
     }
 

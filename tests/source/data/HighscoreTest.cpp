@@ -87,7 +87,7 @@ TEST_F(HighscoreTest, SpectatorPlayOrABotInTheSongStoresNothing) {
         traces.clear();
         Highscore::songScores.clear();
         save()["SpectatorMode"] = c.spectator;
-        PlayStateStatics::botPlayWasUsed = c.botPlay;
+        PlayState::botPlayWasUsed = c.botPlay;
         Highscore::saveScore("Tutorial", 100, 1);
         Highscore::saveWeekScore(1, 100, 1);
         EXPECT_EQ(Highscore::songScores.size(), c.refused ? 0u : 2u) << c.spectator << c.botPlay;

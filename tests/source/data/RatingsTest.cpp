@@ -171,9 +171,9 @@ TEST_F(RatingsTest, RoundingIsHalfUpInDoubleForEveryMagnitude) {
 }
 
 TEST_F(RatingsTest, TheScoreLineAtEachWindow) {
-    PlayStateStatics::misses = 3;
-    PlayStateStatics::combo = 12;
-    PlayStateStatics::goods = 2;
+    PlayState::misses = 3;
+    PlayState::combo = 12;
+    PlayState::goods = 2;
     save()["accuracyMod"] = 1;
     frames(10);
     EXPECT_EQ(Ratings::CalculateRanking(1200, 1150, 4, 9, 97.456),
@@ -212,13 +212,13 @@ TEST_F(RatingsTest, TheRankNamesTheComboAndTheAccuracy) {
     const Counts counts[] = {{0, 0, 0, 0, "(PFC)"}, {0, 0, 0, 1, "(GFC)"},  {0, 1, 0, 0, "(FC)"},
                              {0, 0, 2, 5, "(FC)"},  {9, 0, 0, 0, "(SDCB)"}, {10, 0, 0, 0, "(Clear)"}};
     for (const Counts& c : counts) {
-        PlayStateStatics::misses = c.misses;
-        PlayStateStatics::bads = c.bads;
-        PlayStateStatics::shits = c.shits;
-        PlayStateStatics::goods = c.goods;
+        PlayState::misses = c.misses;
+        PlayState::bads = c.bads;
+        PlayState::shits = c.shits;
+        PlayState::goods = c.goods;
         EXPECT_EQ(Ratings::GenerateLetterRank(100), c.label);
     }
-    PlayStateStatics::misses = 10;
+    PlayState::misses = 10;
     struct Words {
         Float accuracy;
         const char* rank;
@@ -237,7 +237,7 @@ TEST_F(RatingsTest, TheRankNamesTheComboAndTheAccuracy) {
 
 TEST_F(RatingsTest, ChartStatisticsCountLanesOfTheCurrentChart) {
     EXPECT_EQ(EtternaFunctions::getNotes(), 0);
-    PlayStateStatics::SONG = Song::parseJSONshit(
+    PlayState::SONG = Song::parseJSONshit(
         R"({"song": {"notes": [{"sectionNotes": [[0, 0, 0], [1, 1, 0], [2, 5, 100], [3, -2, 0]]}, 4,
                                {"sectionNotes": [[4, 0, 0, 1]]}]}})");
     EXPECT_EQ(EtternaFunctions::getNotes(), 3);

@@ -1,0 +1,64 @@
+#include "source/play/PlayRoute.h"
+
+#include <cctype>
+
+#include "platform/core/Error.h"
+#include "platform/core/Num.h"
+#include "platform/core/Trace.h"
+#include "source/data/Highscore.h"
+#include "source/data/Song.h"
+#include "source/play/PlayState.h"
+#include "vexel/VxG.h"
+
+namespace game {
+
+PlayRoute::Start PlayRoute::parse(const std::vector<platform::String>& args) {
+    Start start;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const platform::String& a = args[i];
+        if (a != "--play" && a != "--difficulty") continue;
+        if (i + 1 >= args.size()) {
+            VX_TRACE("PlayRoute", "parse", a + " needs a value");
+            break;
+        }
+        const platform::String& value = args[++i];
+        if (a == "--play") {
+            platform::String song;
+            for (char c : value) song += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (song.empty())
+                VX_TRACE("PlayRoute", "parse", "--play needs a song name");
+            else
+                start.song = song;
+        } else {
+            const std::optional<platform::Int> d = platform::num::parseInt(value);
+            if (d && *d >= 0 && *d <= 3 && platform::num::toString(*d) == value)
+                start.difficulty = *d;
+            else
+                VX_TRACE("PlayRoute", "parse", "--difficulty takes 0 to 3, not \"" + value + "\"");
+        }
+    }
+    return start;
+}
+
+platform::Ref<vexel::VxState> PlayRoute::playScreen(const Start& start) {
+    current = start;
+    PlayState::SONG = nullptr;
+    try {
+        PlayState::SONG = Song::loadFromJson(Highscore::formatSong(start.song, start.difficulty), start.song);
+    } catch (const platform::Error& e) {
+        VX_TRACE("PlayRoute", "playScreen", e.what());
+    }
+    PlayState::isStoryMode = false;
+    PlayState::storyDifficulty = start.difficulty;
+    PlayState::storyWeek = 0;
+    PlayState::previousState = "freeplay";
+    return platform::makeRef<PlayState>();
+}
+
+void PlayRoute::backToMenu(const platform::String& menu) {
+    const Start start = current.value_or(Start{});
+    VX_TRACE("PlayRoute", "backToMenu", "no " + menu + " screen yet; playing " + start.song + " again");
+    vexel::VxG::switchState(playScreen(start));
+}
+
+}  // namespace game

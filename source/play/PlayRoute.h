@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/core/Types.h"
+#include "vexel/VxState.h"
+
+namespace game {
+
+// The way into the play screen without the menus: "--play <song> [--difficulty <0..3>]" on
+// the command line (the pack's first song without them). It fills the play screen's
+// statics as free play does and makes the screen; until the menus exist, the screens that
+// follow a song lead back here, to the same song.
+class PlayRoute {
+public:
+    struct Start {
+        platform::String song = "tutorial";
+        platform::Int difficulty = 1;
+    };
+
+    // The song and difficulty the arguments ask for. A missing or bad value keeps the
+    // default with a trace line.
+    static Start parse(const std::vector<platform::String>& args);
+    // Loads the song's chart for the difficulty and sets the statics of a free-play start;
+    // a chart that cannot be read leaves no chart (the screen then plays its fallback).
+    static platform::Ref<vexel::VxState> playScreen(const Start& start);
+    // The screen after a song while the named menu does not exist yet: the route's song again.
+    static void backToMenu(const platform::String& menu);
+
+    // The start the route made last.
+    static inline std::optional<Start> current;
+};
+
+}  // namespace game

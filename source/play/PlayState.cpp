@@ -1,0 +1,227 @@
+#include "source/play/PlayState.h"
+
+#include <algorithm>
+
+#include "platform/app/Application.h"
+#include "platform/app/Window.h"
+#include "platform/core/Num.h"
+#include "platform/core/Trace.h"
+#include "source/characters/Boyfriend.h"
+#include "source/characters/Character.h"
+#include "source/characters/DeadCharacter.h"
+#include "source/characters/HealthIcon.h"
+#include "source/data/Conductor.h"
+#include "source/data/Song.h"
+#include "source/menus/FreeplayState.h"
+#include "source/notes/Note.h"
+#include "source/notes/StrumNote.h"
+#include "source/online/DiscordClient.h"
+#include "vexel/VxCamera.h"
+#include "vexel/VxG.h"
+#include "vexel/VxObject.h"
+#include "vexel/VxSprite.h"
+#include "vexel/graphics/tile/VxGraphicsShader.h"
+#include "vexel/group/VxTypedGroup.h"
+#include "vexel/group/VxTypedSpriteGroup.h"
+#include "vexel/system/VxSound.h"
+#include "vexel/text/VxText.h"
+#include "vexel/tweens/VxEase.h"
+#include "vexel/tweens/VxTween.h"
+#include "vexel/tweens/misc/VarTween.h"
+#include "vexel/ui/VxBar.h"
+#include "vexel/util/VxTimer.h"
+
+namespace game {
+
+using vexel::VxG;
+
+// [SECTION] Statics
+
+PlayState* PlayState::instance = nullptr;
+Ref<Song> PlayState::SONG;
+Bool PlayState::isStoryMode = false;
+Int PlayState::storyWeek = 0;
+std::vector<String> PlayState::storyPlaylist;
+Int PlayState::storyDifficulty = 1;
+Int PlayState::campaignScore = 0;
+String PlayState::previousState;
+Bool PlayState::chartingMode = false;
+Bool PlayState::offsetTesting = false;
+Bool PlayState::seenCutscene = false;
+Ref<vexel::VxBasic> PlayState::luaModchart;
+Bool PlayState::botPlay = false;
+Bool PlayState::botPlayWasUsed = false;
+Int PlayState::combo = 0;
+Int PlayState::misses = 0;
+Int PlayState::sicks = 0;
+Int PlayState::goods = 0;
+Int PlayState::bads = 0;
+Int PlayState::shits = 0;
+Ref<Character> PlayState::dad;
+Ref<Character> PlayState::gf;
+Ref<Boyfriend> PlayState::boyfriend;
+Ref<DeadCharacter> PlayState::bfDead;
+Ref<vexel::VxCamera> PlayState::camGame;
+Ref<vexel::VxObject> PlayState::prevCamFollow;
+Ref<vexel::VxTypedGroup<StrumNote>> PlayState::strumLineNotes;
+Ref<vexel::VxTypedGroup<StrumNote>> PlayState::playerStrums;
+Ref<vexel::VxTypedGroup<StrumNote>> PlayState::opponentStrums;
+Ref<vexel::VxBar> PlayState::songPosBar;
+Float PlayState::songOffset = 0;
+String PlayState::curStage;
+Int PlayState::STRUM_X = 42;
+Int PlayState::STRUM_X_MIDDLESCROLL = 0;
+Float PlayState::daPixelZoom = 6;
+Ref<Song> PlayState::duoDadSONG;
+Int PlayState::weekSong = 0;
+Bool PlayState::loadRep = false;
+std::vector<Bool> PlayState::noteBools;
+Float PlayState::songRate = 1.5;
+Bool PlayState::theFunne = true;
+Float PlayState::timeCurrently = 0;
+Float PlayState::timeCurrentlyR = 0;
+Int PlayState::repPresses = 0;
+Int PlayState::repReleases = 0;
+std::function<Ref<vexel::VxSubState>(Float, Float, Int)> PlayState::pauseMenu;
+
+void PlayState::initStatics() {
+    instance = nullptr;
+    SONG = nullptr;
+    isStoryMode = false;
+    storyWeek = 0;
+    storyPlaylist.clear();
+    storyDifficulty = 1;
+    campaignScore = 0;
+    previousState = "freeplay";
+    chartingMode = false;
+    offsetTesting = false;
+    seenCutscene = false;
+    luaModchart = nullptr;
+    botPlay = false;
+    botPlayWasUsed = false;
+    combo = misses = sicks = goods = bads = shits = 0;
+    dad = nullptr;
+    gf = nullptr;
+    boyfriend = nullptr;
+    bfDead = nullptr;
+    camGame = nullptr;
+    prevCamFollow = nullptr;
+    strumLineNotes = nullptr;
+    playerStrums = nullptr;
+    opponentStrums = nullptr;
+    songPosBar = nullptr;
+    songOffset = 0;
+    curStage = "";
+    STRUM_X = 42;
+    STRUM_X_MIDDLESCROLL = 0;
+    daPixelZoom = 6;
+    duoDadSONG = nullptr;
+    weekSong = 0;
+    loadRep = false;
+    noteBools = {false, false, false, false};
+    songRate = 1.5;
+    theFunne = true;
+    timeCurrently = timeCurrentlyR = 0;
+    repPresses = repReleases = 0;
+}
+
+// [SECTION] Construction
+
+PlayState::PlayState(Ref<vexel::TransitionData> transIn, Ref<vexel::TransitionData> transOut)
+    : MusicBeatState(std::move(transIn), std::move(transOut)) {
+    introText = " | " + getSongPlaying(lowerSongName());
+    scoreTimer = platform::makeRef<vexel::VxTimer>();
+    for (Ref<vexel::VxTimer>* t : {&regenTimer, &poisonTimer, &witherTimer, &particleTimer, &damageTimer, &actionTimer})
+        *t = platform::makeRef<vexel::VxTimer>();
+    durabilityColor = {{0, 0.124, 0xFF000000u},     {0.125, 0.249, 0xFFD00000u}, {0.25, 0.374, 0xFFF20D00u},
+                       {0.375, 0.499, 0xFFBA4500u}, {0.5, 0.624, 0xFF9C6300u},   {0.625, 0.749, 0xFF7D8200u},
+                       {0.75, 0.874, 0xFF5BA400u},  {0.875, 0.949, 0xFF3DC200u}, {0.95, 1, 0xFF04FF00u}};
+}
+
+PlayState::~PlayState() {
+    if (instance == this) instance = nullptr;
+}
+
+// [SECTION] Accessors
+
+Float PlayState::set_defaultCamZoom(Float value) {
+    if (canChangeDefaultZoom) defaultCamZoom_ = value;
+    return value;
+}
+
+void PlayState::addObject(const Ref<vexel::VxBasic>& object) { add(object); }
+
+void PlayState::removeObject(vexel::VxBasic* object) { remove(object, false); }
+
+void PlayState::activeTimers(Bool active) {
+    for (vexel::VxTimer* t : {regenTimer.get(), poisonTimer.get(), witherTimer.get(), actionTimer.get()})
+        t->active = active && !t->finished;
+}
+
+void PlayState::setupTimers() {
+    for (vexel::VxTimer* t : {regenTimer.get(), poisonTimer.get(), witherTimer.get(), particleTimer.get(),
+                              damageTimer.get(), actionTimer.get()})
+        t->finished = true;
+}
+
+// [SECTION] Helpers
+
+String PlayState::lowerSongName() {
+    if (!SONG) return "";
+    String s = SONG->get_song();
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+String PlayState::getSongPlaying(const String& lowerSong) { return FreeplayState::getSongPlaying(lowerSong); }
+
+void PlayState::changePresence(const String& details, const std::optional<String>& state,
+                               const std::optional<String>& smallImage, Bool hasStartTimestamp, Float endTimestamp) {
+    DiscordClient::changePresence(details, state, smallImage, hasStartTimestamp, endTimestamp);
+}
+
+void PlayState::setWindowTitle(const String& title) {
+    platform::Application* app = platform::Application::current();
+    if (platform::Window* window = app ? app->window() : nullptr) window->set_title(title);
+}
+
+void PlayState::setWindowDarkMode(Bool dark) {
+    // Title bars keep the desktop's own colours here; the switch is only logged.
+    VX_TRACE("VeryAdvancedApi", "setWindowDarkModeValue", String("window is now ") + (dark ? "dark" : "light"));
+}
+
+// [SECTION] Neighbouring operations
+
+void PlayState::playCutsceneOf(const String& name, const std::optional<Bool>& endsSong) {
+    const Bool closing = endsSong.value_or(false);
+    if (!closing) hasCutscene = true;
+    VX_TRACE("PlayState", "playCutsceneOf",
+             "no cutscene player yet for \"" + name + "\"; " + (closing ? "the song ends" : "the countdown starts"));
+    if (closing)
+        endSong();
+    else
+        startCountdown();
+}
+
+void PlayState::generateTerravoxHealthBar() {
+    VX_TRACE("PlayState", "generateTerravoxHealthBar", "the heart row is not built yet");
+}
+
+Float PlayState::set_durability(Float value) {
+    durability = value;
+    return value;
+}
+
+void PlayState::tweenCamIn() {
+    Ref<vexel::VxCamera> camera = VxG::get_camera();
+    if (!camera) return;
+    vexel::VxTweenOptions options;
+    options.ease = vexel::VxEase::quadOut;
+    vexel::VxTween::tween(camera, platform::Dynamic{{"zoom", 1.3}}, Conductor::stepCrochet * 4 / 1000, &options);
+}
+
+void PlayState::onKeyPress(platform::KeyboardEvent&) {}
+
+void PlayState::onKeyRelease(platform::KeyboardEvent&) {}
+
+}  // namespace game

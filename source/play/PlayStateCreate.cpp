@@ -1,0 +1,645 @@
+// The screen build: cameras, the stage, the characters, the overlays, the strum line, the
+// notes, the camera targets and the HUD, in the order that is also the draw order.
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/assets/AssetType.h"
+#include "platform/assets/Assets.h"
+#include "platform/core/Dynamic.h"
+#include "platform/core/Error.h"
+#include "platform/core/Num.h"
+#include "platform/core/Trace.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Stage.h"
+#include "platform/geom/Point.h"
+#include "platform/geom/Rectangle.h"
+#include "source/characters/Boyfriend.h"
+#include "source/characters/Character.h"
+#include "source/characters/DeadCharacter.h"
+#include "source/characters/HealthIcon.h"
+#include "source/controls/ClientPrefs.h"
+#include "source/data/AssetName.h"
+#include "source/data/Conductor.h"
+#include "source/data/Highscore.h"
+#include "source/data/Language.h"
+#include "source/data/SaveValue.h"
+#include "source/data/Song.h"
+#include "source/menus/FreeplayState.h"
+#include "source/menus/MainMenuState.h"
+#include "source/notes/Note.h"
+#include "source/notes/NotePath.h"
+#include "source/notes/StrumNote.h"
+#include "source/play/PlayState.h"
+#include "source/shell/Main.h"
+#include "source/shell/Paths.h"
+#include "vexel/VxCamera.h"
+#include "vexel/VxCameraList.h"
+#include "vexel/VxG.h"
+#include "vexel/VxObject.h"
+#include "vexel/VxSprite.h"
+#include "vexel/addons/transition/TransitionData.h"
+#include "vexel/graphics/VxGraphic.h"
+#include "vexel/group/VxTypedGroup.h"
+#include "vexel/group/VxTypedSpriteGroup.h"
+#include "vexel/input/mouse/VxMouse.h"
+#include "vexel/math/VxPoint.h"
+#include "vexel/math/VxRandom.h"
+#include "vexel/math/VxRect.h"
+#include "vexel/system/VxSound.h"
+#include "vexel/system/frontEnds/CameraFrontEnd.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
+#include "vexel/text/VxText.h"
+#include "vexel/ui/VxBar.h"
+#include "vexel/util/VxBitmapDataUtil.h"
+
+namespace game {
+
+using platform::Dynamic;
+using vexel::VxCamera;
+using vexel::VxG;
+using vexel::VxSprite;
+using vexel::VxText;
+using vexel::VxTextBorderStyle;
+
+namespace {
+
+bool oneOf(const String& value, std::initializer_list<const char*> names) {
+    for (const char* n : names)
+        if (value == n) return true;
+    return false;
+}
+
+// A file at this path below the working folder. The path is built from checked names only.
+bool fileOnDisk(const String& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(std::filesystem::path(path), ec);
+}
+
+// What an asset id names on disk: the id without its library prefix.
+String diskPath(const String& id) {
+    const size_t colon = id.find(':');
+    return colon == String::npos ? id : id.substr(colon + 1);
+}
+
+// A save language code that may become part of a file name.
+bool safeLanguage(const String& code) {
+    if (code.empty() || code.size() > 16) return false;
+    return std::all_of(code.begin(), code.end(), [](unsigned char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+}
+
+std::vector<String> splitLines(const String& text) {
+    std::vector<String> lines;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == String::npos ? String::npos : end - start));
+        if (end == String::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+Ref<VxSprite> imageSprite(Float x, Float y, const String& key) {
+    auto s = platform::makeRef<VxSprite>(x, y);
+    s->loadGraphic(Paths::image(key));
+    return s;
+}
+
+Ref<vexel::VxCameraList> only(const Ref<VxCamera>& camera) {
+    return platform::makeRef<vexel::VxCameraList>(std::initializer_list<Ref<VxCamera>>{camera});
+}
+
+}  // namespace
+
+// [SECTION] create
+
+void PlayState::create() {
+    // 1. A screen entered without a chart plays the fallback chart, or an empty one.
+    if (!SONG) {
+        // The fallback chart beside the charts folders, else in its own folder.
+        for (const char* folder : {"", "tutorial"}) {
+            try {
+                SONG = Song::loadFromJson("tutorial", folder);
+                break;
+            } catch (const platform::Error& e) {
+                VX_TRACE("PlayState", "create", String("no fallback chart: ") + e.what());
+            }
+        }
+        if (!SONG) {
+            VX_TRACE("PlayState", "create", "playing an empty song");
+            SONG = platform::makeRef<Song>("tutorial", std::vector<Ref<Section>>{}, 100);
+        }
+    }
+    const String song = lowerSongName();
+    const String font = "assets/fonts/" + Language::fontUsed;
+
+    // 2.
+    ssText = platform::makeRef<VxText>(20, 50, VxG::width, "", 20);
+    ssText->setFormat(font, 24, vexel::VxColor(0xFFFFFFFFu), "left", VxTextBorderStyle::SHADOW,
+                      vexel::VxColor(0xFF3F3F3Fu));
+    ssText->set_alpha(0);
+    add(ssText);
+    // 3.–8.
+    if (VxG::mouse) VxG::mouse->set_visible(false);
+    MainMenuState::panoramaImage = Paths::image("panoramas/pano" + platform::num::toString(VxG::random->int_(1, 5)));
+    instance = this;
+    if (const Dynamic* cap = SaveValue::get("fpsCap");
+        cap && platform::dynamicIsNumber(*cap) && platform::dynamicToFloat(*cap) > 290)
+        if (Main* main = Main::current()) main->setFPSCap(290);
+    if (VxG::sound && VxG::sound->music) VxG::sound->music->stop();
+    combo = sicks = bads = shits = goods = misses = 0;
+    // 9.
+    NotePath::clearStoredMemory();
+    // 10. The script's presence is a file on disk, looked for only under a safe song name.
+    {
+        const String id = Paths::getPath("data/" + song + "/modchart.lua", platform::AssetType::TEXT, std::nullopt);
+        executeModchart = AssetName::isSafe(song) && fileOnDisk(diskPath(id));
+        VX_TRACE("PlayState", "create",
+                 "Mod chart: " + platform::num::toString(executeModchart) + " - " + diskPath(id));
+    }
+    // 11.–12.
+    controlArray = {"LEFT", "DOWN", "UP", "RIGHT"};
+    ClientPrefs::loadPrefs();
+    keysArray.clear();
+    for (const char* lane : {"left", "down", "up", "right"}) {
+        const std::vector<Int>* keys = ClientPrefs::keyBinds.find(lane);
+        keysArray.push_back(keys ? ClientPrefs::copyKey(*keys) : std::vector<Int>{});
+    }
+    // 13.–15.
+    switch (storyDifficulty) {
+        case 0: storyDifficultyText = "Peaceful"; break;
+        case 1: storyDifficultyText = "Hard"; break;
+        case 2: storyDifficultyText = "Hardcore"; break;
+        case 3: storyDifficultyText = "Ultra Hardcore"; break;
+        default: break;
+    }
+    detailsText = isStoryMode ? "Story Mode: Chapter " + platform::num::toString(storyWeek) : "Freeplay";
+    detailsPausedText = "Paused - " + detailsText;
+    changePresence("Playing a song", getSongPlaying(song) + " | " + detailsText + " | " + storyDifficultyText,
+                   iconRPC);
+
+    // 16.–18. Cameras, drawn in the order made.
+    camGame = platform::makeRef<VxCamera>(0, 0, VxG::width, VxG::height);
+    camOther = platform::makeRef<VxCamera>();
+    camHUD = platform::makeRef<VxCamera>();
+    camMenu = platform::makeRef<VxCamera>();
+    for (VxCamera* c : {camHUD.get(), camOther.get(), camMenu.get()})
+        c->bgColor = vexel::VxColor(c->bgColor.value & 0x00FFFFFFu);
+    VxG::cameras->reset(camGame);
+    VxG::cameras->add(camOther, true);
+    VxG::cameras->add(camHUD, true);
+    VxG::cameras->add(camMenu, true);
+    // The front-end's default list is the engine's: edited in place, it stays shared.
+    if (Ref<vexel::VxCameraList> defaults = VxCamera::_defaultCameras) {
+        defaults->clear();
+        defaults->push_back(camGame);
+    }
+    VxG::set_camera(camGame);
+    vexel::TransitionData::set_camera(camMenu);
+    camHUD->set_alpha(SaveValue::flag("transparentHUD") ? 0.8 : 1);
+    persistentUpdate = true;
+    persistentDraw = true;
+
+    // 19.–22.
+    Conductor::mapBPMChanges(SONG);
+    Conductor::changeBPM(SONG->get_bpm());
+    deathReason = Language::deathRegular;
+    dialogueChat = {""};
+    if (AssetName::isSafe(song)) {
+        std::vector<String> candidates;
+        if (const Dynamic* lang = SaveValue::get("language"); lang && lang->is_string()) {
+            String code = lang->get<String>();
+            std::transform(code.begin(), code.end(), code.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            if (safeLanguage(code)) candidates.push_back("data/" + song + "/dialogue_" + code + ".txt");
+        }
+        candidates.push_back("data/" + song + "/dialogue.txt");
+        for (const String& file : candidates) {
+            const String id = Paths::getPath(file, platform::AssetType::TEXT, std::nullopt);
+            if (!fileOnDisk(diskPath(id))) continue;
+            if (std::optional<String> text = platform::Assets::getText(id)) {
+                dialogueChat = splitLines(*text);
+                break;
+            }
+        }
+    }
+    VX_TRACE("PlayState", "create",
+             "INFORMATION ABOUT WHAT U PLAYIN WIT:\nFRAMES: " + platform::num::toString(Conductor::safeFrames) +
+                 "\nZONE: " + platform::num::toString(Conductor::safeZoneOffset) +
+                 "\nTS: " + platform::num::toString(Conductor::timeScale) +
+                 "\nSpectator Mode : " + platform::num::toString(SaveValue::flag("SpectatorMode")));
+
+    // 23. The hard skin is warmed up once: its hold sheet is merged over the tracked copy,
+    // the rectangle clipped to both bitmaps.
+    for (const char* key : {"noteSkins/hardcore/funky", "noteSkins/hardcore/funkyEnds"})
+        NotePath::image(key, String("shared"));
+    {
+        const String funkyPath = Paths::getPath("images/noteSkins/hardcore/funky.png", platform::AssetType::IMAGE,
+                                                "shared");
+        const String endsPath = Paths::getPath("images/noteSkins/hardcore/funkyEnds.png",
+                                               platform::AssetType::IMAGE, "shared");
+        Ref<vexel::VxGraphic> funky = platform::Assets::exists(funkyPath, platform::AssetType::IMAGE)
+                                          ? vexel::VxGraphic::fromAssetKey(funkyPath)
+                                          : nullptr;
+        Ref<vexel::VxGraphic> ends = platform::Assets::exists(endsPath, platform::AssetType::IMAGE)
+                                         ? vexel::VxGraphic::fromAssetKey(endsPath)
+                                         : nullptr;
+        for (const auto& [graphic, path] : {std::pair{funky, funkyPath}, std::pair{ends, endsPath}}) {
+            auto tracked = NotePath::currentTrackedAssets.find(path);
+            if (!graphic || !graphic->bitmap || !funky || !funky->bitmap ||
+                tracked == NotePath::currentTrackedAssets.end() || !tracked->second || !tracked->second->bitmap) {
+                VX_TRACE("PlayState", "create", "hard note skin warm-up skipped for " + path);
+                continue;
+            }
+            platform::Rectangle rect(0, 0, funky->bitmap->get_width(), funky->bitmap->get_height());
+            platform::Point at(0, 0);
+            vexel::VxBitmapDataUtil::merge(graphic->bitmap, rect, tracked->second->bitmap, at, 255, 255, 255, 255);
+        }
+    }
+
+    // 24.–25.
+    useTerravoxHealth = previousState == "story" || previousState == "pigomania" ||
+                        (previousState == "freeplay" && FreeplayState::useTerravoxHealth) || song == "portal";
+    if (oneOf(song, {"bastion", "deep dark", "fortress", "onward", "pigomania", "portal", "raid", "spawners"}))
+        skipCountDown = true;
+
+    // 26.–32. Stage, characters, stage layers.
+    buildStageBack();
+    chatGroup = platform::makeRef<vexel::VxTypedSpriteGroup<VxSprite>>(0, 0);
+    Float camPosX = 0, camPosY = 0;
+    buildCharacters(camPosX, camPosY);
+    if (gf) {
+        add(gf);
+        if (oneOf(curStage, {"nether", "raid", "cave", "bastion", "portal", "deep-dark", "pigo", "onward"}))
+            remove(gf.get(), false);
+    }
+    if (curStage != "portal") add(dad);
+    buildStageMiddle();
+    add(boyfriend);
+    add(bfDead);
+    boyfriend->getParticlesLocation();
+    dadArray.push_back(dad);
+    boyfriendArray.push_back(boyfriend);
+    buildStageFront();
+    // 33.–34.
+    buildStageOverlays();
+    // 35. The dialogue box is not shown: the song's lines become chat lines instead.
+
+    // 36.–38. Strum line and receptor groups.
+    Conductor::seek(-5000);
+    const Bool middle = SaveValue::flag("MiddleScroll") || forceMiddleScroll;
+    const Bool down = SaveValue::flag("downscroll");
+    strumLine = platform::makeRef<VxSprite>(middle ? STRUM_X_MIDDLESCROLL : STRUM_X,
+                                             down ? VxG::height - (middle ? 160 : 150) : (middle ? 70 : 60));
+    strumLine->makeGraphic(VxG::width, 10);
+    strumLineCinematicOffset = down ? -40 : 30;
+    strumLine->scrollFactor->set(0, 0);
+    if (middle) {
+        strumLine->screenCenter(vexel::VxAxes::X);
+        strumLine->x += 150;
+        STRUM_X_MIDDLESCROLL = platform::num::toInt(std::trunc(strumLine->x));
+    }
+    strumLineNotes = platform::makeRef<vexel::VxTypedGroup<StrumNote>>();
+    add(strumLineNotes);
+    playerStrums = platform::makeRef<vexel::VxTypedGroup<StrumNote>>();
+    opponentStrums = platform::makeRef<vexel::VxTypedGroup<StrumNote>>();
+
+    // 39.
+    generateSong(SONG->get_song());
+
+    // 40. Camera targets.
+    camFollow = platform::makeRef<vexel::VxObject>(0, 0, 1, 1);
+    camFollow->setPosition(camPosX, camPosY);
+    if (prevCamFollow) {
+        camFollow = prevCamFollow;
+        prevCamFollow = nullptr;
+    }
+    add(camFollow);
+    Ref<VxCamera> camera = VxG::get_camera();
+    camera->follow(camFollow, vexel::VxCameraFollowStyle::LOCKON, 0.04);
+    camStatic = platform::makeRef<vexel::VxObject>(0, 0, 1, 1);
+    camHudStatic = platform::makeRef<vexel::VxObject>(0, 0, 1, 1);
+    add(camStatic);
+    add(camHudStatic);
+    camOther->follow(camStatic, vexel::VxCameraFollowStyle::LOCKON, 0.04);
+    camera->set_zoom(get_defaultCamZoom());
+    {
+        Ref<vexel::VxPoint> p = camFollow->getPosition();
+        camera->focusOn(p);
+        p->put();
+        p = camStatic->getPosition();
+        camOther->focusOn(p);
+        p->put();
+    }
+    VxG::worldBounds->set(0, 0, VxG::width, VxG::height);
+    VxG::fixedTimestep = false;
+    if (curStage == "pigo") camera->follow(camFollow, vexel::VxCameraFollowStyle::LOCKON, 0.6);
+
+    // 41. Note splashes: the group exists; its warm-up splash waits for the splash sprite.
+    if (SaveValue::flag("splash")) {
+        grpNoteSplashes = platform::makeRef<vexel::VxTypedGroup<VxSprite>>();
+        add(grpNoteSplashes);
+        noteSplashOp = true;
+    }
+
+    // 42.–43.
+    buildHud();
+    add(chatGroup);
+    if (song == "spawners") {
+        camGame->set_alpha(0);
+        camHUD->set_alpha(0);
+    }
+    buildHudCameras();
+    if (song == "deep dark" && vignette) vignette->set_cameras(only(camOther));
+    ssText->set_cameras(only(camMenu));
+
+    // 44.–46. The opening.
+    startingSong = true;
+    if (!isStoryMode && !SaveValue::flag("dialoguesFreeplay")) {
+        startCountdown();
+    } else {
+        const String opening = lowerSongName();
+        if (opening == "bastion")
+            playCutsceneOf("bastion", std::nullopt);
+        else if (opening == "deep dark")
+            playCutsceneOf("deepdark", std::nullopt);
+        else if (opening == "onward")
+            playCutsceneOf("intro", std::nullopt);
+        else if (opening == "spawners")
+            playCutsceneOf("raid-outro", std::nullopt);
+        else
+            startCountdown();
+    }
+    if (song == "espionage") {
+        dad->set_alpha(0);
+        health = 2;
+        if (iconP2) iconP2->set_alpha(0);
+        camHUD->set_alpha(0);
+    }
+
+    // 47.
+    if (useTerravoxHealth) {
+        for (VxSprite* s : {healthBarFront.get(), static_cast<VxSprite*>(healthBar.get()), healthBarDad.get(),
+                            healthBarBG.get()})
+            if (s) s->set_visible(false);
+    } else if (terravoxHealthBar) {
+        terravoxHealthBar->set_visible(false);
+    }
+
+    // 49.–50. The stage delivers key events between frames.
+    if (platform::Stage* stage = VxG::get_stage()) {
+        stage->addEventListener(
+            platform::KeyboardEvent::KEY_DOWN,
+            [this](platform::Event& e) { onKeyPress(static_cast<platform::KeyboardEvent&>(e)); }, 0, this);
+        stage->addEventListener(
+            platform::KeyboardEvent::KEY_UP,
+            [this](platform::Event& e) { onKeyRelease(static_cast<platform::KeyboardEvent&>(e)); }, 0, this);
+        listening_ = true;
+    }
+    MusicBeatState::create();
+
+    // 51.–55.
+    buildBotplayText();
+    deepDarkAltMode = Highscore::getScore(Highscore::formatSong(SONG->get_song(), storyDifficulty), storyDifficulty) != 0;
+    VX_TRACE("PlayState", "create", String("has deep dark alt mechanic: ") + (deepDarkAltMode ? "yes" : "no"));
+    buildDurabilityBar();
+    set_durability(durability);
+
+    // 56.
+    if (syncCutsene) syncCutsene();
+}
+
+// [SECTION] Stage
+
+void PlayState::buildStageBack() {
+    const String stage = SONG ? SONG->getString("stage") : String();
+    static const char* const named[] = {"bastion", "cave", "deep-dark", "nether", "onward",
+                                        "pigo",    "portal", "raid"};
+    curStage = "stage";
+    for (const char* n : named)
+        if (stage == n) curStage = n;
+
+    struct StageCamera {
+        const char* name;
+        Float zoom;
+        std::optional<Float> movement;
+        Bool dadDances;
+    };
+    static const StageCamera cameras[] = {
+        {"bastion", 1.5, 0.2, false}, {"cave", 0.96, 0.2, true},   {"deep-dark", 1.5, std::nullopt, true},
+        {"nether", 1.45, 0.2, true},  {"onward", 1.5, 0.2, true},  {"pigo", 1.5, std::nullopt, true},
+        {"portal", 1.5, 0.2, false},  {"raid", 2.0, 0.2, true},    {"stage", 0.9, std::nullopt, true},
+    };
+    for (const StageCamera& c : cameras) {
+        if (curStage != c.name) continue;
+        set_defaultCamZoom(c.zoom);
+        if (c.movement) camMovement = *c.movement;
+        if (!c.dadDances) dadcanDance = false;
+    }
+    if (curStage == "nether") camHUD->set_alpha(0);
+
+    if (curStage != "stage") {
+        VX_TRACE("PlayState", "buildStageBack", "the scenery of the stage \"" + curStage + "\" is not built yet");
+        return;
+    }
+    Ref<VxSprite> back = imageSprite(-600, -200, "stageback");
+    back->antialiasing = true;
+    back->scrollFactor->set(0.9, 0.9);
+    back->set_active(false);
+    add(back);
+
+    Ref<VxSprite> front = imageSprite(-650, 600, "stagefront");
+    front->setGraphicSize(platform::num::toInt(front->width * 1.1));
+    front->updateHitbox();
+    front->antialiasing = true;
+    front->scrollFactor->set(0.9, 0.9);
+    front->set_active(false);
+    add(front);
+
+    Ref<VxSprite> curtains = imageSprite(-500, -300, "stagecurtains");
+    curtains->setGraphicSize(platform::num::toInt(curtains->width * 0.9));
+    curtains->updateHitbox();
+    curtains->antialiasing = true;
+    curtains->scrollFactor->set(1.3, 1.3);
+    curtains->set_active(false);
+    add(curtains);
+}
+
+void PlayState::buildStageMiddle() {}
+
+void PlayState::buildStageFront() {
+    if (curStage == "deep-dark") {
+        boyfriend->altDanceAnim = "-begin";
+        dad->altDanceAnim = "-begin";
+        camHUD->set_alpha(0);
+    } else if (curStage == "portal") {
+        add(dad);
+        camHUD->set_alpha(0);
+    } else if (curStage == "raid") {
+        camHUD->set_alpha(0);
+    }
+    // The stages' spare singers, made but not added; the song events swap them in.
+    auto spareBoyfriend = [this](const char* name) {
+        auto b = platform::makeRef<Boyfriend>(0, 0, String(name));
+        b->getParticlesLocation();
+        boyfriendArray.push_back(b);
+    };
+    if (curStage == "onward") {
+        dad->set_visible(false);
+        for (const char* name : {"bf walk", "bf winter", "bf run"}) spareBoyfriend(name);
+        for (const char* name : {"gf winter", "pillager run"})
+            dadArray.push_back(platform::makeRef<Character>(0, 0, String(name)));
+    } else if (curStage == "cave") {
+        dadArray.push_back(platform::makeRef<Character>(dad->x, dad->y, String("skelly")));
+    } else if (curStage == "nether") {
+        spareBoyfriend("bf-fortress");
+        dadArray.push_back(platform::makeRef<Character>(0, 0, String("piglins")));
+    }
+}
+
+void PlayState::buildStageOverlays() {
+    const Ref<vexel::VxCameraList> other = only(camOther);
+    blackLow = imageSprite(2400, 0, "hudassets/blackLow");
+    blackLow->updateHitbox();
+    blackLow->y -= 300;
+    blackTop = imageSprite(-2400, 0, "hudassets/blackTop");
+    blackTop->updateHitbox();
+    blackTop->y -= 70;
+    for (VxSprite* bar : {blackLow.get(), blackTop.get()}) {
+        bar->scrollFactor->set(0, 0);
+        bar->set_alpha(0);
+        bar->set_cameras(other);
+        add(bar);
+    }
+    blackStuff = platform::makeRef<VxSprite>();
+    blackStuff->makeGraphic(VxG::width, VxG::height, 0xFF000000u);
+    blackStuff->scrollFactor->set(0, 0);
+    blackStuff->set_cameras(other);
+    add(blackStuff);
+    blackStuff->set_alpha(oneOf(curStage, {"raid", "deep-dark", "bastion", "onward"}) ? 1 : 0);
+    if (curStage != "pigo") {
+        whiteStuff = platform::makeRef<VxSprite>();
+        whiteStuff->makeGraphic(VxG::width, VxG::height, 0xFFFFFFFFu);
+        whiteStuff->screenCenter();
+        whiteStuff->scrollFactor->set(0, 0);
+        whiteStuff->set_cameras(other);
+        add(whiteStuff);
+        whiteStuff->set_alpha(curStage == "nether" ? 1 : 0);
+    }
+}
+
+// [SECTION] Characters
+
+void PlayState::buildCharacters(Float& camPosX, Float& camPosY) {
+    const String gfVersion = SONG->getString("gfVersion");
+    gf = nullptr;
+    if (gfVersion != "none") gf = platform::makeRef<Character>(400, 130, gfVersion);
+
+    const String player2 = SONG->getString("player2");
+    dad = platform::makeRef<Character>(100, 100, player2);
+    auto midpoint = [](VxSprite& s, Float& x, Float& y) {
+        Ref<vexel::VxPoint> p = s.getGraphicMidpoint();
+        x = p->x;
+        y = p->y;
+        p->put();
+    };
+    midpoint(*dad, camPosX, camPosY);
+
+    struct Opponent {
+        const char* name;
+        // A move by (dx, dy), or to (x, y) when absolute.
+        Bool absolute;
+        Float x, y;
+        // The camera point from the midpoint after the move; none keeps the first one.
+        Bool moveCamera;
+        Float camX, camY;
+        std::optional<Float> zoom;
+        Int camPosXOffset = 0, camPosYOffset = 0;
+    };
+    static const Opponent opponents[] = {
+        {"brute", false, 0, 0, true, 0, 0, 2.3},
+        {"gf", true, 400, 130, false, 0, 0, std::nullopt},
+        {"gf portal", false, 0, 0, true, -100, -75, 2.3},
+        {"gf walk", false, 0, 0, true, 0, -400, 1.0},
+        {"old-zombPig", false, -140, -190, true, 140, 0, 0.8},
+        {"piglin", false, -140, -190, true, 140, 0, 0.8},
+        {"piglins", false, 0, 0, false, 0, 0, 0.9},
+        {"pillager", false, 0, 0, true, 0, -50, 2.3},
+        {"pngPig", false, 84, 466, true, 310, 0, 0.6},
+        {"skelly", false, 235, 466, true, 310, 0, 0.3, -300, 300},
+        {"warden", false, 0, 0, true, 0, 0, 2.0},
+        {"wither-skelly", true, 0, 0, true, -550, -390, 1.4},
+        {"zombolio", false, 84, 466, true, 100, 0, 0.3},
+    };
+    for (const Opponent& o : opponents) {
+        if (player2 != o.name) continue;
+        if (o.absolute)
+            dad->setPosition(o.x, o.y);
+        else {
+            dad->x += o.x;
+            dad->y += o.y;
+        }
+        if (o.moveCamera) {
+            midpoint(*dad, camPosX, camPosY);
+            camPosX += o.camX;
+            camPosY += o.camY;
+        }
+        if (o.zoom) dadCamZoom = *o.zoom;
+        if (o.camPosXOffset) dadCamPosX = o.camPosXOffset;
+        if (o.camPosYOffset) dadCamPosY = o.camPosYOffset;
+        if (player2 == "gf" && isStoryMode) {
+            camPosX += 600;
+            tweenCamIn();
+        }
+        break;
+    }
+
+    const String player1 = SONG->getString("player1");
+    boyfriend = platform::makeRef<Boyfriend>(770, 450, player1);
+    bfDead = platform::makeRef<DeadCharacter>(770, 450, player1);
+    bfDead->set_visible(false);
+
+    if (curStage == "bastion" || curStage == "deep-dark" || curStage == "raid" || curStage == "portal") {
+        boyfriend->setPosition(0, 0);
+        dad->setPosition(0, 0);
+        bfCamZoom = curStage == "deep-dark" ? 0.6 : 0.9;
+        posOffset = 13;
+        if (curStage == "portal") {
+            boyfriend->set_visible(false);
+            dad->set_visible(false);
+            gfcanDance = dadcanDance = bfcanDance = false;
+        }
+    } else if (curStage == "cave") {
+        boyfriend->x += 840;
+        boyfriend->y += 380;
+        bfCamZoom = 0.3;
+        Ref<vexel::VxPoint> p = boyfriend->getMidpoint();
+        camPosX = p->x - 560;
+        camPosY = p->y - 300;
+        p->put();
+        camGame->scroll->set(camPosX, camPosY);
+    } else if (curStage == "nether") {
+        boyfriend->x -= 770;
+        boyfriend->y -= 450;
+        bfCamZoom = 0.6;
+        posOffset = 13;
+    } else if (curStage == "onward") {
+        boyfriend->setPosition(0, 0);
+        dad->setPosition(0, 0);
+        posOffset = 5;
+        set_defaultCamZoom(1.4);
+        midpoint(*dad, camPosX, camPosY);
+        camPosY += 200;
+        camGame->scroll->set(camPosX, camPosY);
+    } else if (curStage == "pigo") {
+        boyfriend->setPosition(690, 260);
+        dad->setPosition(-230, -200);
+        posOffset = 13;
+    }
+}
+
+}  // namespace game

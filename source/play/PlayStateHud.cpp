@@ -1,0 +1,365 @@
+// The HUD: both health displays (the plain bar and the themed hearts, hotbar, XP bar and
+// status icons), the score line, the icons, the combo pictures, the camera of each element
+// and the icons' resting places.
+#include <algorithm>
+#include <cctype>
+
+#include "platform/core/Num.h"
+#include "platform/display/BlendMode.h"
+#include "source/characters/Boyfriend.h"
+#include "source/characters/Character.h"
+#include "source/characters/HealthIcon.h"
+#include "source/data/Language.h"
+#include "source/data/Ratings.h"
+#include "source/data/SaveValue.h"
+#include "source/data/Song.h"
+#include "source/notes/Note.h"
+#include "source/notes/StrumNote.h"
+#include "source/play/PlayState.h"
+#include "source/shell/Paths.h"
+#include "vexel/VxCamera.h"
+#include "vexel/VxCameraList.h"
+#include "vexel/VxG.h"
+#include "vexel/VxSprite.h"
+#include "vexel/animation/VxAnimationController.h"
+#include "vexel/graphics/frames/VxAtlasFrames.h"
+#include "vexel/group/VxTypedGroup.h"
+#include "vexel/group/VxTypedSpriteGroup.h"
+#include "vexel/math/VxPoint.h"
+#include "vexel/text/VxText.h"
+#include "vexel/ui/VxBar.h"
+
+namespace game {
+
+using vexel::VxBar;
+using vexel::VxBarFillDirection;
+using vexel::VxColor;
+using vexel::VxG;
+using vexel::VxSprite;
+using vexel::VxText;
+using vexel::VxTextBorderStyle;
+namespace num = platform::num;
+
+namespace {
+
+Ref<VxSprite> image(Float x, Float y, const String& key) {
+    auto s = platform::makeRef<VxSprite>(x, y);
+    s->loadGraphic(Paths::image(key));
+    return s;
+}
+
+// Scaled to the whole part of factor × its width, hitbox updated.
+void widen(VxSprite& s, Float factor) {
+    s.setGraphicSize(num::toInt(s.width * factor));
+    s.updateHitbox();
+}
+
+void centreX(VxSprite& s) { s.x = (VxG::width - s.width) / 2; }
+
+Ref<VxText> text(Float x, Float y, Float fieldWidth, const String& content, Int size, Int formatSize,
+                 uint32_t color, const char* align, VxTextBorderStyle style, uint32_t border) {
+    auto t = platform::makeRef<VxText>(x, y, fieldWidth, content, size);
+    t->setFormat("assets/fonts/" + Language::fontUsed, formatSize, VxColor(color), String(align), style,
+                 VxColor(border));
+    return t;
+}
+
+String lower(String s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+Ref<vexel::VxCameraList> only(const Ref<vexel::VxCamera>& camera) {
+    return platform::makeRef<vexel::VxCameraList>(std::initializer_list<Ref<vexel::VxCamera>>{camera});
+}
+
+Ref<HealthIcon> icon(const String& name, Bool player, const Character* owner) {
+    const String path = owner && owner->iconPath ? *owner->iconPath : name;
+    return platform::makeRef<HealthIcon>(name, player, path);
+}
+
+}  // namespace
+
+void PlayState::buildHud() {
+    const Bool down = SaveValue::flag("downscroll");
+    const String song = lowerSongName();
+
+    // 1. The plain health bar: frame, opponent side, fill over it, multiplied front.
+    healthBarBG = image(100, VxG::height * 0.83, "healthBarBG_short");
+    if (down) healthBarBG->y = 50;
+    centreX(*healthBarBG);
+    add(healthBarBG);
+    healthBar = platform::makeRef<VxBar>(healthBarBG->x + 4, healthBarBG->y + 4, VxBarFillDirection::RIGHT_TO_LEFT,
+                                         std::max(1, num::toInt(healthBarBG->width - 8)),
+                                         std::max(1, num::toInt(healthBarBG->height - 8)),
+                                         nullptr, "health", 0, 2);
+    healthBar->set_numDivisions(num::toInt(healthBar->width * 0.25));
+    healthBar->createFilledBar(VxColor(0x00000000u), VxColor(0xFFFFFFFFu));
+    healthBar->set_color(VxColor(static_cast<uint32_t>(boyfriend->iconColor)));
+    healthBarDad = platform::makeRef<VxSprite>(healthBarBG->x + 4, healthBarBG->y + 4);
+    healthBarDad->makeGraphic(healthBar->barWidth, healthBar->barHeight, 0xFFFFFFFFu);
+    healthBarDad->set_color(VxColor(static_cast<uint32_t>(dad->iconColor)));
+    add(healthBarDad);
+    add(healthBar);
+    healthBarFront = image(healthBarBG->x, healthBarBG->y, "healthBar_short");
+    healthBarFront->set_blend(platform::BlendMode::MULTIPLY);
+    add(healthBarFront);
+
+    // 2.–3. Score line and the spectator label.
+    scoreTxt = text(0, healthBarBG->y + 36, VxG::width, "", 20, 24, 0xFFFFFFFFu, "left", VxTextBorderStyle::SHADOW,
+                    0xFF3F3F3Fu);
+    scoreTxt->set_borderSize(2);
+    scoreTxt->set_borderQuality(0);
+    scoreTxt->set_text(Ratings::CalculateRanking(0, 0, 0, 0, 0));
+    scoreTxt->updateHitbox();
+    scoreTxt->y = VxG::height - scoreTxt->height - 30;
+    scoreTxt->x = 30;
+    if (useTerravoxHealth && down) scoreTxt->y = 5;
+    add(scoreTxt);
+    SpectatorModeState = text(healthBarFront->x + healthBarFront->width / 2 - 75,
+                              healthBarFront->y + (down ? 100 : -100), 0, "", 20, 42, 0xFFFFFFFFu, "right",
+                              VxTextBorderStyle::OUTLINE, 0xFF000000u);
+    if (SaveValue::flag("SpectatorMode")) add(SpectatorModeState);
+
+    // 4. Icons, resting on the bar.
+    iconP1 = icon(SONG->getString("player1"), true, boyfriend.get());
+    iconP2 = icon(SONG->getString("player2"), false, dad.get());
+    for (HealthIcon* i : {iconP1.get(), iconP2.get()}) i->ogPos->y = healthBar->y - i->height / 2;
+    if (down && lower(iconP2->curChar) == "warden") iconP2->ogPos->y += 25;
+    if (hasDuoDad) {
+        duoBFIcon = icon("bf-borin fe", true, duoBF.get());
+        duoBFIcon->ogPos->y = healthBar->y - duoBFIcon->height / 2;
+        duoBFIcon->x = iconP1->x + 50;
+        duoBFIcon->updateHitbox();
+        add(duoBFIcon);
+        duoBFIcon->set_visible(false);
+        duoDadIcon = icon("borin zolt", false, duoDad.get());
+        duoDadIcon->ogPos->y = healthBar->y - duoDadIcon->height / 2;
+        duoDadIcon->x = iconP2->x - 50;
+        duoDadIcon->updateHitbox();
+        add(duoDadIcon);
+        duoDadIcon->set_visible(false);
+    }
+    add(iconP1);
+    add(iconP2);
+    if (curSong == "bastion" || song == "bastion") iconP2->set_alpha(0);
+
+    // 5.–7. XP bar and hotbar.
+    xpBar = platform::makeRef<VxBar>(0, 0, VxBarFillDirection::LEFT_TO_RIGHT, 90, 5, nullptr, "xp", 0, 90);
+    xpBar->set_numDivisions(90);
+    xpBar->scale->set(3, 3);
+    xpBar->createImageBar(Paths::image("hudTerravox/XPBarEmpty"), Paths::image("hudTerravox/XPBarFullColored"),
+                          VxColor(0xFF000000u), VxColor(0xFFFFFFFFu));
+    xpBar->updateHitbox();
+    centreX(*xpBar);
+    xpBar->antialiasing = false;
+    add(xpBar);
+    hotbar = image(0, 0, "hudTerravox/hotbar");
+    widen(*hotbar, 3);
+    centreX(*hotbar);
+    hotbar->antialiasing = false;
+    add(hotbar);
+    if (down) {
+        xpBar->y = 80;
+        hotbar->y = xpBar->y + 20;
+    } else {
+        hotbar->y = VxG::height - hotbar->height - 6;
+        xpBar->y = hotbar->y - 20;
+    }
+    xpText = text(xpBar->x, xpBar->y - 13, xpBar->width, "", 25, 25, 0x0097CE6Au, "center",
+                  VxTextBorderStyle::OUTLINE, 0xFF000000u);
+    xpText->set_borderSize(1.5);
+    xpText->set_borderQuality(0);
+    xpText->antialiasing = true;
+    xpText->set_text(num::toString(xpBar->get_value()));
+    add(xpText);
+
+    // 8.–12. Items by song.
+    String firstItem = "mic";
+    if (song == "fortress") firstItem = "golden_mic";
+    if (song == "portal") firstItem = "stick";
+    if (song == "bastion" || song == "deep dark" || song == "onward" || song == "portal") canTakeDamage = false;
+    if (song == "deep dark") canDieFromResetButton = false;
+    const String secondItem = song == "deep dark" ? "snowball" : "sheild";
+    auto item = [](const String& name, Float x, Float y) {
+        Ref<VxSprite> s = image(x, y, "hudTerravox/items/" + name);
+        s->setGraphicSize(48);
+        s->updateHitbox();
+        s->antialiasing = false;
+        return s;
+    };
+    slot1 = item(firstItem, hotbar->x + 9, hotbar->y + 9);
+    add(slot1);
+    if (song == "borins") slot1->set_visible(false);
+    slot2 = item(secondItem, hotbar->x + 69, hotbar->y + 9);
+    slot2->set_visible(false);
+    add(slot2);
+    slot2count = text(slot2->x, slot2->y + 21, 48, "16", 24, 24, 0xFFFFFFFFu, "right", VxTextBorderStyle::SHADOW,
+                      0xFF3F3F3Fu);
+    slot2count->set_borderSize(2.4);
+    slot2count->set_borderQuality(0);
+    if (song == "raid" || song == "deep dark") slot2->set_visible(true);
+    if (song == "deep dark") add(slot2count);
+    slot3 = item("regen_potion", hotbar->x + 129, hotbar->y + 9);
+    add(slot3);
+    slotSelect = image(slot1->x - 12, slot1->y - 12, "hudTerravox/select");
+    widen(*slotSelect, 3);
+    slotSelect->antialiasing = false;
+    add(slotSelect);
+
+    // 13.–14. The hearts' group (filled when the countdown starts) and the combo-loss text.
+    terravoxHealthBarYinit = xpBar->y - 30;
+    terravoxHealthBar = platform::makeRef<vexel::VxTypedGroup<VxSprite>>();
+    add(terravoxHealthBar);
+    xpTextCombo = text(xpBar->x, xpBar->y - (useTerravoxHealth ? 80 : 85), xpBar->width, Language::comboLoss, 35, 35,
+                       0x0083C768u, "center", VxTextBorderStyle::SHADOW, 0xFF081C11u);
+    xpTextCombo->set_borderSize(3.5);
+    xpTextCombo->set_borderQuality(0);
+    xpTextCombo->antialiasing = false;
+    xpTextCombo->set_alpha(0);
+    xpTextCombo->set_text(Language::comboLoss);
+    add(xpTextCombo);
+
+    // 15. Status icons with their texts, hidden until an effect runs.
+    auto status = [this](const char* key) {
+        Ref<VxSprite> s = image(0, 0, String("hudTerravox/") + key);
+        widen(*s, 3);
+        s->setPosition(VxG::width - s->width, 200);
+        s->set_visible(false);
+        return s;
+    };
+    auto statusText = [](const VxSprite& s, Bool level) {
+        Ref<VxText> t = level ? text(s.x + s.width / 2, s.y + 35, s.width / 2, "II", 8, 25, 0xFFFFFFFFu, "center",
+                                     VxTextBorderStyle::NONE, 0xFF000000u)
+                              : text(s.x, s.y + 55, s.width, "0", 8, 25, 0xFFFFFFFFu, "center",
+                                     VxTextBorderStyle::NONE, 0xFF000000u);
+        t->set_visible(false);
+        return t;
+    };
+    regenIconStatus = status("regeneration");
+    regenIconLevel = statusText(*regenIconStatus, true);
+    regenIconTimer = statusText(*regenIconStatus, false);
+    add(regenIconStatus);
+    add(regenIconLevel);
+    add(regenIconTimer);
+    poisonIconStatus = status("poison");
+    poisonIconTimer = statusText(*poisonIconStatus, false);
+    add(poisonIconStatus);
+    add(poisonIconTimer);
+    witherIconStatus = status("wither");
+    witherIconTimer = statusText(*witherIconStatus, false);
+    add(witherIconStatus);
+    add(witherIconTimer);
+
+    // 16.–17. The combo pictures rest on their last frame; "press space" is hidden.
+    auto combo = [] {
+        auto s = platform::makeRef<VxSprite>();
+        s->setFrames(Paths::getSparrowAtlas("hudassets/awesome_combo"));
+        s->animation->addByPrefix("combo", "awesome combo idle", 30, false);
+        s->antialiasing = false;
+        s->setGraphicSize(num::toInt(s->width));
+        s->animation->play(String("combo"), true);
+        s->animation->finish();
+        return s;
+    };
+    awesomeCombo = combo();
+    add(awesomeCombo);
+    daPressButton = combo();
+    add(daPressButton);
+    pressSpace = platform::makeRef<VxSprite>();
+    pressSpace->setFrames(Paths::getSparrowAtlas("hudassets/press space"));
+    pressSpace->animation->addByPrefix("prepare", "PRESS SPACE", 10, false);
+    pressSpace->animation->addByPrefix("pressed", "SPACE PRESSED", 10, false);
+    pressSpace->antialiasing = false;
+    pressSpace->setGraphicSize(num::toInt(pressSpace->width * 3));
+    pressSpace->animation->play(String("prepare"));
+    centreX(*pressSpace);
+    pressSpace->y = down ? VxG::height - 150 : strumLine->y + 50;
+    pressSpace->set_visible(false);
+    if (song == "deep dark") {
+        add(pressSpace);
+        setWindowDarkMode(true);
+    }
+
+    // Fixed on screen.
+    for (VxSprite* s : {healthBarBG.get(), static_cast<VxSprite*>(healthBar.get()), healthBarFront.get(),
+                        static_cast<VxSprite*>(scoreTxt.get()), static_cast<VxSprite*>(SpectatorModeState.get()),
+                        static_cast<VxSprite*>(xpBar.get()), static_cast<VxSprite*>(xpText.get()),
+                        static_cast<VxSprite*>(slot2count.get()), static_cast<VxSprite*>(xpTextCombo.get()),
+                        awesomeCombo.get(), daPressButton.get()})
+        s->scrollFactor->set(0, 0);
+}
+
+void PlayState::buildHudCameras() {
+    const Ref<vexel::VxCameraList> hud = only(camHUD);
+    std::vector<vexel::VxBasic*> onHud{strumLineNotes.get(), terravoxHealthBar.get(), grpNoteSplashes.get(),
+                                       notes.get(), healthBar.get(), healthBarDad.get(), healthBarFront.get(),
+                                       healthBarBG.get()};
+    if (hasDuoDad) {
+        onHud.push_back(duoBFIcon.get());
+        onHud.push_back(duoDadIcon.get());
+    }
+    for (vexel::VxBasic* b : {static_cast<vexel::VxBasic*>(iconP1.get()), static_cast<vexel::VxBasic*>(iconP2.get()),
+                              static_cast<vexel::VxBasic*>(scoreTxt.get()), static_cast<vexel::VxBasic*>(xpBar.get()),
+                              static_cast<vexel::VxBasic*>(xpText.get()),
+                              static_cast<vexel::VxBasic*>(xpTextCombo.get()),
+                              static_cast<vexel::VxBasic*>(hotbar.get()), static_cast<vexel::VxBasic*>(slot1.get()),
+                              static_cast<vexel::VxBasic*>(slot2.get()),
+                              static_cast<vexel::VxBasic*>(slot2count.get()),
+                              static_cast<vexel::VxBasic*>(slot3.get()),
+                              static_cast<vexel::VxBasic*>(slotSelect.get()),
+                              static_cast<vexel::VxBasic*>(regenIconStatus.get()),
+                              static_cast<vexel::VxBasic*>(regenIconLevel.get()),
+                              static_cast<vexel::VxBasic*>(regenIconTimer.get()),
+                              static_cast<vexel::VxBasic*>(poisonIconStatus.get()),
+                              static_cast<vexel::VxBasic*>(poisonIconTimer.get()),
+                              static_cast<vexel::VxBasic*>(witherIconStatus.get()),
+                              static_cast<vexel::VxBasic*>(witherIconTimer.get()),
+                              static_cast<vexel::VxBasic*>(awesomeCombo.get()),
+                              static_cast<vexel::VxBasic*>(pressSpace.get())})
+        onHud.push_back(b);
+    for (vexel::VxBasic* b : onHud)
+        if (b) b->set_cameras(hud);
+    if (chatGroup) chatGroup->set_cameras(only(camMenu));
+
+    if (useTerravoxHealth) {
+        iconP1->ogPos->x = hotbar->x + hotbar->width + 25;
+        iconP2->ogPos->x = hotbar->x - iconP2->ogWidth - 25;
+        iconP1->ogPos->y = iconP2->ogPos->y = xpBar->y - 50;
+    } else {
+        iconP1->ogPos->x = healthBar->x + healthBar->width - 50;
+        iconP2->ogPos->x = healthBar->x - iconP2->ogWidth + 50;
+    }
+}
+
+void PlayState::buildBotplayText() {
+    botplayTxt = platform::makeRef<VxText>(scoreTxt->x - 20, SaveValue::flag("downscroll") ? VxG::height - 60 : -1,
+                                           VxG::width, "Botplay", 20);
+    botplayTxt->setFormat("assets/fonts/" + Language::fontUsed, 20, VxColor(0xFFFFFFFFu), String("left"),
+                          VxTextBorderStyle::SHADOW, VxColor(0xFF3F3F3Fu));
+    botplayTxt->set_borderSize(2);
+    botplayTxt->set_borderQuality(0);
+    botplayTxt->antialiasing = false;
+    botplayTxt->scrollFactor->set(0, 0);
+    botplayTxt->set_cameras(only(camHUD));
+    botplayTxt->scale->set(1.5, 1.5);
+    botplayTxt->updateHitbox();
+    botplayTxt->set_visible(botPlay);
+    add(botplayTxt);
+}
+
+void PlayState::buildDurabilityBar() {
+    grpDurabilityBar = platform::makeRef<vexel::VxTypedGroup<VxSprite>>();
+    add(grpDurabilityBar);
+    barInnerSprite = platform::makeRef<VxSprite>(slot2->x + 5, slot2->y + slot2->height - 10);
+    barInnerSprite->makeGraphic(std::max(1, num::toInt(slot2->width - 10)), 5,
+                                static_cast<uint32_t>(durabilityColor.empty() ? 0xFF000000u : durabilityColor[0][2]));
+    barInnerSprite->set_cameras(only(camHUD));
+    grpDurabilityBar->add(barInnerSprite);
+    barOuterSprite = platform::makeRef<VxSprite>(barInnerSprite->x, barInnerSprite->y);
+    barOuterSprite->makeGraphic(1, 5, 0xFFFFFFFFu);
+    barOuterSprite->set_cameras(only(camHUD));
+    grpDurabilityBar->add(barOuterSprite);
+}
+
+}  // namespace game

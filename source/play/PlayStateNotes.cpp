@@ -1,0 +1,366 @@
+// Chart to notes, the two strum lines and the countdown.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "platform/assets/AssetType.h"
+#include "platform/core/Num.h"
+#include "platform/core/Trace.h"
+#include "source/characters/Boyfriend.h"
+#include "source/characters/Character.h"
+#include "source/data/AssetName.h"
+#include "source/data/Conductor.h"
+#include "source/data/NoteEntry.h"
+#include "source/data/SaveValue.h"
+#include "source/data/Section.h"
+#include "source/data/Song.h"
+#include "source/notes/Note.h"
+#include "source/notes/StrumNote.h"
+#include "source/play/PlayState.h"
+#include "source/play/SongOffsetFile.h"
+#include "source/shell/CoolUtil.h"
+#include "source/shell/Paths.h"
+#include "vexel/VxCamera.h"
+#include "vexel/VxCameraList.h"
+#include "vexel/VxG.h"
+#include "vexel/VxGame.h"
+#include "vexel/VxSprite.h"
+#include "vexel/animation/VxAnimation.h"
+#include "vexel/animation/VxAnimationController.h"
+#include "vexel/graphics/frames/VxAtlasFrames.h"
+#include "vexel/group/VxTypedGroup.h"
+#include "vexel/math/VxPoint.h"
+#include "vexel/system/VxSound.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
+#include "vexel/tweens/VxEase.h"
+#include "vexel/tweens/VxTween.h"
+#include "vexel/tweens/misc/VarTween.h"
+#include "vexel/ui/VxBar.h"
+#include "vexel/util/VxTimer.h"
+
+namespace game {
+
+using vexel::VxG;
+using vexel::VxSprite;
+namespace num = platform::num;
+
+// [SECTION] Chart to notes
+
+int PlayState::sortByShit(const Note* a, const Note* b) {
+    if (a->strumTime < b->strumTime) return -1;
+    if (a->strumTime > b->strumTime) return 1;
+    return 0;
+}
+
+void PlayState::generateSong(const String&) {
+    VX_TRACE("PlayState", "generateSong", "doing start song");
+    Conductor::changeBPM(SONG->get_bpm());
+    curSong = SONG->get_song();
+    const String song = lowerSongName();
+
+    vocals = platform::makeRef<vexel::VxSound>();
+    if (SONG->get_needsVoices()) {
+        if (AssetName::isSafe(song))
+            vocals->loadEmbedded(Paths::voices(song), false, false);
+        else
+            VX_TRACE("PlayState", "generateSong", "no vocals for the song name \"" + song + "\"");
+    }
+    VxG::sound->list->add(vocals);
+
+    notes = platform::makeRef<vexel::VxTypedGroup<Note>>();
+    add(notes);
+
+    // Each song starts from no offset: a song without a file never inherits the last one's.
+    songOffset = SongOffsetFile::find(song, 0);
+    curSongName = CoolUtil::toTitleCase(curSong);
+
+    const Float saveOffset = [] {
+        const platform::Dynamic* v = SaveValue::get("offset");
+        const Float f = v && platform::dynamicIsNumber(*v) ? platform::dynamicToFloat(*v) : 0;
+        return std::isfinite(f) ? f : 0;
+    }();
+    const String playerSkin = boyfriend && boyfriend->noteSkin ? *boyfriend->noteSkin : String("funky");
+    const String opponentSkin = dad && dad->noteSkin ? *dad->noteSkin : String("funky");
+    Int skipped = 0;
+    for (const Ref<Section>& section : SONG->get_notes()) {
+        if (!section) continue;
+        const Bool mustHit = section->get_mustHitSection();
+        for (const Ref<NoteEntry>& entry : section->get_sectionNotes()) {
+            if (!entry || entry->fault()) {
+                ++skipped;
+                continue;
+            }
+            const Float time = std::max<Float>(0, entry->get_time() + saveOffset + songOffset);
+            const Int rawLane = entry->get_lane();
+            const Int lane = rawLane % 4;
+            const Bool player = rawLane > 3 ? !mustHit : mustHit;
+            Note* previous = unspawnNotes.empty() ? nullptr : unspawnNotes.back().get();
+            const String& skin = player ? playerSkin : opponentSkin;
+            const String style = player ? String("default") : dadNoteStyle;
+            Ref<Note> head = Note::create(time, lane, previous, false, entry->get_noteType(), skin, style);
+            head->sustainLength = entry->get_sustainLength();
+            head->scrollFactor->set(0, 0);
+            unspawnNotes.push_back(head);
+
+            const Int pieces = Note::sustainPieceCount(head->sustainLength, Conductor::stepCrochet);
+            unspawnNotes.reserve(unspawnNotes.size() + static_cast<size_t>(pieces));
+            for (Int k = 0; k < pieces; ++k) {
+                Ref<Note> piece = Note::create(time + Conductor::stepCrochet * (k + 1), lane,
+                                               unspawnNotes.back().get(), true, entry->get_noteType(), skin, style);
+                piece->scrollFactor->set(0, 0);
+                piece->mustPress = player;
+                if (player) piece->x += VxG::width / 2.0;
+                unspawnNotes.push_back(std::move(piece));
+            }
+            head->mustPress = player;
+            if (player) head->x += VxG::width / 2.0;
+        }
+        ++daSection;
+    }
+    if (skipped > 0)
+        VX_TRACE("PlayState", "generateSong",
+                 "left out " + num::toString(skipped) + " chart entries that are no notes");
+    std::stable_sort(unspawnNotes.begin(), unspawnNotes.end(),
+                     [](const Ref<Note>& a, const Ref<Note>& b) { return sortByShit(a.get(), b.get()) < 0; });
+    generatedMusic = true;
+}
+
+// [SECTION] Strum lines
+
+namespace {
+
+struct LaneFrames {
+    std::vector<Int> staticFrames, pressed, confirm;
+    Float confirmRate;
+};
+
+// A receptor's pixel sheet: 17 × 17 cells of the shared library, the colour animations, the
+// lane animations, scaled by the pixel zoom.
+void loadPixelReceptor(StrumNote& r, const String& file, const LaneFrames& frames) {
+    const String id = Paths::getPath("images/" + file + ".png", platform::AssetType::IMAGE, "shared");
+    r.loadGraphic(id, true, 17, 17);
+    r.animation->add("green", {6}, 30, true);
+    r.animation->add("red", {7}, 30, true);
+    r.animation->add("blue", {5}, 30, true);
+    r.animation->add("purplel", {4}, 30, true);
+    r.setGraphicSize(num::toInt(r.width * PlayState::daPixelZoom));
+    r.updateHitbox();
+    r.antialiasing = false;
+    if (frames.staticFrames.empty()) return;
+    r.animation->add("static", frames.staticFrames, 30, true);
+    r.animation->add("pressed", frames.pressed, 12, false);
+    r.animation->add("confirm", frames.confirm, frames.confirmRate, false);
+}
+
+}  // namespace
+
+void PlayState::generateStaticArrows(Int player) {
+    const Bool middle = SaveValue::flag("MiddleScroll") || forceMiddleScroll;
+    const String lowerSong = lowerSongName();
+    for (Int i = 0; i < 4; ++i) {
+        Character* singer = player == 1 ? static_cast<Character*>(boyfriend.get()) : dad.get();
+        const String noteSkin = singer && singer->noteSkin ? *singer->noteSkin : String("funky");
+        std::optional<String> style;
+        if (SONG->has("noteStyle")) style = SONG->getString("noteStyle");
+        if (player == 0 && dadNoteStyle != "default") style = dadNoteStyle;
+
+        String skin = noteSkin;
+        if (style == "hardcore")
+            skin = "hardcore/" + noteSkin;
+        else if (style == "hardcoreNormal")
+            skin = "hardcore/funky";
+        else if (style == "normal" || style == "borinsDuo")
+            // These styles name no grid sheet: the singer's own skin stands in.
+            VX_TRACE("PlayState", "generateStaticArrows",
+                     "the note style \"" + *style + "\" names no receptor sheet; using \"" + noteSkin + "\"");
+
+        const Float targetAlpha = player == 0 && middle ? 0 : 1;
+        auto receptor = platform::makeRef<StrumNote>(middle ? STRUM_X_MIDDLESCROLL : STRUM_X, strumLine->y, i, player);
+        receptor->downScroll = SaveValue::flag("downscroll");
+        receptor->set_texture("noteSkins/" + skin);
+        if (!isStoryMode) {
+            receptor->set_alpha(0);
+            vexel::VxTweenOptions options;
+            options.ease = vexel::VxEase::circOut;
+            options.startDelay = 0.5 + 0.2 * i;
+            vexel::VxTween::tween(receptor, platform::Dynamic{{"alpha", targetAlpha}}, 1, &options);
+        } else {
+            receptor->set_alpha(targetAlpha);
+        }
+        if (player == 1) {
+            if (middle)
+                receptor->x -= 310;
+            else if (lowerSong == "deep dark")
+                receptor->x -= i < 2 ? 410 : 210;
+            playerStrums->add(receptor);
+        } else {
+            if (middle) {
+                receptor->x += 310;
+                if (i > 1) receptor->x += VxG::width * 0.5 + 25;
+            }
+            opponentStrums->add(receptor);
+        }
+        strumLineNotes->add(receptor);
+        receptor->postAddedToGroup();
+    }
+}
+
+void PlayState::regenStaticArrows(Int player, const std::optional<String>& styleName,
+                                  const std::optional<String>& skinName) {
+    std::optional<String> style = styleName;
+    std::optional<String> skin = skinName;
+    const Ref<vexel::VxTypedGroup<StrumNote>>& side = player == 1 ? playerStrums : opponentStrums;
+    if (!side) return;
+    std::vector<StrumNote*> receptors;
+    side->forEach(
+        [&](StrumNote* r) {
+            if (r) receptors.push_back(r);
+        },
+        true);
+    for (StrumNote* r : receptors) {
+        VX_TRACE("PlayState", "regenStaticArrows",
+                 String(player == 1 ? "Strum note is: " : "cpuStrum note is: ") + num::toString(r->ID));
+        if (!skin) {
+            Character* singer = player == 1 ? static_cast<Character*>(boyfriend.get()) : dad.get();
+            skin = singer && singer->noteSkin ? *singer->noteSkin : String("funky");
+        }
+        if (!style && SONG && SONG->has("noteStyle")) style = SONG->getString("noteStyle");
+        std::optional<String> current;
+        if (vexel::VxAnimation* anim = r->animation->get_curAnim()) current = anim->name;
+
+        const Int lane = r->ID;
+        const Bool laneKnown = lane >= 0 && lane <= 3;
+        LaneFrames frames;
+        if (laneKnown) {
+            frames.staticFrames = {lane};
+            frames.pressed = {4 + lane, 8 + lane};
+            frames.confirm = {12 + lane, 16 + lane};
+            frames.confirmRate = lane == 2 ? 12 : 24;
+        }
+        if (style == "normal") {
+            // Names of the smooth atlases: the skin picks one of three.
+            const String name = *skin == "ZOLT" ? "noteSkins/ZOLT_Notes"
+                                : *skin == "duo" ? "noteSkins/duo_NOTE_assets"
+                                                 : "NOTE_assets";
+            r->setFrames(Paths::getSparrowAtlas(name));
+            r->animation->addByPrefix("green", "arrowUP", 30, true);
+            r->animation->addByPrefix("blue", "arrowDOWN", 30, true);
+            r->animation->addByPrefix("purple", "arrowLEFT", 30, true);
+            r->animation->addByPrefix("red", "arrowRIGHT", 30, true);
+            r->antialiasing = true;
+            r->setGraphicSize(num::toInt(r->width * 0.7));
+            static const char* const statics[] = {"arrowLEFT", "arrowDOWN", "arrowUP", "arrowRIGHT"};
+            static const char* const names[] = {"left", "down", "up", "right"};
+            if (laneKnown) {
+                r->animation->addByPrefix("static", statics[lane], 30, true);
+                r->animation->addByPrefix("pressed", String(names[lane]) + " press", 24, false);
+                r->animation->addByPrefix("confirm", String(names[lane]) + " confirm", 24, false);
+            }
+        } else if (style == "borinsDuo") {
+            if (laneKnown) {
+                if (*skin == "QFE") {
+                    frames.staticFrames = {20 + lane};
+                    frames.pressed = {24 + lane, 28 + lane};
+                    frames.confirm = {32 + lane, 36 + lane};
+                } else if (*skin == "duo") {
+                    frames.pressed = {40 + lane, 44 + lane};
+                    frames.confirm = {48 + lane, 52 + lane};
+                }
+                frames.confirmRate = 24;
+            }
+            loadPixelReceptor(*r, "noteSkins/borinsDuo", frames);
+        } else if (style == "hardcore") {
+            loadPixelReceptor(*r, "noteSkins/hardcore" + *skin, frames);
+        } else {
+            loadPixelReceptor(*r, "noteSkins/" + *skin, frames);
+        }
+        r->updateHitbox();
+        r->scrollFactor->set(0, 0);
+        if (current) r->playAnim(current, true);
+    }
+}
+
+// [SECTION] Countdown
+
+void PlayState::startCountdown() {
+    inCutscene = false;
+    if (useTerravoxHealth) {
+        for (VxSprite* s : {healthBarFront.get(), static_cast<VxSprite*>(healthBar.get()), healthBarDad.get(),
+                            healthBarBG.get()})
+            if (s) s->set_visible(false);
+    } else if (terravoxHealthBar) {
+        terravoxHealthBar->set_visible(false);
+    }
+    generateStaticArrows(0);
+    generateStaticArrows(1);
+    for (Int i = 0; i < 4 && i < strumLineNotes->length; ++i)
+        if (StrumNote* r = strumLineNotes->members[static_cast<size_t>(i)].get()) r->set_visible(false);
+    generateTerravoxHealthBar();
+    setupTimers();
+    if (executeModchart)
+        VX_TRACE("PlayState", "startCountdown",
+                 "the song \"" + curSong + "\" has a script; it runs without it until scripts are supported");
+
+    talking = false;
+    startedCountdown = true;
+    Conductor::seek(0);
+    startTimer = platform::makeRef<vexel::VxTimer>();
+    if (skipCountDown) {
+        startTimer->start(0.001, [this](vexel::VxTimer*) { startSong(); });
+    } else {
+        Conductor::seek(-5 * Conductor::crochet);
+        auto counter = std::make_shared<Int>(0);
+        startTimer->start(
+            Conductor::crochet / 1000,
+            [this, counter](vexel::VxTimer*) {
+                const Int n = (*counter)++;
+                const Float tick = n;
+                if (gf && std::fmod(tick, gfSpeed * gf->danceEveryNumBeat) == 0) gf->dance();
+                if (boyfriend && std::fmod(tick, boyfriend->danceEveryNumBeat) == 0) boyfriend->dance();
+                if (hasDuoBF && duoBF) duoBF->dance();
+                if (dad && dadcanDance &&
+                    std::fmod(tick, dad->danceEveryNumBeat) == (dad->curCharacter == "pillager" ? 1 : 0))
+                    dad->dance();
+                if (hasDuoDad && duoDad && std::fmod(tick, duoDad->danceEveryNumBeat) == 0) duoDad->dance();
+                if (curStage == "cave" && trevvin && bgtrevvin) {
+                    vexel::VxAnimation* anim = trevvin->animation->get_curAnim();
+                    if (!anim || (anim->name != "ignite" && anim->name != "explode")) {
+                        const char* dance = n % 2 == 0 ? "danceLeft" : "danceRight";
+                        bgtrevvin->animation->play(String(dance), true);
+                        trevvin->animation->play(String(dance), true);
+                    }
+                }
+                // A beat divisor of 0 or below has no beats to count.
+                if (curStage == "nether" && netherBG && gfSpeed > 0 && n % gfSpeed == 0)
+                    netherBG->animation->play(String(n % (2 * gfSpeed) != 0 ? "left" : "right"));
+
+                static const char* const keys[] = {"default", "school", "portal",    "cave",  "bastion",
+                                                   "raid",    "nether", "deep-dark", "onward"};
+                const Bool pixel = std::find(std::begin(keys), std::end(keys), curStage) != std::end(keys);
+                const String suffix = pixel ? "-pixel" : "";
+                static const char* const images[] = {nullptr, "ready", "set", "go", nullptr};
+                static const char* const sounds[] = {"intro3", "intro1", "intro2", "introGo", nullptr};
+                if (images[n]) {
+                    auto picture = platform::makeRef<VxSprite>();
+                    picture->loadGraphic(Paths::image(images[n]));
+                    picture->scrollFactor->set(0, 0);
+                    picture->setGraphicSize(num::toInt(picture->width * 0.8));
+                    picture->set_cameras(platform::makeRef<vexel::VxCameraList>(
+                        std::initializer_list<Ref<vexel::VxCamera>>{camOther}));
+                    picture->screenCenter();
+                    add(picture);
+                    picture->y += 100;
+                    vexel::VxTweenOptions options;
+                    options.ease = vexel::VxEase::cubeInOut;
+                    options.onComplete = [picture](vexel::VxTween*) { picture->destroy(); };
+                    vexel::VxTween::tween(picture, platform::Dynamic{{"y", picture->y}, {"alpha", 0}},
+                                          Conductor::crochet / 1000, &options);
+                }
+                if (sounds[n]) VxG::sound->play(Paths::sound(String(sounds[n]) + suffix), 0.6);
+            },
+            5);
+    }
+    if (VxG::game && VxG::game->_lostFocus && !SaveValue::flag("SpectatorMode") && !botPlay) openPauseMenu();
+}
+
+}  // namespace game

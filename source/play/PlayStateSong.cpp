@@ -1,0 +1,301 @@
+// Song start with the window title, the position bar and the title card; song end with the
+// score save and what follows (the chapter's next song, or a menu).
+#include <algorithm>
+#include <cctype>
+
+#include "platform/assets/AssetType.h"
+#include "platform/core/Error.h"
+#include "platform/core/Num.h"
+#include "platform/core/Trace.h"
+#include "source/characters/Character.h"
+#include "source/data/Conductor.h"
+#include "source/data/Highscore.h"
+#include "source/data/Language.h"
+#include "source/data/SaveValue.h"
+#include "source/data/Song.h"
+#include "source/menus/MainMenuState.h"
+#include "source/menus/StoryMenuState.h"
+#include "source/notes/ColorSwap.h"
+#include "source/notes/Note.h"
+#include "source/notes/StrumNote.h"
+#include "source/play/PlayRoute.h"
+#include "source/play/PlayState.h"
+#include "source/shell/Main.h"
+#include "source/shell/Paths.h"
+#include "vexel/VxCamera.h"
+#include "vexel/VxCameraList.h"
+#include "vexel/VxG.h"
+#include "vexel/VxGame.h"
+#include "vexel/addons/transition/VxTransitionableState.h"
+#include "vexel/group/VxTypedGroup.h"
+#include "vexel/system/VxSound.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
+#include "vexel/text/VxText.h"
+#include "vexel/tweens/VxEase.h"
+#include "vexel/tweens/VxTween.h"
+#include "vexel/tweens/misc/NumTween.h"
+#include "vexel/tweens/misc/VarTween.h"
+#include "vexel/ui/VxBar.h"
+#include "vexel/util/VxSave.h"
+#include "vexel/util/VxTimer.h"
+
+namespace game {
+
+using vexel::VxColor;
+using vexel::VxG;
+using vexel::VxText;
+using vexel::VxTextBorderStyle;
+namespace num = platform::num;
+
+namespace {
+
+Ref<vexel::VxCameraList> only(const Ref<vexel::VxCamera>& camera) {
+    return platform::makeRef<vexel::VxCameraList>(std::initializer_list<Ref<vexel::VxCamera>>{camera});
+}
+
+void fadeIn(const Ref<vexel::VxBasic>& object, Float seconds) {
+    vexel::VxTweenOptions options;
+    options.ease = vexel::VxEase::cubeInOut;
+    vexel::VxTween::tween(object.get(), platform::Dynamic{{"alpha", 1}}, seconds, &options);
+}
+
+String lower(String s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The menu music, as every way back to the menus starts it.
+void menuMusic(Float volume) {
+    VxG::sound->playMusic(Paths::music("freakyMenu"), volume, true);
+    MainMenuState::playedMusic = "freakyMenu";
+    Conductor::changeBPM(130);
+}
+
+// The chart of a chapter's next song is named after it with the difficulty's suffix.
+const char* difficultySuffix(Int difficulty) {
+    switch (difficulty) {
+        case 0: return "-peaceful";
+        case 2: return "-hardcore";
+        case 3: return "-ultrahardcore";
+        default: return "";
+    }
+}
+
+}  // namespace
+
+// [SECTION] Song start
+
+void PlayState::startSong() {
+    VX_TRACE("PlayState", "startSong", "song started");
+    startingSong = false;
+    songStarted = true;
+    previousFrameTime = VxG::game ? VxG::game->ticks : 0;
+    lastReportedPlayheadPosition = 0;
+    const String song = lowerSongName();
+    if (!paused) {
+        VxG::sound->playMusic(Paths::inst(song), 1, false);
+        if (vocals) vocals->play();
+    }
+
+    // The credit line is typed after the base title, ten characters a second.
+    if (!titleStartedShit) {
+        titleStartedShit = true;
+        for (size_t i = 0; i < introText.size(); ++i) {
+            auto timer = platform::makeRef<vexel::VxTimer>();
+            titleTimers_.push_back(timer);
+            timer->start(static_cast<Float>(i) / 10, [this, i](vexel::VxTimer*) {
+                swagTitle += introText[i];
+                setWindowTitle(baseTitle + swagTitle);
+            });
+        }
+    }
+
+    Ref<vexel::VxSound> music = VxG::sound->music;
+    if (music) {
+        music->onComplete = [this] { finishSong(); };
+        songLength = music->get_length();
+    }
+
+    if (SaveValue::flag("songPosition")) {
+        // A song of a second or less still gets a range: the bar divides by it.
+        const Float max = std::max<Float>(songLength - 1000, 1);
+        songPosBar = platform::makeRef<vexel::VxBar>(0, 25, vexel::VxBarFillDirection::LEFT_TO_RIGHT, 182, 5, this,
+                                                     "songPositionBar", 0, max);
+        songPosBar->scale->set(3, 3);
+        songPosBar->set_numDivisions(1000);
+        songPosBar->scrollFactor->set(0, 0);
+        const String prefix = dad ? dad->barPrefix : String("blue");
+        songPosBar->createImageBar(
+            Paths::getPath("images/bossbars/" + prefix + "-bar.png", platform::AssetType::IMAGE, "shared"),
+            Paths::getPath("images/bossbars/" + prefix + "-fullbar.png", platform::AssetType::IMAGE, "shared"),
+            VxColor(0xFF000000u), VxColor(0xFFFFFFFFu));
+        songPosBar->x = (VxG::width - songPosBar->width) / 2;
+        songPosBar->y = SaveValue::flag("downscroll") ? VxG::height * 0.9 + 45 : 45;
+
+        songName = platform::makeRef<VxText>(0, songPosBar->y - 37, VxG::width, curSongName, 16);
+        songName->setFormat("assets/fonts/" + Language::fontUsed, 24, VxColor(0xFFFFFFFFu), String("center"),
+                            VxTextBorderStyle::SHADOW, VxColor(0xFF3F3F3Fu));
+        songName->set_borderSize(2.4);
+        songName->set_borderQuality(0);
+        songName->antialiasing = false;
+        songPosBar->set_cameras(only(camHUD));
+        songName->set_cameras(only(camHUD));
+        songPosBar->set_alpha(0);
+        songName->set_alpha(0);
+        // Both draw beneath the receptors.
+        auto slotOf = [this](const vexel::VxBasic* object) {
+            const auto at = std::find_if(members.begin(), members.end(),
+                                         [object](const Ref<vexel::VxBasic>& m) { return m.get() == object; });
+            return at == members.end() ? length : static_cast<Int>(at - members.begin());
+        };
+        insert(std::max<Int>(0, slotOf(strumLineNotes.get()) - 1), songPosBar);
+        insert(std::max<Int>(0, slotOf(songPosBar.get()) - 1), songName);
+        fadeIn(songPosBar, 0.5);
+        fadeIn(songName, 0.5);
+    }
+
+    if (song != "portal" && song != "fortress" && song != "raid" && song != "spawners") songStartLikeJukebox();
+    beatHit();
+    changePresence("Playing a song", getSongPlaying(song) + " | " + detailsText + " | " + storyDifficultyText,
+                   iconRPC);
+}
+
+void PlayState::songStartLikeJukebox() {
+    // The card is held by this list only: its fade-out destroys it and empties the slot.
+    auto card = std::make_shared<std::vector<Ref<VxText>>>();
+    card->push_back(platform::makeRef<VxText>(0, 0, VxG::width, "", 20));
+    VxText& text = *card->front();
+    text.setFormat("assets/fonts/" + Language::fontUsed, 20, VxColor(0xFFFF0000u), String("center"),
+                   VxTextBorderStyle::SHADOW, VxColor(0xFF2A0000u));
+    text.set_borderSize(2);
+    text.set_borderQuality(0);
+    text.antialiasing = false;
+    auto swap = platform::makeRef<ColorSwap>();
+    text.shader = swap->get_shader();
+    text.set_cameras(only(camOther));
+    text.set_text(Language::nowPlaying + getSongPlaying(lowerSongName()));
+    text.scrollFactor->set(0, 0);
+    text.set_alpha(0);
+    text.updateHitbox();
+    text.x = (VxG::width - text.width) / 2;
+    text.y = (VxG::height - text.height) / 2;
+    text.y += 170;
+    text.scale->set(1.5, 1.5);
+    add(card->front());
+
+    vexel::VxTweenOptions linear;
+    vexel::VxTween::num(0, 2, 4, &linear, [swap](Float hue) { swap->set_hue(hue); });
+    vexel::VxTweenOptions in;
+    in.ease = vexel::VxEase::cubeInOut;
+    vexel::VxTween::tween(card->front(), platform::Dynamic{{"alpha", 1}}, 1, &in);
+    vexel::VxTweenOptions out;
+    out.ease = vexel::VxEase::cubeInOut;
+    out.startDelay = 2;
+    out.onComplete = [card](vexel::VxTween*) {
+        if (card->empty() || !card->front()) return;
+        card->front()->destroy();
+        card->front() = nullptr;
+    };
+    vexel::VxTween::tween(card->front(), platform::Dynamic{{"alpha", 0}}, 2, &out);
+}
+
+// [SECTION] Song end
+
+void PlayState::finishSong() {
+    songFinished = true;
+    if (const platform::Dynamic* cap = SaveValue::get("fpsCap");
+        cap && platform::dynamicIsNumber(*cap) && platform::dynamicToFloat(*cap) > 290)
+        if (Main* main = Main::current()) main->setFPSCap(290);
+    if (luaModchart) luaModchart = nullptr;
+    canPause = false;
+    if (Ref<vexel::VxSound> music = VxG::sound->music) {
+        music->set_volume(0);
+        music->stop();
+    }
+    if (vocals) {
+        vocals->stop();
+        if (canVoicesVolumeChange) vocals->set_volume(0);
+    }
+    if ((SaveValue::flag("dialoguesFreeplay") || isStoryMode) && lower(curSong) == "bastion") {
+        playCutsceneOf("bastion-outro", true);
+        return;
+    }
+    endSong();
+}
+
+void PlayState::endSong() {
+    // Bot play and spectator play store no score.
+    if (botPlay) botPlayWasUsed = true;
+    if (SONG->get_validScore()) Highscore::saveScore(SONG->get_song(), num::roundInt(songScore), storyDifficulty);
+
+    if (chartingMode) {
+        openChartEditor();
+        return;
+    }
+    if (offsetTesting) {
+        menuMusic(1);
+        offsetTesting = false;
+        Paths::setCurrentLevel("week" + num::toString(storyWeek));
+        // The offset the player set stays: the test measures nothing to replace it with.
+        PlayRoute::backToMenu("OptionsMenu");
+        return;
+    }
+    if (isStoryMode) {
+        campaignScore = num::add(campaignScore, num::roundInt(songScore));
+        if (!storyPlaylist.empty()) storyPlaylist.erase(storyPlaylist.begin());
+        if (!storyPlaylist.empty()) {
+            const String next = lower(storyPlaylist.front());
+            const String chart = next + difficultySuffix(storyDifficulty);
+            VX_TRACE("PlayState", "endSong", "LOADING NEXT SONG");
+            VX_TRACE("PlayState", "endSong", chart);
+            vexel::VxTransitionableState::skipNextTransIn = true;
+            vexel::VxTransitionableState::skipNextTransOut = true;
+            prevCamFollow = camFollow;
+            try {
+                SONG = Song::loadFromJson(chart, storyPlaylist.front());
+            } catch (const platform::Error& e) {
+                VX_TRACE("PlayState", "endSong", String("the next song cannot be played: ") + e.what());
+                prevCamFollow = nullptr;
+                storyPlaylist.clear();
+                PlayRoute::backToMenu("StoryMenuState");
+                return;
+            }
+            if (VxG::sound->music) VxG::sound->music->stop();
+            seenCutscene = false;
+            Paths::setCurrentLevel("week" + num::toString(storyWeek));
+            VxG::switchState(platform::makeRef<PlayState>());
+            return;
+        }
+        transIn = vexel::VxTransitionableState::defaultTransIn;
+        transOut = vexel::VxTransitionableState::defaultTransOut;
+        if (storyWeek != 2) {
+            menuMusic(1);
+            PlayRoute::backToMenu("StoryMenuState");
+        } else {
+            PlayRoute::backToMenu("CreditsRoll");
+        }
+        if (luaModchart) luaModchart = nullptr;
+        std::vector<bool>& unlocked = StoryMenuState::weekUnlocked;
+        if (!unlocked.empty())
+            unlocked[static_cast<size_t>(std::clamp<Int>(storyWeek + 1, 0, static_cast<Int>(unlocked.size()) - 1))] =
+                true;
+        if (SONG->get_validScore()) Highscore::saveWeekScore(storyWeek, campaignScore, storyDifficulty);
+        platform::Dynamic weeks = platform::Dynamic::array();
+        for (bool open : unlocked) weeks.push_back(open);
+        SaveValue::set("weekUnlocked", std::move(weeks));
+        if (VxG::save) VxG::save->flush();
+        botPlay = false;
+        botPlayWasUsed = false;
+        return;
+    }
+    seenCutscene = false;
+    const String from = lower(previousState);
+    VX_TRACE("PlayState", "endSong", "WENT BACK TO " + from + "??");
+    // A song started from anywhere else goes back to the free-play list.
+    PlayRoute::backToMenu(from == "pigomania" ? "MainMenuState" : "FreeplayState");
+    menuMusic(0.7);
+    botPlay = false;
+    botPlayWasUsed = false;
+}
+
+}  // namespace game
