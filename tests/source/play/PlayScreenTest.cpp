@@ -1,0 +1,484 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "PlayFixture.h"
+#include "source/characters/Boyfriend.h"
+#include "source/characters/Character.h"
+#include "source/characters/DeadCharacter.h"
+#include "source/characters/HealthIcon.h"
+#include "source/data/Language.h"
+#include "source/notes/StrumNote.h"
+#include "vexel/VxCamera.h"
+#include "vexel/VxSubState.h"
+#include "vexel/group/VxTypedGroup.h"
+#include "vexel/system/VxSound.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
+#include "vexel/text/VxText.h"
+#include "vexel/ui/VxBar.h"
+#include "vexel/util/VxTimer.h"
+
+using namespace game;
+
+namespace {
+
+class PlayScreen : public PlayFixture {
+protected:
+    // A song of `ms` milliseconds with one note, at 120 BPM (500 ms a beat).
+    void song(const std::string& name, int ms = 3000, const std::string& extra = "") {
+        chart(name, name, fields(name, extra), R"({"mustHitSection": true, "sectionNotes": [[1000, 0, 0]]})");
+        write("assets/data/" + name + "/0.offset", "");
+        tracks(name, ms);
+    }
+    // The sprites of the state whose graphic came from this image key.
+    std::vector<vexel::VxSprite*> spritesAt(Float x, Float y) const {
+        std::vector<vexel::VxSprite*> out;
+        for (const auto& m : screen->members)
+            if (auto* s = dynamic_cast<vexel::VxSprite*>(m.get()); s && s->x == x && s->y == y) out.push_back(s);
+        return out;
+    }
+    std::vector<Float> receptorX(const Ref<vexel::VxTypedGroup<StrumNote>>& group) const {
+        std::vector<Float> xs;
+        for (const auto& r : group->members) xs.push_back(r->x);
+        return xs;
+    }
+    size_t membersNamed(const std::string& text) const {
+        size_t n = 0;
+        for (const auto& m : screen->members)
+            if (auto* t = dynamic_cast<vexel::VxText*>(m.get()); t && t->exists && t->text == text) ++n;
+        return n;
+    }
+    Ref<vexel::VxSound> music() const { return vexel::VxG::sound->music; }
+};
+
+}  // namespace
+
+TEST_F(PlayScreen, TheDefaultStageStandsForEveryUnknownStageWithTheSingersInPlace) {
+    for (const char* stage : {"stage", "no such stage"}) {
+        SCOPED_TRACE(stage);
+        screen = nullptr;
+        engine.reset();
+        engine = std::make_unique<vexel::test::VxTestEngine>();
+        PlayState::initStatics();
+        platform::Assets::reset();
+        chart("fixture", "fixture",
+              std::string(R"("song": "fixture", "bpm": 120, "player1": "bf", "player2": "dad", "stage": ")") + stage +
+                  "\"",
+              R"({"sectionNotes": []})");
+        start("fixture");
+        EXPECT_EQ(PlayState::curStage, "stage");
+        EXPECT_DOUBLE_EQ(screen->get_defaultCamZoom(), 0.9);
+        EXPECT_DOUBLE_EQ(PlayState::camGame->zoom, 0.9);
+        EXPECT_EQ(spritesAt(-600, -200).size(), 1u);
+        EXPECT_EQ(spritesAt(-650, 600).size(), 1u);
+        EXPECT_EQ(spritesAt(-500, -300).size(), 1u);
+        ASSERT_TRUE(PlayState::gf && PlayState::dad && PlayState::boyfriend && PlayState::bfDead);
+        EXPECT_EQ(PlayState::gf->x, 400);
+        EXPECT_EQ(PlayState::gf->y, 130);
+        EXPECT_EQ(PlayState::dad->x, 100);
+        EXPECT_EQ(PlayState::dad->y, 100);
+        EXPECT_EQ(PlayState::boyfriend->x, 770);
+        EXPECT_EQ(PlayState::boyfriend->y, 450);
+        EXPECT_FALSE(PlayState::bfDead->visible);
+        EXPECT_EQ(screen->dadArray.size(), 1u);
+        EXPECT_EQ(screen->boyfriendArray.size(), 1u);
+        // The overlays exist on every stage, transparent, on the overlay camera.
+        for (vexel::VxSprite* s : {screen->blackLow.get(), screen->blackTop.get(), screen->blackStuff.get(),
+                                   screen->whiteStuff.get()}) {
+            ASSERT_TRUE(s);
+            EXPECT_EQ(s->alpha, 0);
+            EXPECT_EQ(s->get_camera(), screen->camOther);
+        }
+    }
+}
+
+TEST_F(PlayScreen, OpponentsAndStagesMoveTheSingers) {
+    struct Case {
+        const char* player2;
+        const char* stage;
+        const char* gfVersion;
+        Float dadX, dadY, bfX, bfY;
+        Float dadZoom;
+        bool gf;
+    };
+    const Case cases[] = {
+        {"skelly", "stage", "gf", 335, 566, 770, 450, 0.3, true},
+        {"wither-skelly", "stage", "none", 0, 0, 770, 450, 1.4, false},
+        {"pngPig", "pigo", "gf", -230, -200, 690, 260, 0.6, true},
+        {"nobody", "raid", "gf", 0, 0, 0, 0, 1.05, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.player2);
+        screen = nullptr;
+        engine.reset();
+        engine = std::make_unique<vexel::test::VxTestEngine>();
+        PlayState::initStatics();
+        platform::Assets::reset();
+        chart("fixture", "fixture",
+              std::string(R"("song": "fixture", "bpm": 120, "player1": "bf", "player2": ")") + c.player2 +
+                  R"(", "gfVersion": ")" + c.gfVersion + R"(", "stage": ")" + c.stage + "\"",
+              R"({"sectionNotes": []})");
+        start("fixture");
+        EXPECT_EQ(PlayState::dad->x, c.dadX);
+        EXPECT_EQ(PlayState::dad->y, c.dadY);
+        EXPECT_EQ(PlayState::boyfriend->x, c.bfX);
+        EXPECT_EQ(PlayState::boyfriend->y, c.bfY);
+        EXPECT_EQ(screen->dadCamZoom, c.dadZoom);
+        EXPECT_EQ(static_cast<bool>(PlayState::gf), c.gf);
+    }
+    // The skelly also moves the camera offsets; the raid hides the HUD for its events.
+    EXPECT_EQ(screen->posOffset, 13);
+    EXPECT_EQ(screen->bfCamZoom, 0.9);
+    EXPECT_EQ(screen->camHUD->alpha, 0);
+    EXPECT_EQ(screen->blackStuff->alpha, 1);
+}
+
+TEST_F(PlayScreen, ReceptorsStandByScrollSettingsAndFadeIn) {
+    struct Case {
+        const char* name;
+        bool down, middle;
+        const char* song;
+        Float y;
+        std::vector<Float> opponent, player;
+        Float opponentAlpha;
+    };
+    const Case cases[] = {
+        {"upscroll", false, false, "fixture", 60, {92, 204, 316, 428}, {732, 844, 956, 1068}, 1},
+        {"downscroll", true, false, "fixture", 570, {92, 204, 316, 428}, {732, 844, 956, 1068}, 1},
+        {"middle scroll", false, true, "fixture", 70, {510, 622, 1399, 1511}, {530, 642, 754, 866}, 0},
+        {"deep dark", false, false, "deep dark", 60, {92, 204, 316, 428}, {322, 434, 746, 858}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen = nullptr;
+        engine.reset();
+        engine = std::make_unique<vexel::test::VxTestEngine>();
+        PlayState::initStatics();
+        platform::Assets::reset();
+        song(c.song);
+        saved = platform::Dynamic::object();
+        saved["downscroll"] = c.down;
+        saved["MiddleScroll"] = c.middle;
+        start(c.song);
+        ASSERT_EQ(PlayState::strumLineNotes->length, 8);
+        EXPECT_EQ(receptorX(PlayState::opponentStrums), c.opponent);
+        EXPECT_EQ(receptorX(PlayState::playerStrums), c.player);
+        for (const auto& r : PlayState::strumLineNotes->members) {
+            EXPECT_EQ(r->y, c.y);
+            EXPECT_EQ(r->downScroll, c.down);
+            EXPECT_EQ(r->ID, r->noteData);
+        }
+        if (c.middle) EXPECT_EQ(PlayState::STRUM_X_MIDDLESCROLL, 150);
+        // Every receptor starts transparent; lane 3 is last to arrive, 1.1 s + 1 s later.
+        EXPECT_EQ(PlayState::playerStrums->members[3]->alpha, 0);
+        for (int i = 0; i < 80; ++i) frame(30);
+        EXPECT_NEAR(PlayState::playerStrums->members[3]->alpha, 1, 1e-9);
+        EXPECT_NEAR(PlayState::opponentStrums->members[0]->alpha, c.opponentAlpha, 1e-9);
+        // The opponent's receptors are hidden by the countdown.
+        EXPECT_FALSE(PlayState::opponentStrums->members[0]->visible);
+    }
+}
+
+TEST_F(PlayScreen, TheCountdownTicksOnItsBeatsAndTheSongStartsAtZero) {
+    song("fixture");
+    countdownSounds();
+    for (const char* name : {"ready", "set", "go"}) image(std::string("assets/images/") + name + ".png", 60, 26);
+    start("fixture");
+    EXPECT_TRUE(screen->startedCountdown);
+    EXPECT_TRUE(screen->startingSong);
+    EXPECT_LT(Conductor::songPosition, -2400);
+
+    // The countdown pictures appear one beat apart, at -3, -2 and -1 beats.
+    std::vector<Float> shownAt;
+    size_t pictures = 0;
+    ASSERT_TRUE(framesUntil([&] {
+        size_t n = 0;
+        for (const auto& m : screen->members)
+            if (auto* s = dynamic_cast<vexel::VxSprite*>(m.get()); s && s->frameWidth == 60) ++n;
+        if (n > pictures) shownAt.push_back(Conductor::songPosition);
+        pictures = n;
+        return screen->songStarted;
+    }));
+    ASSERT_EQ(shownAt.size(), 3u);
+    EXPECT_NEAR(shownAt[0], -1500, 15);
+    EXPECT_NEAR(shownAt[1], -1000, 15);
+    EXPECT_NEAR(shownAt[2], -500, 15);
+    // The music starts when the clock reaches zero, the vocals with it.
+    EXPECT_GE(Conductor::songPosition, 0);
+    EXPECT_LT(Conductor::songPosition, 20);
+    EXPECT_FALSE(screen->startingSong);
+    ASSERT_TRUE(music());
+    EXPECT_TRUE(music()->get_playing());
+    EXPECT_TRUE(screen->vocals->get_playing());
+    EXPECT_NEAR(screen->songLength, 3000, 30);
+    EXPECT_TRUE(screen->startTimer->finished);
+    // Each picture fades within its beat and is destroyed, yet stays a valid member.
+    for (int i = 0; i < 60; ++i) frame(10);
+    for (const auto& m : screen->members)
+        if (auto* s = dynamic_cast<vexel::VxSprite*>(m.get()); s && s->frameWidth == 60) EXPECT_FALSE(s->exists);
+}
+
+TEST_F(PlayScreen, ASongThatSkipsTheCountdownStartsAtOnceAndTypesItsTitle) {
+    song("pigomania", 8000);
+    start("pigomania");
+    EXPECT_TRUE(screen->skipCountDown);
+    EXPECT_EQ(Conductor::songPosition, 0);
+    frame(10);
+    frame(10);
+    EXPECT_TRUE(screen->songStarted);
+    EXPECT_EQ(screen->introText, " | Pigomania - Quaverly Sound Team");
+    // Ten characters a second are typed after the base title.
+    for (int i = 0; i < 50; ++i) frame(10);
+    EXPECT_GE(screen->swagTitle.size(), 5u);
+    EXPECT_LE(screen->swagTitle.size(), 7u);
+    EXPECT_EQ(screen->swagTitle, screen->introText.substr(0, screen->swagTitle.size()));
+    for (int i = 0; i < 400; ++i) frame(10);
+    EXPECT_EQ(screen->swagTitle, screen->introText);
+}
+
+TEST_F(PlayScreen, TheTitleCardAndThePositionBarFollowTheSong) {
+    song("fixture", 3000);
+    saved["songPosition"] = true;
+    start("fixture");
+    const std::string card = Language::nowPlaying + "something but IDK";
+    ASSERT_TRUE(framesUntil([&] { return screen->songStarted; }));
+    EXPECT_EQ(membersNamed(card), 1u);
+    ASSERT_TRUE(PlayState::songPosBar);
+    EXPECT_EQ(PlayState::songPosBar->get_min(), 0);
+    EXPECT_NEAR(PlayState::songPosBar->get_max(), screen->songLength - 1000, 1e-9);
+    EXPECT_EQ(PlayState::songPosBar->y, 45);
+    // Both sit beneath the receptors.
+    auto slot = [&](const vexel::VxBasic* b) {
+        return std::find_if(screen->members.begin(), screen->members.end(),
+                            [b](const auto& m) { return m.get() == b; }) -
+               screen->members.begin();
+    };
+    EXPECT_LT(slot(PlayState::songPosBar.get()), slot(PlayState::strumLineNotes.get()));
+    EXPECT_LT(slot(screen->songName.get()), slot(PlayState::songPosBar.get()));
+    // Gone after four seconds.
+    for (int i = 0; i < 420; ++i) frame(10);
+    EXPECT_EQ(membersNamed(card), 0u);
+}
+
+TEST_F(PlayScreen, ShortSongsGetABarRangeAndSomeSongsNoTitleCard) {
+    song("raid", 500);
+    saved["songPosition"] = true;
+    saved["downscroll"] = true;
+    start("raid");
+    ASSERT_TRUE(framesUntil([&] { return screen->songStarted; }));
+    EXPECT_EQ(PlayState::songPosBar->get_max(), 1);
+    EXPECT_DOUBLE_EQ(PlayState::songPosBar->y, 720 * 0.9 + 45);
+    EXPECT_EQ(membersNamed(Language::nowPlaying + "Raid - Quaverly Sound Team"), 0u);
+}
+
+TEST_F(PlayScreen, PauseStopsMusicVocalsCountdownAndEffectsAndResumeResyncsTheVocals) {
+    song("fixture", 4000);
+    PlayState::pauseMenu = [](Float, Float, Int) { return platform::makeRef<vexel::VxSubState>(); };
+    start("fixture");
+    // During the countdown: the countdown waits, and resuming says the song is starting.
+    frame(10);
+    screen->openPauseMenu();
+    EXPECT_TRUE(screen->paused);
+    EXPECT_FALSE(screen->persistentUpdate);
+    EXPECT_FALSE(screen->startTimer->active);
+    // The sub-state opens at the end of the next update.
+    frame(10);
+    const Float before = Conductor::songPosition;
+    for (int i = 0; i < 50; ++i) frame(10);
+    EXPECT_EQ(Conductor::songPosition, before);
+    screen->closeSubState();
+    EXPECT_FALSE(screen->paused);
+    EXPECT_TRUE(screen->startTimer->active);
+    EXPECT_EQ(DiscordClient::last.details, "Starting Song");
+
+    ASSERT_TRUE(framesUntil([&] { return screen->songStarted; }));
+    for (int i = 0; i < 50; ++i) frame(10);
+    screen->regenTimer->start(10);
+    screen->witherTimer->finished = true;
+    screen->persistentUpdate = true;
+    screen->openPauseMenu();
+    EXPECT_FALSE(music()->get_playing());
+    EXPECT_FALSE(screen->vocals->get_playing());
+    EXPECT_FALSE(screen->regenTimer->active);
+    const Float heldAt = music()->get_time();
+    for (int i = 0; i < 50; ++i) frame(10);
+    EXPECT_EQ(music()->get_time(), heldAt);
+    EXPECT_EQ(DiscordClient::last.details, "Paused");
+    // The vocals drifted while paused; resuming puts them on the music's time.
+    screen->vocals->set_time(heldAt + 300);
+    screen->closeSubState();
+    EXPECT_TRUE(music()->get_playing());
+    EXPECT_TRUE(screen->vocals->get_playing());
+    EXPECT_NEAR(screen->vocals->get_time(), music()->get_time(), 1);
+    EXPECT_NEAR(Conductor::songPosition, heldAt, 1);
+    EXPECT_TRUE(screen->regenTimer->active);
+    EXPECT_FALSE(screen->witherTimer->active);
+    EXPECT_EQ(DiscordClient::last.details, "Playing a song");
+
+    // Once the song has ended nothing pauses.
+    screen->canPause = false;
+    screen->openPauseMenu();
+    EXPECT_FALSE(screen->paused);
+}
+
+TEST_F(PlayScreen, LosingFocusPausesOnlyARunningCountdownOutsideSpectatorPlay) {
+    song("fixture");
+    PlayState::pauseMenu = [](Float, Float, Int) { return platform::makeRef<vexel::VxSubState>(); };
+    start("fixture");
+    screen->startedCountdown = false;
+    screen->onFocusLost();
+    EXPECT_FALSE(screen->paused);
+    screen->startedCountdown = true;
+    PlayState::botPlay = true;
+    screen->onFocusLost();
+    EXPECT_FALSE(screen->paused);
+    PlayState::botPlay = false;
+    screen->onFocusLost();
+    EXPECT_TRUE(screen->paused);
+}
+
+TEST_F(PlayScreen, TheScoreIsSavedUnderItsSongAndDifficultyOnlyWhenHigher) {
+    struct Case {
+        const char* name;
+        Int score;
+        bool bot, spectator;
+        Int stored;
+    };
+    const Case cases[] = {
+        {"first score", 500, false, false, 500},
+        {"lower score", 300, false, false, 500},
+        {"bot play", 900, true, false, 500},
+        {"spectator", 900, false, true, 500},
+        {"higher score", 700, false, false, 700},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen = nullptr;
+        engine.reset();
+        engine = std::make_unique<vexel::test::VxTestEngine>();
+        const auto scores = Highscore::songScores;
+        PlayState::initStatics();
+        Highscore::songScores = scores;
+        platform::Assets::reset();
+        song("fixture", 600, R"("validScore": true)");
+        saved = platform::Dynamic::object();
+        saved["SpectatorMode"] = c.spectator;
+        PlayState::storyDifficulty = 2;
+        PlayState::SONG = nullptr;
+        load();
+        PlayState::SONG = Song::loadFromJson("fixture", "fixture");
+        startScreen();
+        PlayState::botPlay = c.bot;
+        ASSERT_TRUE(framesUntil([&] { return screen->songStarted; }));
+        screen->songScore = c.score;
+        ASSERT_TRUE(framesUntil([&] { return screen->songFinished; }));
+        EXPECT_FALSE(screen->canPause);
+        EXPECT_EQ(Highscore::getScore("fixture", 2), c.stored);
+        EXPECT_FALSE(PlayState::botPlay);
+    }
+}
+
+TEST_F(PlayScreen, AChapterChainsToItsNextSongWithTheCampaignScoreCarried) {
+    song("fixture", 600);
+    chart("second", "second-hardcore", fields("second"), R"({"mustHitSection": true, "sectionNotes": []})");
+    tracks("second", 600);
+    load();
+    PlayState::isStoryMode = true;
+    PlayState::storyWeek = 1;
+    PlayState::storyDifficulty = 2;
+    PlayState::storyPlaylist = {"Fixture", "Second"};
+    PlayState::campaignScore = 0;
+    PlayState::previousState = "story";
+    StoryMenuState::weekUnlocked = {true, false, false};
+    PlayState::SONG = Song::loadFromJson("fixture", "fixture");
+    startScreen();
+    EXPECT_TRUE(screen->useTerravoxHealth);
+    ASSERT_TRUE(framesUntil([&] { return screen->songStarted; }));
+    screen->songScore = 120;
+    ASSERT_TRUE(framesUntil([&] { return screen->songFinished; }));
+    EXPECT_EQ(PlayState::campaignScore, 120);
+    EXPECT_EQ(PlayState::storyPlaylist, std::vector<String>{"Second"});
+    ASSERT_TRUE(PlayState::SONG);
+    EXPECT_EQ(PlayState::SONG->get_song(), "second");
+
+    // The next screen takes the camera target over; at its end the chapter is done.
+    ASSERT_TRUE(framesUntil([&] { return PlayState::instance && PlayState::instance != screen.get(); }));
+    PlayState* next = PlayState::instance;
+    EXPECT_EQ(PlayState::prevCamFollow, nullptr);
+    EXPECT_EQ(next->camFollow, screen->camFollow);
+    ASSERT_TRUE(framesUntil([&] { return next->songStarted; }));
+    next->songScore = 80;
+    ASSERT_TRUE(framesUntil([&] { return next->songFinished; }));
+    EXPECT_EQ(PlayState::campaignScore, 200);
+    EXPECT_EQ(StoryMenuState::weekUnlocked, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(Highscore::getWeekScore(1, 2), 200);
+    ASSERT_TRUE((*vexel::VxG::save->data)["weekUnlocked"].is_array());
+}
+
+TEST_F(PlayScreen, AnEmptyUnlockListIsLeftAloneAtAChaptersEnd) {
+    song("fixture", 600);
+    load();
+    PlayState::isStoryMode = true;
+    PlayState::storyWeek = 0;
+    PlayState::storyPlaylist = {"fixture"};
+    PlayState::SONG = Song::loadFromJson("fixture", "fixture");
+    startScreen();
+    ASSERT_TRUE(framesUntil([&] { return screen->songFinished; }));
+    EXPECT_TRUE(StoryMenuState::weekUnlocked.empty());
+    EXPECT_TRUE(PlayState::storyPlaylist.empty());
+}
+
+TEST_F(PlayScreen, TheHudStandsWhereTheScrollSettingsPutIt) {
+    for (bool down : {false, true}) {
+        SCOPED_TRACE(down);
+        screen = nullptr;
+        engine.reset();
+        engine = std::make_unique<vexel::test::VxTestEngine>();
+        PlayState::initStatics();
+        platform::Assets::reset();
+        song("fixture");
+        image("assets/images/healthBarBG_short.png", 400, 20);
+        image("assets/images/healthBar_short.png", 400, 20);
+        image("assets/images/hudTerravox/hotbar.png", 62, 22);
+        saved = platform::Dynamic::object();
+        saved["downscroll"] = down;
+        start("fixture");
+        if (down) {
+            EXPECT_EQ(screen->healthBarBG->y, 50);
+            EXPECT_EQ(screen->xpBar->y, 80);
+            EXPECT_EQ(screen->hotbar->y, 100);
+        } else {
+            EXPECT_DOUBLE_EQ(screen->healthBarBG->y, 720 * 0.83);
+            EXPECT_EQ(screen->hotbar->y + screen->hotbar->height, 720 - 6);
+            EXPECT_EQ(screen->xpBar->y, screen->hotbar->y - 20);
+        }
+        EXPECT_EQ(screen->healthBarBG->x, (1280 - 400) / 2);
+        EXPECT_EQ(screen->healthBar->x, screen->healthBarBG->x + 4);
+        EXPECT_EQ(screen->healthBar->barWidth, 392);
+        EXPECT_EQ(screen->hotbar->width, 186);
+        EXPECT_EQ(screen->scoreTxt->y, 720 - screen->scoreTxt->height - 30);
+        EXPECT_EQ(screen->botplayTxt->y, down ? 660 : -1);
+        EXPECT_FALSE(screen->botplayTxt->visible);
+        // Free play without the themed display: the plain bar shows, the hearts do not.
+        EXPECT_FALSE(screen->useTerravoxHealth);
+        EXPECT_TRUE(screen->healthBar->visible);
+        EXPECT_FALSE(screen->terravoxHealthBar->visible);
+        EXPECT_EQ(screen->iconP1->ogPos->x, screen->healthBar->x + screen->healthBar->width - 50);
+        EXPECT_EQ(screen->healthBar->get_camera(), screen->camHUD);
+        EXPECT_EQ(screen->SpectatorModeState->get_camera(), PlayState::camGame);
+        EXPECT_FALSE(screen->slot2->visible);
+    }
+}
+
+TEST_F(PlayScreen, LeavingRestoresTheTitleAndDropsTheBarAndTheInstance) {
+    song("fixture", 600);
+    saved["songPosition"] = true;
+    start("fixture");
+    ASSERT_TRUE(framesUntil([&] { return screen->songStarted; }));
+    ASSERT_TRUE(PlayState::songPosBar);
+    screen->destroy();
+    EXPECT_EQ(PlayState::songPosBar, nullptr);
+    EXPECT_EQ(PlayState::instance, nullptr);
+    // A second destroy is harmless.
+    screen->destroy();
+}
