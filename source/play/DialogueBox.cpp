@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "platform/core/Num.h"
-#include "source/play/PlayStateStatics.h"
+#include "source/play/PlayState.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/text/VxTypeText.h"
@@ -15,6 +15,7 @@
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/text/VxText.h"
 #include "vexel/util/VxPropertyRegistry.h"
+#include "source/data/Song.h"
 #include "vexel/util/VxTimer.h"
 
 namespace game {
@@ -30,7 +31,7 @@ String lower(String s) {
     return s;
 }
 
-String songName() { return PlayStateStatics::SONG ? lower(PlayStateStatics::SONG->get_song()) : String(); }
+String songName() { return PlayState::SONG ? lower(PlayState::SONG->get_song()) : String(); }
 
 // The look of the box is the game's to choose: invisible stand-ins that carry the
 // animations the logic plays, so that every step is safe.

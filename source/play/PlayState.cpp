@@ -15,6 +15,7 @@
 #include "source/menus/FreeplayState.h"
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
+#include "source/play/DialogueBox.h"
 #include "source/online/DiscordClient.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"

@@ -31,6 +31,7 @@ namespace game {
 class Boyfriend;
 class Character;
 class DeadCharacter;
+class DialogueBox;
 class HealthIcon;
 class Note;
 class Song;
@@ -359,6 +360,9 @@ public:
 
     // [SECTION] Cutscenes, dialogue and script
     std::vector<String> dialogue{"dad:blah blah blah", "bf:coolswag"};
+    // The box built from `dialogue`; never shown (the song's lines become chat lines). The
+    // screen owns it and destroys it with itself, which stops its timers.
+    Ref<DialogueBox> dialogueBox;
     Bool talking = true;
     Bool inCutscene = false;
     Bool hasCutscene = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "platform/assets/AssetType.h"
@@ -29,6 +30,7 @@
 #include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
 #include "source/notes/Note.h"
+#include "source/play/DialogueBox.h"
 #include "source/notes/NotePath.h"
 #include "source/notes/StrumNote.h"
 #include "source/play/PlayState.h"
@@ -287,7 +289,10 @@ void PlayState::create() {
     buildStageFront();
     // 33.–34.
     buildStageOverlays();
-    // 35. The dialogue box is not shown: the song's lines become chat lines instead.
+    // 35. The dialogue box is made but not shown: the song's lines become chat lines instead.
+    dialogueBox = platform::makeRef<DialogueBox>(false, std::make_shared<std::vector<String>>(dialogue));
+    dialogueBox->scrollFactor->set(0, 0);
+    dialogueBox->finishThing = [this] { startCountdown(); };
 
     // 36.–38. Strum line and receptor groups.
     Conductor::seek(-5000);

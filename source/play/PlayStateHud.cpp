@@ -15,6 +15,7 @@
 #include "source/data/Song.h"
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
+#include "source/play/DialogueBox.h"
 #include "source/play/PlayState.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxCamera.h"
@@ -300,7 +301,8 @@ void PlayState::buildHudCameras() {
         onHud.push_back(duoDadIcon.get());
     }
     for (vexel::VxBasic* b : {static_cast<vexel::VxBasic*>(iconP1.get()), static_cast<vexel::VxBasic*>(iconP2.get()),
-                              static_cast<vexel::VxBasic*>(scoreTxt.get()), static_cast<vexel::VxBasic*>(xpBar.get()),
+                              static_cast<vexel::VxBasic*>(scoreTxt.get()),
+                              static_cast<vexel::VxBasic*>(dialogueBox.get()), static_cast<vexel::VxBasic*>(xpBar.get()),
                               static_cast<vexel::VxBasic*>(xpText.get()),
                               static_cast<vexel::VxBasic*>(xpTextCombo.get()),
                               static_cast<vexel::VxBasic*>(hotbar.get()), static_cast<vexel::VxBasic*>(slot1.get()),

@@ -11,6 +11,7 @@
 #include "source/data/Song.h"
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
+#include "source/play/DialogueBox.h"
 #include "source/play/PlayState.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSubState.h"
@@ -158,6 +159,7 @@ void PlayState::destroy() {
     for (const Ref<vexel::VxTimer>& t : titleTimers_) t->cancel();
     titleTimers_.clear();
     songPosBar = nullptr;
+    if (dialogueBox) dialogueBox->destroy();
     if (instance == this) instance = nullptr;
     MusicBeatState::destroy();
 }

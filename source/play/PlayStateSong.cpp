@@ -226,7 +226,9 @@ void PlayState::finishSong() {
 void PlayState::endSong() {
     // Bot play and spectator play store no score.
     if (botPlay) botPlayWasUsed = true;
-    if (SONG->get_validScore()) Highscore::saveScore(SONG->get_song(), num::roundInt(songScore), storyDifficulty);
+    // The screen that follows may load another chart: what this one says is read first.
+    const Bool validScore = SONG && SONG->get_validScore();
+    if (validScore) Highscore::saveScore(SONG->get_song(), num::roundInt(songScore), storyDifficulty);
 
     if (chartingMode) {
         openChartEditor();
@@ -268,24 +270,22 @@ void PlayState::endSong() {
         }
         transIn = vexel::VxTransitionableState::defaultTransIn;
         transOut = vexel::VxTransitionableState::defaultTransOut;
-        if (storyWeek != 2) {
-            menuMusic(1);
-            PlayRoute::backToMenu("StoryMenuState");
-        } else {
-            PlayRoute::backToMenu("CreditsRoll");
-        }
+        // The switch takes place at the next frame, so the chapter's records below are kept first.
+        const Int week = storyWeek;
+        if (week != 2) menuMusic(1);
         if (luaModchart) luaModchart = nullptr;
         std::vector<bool>& unlocked = StoryMenuState::weekUnlocked;
         if (!unlocked.empty())
             unlocked[static_cast<size_t>(std::clamp<Int>(storyWeek + 1, 0, static_cast<Int>(unlocked.size()) - 1))] =
                 true;
-        if (SONG->get_validScore()) Highscore::saveWeekScore(storyWeek, campaignScore, storyDifficulty);
+        if (validScore) Highscore::saveWeekScore(storyWeek, campaignScore, storyDifficulty);
         platform::Dynamic weeks = platform::Dynamic::array();
         for (bool open : unlocked) weeks.push_back(open);
         SaveValue::set("weekUnlocked", std::move(weeks));
         if (VxG::save) VxG::save->flush();
         botPlay = false;
         botPlayWasUsed = false;
+        PlayRoute::backToMenu(week != 2 ? "StoryMenuState" : "CreditsRoll");
         return;
     }
     seenCutscene = false;

@@ -9,6 +9,7 @@
 #include "source/characters/HealthIcon.h"
 #include "source/data/Language.h"
 #include "source/notes/StrumNote.h"
+#include "source/play/DialogueBox.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxSubState.h"
 #include "vexel/group/VxTypedGroup.h"
@@ -476,8 +477,11 @@ TEST_F(PlayScreen, LeavingRestoresTheTitleAndDropsTheBarAndTheInstance) {
     start("fixture");
     ASSERT_TRUE(framesUntil([&] { return screen->songStarted; }));
     ASSERT_TRUE(PlayState::songPosBar);
+    ASSERT_TRUE(screen->dialogueBox);
     screen->destroy();
     EXPECT_EQ(PlayState::songPosBar, nullptr);
+    // The never-shown dialogue box goes with the screen.
+    EXPECT_FALSE(screen->dialogueBox->exists);
     EXPECT_EQ(PlayState::instance, nullptr);
     // A second destroy is harmless.
     screen->destroy();
