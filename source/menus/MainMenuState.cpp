@@ -15,7 +15,7 @@
 #include "source/menus/TitleState.h"
 #include "source/online/DiscordClient.h"
 #include "source/play/PlayState.h"
-#include "source/play/PlayStateStatics.h"
+#include "source/data/Song.h"
 #include "source/shell/GameConfig.h"
 #include "source/shell/LoadingState.h"
 #include "source/shell/Main.h"
@@ -284,7 +284,7 @@ void MainMenuState::randomSong() {
         VX_TRACE("MainMenuState", "randomSong", "The hidden song cannot be played: " + String(e.what()));
         return;
     }
-    PlayStateStatics::SONG = song;
+    PlayState::SONG = song;
     PlayState::isStoryMode = false;
     PlayState::storyDifficulty = 1;
     PlayState::previousState = "pigomania";

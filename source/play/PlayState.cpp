@@ -177,7 +177,8 @@ String PlayState::lowerSongName() {
 String PlayState::getSongPlaying(const String& lowerSong) { return FreeplayState::getSongPlaying(lowerSong); }
 
 void PlayState::changePresence(const String& details, const std::optional<String>& state,
-                               const std::optional<String>& smallImage, Bool hasStartTimestamp, Float endTimestamp) {
+                               const std::optional<String>& smallImage, Bool hasStartTimestamp,
+                               std::optional<Float> endTimestamp) {
     DiscordClient::changePresence(details, state, smallImage, hasStartTimestamp, endTimestamp);
 }
 

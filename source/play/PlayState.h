@@ -460,7 +460,7 @@ public:
     // Trace line and presence update of the play screen: details, state and small image.
     static void changePresence(const String& details, const std::optional<String>& state,
                                const std::optional<String>& smallImage, Bool hasStartTimestamp = false,
-                               Float endTimestamp = 0);
+                               std::optional<Float> endTimestamp = std::nullopt);
     // The song's display title for the window title, the presence and the title card.
     static String getSongPlaying(const String& lowerSong);
     // The window title; a no-op without a window.

@@ -20,6 +20,7 @@
 #include "source/notes/StrumNote.h"
 #include "source/play/PlayRoute.h"
 #include "source/play/PlayState.h"
+#include "source/shell/LoadingState.h"
 #include "source/shell/Main.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxCamera.h"
@@ -237,7 +238,6 @@ void PlayState::endSong() {
     if (offsetTesting) {
         menuMusic(1);
         offsetTesting = false;
-        Paths::setCurrentLevel("week" + num::toString(storyWeek));
         // The offset the player set stays: the test measures nothing to replace it with.
         PlayRoute::backToMenu("OptionsMenu");
         return;
@@ -264,8 +264,7 @@ void PlayState::endSong() {
             }
             if (VxG::sound->music) VxG::sound->music->stop();
             seenCutscene = false;
-            Paths::setCurrentLevel("week" + num::toString(storyWeek));
-            VxG::switchState(platform::makeRef<PlayState>());
+            VxG::switchState(LoadingState::getNextState(platform::makeRef<PlayState>(), false));
             return;
         }
         transIn = vexel::VxTransitionableState::defaultTransIn;

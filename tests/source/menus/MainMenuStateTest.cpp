@@ -192,7 +192,7 @@ TEST_F(MainMenuStateTest, TheRandomSongPlaysASoundAndSwitchesEachClick) {
     EXPECT_EQ(game::PlayState::storyWeek, 2);
     EXPECT_EQ(game::PlayState::storyDifficulty, 1);
     EXPECT_FALSE(game::PlayState::isStoryMode);
-    ASSERT_TRUE(game::PlayStateStatics::SONG);
+    ASSERT_TRUE(game::PlayState::SONG);
     EXPECT_EQ(game::Paths::currentLevel, "week2");
 }
 

@@ -13,7 +13,8 @@
 #include "source/menus/StoryMenuState.h"
 #include "source/menus/TitleState.h"
 #include "source/online/DiscordClient.h"
-#include "source/play/PlayStateStatics.h"
+#include "source/data/Song.h"
+#include "source/play/PlayState.h"
 #include "source/shell/Paths.h"
 #include "source/updating/UpdateAvailableScreen.h"
 #include "source/updating/UpdateCheck.h"
@@ -82,7 +83,7 @@ protected:
         DiscordClient::resetForTests();
         PlayerSettings::reset();
         Paths::currentLevel.reset();
-        PlayStateStatics::SONG = nullptr;
+        PlayState::SONG = nullptr;
         Conductor::songPosition = 0;
         Conductor::changeBPM(100);
         platform::Mouse::setCursor(platform::MouseCursor::DEFAULT);

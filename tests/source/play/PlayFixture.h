@@ -42,7 +42,21 @@ protected:
     std::vector<std::string> traces;
     platform::TraceSink previousSink;
 
+    // Every presence the screen asked for, in order.
+    struct Presences : game::PresenceBackend {
+        std::vector<game::PresenceRequest> seen;
+        void start() override {}
+        void changePresence(const game::PresenceRequest& r) override { seen.push_back(r); }
+        void shutdown() override {}
+    };
+    std::shared_ptr<Presences> presences = std::make_shared<Presences>();
+    const game::PresenceRequest& lastPresence() const {
+        static const game::PresenceRequest none;
+        return presences->seen.empty() ? none : presences->seen.back();
+    }
+
     void SetUp() override {
+        game::DiscordClient::setBackend(presences);
         previousFolder = std::filesystem::current_path();
         std::filesystem::current_path(dir.path());
         platform::ManualAudioBackend::Config c;
@@ -63,6 +77,8 @@ protected:
         game::PlayState::initStatics();
         platform::SoundMixer::stop();
         platform::setTraceSink(previousSink);
+        game::DiscordClient::setBackend(nullptr);
+        game::StoryMenuState::weekUnlocked = {true, false, false};
         platform::Assets::reset();
         std::filesystem::current_path(previousFolder);
     }

@@ -290,7 +290,7 @@ TEST_F(PlayScreen, PauseStopsMusicVocalsCountdownAndEffectsAndResumeResyncsTheVo
     screen->closeSubState();
     EXPECT_FALSE(screen->paused);
     EXPECT_TRUE(screen->startTimer->active);
-    EXPECT_EQ(DiscordClient::last.details, "Starting Song");
+    EXPECT_EQ(lastPresence().details, "Starting Song");
 
     ASSERT_TRUE(framesUntil([&] { return screen->songStarted; }));
     for (int i = 0; i < 50; ++i) frame(10);
@@ -304,7 +304,7 @@ TEST_F(PlayScreen, PauseStopsMusicVocalsCountdownAndEffectsAndResumeResyncsTheVo
     const Float heldAt = music()->get_time();
     for (int i = 0; i < 50; ++i) frame(10);
     EXPECT_EQ(music()->get_time(), heldAt);
-    EXPECT_EQ(DiscordClient::last.details, "Paused");
+    EXPECT_EQ(lastPresence().details, "Paused");
     // The vocals drifted while paused; resuming puts them on the music's time.
     screen->vocals->set_time(heldAt + 300);
     screen->closeSubState();
@@ -314,7 +314,7 @@ TEST_F(PlayScreen, PauseStopsMusicVocalsCountdownAndEffectsAndResumeResyncsTheVo
     EXPECT_NEAR(Conductor::songPosition, heldAt, 1);
     EXPECT_TRUE(screen->regenTimer->active);
     EXPECT_FALSE(screen->witherTimer->active);
-    EXPECT_EQ(DiscordClient::last.details, "Playing a song");
+    EXPECT_EQ(lastPresence().details, "Playing a song");
 
     // Once the song has ended nothing pauses.
     screen->canPause = false;
