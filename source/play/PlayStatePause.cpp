@@ -97,8 +97,8 @@ void PlayState::onFocus() { MusicBeatState::onFocus(); }
 
 void PlayState::resyncVocals() {
     Ref<vexel::VxSound> music = VxG::sound->music;
-    if (vocals) vocals->pause();
     if (!music) return;
+    if (vocals) vocals->pause();
     music->play();
     Conductor::seek(music->get_time());
     if (vocals) {

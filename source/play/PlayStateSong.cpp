@@ -116,6 +116,7 @@ void PlayState::startSong() {
         music->onComplete = [this] { finishSong(); };
         songLength = music->get_length();
     }
+    if (songLength <= 0) VX_TRACE("PlayState", "startSong", "the song \"" + song + "\" has no instrumental");
 
     if (SaveValue::flag("songPosition")) {
         // A song of a second or less still gets a range: the bar divides by it.

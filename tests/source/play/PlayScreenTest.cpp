@@ -11,6 +11,8 @@
 #include "source/notes/StrumNote.h"
 #include "source/play/DialogueBox.h"
 #include "vexel/VxCamera.h"
+#include "vexel/animation/VxAnimationController.h"
+#include "vexel/math/VxPoint.h"
 #include "vexel/VxSubState.h"
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/system/VxSound.h"
@@ -485,4 +487,26 @@ TEST_F(PlayScreen, LeavingRestoresTheTitleAndDropsTheBarAndTheInstance) {
     EXPECT_EQ(PlayState::instance, nullptr);
     // A second destroy is harmless.
     screen->destroy();
+}
+
+TEST_F(PlayScreen, StoryReceptorsAppearAtOnceAndAReskinWalksOneSide) {
+    song("fixture");
+    image("assets/shared/images/noteSkins/funky.png", 68, 85);
+    load();
+    PlayState::isStoryMode = true;
+    PlayState::storyPlaylist = {"fixture"};
+    PlayState::SONG = Song::loadFromJson("fixture", "fixture");
+    startScreen();
+    for (const auto& r : PlayState::playerStrums->members) EXPECT_EQ(r->alpha, 1);
+
+    screen->regenStaticArrows(0, std::nullopt, std::nullopt);
+    EXPECT_EQ(tracesWith("cpuStrum note is: "), 4u);
+    for (const auto& r : PlayState::opponentStrums->members) {
+        EXPECT_TRUE(r->animation->exists("static"));
+        EXPECT_TRUE(r->animation->exists("confirm"));
+        EXPECT_TRUE(r->animation->exists("purplel"));
+        EXPECT_EQ(r->scrollFactor->x, 0);
+    }
+    // The player's side is left as it was.
+    EXPECT_FALSE(PlayState::playerStrums->members[0]->animation->exists("purplel"));
 }
