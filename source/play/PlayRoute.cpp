@@ -5,12 +5,48 @@
 #include "platform/core/Error.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
+#include "source/controls/Controls.h"
+#include "source/controls/KeyBinds.h"
+#include "source/controls/KeyboardScheme.h"
+#include "source/controls/PlayerSettings.h"
 #include "source/data/Highscore.h"
+#include "source/data/Language.h"
+#include "source/data/SaveValue.h"
 #include "source/data/Song.h"
+#include "source/online/DiscordClient.h"
 #include "source/play/PlayState.h"
+#include "source/shell/QuillexEngineData.h"
 #include "vexel/VxG.h"
+#include "vexel/util/VxSave.h"
 
 namespace game {
+
+namespace {
+
+// Does what the title screen does before anything is shown, then leaves for the play screen.
+class RouteState : public vexel::VxState {
+public:
+    explicit RouteState(PlayRoute::Start start) : start_(std::move(start)) {}
+    void create() override {
+        PlayerSettings::init();
+        DiscordClient::initialize();
+        vexel::VxG::save->bind("zorble", "tessmorrow");
+        QuillexEngineData::initSave();
+        Language::regenerateLang();
+        Highscore::load();
+        KeyBinds::keyCheck();
+        if (PlayerSettings* player = PlayerSettings::get_player1(); player && player->controls)
+            player->controls->setKeyboardScheme(
+                SaveValue::flag("dfjk") ? KeyboardScheme::Solo() : KeyboardScheme::Duo(true), true);
+        vexel::VxState::create();
+        vexel::VxG::switchState(PlayRoute::playScreen(start_));
+    }
+
+private:
+    PlayRoute::Start start_;
+};
+
+}  // namespace
 
 PlayRoute::Start PlayRoute::parse(const std::vector<platform::String>& args) {
     Start start;
@@ -53,6 +89,11 @@ platform::Ref<vexel::VxState> PlayRoute::playScreen(const Start& start) {
     PlayState::storyWeek = 0;
     PlayState::previousState = "freeplay";
     return platform::makeRef<PlayState>();
+}
+
+vexel::VxStateFactory PlayRoute::firstState(const std::vector<platform::String>& args) {
+    const Start start = parse(args);
+    return [start] { return platform::Ref<vexel::VxState>(platform::makeRef<RouteState>(start)); };
 }
 
 void PlayRoute::backToMenu(const platform::String& menu) {

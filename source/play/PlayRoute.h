@@ -27,6 +27,10 @@ public:
     static platform::Ref<vexel::VxState> playScreen(const Start& start);
     // The screen after a song while the named menu does not exist yet: the route's song again.
     static void backToMenu(const platform::String& menu);
+    // The game's first state on this route: it does the start-up work of the title screen
+    // (controls, presence, the game's save record and its defaults, language, scores, key
+    // checks) and switches to the play screen of the song the arguments name.
+    static vexel::VxStateFactory firstState(const std::vector<platform::String>& args);
 
     // The start the route made last.
     static inline std::optional<Start> current;

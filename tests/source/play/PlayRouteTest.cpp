@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "PlayFixture.h"
+
+using namespace game;
+
+TEST(PlayRoute, ArgumentsNameTheSongAndDifficultyAndBadValuesKeepTheDefaults) {
+    struct Case {
+        std::vector<String> args;
+        String song;
+        Int difficulty;
+    };
+    const Case cases[] = {
+        {{}, "tutorial", 1},
+        {{"--play", "Pigomania"}, "pigomania", 1},
+        {{"--play", "deep dark", "--difficulty", "3"}, "deep dark", 3},
+        {{"--difficulty", "0", "--play", "raid"}, "raid", 0},
+        {{"--difficulty", "4"}, "tutorial", 1},
+        {{"--difficulty", "2x"}, "tutorial", 1},
+        {{"--difficulty", "-1"}, "tutorial", 1},
+        {{"--play"}, "tutorial", 1},
+        {{"--play", ""}, "tutorial", 1},
+        {{"--window-width=800", "--play", "tutorial"}, "tutorial", 1},
+    };
+    for (const Case& c : cases) {
+        const PlayRoute::Start s = PlayRoute::parse(c.args);
+        EXPECT_EQ(s.song, c.song);
+        EXPECT_EQ(s.difficulty, c.difficulty);
+    }
+}
+
+class PlayRouteScreen : public PlayFixture {};
+
+TEST_F(PlayRouteScreen, TheRouteSetsFreePlayStaticsAndAFreePlayEndComesBackToIt) {
+    chart("fixture", "fixture-hardcore", fields("fixture"), R"({"mustHitSection": true, "sectionNotes": []})");
+    tracks("fixture", 500);
+    load();
+    PlayState::isStoryMode = true;
+    PlayState::previousState = "story";
+    engine->start(PlayRoute::firstState({"--play", "Fixture", "--difficulty", "2"}));
+    frame(10);
+    frame(10);
+    ASSERT_TRUE(PlayState::instance);
+    PlayState* first = PlayState::instance;
+    EXPECT_FALSE(PlayState::isStoryMode);
+    EXPECT_EQ(PlayState::previousState, "freeplay");
+    EXPECT_EQ(PlayState::storyDifficulty, 2);
+    ASSERT_TRUE(PlayState::SONG);
+    EXPECT_EQ(PlayState::SONG->get_song(), "fixture");
+    // The save record of the game is bound and filled before the screen.
+    EXPECT_TRUE(vexel::VxG::save->data && vexel::VxG::save->data->contains("downscroll"));
+    ASSERT_TRUE(framesUntil([&] { return PlayState::instance && PlayState::instance != first; }));
+    EXPECT_EQ(PlayState::SONG->get_song(), "fixture");
+    EXPECT_EQ(tracesWith("no FreeplayState screen yet; playing fixture again"), 1u);
+}
