@@ -1,6 +1,7 @@
 // Chart to notes: generateSong on synthetic charts of 1,000 and 10,000 entries at 120 BPM,
 // every other entry a hold of 2 seconds, nothing drawn. Reports the notes made, the time
-// per build and the heap bytes each note holds (system allocator and slab heap together).
+// per build and the heap bytes each note holds: its own block of the slab heap (the size of
+// a Note) plus what the system allocator gives it.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <memory>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/NoteBench.h"
 #include "platform/app/Application.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Clock.h"
@@ -52,7 +54,8 @@ struct World {
         app = std::make_unique<platform::Application>(c);
         vexel::VxG::initStatics();
         PlayState::initStatics();
-        platform::Assets::reset();
+        // The note sheets in the libraries, as the pack has them.
+        notebench::registerSheets();
         game = platform::makeRef<vexel::VxGame>(
             1280, 720, [] { return platform::makeRef<vexel::VxState>(); }, 1.0, 120, 120, true);
         app->stage().addChild(game);
@@ -88,25 +91,30 @@ Ref<Song> chart(int entries) {
     return song;
 }
 
-size_t heapBytes() {
-    return mallinfo2().uordblks + static_cast<size_t>(platform::SlabHeap::chunks()) * platform::SlabHeap::CHUNK_BYTES;
-}
+size_t mallocBytes() { return mallinfo2().uordblks; }
 
 void BM_generateSong(benchmark::State& st) {
     World& w = world();
     (void)w;
     PlayState::SONG = chart(static_cast<int>(st.range(0)));
+    {
+        // Warm: the sheets in the cache and their frames cut.
+        auto warm = platform::makeRef<PlayState>();
+        warm->generateSong("bench");
+        vexel::VxG::sound->list->remove(warm->vocals, true);
+        warm->destroy();
+    }
     size_t notes = 0;
     double bytes = 0;
     for (auto _ : st) {
         st.PauseTiming();
         auto screen = platform::makeRef<PlayState>();
-        const size_t before = heapBytes();
+        const size_t before = mallocBytes();
         st.ResumeTiming();
         screen->generateSong("bench");
         st.PauseTiming();
         notes = screen->unspawnNotes.size();
-        bytes = double(heapBytes() - before) / double(notes);
+        bytes = double(sizeof(Note)) + double(mallocBytes() - before) / double(notes);
         vexel::VxG::sound->list->remove(screen->vocals, true);
         screen->destroy();
         screen = nullptr;

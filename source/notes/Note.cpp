@@ -9,7 +9,8 @@
 #include "source/data/Conductor.h"
 #include "source/data/SaveValue.h"
 #include "source/notes/NoteSkin.h"
-#include "source/play/PlayStateStatics.h"
+#include "source/data/Song.h"
+#include "source/play/PlayState.h"
 #include "source/shell/GameConfig.h"
 
 namespace game {
@@ -86,9 +87,9 @@ void Note::init(Float strumTime_, Int noteData_, const Options& o) {
         style = "pixel";
     } else if (o.noteStyle != "default") {
         style = o.noteStyle;
-    } else if (PlayStateStatics::SONG && PlayStateStatics::SONG->has("noteStyle") &&
-               !PlayStateStatics::SONG->get("noteStyle").is_null()) {
-        style = PlayStateStatics::SONG->getString("noteStyle");
+    } else if (PlayState::SONG && PlayState::SONG->has("noteStyle") &&
+               !PlayState::SONG->get("noteStyle").is_null()) {
+        style = PlayState::SONG->getString("noteStyle");
     }
     NoteSkin::applyLook(*this, style, o.noteSkin);
 

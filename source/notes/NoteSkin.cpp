@@ -16,8 +16,9 @@
 #include "source/data/SaveValue.h"
 #include "source/notes/Note.h"
 #include "source/notes/NotePath.h"
+#include "source/data/Song.h"
 #include "source/play/PlayState.h"
-#include "source/play/PlayStateStatics.h"
+#include "source/play/PlayState.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxG.h"
 #include "vexel/VxState.h"
@@ -263,7 +264,7 @@ Float scrollSpeed() {
     const platform::Dynamic* saved = SaveValue::get("scrollSpeed");
     // A missing or non-numeric setting reads as its default, 1.
     Float speed = saved && saved->is_number() ? platform::dynamicToFloat(*saved) : 1.0;
-    if (speed == 1) speed = PlayStateStatics::SONG ? PlayStateStatics::SONG->get_speed() : 1.0;
+    if (speed == 1) speed = PlayState::SONG ? PlayState::SONG->get_speed() : 1.0;
     return std::isfinite(speed) ? speed : 1.0;
 }
 

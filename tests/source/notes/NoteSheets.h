@@ -14,7 +14,8 @@
 #include "source/notes/Note.h"
 #include "source/notes/NotePath.h"
 #include "source/notes/NoteSkin.h"
-#include "source/play/PlayStateStatics.h"
+#include "source/data/Song.h"
+#include "source/play/PlayState.h"
 #include "support/TempDir.h"
 #include "vexel/system/VxAssets.h"
 
@@ -103,7 +104,7 @@ inline void resetStatics() {
     game::NoteSkin::clearCache();
     game::NotePath::localTrackedAssets.clear();
     game::NotePath::currentTrackedAssets.clear();
-    game::PlayStateStatics::SONG = nullptr;
+    game::PlayState::SONG = nullptr;
     game::Conductor::songPosition = 0;
     game::Conductor::safeZoneOffset = 166;
     game::Conductor::stepCrochet = 150;

@@ -32,7 +32,7 @@ protected:
         return a && a->frames ? *a->frames : std::vector<Int>{};
     }
     static void useChartSpeed(Float speed) {
-        PlayStateStatics::SONG = Song::parseJSONshit(
+        PlayState::SONG = Song::parseJSONshit(
             "{\"song\": {\"song\": \"t\", \"notes\": [], \"bpm\": 100, \"speed\": " + std::to_string(speed) +
             "}}");
     }

@@ -77,7 +77,7 @@ protected:
         game::PlayState::initStatics();
         platform::SoundMixer::stop();
         platform::setTraceSink(previousSink);
-        game::DiscordClient::setBackend(nullptr);
+        game::DiscordClient::resetForTests();
         game::StoryMenuState::weekUnlocked = {true, false, false};
         platform::Assets::reset();
         std::filesystem::current_path(previousFolder);

@@ -406,7 +406,8 @@ TEST_F(PlayScreen, AChapterChainsToItsNextSongWithTheCampaignScoreCarried) {
 
     // The next screen takes the camera target over; at its end the chapter is done.
     ASSERT_TRUE(framesUntil([&] { return PlayState::instance && PlayState::instance != screen.get(); }));
-    PlayState* next = PlayState::instance;
+    // Held here: the chapter's end replaces it within a frame.
+    const Ref<PlayState> next(PlayState::instance);
     EXPECT_EQ(PlayState::prevCamFollow, nullptr);
     EXPECT_EQ(next->camFollow, screen->camFollow);
     ASSERT_TRUE(framesUntil([&] { return next->songStarted; }));
