@@ -40,8 +40,9 @@ namespace {
 struct World {
     std::unique_ptr<platform::Application> app;
     Ref<vexel::VxGame> game;
-    String root = (std::filesystem::temp_directory_path() / ("pellox-bench-song-" + std::to_string(::getpid())))
-                      .string();
+    String root =
+        (std::filesystem::temp_directory_path() / ("pellox-bench-song-" + std::to_string(::getpid())))
+            .string();
 
     World() {
         platform::setTraceSink([](const platform::TraceLine&) {});

@@ -15,8 +15,8 @@
 #include "source/menus/FreeplayState.h"
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
-#include "source/play/DialogueBox.h"
 #include "source/online/DiscordClient.h"
+#include "source/play/DialogueBox.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxObject.h"
@@ -132,7 +132,8 @@ PlayState::PlayState(Ref<vexel::TransitionData> transIn, Ref<vexel::TransitionDa
     : MusicBeatState(std::move(transIn), std::move(transOut)) {
     introText = " | " + getSongPlaying(lowerSongName());
     scoreTimer = platform::makeRef<vexel::VxTimer>();
-    for (Ref<vexel::VxTimer>* t : {&regenTimer, &poisonTimer, &witherTimer, &particleTimer, &damageTimer, &actionTimer})
+    for (Ref<vexel::VxTimer>* t :
+         {&regenTimer, &poisonTimer, &witherTimer, &particleTimer, &damageTimer, &actionTimer})
         *t = platform::makeRef<vexel::VxTimer>();
     durabilityColor = {{0, 0.124, 0xFF000000u},     {0.125, 0.249, 0xFFD00000u}, {0.25, 0.374, 0xFFF20D00u},
                        {0.375, 0.499, 0xFFBA4500u}, {0.5, 0.624, 0xFF9C6300u},   {0.625, 0.749, 0xFF7D8200u},
@@ -170,7 +171,8 @@ void PlayState::setupTimers() {
 String PlayState::lowerSongName() {
     if (!SONG) return "";
     String s = SONG->get_song();
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -189,7 +191,8 @@ void PlayState::setWindowTitle(const String& title) {
 
 void PlayState::setWindowDarkMode(Bool dark) {
     // Title bars keep the desktop's own colours here; the switch is only logged.
-    VX_TRACE("VeryAdvancedApi", "setWindowDarkModeValue", String("window is now ") + (dark ? "dark" : "light"));
+    VX_TRACE("VeryAdvancedApi", "setWindowDarkModeValue",
+             String("window is now ") + (dark ? "dark" : "light"));
 }
 
 // [SECTION] Neighbouring operations
@@ -198,7 +201,8 @@ void PlayState::playCutsceneOf(const String& name, const std::optional<Bool>& en
     const Bool closing = endsSong.value_or(false);
     if (!closing) hasCutscene = true;
     VX_TRACE("PlayState", "playCutsceneOf",
-             "no cutscene player yet for \"" + name + "\"; " + (closing ? "the song ends" : "the countdown starts"));
+             "no cutscene player yet for \"" + name + "\"; " +
+                 (closing ? "the song ends" : "the countdown starts"));
     if (closing)
         endSong();
     else
@@ -219,7 +223,8 @@ void PlayState::tweenCamIn() {
     if (!camera) return;
     vexel::VxTweenOptions options;
     options.ease = vexel::VxEase::quadOut;
-    vexel::VxTween::tween(camera, platform::Dynamic{{"zoom", 1.3}}, Conductor::stepCrochet * 4 / 1000, &options);
+    vexel::VxTween::tween(camera, platform::Dynamic{{"zoom", 1.3}}, Conductor::stepCrochet * 4 / 1000,
+                          &options);
 }
 
 void PlayState::onKeyPress(platform::KeyboardEvent&) {}

@@ -136,7 +136,8 @@ public:
     // [SECTION] Life cycle
 
     // Reads SONG (which menus set first): the title text is made from its song name.
-    explicit PlayState(Ref<vexel::TransitionData> transIn = nullptr, Ref<vexel::TransitionData> transOut = nullptr);
+    explicit PlayState(Ref<vexel::TransitionData> transIn = nullptr,
+                       Ref<vexel::TransitionData> transOut = nullptr);
     ~PlayState() override;
 
     void create() override;
@@ -355,7 +356,8 @@ public:
     // The fall video of one stage; none elsewhere.
     Sprite videoFall;
     Sprite fortressbg, piglingbg, gfbastion, batolomewbastion, raidbg, raidfg, daPressButton, pressSpace, bg3,
-        walkBG, daStupidPillagers, jukebox, baldoAndGF, bgRunning, deepDarkBG, deepDarkIntro, deepDarkOutro, bg, bg2;
+        walkBG, daStupidPillagers, jukebox, baldoAndGF, bgRunning, deepDarkBG, deepDarkIntro, deepDarkOutro,
+        bg, bg2;
     Bool otherShitExists = false;
 
     // [SECTION] Cutscenes, dialogue and script
@@ -388,12 +390,12 @@ public:
     Ref<vexel::VxTween> scoreTxTMovement, bfTween, dadTween, tween;
     Text uehText, currentTimingShown;
     Sprite bgskeletons, totem, achievementBlock, fortress, funneEffect, red, walkBgMobs, walkFgMobs, logo;
-    Bool canNoteCamMove = true, bfcanAlt = true, useCamChange = true, piglinCamChange = true, dadCanTween = true,
-         bfCanTween = true;
+    Bool canNoteCamMove = true, bfcanAlt = true, useCamChange = true, piglinCamChange = true,
+         dadCanTween = true, bfCanTween = true;
     Bool detectAttack = false, canDoAngleShit = false, triggeredAlready = false, allowedToHeadbang = false,
          lookOnBF = false, cancelBF = false, cancelDad = false, scrollBgMobs = false, scrollFgMobs = false,
-         scroll = false, pressedHit = false, upHold = false, downHold = false, rightHold = false, leftHold = false,
-         healthBarColorActive = false;
+         scroll = false, pressedHit = false, upHold = false, downHold = false, rightHold = false,
+         leftHold = false, healthBarColorActive = false;
     Int bfCamPosY = 0, debugNum = 0, timeShown = 0, etternaModeScore = 0;
     Float floatvalue = 0, runvalue = 0, oldChatY = 0, evenOlderChatY = 0, healthLost = 0, healthGain = 0;
 

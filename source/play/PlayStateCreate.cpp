@@ -30,9 +30,9 @@
 #include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
 #include "source/notes/Note.h"
-#include "source/play/DialogueBox.h"
 #include "source/notes/NotePath.h"
 #include "source/notes/StrumNote.h"
+#include "source/play/DialogueBox.h"
 #include "source/play/PlayState.h"
 #include "source/shell/Main.h"
 #include "source/shell/Paths.h"
@@ -147,7 +147,8 @@ void PlayState::create() {
     add(ssText);
     // 3.–8.
     if (VxG::mouse) VxG::mouse->set_visible(false);
-    MainMenuState::panoramaImage = Paths::image("panoramas/pano" + platform::num::toString(VxG::random->int_(1, 5)));
+    MainMenuState::panoramaImage =
+        Paths::image("panoramas/pano" + platform::num::toString(VxG::random->int_(1, 5)));
     instance = this;
     if (const Dynamic* cap = SaveValue::get("fpsCap");
         cap && platform::dynamicIsNumber(*cap) && platform::dynamicToFloat(*cap) > 290)
@@ -158,7 +159,8 @@ void PlayState::create() {
     NotePath::clearStoredMemory();
     // 10. The script's presence is a file on disk, looked for only under a safe song name.
     {
-        const String id = Paths::getPath("data/" + song + "/modchart.lua", platform::AssetType::TEXT, std::nullopt);
+        const String id =
+            Paths::getPath("data/" + song + "/modchart.lua", platform::AssetType::TEXT, std::nullopt);
         executeModchart = AssetName::isSafe(song) && fileOnDisk(diskPath(id));
         VX_TRACE("PlayState", "create",
                  "Mod chart: " + platform::num::toString(executeModchart) + " - " + diskPath(id));
@@ -229,21 +231,22 @@ void PlayState::create() {
             }
         }
     }
-    VX_TRACE("PlayState", "create",
-             "INFORMATION ABOUT WHAT U PLAYIN WIT:\nFRAMES: " + platform::num::toString(Conductor::safeFrames) +
-                 "\nZONE: " + platform::num::toString(Conductor::safeZoneOffset) +
-                 "\nTS: " + platform::num::toString(Conductor::timeScale) +
-                 "\nSpectator Mode : " + platform::num::toString(SaveValue::flag("SpectatorMode")));
+    VX_TRACE(
+        "PlayState", "create",
+        "INFORMATION ABOUT WHAT U PLAYIN WIT:\nFRAMES: " + platform::num::toString(Conductor::safeFrames) +
+            "\nZONE: " + platform::num::toString(Conductor::safeZoneOffset) +
+            "\nTS: " + platform::num::toString(Conductor::timeScale) +
+            "\nSpectator Mode : " + platform::num::toString(SaveValue::flag("SpectatorMode")));
 
     // 23. The hard skin is warmed up once: its hold sheet is merged over the tracked copy,
     // the rectangle clipped to both bitmaps.
     for (const char* key : {"noteSkins/hardcore/funky", "noteSkins/hardcore/funkyEnds"})
         NotePath::image(key, String("shared"));
     {
-        const String funkyPath = Paths::getPath("images/noteSkins/hardcore/funky.png", platform::AssetType::IMAGE,
-                                                "shared");
-        const String endsPath = Paths::getPath("images/noteSkins/hardcore/funkyEnds.png",
-                                               platform::AssetType::IMAGE, "shared");
+        const String funkyPath =
+            Paths::getPath("images/noteSkins/hardcore/funky.png", platform::AssetType::IMAGE, "shared");
+        const String endsPath =
+            Paths::getPath("images/noteSkins/hardcore/funkyEnds.png", platform::AssetType::IMAGE, "shared");
         Ref<vexel::VxGraphic> funky = platform::Assets::exists(funkyPath, platform::AssetType::IMAGE)
                                           ? vexel::VxGraphic::fromAssetKey(funkyPath)
                                           : nullptr;
@@ -253,20 +256,23 @@ void PlayState::create() {
         for (const auto& [graphic, path] : {std::pair{funky, funkyPath}, std::pair{ends, endsPath}}) {
             auto tracked = NotePath::currentTrackedAssets.find(path);
             if (!graphic || !graphic->bitmap || !funky || !funky->bitmap ||
-                tracked == NotePath::currentTrackedAssets.end() || !tracked->second || !tracked->second->bitmap) {
+                tracked == NotePath::currentTrackedAssets.end() || !tracked->second ||
+                !tracked->second->bitmap) {
                 VX_TRACE("PlayState", "create", "hard note skin warm-up skipped for " + path);
                 continue;
             }
             platform::Rectangle rect(0, 0, funky->bitmap->get_width(), funky->bitmap->get_height());
             platform::Point at(0, 0);
-            vexel::VxBitmapDataUtil::merge(graphic->bitmap, rect, tracked->second->bitmap, at, 255, 255, 255, 255);
+            vexel::VxBitmapDataUtil::merge(graphic->bitmap, rect, tracked->second->bitmap, at, 255, 255, 255,
+                                           255);
         }
     }
 
     // 24.–25.
     useTerravoxHealth = previousState == "story" || previousState == "pigomania" ||
                         (previousState == "freeplay" && FreeplayState::useTerravoxHealth) || song == "portal";
-    if (oneOf(song, {"bastion", "deep dark", "fortress", "onward", "pigomania", "portal", "raid", "spawners"}))
+    if (oneOf(song,
+              {"bastion", "deep dark", "fortress", "onward", "pigomania", "portal", "raid", "spawners"}))
         skipCountDown = true;
 
     // 26.–32. Stage, characters, stage layers.
@@ -299,7 +305,7 @@ void PlayState::create() {
     const Bool middle = SaveValue::flag("MiddleScroll") || forceMiddleScroll;
     const Bool down = SaveValue::flag("downscroll");
     strumLine = platform::makeRef<VxSprite>(middle ? STRUM_X_MIDDLESCROLL : STRUM_X,
-                                             down ? VxG::height - (middle ? 160 : 150) : (middle ? 70 : 60));
+                                            down ? VxG::height - (middle ? 160 : 150) : (middle ? 70 : 60));
     strumLine->makeGraphic(VxG::width, 10);
     strumLineCinematicOffset = down ? -40 : 30;
     strumLine->scrollFactor->set(0, 0);
@@ -409,8 +415,10 @@ void PlayState::create() {
 
     // 51.–55.
     buildBotplayText();
-    deepDarkAltMode = Highscore::getScore(Highscore::formatSong(SONG->get_song(), storyDifficulty), storyDifficulty) != 0;
-    VX_TRACE("PlayState", "create", String("has deep dark alt mechanic: ") + (deepDarkAltMode ? "yes" : "no"));
+    deepDarkAltMode =
+        Highscore::getScore(Highscore::formatSong(SONG->get_song(), storyDifficulty), storyDifficulty) != 0;
+    VX_TRACE("PlayState", "create",
+             String("has deep dark alt mechanic: ") + (deepDarkAltMode ? "yes" : "no"));
     buildDurabilityBar();
     set_durability(durability);
 
@@ -422,8 +430,8 @@ void PlayState::create() {
 
 void PlayState::buildStageBack() {
     const String stage = SONG ? SONG->getString("stage") : String();
-    static const char* const named[] = {"bastion", "cave", "deep-dark", "nether", "onward",
-                                        "pigo",    "portal", "raid"};
+    static const char* const named[] = {"bastion", "cave", "deep-dark", "nether",
+                                        "onward",  "pigo", "portal",    "raid"};
     curStage = "stage";
     for (const char* n : named)
         if (stage == n) curStage = n;
@@ -435,9 +443,9 @@ void PlayState::buildStageBack() {
         Bool dadDances;
     };
     static const StageCamera cameras[] = {
-        {"bastion", 1.5, 0.2, false}, {"cave", 0.96, 0.2, true},   {"deep-dark", 1.5, std::nullopt, true},
-        {"nether", 1.45, 0.2, true},  {"onward", 1.5, 0.2, true},  {"pigo", 1.5, std::nullopt, true},
-        {"portal", 1.5, 0.2, false},  {"raid", 2.0, 0.2, true},    {"stage", 0.9, std::nullopt, true},
+        {"bastion", 1.5, 0.2, false}, {"cave", 0.96, 0.2, true},  {"deep-dark", 1.5, std::nullopt, true},
+        {"nether", 1.45, 0.2, true},  {"onward", 1.5, 0.2, true}, {"pigo", 1.5, std::nullopt, true},
+        {"portal", 1.5, 0.2, false},  {"raid", 2.0, 0.2, true},   {"stage", 0.9, std::nullopt, true},
     };
     for (const StageCamera& c : cameras) {
         if (curStage != c.name) continue;
@@ -448,7 +456,8 @@ void PlayState::buildStageBack() {
     if (curStage == "nether") camHUD->set_alpha(0);
 
     if (curStage != "stage") {
-        VX_TRACE("PlayState", "buildStageBack", "the scenery of the stage \"" + curStage + "\" is not built yet");
+        VX_TRACE("PlayState", "buildStageBack",
+                 "the scenery of the stage \"" + curStage + "\" is not built yet");
         return;
     }
     Ref<VxSprite> back = imageSprite(-600, -200, "stageback");

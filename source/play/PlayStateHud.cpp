@@ -90,10 +90,10 @@ void PlayState::buildHud() {
     if (down) healthBarBG->y = 50;
     centreX(*healthBarBG);
     add(healthBarBG);
-    healthBar = platform::makeRef<VxBar>(healthBarBG->x + 4, healthBarBG->y + 4, VxBarFillDirection::RIGHT_TO_LEFT,
-                                         std::max(1, num::toInt(healthBarBG->width - 8)),
-                                         std::max(1, num::toInt(healthBarBG->height - 8)),
-                                         nullptr, "health", 0, 2);
+    healthBar =
+        platform::makeRef<VxBar>(healthBarBG->x + 4, healthBarBG->y + 4, VxBarFillDirection::RIGHT_TO_LEFT,
+                                 std::max(1, num::toInt(healthBarBG->width - 8)),
+                                 std::max(1, num::toInt(healthBarBG->height - 8)), nullptr, "health", 0, 2);
     healthBar->set_numDivisions(num::toInt(healthBar->width * 0.25));
     healthBar->createFilledBar(VxColor(0x00000000u), VxColor(0xFFFFFFFFu));
     healthBar->set_color(VxColor(static_cast<uint32_t>(boyfriend->iconColor)));
@@ -107,8 +107,8 @@ void PlayState::buildHud() {
     add(healthBarFront);
 
     // 2.–3. Score line and the spectator label.
-    scoreTxt = text(0, healthBarBG->y + 36, VxG::width, "", 20, 24, 0xFFFFFFFFu, "left", VxTextBorderStyle::SHADOW,
-                    0xFF3F3F3Fu);
+    scoreTxt = text(0, healthBarBG->y + 36, VxG::width, "", 20, 24, 0xFFFFFFFFu, "left",
+                    VxTextBorderStyle::SHADOW, 0xFF3F3F3Fu);
     scoreTxt->set_borderSize(2);
     scoreTxt->set_borderQuality(0);
     scoreTxt->set_text(Ratings::CalculateRanking(0, 0, 0, 0, 0));
@@ -117,9 +117,9 @@ void PlayState::buildHud() {
     scoreTxt->x = 30;
     if (useTerravoxHealth && down) scoreTxt->y = 5;
     add(scoreTxt);
-    SpectatorModeState = text(healthBarFront->x + healthBarFront->width / 2 - 75,
-                              healthBarFront->y + (down ? 100 : -100), 0, "", 20, 42, 0xFFFFFFFFu, "right",
-                              VxTextBorderStyle::OUTLINE, 0xFF000000u);
+    SpectatorModeState =
+        text(healthBarFront->x + healthBarFront->width / 2 - 75, healthBarFront->y + (down ? 100 : -100), 0,
+             "", 20, 42, 0xFFFFFFFFu, "right", VxTextBorderStyle::OUTLINE, 0xFF000000u);
     if (SaveValue::flag("SpectatorMode")) add(SpectatorModeState);
 
     // 4. Icons, resting on the bar.
@@ -149,8 +149,9 @@ void PlayState::buildHud() {
     xpBar = platform::makeRef<VxBar>(0, 0, VxBarFillDirection::LEFT_TO_RIGHT, 90, 5, nullptr, "xp", 0, 90);
     xpBar->set_numDivisions(90);
     xpBar->scale->set(3, 3);
-    xpBar->createImageBar(Paths::image("hudTerravox/XPBarEmpty"), Paths::image("hudTerravox/XPBarFullColored"),
-                          VxColor(0xFF000000u), VxColor(0xFFFFFFFFu));
+    xpBar->createImageBar(Paths::image("hudTerravox/XPBarEmpty"),
+                          Paths::image("hudTerravox/XPBarFullColored"), VxColor(0xFF000000u),
+                          VxColor(0xFFFFFFFFu));
     xpBar->updateHitbox();
     centreX(*xpBar);
     xpBar->antialiasing = false;
@@ -179,7 +180,8 @@ void PlayState::buildHud() {
     String firstItem = "mic";
     if (song == "fortress") firstItem = "golden_mic";
     if (song == "portal") firstItem = "stick";
-    if (song == "bastion" || song == "deep dark" || song == "onward" || song == "portal") canTakeDamage = false;
+    if (song == "bastion" || song == "deep dark" || song == "onward" || song == "portal")
+        canTakeDamage = false;
     if (song == "deep dark") canDieFromResetButton = false;
     const String secondItem = song == "deep dark" ? "snowball" : "sheild";
     auto item = [](const String& name, Float x, Float y) {
@@ -195,8 +197,8 @@ void PlayState::buildHud() {
     slot2 = item(secondItem, hotbar->x + 69, hotbar->y + 9);
     slot2->set_visible(false);
     add(slot2);
-    slot2count = text(slot2->x, slot2->y + 21, 48, "16", 24, 24, 0xFFFFFFFFu, "right", VxTextBorderStyle::SHADOW,
-                      0xFF3F3F3Fu);
+    slot2count = text(slot2->x, slot2->y + 21, 48, "16", 24, 24, 0xFFFFFFFFu, "right",
+                      VxTextBorderStyle::SHADOW, 0xFF3F3F3Fu);
     slot2count->set_borderSize(2.4);
     slot2count->set_borderQuality(0);
     if (song == "raid" || song == "deep dark") slot2->set_visible(true);
@@ -212,8 +214,8 @@ void PlayState::buildHud() {
     terravoxHealthBarYinit = xpBar->y - 30;
     terravoxHealthBar = platform::makeRef<vexel::VxTypedGroup<VxSprite>>();
     add(terravoxHealthBar);
-    xpTextCombo = text(xpBar->x, xpBar->y - (useTerravoxHealth ? 80 : 85), xpBar->width, Language::comboLoss, 35, 35,
-                       0x0083C768u, "center", VxTextBorderStyle::SHADOW, 0xFF081C11u);
+    xpTextCombo = text(xpBar->x, xpBar->y - (useTerravoxHealth ? 80 : 85), xpBar->width, Language::comboLoss,
+                       35, 35, 0x0083C768u, "center", VxTextBorderStyle::SHADOW, 0xFF081C11u);
     xpTextCombo->set_borderSize(3.5);
     xpTextCombo->set_borderQuality(0);
     xpTextCombo->antialiasing = false;
@@ -230,8 +232,8 @@ void PlayState::buildHud() {
         return s;
     };
     auto statusText = [](const VxSprite& s, Bool level) {
-        Ref<VxText> t = level ? text(s.x + s.width / 2, s.y + 35, s.width / 2, "II", 8, 25, 0xFFFFFFFFu, "center",
-                                     VxTextBorderStyle::NONE, 0xFF000000u)
+        Ref<VxText> t = level ? text(s.x + s.width / 2, s.y + 35, s.width / 2, "II", 8, 25, 0xFFFFFFFFu,
+                                     "center", VxTextBorderStyle::NONE, 0xFF000000u)
                               : text(s.x, s.y + 55, s.width, "0", 8, 25, 0xFFFFFFFFu, "center",
                                      VxTextBorderStyle::NONE, 0xFF000000u);
         t->set_visible(false);
@@ -284,28 +286,31 @@ void PlayState::buildHud() {
 
     // Fixed on screen.
     for (VxSprite* s : {healthBarBG.get(), static_cast<VxSprite*>(healthBar.get()), healthBarFront.get(),
-                        static_cast<VxSprite*>(scoreTxt.get()), static_cast<VxSprite*>(SpectatorModeState.get()),
-                        static_cast<VxSprite*>(xpBar.get()), static_cast<VxSprite*>(xpText.get()),
-                        static_cast<VxSprite*>(slot2count.get()), static_cast<VxSprite*>(xpTextCombo.get()),
-                        awesomeCombo.get(), daPressButton.get()})
+                        static_cast<VxSprite*>(scoreTxt.get()),
+                        static_cast<VxSprite*>(SpectatorModeState.get()), static_cast<VxSprite*>(xpBar.get()),
+                        static_cast<VxSprite*>(xpText.get()), static_cast<VxSprite*>(slot2count.get()),
+                        static_cast<VxSprite*>(xpTextCombo.get()), awesomeCombo.get(), daPressButton.get()})
         s->scrollFactor->set(0, 0);
 }
 
 void PlayState::buildHudCameras() {
     const Ref<vexel::VxCameraList> hud = only(camHUD);
     std::vector<vexel::VxBasic*> onHud{strumLineNotes.get(), terravoxHealthBar.get(), grpNoteSplashes.get(),
-                                       notes.get(), healthBar.get(), healthBarDad.get(), healthBarFront.get(),
-                                       healthBarBG.get()};
+                                       notes.get(),          healthBar.get(),         healthBarDad.get(),
+                                       healthBarFront.get(), healthBarBG.get()};
     if (hasDuoDad) {
         onHud.push_back(duoBFIcon.get());
         onHud.push_back(duoDadIcon.get());
     }
-    for (vexel::VxBasic* b : {static_cast<vexel::VxBasic*>(iconP1.get()), static_cast<vexel::VxBasic*>(iconP2.get()),
+    for (vexel::VxBasic* b : {static_cast<vexel::VxBasic*>(iconP1.get()),
+                              static_cast<vexel::VxBasic*>(iconP2.get()),
                               static_cast<vexel::VxBasic*>(scoreTxt.get()),
-                              static_cast<vexel::VxBasic*>(dialogueBox.get()), static_cast<vexel::VxBasic*>(xpBar.get()),
+                              static_cast<vexel::VxBasic*>(dialogueBox.get()),
+                              static_cast<vexel::VxBasic*>(xpBar.get()),
                               static_cast<vexel::VxBasic*>(xpText.get()),
                               static_cast<vexel::VxBasic*>(xpTextCombo.get()),
-                              static_cast<vexel::VxBasic*>(hotbar.get()), static_cast<vexel::VxBasic*>(slot1.get()),
+                              static_cast<vexel::VxBasic*>(hotbar.get()),
+                              static_cast<vexel::VxBasic*>(slot1.get()),
                               static_cast<vexel::VxBasic*>(slot2.get()),
                               static_cast<vexel::VxBasic*>(slot2count.get()),
                               static_cast<vexel::VxBasic*>(slot3.get()),
@@ -335,8 +340,8 @@ void PlayState::buildHudCameras() {
 }
 
 void PlayState::buildBotplayText() {
-    botplayTxt = platform::makeRef<VxText>(scoreTxt->x - 20, SaveValue::flag("downscroll") ? VxG::height - 60 : -1,
-                                           VxG::width, "Botplay", 20);
+    botplayTxt = platform::makeRef<VxText>(
+        scoreTxt->x - 20, SaveValue::flag("downscroll") ? VxG::height - 60 : -1, VxG::width, "Botplay", 20);
     botplayTxt->setFormat("assets/fonts/" + Language::fontUsed, 20, VxColor(0xFFFFFFFFu), String("left"),
                           VxTextBorderStyle::SHADOW, VxColor(0xFF3F3F3Fu));
     botplayTxt->set_borderSize(2);
@@ -354,8 +359,9 @@ void PlayState::buildDurabilityBar() {
     grpDurabilityBar = platform::makeRef<vexel::VxTypedGroup<VxSprite>>();
     add(grpDurabilityBar);
     barInnerSprite = platform::makeRef<VxSprite>(slot2->x + 5, slot2->y + slot2->height - 10);
-    barInnerSprite->makeGraphic(std::max(1, num::toInt(slot2->width - 10)), 5,
-                                static_cast<uint32_t>(durabilityColor.empty() ? 0xFF000000u : durabilityColor[0][2]));
+    barInnerSprite->makeGraphic(
+        std::max(1, num::toInt(slot2->width - 10)), 5,
+        static_cast<uint32_t>(durabilityColor.empty() ? 0xFF000000u : durabilityColor[0][2]));
     barInnerSprite->set_cameras(only(camHUD));
     grpDurabilityBar->add(barInnerSprite);
     barOuterSprite = platform::makeRef<VxSprite>(barInnerSprite->x, barInnerSprite->y);

@@ -105,8 +105,9 @@ void PlayState::generateSong(const String&) {
             const Int pieces = Note::sustainPieceCount(head->sustainLength, Conductor::stepCrochet);
             unspawnNotes.reserve(unspawnNotes.size() + static_cast<size_t>(pieces));
             for (Int k = 0; k < pieces; ++k) {
-                Ref<Note> piece = Note::create(time + Conductor::stepCrochet * (k + 1), lane,
-                                               unspawnNotes.back().get(), true, entry->get_noteType(), skin, style);
+                Ref<Note> piece =
+                    Note::create(time + Conductor::stepCrochet * (k + 1), lane, unspawnNotes.back().get(),
+                                 true, entry->get_noteType(), skin, style);
                 piece->scrollFactor->set(0, 0);
                 piece->mustPress = player;
                 if (player) piece->x += VxG::width / 2.0;
@@ -175,7 +176,8 @@ void PlayState::generateStaticArrows(Int player) {
                      "the note style \"" + *style + "\" names no receptor sheet; using \"" + noteSkin + "\"");
 
         const Float targetAlpha = player == 0 && middle ? 0 : 1;
-        auto receptor = platform::makeRef<StrumNote>(middle ? STRUM_X_MIDDLESCROLL : STRUM_X, strumLine->y, i, player);
+        auto receptor =
+            platform::makeRef<StrumNote>(middle ? STRUM_X_MIDDLESCROLL : STRUM_X, strumLine->y, i, player);
         receptor->downScroll = SaveValue::flag("downscroll");
         receptor->set_texture("noteSkins/" + skin);
         if (!isStoryMode) {
@@ -239,7 +241,7 @@ void PlayState::regenStaticArrows(Int player, const std::optional<String>& style
         }
         if (style == "normal") {
             // Names of the smooth atlases: the skin picks one of three.
-            const String name = *skin == "ZOLT" ? "noteSkins/ZOLT_Notes"
+            const String name = *skin == "ZOLT"  ? "noteSkins/ZOLT_Notes"
                                 : *skin == "duo" ? "noteSkins/duo_NOTE_assets"
                                                  : "NOTE_assets";
             r->setFrames(Paths::getSparrowAtlas(name));

@@ -81,8 +81,8 @@ void PlayState::closeSubState() {
         activeTimers(true);
         if (startTimer && !startTimer->finished) startTimer->active = true;
         paused = false;
-        changePresence(startTimer && startTimer->finished ? "Playing a song" : "Starting Song", presenceState(),
-                       iconRPC, true, remaining(songLength));
+        changePresence(startTimer && startTimer->finished ? "Playing a song" : "Starting Song",
+                       presenceState(), iconRPC, true, remaining(songLength));
     }
     if (VxG::mouse) VxG::mouse->set_visible(false);
     MusicBeatState::closeSubState();
@@ -125,7 +125,8 @@ Int PlayState::parseAnyToInt(const platform::Dynamic& value) {
 
 void PlayState::update(Float elapsed) {
     MusicBeatState::update(elapsed);
-    if (Controls* controls = get_controls(); controls && controls->get_PAUSE() && Conductor::songPosition > 10)
+    if (Controls* controls = get_controls();
+        controls && controls->get_PAUSE() && Conductor::songPosition > 10)
         openPauseMenu();
     if (startingSong) {
         if (!startedCountdown) return;

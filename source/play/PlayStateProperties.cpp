@@ -75,8 +75,10 @@ const vexel::VxPropertyRegistry& PlayState::staticProperties() {
             .field("detailsText", &PlayState::detailsText)
             .field("detailsPausedText", &PlayState::detailsPausedText)
             .field("iconRPC", &PlayState::iconRPC)
-            .object<vexel::VxTypedGroupBase>("notes", [](PlayState& s) { return static_cast<vexel::VxTypedGroupBase*>(s.notes.get()); })
-            .readOnlyList("unspawnNotes", [](PlayState& s) -> const std::vector<Ref<Note>>& { return s.unspawnNotes; })
+            .object<vexel::VxTypedGroupBase>(
+                "notes", [](PlayState& s) { return static_cast<vexel::VxTypedGroupBase*>(s.notes.get()); })
+            .readOnlyList("unspawnNotes",
+                          [](PlayState& s) -> const std::vector<Ref<Note>>& { return s.unspawnNotes; })
             .object<vexel::VxSprite>(
                 "strumLine", [](PlayState& s) { return s.strumLine.get(); },
                 [](PlayState& s, vexel::VxSprite* o) { assign(s.strumLine, o, "strumLine"); })
@@ -84,7 +86,9 @@ const vexel::VxPropertyRegistry& PlayState::staticProperties() {
             .field("curSection", &PlayState::curSection)
             .field("daSection", &PlayState::daSection)
             .field("dadNoteStyle", &PlayState::dadNoteStyle)
-            .object<vexel::VxTypedGroupBase>("grpNoteSplashes", [](PlayState& s) { return static_cast<vexel::VxTypedGroupBase*>(s.grpNoteSplashes.get()); })
+            .object<vexel::VxTypedGroupBase>(
+                "grpNoteSplashes",
+                [](PlayState& s) { return static_cast<vexel::VxTypedGroupBase*>(s.grpNoteSplashes.get()); })
             .field("noteSplashOp", &PlayState::noteSplashOp)
             .list("keysArray", &PlayState::keysArray)
             .list("controlArray", &PlayState::controlArray)
@@ -132,7 +136,9 @@ const vexel::VxPropertyRegistry& PlayState::staticProperties() {
                 [](PlayState& s, vexel::VxSprite* o) { assign(s.healthBarDad, o, "healthBarDad"); })
             .field("useTerravoxHealth", &PlayState::useTerravoxHealth)
             .field("terravoxHealth", &PlayState::terravoxHealth)
-            .object<vexel::VxTypedGroupBase>("terravoxHealthBar", [](PlayState& s) { return static_cast<vexel::VxTypedGroupBase*>(s.terravoxHealthBar.get()); })
+            .object<vexel::VxTypedGroupBase>(
+                "terravoxHealthBar",
+                [](PlayState& s) { return static_cast<vexel::VxTypedGroupBase*>(s.terravoxHealthBar.get()); })
             .list("terravoxHealthBarY", &PlayState::terravoxHealthBarY)
             .field("terravoxHealthBarYinit", &PlayState::terravoxHealthBarYinit)
             .field("shitExists", &PlayState::shitExists)
@@ -208,7 +214,9 @@ const vexel::VxPropertyRegistry& PlayState::staticProperties() {
             .object<vexel::VxSprite>(
                 "barOuterSprite", [](PlayState& s) { return s.barOuterSprite.get(); },
                 [](PlayState& s, vexel::VxSprite* o) { assign(s.barOuterSprite, o, "barOuterSprite"); })
-            .object<vexel::VxTypedGroupBase>("grpDurabilityBar", [](PlayState& s) { return static_cast<vexel::VxTypedGroupBase*>(s.grpDurabilityBar.get()); })
+            .object<vexel::VxTypedGroupBase>(
+                "grpDurabilityBar",
+                [](PlayState& s) { return static_cast<vexel::VxTypedGroupBase*>(s.grpDurabilityBar.get()); })
             .object<HealthIcon>(
                 "iconP1", [](PlayState& s) { return s.iconP1.get(); },
                 [](PlayState& s, HealthIcon* o) { assign(s.iconP1, o, "iconP1"); })
@@ -238,8 +246,11 @@ const vexel::VxPropertyRegistry& PlayState::staticProperties() {
                 "awesomeCombo", [](PlayState& s) { return s.awesomeCombo.get(); },
                 [](PlayState& s, vexel::VxSprite* o) { assign(s.awesomeCombo, o, "awesomeCombo"); })
             .field("canDoComboAnim", &PlayState::canDoComboAnim)
-            .object<vexel::VxSprite>("chatGroup", [](PlayState& s) { return static_cast<vexel::VxSprite*>(s.chatGroup.get()); })
-            .readOnlyList("chatTweens", [](PlayState& s) -> const std::vector<Ref<vexel::VxTween>>& { return s.chatTweens; })
+            .object<vexel::VxSprite>(
+                "chatGroup", [](PlayState& s) { return static_cast<vexel::VxSprite*>(s.chatGroup.get()); })
+            .readOnlyList(
+                "chatTweens",
+                [](PlayState& s) -> const std::vector<Ref<vexel::VxTween>>& { return s.chatTweens; })
             .list("dialogueChat", &PlayState::dialogueChat)
             .field("dialogueCount", &PlayState::dialogueCount)
             .field("stupidFlickerFix", &PlayState::stupidFlickerFix)
@@ -283,8 +294,10 @@ const vexel::VxPropertyRegistry& PlayState::staticProperties() {
                 [](PlayState& s, Character* o) { assign(s.duoBF, o, "duoBF"); })
             .field("hasDuoDad", &PlayState::hasDuoDad)
             .field("hasDuoBF", &PlayState::hasDuoBF)
-            .readOnlyList("dadArray", [](PlayState& s) -> const std::vector<Ref<Character>>& { return s.dadArray; })
-            .readOnlyList("boyfriendArray", [](PlayState& s) -> const std::vector<Ref<Character>>& { return s.boyfriendArray; })
+            .readOnlyList("dadArray",
+                          [](PlayState& s) -> const std::vector<Ref<Character>>& { return s.dadArray; })
+            .readOnlyList("boyfriendArray",
+                          [](PlayState& s) -> const std::vector<Ref<Character>>& { return s.boyfriendArray; })
             .field("gfSpeed", &PlayState::gfSpeed)
             .field("bfcanDance", &PlayState::bfcanDance)
             .field("gfcanDance", &PlayState::gfcanDance)
@@ -399,7 +412,9 @@ const vexel::VxPropertyRegistry& PlayState::staticProperties() {
             .object<vexel::VxSprite>(
                 "SplashNote", [](PlayState& s) { return s.SplashNote.get(); },
                 [](PlayState& s, vexel::VxSprite* o) { assign(s.SplashNote, o, "SplashNote"); })
-            .object<vexel::VxTypedGroupBase>("duoDadNotes", [](PlayState& s) { return static_cast<vexel::VxTypedGroupBase*>(s.duoDadNotes.get()); })
+            .object<vexel::VxTypedGroupBase>(
+                "duoDadNotes",
+                [](PlayState& s) { return static_cast<vexel::VxTypedGroupBase*>(s.duoDadNotes.get()); })
             .field("usesDuoDadChart", &PlayState::usesDuoDadChart)
             .list("noteToHit", &PlayState::noteToHit)
             .list("hits", &PlayState::hits)
@@ -492,27 +507,37 @@ const vexel::VxPropertyRegistry& PlayState::staticProperties() {
             // [SECTION] Statics
             .staticObject<PlayState>("instance", [] { return PlayState::instance; })
             .staticProp(
-                "isStoryMode", [] { return PlayState::isStoryMode; }, [](const Bool& v) { PlayState::isStoryMode = v; })
+                "isStoryMode", [] { return PlayState::isStoryMode; },
+                [](const Bool& v) { PlayState::isStoryMode = v; })
             .staticProp(
-                "storyWeek", [] { return PlayState::storyWeek; }, [](const Int& v) { PlayState::storyWeek = v; })
-            .staticReadOnlyList("storyPlaylist", []() -> const std::vector<String>& { return PlayState::storyPlaylist; })
+                "storyWeek", [] { return PlayState::storyWeek; },
+                [](const Int& v) { PlayState::storyWeek = v; })
+            .staticReadOnlyList("storyPlaylist",
+                                []() -> const std::vector<String>& { return PlayState::storyPlaylist; })
             .staticProp(
-                "storyDifficulty", [] { return PlayState::storyDifficulty; }, [](const Int& v) { PlayState::storyDifficulty = v; })
+                "storyDifficulty", [] { return PlayState::storyDifficulty; },
+                [](const Int& v) { PlayState::storyDifficulty = v; })
             .staticProp(
-                "campaignScore", [] { return PlayState::campaignScore; }, [](const Int& v) { PlayState::campaignScore = v; })
+                "campaignScore", [] { return PlayState::campaignScore; },
+                [](const Int& v) { PlayState::campaignScore = v; })
             .staticProp(
-                "previousState", [] { return PlayState::previousState; }, [](const String& v) { PlayState::previousState = v; })
+                "previousState", [] { return PlayState::previousState; },
+                [](const String& v) { PlayState::previousState = v; })
             .staticProp(
-                "chartingMode", [] { return PlayState::chartingMode; }, [](const Bool& v) { PlayState::chartingMode = v; })
+                "chartingMode", [] { return PlayState::chartingMode; },
+                [](const Bool& v) { PlayState::chartingMode = v; })
             .staticProp(
-                "offsetTesting", [] { return PlayState::offsetTesting; }, [](const Bool& v) { PlayState::offsetTesting = v; })
+                "offsetTesting", [] { return PlayState::offsetTesting; },
+                [](const Bool& v) { PlayState::offsetTesting = v; })
             .staticProp(
-                "seenCutscene", [] { return PlayState::seenCutscene; }, [](const Bool& v) { PlayState::seenCutscene = v; })
+                "seenCutscene", [] { return PlayState::seenCutscene; },
+                [](const Bool& v) { PlayState::seenCutscene = v; })
             .staticObject<vexel::VxBasic>("luaModchart", [] { return PlayState::luaModchart.get(); })
             .staticProp(
                 "botPlay", [] { return PlayState::botPlay; }, [](const Bool& v) { PlayState::botPlay = v; })
             .staticProp(
-                "botPlayWasUsed", [] { return PlayState::botPlayWasUsed; }, [](const Bool& v) { PlayState::botPlayWasUsed = v; })
+                "botPlayWasUsed", [] { return PlayState::botPlayWasUsed; },
+                [](const Bool& v) { PlayState::botPlayWasUsed = v; })
             .staticProp(
                 "combo", [] { return PlayState::combo; }, [](const Int& v) { PlayState::combo = v; })
             .staticProp(
@@ -531,37 +556,54 @@ const vexel::VxPropertyRegistry& PlayState::staticProperties() {
             .staticObject<DeadCharacter>("bfDead", [] { return PlayState::bfDead.get(); })
             .staticObject<vexel::VxCamera>("camGame", [] { return PlayState::camGame.get(); })
             .staticObject<vexel::VxObject>("prevCamFollow", [] { return PlayState::prevCamFollow.get(); })
-            .staticObject<vexel::VxTypedGroupBase>("strumLineNotes", [] { return static_cast<vexel::VxTypedGroupBase*>(PlayState::strumLineNotes.get()); })
-            .staticObject<vexel::VxTypedGroupBase>("playerStrums", [] { return static_cast<vexel::VxTypedGroupBase*>(PlayState::playerStrums.get()); })
-            .staticObject<vexel::VxTypedGroupBase>("opponentStrums", [] { return static_cast<vexel::VxTypedGroupBase*>(PlayState::opponentStrums.get()); })
+            .staticObject<vexel::VxTypedGroupBase>(
+                "strumLineNotes",
+                [] { return static_cast<vexel::VxTypedGroupBase*>(PlayState::strumLineNotes.get()); })
+            .staticObject<vexel::VxTypedGroupBase>(
+                "playerStrums",
+                [] { return static_cast<vexel::VxTypedGroupBase*>(PlayState::playerStrums.get()); })
+            .staticObject<vexel::VxTypedGroupBase>(
+                "opponentStrums",
+                [] { return static_cast<vexel::VxTypedGroupBase*>(PlayState::opponentStrums.get()); })
             .staticObject<vexel::VxBar>("songPosBar", [] { return PlayState::songPosBar.get(); })
             .staticProp(
-                "songOffset", [] { return PlayState::songOffset; }, [](const Float& v) { PlayState::songOffset = v; })
+                "songOffset", [] { return PlayState::songOffset; },
+                [](const Float& v) { PlayState::songOffset = v; })
             .staticProp(
-                "curStage", [] { return PlayState::curStage; }, [](const String& v) { PlayState::curStage = v; })
+                "curStage", [] { return PlayState::curStage; },
+                [](const String& v) { PlayState::curStage = v; })
             .staticProp(
                 "STRUM_X", [] { return PlayState::STRUM_X; }, [](const Int& v) { PlayState::STRUM_X = v; })
             .staticProp(
-                "STRUM_X_MIDDLESCROLL", [] { return PlayState::STRUM_X_MIDDLESCROLL; }, [](const Int& v) { PlayState::STRUM_X_MIDDLESCROLL = v; })
+                "STRUM_X_MIDDLESCROLL", [] { return PlayState::STRUM_X_MIDDLESCROLL; },
+                [](const Int& v) { PlayState::STRUM_X_MIDDLESCROLL = v; })
             .staticProp(
-                "daPixelZoom", [] { return PlayState::daPixelZoom; }, [](const Float& v) { PlayState::daPixelZoom = v; })
+                "daPixelZoom", [] { return PlayState::daPixelZoom; },
+                [](const Float& v) { PlayState::daPixelZoom = v; })
             .staticProp(
                 "weekSong", [] { return PlayState::weekSong; }, [](const Int& v) { PlayState::weekSong = v; })
             .staticProp(
                 "loadRep", [] { return PlayState::loadRep; }, [](const Bool& v) { PlayState::loadRep = v; })
-            .staticReadOnlyList("noteBools", []() -> const std::vector<Bool>& { return PlayState::noteBools; })
+            .staticReadOnlyList("noteBools",
+                                []() -> const std::vector<Bool>& { return PlayState::noteBools; })
             .staticProp(
-                "songRate", [] { return PlayState::songRate; }, [](const Float& v) { PlayState::songRate = v; })
+                "songRate", [] { return PlayState::songRate; },
+                [](const Float& v) { PlayState::songRate = v; })
             .staticProp(
-                "theFunne", [] { return PlayState::theFunne; }, [](const Bool& v) { PlayState::theFunne = v; })
+                "theFunne", [] { return PlayState::theFunne; },
+                [](const Bool& v) { PlayState::theFunne = v; })
             .staticProp(
-                "timeCurrently", [] { return PlayState::timeCurrently; }, [](const Float& v) { PlayState::timeCurrently = v; })
+                "timeCurrently", [] { return PlayState::timeCurrently; },
+                [](const Float& v) { PlayState::timeCurrently = v; })
             .staticProp(
-                "timeCurrentlyR", [] { return PlayState::timeCurrentlyR; }, [](const Float& v) { PlayState::timeCurrentlyR = v; })
+                "timeCurrentlyR", [] { return PlayState::timeCurrentlyR; },
+                [](const Float& v) { PlayState::timeCurrentlyR = v; })
             .staticProp(
-                "repPresses", [] { return PlayState::repPresses; }, [](const Int& v) { PlayState::repPresses = v; })
+                "repPresses", [] { return PlayState::repPresses; },
+                [](const Int& v) { PlayState::repPresses = v; })
             .staticProp(
-                "repReleases", [] { return PlayState::repReleases; }, [](const Int& v) { PlayState::repReleases = v; })
+                "repReleases", [] { return PlayState::repReleases; },
+                [](const Int& v) { PlayState::repReleases = v; })
             // [SECTION] Methods
             .method("addObject", [](PlayState& s, const Ref<vexel::VxBasic>& o) { s.addObject(o); })
             .method("removeObject", [](PlayState& s, vexel::VxBasic* o) { s.removeObject(o); })
@@ -582,15 +624,14 @@ const vexel::VxPropertyRegistry& PlayState::staticProperties() {
                     [](PlayState& s, Int player, std::optional<String> style, std::optional<String> skin) {
                         s.regenStaticArrows(player, style, skin);
                     })
-            .method("playCutsceneOf",
-                    [](PlayState& s, const String& name, std::optional<Bool> endsSong) {
-                        s.playCutsceneOf(name, endsSong);
-                    })
+            .method("playCutsceneOf", [](PlayState& s, const String& name,
+                                         std::optional<Bool> endsSong) { s.playCutsceneOf(name, endsSong); })
             .method("syncCutsene",
                     [](PlayState& s) {
                         if (s.syncCutsene) s.syncCutsene();
                     })
-            .staticMethod("parseAnyToInt", [](const platform::Dynamic& v) { return PlayState::parseAnyToInt(v); });
+            .staticMethod("parseAnyToInt",
+                          [](const platform::Dynamic& v) { return PlayState::parseAnyToInt(v); });
         return reg;
     }();
     return r;

@@ -121,15 +121,16 @@ void PlayState::startSong() {
     if (SaveValue::flag("songPosition")) {
         // A song of a second or less still gets a range: the bar divides by it.
         const Float max = std::max<Float>(songLength - 1000, 1);
-        songPosBar = platform::makeRef<vexel::VxBar>(0, 25, vexel::VxBarFillDirection::LEFT_TO_RIGHT, 182, 5, this,
-                                                     "songPositionBar", 0, max);
+        songPosBar = platform::makeRef<vexel::VxBar>(0, 25, vexel::VxBarFillDirection::LEFT_TO_RIGHT, 182, 5,
+                                                     this, "songPositionBar", 0, max);
         songPosBar->scale->set(3, 3);
         songPosBar->set_numDivisions(1000);
         songPosBar->scrollFactor->set(0, 0);
         const String prefix = dad ? dad->barPrefix : String("blue");
         songPosBar->createImageBar(
             Paths::getPath("images/bossbars/" + prefix + "-bar.png", platform::AssetType::IMAGE, "shared"),
-            Paths::getPath("images/bossbars/" + prefix + "-fullbar.png", platform::AssetType::IMAGE, "shared"),
+            Paths::getPath("images/bossbars/" + prefix + "-fullbar.png", platform::AssetType::IMAGE,
+                           "shared"),
             VxColor(0xFF000000u), VxColor(0xFFFFFFFFu));
         songPosBar->x = (VxG::width - songPosBar->width) / 2;
         songPosBar->y = SaveValue::flag("downscroll") ? VxG::height * 0.9 + 45 : 45;
@@ -146,8 +147,9 @@ void PlayState::startSong() {
         songName->set_alpha(0);
         // Both draw beneath the receptors.
         auto slotOf = [this](const vexel::VxBasic* object) {
-            const auto at = std::find_if(members.begin(), members.end(),
-                                         [object](const Ref<vexel::VxBasic>& m) { return m.get() == object; });
+            const auto at =
+                std::find_if(members.begin(), members.end(),
+                             [object](const Ref<vexel::VxBasic>& m) { return m.get() == object; });
             return at == members.end() ? length : static_cast<Int>(at - members.begin());
         };
         insert(std::max<Int>(0, slotOf(strumLineNotes.get()) - 1), songPosBar);
@@ -156,7 +158,8 @@ void PlayState::startSong() {
         fadeIn(songName, 0.5);
     }
 
-    if (song != "portal" && song != "fortress" && song != "raid" && song != "spawners") songStartLikeJukebox();
+    if (song != "portal" && song != "fortress" && song != "raid" && song != "spawners")
+        songStartLikeJukebox();
     beatHit();
     changePresence("Playing a song", getSongPlaying(song) + " | " + detailsText + " | " + storyDifficultyText,
                    iconRPC);
@@ -276,8 +279,8 @@ void PlayState::endSong() {
         if (luaModchart) luaModchart = nullptr;
         std::vector<bool>& unlocked = StoryMenuState::weekUnlocked;
         if (!unlocked.empty())
-            unlocked[static_cast<size_t>(std::clamp<Int>(storyWeek + 1, 0, static_cast<Int>(unlocked.size()) - 1))] =
-                true;
+            unlocked[static_cast<size_t>(
+                std::clamp<Int>(storyWeek + 1, 0, static_cast<Int>(unlocked.size()) - 1))] = true;
         if (validScore) Highscore::saveWeekScore(storyWeek, campaignScore, storyDifficulty);
         platform::Dynamic weeks = platform::Dynamic::array();
         for (bool open : unlocked) weeks.push_back(open);

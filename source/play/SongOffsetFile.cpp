@@ -31,7 +31,8 @@ platform::Float SongOffsetFile::find(const platform::String& lowerSong, platform
     const fs::path root = fs::weakly_canonical(fs::path(DATA_FOLDER), ec);
     const fs::path folder = ec ? fs::path() : fs::weakly_canonical(fs::path(directory), ec);
     if (ec || !fs::is_directory(folder, ec) || folder.parent_path() != root) {
-        VX_TRACE("SongOffsetFile", "find", "Offset folder " + directory + " is missing; no offset file is made");
+        VX_TRACE("SongOffsetFile", "find",
+                 "Offset folder " + directory + " is missing; no offset file is made");
         return current;
     }
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -44,7 +45,8 @@ platform::Float SongOffsetFile::find(const platform::String& lowerSong, platform
         return parseName(name);
     }
     if (ec) {
-        VX_TRACE("SongOffsetFile", "find", "Offset folder " + directory + " cannot be listed: " + ec.message());
+        VX_TRACE("SongOffsetFile", "find",
+                 "Offset folder " + directory + " cannot be listed: " + ec.message());
         return current;
     }
     VX_TRACE("SongOffsetFile", "find", "Offset file not found. Creating one @: " + directory);

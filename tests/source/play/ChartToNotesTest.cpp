@@ -40,8 +40,9 @@ protected:
 
 TEST_F(ChartToNotes, EntriesBecomeTimeSortedNotesWithTheirHoldPiecesAndSides) {
     // At 120 BPM a step is 125 ms.
-    chart("fixture", "fixture", fields("fixture"),
-          R"({"mustHitSection": true, "sectionNotes": [[1000, 0, 0, 0], [500, 5, 0], [-30, 1, 0, 0], [1000, 4, 0, 0]]},
+    chart(
+        "fixture", "fixture", fields("fixture"),
+        R"({"mustHitSection": true, "sectionNotes": [[1000, 0, 0, 0], [500, 5, 0], [-30, 1, 0, 0], [1000, 4, 0, 0]]},
              {"mustHitSection": false, "sectionNotes": [[2000, 2, 312.5, 0], [3000, 7, 0, 3]]})");
     write("assets/data/fixture/0.offset", "");
     PlayState::combo = 7;
@@ -61,10 +62,8 @@ TEST_F(ChartToNotes, EntriesBecomeTimeSortedNotesWithTheirHoldPiecesAndSides) {
         {0, 1, true, false},     // -30 ms starts at 0
         {500, 1, false, false},  // lane 5 in a player section: the opponent's lane 1
         {1000, 0, true, false},  // equal times keep the chart's order
-        {1000, 0, false, false},
-        {2000, 2, false, false},  // 2.5 steps of hold: two pieces, one step apart
-        {2125, 2, false, true},
-        {2250, 2, false, true},
+        {1000, 0, false, false}, {2000, 2, false, false},  // 2.5 steps of hold: two pieces, one step apart
+        {2125, 2, false, true},  {2250, 2, false, true},
         {3000, 3, true, false},  // lane 7 in an opponent section: the player's lane 3
     };
     for (size_t i = 0; i < notes.size(); ++i) {
@@ -96,7 +95,8 @@ TEST_F(ChartToNotes, TheSavedOffsetAndTheOffsetFileMoveEveryNoteAndPiece) {
 }
 
 TEST_F(ChartToNotes, AFolderWithoutAnOffsetFileGetsOneNamedZeroEvenAfterAnotherSongsOffset) {
-    chart("fixture", "fixture", fields("fixture"), R"({"mustHitSection": true, "sectionNotes": [[1000, 0, 0]]})");
+    chart("fixture", "fixture", fields("fixture"),
+          R"({"mustHitSection": true, "sectionNotes": [[1000, 0, 0]]})");
     // Left by an earlier song: it must not reach this one, nor the new file's name.
     PlayState::songOffset = 40;
     start("fixture");
@@ -116,7 +116,8 @@ TEST_F(ChartToNotes, OffsetFileNamesReadTheirLeadingNumberAndBadNamesReadZero) {
 
 TEST_F(ChartToNotes, ThereIsNoOffsetFileWithoutTheSongsOwnFolderOrUnderAHostileName) {
     // The chart comes from another folder than its song name: nothing is listed or made.
-    chart("fixture", "fixture", fields("elsewhere"), R"({"mustHitSection": true, "sectionNotes": [[10, 0, 0]]})");
+    chart("fixture", "fixture", fields("elsewhere"),
+          R"({"mustHitSection": true, "sectionNotes": [[10, 0, 0]]})");
     start("fixture");
     EXPECT_EQ(PlayState::songOffset, 0);
     EXPECT_TRUE(offsetFiles().empty());
@@ -145,7 +146,8 @@ TEST_F(ChartToNotes, BadChartsOpenWithATraceAndASoundFallback) {
         {"zero tempo and speed", R"("song": "fixture", "bpm": 0, "speed": 0)",
          R"({"mustHitSection": true, "sectionNotes": [[100, 0, 0]]})", 1},
         {"lanes out of range", fields("fixture"),
-         R"({"mustHitSection": true, "sectionNotes": [[100, 9, 0], [100, -1, 0], [100, 2.5, 0], [200, 3, 0]]})", 1},
+         R"({"mustHitSection": true, "sectionNotes": [[100, 9, 0], [100, -1, 0], [100, 2.5, 0], [200, 3, 0]]})",
+         1},
         {"bad numbers", fields("fixture"),
          R"({"mustHitSection": true, "sectionNotes": [["x", 0, 0], [100, 0, -50], [100, 0, "long"], [300, 1, 0]]})",
          1},

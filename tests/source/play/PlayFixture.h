@@ -67,7 +67,8 @@ protected:
         game::Highscore::songScores.clear();
         game::StoryMenuState::weekUnlocked.clear();
         game::Paths::currentLevel.reset();
-        previousSink = platform::setTraceSink([this](const platform::TraceLine& t) { traces.push_back(t.message); });
+        previousSink =
+            platform::setTraceSink([this](const platform::TraceLine& t) { traces.push_back(t.message); });
     }
 
     void TearDown() override {
@@ -105,8 +106,8 @@ protected:
     // Instrumental and vocals of `ms` milliseconds.
     void tracks(const std::string& song, int ms) {
         const int frames = 44100 * ms / 1000;
-        const std::vector<uint8_t> ogg =
-            testing_support::encodeOgg(testing_support::sineTone(frames, 2, 44100, 440, 0.2f), 2, 44100, 0.1f);
+        const std::vector<uint8_t> ogg = testing_support::encodeOgg(
+            testing_support::sineTone(frames, 2, 44100, 440, 0.2f), 2, 44100, 0.1f);
         writeBytes("assets/songs/" + song + "/Inst.ogg", ogg);
         writeBytes("assets/songs/" + song + "/Voices.ogg", ogg);
     }
@@ -127,7 +128,8 @@ protected:
     void load() {
         auto manifests = platform::AssetManifest::scanLibraries(
             dir.str(), {{"default", {"assets"}}, {"shared", {"assets/shared"}}, {"songs", {"assets/songs"}}});
-        for (const platform::AssetManifest& m : manifests) dir.write("manifest/" + m.name + ".json", m.toJson());
+        for (const platform::AssetManifest& m : manifests)
+            dir.write("manifest/" + m.name + ".json", m.toJson());
         ASSERT_TRUE(platform::Assets::loadManifests(dir.str(), {"default", "shared", "songs"}));
     }
 
@@ -148,7 +150,8 @@ protected:
             vexel::VxG::save->bind("play-test");
             vexel::VxG::save->erase();
             vexel::VxG::save->bind("play-test");
-            for (auto it = saved.begin(); it != saved.end(); ++it) (*vexel::VxG::save->data)[it.key()] = it.value();
+            for (auto it = saved.begin(); it != saved.end(); ++it)
+                (*vexel::VxG::save->data)[it.key()] = it.value();
             screen = platform::makeRef<game::PlayState>();
             return platform::Ref<vexel::VxState>(screen);
         });

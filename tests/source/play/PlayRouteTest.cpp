@@ -32,7 +32,8 @@ TEST(PlayRoute, ArgumentsNameTheSongAndDifficultyAndBadValuesKeepTheDefaults) {
 class PlayRouteScreen : public PlayFixture {};
 
 TEST_F(PlayRouteScreen, TheRouteSetsFreePlayStaticsAndAFreePlayEndComesBackToIt) {
-    chart("fixture", "fixture-hardcore", fields("fixture"), R"({"mustHitSection": true, "sectionNotes": []})");
+    chart("fixture", "fixture-hardcore", fields("fixture"),
+          R"({"mustHitSection": true, "sectionNotes": []})");
     tracks("fixture", 500);
     load();
     PlayState::isStoryMode = true;

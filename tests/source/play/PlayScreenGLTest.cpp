@@ -57,8 +57,9 @@ protected:
         previousFolder = std::filesystem::current_path();
         std::filesystem::current_path(dir.path());
         platform::SharedObject::setSaveRoot(dir.str() + "/saves");
-        dir.write("assets/data/fixture/fixture.json",
-                  R"({"song": {"song": "fixture", "bpm": 120, "speed": 1, "needsVoices": false, "player1": "bf",
+        dir.write(
+            "assets/data/fixture/fixture.json",
+            R"({"song": {"song": "fixture", "bpm": 120, "speed": 1, "needsVoices": false, "player1": "bf",
                       "player2": "dad", "gfVersion": "none", "stage": "stage", "notes": []}})");
         dir.write("assets/data/fixture/0.offset", "");
         // The default stage's back wall covers the view; receptors are a green sheet.
@@ -66,7 +67,8 @@ protected:
         image("assets/shared/images/noteSkins/funky.png", 68, 85, 0xFF20C040u);
         auto manifests = platform::AssetManifest::scanLibraries(
             dir.str(), {{"default", {"assets"}}, {"shared", {"assets/shared"}}, {"songs", {"assets/songs"}}});
-        for (const platform::AssetManifest& m : manifests) dir.write("manifest/" + m.name + ".json", m.toJson());
+        for (const platform::AssetManifest& m : manifests)
+            dir.write("manifest/" + m.name + ".json", m.toJson());
         ASSERT_TRUE(platform::Assets::loadManifests(dir.str(), {"default", "shared", "songs"}));
 
         platform::Clock::useManual(0);

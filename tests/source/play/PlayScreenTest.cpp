@@ -11,10 +11,10 @@
 #include "source/notes/StrumNote.h"
 #include "source/play/DialogueBox.h"
 #include "vexel/VxCamera.h"
-#include "vexel/animation/VxAnimationController.h"
-#include "vexel/math/VxPoint.h"
 #include "vexel/VxSubState.h"
+#include "vexel/animation/VxAnimationController.h"
 #include "vexel/group/VxTypedGroup.h"
+#include "vexel/math/VxPoint.h"
 #include "vexel/system/VxSound.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/text/VxText.h"
@@ -37,7 +37,8 @@ protected:
     std::vector<vexel::VxSprite*> spritesAt(Float x, Float y) const {
         std::vector<vexel::VxSprite*> out;
         for (const auto& m : screen->members)
-            if (auto* s = dynamic_cast<vexel::VxSprite*>(m.get()); s && s->x == x && s->y == y) out.push_back(s);
+            if (auto* s = dynamic_cast<vexel::VxSprite*>(m.get()); s && s->x == x && s->y == y)
+                out.push_back(s);
         return out;
     }
     std::vector<Float> receptorX(const Ref<vexel::VxTypedGroup<StrumNote>>& group) const {
@@ -65,8 +66,8 @@ TEST_F(PlayScreen, TheDefaultStageStandsForEveryUnknownStageWithTheSingersInPlac
         PlayState::initStatics();
         platform::Assets::reset();
         chart("fixture", "fixture",
-              std::string(R"("song": "fixture", "bpm": 120, "player1": "bf", "player2": "dad", "stage": ")") + stage +
-                  "\"",
+              std::string(R"("song": "fixture", "bpm": 120, "player1": "bf", "player2": "dad", "stage": ")") +
+                  stage + "\"",
               R"({"sectionNotes": []})");
         start("fixture");
         EXPECT_EQ(PlayState::curStage, "stage");
@@ -185,7 +186,8 @@ TEST_F(PlayScreen, ReceptorsStandByScrollSettingsAndFadeIn) {
 TEST_F(PlayScreen, TheCountdownTicksOnItsBeatsAndTheSongStartsAtZero) {
     song("fixture");
     countdownSounds();
-    for (const char* name : {"ready", "set", "go"}) image(std::string("assets/images/") + name + ".png", 60, 26);
+    for (const char* name : {"ready", "set", "go"})
+        image(std::string("assets/images/") + name + ".png", 60, 26);
     start("fixture");
     EXPECT_TRUE(screen->startedCountdown);
     EXPECT_TRUE(screen->startingSong);
@@ -218,7 +220,8 @@ TEST_F(PlayScreen, TheCountdownTicksOnItsBeatsAndTheSongStartsAtZero) {
     // Each picture fades within its beat and is destroyed, yet stays a valid member.
     for (int i = 0; i < 60; ++i) frame(10);
     for (const auto& m : screen->members)
-        if (auto* s = dynamic_cast<vexel::VxSprite*>(m.get()); s && s->frameWidth == 60) EXPECT_FALSE(s->exists);
+        if (auto* s = dynamic_cast<vexel::VxSprite*>(m.get()); s && s->frameWidth == 60)
+            EXPECT_FALSE(s->exists);
 }
 
 TEST_F(PlayScreen, ASongThatSkipsTheCountdownStartsAtOnceAndTypesItsTitle) {
@@ -348,10 +351,8 @@ TEST_F(PlayScreen, TheScoreIsSavedUnderItsSongAndDifficultyOnlyWhenHigher) {
         Int stored;
     };
     const Case cases[] = {
-        {"first score", 500, false, false, 500},
-        {"lower score", 300, false, false, 500},
-        {"bot play", 900, true, false, 500},
-        {"spectator", 900, false, true, 500},
+        {"first score", 500, false, false, 500},  {"lower score", 300, false, false, 500},
+        {"bot play", 900, true, false, 500},      {"spectator", 900, false, true, 500},
         {"higher score", 700, false, false, 700},
     };
     for (const Case& c : cases) {

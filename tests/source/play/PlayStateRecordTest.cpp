@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/ErrorOf.h"
 #include "platform/core/Error.h"
 #include "source/play/PlayState.h"
+#include "support/ErrorOf.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
 #include "vexel/VxTestEngine.h"
@@ -75,8 +75,8 @@ TEST_F(PlayStateRecord, TheZoomSetterAndTheTimerSwitches) {
     EXPECT_FALSE(state->regenTimer->active);
     EXPECT_FALSE(state->particleTimer->active);
     state->activeTimers(false);
-    for (vexel::VxTimer* t :
-         {state->regenTimer.get(), state->poisonTimer.get(), state->witherTimer.get(), state->actionTimer.get()})
+    for (vexel::VxTimer* t : {state->regenTimer.get(), state->poisonTimer.get(), state->witherTimer.get(),
+                              state->actionTimer.get()})
         EXPECT_FALSE(t->active);
 }
 
@@ -131,8 +131,9 @@ TEST_F(PlayStateRecord, MembersAndStaticsAreReachedByNameWithTheirTypes) {
     EXPECT_EQ(state->blackStuff, sprite);
     EXPECT_TRUE(static_cast<bool>(reg().getObject(self(), "blackStuff")));
     EXPECT_FALSE(static_cast<bool>(reg().getObject(self(), "whiteStuff")));
-    EXPECT_THROW(reg().setObject(self(), "iconP1", vexel::VxPropertyTraits<vexel::VxSprite>::target(sprite.get())),
-                 platform::Error);
+    EXPECT_THROW(
+        reg().setObject(self(), "iconP1", vexel::VxPropertyTraits<vexel::VxSprite>::target(sprite.get())),
+        platform::Error);
     EXPECT_EQ(state->iconP1, nullptr);
     // A read-only object (a camera the screen builds) refuses writes.
     EXPECT_THROW(reg().setObject(self(), "camHUD", vexel::VxPropertyTarget{}), platform::Error);
