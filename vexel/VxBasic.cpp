@@ -2,6 +2,7 @@
 
 #include "vexel/VxCamera.h"
 #include "vexel/util/LabelValuePair.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxStringUtil.h"
 
 namespace vexel {
@@ -85,6 +86,12 @@ const VxPropertyRegistry& VxBasic::staticProperties() {
         return reg;
     }();
     return r;
+}
+
+Dynamic VxBasic::getProperty(std::string_view name) { return propertyRegistry().get(propertySelf(), name); }
+
+void VxBasic::setProperty(std::string_view name, const Dynamic& value) {
+    propertyRegistry().set(propertySelf(), name, value);
 }
 
 }  // namespace vexel

@@ -2,12 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "vexel/VxCameraList.h"
 #include "vexel/VxObjectKind.h"
 #include "vexel/VxTypes.h"
 #include "vexel/util/IVxDestroyable.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 
@@ -65,10 +66,8 @@ public:
     const Ref<VxCameraList>& get_cameras() const;
 
     // Members by name, checked against their declared types.
-    Dynamic getProperty(std::string_view name) { return propertyRegistry().get(propertySelf(), name); }
-    void setProperty(std::string_view name, const Dynamic& value) {
-        propertyRegistry().set(propertySelf(), name, value);
-    }
+    Dynamic getProperty(std::string_view name);
+    void setProperty(std::string_view name, const Dynamic& value);
 };
 
 }  // namespace vexel

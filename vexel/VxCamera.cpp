@@ -23,6 +23,7 @@
 #include "vexel/system/scaleModes/BaseScaleMode.h"
 #include "vexel/util/VxColorTransformUtil.h"
 #include "vexel/util/VxDestroyUtil.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxValueProperties.h"
 
 namespace vexel {

@@ -37,6 +37,7 @@
 #include "vexel/tweens/VxTween.h"
 #include "vexel/tweens/VxTweenManager.h"
 #include "vexel/util/VxCollision.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxSave.h"
 #include "vexel/util/VxTimer.h"
 #include "vexel/util/VxTimerManager.h"

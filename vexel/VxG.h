@@ -8,7 +8,7 @@
 
 #include "vexel/VxTypes.h"
 #include "vexel/system/VxVersion.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace platform {
 class DisplayObject;

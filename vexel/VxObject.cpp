@@ -10,6 +10,7 @@
 #include "vexel/util/LabelValuePair.h"
 #include "vexel/util/VxDestroyUtil.h"
 #include "vexel/util/VxPath.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxStringUtil.h"
 #include "vexel/util/VxValueProperties.h"
 

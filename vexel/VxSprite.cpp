@@ -18,6 +18,7 @@
 #include "vexel/util/LabelValuePair.h"
 #include "vexel/util/VxBitmapDataUtil.h"
 #include "vexel/util/VxDestroyUtil.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxStringUtil.h"
 #include "vexel/util/VxValueProperties.h"
 

@@ -4,6 +4,7 @@
 #include "vexel/VxSubState.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 #include "vexel/system/frontEnds/InputFrontEnd.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

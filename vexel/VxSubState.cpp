@@ -3,6 +3,7 @@
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/system/VxBGSprite.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

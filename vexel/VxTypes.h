@@ -1,7 +1,8 @@
 #pragma once
 
-// The platform's value and handle types, as the engine spells them.
-#include "platform/core/Dynamic.h"
+// The platform's value and handle types, as the engine spells them. Dynamic is only
+// declared here: code that makes or reads records includes platform/core/Dynamic.h.
+#include "platform/core/DynamicFwd.h"
 #include "platform/core/Error.h"
 #include "platform/core/Num.h"
 #include "platform/core/RefCounted.h"

@@ -2,13 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/DynamicFwd.h"
 #include "platform/core/Types.h"
 
 namespace platform {
 
-// Records read from JSON, save data and other dynamic key-value records. Keeps Int and
-// Float apart and keeps key order.
-using Dynamic = nlohmann::ordered_json;
+// Records read from JSON, save data and other dynamic key-value records (Dynamic, declared
+// in DynamicFwd.h) keep Int and Float apart and keep key order.
 
 // Value equality of dynamic values: numbers by value (Int 1 equals Float 1.0, NaN equals
 // nothing), texts by content, arrays and records element by element.

@@ -5,6 +5,7 @@
 #include "vexel/VxTestEngine.h"
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/util/VxAxes.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace vexel;
 

@@ -5,6 +5,7 @@
 #include "vexel/VxG.h"
 #include "vexel/animation/VxAnimationController.h"
 #include "vexel/math/VxRandom.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -7,6 +7,7 @@
 #include "vexel/graphics/frames/VxFrame.h"
 #include "vexel/graphics/frames/VxFramesCollection.h"
 #include "vexel/math/VxRandom.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxSort.h"
 
 namespace vexel {

@@ -11,7 +11,7 @@
 #include "vexel/animation/VxAnimation.h"
 #include "vexel/animation/VxPrerotatedAnimation.h"
 #include "vexel/util/IVxDestroyable.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 

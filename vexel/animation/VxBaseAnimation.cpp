@@ -1,6 +1,7 @@
 #include "vexel/animation/VxBaseAnimation.h"
 
 #include "vexel/animation/VxAnimationController.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "vexel/animation/VxAnimationController.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -9,7 +9,7 @@
 #include "vexel/graphics/frames/VxFrameCollectionType.h"
 #include "vexel/math/VxPoint.h"
 #include "vexel/util/VxClass.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 

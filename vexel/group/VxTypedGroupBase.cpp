@@ -1,6 +1,7 @@
 #include "vexel/group/VxTypedGroupBase.h"
 
 #include "vexel/group/VxTypedSpriteGroupBase.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -1,6 +1,7 @@
 #include "vexel/input/VxBaseKeyList.h"
 
 #include "vexel/input/VxKeyManager.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -4,7 +4,7 @@
 #include "vexel/VxTypes.h"
 #include "vexel/input/VxKeyManager.h"
 #include "vexel/util/VxClass.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 

@@ -1,4 +1,5 @@
 #include "vexel/input/VxInput.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

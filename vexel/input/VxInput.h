@@ -4,7 +4,7 @@
 #include "vexel/input/IVxInput.h"
 #include "vexel/input/VxInputState.h"
 #include "vexel/util/VxClass.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 

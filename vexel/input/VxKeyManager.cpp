@@ -5,6 +5,7 @@
 #include "platform/display/Stage.h"
 #include "vexel/input/keyboard/VxKey.h"
 #include "vexel/input/keyboard/VxKeyList.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

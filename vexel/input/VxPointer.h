@@ -3,7 +3,7 @@
 #include "vexel/VxTypes.h"
 #include "vexel/math/VxPoint.h"
 #include "vexel/util/VxClass.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 #include "vexel/util/VxValueProperties.h"
 
 namespace vexel {
@@ -51,9 +51,11 @@ public:
     void setGlobalScreenPositionUnsafe(Float newX, Float newY);
     String toString() const;
 
-    // The six fields by name, for the registries of the classes that are pointers.
-    template <class C>
-    static void addProperties(VxPropertyRegistry::Builder<C>& b) {
+    // The six fields by name, for the registries of the classes that are pointers (a registry
+    // builder of such a class; the registry's header is included where it is built).
+    template <class Builder>
+    static void addProperties(Builder& b) {
+        using C = typename Builder::Target;
         b.prop(
              "x", [](C& c) { return c.x; }, [](C& c, Int v) { c.x = v; })
             .prop(

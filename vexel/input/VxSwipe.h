@@ -3,7 +3,7 @@
 #include "vexel/VxTypes.h"
 #include "vexel/math/VxPoint.h"
 #include "vexel/util/VxClass.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 

@@ -11,6 +11,7 @@
 #include "vexel/tweens/VxTween.h"
 #include "vexel/tweens/misc/NumTween.h"
 #include "vexel/util/LabelValuePair.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxStringUtil.h"
 
 namespace vexel {

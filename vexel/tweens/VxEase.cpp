@@ -1,4 +1,5 @@
 #include "vexel/tweens/VxEase.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "vexel/VxTypes.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 

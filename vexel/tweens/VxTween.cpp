@@ -14,6 +14,7 @@
 #include "vexel/tweens/motion/LinearPath.h"
 #include "vexel/tweens/motion/QuadMotion.h"
 #include "vexel/tweens/motion/QuadPath.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -10,7 +10,7 @@
 #include "vexel/tweens/VxTweenTarget.h"
 #include "vexel/util/IVxDestroyable.h"
 #include "vexel/util/VxColor.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 

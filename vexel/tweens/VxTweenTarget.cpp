@@ -3,6 +3,7 @@
 #include "vexel/VxBasic.h"
 #include "vexel/math/VxRect.h"
 #include "vexel/tweens/VxTween.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -4,7 +4,7 @@
 #include <type_traits>
 
 #include "vexel/VxTypes.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 #include "vexel/util/VxValueProperties.h"
 
 namespace vexel {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/core/Dynamic.h"
 #include "vexel/VxTypes.h"
 #include "vexel/util/IVxDestroyable.h"
 #include "vexel/util/VxPool.h"

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Dynamic.h"
 #include "vexel/VxTypes.h"
 
 namespace vexel {

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Dynamic.h"
 #include "vexel/VxTypes.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
-
-class VxPropertyRegistry;
 
 namespace detail {
 template <class T>
@@ -28,22 +28,6 @@ struct PropertyOptional<std::optional<T>> : std::true_type {
 // What a property by name holds. Objects are reached through their own registry; lists
 // hold values or objects.
 enum class VxPropertyType { BOOL, INT, FLOAT, STRING, OBJECT, LIST };
-
-// An object as reflection sees it: its address as the registry's class and that registry.
-struct VxPropertyTarget {
-    void* self = nullptr;
-    const VxPropertyRegistry* registry = nullptr;
-    explicit operator bool() const { return self != nullptr && registry != nullptr; }
-};
-
-// How reflection finds the registry of a class and sees one of its objects. Classes that
-// declare VX_PROPERTIES answer for themselves; classes of other modules (pooled points)
-// specialise this.
-template <class O>
-struct VxPropertyTraits {
-    static const VxPropertyRegistry& registry() { return O::staticProperties(); }
-    static VxPropertyTarget target(O* o) { return {o->propertySelf(), &o->propertyRegistry()}; }
-};
 
 // A value, an object or a list of them, as lists and methods by name hold, take and
 // answer them. An empty one (no object, a null value, not a list) is null.
@@ -125,9 +109,10 @@ struct VxProperty {
 };
 
 // The typed members by name of one class: its own properties and its parent class's.
-// Reads and writes by name are checked against the declared type; an unknown name, a
-// private one (they are never registered), a write of the wrong type or a write to a
-// read-only member is refused with an Error and changes nothing.
+// Reads and writes by name are checked against the declared type; an unknown name (a
+// member a class does not list by name, whatever its spelling: a leading underscore marks
+// no member as private here), a write of the wrong type or a write to a read-only member
+// is refused with an Error and changes nothing.
 class VxPropertyRegistry {
 public:
     using ToParent = void* (*)(void*);
@@ -192,6 +177,7 @@ public:
     template <class C>
     class Builder {
     public:
+        using Target = C;
         explicit Builder(VxPropertyRegistry& r) : r_(r) {}
 
         // A plain field, read and written directly.
@@ -779,27 +765,6 @@ template <class O>
 VxValue vxCall(O& object, std::string_view name, const std::vector<VxValue>& args = {}) {
     VxPropertyTarget t = VxPropertyTraits<O>::target(&object);
     return t.registry->call(t.self, name, args);
-}
-
-// Declares the members by name of a class: its registry (built on first use) and the
-// virtual accessors through which a base pointer reaches the most derived class's table.
-#define VX_PROPERTIES(Class)                                                                            \
-public:                                                                                                 \
-    static const ::vexel::VxPropertyRegistry& staticProperties();                                       \
-    const ::vexel::VxPropertyRegistry& propertyRegistry() const override { return staticProperties(); } \
-    void* propertySelf() override { return static_cast<void*>(this); }
-
-// For the root of a hierarchy: the same, declaring the virtual accessors.
-#define VX_PROPERTIES_ROOT(Class)                                                                      \
-public:                                                                                                \
-    static const ::vexel::VxPropertyRegistry& staticProperties();                                      \
-    virtual const ::vexel::VxPropertyRegistry& propertyRegistry() const { return staticProperties(); } \
-    virtual void* propertySelf() { return static_cast<void*>(this); }
-
-// The cast a derived registry uses to reach its parent's accessors.
-template <class Derived, class Base>
-void* vxToParent(void* self) {
-    return static_cast<void*>(static_cast<Base*>(static_cast<Derived*>(self)));
 }
 
 }  // namespace vexel

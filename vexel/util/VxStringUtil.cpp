@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Regex.h"
 #include "vexel/math/VxMath.h"
 #include "vexel/system/VxAssets.h"

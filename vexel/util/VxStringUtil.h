@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/Dynamic.h"
 #include "platform/display/BitmapData.h"
 #include "vexel/VxTypes.h"
 #include "vexel/util/LabelValuePair.h"

@@ -2,6 +2,7 @@
 
 #include "vexel/VxG.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -1,4 +1,5 @@
 #include "vexel/util/VxValueProperties.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

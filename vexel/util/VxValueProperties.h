@@ -3,7 +3,7 @@
 #include "platform/display/BitmapData.h"
 #include "vexel/math/VxPoint.h"
 #include "vexel/math/VxRect.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Dynamic.h"
 #include "vexel/graphics/GraphicsTestUtil.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/frames/VxImageFrame.h"
 #include "vexel/graphics/frames/VxTileFrames.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxValueProperties.h"
 
 using namespace vexel;

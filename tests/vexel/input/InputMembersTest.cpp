@@ -16,6 +16,7 @@
 #include "vexel/input/mouse/VxMouseButton.h"
 #include "vexel/input/mouse/VxMouseEventManager.h"
 #include "vexel/input/touch/VxTouchManager.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace vexel;
 

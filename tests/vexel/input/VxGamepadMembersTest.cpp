@@ -8,6 +8,7 @@
 #include "vexel/input/actions/VxActionInputAnalogMouseMotion.h"
 #include "vexel/input/actions/VxActionManager.h"
 #include "vexel/input/actions/VxSteamController.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace vexel;
 using test::GamepadTestEngine;

@@ -5,6 +5,7 @@
 
 #include "platform/core/Error.h"
 #include "vexel/input/VxInput.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace vexel;
 

@@ -19,6 +19,7 @@
 #include "vexel/graphics/frames/VxFrame.h"
 #include "vexel/system/VxAssets.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace vexel;
 using platform::BitmapData;

@@ -9,6 +9,7 @@
 #include "vexel/tweens/misc/AngleTween.h"
 #include "vexel/tweens/misc/ColorTween.h"
 #include "vexel/tweens/motion/LinearMotion.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace vexel;
 

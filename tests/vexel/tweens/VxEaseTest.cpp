@@ -4,7 +4,9 @@
 #include <set>
 #include <string>
 
+#include "platform/core/Dynamic.h"
 #include "vexel/tweens/VxEase.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace vexel;
 

@@ -15,6 +15,7 @@
 #include "vexel/tweens/misc/NumTween.h"
 #include "vexel/tweens/misc/VarTween.h"
 #include "vexel/tweens/motion/LinearPath.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace vexel;
 

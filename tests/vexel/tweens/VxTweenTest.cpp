@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Dynamic.h"
 #include "vexel/tweens/VxEase.h"
 #include "vexel/tweens/VxTweenManager.h"
 #include "vexel/tweens/misc/NumTween.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace vexel;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "vexel/util/VxArrayUtil.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/core/Dynamic.h"
 #include "vexel/util/VxStringUtil.h"
 
 using namespace vexel;

@@ -4,6 +4,7 @@
 
 #include "vexel/addons/transition/GraphicTransTileDiamond.h"
 #include "vexel/graphics/VxGraphic.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -1,4 +1,5 @@
 #include "vexel/addons/ui/VxUIGroup.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "vexel/addons/ui/VxUIRegion.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 #include <algorithm>
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Dynamic.h"
 #include "vexel/VxSprite.h"
 #include "vexel/VxTypes.h"
 #include "vexel/addons/ui/XmlNode.h"

@@ -10,6 +10,7 @@
 #include "vexel/VxG.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxXml.h"
 
 namespace vexel {

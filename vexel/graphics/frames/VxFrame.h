@@ -14,7 +14,7 @@
 #include "vexel/math/VxPoint.h"
 #include "vexel/math/VxRect.h"
 #include "vexel/util/IVxDestroyable.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 

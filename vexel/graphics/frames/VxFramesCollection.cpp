@@ -5,6 +5,7 @@
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/util/LabelValuePair.h"
 #include "vexel/util/VxDestroyUtil.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxStringUtil.h"
 #include "vexel/util/VxValueProperties.h"
 

@@ -6,6 +6,7 @@
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/util/VxBitmapDataUtil.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

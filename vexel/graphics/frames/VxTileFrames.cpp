@@ -8,6 +8,7 @@
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/util/VxBitmapDataUtil.h"
 #include "vexel/util/VxDestroyUtil.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxValueProperties.h"
 
 namespace vexel {

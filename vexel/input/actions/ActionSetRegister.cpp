@@ -5,6 +5,7 @@
 #include "vexel/VxG.h"
 #include "vexel/input/actions/VxSteamController.h"
 #include "vexel/input/gamepad/VxGamepadManager.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -7,7 +7,7 @@
 #include "vexel/input/actions/VxInputDevice.h"
 #include "vexel/input/actions/VxInputDeviceID.h"
 #include "vexel/util/IVxDestroyable.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 

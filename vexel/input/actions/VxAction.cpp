@@ -5,6 +5,7 @@
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/input/gamepad/VxOrdinal.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

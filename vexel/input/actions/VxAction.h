@@ -9,7 +9,7 @@
 #include "vexel/input/actions/VxActionInput.h"
 #include "vexel/input/actions/VxInputType.h"
 #include "vexel/util/IVxDestroyable.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 

@@ -4,6 +4,7 @@
 #include "vexel/input/actions/VxActionInputAnalogGamepad.h"
 #include "vexel/input/actions/VxActionInputAnalogMouseMotion.h"
 #include "vexel/input/actions/VxActionInputAnalogMousePosition.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

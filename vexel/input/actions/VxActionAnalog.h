@@ -4,7 +4,7 @@
 
 #include "vexel/input/actions/VxAction.h"
 #include "vexel/input/actions/VxActionInputAnalog.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 

@@ -4,6 +4,7 @@
 #include "vexel/input/actions/VxActionInputDigitalKeyboard.h"
 #include "vexel/input/actions/VxActionInputDigitalMouse.h"
 #include "vexel/input/actions/VxActionInputDigitalMouseWheel.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -6,7 +6,7 @@
 #include "vexel/input/actions/VxAction.h"
 #include "vexel/input/actions/VxActionInputDigital.h"
 #include "vexel/input/actions/VxActionInputDigitalIVxInput.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 

@@ -2,6 +2,7 @@
 
 #include "vexel/input/actions/VxAction.h"
 #include "vexel/input/gamepad/VxOrdinal.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

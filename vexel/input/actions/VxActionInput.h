@@ -6,7 +6,7 @@
 #include "vexel/input/actions/VxInputDeviceID.h"
 #include "vexel/input/actions/VxInputType.h"
 #include "vexel/util/IVxDestroyable.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 

@@ -1,6 +1,7 @@
 #include "vexel/input/actions/VxActionInputAnalog.h"
 
 #include "vexel/input/actions/VxAction.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

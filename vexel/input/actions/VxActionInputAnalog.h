@@ -3,7 +3,7 @@
 #include "vexel/input/VxInput.h"
 #include "vexel/input/actions/AnalogAxisMode.h"
 #include "vexel/input/actions/VxActionInput.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 

@@ -2,6 +2,7 @@
 
 #include "vexel/VxG.h"
 #include "vexel/input/mouse/VxMouse.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

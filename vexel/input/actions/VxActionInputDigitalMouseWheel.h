@@ -2,7 +2,7 @@
 
 #include "vexel/input/VxInput.h"
 #include "vexel/input/actions/VxActionInputDigital.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 

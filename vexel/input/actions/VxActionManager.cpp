@@ -9,6 +9,7 @@
 #include "vexel/input/gamepad/VxOrdinal.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 #include "vexel/util/VxDestroyUtil.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -7,7 +7,7 @@
 #include "vexel/input/actions/ResetPolicy.h"
 #include "vexel/input/actions/VxActionSet.h"
 #include "vexel/util/VxClass.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 #include "vexel/util/VxSignal.h"
 
 namespace vexel {

@@ -5,6 +5,7 @@
 #include "vexel/input/actions/VxActionInputAnalogSteam.h"
 #include "vexel/input/actions/VxActionInputDigitalSteam.h"
 #include "vexel/input/gamepad/VxOrdinal.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -6,7 +6,7 @@
 #include "vexel/input/actions/VxActionAnalog.h"
 #include "vexel/input/actions/VxActionDigital.h"
 #include "vexel/util/IVxDestroyable.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 

@@ -1,6 +1,7 @@
 #include "vexel/input/actions/VxInputDeviceObject.h"
 
 #include "vexel/input/gamepad/VxOrdinal.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -1,4 +1,5 @@
 #include "vexel/input/actions/VxSteamController.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -7,7 +7,7 @@
 #include "vexel/VxTypes.h"
 #include "vexel/input/actions/DigitalActionData.h"
 #include "vexel/input/actions/VxSteamControllerMetadata.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 

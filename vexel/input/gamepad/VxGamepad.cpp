@@ -16,6 +16,7 @@
 #include "vexel/input/gamepad/mappings/WiiRemoteMapping.h"
 #include "vexel/input/gamepad/mappings/XInputMapping.h"
 #include "vexel/util/LabelValuePair.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxStringUtil.h"
 #include "vexel/util/VxValueProperties.h"
 

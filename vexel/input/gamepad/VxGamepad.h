@@ -18,7 +18,7 @@
 #include "vexel/input/gamepad/mappings/VxGamepadMapping.h"
 #include "vexel/math/VxPoint.h"
 #include "vexel/util/IVxDestroyable.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 

@@ -2,6 +2,7 @@
 
 #include "vexel/input/gamepad/VxOrdinal.h"
 #include "vexel/util/LabelValuePair.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxStringUtil.h"
 
 namespace vexel {

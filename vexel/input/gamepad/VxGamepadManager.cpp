@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "vexel/util/VxDestroyUtil.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -9,7 +9,7 @@
 #include "vexel/input/gamepad/VxGamepad.h"
 #include "vexel/input/gamepad/VxGamepadModel.h"
 #include "vexel/util/VxClass.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 #include "vexel/util/VxSignal.h"
 
 namespace vexel {

@@ -1,4 +1,5 @@
 #include "vexel/input/keyboard/VxKey.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -1,4 +1,5 @@
 #include "vexel/input/keyboard/VxKeyList.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -1,6 +1,7 @@
 #include "vexel/input/mouse/ObjectMouseData.h"
 
 #include "vexel/input/mouse/VxMouseButton.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

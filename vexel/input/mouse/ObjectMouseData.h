@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/Dynamic.h"
 #include "vexel/VxObject.h"
 #include "vexel/VxSprite.h"
 #include "vexel/util/IVxDestroyable.h"

@@ -12,6 +12,7 @@
 #include "vexel/input/mouse/GraphicCursor.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 #include "vexel/util/VxDestroyUtil.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -5,6 +5,7 @@
 #include "vexel/input/VxSwipe.h"
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/util/VxDestroyUtil.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxValueProperties.h"
 
 namespace vexel {

@@ -14,6 +14,7 @@
 #include "vexel/system/frontEnds/PluginFrontEnd.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 #include "vexel/util/VxDestroyUtil.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxValueProperties.h"
 
 namespace vexel {

@@ -6,6 +6,7 @@
 #include "vexel/input/VxSwipe.h"
 #include "vexel/system/scaleModes/BaseScaleMode.h"
 #include "vexel/util/VxDestroyUtil.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxValueProperties.h"
 
 namespace vexel {

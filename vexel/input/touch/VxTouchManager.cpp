@@ -4,6 +4,7 @@
 #include "platform/display/Stage.h"
 #include "vexel/VxG.h"
 #include "vexel/util/VxDestroyUtil.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -6,7 +6,7 @@
 #include "platform/core/Event.h"
 #include "vexel/input/IVxInputManager.h"
 #include "vexel/input/touch/VxTouch.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace platform {
 class Stage;

@@ -1,4 +1,5 @@
 #include "vexel/tweens/misc/AngleTween.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 #include <cmath>
 

@@ -1,4 +1,5 @@
 #include "vexel/tweens/misc/NumTween.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

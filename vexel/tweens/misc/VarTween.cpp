@@ -1,4 +1,5 @@
 #include "vexel/tweens/misc/VarTween.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 #include <cmath>
 #include <string_view>

@@ -7,6 +7,8 @@
 
 namespace vexel {
 
+struct VxProperty;
+
 // Animates numeric members of an object, reached by name through its typed property
 // registry. Each key of the values record is a member path ("alpha", "scale.x"); each
 // member moves from the value it holds when the tween begins to move to the record's

@@ -1,4 +1,5 @@
 #include "vexel/tweens/motion/CircularMotion.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 #include <cmath>
 

@@ -1,4 +1,5 @@
 #include "vexel/tweens/motion/CubicMotion.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -1,4 +1,5 @@
 #include "vexel/tweens/motion/LinearPath.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxValueProperties.h"
 
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "vexel/tweens/motion/Motion.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

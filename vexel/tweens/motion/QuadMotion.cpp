@@ -1,4 +1,5 @@
 #include "vexel/tweens/motion/QuadMotion.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 #include <cmath>
 

@@ -1,4 +1,5 @@
 #include "vexel/tweens/motion/QuadPath.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxValueProperties.h"
 
 #include "vexel/tweens/motion/QuadMotion.h"

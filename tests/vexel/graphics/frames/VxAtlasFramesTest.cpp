@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "platform/core/Dynamic.h"
 #include "vexel/graphics/GraphicsTestUtil.h"
 #include "vexel/graphics/VxGraphic.h"
 

@@ -3,7 +3,7 @@
 #include "vexel/input/VxInputState.h"
 #include "vexel/input/gamepad/lists/VxGamepadAnalogStateList.h"
 #include "vexel/input/gamepad/lists/VxGamepadAnalogValueList.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 

@@ -1,4 +1,5 @@
 #include "vexel/input/gamepad/lists/VxGamepadButtonList.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -2,7 +2,7 @@
 
 #include "vexel/input/gamepad/VxGamepadInputID.h"
 #include "vexel/input/gamepad/lists/VxBaseGamepadList.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 

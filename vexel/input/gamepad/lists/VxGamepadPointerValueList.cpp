@@ -1,6 +1,7 @@
 #include "vexel/input/gamepad/lists/VxGamepadPointerValueList.h"
 
 #include "vexel/input/gamepad/VxGamepad.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -1,5 +1,6 @@
 #include "vexel/input/gamepad/mappings/VxGamepadMapping.h"
 #include "vexel/input/gamepad/VxOrdinal.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 #include <array>
 

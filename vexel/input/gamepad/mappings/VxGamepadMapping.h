@@ -7,7 +7,7 @@
 #include "vexel/input/gamepad/VxGamepadAnalogStick.h"
 #include "vexel/input/gamepad/VxGamepadAttachment.h"
 #include "vexel/input/gamepad/VxGamepadInputID.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 
