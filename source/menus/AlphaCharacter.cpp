@@ -12,6 +12,7 @@
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/graphics/frames/VxAtlasFrames.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
 

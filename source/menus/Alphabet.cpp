@@ -5,6 +5,7 @@
 #include "vexel/math/VxMath.h"
 #include "vexel/math/VxRandom.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
 

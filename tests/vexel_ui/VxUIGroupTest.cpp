@@ -3,6 +3,7 @@
 #include "UITestSupport.h"
 #include "vexel/addons/ui/VxUIGroup.h"
 #include "vexel/addons/ui/VxUISprite.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel::test {
 namespace {

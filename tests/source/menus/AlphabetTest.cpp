@@ -5,6 +5,7 @@
 #include "vexel/VxState.h"
 #include "vexel/animation/VxAnimation.h"
 #include "vexel/graphics/frames/VxFrame.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxTimer.h"
 #include "vexel/util/VxTimerManager.h"
 
