@@ -103,10 +103,10 @@ void rebuild1000(benchmark::State& state, VxTextBorderStyle style) {
         const size_t before = allocationCount();
         for (int i = 0; i < 1000; ++i) {
             scoreLine(s, ++n);
-            const VxGraphic* g = t->graphic.get();
+            const VxGraphic* g = t->get_graphic().get();
             t->set_text(s);
             benchmark::DoNotOptimize(t->get_width());
-            graphics += t->graphic.get() != g;
+            graphics += t->get_graphic().get() != g;
         }
         allocations += allocationCount() - before;
     }
@@ -145,13 +145,13 @@ static void BM_UnchangedHudFrame(benchmark::State& state) {
     }
     // A text was rebuilt in a frame when its pixels changed.
     std::vector<uint64_t> versions;
-    for (const Ref<VxText>& t : hud->lines) versions.push_back(t->graphic->bitmap->get_version());
+    for (const Ref<VxText>& t : hud->lines) versions.push_back(t->get_graphic()->bitmap->get_version());
     size_t rebuilds = 0;
     const size_t allocationsBefore = allocationCount();
     for (auto _ : state) {
         frame();
         for (size_t i = 0; i < versions.size(); ++i) {
-            const uint64_t v = hud->lines[i]->graphic->bitmap->get_version();
+            const uint64_t v = hud->lines[i]->get_graphic()->bitmap->get_version();
             rebuilds += v != versions[i];
             versions[i] = v;
         }

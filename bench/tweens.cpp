@@ -52,7 +52,7 @@ void BM_ManagerUpdate(benchmark::State& state) {
     }
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocationCount() - before));
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));
-    if (manager->_tweens.size() != n) state.SkipWithError("tweens ended during the run");
+    if (manager->tweens().size() != n) state.SkipWithError("tweens ended during the run");
 }
 BENCHMARK(BM_ManagerUpdate)->Arg(1000)->Arg(10000)->Arg(50000)->ArgNames({"tweens"});
 
@@ -75,7 +75,7 @@ void BM_Churn(benchmark::State& state) {
     size_t maxListed = 0;
     for (auto _ : state) {
         step();
-        if (manager->_tweens.size() > maxListed) maxListed = manager->_tweens.size();
+        if (manager->tweens().size() > maxListed) maxListed = manager->tweens().size();
     }
     state.counters["allocsPerTween"] =
         benchmark::Counter(static_cast<double>(allocationCount() - allocsBefore) /
@@ -105,7 +105,7 @@ void BM_CancelTweensOf(benchmark::State& state) {
     for (auto _ : state) {
         for (size_t i = 0; i < 1000; i += 10) manager->cancelTweensOf(targets[i], paths);
         state.PauseTiming();
-        if (manager->_tweens.size() != 4900) state.SkipWithError("not exactly the x tweens were cancelled");
+        if (manager->tweens().size() != 4900) state.SkipWithError("not exactly the x tweens were cancelled");
         for (size_t i = 0; i < 1000; i += 10) manager->tween(targets[i], x, 10);
         state.ResumeTiming();
     }

@@ -784,7 +784,7 @@ void VxCamera::render() {
 void VxCamera::checkResize() {
     if (!VxG::renderBlit || !buffer) return;
     if (width != buffer->get_width() || height != buffer->get_height()) {
-        Ref<VxGraphic> old = screen ? screen->graphic : nullptr;
+        Ref<VxGraphic> old = screen ? screen->get_graphic() : nullptr;
         buffer = makeRef<platform::BitmapData>(width, height, true, 0);
         if (screen) {
             screen->set_pixels(buffer);

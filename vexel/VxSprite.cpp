@@ -46,11 +46,8 @@ VxSprite::VxSprite(Float x_, Float y_, const VxGraphicAsset& simpleGraphic) : Vx
 VxSprite::VxSprite(SkipInitVars tag, Float x_, Float y_) : VxObject(tag, x_, y_, 0, 0) {}
 
 VxSprite::~VxSprite() {
-    // A sprite that goes without destroy still gives back its graphic and its points.
-    if (graphic) {
-        Ref<VxGraphic> old = std::move(graphic);
-        old->set_useCount(old->get_useCount() - 1);
-    }
+    // A sprite that goes without destroy still gives back its graphic (its use does) and
+    // its points.
     for (Ref<VxPoint>* p : {&offset, &origin, &scale, &_halfSize}) *p = VxDestroyUtil::put(std::move(*p));
     if (animation) animation->destroy();
 }
@@ -97,7 +94,7 @@ VxSprite* VxSprite::makeGraphic(Int width_, Int height_, uint32_t color_, Bool u
 
 VxSprite* VxSprite::loadGraphicFromSprite(VxSprite* sprite) {
     if (!sprite) return this;
-    set_frames(sprite->frames);
+    set_frames(sprite->get_frames());
     bakedRotationAngle = sprite->bakedRotationAngle;
     if (bakedRotationAngle > 0) {
         set_width(sprite->width);
@@ -201,7 +198,7 @@ Ref<VxFramesCollection> VxSprite::set_frames(const Ref<VxFramesCollection>& valu
     if (animation) animation->destroyAnimations();
     if (value) {
         set_graphic(value->parent.lock());
-        frames = value;
+        frames_ = value;
         set_frame(value->getByIndex(0));
         numFrames = value->get_numFrames();
         resetHelpers();
@@ -209,39 +206,35 @@ Ref<VxFramesCollection> VxSprite::set_frames(const Ref<VxFramesCollection>& valu
         if (animation) animation->set_frameIndex(0);
         graphicLoaded();
     } else {
-        frames = nullptr;
+        frames_ = nullptr;
         set_frame(nullptr);
         set_graphic(nullptr);
     }
-    return frames;
+    return frames_;
 }
 
 Ref<VxFrame> VxSprite::set_frame(const Ref<VxFrame>& value) {
-    frame = value;
+    frame_ = value;
     if (value) {
         resetFrameSize();
         dirty = true;
-    } else if (frames && frames->get_numFrames() > 0 && numFrames > 0) {
-        frame = frames->getByIndex(0);
+    } else if (frames_ && frames_->get_numFrames() > 0 && numFrames > 0) {
+        frame_ = frames_->getByIndex(0);
         dirty = true;
     } else {
         return nullptr;
     }
     if (VxG::renderTile && _frameGraphic) _frameGraphic = VxDestroyUtil::destroy(std::move(_frameGraphic));
-    if (frame) _frame = clipRect ? frame->clipTo(clipRect, _frame) : frame->copyTo(_frame);
-    return frame;
+    if (frame_) _frame = clipRect ? frame_->clipTo(clipRect, _frame) : frame_->copyTo(_frame);
+    return frame_;
 }
 
 Ref<VxGraphic> VxSprite::set_graphic(const Ref<VxGraphic>& value) {
-    if (value == graphic) return graphic;
-    if (value) value->set_useCount(value->get_useCount() + 1);
-    Ref<VxGraphic> old = std::move(graphic);
-    if (old) old->set_useCount(old->get_useCount() - 1);
-    graphic = value;
-    return graphic;
+    graphic_.reset(value);
+    return graphic_.get();
 }
 
-void VxSprite::resetFrame() { set_frame(frame); }
+void VxSprite::resetFrame() { set_frame(frame_); }
 
 void VxSprite::checkEmptyFrame() {
     if (!_frame) loadGraphic(VxAssets::IMAGE_LOGO);
@@ -260,9 +253,9 @@ void VxSprite::resetHelpers() {
     resetSizeFromFrame();
     _flashRect2.x = 0;
     _flashRect2.y = 0;
-    if (graphic) {
-        _flashRect2.width = graphic->width;
-        _flashRect2.height = graphic->height;
+    if (graphic_) {
+        _flashRect2.width = graphic_->width;
+        _flashRect2.height = graphic_->height;
     }
     centerOrigin();
     if (VxG::renderBlit) {
@@ -273,9 +266,9 @@ void VxSprite::resetHelpers() {
 
 void VxSprite::resetFrameSize() {
     // A frame whose graphic was destroyed has no source size left.
-    if (!frame || !frame->sourceSize) return;
-    frameWidth = num::toInt(frame->sourceSize->x);
-    frameHeight = num::toInt(frame->sourceSize->y);
+    if (!frame_ || !frame_->sourceSize) return;
+    frameWidth = num::toInt(frame_->sourceSize->x);
+    frameHeight = num::toInt(frame_->sourceSize->y);
     if (_halfSize) _halfSize->set(frameWidth * 0.5, frameHeight * 0.5);
     resetSize();
 }
@@ -550,7 +543,7 @@ Bool VxSprite::set_useFramePixels(Bool value) {
     if (VxG::renderBlit) return useFramePixels = true;
     if (value != useFramePixels) {
         useFramePixels = value;
-        set_frame(frame);
+        set_frame(frame_);
         if (value) updateFramePixels();
     }
     return value;
@@ -621,20 +614,20 @@ Ref<VxRect> VxSprite::set_clipRect(Ref<VxRect> value) {
         value->set(num::round(value->x), num::round(value->y), num::round(value->width),
                    num::round(value->height));
     clipRect = value;
-    if (frames) set_frame(frames->getByIndex(animation ? animation->frameIndex : -1));
+    if (frames_) set_frame(frames_->getByIndex(animation ? animation->frameIndex : -1));
     return value;
 }
 
 void VxSprite::stamp(VxSprite* brush, Int x_, Int y_) {
     if (!brush) throw Error("Cannot stamp to or from a VxSprite with no graphics.");
     brush->drawFrame();
-    if (!graphic || !brush->graphic || !graphic->bitmap)
+    if (!graphic_ || !brush->get_graphic() || !graphic_->bitmap)
         throw Error("Cannot stamp to or from a VxSprite with no graphics.");
     const Ref<platform::BitmapData>& source = brush->framePixels;
     if (!source) return;
-    const Float fx = frame && frame->frame ? frame->frame->x : 0;
-    const Float fy = frame && frame->frame ? frame->frame->y : 0;
-    platform::BitmapData& target = *graphic->bitmap;
+    const Float fx = frame_ && frame_->frame ? frame_->frame->x : 0;
+    const Float fy = frame_ && frame_->frame ? frame_->frame->y : 0;
+    platform::BitmapData& target = *graphic_->bitmap;
     if (isSimpleRenderBlit()) {
         _flashPoint.x = x_ + fx;
         _flashPoint.y = y_ + fy;
@@ -658,7 +651,7 @@ void VxSprite::stamp(VxSprite* brush, Int x_, Int y_) {
     }
 }
 
-Ref<platform::BitmapData> VxSprite::get_pixels() { return graphic ? graphic->bitmap : nullptr; }
+Ref<platform::BitmapData> VxSprite::get_pixels() { return graphic_ ? graphic_->bitmap : nullptr; }
 
 Ref<platform::BitmapData> VxSprite::set_pixels(const Ref<platform::BitmapData>& bitmap) {
     if (!bitmap || !VxG::bitmap) return bitmap;
@@ -666,7 +659,7 @@ Ref<platform::BitmapData> VxSprite::set_pixels(const Ref<platform::BitmapData>& 
         set_graphic(VxG::bitmap->get(*key));
     else
         set_graphic(VxG::bitmap->add(bitmap, false, VxG::bitmap->getUniqueKey()));
-    if (graphic) set_frames(graphic->get_imageFrame());
+    if (graphic_) set_frames(graphic_->get_imageFrame());
     return bitmap;
 }
 
@@ -735,12 +728,12 @@ const VxPropertyRegistry& VxSprite::staticProperties() {
             .object<VxPoint>("scale", &VxSprite::scale)
             .object<VxRect>("clipRect", &VxSprite::clipRect,
                             [](VxSprite& s, VxRect* rect) { s.set_clipRect(Ref<VxRect>(rect)); })
-            .object<VxGraphic>("graphic", &VxSprite::graphic,
+            .object<VxGraphic>("graphic", &VxSprite::get_graphic,
                                [](VxSprite& s, VxGraphic* g) { s.set_graphic(Ref<VxGraphic>(g)); })
             .object<VxFramesCollection>(
-                "frames", &VxSprite::frames,
+                "frames", &VxSprite::get_frames,
                 [](VxSprite& s, VxFramesCollection* f) { s.set_frames(Ref<VxFramesCollection>(f)); })
-            .object<VxFrame>("frame", &VxSprite::frame,
+            .object<VxFrame>("frame", &VxSprite::get_frame,
                              [](VxSprite& s, VxFrame* f) { s.set_frame(Ref<VxFrame>(f)); })
             .object<platform::BitmapData>(
                 "pixels", &VxSprite::get_pixels,

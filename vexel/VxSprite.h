@@ -12,6 +12,7 @@
 #include "platform/geom/Rectangle.h"
 #include "vexel/VxObject.h"
 #include "vexel/animation/VxAnimationController.h"
+#include "vexel/graphics/VxGraphicUse.h"
 #include "vexel/math/VxMatrix.h"
 #include "vexel/system/VxGraphicAsset.h"
 #include "vexel/util/VxColor.h"
@@ -81,11 +82,20 @@ public:
     Bool _angleChanged = true;
     Bool useColorTransform = false;
     VxMatrix _matrix;
-    // Set through set_frame, set_frames and set_graphic only.
-    Ref<VxFrame> frame;
+
+private:
+    // Written by set_frame, set_frames and set_graphic only; the sprite holds one use of
+    // its graphic.
+    Ref<VxFrame> frame_;
+
+public:
     Int numFrames = 0;
-    Ref<VxFramesCollection> frames;
-    Ref<VxGraphic> graphic;
+
+private:
+    Ref<VxFramesCollection> frames_;
+    VxGraphicUse graphic_;
+
+public:
     VxDirectionFlags facing = VxDirectionFlags::RIGHT;
     // All 32 bits are kept; only red, green and blue tint.
     VxColor color = VxColor(0x00FFFFFFu);
@@ -125,8 +135,12 @@ public:
                                Bool autoBuffer = false);
     // Swaps the collection, keeping the frame index and the playing animation.
     VxSprite* setFrames(const Ref<VxFramesCollection>& frames, Bool saveAnimations = true);
+    const Ref<VxFramesCollection>& get_frames() const { return frames_; }
     virtual Ref<VxFramesCollection> set_frames(const Ref<VxFramesCollection>& value);
+    // The frame of the collection shown (the drawn copy, clipped, is _frame).
+    const Ref<VxFrame>& get_frame() const { return frame_; }
     virtual Ref<VxFrame> set_frame(const Ref<VxFrame>& value);
+    const Ref<VxGraphic>& get_graphic() const { return graphic_.get(); }
     // Takes a use of the new graphic, then gives back the old one's (which may destroy it).
     virtual Ref<VxGraphic> set_graphic(const Ref<VxGraphic>& value);
     void resetFrame();

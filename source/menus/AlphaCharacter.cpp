@@ -82,12 +82,12 @@ Bool AlphaCharacter::isNumber(const String& character) { return contains(numbers
 Bool AlphaCharacter::isSymbol(const String& character) { return contains(symbols, character); }
 
 void AlphaCharacter::showAnimation(const String& name, const String& prefix) {
-    if (animation && frames) {
+    if (animation && get_frames()) {
         PrefixFrames& cache = prefixFrames();
-        if (cache.id != frames.get() || cache.atlas.lock() != frames) {
+        if (cache.id != get_frames().get() || cache.atlas.lock() != get_frames()) {
             cache.lists.clear();
-            cache.atlas = platform::WeakRef<vexel::VxFramesCollection>(frames);
-            cache.id = frames.get();
+            cache.atlas = platform::WeakRef<vexel::VxFramesCollection>(get_frames());
+            cache.id = get_frames().get();
         }
         auto [entry, added] = cache.lists.try_emplace(prefix);
         if (added) {

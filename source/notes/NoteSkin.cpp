@@ -145,10 +145,10 @@ bool useGraphic(vexel::VxSprite& sprite, const Ref<vexel::VxGraphic>& graphic, I
                 Int frameHeight, Sheet* entry) {
     if (!graphic) return false;
     sprite.loadGraphic(graphic, true, frameWidth, frameHeight);
-    if (!sprite.frames || sprite.graphic != graphic) return false;
+    if (!sprite.get_frames() || sprite.get_graphic() != graphic) return false;
     if (entry) {
         entry->graphic = graphic;
-        entry->frames = sprite.frames;
+        entry->frames = sprite.get_frames();
     }
     return true;
 }

@@ -93,7 +93,7 @@ TEST_F(CastAtlasTest, EveryCharacterInThePackPlaysEveryAnimationItsEntryNames) {
             // Played through (a frame's time past its end), every step shows a frame.
             for (int f = 0; f <= anim->get_numFrames(); ++f) {
                 c.update(1.0 / a.fps);
-                ASSERT_TRUE(c.frame);
+                ASSERT_TRUE(c.get_frame());
                 EXPECT_GT(c.frameWidth, 0);
             }
         }

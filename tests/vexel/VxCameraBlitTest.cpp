@@ -98,7 +98,7 @@ TEST_F(BlitTest, FillsReplaceOrBlend) {
 TEST_F(BlitTest, AResizedCameraGetsANewBufferAtTheNextLock) {
     Ref<platform::BitmapData> old = cam->buffer;
     Ref<platform::BitmapData> oldFill = cam->_fill;
-    Ref<VxGraphic> oldGraphic = cam->screen->graphic;
+    Ref<VxGraphic> oldGraphic = cam->screen->get_graphic();
     ASSERT_TRUE(oldGraphic->key.has_value());
     const String oldKey = *oldGraphic->key;
     cam->set_width(640);

@@ -55,35 +55,35 @@ TEST_F(SpriteTest, LoadGraphicCutsTilesOrTakesTheWholeImage) {
     whole->loadGraphic(sheet, false, 50, 50);
     EXPECT_EQ(whole->numFrames, 1);
     EXPECT_EQ(whole->frameWidth, 300);
-    EXPECT_EQ(whole->graphic, tiles->graphic);  // one graphic per bitmap
-    EXPECT_EQ(whole->graphic->get_useCount(), 2);
+    EXPECT_EQ(whole->get_graphic(), tiles->get_graphic());  // one graphic per bitmap
+    EXPECT_EQ(whole->get_graphic()->get_useCount(), 2);
 
     addImage("images/strip.png", solid(40, 10, 0xFFFF0000));
     auto fromAsset = makeRef<VxSprite>(0, 0, "images/strip.png");
     EXPECT_EQ(fromAsset->frameWidth, 40);
 
-    Ref<VxFramesCollection> before = fromAsset->frames;
+    Ref<VxFramesCollection> before = fromAsset->get_frames();
     fromAsset->loadGraphic("images/missing.png");
-    EXPECT_EQ(fromAsset->frames, before);
+    EXPECT_EQ(fromAsset->get_frames(), before);
     EXPECT_EQ(fromAsset->frameWidth, 40);
 }
 
 TEST_F(SpriteTest, ASpriteNeverGivenAnImageShowsTheLogo) {
     auto bare = makeRef<VxSprite>(10, 10);
     bare->draw();  // no engine images listed: nothing to load, nothing drawn
-    EXPECT_EQ(bare->graphic, nullptr);
+    EXPECT_EQ(bare->get_graphic(), nullptr);
     EXPECT_TRUE(items(*cam).empty());
     VxAssets::registerEngineAssets(*library);
     bare->draw();
-    ASSERT_NE(bare->graphic, nullptr);
-    EXPECT_EQ(bare->graphic->assetsKey, String(VxAssets::IMAGE_LOGO));
+    ASSERT_NE(bare->get_graphic(), nullptr);
+    EXPECT_EQ(bare->get_graphic()->assetsKey, String(VxAssets::IMAGE_LOGO));
     EXPECT_EQ(items(*cam).size(), 1u);
 }
 
 TEST_F(SpriteTest, SpritesShareAGraphicAndGiveTheirUseBack) {
     auto a = sized(10, 10, 0xFF123456), b = sized(10, 10, 0xFF123456);
-    ASSERT_EQ(a->graphic, b->graphic);
-    Ref<VxGraphic> g = a->graphic;
+    ASSERT_EQ(a->get_graphic(), b->get_graphic());
+    Ref<VxGraphic> g = a->get_graphic();
     const String key = *g->key;
     EXPECT_EQ(g->get_useCount(), 2);
     a->set_graphic(g);  // the same graphic again changes nothing
@@ -95,15 +95,15 @@ TEST_F(SpriteTest, SpritesShareAGraphicAndGiveTheirUseBack) {
     EXPECT_EQ(VxG::bitmap->get(key), nullptr);  // not persistent, destroyed with its last use
 
     auto c = sized(4, 4);
-    Ref<VxGraphic> cg = c->graphic;
+    Ref<VxGraphic> cg = c->get_graphic();
     c->set_frames(nullptr);
-    EXPECT_EQ(c->frame, nullptr);
-    EXPECT_EQ(c->graphic, nullptr);
+    EXPECT_EQ(c->get_frame(), nullptr);
+    EXPECT_EQ(c->get_graphic(), nullptr);
     EXPECT_EQ(cg->get_useCount(), 0);
 
     {  // a sprite dropped without destroy still gives its use back
         auto d = sized(6, 6);
-        cg = d->graphic;
+        cg = d->get_graphic();
     }
     EXPECT_EQ(cg->get_useCount(), 0);
 }
@@ -116,8 +116,8 @@ TEST_F(SpriteTest, LoadGraphicFromSpriteAndCloneShareFramesAndClip) {
     original->set_clipRect(VxRect::get(0, 0, 5, 5));
     Ref<VxSprite> copy = original->clone();
     EXPECT_EQ(dynamic_cast<Fancy*>(copy.get()), nullptr);
-    EXPECT_EQ(copy->frames, original->frames);
-    EXPECT_EQ(copy->graphic->get_useCount(), 2);
+    EXPECT_EQ(copy->get_frames(), original->get_frames());
+    EXPECT_EQ(copy->get_graphic()->get_useCount(), 2);
     EXPECT_TRUE(copy->antialiasing);
     EXPECT_EQ(copy->clipRect, original->clipRect);
 }
@@ -127,10 +127,10 @@ TEST_F(SpriteTest, RotatedGraphicsBakeTheAngleIntoTiles) {
     s->loadRotatedGraphic(solid(10, 20, 0xFFFFFFFF), 16);
     EXPECT_DOUBLE_EQ(s->bakedRotationAngle, 22.5);
     EXPECT_EQ(s->numFrames, 16);  // 4 x 4 cells of 20 pixels
-    EXPECT_EQ(s->graphic->width, 80);
+    EXPECT_EQ(s->get_graphic()->width, 80);
     s->set_angle(45);  // the tile changes in the same call
     EXPECT_EQ(s->animation->frameIndex, 2);
-    EXPECT_EQ(s->frame, s->frames->getByIndex(2));
+    EXPECT_EQ(s->get_frame(), s->get_frames()->getByIndex(2));
     s->set_angle(-22.5);
     EXPECT_EQ(s->animation->frameIndex, 15);
 
@@ -141,10 +141,10 @@ TEST_F(SpriteTest, RotatedGraphicsBakeTheAngleIntoTiles) {
     auto strip = solid(30, 10, 0xFF00FF00);
     auto fromStrip = makeRef<VxSprite>();
     fromStrip->loadRotatedGraphic(strip, 8, 4);  // 4 modulo 3 squares
-    EXPECT_TRUE(fromStrip->graphic->key->find(":1:8:false") != String::npos);
+    EXPECT_TRUE(fromStrip->get_graphic()->key->find(":1:8:false") != String::npos);
     auto narrow = makeRef<VxSprite>();
     EXPECT_THROW(narrow->loadRotatedGraphic(solid(10, 20, 0xFF00FF00), 8, 0), Error);
-    EXPECT_EQ(narrow->graphic, nullptr);
+    EXPECT_EQ(narrow->get_graphic(), nullptr);
 }
 
 // [SECTION] Geometry
@@ -335,7 +335,7 @@ TEST_F(SpriteTest, ClipRectIsRoundedInPlaceAndCutsTheDrawnFrame) {
     EXPECT_DOUBLE_EQ(clip->height, 9);
     EXPECT_DOUBLE_EQ(s->_frame->frame->width, 11);
     EXPECT_DOUBLE_EQ(s->_frame->frame->height, 9);
-    EXPECT_DOUBLE_EQ(s->frame->frame->width, 100);  // the collection's frame is untouched
+    EXPECT_DOUBLE_EQ(s->get_frame()->frame->width, 100);  // the collection's frame is untouched
     s->set_clipRect(nullptr);
     EXPECT_DOUBLE_EQ(s->_frame->frame->width, 100);
 }
@@ -399,15 +399,15 @@ TEST_F(SpriteTest, PixelsSetterReusesACachedGraphicOrMakesAPixelsOne) {
     a->loadGraphic(bitmap);
     auto b = makeRef<VxSprite>();
     b->set_pixels(bitmap);
-    EXPECT_EQ(b->graphic, a->graphic);
-    EXPECT_EQ(a->graphic->get_useCount(), 2);
+    EXPECT_EQ(b->get_graphic(), a->get_graphic());
+    EXPECT_EQ(a->get_graphic()->get_useCount(), 2);
     EXPECT_EQ(b->get_pixels(), bitmap);
 
     b->set_pixels(solid(2, 2, 0xFF00FF00u));
-    ASSERT_TRUE(b->graphic->key.has_value());
-    EXPECT_EQ(b->graphic->key->rfind("pixels", 0), 0u);
-    EXPECT_NE(b->graphic, a->graphic);
-    EXPECT_EQ(a->graphic->get_useCount(), 1);
+    ASSERT_TRUE(b->get_graphic()->key.has_value());
+    EXPECT_EQ(b->get_graphic()->key->rfind("pixels", 0), 0u);
+    EXPECT_NE(b->get_graphic(), a->get_graphic());
+    EXPECT_EQ(a->get_graphic()->get_useCount(), 1);
     EXPECT_EQ(b->frameWidth, 2);
 }
 
@@ -446,17 +446,17 @@ TEST_F(SpriteTest, FramePixelsPaintTheMirroredTintedFrameOnRequest) {
     EXPECT_EQ(items(*cam)[0]->graphics, s->_frameGraphic);
     s->set_useFramePixels(false);
     EXPECT_EQ(s->_frameGraphic, nullptr);
-    EXPECT_EQ(s->_frame->parent.get(), s->graphic.get());
+    EXPECT_EQ(s->_frame->parent.get(), s->get_graphic().get());
 }
 
 TEST_F(SpriteTest, MembersByNameGoThroughTheirSetters) {
     auto s = sized(8, 8);
     auto other = sized(2, 2, 0xFF00FF00u);
-    Ref<VxGraphic> old = s->graphic;
+    Ref<VxGraphic> old = s->get_graphic();
     s->propertyRegistry().setObject(s->propertySelf(), "frames",
-                                    VxPropertyTraits<VxFramesCollection>::target(other->frames.get()));
-    EXPECT_EQ(s->graphic, other->graphic);  // the use moved with the frames
-    EXPECT_EQ(other->graphic->get_useCount(), 2);
+                                    VxPropertyTraits<VxFramesCollection>::target(other->get_frames().get()));
+    EXPECT_EQ(s->get_graphic(), other->get_graphic());  // the use moved with the frames
+    EXPECT_EQ(other->get_graphic()->get_useCount(), 2);
     EXPECT_EQ(s->frameWidth, 2);
     EXPECT_THROW(s->setProperty("frameWidth", 5), Error);
     EXPECT_THROW(s->setProperty("alpha", "half"), Error);
@@ -471,7 +471,7 @@ TEST_F(SpriteTest, MembersByNameGoThroughTheirSetters) {
     s->propertyRegistry().setObject(s->propertySelf(), "pixels",
                                     VxPropertyTraits<platform::BitmapData>::target(bitmap.get()));
     EXPECT_EQ(s->get_pixels(), bitmap);
-    EXPECT_EQ(s->graphic->get_useCount(), 1);
+    EXPECT_EQ(s->get_graphic()->get_useCount(), 1);
     EXPECT_EQ(s->frameWidth, 3);
     VxPropertyTarget pixels = s->propertyRegistry().getObject(s->propertySelf(), "pixels");
     EXPECT_EQ(pixels.registry->get(pixels.self, "height"), 5);

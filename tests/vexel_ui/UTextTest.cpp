@@ -140,8 +140,8 @@ TEST(UTextTest, ClearArrayDestroysNestedElementsAndEmptiesEveryList) {
     std::vector<std::vector<Ref<VxSprite>>> outer = {{a, nullptr, b}, {}};
     U::clearArray(&outer);
     EXPECT_TRUE(outer.empty());
-    EXPECT_FALSE(a->graphic);
-    EXPECT_FALSE(b->graphic);
+    EXPECT_FALSE(a->get_graphic());
+    EXPECT_FALSE(b->get_graphic());
     EXPECT_FALSE(a->scale) << "a destroyed sprite returns its points";
 
     auto c = makeRef<VxSprite>(0, 0);
@@ -149,7 +149,7 @@ TEST(UTextTest, ClearArrayDestroysNestedElementsAndEmptiesEveryList) {
     std::vector<Ref<VxSprite>> soft = {c, nullptr};
     U::clearArraySoft(soft);
     EXPECT_TRUE(soft.empty());
-    EXPECT_TRUE(c->graphic) << "not destroyed";
+    EXPECT_TRUE(c->get_graphic()) << "not destroyed";
     U::clearArray(static_cast<std::vector<Ref<VxSprite>>*>(nullptr));
     a = b = c = nullptr;
     VxG::destroyStatics();

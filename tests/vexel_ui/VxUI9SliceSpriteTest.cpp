@@ -93,7 +93,7 @@ TEST_F(NineSliceTest, PanelsOfManySizesShowTheirSourceSections) {
 }
 
 String keyOf(const Ref<VxUI9SliceSprite>& p) {
-    return p->graphic && p->graphic->key ? *p->graphic->key : String();
+    return p->get_graphic() && p->get_graphic()->key ? *p->get_graphic()->key : String();
 }
 
 size_t sectionsOf(const String& assetId) {
@@ -151,7 +151,7 @@ TEST_F(NineSliceTest, IdenticalPanelsShareOnePictureAndTheLastPainterClearsTheCa
     Ref<VxUI9SliceSprite> b = panel(100, 40);
     EXPECT_EQ(BitmapData::get_createdCount(), bitmaps);
     EXPECT_EQ(VxUI9SliceSprite::bitmapsCreated, cut);
-    EXPECT_EQ(b->graphic, a->graphic);
+    EXPECT_EQ(b->get_graphic(), a->get_graphic());
     EXPECT_EQ(b->paintScale9_id, "");
     // Resizing to the size it has reloads the picture and counts nothing.
     a->resize(100, 40);
@@ -223,7 +223,7 @@ TEST_F(NineSliceTest, SourcesDefaultsAndSliceTexts) {
     // Sized without painting.
     auto lazy = makeRef<VxUI9SliceSprite>(0, 0, kPanel, Rectangle(0, 0, 0.5, 30), Slices{4, 4, 7, 7}, 0,
                                           false, "", -1, nullptr, 1, true);
-    EXPECT_FALSE(lazy->graphic);
+    EXPECT_FALSE(lazy->get_graphic());
     EXPECT_DOUBLE_EQ(lazy->width, 1);
     EXPECT_DOUBLE_EQ(lazy->height, 30);
 
@@ -244,7 +244,7 @@ TEST_F(NineSliceTest, RawPixelsWithTheSameIdShareOnePictureEvenWhenTheyDiffer) {
         makeRef<VxUI9SliceSprite>(0, 0, red, Rectangle(0, 0, 30, 30), Slices{4, 4, 7, 7}, 0, false, "skin");
     auto b =
         makeRef<VxUI9SliceSprite>(0, 0, blue, Rectangle(0, 0, 30, 30), Slices{4, 4, 7, 7}, 0, false, "skin");
-    EXPECT_EQ(a->graphic, b->graphic);
+    EXPECT_EQ(a->get_graphic(), b->get_graphic());
     EXPECT_EQ(b->get_pixels()->getPixel32(15, 15), 0xFFFF0000u);
     a->destroy();
     b->destroy();

@@ -42,20 +42,20 @@ TEST(UIButton, ADefaultButtonHasTheDefaultSkinAndACentredDarkLabel) {
 TEST(UIButton, WithoutTheDefaultSkinABlankOrNoPicture) {
     WidgetEngine t;
     Ref<VxUIButton> bare = VxUIButton::create(0, 0, String("x"), nullptr, false, false);
-    EXPECT_FALSE(bare->graphic);
+    EXPECT_FALSE(bare->get_graphic());
     EXPECT_DOUBLE_EQ(bare->width, 0);
     EXPECT_DOUBLE_EQ(bare->height, 0);
 
     Ref<VxUIButton> blank = VxUIButton::create(0, 0, std::nullopt, nullptr, false, true);
-    ASSERT_TRUE(blank->graphic);
-    EXPECT_EQ(blank->graphic->width, 80);
-    EXPECT_EQ(blank->graphic->height, 60);
+    ASSERT_TRUE(blank->get_graphic());
+    EXPECT_EQ(blank->get_graphic()->width, 80);
+    EXPECT_EQ(blank->get_graphic()->height, 60);
     EXPECT_EQ(blank->numFrames, 3);
-    EXPECT_EQ(blank->graphic->bitmap->getPixel32(40, 30), 0u);
+    EXPECT_EQ(blank->get_graphic()->bitmap->getPixel32(40, 30), 0u);
     // Resized, a blank skin stays blank.
     blank->resize(50, 10);
-    EXPECT_EQ(blank->graphic->width, 50);
-    EXPECT_EQ(blank->graphic->bitmap->getPixel32(25, 5), 0u);
+    EXPECT_EQ(blank->get_graphic()->width, 50);
+    EXPECT_EQ(blank->get_graphic()->bitmap->getPixel32(25, 5), 0u);
 }
 
 TEST(UIButton, LabelStylesApplyPerState) {
@@ -86,12 +86,12 @@ TEST(UIButton, LabelStylesApplyPerState) {
 TEST(UIButton, IconsAreStampedOnEveryFrameAndTakenOffAgain) {
     WidgetEngine t;
     Ref<VxUIButton> b = VxUIButton::create();
-    const String skin = *b->graphic->key;
-    Ref<BitmapData> clean = b->graphic->bitmap->clone();
+    const String skin = *b->get_graphic()->key;
+    Ref<BitmapData> clean = b->get_graphic()->bitmap->clone();
     Ref<VxSprite> icon = block(16, 16, 0xFFFF0000u);
     b->addIcon(icon.get());
-    EXPECT_EQ(*b->graphic->key, skin + ",icon:" + *icon->graphic->key);
-    const BitmapData& stamped = *b->graphic->bitmap;
+    EXPECT_EQ(*b->get_graphic()->key, skin + ",icon:" + *icon->get_graphic()->key);
+    const BitmapData& stamped = *b->get_graphic()->bitmap;
     // The typed button's label offsets (0, 0), (0, 0) and (0, 1) move each stamp.
     for (auto [x, y] : {std::pair{32, 2}, std::pair{32, 22}, std::pair{32, 43}, std::pair{47, 58}})
         EXPECT_EQ(stamped.getPixel32(x, y), 0xFFFF0000u) << x << "," << y;
@@ -99,9 +99,9 @@ TEST(UIButton, IconsAreStampedOnEveryFrameAndTakenOffAgain) {
     EXPECT_EQ(stamped.getPixel32(31, 2), clean->getPixel32(31, 2));
 
     b->removeIcon();
-    EXPECT_EQ(b->graphic->bitmap->getPixel32(32, 22), clean->getPixel32(32, 22));
+    EXPECT_EQ(b->get_graphic()->bitmap->getPixel32(32, 22), clean->getPixel32(32, 22));
     b->changeIcon(icon.get());
-    EXPECT_EQ(b->graphic->bitmap->getPixel32(32, 22), 0xFFFF0000u);
+    EXPECT_EQ(b->get_graphic()->bitmap->getPixel32(32, 22), 0xFFFF0000u);
 }
 
 TEST(UIButton, ACloneTakesSkinAndStyleButNotTheToggle) {
@@ -114,7 +114,7 @@ TEST(UIButton, ACloneTakesSkinAndStyleButNotTheToggle) {
     auto* c = dynamic_cast<VxUIButton*>(copy.get());
     ASSERT_TRUE(c);
     EXPECT_FALSE(c->has_toggle);
-    EXPECT_EQ(c->graphic, b->graphic) << "the default toggle skin is shared, not rebuilt";
+    EXPECT_EQ(c->get_graphic(), b->get_graphic()) << "the default toggle skin is shared, not rebuilt";
     EXPECT_EQ(c->getLabel()->text, "Twin");
     EXPECT_EQ(c->up_style, b->up_style);
     EXPECT_EQ(c->over_color->value, 0xFF123456u);

@@ -81,8 +81,8 @@ TEST(UIMenu, AGroupOfSkinnedButtonsIsClickedAndReportsInOrder) {
     t.state().add(menu);
     EXPECT_DOUBLE_EQ(menu->get_width(), 80);
     EXPECT_DOUBLE_EQ(menu->get_height(), 140);
-    EXPECT_NE(icon->graphic, plain->graphic) << "the icon is stamped on a copy";
-    EXPECT_EQ(plain->graphic, silenced->graphic) << "identical buttons share one picture";
+    EXPECT_NE(icon->get_graphic(), plain->get_graphic()) << "the icon is stamped on a copy";
+    EXPECT_EQ(plain->get_graphic(), silenced->get_graphic()) << "identical buttons share one picture";
     t.step();
 
     // The container drives its silenced button itself and reports for it.
@@ -138,7 +138,7 @@ TEST(UIMenu, AGroupOfSkinnedButtonsIsClickedAndReportsInOrder) {
     EXPECT_EQ(silenced->get_status(), 0) << "the pointer never moved it";
 
     // When the last of them goes, the caches hold nothing of theirs.
-    const String skin = *plain->graphic->key;
+    const String skin = *plain->get_graphic()->key;
     menu->destroy();
     EXPECT_FALSE(VxG::bitmap->checkCache(skin));
     for (const auto& [key, graphic] : VxG::bitmap->_cache)
@@ -159,7 +159,7 @@ TEST(UIMenu, AThemedMenuButtonBuildsResizesAndClicks) {
     EXPECT_EQ(b->frameWidth, 150);
     EXPECT_DOUBLE_EQ(b->width, 375);
     EXPECT_DOUBLE_EQ(b->height, 50);
-    EXPECT_EQ(b->graphic->bitmap->getPixel32(75, 30), 0xFFA0A0A0u) << "frames kept as drawn";
+    EXPECT_EQ(b->get_graphic()->bitmap->getPixel32(75, 30), 0xFFA0A0A0u) << "frames kept as drawn";
     t.step();
 
     // Over the scaled hitbox, far from the unscaled picture: highlight, then a press clicks.
@@ -180,10 +180,10 @@ TEST(UIMenu, AThemedMenuButtonBuildsResizesAndClicks) {
     // Resized wider: the strip is made again from the same image, the hitbox follows.
     b->resize(200, 20);
     b->updateHitbox();
-    EXPECT_EQ(b->graphic->width, 200);
-    EXPECT_EQ(b->graphic->height, 60);
+    EXPECT_EQ(b->get_graphic()->width, 200);
+    EXPECT_EQ(b->get_graphic()->height, 60);
     EXPECT_DOUBLE_EQ(b->width, 500);
-    EXPECT_EQ(b->graphic->bitmap->getPixel32(199, 45), 0xFF606060u);
+    EXPECT_EQ(b->get_graphic()->bitmap->getPixel32(199, 45), 0xFF606060u);
     t.moveMouse(5, 5);
     t.step();
     t.moveMouse(680, 240);

@@ -127,7 +127,7 @@ TEST_F(SkinGLTest, AToggleButtonShowsEachOfItsSixStates) {
     std::vector<uint32_t> px;
     for (int i = 0; i < 3; ++i) px = frame();
     for (Int i = 0; i < 6; ++i) {
-        ASSERT_EQ(buttons[size_t(i)]->graphic, buttons[0]->graphic) << "one picture for all six";
+        ASSERT_EQ(buttons[size_t(i)]->get_graphic(), buttons[0]->get_graphic()) << "one picture for all six";
         const uint32_t face = kFaces[i];
         const Rgb want{int((face >> 16) & 0xFF), int((face >> 8) & 0xFF), int(face & 0xFF)};
         const int left = 10 + i * 50;

@@ -14,7 +14,7 @@ class UISpriteTest : public UITest {
 protected:
     UISpriteTest() { addImage("assets/gfx/box.png", picture(32, 32)); }
     static String keyOf(const VxSprite& s) {
-        return s.graphic && s.graphic->key ? *s.graphic->key : String();
+        return s.get_graphic() && s.get_graphic()->key ? *s.get_graphic()->key : String();
     }
 };
 
@@ -82,7 +82,7 @@ Int pictureHeightAt(const VxUIText& model, Int size) {
     t->setFormat(model.get_font(), size);
     t->set_fieldWidth(model.get_fieldWidth());
     t->regenGraphic();
-    return t->graphic->height;
+    return t->get_graphic()->height;
 }
 
 TEST_F(UITextTest, ResizeFitsTheFontToTheHeight) {
@@ -90,7 +90,7 @@ TEST_F(UITextTest, ResizeFitsTheFontToTheHeight) {
     t->resize(100, 40);
     const Int grown = t->get_size();
     EXPECT_GT(grown, 8);
-    EXPECT_GE(t->graphic->height, 40) << "grown until the text is as tall as the box";
+    EXPECT_GE(t->get_graphic()->height, 40) << "grown until the text is as tall as the box";
     EXPECT_LT(pictureHeightAt(*t, grown - 1), 40) << "and not a step further";
     EXPECT_DOUBLE_EQ(t->width, 100);
     EXPECT_DOUBLE_EQ(t->height, 40);
@@ -98,7 +98,7 @@ TEST_F(UITextTest, ResizeFitsTheFontToTheHeight) {
     t->resize(100, 20);
     const Int shrunk = t->get_size();
     EXPECT_LT(shrunk, grown);
-    EXPECT_LE(t->graphic->height, 20) << "shrunk until the text fits";
+    EXPECT_LE(t->get_graphic()->height, 20) << "shrunk until the text fits";
     EXPECT_GT(pictureHeightAt(*t, shrunk + 1), 20);
     EXPECT_DOUBLE_EQ(t->height, 20);
 
@@ -114,7 +114,7 @@ TEST_F(UITextTest, GrowingStopsBeforeTheTextWraps) {
     const Int lines = t->textField->get_numLines();
     t->resize(60, 200);
     EXPECT_EQ(t->textField->get_numLines(), lines);
-    EXPECT_LT(t->graphic->height, 200) << "the box is taller than one line can be";
+    EXPECT_LT(t->get_graphic()->height, 200) << "the box is taller than one line can be";
     auto bigger = makeRef<VxUIText>(0, 0, 60, String("two words"), t->get_size() + 1);
     EXPECT_GT(bigger->textField->get_numLines(), lines);
 }

@@ -52,10 +52,10 @@ protected:
 TEST_F(SkinTest, TheDefaultSkinIsThreeNineSlicePanelsSharedByEveryButtonLikeIt) {
     Ref<Button> a = Button::create();
     a->loadGraphicSlice9();
-    ASSERT_TRUE(a->graphic);
-    EXPECT_EQ(a->graphic->key, kDefaultKey);
-    EXPECT_EQ(a->graphic->width, 80);
-    EXPECT_EQ(a->graphic->height, 60);
+    ASSERT_TRUE(a->get_graphic());
+    EXPECT_EQ(a->get_graphic()->key, kDefaultKey);
+    EXPECT_EQ(a->get_graphic()->width, 80);
+    EXPECT_EQ(a->get_graphic()->height, 60);
     EXPECT_EQ(a->numFrames, 3);
     EXPECT_EQ(a->frameWidth, 80);
     EXPECT_EQ(a->frameHeight, 20);
@@ -69,7 +69,7 @@ TEST_F(SkinTest, TheDefaultSkinIsThreeNineSlicePanelsSharedByEveryButtonLikeIt) 
         auto painted = makeRef<VxUI9SliceSprite>(0, 0, frameOf(*image, i, 18, 18), Rectangle(0, 0, 80, 20),
                                                  VxUI9SliceSprite::Slices{6, 6, 11, 11}, 0, false,
                                                  "reference" + num::toString(i));
-        EXPECT_TRUE(samePixels(*frameOf(*a->graphic->bitmap, i, 80, 20), *painted->get_pixels())) << i;
+        EXPECT_TRUE(samePixels(*frameOf(*a->get_graphic()->bitmap, i, 80, 20), *painted->get_pixels())) << i;
         painted->destroy();
     }
     // The frames cut on the way and the panels are gone again.
@@ -79,7 +79,7 @@ TEST_F(SkinTest, TheDefaultSkinIsThreeNineSlicePanelsSharedByEveryButtonLikeIt) 
     Ref<Button> b = Button::create();
     const uint64_t bitmaps = BitmapData::get_createdCount();
     b->loadGraphicSlice9();
-    EXPECT_EQ(b->graphic, a->graphic);
+    EXPECT_EQ(b->get_graphic(), a->get_graphic());
     EXPECT_EQ(BitmapData::get_createdCount(), bitmaps) << "a second button makes no picture";
 
     a->destroy();
@@ -92,14 +92,14 @@ TEST_F(SkinTest, ToggleSkinsHaveSixFramesAndKeepTheToggleThroughResizes) {
     Ref<Button> t = Button::create();
     t->loadGraphicSlice9(std::nullopt, 80, 20, std::nullopt, 0, -1, true);
     EXPECT_TRUE(t->has_toggle);
-    EXPECT_EQ(t->graphic->height, 120);
+    EXPECT_EQ(t->get_graphic()->height, 120);
     EXPECT_EQ(t->numFrames, 6);
     EXPECT_TRUE(t->animation->exists("pressed_toggled"));
     // The default skin reloaded by a resize stays a toggle.
     t->resize(100, 30);
     EXPECT_TRUE(t->has_toggle);
-    EXPECT_EQ(t->graphic->width, 100);
-    EXPECT_EQ(t->graphic->height, 180);
+    EXPECT_EQ(t->get_graphic()->width, 100);
+    EXPECT_EQ(t->get_graphic()->height, 180);
     t->resize(0, 30);
     EXPECT_DOUBLE_EQ(t->width, 80) << "a width of 0 is 80";
 
@@ -111,8 +111,8 @@ TEST_F(SkinTest, ToggleSkinsHaveSixFramesAndKeepTheToggleThroughResizes) {
         else
             b->loadGraphicSlice9(Button::Assets{String(VxUIAssets::IMG_CHECK_BOX)}, 16, 16, std::nullopt, 0,
                                  -1, true, 16, 16);
-        ASSERT_TRUE(b->graphic) << kind;
-        const BitmapData& strip = *b->graphic->bitmap;
+        ASSERT_TRUE(b->get_graphic()) << kind;
+        const BitmapData& strip = *b->get_graphic()->bitmap;
         const Int fh = b->frameHeight;
         EXPECT_EQ(strip.get_height() % (2 * fh), 0) << kind;
         const Int half = strip.get_height() / 2;
@@ -131,7 +131,7 @@ TEST_F(SkinTest, OneImageIsAStripOrASingleFrame) {
     menu->loadGraphicSlice9(Button::Assets{String("assets/images/menu.png")}, 150, 20,
                             Button::SliceLists{Button::Slices{0, 0, 150, 20}}, 0, -1, false, 150, 20);
     EXPECT_EQ(menu->numFrames, 1);
-    EXPECT_TRUE(samePixels(*menu->graphic->bitmap, *picture(150, 20)));
+    EXPECT_TRUE(samePixels(*menu->get_graphic()->bitmap, *picture(150, 20)));
     for (Int s : {0, 1, 2}) {
         menu->set_status(s);
         menu->updateStatusAnimation();
@@ -140,12 +140,12 @@ TEST_F(SkinTest, OneImageIsAStripOrASingleFrame) {
 
     // Without a frame size one image is ambiguous; the graphic stays.
     Ref<Button> fresh = Button::create();
-    Ref<VxGraphic> before = fresh->graphic;
+    Ref<VxGraphic> before = fresh->get_graphic();
     EXPECT_EQ(
         errorOf([&] { fresh->loadGraphicSlice9(Button::Assets{String("assets/images/menu.png")}); }),
         "Ambiguous situation! If you only provide one asset, you MUST provide src_w and src_h. Otherwise "
         "I can't tell if it's a stacked set of frames or a single frame.");
-    EXPECT_EQ(fresh->graphic, before);
+    EXPECT_EQ(fresh->get_graphic(), before);
 }
 
 TEST_F(SkinTest, FrameIndicesArePaddedAndClamped) {
@@ -165,9 +165,9 @@ TEST_F(SkinTest, FrameIndicesArePaddedAndClamped) {
     b->loadGraphicSlice9(std::nullopt, 80, 20, std::nullopt, 0, -1, false, 0, 0, std::vector<Int>{2});
     Ref<Button> plain = Button::create();
     plain->loadGraphicSlice9();
-    const BitmapData& strip = *b->graphic->bitmap;
-    EXPECT_TRUE(samePixels(*frameOf(strip, 0, 80, 20), *frameOf(*plain->graphic->bitmap, 2, 80, 20)));
-    EXPECT_TRUE(samePixels(*frameOf(strip, 1, 80, 20), *frameOf(*plain->graphic->bitmap, 0, 80, 20)));
+    const BitmapData& strip = *b->get_graphic()->bitmap;
+    EXPECT_TRUE(samePixels(*frameOf(strip, 0, 80, 20), *frameOf(*plain->get_graphic()->bitmap, 2, 80, 20)));
+    EXPECT_TRUE(samePixels(*frameOf(strip, 1, 80, 20), *frameOf(*plain->get_graphic()->bitmap, 0, 80, 20)));
 }
 
 TEST_F(SkinTest, ImagePerFrameAndFourFrameStrips) {
@@ -181,7 +181,7 @@ TEST_F(SkinTest, ImagePerFrameAndFourFrameStrips) {
     four->loadGraphicSlice9(Button::Assets{ids[0], ids[1], ids[2], ids[3]}, 30, 10);
     EXPECT_TRUE(four->has_toggle);
     ASSERT_EQ(four->numFrames, 6);
-    const BitmapData& s = *four->graphic->bitmap;
+    const BitmapData& s = *four->get_graphic()->bitmap;
     for (Int f : {3, 4, 5}) EXPECT_EQ(s.getPixel32(5, f * 10 + 5), 0xFF000040u) << f;
     EXPECT_EQ(s.getPixel32(5, 15), 0xFF000080u);
 
@@ -195,32 +195,32 @@ TEST_F(SkinTest, ImagePerFrameAndFourFrameStrips) {
                          10);
     ASSERT_EQ(t->numFrames, 6);
     const uint32_t shown[6] = {0xFF100000u, 0xFF200000u, 0xFF300000u, 0xFF400000u, 0xFF400000u, 0xFF300000u};
-    for (Int f = 0; f < 6; ++f) EXPECT_EQ(t->graphic->bitmap->getPixel32(1, f * 10 + 1), shown[f]) << f;
+    for (Int f = 0; f < 6; ++f) EXPECT_EQ(t->get_graphic()->bitmap->getPixel32(1, f * 10 + 1), shown[f]) << f;
 
     // Three images, one per frame, cached under the names joined.
     Ref<Button> three = Button::create();
     three->loadGraphicsMultiple({ids[0], ids[1], std::nullopt});
-    EXPECT_EQ(three->graphic->key, ids[0] + "," + ids[1] + "," + ids[1]);
-    EXPECT_EQ(three->graphic->bitmap->getPixel32(5, 25), 0xFF000080u)
+    EXPECT_EQ(three->get_graphic()->key, ids[0] + "," + ids[1] + "," + ids[1]);
+    EXPECT_EQ(three->get_graphic()->bitmap->getPixel32(5, 25), 0xFF000080u)
         << "a missing frame repeats the one before";
 }
 
 TEST_F(SkinTest, MissingImagesAndHugeSizesLeaveTheButtonSound) {
     TraceCapture traces;
     Ref<Button> b = Button::create();
-    Ref<VxGraphic> before = b->graphic;
+    Ref<VxGraphic> before = b->get_graphic();
     b->loadGraphicSlice9(Button::Assets{String("assets/gfx/none.png")}, 80, 20, std::nullopt, 0, -1, false,
                          18, 18);
     b->loadGraphicsUpOverDown(String("assets/gfx/none.png"));
     b->loadGraphicsMultiple({String("assets/gfx/none.png")});
-    EXPECT_EQ(b->graphic, before);
+    EXPECT_EQ(b->get_graphic(), before);
     EXPECT_GE(traces.lines.size(), 3u);
 
     // A strip taller than a bitmap can be is cut to the largest frame that fits.
     traces.lines.clear();
     b->loadGraphicSlice9(std::nullopt, 80, 100000);
     EXPECT_EQ(b->frameHeight, BitmapData::MAX_SIZE / 3);
-    EXPECT_LE(b->graphic->height, BitmapData::MAX_SIZE);
+    EXPECT_LE(b->get_graphic()->height, BitmapData::MAX_SIZE);
     EXPECT_FALSE(traces.lines.empty());
 }
 
@@ -237,8 +237,8 @@ TEST_F(SkinTest, ResizingKeepsTheSkinAndTheResizePoint) {
     EXPECT_TRUE(b->has_toggle);
     EXPECT_EQ(*b->_frame_indeces, (std::vector<Int>{0, 1, 2, 0, 1, 2}));
     EXPECT_EQ((*b->_slice9_arrays)[0], (Button::Slices{6, 6, 11, 11}));
-    EXPECT_EQ(b->graphic->width, 100);
-    EXPECT_EQ(b->graphic->height, 180);
+    EXPECT_EQ(b->get_graphic()->width, 100);
+    EXPECT_EQ(b->get_graphic()->height, 180);
 }
 
 // [SECTION] Pointer, handlers and widget events
@@ -396,7 +396,7 @@ TEST(UITypedButton, CopyStyleTakesTheLookNotTheSkin) {
     other->labelOffsets[2]->set(3, 4);
     other->labelAlphas = {0.5, 0.6, 0.7};
     other->setCenterLabelOffset(5, 6);
-    Ref<VxGraphic> skin = t.button->graphic;
+    Ref<VxGraphic> skin = t.button->get_graphic();
     t.button->copyStyle(*other);
     EXPECT_EQ(t.button->down_toggle_color->value, 0xFF222222u);
     EXPECT_EQ(t.button->over_toggle_color->value, 0xFF111111u);
@@ -405,7 +405,7 @@ TEST(UITypedButton, CopyStyleTakesTheLookNotTheSkin) {
     EXPECT_NE(t.button->labelOffsets[2], other->labelOffsets[2]);
     EXPECT_DOUBLE_EQ(t.button->labelAlphas[1], 0.6);
     EXPECT_DOUBLE_EQ(t.button->getCenterLabelOffset()->x, 5);
-    EXPECT_EQ(t.button->graphic, skin);
+    EXPECT_EQ(t.button->get_graphic(), skin);
 }
 
 TEST(UITypedButton, ClassNamesAndMembersByName) {
@@ -427,7 +427,7 @@ TEST(UITypedButton, ClassNamesAndMembersByName) {
     r.setList(self, "params", std::vector<VxValue>{VxValue(String("a"))});
     EXPECT_EQ((*t.button->get_params())[0].value, "a");
     r.call(self, "loadGraphicSlice9", {VxValue(), 60, 20});
-    EXPECT_EQ(t.button->graphic->width, 60);
+    EXPECT_EQ(t.button->get_graphic()->width, 60);
     EXPECT_NE(errorOf([&] { r.set(self, "has_toggle", String("yes")); }), "");
 }
 

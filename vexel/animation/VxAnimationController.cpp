@@ -36,7 +36,7 @@ std::string_view middle(std::string_view name, size_t start, size_t postfixLengt
 
 VxFramesCollection* collectionOf(const WeakRef<VxSprite>& sprite) {
     VxSprite* s = sprite.get();
-    return s ? s->frames.get() : nullptr;
+    return s ? s->get_frames().get() : nullptr;
 }
 
 }  // namespace
@@ -505,7 +505,7 @@ Bool VxAnimationController::set_finished(Bool value) {
 
 std::optional<String> VxAnimationController::get_frameName() const {
     VxSprite* sprite = _sprite.get();
-    return sprite && sprite->frame ? sprite->frame->name : std::nullopt;
+    return sprite && sprite->get_frame() ? sprite->get_frame()->name : std::nullopt;
 }
 
 std::optional<String> VxAnimationController::set_frameName(const std::optional<String>& value) {
@@ -528,7 +528,7 @@ Int VxAnimationController::get_frames() const {
 
 Int VxAnimationController::set_frameIndex(Int value) {
     VxSprite* sprite = _sprite.get();
-    VxFramesCollection* frames = sprite ? sprite->frames.get() : nullptr;
+    VxFramesCollection* frames = sprite ? sprite->get_frames().get() : nullptr;
     if (!frames || sprite->numFrames <= 0) return frameIndex;
     // Truncating remainder: a negative value stays negative. Values in range skip it.
     if (value >= sprite->numFrames || value <= -sprite->numFrames) value = num::mod(value, sprite->numFrames);

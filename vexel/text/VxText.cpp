@@ -368,8 +368,8 @@ VxText* VxText::applyMarkup(const String& input, const std::vector<Ref<VxTextFor
 
 void VxText::regenGraphic() {
     if (!textField || !_regen) return;
-    const Float oldWidth = graphic ? graphic->width : 0;
-    const Float oldHeight = graphic ? graphic->height : VERTICAL_GUTTER;
+    const Float oldWidth = get_graphic() ? get_graphic()->width : 0;
+    const Float oldHeight = get_graphic() ? get_graphic()->height : VERTICAL_GUTTER;
     const Float newWidth = textField->get_width();
     const Float textHeight = textField->get_textHeight();
     const Float newHeight = textHeight == 0 ? oldHeight : textHeight + VERTICAL_GUTTER;
@@ -380,30 +380,31 @@ void VxText::regenGraphic() {
         const String key = VxG::bitmap ? VxG::bitmap->getUniqueKey(String("text")) : String("text");
         // Installing the new frames clears _regen and releases the previous graphic.
         makeGraphic(num::toInt(newWidth), num::toInt(newHeight), 0, false, key);
-        if (_hasBorderAlpha && graphic && graphic->bitmap) _borderPixels = graphic->bitmap->clone();
+        if (_hasBorderAlpha && get_graphic() && get_graphic()->bitmap)
+            _borderPixels = get_graphic()->bitmap->clone();
         frameHeight = num::toInt(height);
         textField->set_height(height * 1.2);
         _flashRect.setTo(0, 0, newWidth, newHeight);
-    } else if (graphic && graphic->bitmap) {
-        graphic->bitmap->fillRect(_flashRect, 0);
+    } else if (get_graphic() && get_graphic()->bitmap) {
+        get_graphic()->bitmap->fillRect(_flashRect, 0);
         if (_hasBorderAlpha) {
             // Made transparent: the platform's default fill is opaque white. A buffer left
             // from another size is made again, so that no pass is cut off.
-            if (!_borderPixels || _borderPixels->get_width() != graphic->bitmap->get_width() ||
-                _borderPixels->get_height() != graphic->bitmap->get_height())
+            if (!_borderPixels || _borderPixels->get_width() != get_graphic()->bitmap->get_width() ||
+                _borderPixels->get_height() != get_graphic()->bitmap->get_height())
                 _borderPixels = makeRef<platform::BitmapData>(frameWidth, frameHeight, true, 0u);
             else
                 _borderPixels->fillRect(_flashRect, 0);
         }
     }
 
-    if (graphic && graphic->bitmap && !textField->get_text().empty()) {
+    if (get_graphic() && get_graphic()->bitmap && !textField->get_text().empty()) {
         copyTextFormat(*_defaultFormat, *_formatAdjusted, true);
         _matrix.identity();
         applyBorderStyle();
         applyBorderTransparency();
         applyFormats(*_formatAdjusted, false);
-        drawTextFieldTo(*graphic->bitmap);
+        drawTextFieldTo(*get_graphic()->bitmap);
     }
     _regen = false;
     resetFrame();
@@ -450,16 +451,16 @@ void VxText::applyBorderStyle() {
     }
     // The copies are one picture of the text stamped at every offset.
     platform::BitmapData* target =
-        _hasBorderAlpha ? _borderPixels.get() : (graphic ? graphic->bitmap.get() : nullptr);
+        _hasBorderAlpha ? _borderPixels.get() : (get_graphic() ? get_graphic()->bitmap.get() : nullptr);
     if (target && textField && !_copies.empty()) textField->drawCopies(*target, _copies);
 }
 
 void VxText::applyBorderTransparency() {
-    if (!_hasBorderAlpha || !_borderPixels || !graphic || !graphic->bitmap) return;
+    if (!_hasBorderAlpha || !_borderPixels || !get_graphic() || !get_graphic()->bitmap) return;
     if (!_borderColorTransform) _borderColorTransform = std::make_unique<platform::ColorTransform>();
     _borderColorTransform->alphaMultiplier = borderColor.get_alphaFloat();
     _borderPixels->colorTransform(_borderPixels->get_rect(), *_borderColorTransform);
-    graphic->bitmap->draw(_borderPixels);
+    get_graphic()->bitmap->draw(_borderPixels);
 }
 
 void VxText::applyFormats(TextFormat& formatAdjusted, Bool useBorderColor) {
@@ -497,8 +498,8 @@ void VxText::drawTextFieldTo(platform::BitmapData& bitmap) {
 Bool VxText::stampOnAtlas(VxAtlas* atlas) {
     if (!atlas) return false;
     regenGraphic();
-    if (!graphic || !graphic->bitmap) return false;
-    Ref<VxNode> node = atlas->addNode(graphic->bitmap, graphic->key);
+    if (!get_graphic() || !get_graphic()->bitmap) return false;
+    Ref<VxNode> node = atlas->addNode(get_graphic()->bitmap, get_graphic()->key);
     if (!node) return false;
     if (Ref<VxImageFrame> image = node->getImageFrame()) set_frames(image);
     return true;
@@ -567,16 +568,16 @@ VxColor VxText::set_color(VxColor value) {
 }
 
 Ref<VxGraphic> VxText::set_graphic(const Ref<VxGraphic>& value) {
-    Ref<VxGraphic> old = graphic;
+    Ref<VxGraphic> old = get_graphic();
     VxSprite::set_graphic(value);
     if (old && VxG::bitmap) VxG::bitmap->removeIfNoUse(old);
-    return graphic;
+    return get_graphic();
 }
 
 Ref<VxFramesCollection> VxText::set_frames(const Ref<VxFramesCollection>& value) {
     VxSprite::set_frames(value);
     _regen = false;
-    return frames;
+    return get_frames();
 }
 
 // [SECTION] Members by name

@@ -22,8 +22,8 @@ public:
     VxTweenManager();
     ~VxTweenManager() override;
 
-    // The managed tweens in list order; emptied in place, never replaced.
-    std::vector<Ref<VxTween>> _tweens;
+    // The managed tweens in list order; changed only by the list operations below.
+    const std::vector<Ref<VxTween>>& tweens() const { return _tweens; }
 
     // [SECTION] Factories: construct with the options and this manager, set up, then add.
 
@@ -93,12 +93,14 @@ public:
     void destroy() override;
 
 private:
+    // Emptied in place, never replaced; _keys and _hints run beside it.
+    std::vector<Ref<VxTween>> _tweens;
     // The tweens that ended during the current pass, reused from step to step.
     std::vector<Ref<VxTween>> _ended;
     // The match keys of the listed tweens, in list order, so that a search by object walks
     // one small contiguous table instead of every tween. An entry whose tween is not the
-    // listed one (the list was written directly) is read again; so is the whole table when
-    // its length differs or a listed tween changed its keys.
+    // listed one is read again; so is the whole table when its length differs or a listed
+    // tween changed its keys.
     struct MatchKeys {
         const VxTween* tween;
         const void* key;
@@ -108,7 +110,7 @@ private:
     uint32_t _keysEpoch = 0;
     // The target hints of the listed tweens, in list order, so that the update can start
     // loading a target a few tweens ahead without waiting for that tween to be loaded
-    // first. Only a hint: an entry may be stale, and a list written directly resets them.
+    // first. Only a hint: an entry may be stale.
     std::vector<const void*> _hints;
     static MatchKeys keysOf(const VxTween* t) {
         return t ? MatchKeys{t, t->_matchKey, t->_matchKey2} : MatchKeys{nullptr, nullptr, nullptr};

@@ -307,7 +307,7 @@ VxBar* VxBar::createImageBar(const VxGraphicAsset& empty, const VxGraphicAsset& 
 }
 
 void VxBar::ensureBlitGraphic() {
-    const Bool fits = graphic && _frame && _frame->sourceSize && _frame->sourceSize->x == barWidth &&
+    const Bool fits = get_graphic() && _frame && _frame->sourceSize && _frame->sourceSize->x == barWidth &&
                       _frame->sourceSize->y == barHeight;
     if (!fits) makeGraphic(barWidth, barHeight, 0x00000000u, true);
 }
@@ -365,7 +365,7 @@ Ref<VxImageFrame> VxBar::set_frontFrames(const Ref<VxImageFrame>& value) {
 }
 
 Ref<VxImageFrame> VxBar::get_backFrames() const {
-    return VxG::renderTile ? platform::refCast<VxImageFrame>(frames) : nullptr;
+    return VxG::renderTile ? platform::refCast<VxImageFrame>(get_frames()) : nullptr;
 }
 
 Ref<VxImageFrame> VxBar::set_backFrames(const Ref<VxImageFrame>& value) {

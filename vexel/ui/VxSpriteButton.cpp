@@ -34,9 +34,9 @@ VxSpriteButton* VxSpriteButton::createTextLabel(const std::optional<String>& tex
     temp->drawFrame(true);
     Ref<platform::BitmapData> copy;
     std::optional<String> key;
-    if (temp->graphic && temp->graphic->bitmap) {
-        copy = temp->graphic->bitmap->clone();
-        key = temp->graphic->key;
+    if (temp->get_graphic() && temp->get_graphic()->bitmap) {
+        copy = temp->get_graphic()->bitmap->clone();
+        key = temp->get_graphic()->key;
     }
     temp->destroy();
     if (!get_label()) set_label(makeRef<VxSprite>());

@@ -331,11 +331,11 @@ public:
 
     // Moves the button's image (and the label's) into the atlas; false when one did not fit.
     Bool stampOnAtlas(VxAtlas* atlas) {
-        if (!atlas || !graphic || !graphic->bitmap) return false;
-        Ref<VxNode> node = atlas->addNode(graphic->bitmap, graphic->key);
+        if (!atlas || !get_graphic() || !get_graphic()->bitmap) return false;
+        Ref<VxNode> node = atlas->addNode(get_graphic()->bitmap, get_graphic()->key);
         if (!node) return false;
         Ref<VxPoint> tileSize;
-        if (auto* tiles = dynamic_cast<VxTileFrames*>(frames.get()); tiles && tiles->tileSize)
+        if (auto* tiles = dynamic_cast<VxTileFrames*>(get_frames().get()); tiles && tiles->tileSize)
             tileSize = VxPoint::get(tiles->tileSize->x, tiles->tileSize->y);
         else
             tileSize = VxPoint::get(frameWidth, frameHeight);
@@ -343,7 +343,7 @@ public:
         if (!cut || cut->tileSize != tileSize) tileSize->put();
         if (cut) set_frames(cut);
         if (!_spriteLabel) return true;
-        const Ref<VxGraphic>& labelGraphic = _spriteLabel->graphic;
+        const Ref<VxGraphic>& labelGraphic = _spriteLabel->get_graphic();
         if (!labelGraphic || !labelGraphic->bitmap) return false;
         Ref<VxNode> labelNode = atlas->addNode(labelGraphic->bitmap, labelGraphic->key);
         if (!labelNode) return false;

@@ -68,7 +68,7 @@ Bool VxCollision::pixelPerfectCheck(VxSprite* contact, VxSprite* target, Int alp
                                     VxCamera* camera) {
     // Without a graphic there is no image to test (and drawing its frame would load the
     // placeholder logo in its place).
-    if (!contact || !target || !contact->graphic || !target->graphic) return false;
+    if (!contact || !target || !contact->get_graphic() || !target->get_graphic()) return false;
     const Bool advanced = contact->angle != 0 || target->angle != 0 || contact->scale->x != 1 ||
                           contact->scale->y != 1 || target->scale->x != 1 || target->scale->y != 1;
 

@@ -46,7 +46,7 @@ protected:
         return frames;
     }
     static std::string frameName(AlphaCharacter* c) {
-        return c->frame && c->frame->name ? *c->frame->name : std::string();
+        return c->get_frame() && c->get_frame()->name ? *c->get_frame()->name : std::string();
     }
 };
 
@@ -115,8 +115,8 @@ TEST_F(AlphabetTest, EveryLetterSharesOneAtlasAndAnUnknownLetterShowsItsFirstFra
     Alphabet a(0, 0, std::string("abz"));
     auto l = letters(a);
     ASSERT_EQ(l.size(), 3u);
-    EXPECT_EQ(l[0]->frames, l[1]->frames);
-    EXPECT_EQ(l[0]->graphic, l[2]->graphic);
+    EXPECT_EQ(l[0]->get_frames(), l[1]->get_frames());
+    EXPECT_EQ(l[0]->get_graphic(), l[2]->get_graphic());
     // No "z lowercase" frames: the letter keeps the atlas's first frame and no animation.
     EXPECT_EQ(frameName(l[2]), "a lowercase0000");
     EXPECT_FALSE(l[2]->animation->get_curAnim());

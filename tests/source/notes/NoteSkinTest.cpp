@@ -26,7 +26,7 @@ protected:
         SaveValue::set("downscroll", false);
     }
 
-    static String keyOf(const Note& n) { return n.graphic && n.graphic->key ? *n.graphic->key : String(); }
+    static String keyOf(const Note& n) { return n.get_graphic() && n.get_graphic()->key ? *n.get_graphic()->key : String(); }
     static std::vector<Int> framesOf(const Note& n, const String& anim) {
         Ref<vexel::VxAnimation> a = n.animation->getByName(anim);
         return a && a->frames ? *a->frames : std::vector<Int>{};
@@ -84,7 +84,7 @@ TEST_F(NoteSkinTest, EachStyleAndTypePicksItsSheetFramesAndColouring) {
     Ref<Note> fixed = Note::create(0, 1, nullptr, false, 0, "normal", "hardcoreNormal");
     EXPECT_EQ(NotePath::localTrackedAssets.back(),
               "shared:assets/shared/images/noteSkins/hardcore/funky.png");
-    EXPECT_TRUE(fixed->graphic->persist);
+    EXPECT_TRUE(fixed->get_graphic()->persist);
 }
 
 TEST_F(NoteSkinTest, TheAtlasStyleUsesTheAtlasColoursAtSevenTenths) {
@@ -98,26 +98,26 @@ TEST_F(NoteSkinTest, TheAtlasStyleUsesTheAtlasColoursAtSevenTenths) {
         EXPECT_EQ(framesOf(*n, anim).size(), 1u) << anim;
     // A second note takes the cached atlas and its prefix lists.
     Ref<Note> m = Note::create(0, 3, nullptr, true, 0, "funky", "normal");
-    EXPECT_EQ(m->frames, n->frames);
+    EXPECT_EQ(m->get_frames(), n->get_frames());
     EXPECT_EQ(m->animation->getByName("greenScroll")->frames, n->animation->getByName("greenScroll")->frames);
     EXPECT_DOUBLE_EQ(m->alpha, 0.6);
     // Types 9 and 11 ask for an atlas the pack does not hold here: a trace, no frames.
     Ref<Note> zolt = Note::create(0, 0, nullptr, false, 9, "funky", "normal");
-    EXPECT_EQ(zolt->frames, nullptr);
+    EXPECT_EQ(zolt->get_frames(), nullptr);
     EXPECT_EQ(libraries.tracesWith("Note atlas \"noteSkins/ZOLT_Notes\" is missing"), 1u);
 }
 
 TEST_F(NoteSkinTest, SheetsAreCutOnceAndSharedByEveryNoteOfTheLook) {
     Ref<Note> a = Note::create(0, 0), b = Note::create(0, 3);
-    EXPECT_EQ(a->frames, b->frames);
+    EXPECT_EQ(a->get_frames(), b->get_frames());
     EXPECT_EQ(a->animation->getByName("redScroll")->frames, b->animation->getByName("redScroll")->frames);
     // A destroyed graphic (a state switch) is loaded and cut afresh.
-    Ref<vexel::VxGraphic> old = a->graphic;
+    Ref<vexel::VxGraphic> old = a->get_graphic();
     vexel::VxG::bitmap->remove(old);
     Ref<Note> c = Note::create(0, 1);
-    ASSERT_TRUE(c->graphic);
-    EXPECT_NE(c->graphic, old);
-    EXPECT_TRUE(c->graphic->bitmap && !c->graphic->bitmap->get_disposed());
+    ASSERT_TRUE(c->get_graphic());
+    EXPECT_NE(c->get_graphic(), old);
+    EXPECT_TRUE(c->get_graphic()->bitmap && !c->get_graphic()->bitmap->get_disposed());
 }
 
 TEST_F(NoteSkinTest, SustainTrailsHaveTheirPiecesPlacesAndStretch) {
@@ -213,11 +213,11 @@ TEST_F(NoteSkinTest, AMissingOrInvalidSkinLeavesTheNoteWithoutFramesAndATrace) {
         Ref<Note> n = Note::create(0, 1, nullptr, false, 0, skin);
         std::vector<Ref<Note>> trail;
         Note::appendSustainTrail(*n, 300, 150, skin, "default", trail);
-        EXPECT_EQ(n->frames, nullptr);
-        EXPECT_EQ(trail.back()->frames, nullptr);
+        EXPECT_EQ(n->get_frames(), nullptr);
+        EXPECT_EQ(trail.back()->get_frames(), nullptr);
         // Drawing shows the engine's placeholder.
         n->draw();
-        EXPECT_NE(n->frames, nullptr);
+        EXPECT_NE(n->get_frames(), nullptr);
     }
     EXPECT_EQ(
         libraries.tracesWith("Note image \"shared:assets/shared/images/noteSkins/ghost.png\" is missing"),

@@ -105,9 +105,9 @@ TEST_F(StrumNoteTest, TheSameTextureLoadsOnceAndANewOneKeepsTheAnimation) {
     const vexel::VxPropertyRegistry& reg = StrumNote::staticProperties();
     reg.setField(s.get(), "texture", String("noteSkins/funky"));
     EXPECT_EQ(s->get_texture(), "noteSkins/funky");
-    EXPECT_EQ(s->graphic->key, "shared:assets/shared/images/noteSkins/normal.png");
+    EXPECT_EQ(s->get_graphic()->key, "shared:assets/shared/images/noteSkins/normal.png");
     reg.set(s.get(), "texture", String("noteSkins/hardcore/funky"));
-    EXPECT_EQ(s->graphic->key, "shared:assets/shared/images/noteSkins/hardcore/funky.png");
+    EXPECT_EQ(s->get_graphic()->key, "shared:assets/shared/images/noteSkins/hardcore/funky.png");
     reg.call(s.get(), "updateRgb", {vexel::VxValue(platform::Dynamic::array({1, 2}))});
     EXPECT_EQ(s->rgbShader->get_b(), VxColor(0u));
 }
@@ -136,7 +136,7 @@ TEST_F(StrumNoteTest, AMissingOrUnsafeTextureLoadsNothing) {
         auto s = platform::makeRef<StrumNote>(0, 0, 0, 0);
         s->set_texture(String(texture));
         s->postAddedToGroup();
-        EXPECT_EQ(s->frames, nullptr) << texture;
+        EXPECT_EQ(s->get_frames(), nullptr) << texture;
     }
     EXPECT_EQ(
         libraries.tracesWith("Receptor image \"shared:assets/shared/images/noteSkins/ghost.png\" is missing"),

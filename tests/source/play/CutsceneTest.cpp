@@ -149,5 +149,5 @@ TEST(AttachedSprite, FollowsItsTrackedSpriteAfterItsOwnUpdate) {
 
     // Script-given names that could leave the asset folders load nothing.
     auto hostile = platform::makeRef<AttachedSprite>(String("../../etc/passwd"));
-    EXPECT_FALSE(hostile->graphic);
+    EXPECT_FALSE(hostile->get_graphic());
 }

@@ -49,7 +49,9 @@ protected:
     }
 
     // The name of the frame the sprite shows.
-    std::optional<String> shown() const { return sprite->frame ? sprite->frame->name : std::nullopt; }
+    std::optional<String> shown() const {
+        return sprite->get_frame() ? sprite->get_frame()->name : std::nullopt;
+    }
     VxAnimationController& anim() const { return *sprite->animation; }
 };
 

@@ -23,7 +23,8 @@ protected:
     // The frame names an animation plays, in order.
     std::vector<String> namesOf(const String& name) const {
         std::vector<String> names;
-        for (Int i : framesOf(name)) names.push_back(*sprite->frames->frames[static_cast<size_t>(i)]->name);
+        for (Int i : framesOf(name))
+            names.push_back(*sprite->get_frames()->frames[static_cast<size_t>(i)]->name);
         return names;
     }
 };
@@ -381,7 +382,7 @@ TEST_F(VxAnimationControllerTest, CopyFromSharesFrameListsAndReplaysTheCurrentAn
     Ref<VxSprite> source = sprite;
 
     auto copy = makeRef<VxSprite>();
-    copy->set_frames(source->frames);
+    copy->set_frames(source->get_frames());
     copy->animation->add("old", Frames{0});
     copy->animation->copyFrom(source->animation.get());
     EXPECT_EQ(copy->animation->getNameList(), (std::vector<String>{"a", "b"}));
@@ -412,7 +413,7 @@ TEST_F(VxAnimationControllerTest, APrerotatedSpriteFollowsItsAngleWhileNoAnimati
     EXPECT_EQ(anim().frameIndex, 4);
 
     auto copy = makeRef<VxSprite>();
-    copy->set_frames(sprite->frames);
+    copy->set_frames(sprite->get_frames());
     copy->bakedRotationAngle = 22.5;
     copy->animation->copyFrom(sprite->animation.get());
     ASSERT_TRUE(copy->animation->_prerotated);
@@ -429,7 +430,7 @@ TEST_F(VxAnimationControllerTest, NewFramesDropTheAnimationsAndAControllerMayOut
     anim().add("a", Frames{0, 1}, 10);
     anim().play("a");
     Ref<VxAnimation> a(anim().get_curAnim());
-    sprite->set_frames(sprite->frames);
+    sprite->set_frames(sprite->get_frames());
     EXPECT_EQ(anim().get_curAnim(), nullptr);
     EXPECT_TRUE(anim().getNameList().empty());
     EXPECT_FALSE(a->parent.get());

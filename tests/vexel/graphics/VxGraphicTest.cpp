@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "vexel/VxSprite.h"
 #include "vexel/graphics/GraphicsTestUtil.h"
+#include "vexel/graphics/VxGraphicUse.h"
 #include "vexel/graphics/frames/VxImageFrame.h"
 #include "vexel/graphics/frames/VxTileFrames.h"
 
@@ -187,4 +189,36 @@ TEST_F(VxGraphicTest, DestroyTakesItsCollectionsAlong) {
 
     Ref<VxTileFrames> again = VxTileFrames::fromGraphic(g, VxPoint::get(16, 16));
     EXPECT_NE(again, tiles);
+}
+
+TEST_F(VxGraphicTest, AUseCountsWhileItHoldsTheGraphicAndGivesItBackOnce) {
+    Ref<VxGraphic> a = VxGraphic::fromRectangle(5, 5, 0xFF00FF00);
+    Ref<VxGraphic> b = VxGraphic::fromRectangle(6, 6, 0xFF00FF00);
+    {
+        VxGraphicUse use(a);
+        EXPECT_EQ(a->get_useCount(), 1);
+        use.reset(a);  // the same graphic: still one use
+        EXPECT_EQ(a->get_useCount(), 1);
+        VxGraphicUse moved(std::move(use));
+        EXPECT_FALSE(use);
+        EXPECT_EQ(a->get_useCount(), 1);
+        moved.reset(b);  // the old graphic's last use goes: it leaves the cache
+        EXPECT_EQ(b->get_useCount(), 1);
+        EXPECT_EQ(cache.get("5x5:-16711936"), nullptr);
+        EXPECT_TRUE(a->bitmap->get_disposed());
+    }
+    EXPECT_EQ(b->get_useCount(), 0);
+    EXPECT_EQ(cache.get("6x6:-16711936"), nullptr);
+}
+
+TEST_F(VxGraphicTest, ASpriteHoldsOneUseOfItsGraphicUntilItGoes) {
+    Ref<VxGraphic> g = VxGraphic::fromRectangle(7, 7, 0xFF0000FF);
+    {
+        auto sprite = makeRef<VxSprite>();
+        sprite->loadGraphic(g);
+        sprite->loadGraphic(g);
+        EXPECT_EQ(g->get_useCount(), 1);
+        EXPECT_EQ(sprite->get_graphic(), g);
+    }
+    EXPECT_EQ(g->get_useCount(), 0);
 }

@@ -13,10 +13,10 @@ class BGSpriteTest : public test::DrawTest {};
 
 TEST_F(BGSpriteTest, EachOneHasItsOwnPixel) {
     auto a = makeRef<VxBGSprite>(), b = makeRef<VxBGSprite>();
-    ASSERT_NE(a->graphic, nullptr);
-    EXPECT_NE(a->graphic, b->graphic);
-    EXPECT_EQ(a->graphic->key->rfind("bg_graphic_", 0), 0u);
-    EXPECT_NE(*a->graphic->key, *b->graphic->key);
+    ASSERT_NE(a->get_graphic(), nullptr);
+    EXPECT_NE(a->get_graphic(), b->get_graphic());
+    EXPECT_EQ(a->get_graphic()->key->rfind("bg_graphic_", 0), 0u);
+    EXPECT_NE(*a->get_graphic()->key, *b->get_graphic()->key);
     a->get_pixels()->setPixel32(0, 0, 0xFF00FF00u);
     EXPECT_EQ(b->get_pixels()->getPixel32(0, 0), 0xFFFFFFFFu);
     EXPECT_DOUBLE_EQ(a->scrollFactor->x, 0);
@@ -58,6 +58,6 @@ TEST_F(BGSpriteTest, ASubStatesColourIsThePixelOfItsBackground) {
     cam->clearDrawStack();
     sub->draw();
     ASSERT_EQ(items(*cam).size(), 1u);
-    EXPECT_EQ(items(*cam)[0]->graphics, sub->_bgSprite->graphic);
+    EXPECT_EQ(items(*cam)[0]->graphics, sub->_bgSprite->get_graphic());
     sub->destroy();
 }

@@ -218,21 +218,21 @@ TEST_F(VxTextGLTest, AnUnchangedTextIsNeitherRebuiltNorUploadedAgain) {
     frame();
     frame();
     const platform::GLTextureCache& textures = gl->device().textures();
-    const uint64_t version = score->graphic->bitmap->get_version();
+    const uint64_t version = score->get_graphic()->bitmap->get_version();
     const uint64_t uploads = textures.uploads, updates = textures.updates;
     for (int i = 0; i < 20; ++i) {
         score->set_text("Score: 0 | Misses: 0");
         frame();
     }
-    EXPECT_EQ(score->graphic->bitmap->get_version(), version);
+    EXPECT_EQ(score->get_graphic()->bitmap->get_version(), version);
     EXPECT_EQ(textures.uploads, uploads);
     EXPECT_EQ(textures.updates, updates);
 
     // A new text of the same size updates the texture in place.
-    const Ref<VxGraphic> graphic = score->graphic;
+    const Ref<VxGraphic> graphic = score->get_graphic();
     score->set_text("Score: 9 | Misses: 9");
     frame();
-    EXPECT_EQ(score->graphic, graphic);
+    EXPECT_EQ(score->get_graphic(), graphic);
     EXPECT_EQ(textures.uploads, uploads);
     EXPECT_EQ(textures.updates, updates + 1);
 }

@@ -51,7 +51,7 @@ protected:
     // Rebuilds when needed and gives the graphic's bitmap.
     static BitmapData& pixels(VxText& t) {
         t.get_width();
-        return *t.graphic->bitmap;
+        return *t.get_graphic()->bitmap;
     }
     static uint32_t at(VxText& t, Float x, Float y) {
         return pixels(t).getPixel32(num::toInt(x), num::toInt(y));
@@ -102,8 +102,8 @@ TEST_F(VxTextTest, ATextMadeWithoutTextShowsOneSpaceAndHasTheHeightOfALine) {
     EXPECT_FALSE(t->moves);
     EXPECT_EQ(t->shadowOffset->x, 1);
     EXPECT_EQ(t->shadowOffset->y, 1);
-    ASSERT_TRUE(t->graphic);
-    EXPECT_EQ(t->graphic->key.value_or("").substr(0, 4), "text");
+    ASSERT_TRUE(t->get_graphic());
+    EXPECT_EQ(t->get_graphic()->key.value_or("").substr(0, 4), "text");
     EXPECT_GT(t->textField->get_textHeight(), 0);
     EXPECT_EQ(t->get_height(), num::toInt(t->textField->get_textHeight() + VxText::VERTICAL_GUTTER));
 }
@@ -211,7 +211,7 @@ TEST_F(VxTextTest, AnUnchangedTextIsNotRebuiltWhenDrawnAgain) {
     auto t = mono("Score: 0");
     t->draw();
     const uint64_t version = pixels(*t).get_version();
-    const Ref<VxGraphic> graphic = t->graphic;
+    const Ref<VxGraphic> graphic = t->get_graphic();
     for (int i = 0; i < 10; ++i) {
         t->set_text("Score: 0");
         t->draw();
@@ -219,29 +219,29 @@ TEST_F(VxTextTest, AnUnchangedTextIsNotRebuiltWhenDrawnAgain) {
         t->get_height();
         t->updateHitbox();
     }
-    EXPECT_EQ(t->graphic, graphic);
-    EXPECT_EQ(t->graphic->bitmap->get_version(), version);
+    EXPECT_EQ(t->get_graphic(), graphic);
+    EXPECT_EQ(t->get_graphic()->bitmap->get_version(), version);
 }
 
 TEST_F(VxTextTest, ASizeChangeMakesANewGraphicAndReleasesTheOld) {
     auto t = mono("one");
     t->get_width();
-    const Ref<VxGraphic> first = t->graphic;
+    const Ref<VxGraphic> first = t->get_graphic();
     const String firstKey = *first->key;
 
     t->set_text("two");  // the same size: the bitmap is cleared and reused
     t->get_width();
     t->set_text("six");
     t->get_width();
-    EXPECT_EQ(t->graphic, first);
+    EXPECT_EQ(t->get_graphic(), first);
     EXPECT_EQ(VxG::bitmap->get(firstKey), first);
 
     t->set_text("one\ntwo");  // a line more
     t->get_height();
-    ASSERT_NE(t->graphic, first);
-    EXPECT_NE(*t->graphic->key, firstKey);
-    EXPECT_EQ(t->graphic->key->substr(0, 4), "text");
-    EXPECT_EQ(VxG::bitmap->get(*t->graphic->key), t->graphic);
+    ASSERT_NE(t->get_graphic(), first);
+    EXPECT_NE(*t->get_graphic()->key, firstKey);
+    EXPECT_EQ(t->get_graphic()->key->substr(0, 4), "text");
+    EXPECT_EQ(VxG::bitmap->get(*t->get_graphic()->key), t->get_graphic());
     EXPECT_FALSE(VxG::bitmap->get(firstKey));
     EXPECT_TRUE(first->bitmap->get_disposed());
     EXPECT_EQ(t->get_height(), num::toInt(2 * kMonoLine + 4));
@@ -351,7 +351,7 @@ TEST_F(VxTextTest, ABorderBufferMadeAtTheSameSizeStartsTransparent) {
     t->get_width();
     t->set_borderColor(VxColor(0x80000000u));
     t->get_width();
-    EXPECT_EQ(t->_borderPixels->get_width(), t->graphic->bitmap->get_width());
+    EXPECT_EQ(t->_borderPixels->get_width(), t->get_graphic()->bitmap->get_width());
     EXPECT_NEAR(at(*t, blockX(5), 21) >> 24, 0x80, 2);
 }
 
@@ -676,33 +676,33 @@ TEST_F(VxTextTest, StampingOnAnAtlasPacksTheTextAndShowsItFromThere) {
     auto atlas = makeRef<VxAtlas>("texts");
     auto t = mono(blocks(2));
     t->get_width();
-    const Ref<VxGraphic> own = t->graphic;
+    const Ref<VxGraphic> own = t->get_graphic();
     const String key = *own->key;
     const Ref<BitmapData> picture = own->bitmap->clone();
     ASSERT_TRUE(t->stampOnAtlas(atlas.get()));
-    EXPECT_EQ(t->graphic, atlas->get_graphic());
+    EXPECT_EQ(t->get_graphic(), atlas->get_graphic());
     EXPECT_FALSE(VxG::bitmap->get(key));  // the text's own graphic is released
-    ASSERT_TRUE(t->frame && t->frame->frame);
-    EXPECT_EQ(t->frame->frame->width, picture->get_width());
-    EXPECT_EQ(t->frame->frame->height, picture->get_height());
-    const Ref<BitmapData> packed = t->frame->paint();
+    ASSERT_TRUE(t->get_frame() && t->get_frame()->frame);
+    EXPECT_EQ(t->get_frame()->frame->width, picture->get_width());
+    EXPECT_EQ(t->get_frame()->frame->height, picture->get_height());
+    const Ref<BitmapData> packed = t->get_frame()->paint();
     for (Int y = 0; y < picture->get_height(); ++y)
         for (Int x = 0; x < picture->get_width(); ++x)
             ASSERT_EQ(packed->getPixel32(x, y), picture->getPixel32(x, y)) << x << "," << y;
 
     // Stamped frames stay until the text changes, which draws it into a graphic of its own.
     t->get_width();
-    EXPECT_EQ(t->graphic, atlas->get_graphic());
+    EXPECT_EQ(t->get_graphic(), atlas->get_graphic());
     t->set_text(blocks(3));
     t->get_width();
-    EXPECT_NE(t->graphic, atlas->get_graphic());
-    EXPECT_EQ(t->graphic->key->substr(0, 4), "text");
+    EXPECT_NE(t->get_graphic(), atlas->get_graphic());
+    EXPECT_EQ(t->get_graphic()->key->substr(0, 4), "text");
 
     // A text the atlas cannot hold keeps its graphic.
     auto small = makeRef<VxAtlas>("small", false, 1, false, makeRef<VxPoint>(8, 8), makeRef<VxPoint>(16, 16));
-    const Ref<VxGraphic> kept = t->graphic;
+    const Ref<VxGraphic> kept = t->get_graphic();
     EXPECT_FALSE(t->stampOnAtlas(small.get()));
-    EXPECT_EQ(t->graphic, kept);
+    EXPECT_EQ(t->get_graphic(), kept);
     EXPECT_FALSE(t->stampOnAtlas(nullptr));
 }
 

@@ -50,7 +50,7 @@ TEST_F(TileblockTest, ANewBlockIsAnInvisibleStaticRectangle) {
     EXPECT_EQ(block->get_pixels()->getPixel32(15, 10), 0u);
     // Its own graphic: another block does not share it.
     auto other = makeRef<VxTileblock>(0, 0, 30, 20);
-    EXPECT_NE(other->graphic, block->graphic);
+    EXPECT_NE(other->get_graphic(), block->get_graphic());
 }
 
 TEST_F(TileblockTest, TheBlockGrowsToWholeTilesOrIsClearedInPlace) {
@@ -60,7 +60,7 @@ TEST_F(TileblockTest, TheBlockGrowsToWholeTilesOrIsClearedInPlace) {
     for (const Case& c : cases) {
         auto block = makeRef<VxTileblock>(0, 0, c.width, c.height);
         block->get_pixels()->setPixel32(1, 1, 0xFF123456u);
-        const Ref<VxGraphic> before = block->graphic;
+        const Ref<VxGraphic> before = block->get_graphic();
         // So many empties that no cell is painted.
         EXPECT_EQ(block->loadTiles(sheet(), 16, 16, 1 << 30), block.get());
         EXPECT_DOUBLE_EQ(block->width, c.grownWidth);
@@ -68,7 +68,7 @@ TEST_F(TileblockTest, TheBlockGrowsToWholeTilesOrIsClearedInPlace) {
         EXPECT_EQ(block->get_pixels()->get_width(), c.grownWidth);
         EXPECT_EQ(block->get_pixels()->get_height(), c.grownHeight);
         const Bool grew = c.grownWidth != c.width || c.grownHeight != c.height;
-        EXPECT_EQ(block->graphic != before, grew) << c.width << " x " << c.height;
+        EXPECT_EQ(block->get_graphic() != before, grew) << c.width << " x " << c.height;
         EXPECT_EQ(block->get_pixels()->getPixel32(1, 1), 0u) << c.width << " x " << c.height;
         EXPECT_TRUE(block->dirty);
     }
@@ -128,9 +128,9 @@ TEST_F(TileblockTest, SourcesThatDoNotResolveChangeNothing) {
     auto saved = platform::setTraceSink([&](const platform::TraceLine& l) { traces.push_back(l); });
     for (const VxGraphicAsset& source : {VxGraphicAsset(nullptr), VxGraphicAsset("images/missing.png")}) {
         auto block = makeRef<VxTileblock>(0, 0, 100, 50);
-        const Ref<VxGraphic> before = block->graphic;
+        const Ref<VxGraphic> before = block->get_graphic();
         EXPECT_EQ(block->loadTiles(source, 16, 16), block.get());
-        EXPECT_EQ(block->graphic, before);
+        EXPECT_EQ(block->get_graphic(), before);
         EXPECT_DOUBLE_EQ(block->width, 100);
         EXPECT_FALSE(block->tileSprite);
         EXPECT_EQ(block->loadFrames(nullptr), block.get());
@@ -164,7 +164,7 @@ TEST_F(TileblockTest, DestroyTakesTheBrushAlong) {
     Ref<VxSprite> brush = block->tileSprite;
     block->destroy();
     EXPECT_FALSE(block->tileSprite);
-    EXPECT_FALSE(brush->frames);
+    EXPECT_FALSE(brush->get_frames());
 }
 
 }  // namespace

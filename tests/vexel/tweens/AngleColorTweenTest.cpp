@@ -107,7 +107,7 @@ TEST_F(SpriteTweenFixture, IsTweenOfNamesTheAnimatedMember) {
     EXPECT_FALSE(c->isTweenOf(sprite.get(), &alpha));
     EXPECT_FALSE(c->isTweenOf(makeRef<VxSprite>().get()));
     manager->cancelTweensOf(sprite, {"color"});
-    EXPECT_EQ(manager->_tweens.size(), 1u);
+    EXPECT_EQ(manager->tweens().size(), 1u);
 }
 
 // A sprite class whose sprite part does not start the object, with members of its own.
@@ -130,7 +130,7 @@ TEST_F(SpriteTweenFixture, TweensOfASubclassAreFoundByTheObjectItself) {
     manager->color(badged, 1, 0xFF000000, 0xFFFFFFFF);
     manager->linearMotion(badged, 0, 0, 10, 10, 1);
     manager->cancelTweensOf(badged);
-    EXPECT_TRUE(manager->_tweens.empty());
+    EXPECT_TRUE(manager->tweens().empty());
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST_F(MotionFixture, TheObjectTrailsByOneUpdateAndLandsOnTheEnd) {
     manager->update(0.5);
     EXPECT_DOUBLE_EQ(object->x, 100);
     EXPECT_DOUBLE_EQ(object->y, 0);
-    EXPECT_TRUE(manager->_tweens.empty());
+    EXPECT_TRUE(manager->tweens().empty());
 }
 
 TEST_F(MotionFixture, SpeedGivesTheDuration) {
@@ -55,7 +55,7 @@ TEST_F(MotionFixture, ALinearMotionThatDoesNotMoveEndsOnItsDurationAlone) {
     manager->update(0.5);
     EXPECT_FALSE(m->finished);
     manager->update(0.5);  // one second in: still inside the delay, but the end is reached
-    EXPECT_TRUE(manager->_tweens.empty());
+    EXPECT_TRUE(manager->tweens().empty());
 }
 
 TEST_F(MotionFixture, CircularMotionStartsAboveTheCentreAndTurnsClockwise) {
@@ -120,7 +120,7 @@ TEST_F(MotionFixture, AMotionWithoutAnObjectRunsAndEnds) {
     manager->update(0.5);
     EXPECT_DOUBLE_EQ(m->x, 5);
     manager->update(0.5);
-    EXPECT_TRUE(manager->_tweens.empty());
+    EXPECT_TRUE(manager->tweens().empty());
 }
 
 TEST(QuadCurveLength, ClosedFormAndItsDegenerateCases) {

@@ -26,7 +26,7 @@ TEST(NumTween, RunsFromStartToEndAndEndsOnce) {
     manager.update(0.75);
     EXPECT_EQ(values.back(), 10);  // exactly the end value
     EXPECT_EQ(completes, 1);
-    EXPECT_TRUE(manager._tweens.empty());  // a one-shot leaves its manager
+    EXPECT_TRUE(manager.tweens().empty());  // a one-shot leaves its manager
     manager.update(1);
     EXPECT_EQ(completes, 1);
 
@@ -45,7 +45,7 @@ TEST(NumTween, NoDurationMeansNoRunAndAStateSwitchDropsTweens) {
     EXPECT_FALSE(idle->active);
     VxTween::globalManager->update(1);
     EXPECT_EQ(calls, 0);
-    EXPECT_EQ(VxTween::globalManager->_tweens.size(), 1u);
+    EXPECT_EQ(VxTween::globalManager->tweens().size(), 1u);
 
     Int completes = 0;
     VxTweenOptions options;
@@ -53,7 +53,7 @@ TEST(NumTween, NoDurationMeansNoRunAndAStateSwitchDropsTweens) {
     VxTween::num(0, 1, 0.5, &options);
     VxG::switchState(makeRef<VxState>());
     engine.frame(9);
-    EXPECT_TRUE(VxTween::globalManager->_tweens.empty());
+    EXPECT_TRUE(VxTween::globalManager->tweens().empty());
     for (int i = 0; i < 100; ++i) engine.frame(9);
     EXPECT_EQ(completes, 0);
 }

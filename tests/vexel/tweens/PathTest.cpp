@@ -51,7 +51,7 @@ TEST_F(PathFixture, LinearPathRunsAtConstantSpeedAlongItsSegments) {
     expectAt(100, 50, "1.5 s");
     manager->update(0.5);
     expectAt(100, 100, "the end");
-    EXPECT_TRUE(manager->_tweens.empty());
+    EXPECT_TRUE(manager->tweens().empty());
 }
 
 TEST_F(PathFixture, BackwardPathsRunFromTheLastPointToTheFirst) {
@@ -126,7 +126,7 @@ TEST_F(PathFixture, TooFewPointsAreRefusedBeforeThePathIsAdded) {
                           manager->linearPath(object, c.pts);
                   }),
                   c.message);
-        EXPECT_TRUE(manager->_tweens.empty());
+        EXPECT_TRUE(manager->tweens().empty());
     }
 }
 
@@ -171,7 +171,7 @@ TEST_F(PathFixture, PathsOfNoLengthStayOnTheirPoint) {
     // Speed 0: the duration is infinite or undefined, and the path never ends.
     manager->linearPath(object, points({{1, 1}, {1, 1}}), 0, false);
     manager->update(1);
-    EXPECT_FALSE(manager->_tweens.empty());
+    EXPECT_FALSE(manager->tweens().empty());
 }
 
 TEST_F(PathFixture, DestroyGivesThePointsBackOnce) {

@@ -46,7 +46,7 @@ TEST_F(VarTweenFixture, MovesMembersAndDottedPathsToTheirEndValues) {
     EXPECT_DOUBLE_EQ(sprite->x, 110);
     EXPECT_DOUBLE_EQ(sprite->scale->x, 3);
     EXPECT_DOUBLE_EQ(sprite->alpha, 0);
-    EXPECT_TRUE(manager->_tweens.empty());
+    EXPECT_TRUE(manager->tweens().empty());
 }
 
 TEST_F(VarTweenFixture, StartValuesAreTakenWhenTheTweenBeginsToMove) {
@@ -69,7 +69,7 @@ TEST_F(VarTweenFixture, AStepThroughTheDelayAndTheRunEndsWithoutWriting) {
     o.startDelay = 0.5;
     manager->tween(sprite, {{"x", 100}}, 0.25, &o);
     manager->update(2);
-    EXPECT_TRUE(manager->_tweens.empty());
+    EXPECT_TRUE(manager->tweens().empty());
     EXPECT_DOUBLE_EQ(sprite->x, 0);
 }
 
@@ -124,7 +124,7 @@ TEST_F(VarTweenFixture, ErrorsAtCreationLeaveNoTweenBehind) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(errorOf([&] { manager->tween(sprite, c.values); }), c.message);
-        EXPECT_TRUE(manager->_tweens.empty()) << c.message;
+        EXPECT_TRUE(manager->tweens().empty()) << c.message;
     }
 }
 

@@ -32,7 +32,7 @@ struct ManagerFixture : ::testing::Test {
     }
     std::vector<VxTween*> list() const {
         std::vector<VxTween*> out;
-        for (const auto& t : manager->_tweens) out.push_back(t.get());
+        for (const auto& t : manager->tweens()) out.push_back(t.get());
         return out;
     }
 };
@@ -72,7 +72,7 @@ TEST_F(ManagerFixture, ATweenListedTwiceLosesItsFirstEntry) {
     EXPECT_EQ(list(), (std::vector<VxTween*>{b.get()}));
 }
 
-TEST_F(ManagerFixture, SearchesByObjectFollowTweensGivenNewTargetsAndListsWrittenDirectly) {
+TEST_F(ManagerFixture, SearchesByObjectFollowTweensGivenNewTargetsAndReorderedLists) {
     auto a = makeRef<VxSprite>(), b = makeRef<VxSprite>();
     auto t = manager->tween(a, {{"x", 10}}, 1);
     auto other = manager->tween(b, {{"y", 10}}, 1);
@@ -85,7 +85,8 @@ TEST_F(ManagerFixture, SearchesByObjectFollowTweensGivenNewTargetsAndListsWritte
     EXPECT_EQ(list(), (std::vector<VxTween*>{other.get()}));
 
     auto c = manager->tween(a, {{"alpha", 0}}, 1);
-    manager->_tweens = {c, other};  // the same tweens in another order
+    manager->remove(other.get(), false);  // the same tweens in another order: c, other
+    manager->add(other);
     manager->cancelTweensOf(a);
     EXPECT_EQ(list(), (std::vector<VxTween*>{other.get()}));
 }
@@ -111,12 +112,11 @@ TEST_F(ManagerFixture, ChangesDuringThePass) {
 }
 
 TEST_F(ManagerFixture, ARemovalDuringThePassSkipsTheMovedTween) {
-    auto c = num();
     VxTweenOptions o;
     o.onUpdate = [&](VxTween* self) { self->cancel(); };
-    auto a = manager->num(0, 1, 1, &o);  // list: c, a, b
-    auto b = num();
-    manager->_tweens = {a, c, b};
+    auto a = manager->num(0, 1, 1, &o);
+    auto c = num();
+    auto b = num();         // list: a, c, b
     manager->update(0.25);  // a cancels itself: b moves into its place and waits for the next pass
     EXPECT_DOUBLE_EQ(c->scale, 0.25);
     EXPECT_DOUBLE_EQ(b->scale, 0);
@@ -133,7 +133,7 @@ TEST_F(ManagerFixture, ClearingInsideThePassStillFinishesTheEndedTweensSafely) {
     manager->num(0, 1, 1, &clearing);
     num();
     manager->update(0.25);
-    EXPECT_TRUE(manager->_tweens.empty());
+    EXPECT_TRUE(manager->tweens().empty());
     EXPECT_EQ(completes, 0);  // cleared before its finish: no callbacks left
     EXPECT_EQ(ended->executions, 1);
 }
@@ -217,8 +217,8 @@ TEST_F(ManagerFixture, StateSwitchDropsEveryTweenWithoutCompleting) {
     auto own = manager->num(0, 1, 1, &o);
     VxG::switchState(makeRef<VxState>());
     engine.frame(9);
-    EXPECT_TRUE(VxTween::globalManager->_tweens.empty());
-    EXPECT_TRUE(manager->_tweens.empty());
+    EXPECT_TRUE(VxTween::globalManager->tweens().empty());
+    EXPECT_TRUE(manager->tweens().empty());
     EXPECT_EQ(global->manager.get(), nullptr);
     EXPECT_EQ(completes, 0);
 
@@ -226,7 +226,7 @@ TEST_F(ManagerFixture, StateSwitchDropsEveryTweenWithoutCompleting) {
     manager->num(0, 1);
     VxG::switchState(makeRef<VxState>());
     engine.frame(9);
-    EXPECT_EQ(manager->_tweens.size(), 1u);
+    EXPECT_EQ(manager->tweens().size(), 1u);
 }
 
 TEST_F(ManagerFixture, TheGlobalManagerIsAPluginUpdatedEachStep) {
@@ -265,16 +265,16 @@ TEST_F(ManagerFixture, TweensMadeAndCancelledByName) {
 
     // Cancelling by name with a member path leaves the other member's tween; the number
     // tween animates no object and stays.
-    EXPECT_EQ(VxTween::globalManager->_tweens.size(), 3u);
+    EXPECT_EQ(VxTween::globalManager->tweens().size(), 3u);
     statics.call(nullptr, "cancelTweensOf", {target, Dynamic::array({"x"})});
-    EXPECT_EQ(VxTween::globalManager->_tweens.size(), 2u);
+    EXPECT_EQ(VxTween::globalManager->tweens().size(), 2u);
     statics.call(nullptr, "cancelTweensOf", {target});
-    EXPECT_EQ(VxTween::globalManager->_tweens.size(), 1u);
+    EXPECT_EQ(VxTween::globalManager->tweens().size(), 1u);
     EXPECT_EQ(errorOf([&] { statics.call(nullptr, "cancelTweensOf", {nullptr}); }),
               "Cannot cancel tween variables of an object that is null.");
 
     // Bad options are refused before a tween is made.
-    const size_t listed = VxTween::globalManager->_tweens.size();
+    const size_t listed = VxTween::globalManager->tweens().size();
     EXPECT_EQ(errorOf([&] {
                   statics.call(nullptr, "num", {0, 1, 1, Dynamic{{"ease", "wobble"}}});
               }),
@@ -283,7 +283,7 @@ TEST_F(ManagerFixture, TweensMadeAndCancelledByName) {
                   statics.call(nullptr, "num", {0, 1, 1, Dynamic{{"onComplete", 1}}});
               }),
               "Tween options by name have no \"onComplete\"");
-    EXPECT_EQ(VxTween::globalManager->_tweens.size(), listed);
+    EXPECT_EQ(VxTween::globalManager->tweens().size(), listed);
 
     // Chains by name: then, on a manager of its own.
     const VxPropertyRegistry& own = manager->propertyRegistry();

@@ -34,7 +34,7 @@ struct TweenFixture : ::testing::Test {
         return log;
     }
     bool listed(const VxTween* t) const {
-        for (const auto& e : manager->_tweens)
+        for (const auto& e : manager->tweens())
             if (e.get() == t) return true;
         return false;
     }
@@ -121,7 +121,7 @@ TEST_F(TweenFixture, ZeroDurationNeverRunsAndStaysListedUntilCleared) {
     EXPECT_EQ(t->executions, 0);
     EXPECT_TRUE(listed(t.get()));
     manager->clear();
-    EXPECT_TRUE(manager->_tweens.empty());
+    EXPECT_TRUE(manager->tweens().empty());
 }
 
 TEST_F(TweenFixture, EndBehaviourByType) {
@@ -212,10 +212,10 @@ TEST_F(TweenFixture, ChainsRunOneAfterAnother) {
     a->then(b)->then(c);
     EXPECT_FALSE(b->active);
     EXPECT_FALSE(listed(b.get()));  // held only by the chain
-    EXPECT_EQ(manager->_tweens.size(), 1u);
+    EXPECT_EQ(manager->tweens().size(), 1u);
     for (int i = 0; i < 6; ++i) manager->update(0.5);
     EXPECT_EQ(order, "abc");
-    EXPECT_TRUE(manager->_tweens.empty());
+    EXPECT_TRUE(manager->tweens().empty());
 }
 
 TEST_F(TweenFixture, CancelStartsTheChainAndCancelChainStartsNone) {
@@ -318,7 +318,7 @@ TEST_F(TweenFixture, CallbacksMayCancelOrDestroyTheirOwnTween) {
     auto s = manager->num(0, 1, 1, &onStart);
     manager->update(0.25);
     EXPECT_EQ(used, 3 * static_cast<int>(big->size()));
-    EXPECT_TRUE(manager->_tweens.empty());
+    EXPECT_TRUE(manager->tweens().empty());
     EXPECT_FALSE(s->onStart);  // a destroyed tween keeps no callback
     EXPECT_FALSE(u->onUpdate);
 }

@@ -87,13 +87,13 @@ TEST(VxBar, ANewBarIsAGreenHundredByTenOverZeroToHundred) {
     EXPECT_DOUBLE_EQ(bar->get_percent(), 0);
     EXPECT_DOUBLE_EQ(bar->pxPerPercent, 1);
     EXPECT_EQ(bar->get_fillDirection(), VxBarFillDirection::LEFT_TO_RIGHT);
-    ASSERT_NE(bar->graphic, nullptr);
-    EXPECT_EQ(*bar->graphic->key, "empty: 100x10:0xFF005100");
-    EXPECT_EQ(bar->graphic->bitmap->getPixel32(50, 5), EMPTY);
+    ASSERT_NE(bar->get_graphic(), nullptr);
+    EXPECT_EQ(*bar->get_graphic()->key, "empty: 100x10:0xFF005100");
+    EXPECT_EQ(bar->get_graphic()->bitmap->getPixel32(50, 5), EMPTY);
     ASSERT_NE(bar->get_frontFrames(), nullptr);
     Ref<VxGraphic> front = bar->get_frontFrames()->parent.lock();
     EXPECT_EQ(*front->key, "filled: 100x10:0xFF00F400");
-    EXPECT_EQ(bar->get_backFrames()->get_frame()->parent.get(), bar->graphic.get());
+    EXPECT_EQ(bar->get_backFrames()->get_frame()->parent.get(), bar->get_graphic().get());
     EXPECT_EQ(bar->toString(), "(min: 0 | max: 100 | range: 100 | %: 1 | px/%: 1 | value: 0)");
     EXPECT_EQ(VxClass::of(*makeRef<VxBar>()).name(), "vexel.ui.VxBar");
     EXPECT_EQ(VxBarFillDirectionNames::fromName("VERTICAL_OUTSIDE_IN"),
@@ -234,7 +234,7 @@ TEST(VxBar, TheFillGrowsInWholeStepsInEachDirection) {
 TEST(VxBar, TileBarsShareTheirImagesAndAValueChangeOnlyClips) {
     BarEngine e(false);
     auto a = makeRef<ProbeBar>(), b = makeRef<ProbeBar>();
-    EXPECT_EQ(a->graphic, b->graphic);
+    EXPECT_EQ(a->get_graphic(), b->get_graphic());
     EXPECT_EQ(a->get_frontFrames(), b->get_frontFrames());
     a->set_value(37);
     Ref<VxFrame> kept = a->_frontFrame;
@@ -246,15 +246,15 @@ TEST(VxBar, TileBarsShareTheirImagesAndAValueChangeOnlyClips) {
     // A bar of another colour gets images of its own.
     auto red = makeRef<ProbeBar>();
     red->createFilledBar(VxColor(0xFF000000u), VxColor(0xFFFF0000u), true, VxColor(0xFFFFFFFFu));
-    EXPECT_EQ(*red->graphic->key, "empty: 100x10:0xFF000000,border: 0xFFFFFFFF");
+    EXPECT_EQ(*red->get_graphic()->key, "empty: 100x10:0xFF000000,border: 0xFFFFFFFF");
     EXPECT_NE(red->get_frontFrames(), a->get_frontFrames());
 
     // Gradient bars of equal arguments share one picture for both parts.
     red->createGradientBar({VxColor(0xFF000000u), VxColor(0xFFFFFFFFu)},
                            {VxColor(0xFF000000u), VxColor(0xFFFFFFFFu)});
-    EXPECT_EQ(*red->graphic->key,
+    EXPECT_EQ(*red->get_graphic()->key,
               "Gradient:100x10,colors:[0xFF000000,0xFFFFFFFF,],chunkSize: 1,rotation: 180");
-    EXPECT_EQ(red->get_frontFrames()->parent.lock(), red->graphic);
+    EXPECT_EQ(red->get_frontFrames()->parent.lock(), red->get_graphic());
 }
 
 TEST(VxBar, BordersRingEachImage) {
@@ -262,7 +262,7 @@ TEST(VxBar, BordersRingEachImage) {
         BarEngine e(blit);
         auto bar = makeRef<ProbeBar>(0, 0, std::nullopt, 100, 10, nullptr, "", 0, 100, true);
         bar->set_value(100);
-        Ref<platform::BitmapData> empty = blit ? bar->get_pixels() : bar->graphic->bitmap;
+        Ref<platform::BitmapData> empty = blit ? bar->get_pixels() : bar->get_graphic()->bitmap;
         Ref<platform::BitmapData> front =
             blit ? bar->get_pixels() : bar->get_frontFrames()->parent.lock()->bitmap;
         for (const Ref<platform::BitmapData>& image : {empty, front}) {

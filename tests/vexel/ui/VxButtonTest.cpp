@@ -68,11 +68,11 @@ TEST(VxSpriteButton, ASpriteLabelOrARenderedCaption) {
     EXPECT_DOUBLE_EQ(label->x, 9);
     EXPECT_DOUBLE_EQ(label->y, 24);
     EXPECT_EQ(label->frameWidth, 80);
-    ASSERT_NE(label->graphic, nullptr);
-    EXPECT_EQ(VxG::bitmap->get(*label->graphic->key), label->graphic);
+    ASSERT_NE(label->get_graphic(), nullptr);
+    EXPECT_EQ(VxG::bitmap->get(*label->get_graphic()->key), label->get_graphic());
     // Some caption pixels are drawn.
     bool inked = false;
-    const platform::BitmapData& pixels = *label->graphic->bitmap;
+    const platform::BitmapData& pixels = *label->get_graphic()->bitmap;
     for (Int y = 0; y < pixels.get_height() && !inked; ++y)
         for (Int x = 0; x < pixels.get_width() && !inked; ++x) inked = (pixels.getPixel32(x, y) >> 24) != 0;
     EXPECT_TRUE(inked);

@@ -66,7 +66,7 @@ TEST(VxTypedButton, ConstructionReachesTheMostDerivedOverrides) {
     ButtonTestEngine engine;
     Ref<BareButton> bare = BareButton::create(5, 6);
     EXPECT_EQ(bare->calls, (std::vector<std::string>{"set_x", "set_y", "set_alpha", "loadDefaultGraphic"}));
-    EXPECT_EQ(bare->graphic, nullptr);  // it loaded nothing
+    EXPECT_EQ(bare->get_graphic(), nullptr);  // it loaded nothing
     EXPECT_DOUBLE_EQ(bare->x, 5);
     EXPECT_DOUBLE_EQ(bare->y, 6);
     EXPECT_DOUBLE_EQ(bare->scrollFactor->x, 0);

@@ -127,7 +127,7 @@ TEST_F(CollisionTest, MissingImagesNeverCollide) {
     empty->set_height(10);
     EXPECT_FALSE(VxCollision::pixelPerfectCheck(empty.get(), solid.get(), 0));
     EXPECT_FALSE(VxCollision::pixelPerfectCheck(solid.get(), empty.get(), 0));
-    EXPECT_EQ(empty->graphic, nullptr);  // no placeholder was loaded in its place
+    EXPECT_EQ(empty->get_graphic(), nullptr);  // no placeholder was loaded in its place
     EXPECT_FALSE(VxCollision::pixelPerfectCheck(nullptr, solid.get(), 0));
 
     // Frame pixels smaller than the frame: the pixels they lack count as transparent.

@@ -162,7 +162,7 @@ TEST_F(SpriteUtilTest, CanvasCallsComposeSeveralShapesIntoOneRender) {
     // Drawing into a sprite without a graphic changes nothing and does not fail.
     auto none = makeRef<VxSprite>();
     EXPECT_EQ(VxSpriteUtil::drawRect(none.get(), 0, 0, 4, 4), none.get());
-    EXPECT_EQ(none->graphic, nullptr);
+    EXPECT_EQ(none->get_graphic(), nullptr);
 }
 
 // [SECTION] Bitmap operations

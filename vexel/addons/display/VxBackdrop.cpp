@@ -95,7 +95,7 @@ void VxBackdrop::regenGraphic() {
     if (VxG::renderBlit) {
         if (!tileable) return;
         Ref<platform::BitmapData> pixels = get_pixels();
-        if (!graphic || !pixels || pixels->get_width() != w || pixels->get_height() != h)
+        if (!get_graphic() || !pixels || pixels->get_width() != w || pixels->get_height() != h)
             makeGraphic(w, h, 0x00000000u, true);
         pixels = get_pixels();
         if (!pixels) return;
@@ -164,9 +164,9 @@ void VxBackdrop::draw() {
         }
 
         if (VxG::renderBlit) {
-            if (!graphic) continue;
+            if (!get_graphic()) continue;
             if (dirty) calcFrame(useFramePixels);
-            const Ref<platform::BitmapData>& pixels = graphic->bitmap;
+            const Ref<platform::BitmapData>& pixels = get_graphic()->bitmap;
             const platform::Rectangle rect(0, 0, pixels ? pixels->get_width() : 0,
                                            pixels ? pixels->get_height() : 0);
             camera->copyPixels(_frame.get(), framePixels.get(), &rect, _ppoint);

@@ -26,9 +26,9 @@ VxTransitionSprite::VxTransitionSprite(Float x_, Float y_, Float delay, const Vx
                      "The tile sheet could not be loaded; the diamond sheet is used");
         loadGraphic(VxGraphic::fromClass(VxClass::get<GraphicTransTileDiamond>()), true, 32, 32);
     }
-    if (graphic) {
-        graphic->persist = true;
-        graphic->set_destroyOnNoUse(false);
+    if (get_graphic()) {
+        get_graphic()->persist = true;
+        get_graphic()->set_destroyOnNoUse(false);
     }
 
     const Int n = numFrames;

@@ -116,10 +116,10 @@ void VxUIButton::onOutHandler() {
 // [SECTION] Icons
 
 void VxUIButton::addIcon(VxSprite* icon, Int x_, Int y_, Bool center) {
-    if (!icon || !icon->graphic || !graphic || !graphic->bitmap || !VxG::bitmap) return;
-    _noIconGraphicsBkup = graphic->bitmap->clone();
-    const String key = graphic->key.value_or(String()) + ",icon:" + icon->graphic->key.value_or(String());
-    Ref<VxGraphic> stamped = VxG::bitmap->add(graphic->bitmap->clone(), false, key);
+    if (!icon || !icon->get_graphic() || !get_graphic() || !get_graphic()->bitmap || !VxG::bitmap) return;
+    _noIconGraphicsBkup = get_graphic()->bitmap->clone();
+    const String key = get_graphic()->key.value_or(String()) + ",icon:" + icon->get_graphic()->key.value_or(String());
+    Ref<VxGraphic> stamped = VxG::bitmap->add(get_graphic()->bitmap->clone(), false, key);
     if (!stamped) return;
     const Int frameW = num::toInt(width), frameH = num::toInt(height);
     loadGraphic(stamped, true, frameW, frameH);
@@ -136,8 +136,8 @@ void VxUIButton::addIcon(VxSprite* icon, Int x_, Int y_, Bool center) {
 }
 
 void VxUIButton::removeIcon() {
-    if (!_noIconGraphicsBkup || !graphic || !graphic->bitmap) return;
-    platform::BitmapData& bitmap = *graphic->bitmap;
+    if (!_noIconGraphicsBkup || !get_graphic() || !get_graphic()->bitmap) return;
+    platform::BitmapData& bitmap = *get_graphic()->bitmap;
     bitmap.fillRect(bitmap.get_rect(), 0);
     bitmap.copyPixels(_noIconGraphicsBkup, _noIconGraphicsBkup->get_rect(), platform::Point(0, 0));
     dirty = true;

@@ -35,7 +35,7 @@ void VxUIText::resize(Float w, Float h) {
 
     constexpr Int kMaxSteps = 999;
     Int steps = 0;
-    Float picture = graphic ? graphic->height : 0;
+    Float picture = get_graphic() ? get_graphic()->height : 0;
     Float gap = height - picture;
     while (d * gap > 0) {
         if (steps >= kMaxSteps) break;

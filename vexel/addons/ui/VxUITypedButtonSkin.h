@@ -472,8 +472,8 @@ void VxUITypedButton<T>::copyGraphic(VxUITypedButton& other) {
     if (other._slice9_assets) _slice9_assets = other._slice9_assets;
     if (_slice9_arrays && _slice9_assets)
         resize(other.get_width(), other.get_height());
-    else if (other.graphic)
-        this->loadGraphic(other.graphic, true, num::toInt(other.get_width()), num::toInt(other.get_height()));
+    else if (other.get_graphic())
+        this->loadGraphic(other.get_graphic(), true, num::toInt(other.get_width()), num::toInt(other.get_height()));
 }
 
 // [SECTION] Members by name

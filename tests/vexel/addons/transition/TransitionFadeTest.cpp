@@ -85,7 +85,7 @@ TEST(TransitionFade, TheDiagonalCoverIsSolidWithASoftCornerAndIsKept) {
     TransitionTestEngine t;
     auto fade = makeRef<TransitionFade>(test::fade(1, 1, 1));
     ASSERT_FALSE(fade->get_fellBackToVertical());
-    const Ref<VxGraphic> picture = fade->back->graphic;
+    const Ref<VxGraphic> picture = fade->back->get_graphic();
     ASSERT_NE(picture, nullptr);
     const platform::BitmapData& b = *picture->bitmap;
     EXPECT_EQ(b.getPixel32(0, 0), 0xFF000000u);
@@ -94,14 +94,14 @@ TEST(TransitionFade, TheDiagonalCoverIsSolidWithASoftCornerAndIsKept) {
     EXPECT_TRUE(picture->persist);
     // The next diagonal fade of the colour at this size reuses the picture.
     auto again = makeRef<TransitionFade>(test::fade(1, -1, 1));
-    EXPECT_EQ(again->back->graphic, picture);
+    EXPECT_EQ(again->back->get_graphic(), picture);
     // Another colour replaces it once nothing shows the old one.
     fade->destroy();
     again->destroy();
     fade = again = nullptr;
     auto white = makeRef<TransitionFade>(
         makeRef<TransitionData>(String("fade"), VxColor(0xFFFFFFFFu), 1.0, makeRef<VxPoint>(1, 1)));
-    EXPECT_NE(white->back->graphic, picture);
+    EXPECT_NE(white->back->get_graphic(), picture);
     EXPECT_EQ(VxG::bitmap->get(TransitionFade::diagonalKey(VxColor(0xFF000000u), 1280, 720)), nullptr);
 }
 

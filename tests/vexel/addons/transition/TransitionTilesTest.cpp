@@ -41,9 +41,9 @@ TEST(TransitionTiles, AGridOfDiamondsOverTheRegionInAWave) {
     VxTransitionSprite& first = tileAt(*effect, 0);
     EXPECT_EQ(first.frameWidth, 32);
     EXPECT_EQ(first.numFrames, 17);
-    EXPECT_EQ(first.graphic, VxGraphic::fromClass(VxClass::get<GraphicTransTileDiamond>()));
-    EXPECT_TRUE(first.graphic->persist);
-    EXPECT_FALSE(first.graphic->get_destroyOnNoUse());
+    EXPECT_EQ(first.get_graphic(), VxGraphic::fromClass(VxClass::get<GraphicTransTileDiamond>()));
+    EXPECT_TRUE(first.get_graphic()->persist);
+    EXPECT_FALSE(first.get_graphic()->get_destroyOnNoUse());
     EXPECT_EQ(first.color, VxColor(0xFF000000u));
     EXPECT_EQ(first.status, FULL);
     EXPECT_EQ(first.animation->getByName("in")->frames->size(), 15u);
