@@ -135,7 +135,7 @@ void BM_ButtonKeyAndLookup(benchmark::State& state) {
         key += "_all_multiframe";
         benchmark::DoNotOptimize(VxG::bitmap->checkCache(key));
     }
-    state.counters["found"] = VxG::bitmap->checkCache(*b->graphic->key);
+    state.counters["found"] = VxG::bitmap->checkCache(*b->get_graphic()->key);
     b->destroy();
 }
 BENCHMARK(BM_ButtonKeyAndLookup)->Unit(benchmark::kNanosecond);
