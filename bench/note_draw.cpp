@@ -6,7 +6,8 @@
 // BM_NoteDrawCPU stops at the recorded draw queue; BM_NoteDrawGL plays each frame with OpenGL
 // (run under xvfb-run with Mesa's software renderer:
 // LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" bench/bench_note_draw).
-// Argument: the style, 0 pixel art (heads and holds on two sheets), 1 the atlas. Counters:
+// Argument: the style, 0 pixel art (heads and holds on two sheets), 1 the atlas, 2 plain
+// sprites of the atlas frames moved the same way (the engine's own cost, for reference). Counters:
 // batches and GL draw calls per frame, heap allocations per frame after the warm-up, and the
 // frame split into update plus draw (cpu_update_draw_ms) and the renderer (render_ms).
 //
@@ -38,6 +39,7 @@
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/VxState.h"
+#include "vexel/graphics/frames/VxFramesCollection.h"
 #include "vexel/graphics/tile/VxDrawBaseItem.h"
 
 using namespace vexel;
@@ -83,7 +85,22 @@ public:
                 _receptors.push_back(r);
             }
         }
-        makeNotes(_style, _notes);
+        makeNotes(_style == "plain" ? "normal" : _style, _notes);
+        // The reference: sprites with the notes' frames and places, without their logic.
+        if (_style == "plain") {
+            for (const auto& n : _notes) {
+                auto p = platform::makeRef<VxSprite>(n->x, n->y);
+                p->set_frames(n->frames);
+                p->setGraphicSize(14);
+                p->updateHitbox();
+                add(p);
+                _plain.push_back(p);
+                _times.push_back(n->strumTime);
+                _cols.push_back(n->noteData + (n->mustPress ? 4 : 0));
+            }
+            _notes.clear();
+            return;
+        }
         for (const auto& n : _notes) add(n);
     }
 
@@ -91,6 +108,12 @@ public:
         game::Conductor::songPosition += elapsed * 1000;
         VxState::update(elapsed);
         const Float position = game::Conductor::songPosition;
+        for (size_t i = 0; i < _plain.size(); ++i) {
+            const StrumNote& r = *_receptors[size_t(_cols[i])];
+            const Float ahead = std::fmod(_times[i] - position, 1400.0);
+            _plain[i]->set_x(r.x);
+            _plain[i]->set_y(r.y + 20 + (ahead < 0 ? ahead + 1400 : ahead) * 0.45);
+        }
         for (Note* n : raw()) {
             const StrumNote& r = *_receptors[size_t(n->noteData + (n->mustPress ? 4 : 0))];
             const Float ahead = std::fmod(n->strumTime - position, 1400.0);
@@ -104,6 +127,9 @@ private:
     std::vector<platform::Ref<StrumNote>> _receptors;
     std::vector<platform::Ref<Note>> _notes;
     std::vector<Note*> _raw;
+    std::vector<platform::Ref<VxSprite>> _plain;
+    std::vector<Float> _times;
+    std::vector<Int> _cols;
     const std::vector<Note*>& raw() {
         if (_raw.empty())
             for (const auto& n : _notes) _raw.push_back(n.get());
@@ -188,7 +214,7 @@ void notes(benchmark::State& state, bool withGL) {
         state.SkipWithError("no display: run under xvfb-run");
         return;
     }
-    const std::string style = state.range(0) ? "normal" : "default";
+    const std::string style = state.range(0) == 2 ? "plain" : state.range(0) ? "normal" : "default";
     platform::RecordingRenderer recording;
     platform::StageRenderer* renderer =
         withGL ? static_cast<platform::StageRenderer*>(host().gl.get()) : &recording;
@@ -241,6 +267,12 @@ void BM_NoteUpdate(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_NoteDrawCPU)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_NoteDrawCPU)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 BENCHMARK(BM_NoteDrawGL)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_NoteUpdate)->Arg(2000)->Unit(benchmark::kMicrosecond);

@@ -106,6 +106,11 @@ void addHolds(vexel::VxSprite& sprite) {
     addSet(sprite, names().holdPiece, sets().holdPieces);
 }
 
+// Room for the animations a look adds, so that the list grows once.
+void reserveAnimations(vexel::VxSprite& sprite, size_t count) {
+    if (sprite.animation && sprite.animation->_animations) sprite.animation->_animations->reserve(count);
+}
+
 // [SECTION] Sheets and atlases
 
 bool alive(const vexel::VxGraphic* g) { return g && g->key && g->bitmap && !g->bitmap->get_disposed(); }
@@ -208,6 +213,7 @@ void loadAtlas(vexel::VxSprite& sprite, const String& key) {
         return;
     }
     sprite.set_frames(it->frames);
+    reserveAnimations(sprite, 12);
     for (size_t i = 0; i < 12; ++i)
         if (it->lists[i]) sprite.animation->add(atlasAnimations()[i].name, it->lists[i]);
 }
@@ -233,8 +239,10 @@ void sheetLook(Note& note, const FrameSet& heads, LoadHeads loadHeads, LoadHolds
     if (note.isSustainNote) {
         if (!loadHolds()) {
             loadHeads();
+            reserveAnimations(note, 12);
             addHeads(note, heads);
         }
+        reserveAnimations(note, 8);
         addHolds(note);
         note.multAlpha = 0.6;
         note.set_alpha(0.6);
@@ -242,6 +250,7 @@ void sheetLook(Note& note, const FrameSet& heads, LoadHeads loadHeads, LoadHolds
         if (recordHeight) note.originalHeightForCalcs = note.frameHeight;
     } else {
         loadHeads();
+        reserveAnimations(note, 4);
         addHeads(note, heads);
     }
     pixelSize(note);
@@ -302,10 +311,16 @@ void NoteSkin::clearCache() {
     c.traced.clear();
 }
 
-bool NoteSkin::loadSheet(vexel::VxSprite& sprite, std::string_view key, Int frameWidth, Int frameHeight) {
+bool NoteSkin::loadSheet(vexel::VxSprite& sprite, std::string_view folder, std::string_view name,
+                         std::string_view suffix, Int frameWidth, Int frameHeight) {
     Caches& c = caches();
+    const size_t length = folder.size() + name.size() + suffix.size();
     for (auto it = c.sheets.begin(); it != c.sheets.end(); ++it) {
-        if (it->frameWidth != frameWidth || it->frameHeight != frameHeight || it->key != key) continue;
+        const String& k = it->key;
+        if (it->frameWidth != frameWidth || it->frameHeight != frameHeight || k.size() != length ||
+            k.compare(0, folder.size(), folder) != 0 || k.compare(folder.size(), name.size(), name) != 0 ||
+            k.compare(folder.size() + name.size(), suffix.size(), suffix) != 0)
+            continue;
         if (sheetLive(*it)) {
             sprite.set_frames(it->frames);
             return true;
@@ -313,7 +328,9 @@ bool NoteSkin::loadSheet(vexel::VxSprite& sprite, std::string_view key, Int fram
         c.sheets.erase(it);
         break;
     }
-    const String k(key);
+    String k;
+    k.reserve(length);
+    k.append(folder).append(name).append(suffix);
     if (!isValidImageKey(k)) {
         traceMissing("Note image \"" + k + "\" (not a valid name)");
         return false;
@@ -325,7 +342,7 @@ bool NoteSkin::loadSheet(vexel::VxSprite& sprite, std::string_view key, Int fram
         traceMissing("Note image \"" + id + "\"");
         return false;
     }
-    entry.key = k;
+    entry.key = std::move(k);
     entry.frameWidth = frameWidth;
     entry.frameHeight = frameHeight;
     c.sheets.push_back(std::move(entry));
@@ -342,7 +359,7 @@ void NoteSkin::applyLook(Note& note, const std::optional<String>& style, const S
     // Sheets named after the skin; an invalid skin loads nothing, as a missing image would.
     auto skinSheet = [&](const char* folder, const char* suffix, Int w, Int h) {
         return [&note, &skin, validSkin, folder, suffix, w, h] {
-            return validSkin && loadSheet(note, String(folder) + skin + suffix, w, h);
+            return validSkin && loadSheet(note, folder, skin, suffix, w, h);
         };
     };
     auto sheet = [&note](const char* key, Int w, Int h) {

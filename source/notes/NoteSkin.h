@@ -40,8 +40,13 @@ public:
     static void setUpSustain(Note& note, const String& skin);
 
     // Loads "images/<key>.png" of the shared library as a grid of frames through the sheet
-    // cache; false, with one trace per key, when the key is unsafe or the image missing.
-    static bool loadSheet(vexel::VxSprite& sprite, std::string_view key, Int frameWidth, Int frameHeight);
+    // cache; false, with one trace per key, when the key is unsafe or the image missing. The
+    // key is given in up to three pieces (folder, name, suffix), joined only on a cache miss.
+    static bool loadSheet(vexel::VxSprite& sprite, std::string_view key, Int frameWidth, Int frameHeight) {
+        return loadSheet(sprite, key, {}, {}, frameWidth, frameHeight);
+    }
+    static bool loadSheet(vexel::VxSprite& sprite, std::string_view folder, std::string_view name,
+                          std::string_view suffix, Int frameWidth, Int frameHeight);
     // Traces "<what> is missing" the first time for each name.
     static void traceMissing(const String& what);
     // Forgets the cached sheets, atlases and traced names (the graphics stay in the engine's cache).

@@ -87,12 +87,17 @@ void VxDrawQuadsItem::addQuad(VxFrame* frame, const VxMatrix& m, const platform:
 void VxDrawQuadsItem::addBatchValues(const Float* values, size_t quads) {
     const std::vector<VxBatchShader::Attribute>& attributes = batchShader->attributes();
     const Float* v = values;
+    const size_t corners = quads * VERTICES_PER_QUAD;
     for (size_t a = 0; a < attributes.size(); ++a) {
         const size_t n = static_cast<size_t>(attributes[a].components);
-        Float corners[4 * VERTICES_PER_QUAD];
-        for (Int k = 0; k < VERTICES_PER_QUAD; ++k) std::copy(v, v + n, corners + n * size_t(k));
         std::vector<Float>& list = batchValues[a];
-        for (size_t q = 0; q < quads; ++q) list.insert(list.end(), corners, corners + n * VERTICES_PER_QUAD);
+        // Written in place: a few values per corner, where an insert per corner would cost a
+        // call each.
+        const size_t at = list.size();
+        list.resize(at + n * corners);
+        Float* out = list.data() + at;
+        for (size_t k = 0; k < corners; ++k, out += n)
+            for (size_t c = 0; c < n; ++c) out[c] = v[c];
         v += n;
     }
 }
