@@ -90,7 +90,7 @@ public:
         if (_style == "plain") {
             for (const auto& n : _notes) {
                 auto p = platform::makeRef<VxSprite>(n->x, n->y);
-                p->set_frames(n->frames);
+                p->set_frames(n->get_frames());
                 p->setGraphicSize(14);
                 p->updateHitbox();
                 add(p);
