@@ -8,8 +8,8 @@
 #include "platform/core/Trace.h"
 #include "source/data/Conductor.h"
 #include "source/data/SaveValue.h"
-#include "source/notes/NoteSkin.h"
 #include "source/data/Song.h"
+#include "source/notes/NoteSkin.h"
 #include "source/play/PlayState.h"
 #include "source/shell/GameConfig.h"
 
