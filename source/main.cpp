@@ -1,13 +1,31 @@
+#include <cstdint>
 #include <exception>
 
 #include "platform/app/Application.h"
-#include "source/GameShell.h"
+#include "source/play/PlayState.h"
+#include "source/shell/ApplicationMain.h"
+#include "vexel/VxG.h"
+
+// Ask hybrid-graphics drivers for the discrete GPU; nothing in the program reads them.
+extern "C" {
+[[gnu::used]] __attribute__((visibility("default"))) uint32_t NvOptimusEnablement = 1;
+[[gnu::used]] __attribute__((visibility("default"))) uint32_t AmdPowerXpressRequestHighPerformance = 1;
+}
 
 int main(int argc, char** argv) {
     try {
-        return game::runGame(argc, argv);
+        // The statics that must exist before any game code, in their fixed order.
+        vexel::VxG::initStatics();
+        game::PlayState::initStatics();
+        const int status = game::ApplicationMain::main(argc, argv);
+        vexel::VxG::destroyStatics();
+        return status;
     } catch (const std::exception& e) {
+        // Status -1, which the system reports as 255.
         platform::showMessageBox("Error", e.what());
+        return -1;
+    } catch (...) {
+        platform::showMessageBox("Error", "null");
         return -1;
     }
 }

@@ -101,8 +101,28 @@ void Application::captureStage(BitmapData& target, const Matrix& matrix) {
                               pixels[size_t(y - y0) * size_t(x1 - x0) + size_t(x - x0)]);
 }
 
+template <class F>
+void Application::guarded(F&& f) {
+    try {
+        f();
+    } catch (Error& e) {
+        e.passedThrough();
+        if (!stage_->hasEventListener(UncaughtErrorEvent::UNCAUGHT_ERROR)) throw;
+        UncaughtErrorEvent event(e);
+        stage_->dispatchEvent(event);
+    } catch (const std::exception& e) {
+        if (!stage_->hasEventListener(UncaughtErrorEvent::UNCAUGHT_ERROR)) throw;
+        UncaughtErrorEvent event{Error(e.what())};
+        stage_->dispatchEvent(event);
+    }
+}
+
 void Application::frame() {
     ++frames_;
+    guarded([this] { runFrame(); });
+}
+
+void Application::runFrame() {
     MainThread::runPending();
     SoundMixer::pump();
     stage_->dispatch(Event::ENTER_FRAME);
@@ -289,7 +309,7 @@ void Application::handleTouch(const SDL_Event& e) {
 bool Application::pump() {
     if (window_) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) handleSdlEvent(e);
+        while (SDL_PollEvent(&e)) guarded([&] { handleSdlEvent(e); });
     }
     if (quit_) return false;
     if (pacer_.due(Clock::nowMs(), stage_->get_frameRate())) frame();
@@ -304,7 +324,7 @@ int Application::exec() {
             // Sleep until the frame is due or input arrives; the last millisecond is spun
             // away by the next pump so frames stay on time.
             SDL_Event e;
-            if (SDL_WaitEventTimeout(&e, num::toInt(wait - 1))) handleSdlEvent(e);
+            if (SDL_WaitEventTimeout(&e, num::toInt(wait - 1))) guarded([&] { handleSdlEvent(e); });
         }
     }
     shutdown();

@@ -46,7 +46,9 @@ public:
     // due by the platform clock. Returns false once the application should stop.
     bool pump();
     // Runs one frame now: the sound pump (completions), "enterFrame", then the render hook,
-    // then presents.
+    // then presents. An error that escapes the frame (or an input event's listeners) goes
+    // to the stage's "uncaughtError" listeners as an UncaughtErrorEvent; with none it is
+    // thrown on to the caller.
     void frame();
     // Headless helper: advances the manual clock by one frame interval and runs a frame,
     // n times.
@@ -92,6 +94,10 @@ private:
     };
     std::vector<Finger> fingers_;
     void clearToStageColor();
+    void runFrame();
+    // Runs f; an error escaping it is delivered as uncaught (see frame).
+    template <class F>
+    void guarded(F&& f);
     void syncDisplayState();
     void handleTouch(const SDL_Event& e);
     // Window positions to stage pixels (1 without a window).

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/Error.h"
 #include "platform/core/Types.h"
 
 namespace platform {
@@ -111,6 +112,17 @@ public:
     static constexpr const char* FOCUS_IN = "focusIn";
     static constexpr const char* FOCUS_OUT = "focusOut";
     using Event::Event;
+};
+
+// An error that no code caught while a frame or an input event ran, dispatched on the stage
+// when it has listeners (otherwise the error goes on to the process entry).
+class UncaughtErrorEvent : public Event {
+public:
+    static constexpr const char* UNCAUGHT_ERROR = "uncaughtError";
+
+    explicit UncaughtErrorEvent(Error error_) : Event(UNCAUGHT_ERROR), error(std::move(error_)) {}
+    // Its text, throw site, the boundaries it passed and the native frames.
+    Error error;
 };
 
 }  // namespace platform

@@ -53,6 +53,14 @@ void DisplayObject::broadcast(Event& event) {
     static std::vector<DisplayObject*> receivers;
     static int depth = 0;
     if (depth > 0) return;  // a listener dispatching the same broadcast again
+    // A listener's error may leave through here (to the frame's uncaught-error handler);
+    // the next broadcast must still run.
+    struct Depth {
+        ~Depth() {
+            held.clear();
+            --depth;
+        }
+    } guard;
     ++depth;
     receivers.clear();
     for (DisplayObject* o = firstObject; o; o = o->nextObject_) {
@@ -64,8 +72,6 @@ void DisplayObject::broadcast(Event& event) {
         event.target = nullptr;
         o->dispatchEvent(event);
     }
-    held.clear();
-    --depth;
 }
 
 void DisplayObject::addTransformedRect(const Rectangle& r, const Matrix& m, Rectangle& out, bool& any) {
