@@ -71,7 +71,7 @@ bool AssetLibrary::remove(const String& id) {
 }
 
 const AssetLibrary::Asset* AssetLibrary::find(std::string_view id) const {
-    auto it = assets_.find(String(id));
+    auto it = assets_.find(id);
     return it == assets_.end() ? nullptr : &it->second;
 }
 

@@ -16,7 +16,8 @@ struct LibraryPath {
 };
 
 struct State {
-    std::map<String, Ref<AssetLibrary>> libraries;
+    // Ordered by name; found by a view of the name too (existence checks allocate nothing).
+    std::map<String, Ref<AssetLibrary>, std::less<>> libraries;
     std::map<String, LibraryPath> paths;
     AssetCache cache;
     Ref<EventDispatcher> events = makeRef<EventDispatcher>();
@@ -130,9 +131,13 @@ AssetLibrary* Assets::resolve(std::string_view id, String& path) {
 }
 
 bool Assets::exists(std::string_view id, std::string_view type) {
-    String path;
-    AssetLibrary* lib = resolve(id, path);
-    return lib && lib->exists(path, type);
+    const size_t colon = id.find(':');
+    const std::string_view library =
+        colon == std::string_view::npos ? std::string_view(DEFAULT) : id.substr(0, colon);
+    const std::string_view path = colon == std::string_view::npos ? id : id.substr(colon + 1);
+    auto& libs = state().libraries;
+    auto it = libs.find(library);
+    return it != libs.end() && it->second->exists(path, type);
 }
 
 std::optional<std::vector<uint8_t>> Assets::getBytes(std::string_view id) {

@@ -18,6 +18,14 @@ String& scratch() {
     return s;
 }
 
+// The file part of a typed look-up ("images/" + key + ".png"), likewise reused.
+std::string_view fileOf(std::string_view folder, std::string_view key, std::string_view ext) {
+    static String s;
+    s.clear();
+    s.append(folder).append(key).append(ext);
+    return s;
+}
+
 std::string_view libraryForm(std::string_view library, std::string_view file) {
     String& s = scratch();
     s.clear();
@@ -72,35 +80,35 @@ String Paths::file(std::string_view file, Library type, Library library) {
 }
 
 String Paths::txt(std::string_view key, Library library) {
-    return getPath(joined("data/", key, ".txt"), platform::AssetType::TEXT, library);
+    return getPath(fileOf("data/", key, ".txt"), platform::AssetType::TEXT, library);
 }
 
 String Paths::xml(std::string_view key, Library library) {
-    return getPath(joined("data/", key, ".xml"), platform::AssetType::TEXT, library);
+    return getPath(fileOf("data/", key, ".xml"), platform::AssetType::TEXT, library);
 }
 
 String Paths::json(std::string_view key, Library library) {
-    return getPath(joined("data/", key, ".json"), platform::AssetType::TEXT, library);
+    return getPath(fileOf("data/", key, ".json"), platform::AssetType::TEXT, library);
 }
 
 String Paths::lua(std::string_view key, Library library) {
-    return getPath(joined("data/", key, ".lua"), platform::AssetType::TEXT, library);
+    return getPath(fileOf("data/", key, ".lua"), platform::AssetType::TEXT, library);
 }
 
 String Paths::luaImage(std::string_view key, Library library) {
-    return getPath(joined("data/", key, ".png"), platform::AssetType::IMAGE, library);
+    return getPath(fileOf("data/", key, ".png"), platform::AssetType::IMAGE, library);
 }
 
 String Paths::languageFile(std::string_view key, Library library) {
-    return getPath(joined("languages/", key, ".json"), platform::AssetType::TEXT, library);
+    return getPath(fileOf("languages/", key, ".json"), platform::AssetType::TEXT, library);
 }
 
 String Paths::shaderFragment(std::string_view key, Library library) {
-    return getPath(joined("shaders/", key, ".frag"), platform::AssetType::TEXT, library);
+    return getPath(fileOf("shaders/", key, ".frag"), platform::AssetType::TEXT, library);
 }
 
 String Paths::sound(std::string_view key, Library library) {
-    return getPath(joined("sounds/", key, "." + SOUND_EXT), platform::AssetType::SOUND, library);
+    return getPath(fileOf("sounds/", key, "." + SOUND_EXT), platform::AssetType::SOUND, library);
 }
 
 String Paths::soundRandom(std::string_view key, Int min, Int max, Library library) {
@@ -108,7 +116,7 @@ String Paths::soundRandom(std::string_view key, Int min, Int max, Library librar
 }
 
 String Paths::music(std::string_view key, Library library) {
-    return getPath(joined("music/", key, "." + SOUND_EXT), platform::AssetType::MUSIC, library);
+    return getPath(fileOf("music/", key, "." + SOUND_EXT), platform::AssetType::MUSIC, library);
 }
 
 String Paths::inst(std::string_view song) {
@@ -120,13 +128,13 @@ String Paths::voices(std::string_view song) {
 }
 
 String Paths::image(std::string_view key, Library library) {
-    return getPath(joined("images/", key, ".png"), platform::AssetType::IMAGE, library);
+    return getPath(fileOf("images/", key, ".png"), platform::AssetType::IMAGE, library);
 }
 
 String Paths::font(std::string_view key) { return joined("assets/fonts/", key); }
 
 String Paths::video(std::string_view key, Library library) {
-    return getPath(joined("videos/", key, ".mp4"), platform::AssetType::BINARY, library);
+    return getPath(fileOf("videos/", key, ".mp4"), platform::AssetType::BINARY, library);
 }
 
 Ref<vexel::VxAtlasFrames> Paths::getSparrowAtlas(std::string_view key, Library library) {
