@@ -57,7 +57,9 @@ TEST(CrashDump, GoesIntoTheDataFolderOfTheGame) {
     EXPECT_EQ(CrashHandler::crashFolder(), "/data/home/pellox/crash");
     setenv("XDG_DATA_HOME", "relative", 1);
     const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
-    if (!home.empty()) EXPECT_EQ(CrashHandler::crashFolder(), home + "/.local/share/pellox/crash");
+    if (!home.empty()) {
+        EXPECT_EQ(CrashHandler::crashFolder(), home + "/.local/share/pellox/crash");
+    }
     if (saved)
         setenv("XDG_DATA_HOME", keep.c_str(), 1);
     else
