@@ -8,8 +8,8 @@
 #include "platform/core/Trace.h"
 #include "platform/display/Stage.h"
 #include "source/characters/Watermark.h"
+#include "source/menus/TitleState.h"
 #include "source/play/PlayState.h"
-#include "source/shell/BootState.h"
 #include "source/shell/CrashHandler.h"
 #include "source/shell/FPS.h"
 #include "source/shell/PostUpdate.h"
@@ -61,7 +61,7 @@ void forceErrorIfAsked(Main& main) {
 
 }  // namespace
 
-vexel::VxStateFactory Main::firstState() { return vexel::vxStateClass<BootState>(); }
+vexel::VxStateFactory Main::firstState() { return vexel::vxStateClass<TitleState>(); }
 
 Main::Main() {
     running = this;

@@ -8,8 +8,8 @@
 #include "platform/core/Clock.h"
 #include "platform/storage/SharedObject.h"
 #include "source/data/Language.h"
+#include "source/menus/TitleState.h"
 #include "source/play/PlayState.h"
-#include "source/shell/BootState.h"
 #include "source/shell/GameFolder.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
@@ -95,7 +95,7 @@ TEST_F(MainTest, AFirstRunLeavesEveryDefaultInTheGameRecord) {
     ASSERT_TRUE(folder.load());
     Ref<Main> m = start();
     app->runFrames(3);
-    ASSERT_NE(dynamic_cast<game::BootState*>(vexel::VxG::get_state()), nullptr);
+    ASSERT_NE(dynamic_cast<game::TitleState*>(vexel::VxG::get_state()), nullptr);
     app->shutdown();
     const std::filesystem::path record = saves.path() / "tessmorrow" / "zorble.json";
     ASSERT_TRUE(std::filesystem::exists(record)) << "no record written";

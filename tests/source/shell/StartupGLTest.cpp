@@ -9,8 +9,8 @@
 #include "platform/core/Clock.h"
 #include "platform/gl/GLRenderer.h"
 #include "platform/storage/SharedObject.h"
+#include "source/menus/TitleState.h"
 #include "source/shell/ApplicationMain.h"
-#include "source/shell/BootState.h"
 #include "source/shell/GameFolder.h"
 #include "source/shell/LibraryLoader.h"
 #include "source/shell/Main.h"
@@ -59,8 +59,21 @@ protected:
     std::vector<uint32_t> frame() {
         platform::Clock::advance(1000.0 / 60);
         app->frame();
+        return render();
+    }
+    // The stage as it stands, drawn again without a frame passing.
+    std::vector<uint32_t> render() {
         gl->render(app->stage(), W, H);
         return app->window()->readPixels(0, 0, W, H);
+    }
+    // The pixels of a box that differ between two pictures, as they are in the first.
+    static std::vector<uint32_t> changed(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b,
+                                         int x0, int y0, int x1, int y1) {
+        std::vector<uint32_t> out;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (at(a, x, y) != at(b, x, y)) out.push_back(at(a, x, y));
+        return out;
     }
     static uint32_t at(const std::vector<uint32_t>& px, int x, int y) {
         return px[size_t(y) * W + size_t(x)] & 0xFFFFFF;
@@ -103,27 +116,43 @@ TEST_F(StartupGLTest, ThePreloaderShowsThenTheFirstStateWithTheWatermark) {
     ASSERT_TRUE(Main::current());
     EXPECT_TRUE(loader->done());
     for (int i = 0; i < 3; ++i) px = frame();
-    ASSERT_NE(dynamic_cast<BootState*>(vexel::VxG::get_state()), nullptr);
+    ASSERT_NE(dynamic_cast<TitleState*>(vexel::VxG::get_state()), nullptr);
     EXPECT_TRUE(platform::Assets::hasLibrary("shared"));
 
-    // The watermark: white text at a quarter of its opacity over the black state.
-    const uint32_t mark = brightest(px, 10, 3, 100, 35);
-    EXPECT_GT(mark & 0xFF, 40u);
-    EXPECT_LT(mark & 0xFF, 90u);
-    EXPECT_EQ(at(px, 640, 360), 0u);
+    // The watermark: its text lies over the first state's picture, in the top left corner only.
+    const std::vector<uint32_t> with = render();
+    Main::watermark->visible = false;
+    const std::vector<uint32_t> without = render();
+    Main::watermark->visible = true;
+    EXPECT_GT(changed(with, without, 0, 0, 140, 40).size(), 50u);
+    EXPECT_TRUE(changed(with, without, 140, 40, W, H).empty());
 
     // The frame-rate display: hidden at first, red at half the cap or below, else white.
+    EXPECT_TRUE(changed(render(), without, 0, 0, W, H).size() == changed(with, without, 0, 0, W, H).size());
     (*vexel::VxG::save->data)["fpsCap"] = 250;
     Main::current()->toggleFPS(true);
-    for (int i = 0; i < 70; ++i) px = frame();
-    uint32_t text = brightest(px, 10, 3, 120, 45);
-    EXPECT_GT(text >> 16, 200u) << std::hex << text;
-    EXPECT_LT((text >> 8) & 0xFF, 100u) << std::hex << text;
+    for (int i = 0; i < 70; ++i) frame();
+    auto shownAndHidden = [&] {
+        Main::watermark->visible = false;
+        const std::vector<uint32_t> shown = render();
+        Main::current()->toggleFPS(false);
+        const std::vector<uint32_t> hidden = render();
+        Main::current()->toggleFPS(true);
+        Main::watermark->visible = true;
+        return changed(shown, hidden, 0, 0, 200, 60);
+    };
+    std::vector<uint32_t> text = shownAndHidden();
+    ASSERT_GT(text.size(), 30u);
+    size_t red = 0;
+    for (uint32_t c : text) red += (c >> 16) > 200 && ((c >> 8) & 0xFF) < 80;
+    EXPECT_GT(red, 10u);
     EXPECT_EQ(Main::fpsCounter->get_text().rfind("FPS: ", 0), 0u);
     (*vexel::VxG::save->data)["fpsCap"] = 100;
-    for (int i = 0; i < 70; ++i) px = frame();
-    text = brightest(px, 10, 3, 120, 45);
-    EXPECT_GT((text >> 8) & 0xFF, 200u) << std::hex << text;
+    for (int i = 0; i < 70; ++i) frame();
+    text = shownAndHidden();
+    size_t white = 0;
+    for (uint32_t c : text) white += (c >> 16) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 200;
+    EXPECT_GT(white, 10u);
 }
 
 }  // namespace
