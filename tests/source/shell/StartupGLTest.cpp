@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -153,6 +154,32 @@ TEST_F(StartupGLTest, ThePreloaderShowsThenTheFirstStateWithTheWatermark) {
     size_t white = 0;
     for (uint32_t c : text) white += (c >> 16) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 200;
     EXPECT_GT(white, 10u);
+}
+
+// The whole entry in a window: the libraries load behind the preloader, the title screen
+// draws its first frame, and the application ends cleanly with status 0 (the start-up
+// report's switch quits after that frame).
+TEST(ApplicationMainGLTest, CreateRunsToTheFirstFrameAndEndsCleanly) {
+    TempDir saves;
+    platform::SharedObject::setSaveRoot(saves.str());
+    GameFolder folder;
+    folder.add("assets/languages/en-us.json", "{}").add("assets/shared/images/x.png");
+    ASSERT_TRUE(folder.load());
+    platform::Assets::reset();
+    setenv("PELLOX_STARTUP_REPORT", "1", 1);
+    vexel::VxG::initStatics();
+    testing::internal::CaptureStdout();
+    platform::Dynamic config = {{"rootPath", folder.dir.str()}};
+    const int status = ApplicationMain::create(&config);
+    const std::string out = testing::internal::GetCapturedStdout();
+    unsetenv("PELLOX_STARTUP_REPORT");
+    EXPECT_EQ(status, 0);
+    for (const char* phase : {"exec", "context", "manifests", "fonts", "firstFrame"})
+        EXPECT_NE(out.find(std::string("startup ") + phase + " "), std::string::npos) << phase << "\n" << out;
+    EXPECT_EQ(Main::current(), nullptr);
+    EXPECT_FALSE(Main::fpsCounter);
+    EXPECT_TRUE(std::filesystem::exists(saves.path() / "tessmorrow" / "zorble.json"));
+    vexel::VxG::destroyStatics();
 }
 
 }  // namespace
