@@ -2,19 +2,27 @@
 
 #include <SDL2/SDL.h>
 
+#include <initializer_list>
+
 namespace platform {
 
 namespace {
 bool visible = true;
 MouseCursor shape = MouseCursor::DEFAULT;
-// Made on first use of the pointer shape, freed with the video subsystem.
+// Made on first use of their shape, freed with the video subsystem.
 SDL_Cursor* hand = nullptr;
+SDL_Cursor* wait = nullptr;
 
 void applyShape() {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
     if (shape == MouseCursor::POINTER) {
         if (!hand) hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
         if (hand) SDL_SetCursor(hand);
+        return;
+    }
+    if (shape == MouseCursor::WAIT_ARROW) {
+        if (!wait) wait = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAITARROW);
+        if (wait) SDL_SetCursor(wait);
         return;
     }
     if (SDL_Cursor* standard = SDL_GetDefaultCursor()) SDL_SetCursor(standard);
@@ -49,12 +57,14 @@ void Mouse::apply() {
 }
 
 void Mouse::releaseCursors() {
-    if (!hand) return;
+    if (!hand && !wait) return;
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_Cursor* standard = SDL_GetDefaultCursor()) SDL_SetCursor(standard);
     }
-    SDL_FreeCursor(hand);
-    hand = nullptr;
+    for (SDL_Cursor** c : {&hand, &wait}) {
+        if (*c) SDL_FreeCursor(*c);
+        *c = nullptr;
+    }
 }
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 namespace platform {
 
 // The shapes the system cursor can take over the window.
-enum class MouseCursor { DEFAULT, POINTER };
+enum class MouseCursor { DEFAULT, POINTER, WAIT_ARROW };
 
 // The system's mouse cursor over the window.
 class Mouse {
