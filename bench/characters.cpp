@@ -1,6 +1,6 @@
 // Characters and icons: reading a large Sparrow atlas, building a roster character from a
 // warm atlas cache, one icon easing statement, and a play-screen-like frame of three singing
-// characters, four easing icons and fifty particles.
+// characters, four easing icons, fifty particles and eight note splashes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -20,7 +20,9 @@
 #include "source/characters/CharacterRoster.h"
 #include "source/characters/HealthIcon.h"
 #include "source/characters/IconLerpStatement.h"
+#include "source/characters/NoteSplash.h"
 #include "source/characters/PotionParticle.h"
+#include "source/notes/Note.h"
 #include "source/play/PlayState.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
@@ -53,7 +55,7 @@ String sparrow(const std::vector<std::pair<String, int>>& prefixes) {
 struct World {
     std::unique_ptr<platform::Application> app;
     Ref<vexel::VxGame> game;
-    Ref<platform::AssetLibrary> lib;
+    Ref<platform::AssetLibrary> lib, shared;
     String root =
         (std::filesystem::temp_directory_path() / ("pellox-bench-chars-" + std::to_string(::getpid())))
             .string();
@@ -70,6 +72,14 @@ struct World {
         String error;
         lib = platform::AssetLibrary::create("default", root, error);
         platform::Assets::registerLibrary("default", lib);
+        shared = platform::AssetLibrary::create("shared", root, error);
+        platform::Assets::registerLibrary("shared", shared);
+        {
+            const String xml = sparrow({{"note splash 1", 4}, {"note splash 2", 4}});
+            shared->addBytes("assets/shared/images/noteSkins/splashes/noteSplashes.png", "IMAGE", png(128, 16));
+            shared->addBytes("assets/shared/images/noteSkins/splashes/noteSplashes.xml", "TEXT",
+                             std::vector<uint8_t>(xml.begin(), xml.end()));
+        }
         game = platform::makeRef<vexel::VxGame>(
             1280, 720, [] { return Ref<vexel::VxState>(platform::makeRef<PlayState>()); }, 1.0, 120, 120,
             true);
@@ -168,6 +178,10 @@ static void BM_PlayScreenLikeFrame(benchmark::State& state) {
     auto particles = platform::makeRef<vexel::VxTypedGroup<vexel::VxSprite>>(0);
     for (int i = 0; i < 50; ++i)
         particles->add(platform::makeRef<PotionParticle>(i * 10, 300, 0xFF33CC66, 1));
+    // Eight splashes in flight: one hit every third frame, each splash recycled from its group.
+    auto splashes = platform::makeRef<vexel::VxTypedGroup<vexel::VxSprite>>(0);
+    splashes->add(platform::makeRef<NoteSplash>(100, 100, 0));
+    auto hitNote = Note::create(0, 1);
     const char* dirs[] = {"singLEFT", "singDOWN", "singUP", "singRIGHT"};
     int frame = 0;
     long start = 0;
@@ -196,14 +210,27 @@ static void BM_PlayScreenLikeFrame(benchmark::State& state) {
             }
             for (auto& p : particles->members) p->draw();
         }
+        if (parts & 8) {
+            if (frame % 3 == 0) {
+                Ref<vexel::VxSprite> s = splashes->recycle<NoteSplash>();
+                static_cast<NoteSplash*>(s.get())->setupNoteSplash((frame / 3 % 4) * 112.0, 50, frame / 3 % 4,
+                                                                  std::nullopt, hitNote.get());
+                splashes->add(s);
+            }
+            splashes->update(e);
+            splashes->draw();
+        }
     }
+    if (parts & 8) state.counters["splashes"] = double(splashes->length);
     if (frame > 240)
         state.counters["allocs_per_frame"] = double(allocationCount() - start) / double(frame - 240);
 }
 BENCHMARK(BM_PlayScreenLikeFrame)
+    ->Arg(15)
     ->Arg(7)
     ->Arg(1)
     ->Arg(2)
     ->Arg(4)
+    ->Arg(8)
     ->Iterations(2000)
     ->Unit(benchmark::kMicrosecond);

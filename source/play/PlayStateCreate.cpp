@@ -20,6 +20,7 @@
 #include "source/characters/Character.h"
 #include "source/characters/DeadCharacter.h"
 #include "source/characters/HealthIcon.h"
+#include "source/characters/NoteSplash.h"
 #include "source/controls/ClientPrefs.h"
 #include "source/data/AssetName.h"
 #include "source/data/Conductor.h"
@@ -34,6 +35,7 @@
 #include "source/notes/StrumNote.h"
 #include "source/play/DialogueBox.h"
 #include "source/play/PlayState.h"
+#include "source/shell/GameConfig.h"
 #include "source/shell/Main.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxCamera.h"
@@ -350,9 +352,13 @@ void PlayState::create() {
     VxG::fixedTimestep = false;
     if (curStage == "pigo") camera->follow(camFollow, vexel::VxCameraFollowStyle::LOCKON, 0.6);
 
-    // 41. Note splashes: the group exists; its warm-up splash waits for the splash sprite.
+    // 41. Note splashes: the group with its first splash, in the first lane's colours.
     if (SaveValue::flag("splash")) {
         grpNoteSplashes = platform::makeRef<vexel::VxTypedGroup<VxSprite>>();
+        auto firstSplash = platform::makeRef<NoteSplash>(100, 100);
+        const auto& lane0 = GameConfig::arrowRGB[0];
+        firstSplash->updateRgb({vexel::VxColor(lane0[0]), vexel::VxColor(lane0[1]), vexel::VxColor(lane0[2])});
+        grpNoteSplashes->add(firstSplash);
         add(grpNoteSplashes);
         noteSplashOp = true;
     }
