@@ -13,6 +13,7 @@
 #include "platform/display/Stage.h"
 #include "platform/gl/GLRenderer.h"
 #include "source/characters/Watermark.h"
+#include "source/play/PlayInputRecorder.h"
 #include "source/shell/FPS.h"
 #include "source/shell/LibraryLoader.h"
 #include "source/shell/Main.h"
@@ -157,6 +158,9 @@ int ApplicationMain::create(const platform::Dynamic* config) {
     applyWindowArguments(arguments, appConfig.window);
 
     platform::Application app(appConfig);
+    std::optional<PlayInputRecorder> recorder;
+    if (const std::optional<String> path = PlayInputRecorder::pathFromArguments(arguments))
+        recorder.emplace(app.stage(), *path);
     platform::GLRenderer renderer;
     renderer.install(app);
     report().mark("context");

@@ -67,6 +67,8 @@ public:
     // While playing, restarts the channel there; always stores it.
     Float set_time(Float value);
     Float get_length() const { return _length; }
+    // The platform sound loaded; null before a load and after destroy.
+    const Ref<platform::Sound>& get_sound() const { return _sound; }
     // Reaches a running channel at the next transform update.
     Float get_pan() const { return _transform ? _transform->pan : 0; }
     Float set_pan(Float value);

@@ -1,0 +1,516 @@
+#include "source/play/HeadlessRunner.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <iostream>
+
+#include "platform/app/Application.h"
+#include "platform/app/SdlInput.h"
+#include "platform/assets/AssetCache.h"
+#include "platform/assets/Assets.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Error.h"
+#include "platform/core/Num.h"
+#include "platform/core/Trace.h"
+#include "platform/gl/StageRenderer.h"
+#include "platform/media/Sound.h"
+#include "source/data/Conductor.h"
+#include "source/data/Highscore.h"
+#include "source/data/Song.h"
+#include "source/notes/Note.h"
+#include "source/play/PlayRoute.h"
+#include "source/play/PlayState.h"
+#include "source/shell/ManifestResources.h"
+#include "source/shell/Paths.h"
+#include "vexel/VxG.h"
+#include "vexel/VxGame.h"
+#include "vexel/VxSubState.h"
+#include "vexel/group/VxTypedGroup.h"
+#include "vexel/input/keyboard/VxKey.h"
+#include "vexel/math/VxRandom.h"
+#include "vexel/system/VxAssets.h"
+#include "vexel/system/VxSound.h"
+#include "vexel/system/frontEnds/SignalFrontEnd.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
+#include "vexel/util/VxClass.h"
+
+namespace game {
+
+namespace {
+
+using platform::Dynamic;
+
+// [SECTION] Keys
+
+// The SDL key that gives each platform key code: the first scancode (US positions) that
+// translates to it, first without modifiers, then with NumLock (the numpad digits).
+struct SdlKeyOf {
+    SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
+    uint16_t mod = 0;
+};
+
+const std::map<uint32_t, SdlKeyOf>& sdlKeys() {
+    static const std::map<uint32_t, SdlKeyOf> keys = [] {
+        std::map<uint32_t, SdlKeyOf> m;
+        for (uint16_t mod : {uint16_t(0), uint16_t(KMOD_NUM)})
+            for (int s = 1; s < SDL_NUM_SCANCODES; ++s) {
+                const platform::SdlKey k = platform::translateSdlKey(s, 0, mod);
+                if (k.keyCode != 0) m.emplace(k.keyCode, SdlKeyOf{static_cast<SDL_Scancode>(s), mod});
+            }
+        return m;
+    }();
+    return keys;
+}
+
+// The class name without its package or namespace.
+String shortName(const String& name) {
+    const size_t cut = name.find_last_of(".:");
+    return cut == String::npos ? name : name.substr(cut + 1);
+}
+
+template <class T>
+String classNameOf(const T& object) {
+    return shortName(vexel::VxClass::of(object).name());
+}
+
+String lower(String s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+double rounded(double v, double unit = 1000) { return std::round(v * unit) / unit; }
+
+// [SECTION] Arguments
+
+const String& valueOf(const std::vector<String>& args, size_t& i) {
+    if (i + 1 >= args.size()) throw platform::Error(args[i] + " needs a value");
+    return args[++i];
+}
+
+}  // namespace
+
+bool HeadlessRunner::wanted(const std::vector<String>& args) {
+    return std::find(args.begin(), args.end(), "--headless") != args.end();
+}
+
+String HeadlessRunner::usage() {
+    return "usage: pellox --headless --play <song> --difficulty <0..3> (--autoplay | --input <file>)\n"
+           "              [--seed <n>] [--frame-ms <ms>] [--report <file>]\n"
+           "exit codes: 0 song ended, 1 error, 2 bad arguments, 3 game over, 4 kicked, 5 clock stalled\n";
+}
+
+HeadlessRunner::Options HeadlessRunner::parse(const std::vector<String>& args) {
+    Options o;
+    bool haveDifficulty = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const String& a = args[i];
+        if (a == "--headless") continue;
+        if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--play") {
+            o.song = lower(valueOf(args, i));
+            if (o.song.empty()) throw platform::Error("--play needs a song name");
+        } else if (a == "--difficulty") {
+            const String& v = valueOf(args, i);
+            const std::optional<Int> d = platform::num::parseInt(v);
+            if (!d || *d < 0 || *d > 3 || platform::num::toString(*d) != v)
+                throw platform::Error("--difficulty takes 0 to 3, not \"" + v + "\"");
+            o.difficulty = *d;
+            haveDifficulty = true;
+        } else if (a == "--input") {
+            o.inputPath = valueOf(args, i);
+            if (o.inputPath.empty()) throw platform::Error("--input needs a file");
+        } else if (a == "--seed") {
+            const String& v = valueOf(args, i);
+            const std::optional<Int> s = platform::num::parseInt(v);
+            if (!s || platform::num::toString(*s) != v)
+                throw platform::Error("--seed takes a whole number, not \"" + v + "\"");
+            o.seed = *s;
+        } else if (a == "--frame-ms") {
+            const String& v = valueOf(args, i);
+            char* end = nullptr;
+            const double ms = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !(ms >= 0.1 && ms <= 1000))
+                throw platform::Error("--frame-ms takes milliseconds from 0.1 to 1000, not \"" + v + "\"");
+            o.frameMs = ms;
+        } else if (a == "--report") {
+            o.reportPath = valueOf(args, i);
+            if (o.reportPath.empty()) throw platform::Error("--report needs a file");
+        } else {
+            throw platform::Error("unknown option \"" + a + "\"");
+        }
+    }
+    if (o.song.empty()) throw platform::Error("--play <song> is needed");
+    if (!haveDifficulty) throw platform::Error("--difficulty <0..3> is needed");
+    if (o.autoplay == !o.inputPath.empty())
+        throw platform::Error("one of --autoplay and --input <file> is needed");
+    return o;
+}
+
+vexel::VxStateFactory HeadlessRunner::firstState(const Options& options) {
+    vexel::VxStateFactory route = PlayRoute::firstState(
+        {"--play", options.song, "--difficulty", platform::num::toString(options.difficulty)});
+    const Int seed = options.seed;
+    return [route, seed] {
+        // The game's reset, which follows this, draws a new seed; ours comes after it.
+        vexel::VxG::signals->postGameReset.addOnce([seed] { vexel::VxG::random->set_initialSeed(seed); });
+        return route();
+    };
+}
+
+// [SECTION] The process
+
+int HeadlessRunner::main(const std::vector<String>& args) {
+    Options options;
+    try {
+        options = parse(args);
+    } catch (const platform::Error& e) {
+        std::fprintf(stderr, "pellox: %s\n%s", e.what(), usage().c_str());
+        return USAGE;
+    }
+    std::optional<PlayInput> input;
+    if (!options.autoplay) {
+        try {
+            input = PlayInput::load(options.inputPath);
+        } catch (const platform::Error& e) {
+            std::fprintf(stderr, "pellox: %s\n", e.what());
+            return FAILED;
+        }
+        if ((!input->song.empty() && lower(input->song) != options.song) ||
+            input->difficulty != options.difficulty) {
+            std::fprintf(stderr, "pellox: %s was recorded on %s at difficulty %d, not %s at %d\n",
+                         options.inputPath.c_str(), input->song.c_str(), input->difficulty,
+                         options.song.c_str(), options.difficulty);
+            return FAILED;
+        }
+    }
+
+    platform::Clock::useManual(0);
+    int code = FAILED;
+    String report;
+    {
+        platform::Application::Config config;
+        config.headless = true;
+        config.frameRate = 1000.0 / options.frameMs;
+        config.window.width = 1280;
+        config.window.height = 720;
+        platform::Application app(config);
+        platform::RecordingRenderer renderer;
+        renderer.install(app);
+
+        ManifestResources::init(nullptr);
+        for (const String& name : ManifestResources::preloadLibraryNames) platform::Assets::loadLibrary(name);
+        ManifestResources::registerFonts();
+        if (Ref<platform::AssetLibrary> defaults = platform::Assets::getLibrary(platform::Assets::DEFAULT))
+            vexel::VxAssets::registerEngineAssets(*defaults);
+
+        bool chartReadable = true;
+        try {
+            Song::loadFromJson(Highscore::formatSong(options.song, options.difficulty), options.song);
+        } catch (const platform::Error& e) {
+            std::fprintf(stderr, "pellox: the chart of %s cannot be played: %s\n", options.song.c_str(),
+                         e.what());
+            chartReadable = false;
+        }
+        if (chartReadable) {
+            auto game =
+                platform::makeRef<vexel::VxGame>(1280, 720, firstState(options), 1.0, 120, 120, true, false);
+            app.stage().addChild(game);
+            {
+                HeadlessRunner runner(app, options);
+                try {
+                    if (input) runner.setInput(std::move(*input));
+                    code = runner.run();
+                } catch (const std::exception& e) {
+                    std::fprintf(stderr, "pellox: %s\n", e.what());
+                    code = FAILED;
+                }
+                report = runner.report().dump(1) + "\n";
+            }
+            app.stage().removeChild(game.get());
+        }
+        platform::StageRenderer::uninstall(app);
+        while (app.stage().get_numChildren() > 0) app.stage().removeChildAt(0);
+    }
+    platform::Clock::useReal();
+    if (report.empty()) return code;
+
+    if (options.reportPath.empty()) {
+        std::fwrite(report.data(), 1, report.size(), stdout);
+        std::fflush(stdout);
+    } else {
+        const String temp = options.reportPath + ".tmp";
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << report;
+        out.close();
+        if (!out || std::rename(temp.c_str(), options.reportPath.c_str()) != 0) {
+            std::remove(temp.c_str());
+            std::fprintf(stderr, "pellox: cannot write the report %s\n", options.reportPath.c_str());
+            return FAILED;
+        }
+    }
+    return code;
+}
+
+// [SECTION] The run
+
+HeadlessRunner::HeadlessRunner(platform::Application& app, Options options)
+    : app_(app), options_(std::move(options)) {
+    PlayReport::install(this);
+    startMs_ = lastProgressMs_ = platform::Clock::nowMs();
+}
+
+HeadlessRunner::~HeadlessRunner() {
+    if (PlayReport::active() == this) PlayReport::install(nullptr);
+}
+
+void HeadlessRunner::setInput(PlayInput input) {
+    for (const PlayInput::Event& e : input.events)
+        if (!sdlKeys().count(static_cast<uint32_t>(e.keyCode)))
+            throw platform::Error("Input file: no key gives \"" + vexel::VxKey::toString(e.keyCode) + "\"");
+    input_ = std::move(input);
+    nextEvent_ = 0;
+}
+
+int HeadlessRunner::run() {
+    while (step()) {
+    }
+    return exitCode();
+}
+
+bool HeadlessRunner::step() {
+    if (exit_) return false;
+    try {
+        injectDue(options_.frameMs);
+        // Frame times are counted from the start, so they do not drift by rounding.
+        platform::Clock::set(startMs_ + static_cast<double>(frames_ + 1) * options_.frameMs);
+        app_.frame();
+        ++frames_;
+        observe();
+    } catch (const std::exception& e) {
+        failure_ = e.what();
+        std::fprintf(stderr, "pellox: %s\n", e.what());
+        finish(FAILED);
+    }
+    if (app_.quitting() && !exit_) finish(FAILED);
+    return !exit_;
+}
+
+void HeadlessRunner::attach(PlayState& screen) {
+    screen_ = &screen;
+    screenRef_ = Ref<vexel::VxState>(&screen);
+    chartNotes_.clear();
+    sustainPieces_ = 0;
+    for (const Ref<Note>& n : screen.unspawnNotes) {
+        if (!n || !n->mustPress) continue;
+        if (n->isSustainNote)
+            ++sustainPieces_;
+        else
+            chartNotes_.push_back({n->strumTime, n->noteData, n->sustainLength});
+    }
+    if (options_.autoplay) {
+        std::array<Int, 4> keys = {vexel::VxKey::LEFT, vexel::VxKey::DOWN, vexel::VxKey::UP,
+                                   vexel::VxKey::RIGHT};
+        for (size_t lane = 0; lane < 4 && lane < screen.keysArray.size(); ++lane)
+            if (!screen.keysArray[lane].empty()) keys[lane] = screen.keysArray[lane].front();
+        PlayInput perfect = PlayInput::perfect(chartNotes_, keys);
+        perfect.song = options_.song;
+        perfect.difficulty = options_.difficulty;
+        setInput(std::move(perfect));
+    }
+}
+
+void HeadlessRunner::injectDue(double frameMs) {
+    if (!screen_ || !input_) return;
+    // The song clock moves about one frame per frame; an event due before the next frame
+    // goes in at its own time between the two.
+    const double now = platform::Clock::nowMs();
+    const double songPos = Conductor::songPosition;
+    const std::vector<PlayInput::Event>& events = input_->events;
+    while (nextEvent_ < events.size() && events[nextEvent_].timeMs <= songPos + frameMs) {
+        const PlayInput::Event& e = events[nextEvent_++];
+        inject(e, now + std::clamp(e.timeMs - songPos, 0.0, frameMs));
+    }
+}
+
+void HeadlessRunner::inject(const PlayInput::Event& event, double atMs) {
+    const SdlKeyOf key = sdlKeys().at(static_cast<uint32_t>(event.keyCode));
+    if (atMs > platform::Clock::nowMs()) platform::Clock::set(atMs);
+    SDL_Event e{};
+    e.type = event.down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.timestamp = static_cast<Uint32>(std::max(0.0, atMs));
+    e.key.state = event.down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = event.repeat ? 1 : 0;
+    e.key.keysym.scancode = key.scancode;
+    e.key.keysym.sym = SDL_SCANCODE_TO_KEYCODE(key.scancode);
+    e.key.keysym.mod = key.mod;
+    app_.handleSdlEvent(e);
+}
+
+void HeadlessRunner::observe() {
+    vexel::VxState* current = vexel::VxG::get_state();
+    if (!screen_) {
+        if (auto* screen = dynamic_cast<PlayState*>(current)) attach(*screen);
+    }
+    const double now = platform::Clock::nowMs();
+    if (!screen_) {
+        if (now - startMs_ > stallMs) finish(STALLED);
+        return;
+    }
+
+    PlayState& s = *screen_;
+    maxCombo_ = std::max(maxCombo_, PlayState::combo);
+    const double songPos = Conductor::songPosition;
+    if (songPos > lastSongPos_) {
+        lastSongPos_ = songPos;
+        lastProgressMs_ = now;
+    }
+    while (songPos >= nextSampleMs_) {
+        samples_.push_back({nextSampleMs_, s.health, PlayState::combo, s.terravoxHealth});
+        nextSampleMs_ += sampleMs;
+    }
+    if (s.subState && (subStates_.empty() || subStates_.back() != classNameOf(*s.subState)))
+        subStates_.push_back(classNameOf(*s.subState));
+    if (vexel::VxG::sound) {
+        watchSound(vexel::VxG::sound->music.get());
+        if (vexel::VxG::sound->list)
+            for (const Ref<vexel::VxSound>& sound : vexel::VxG::sound->list->members) watchSound(sound.get());
+    }
+
+    if (deathWord_) {
+        finish(*deathWord_ == "kick" ? KICKED : DIED);
+        return;
+    }
+    vexel::VxGame* game = vexel::VxG::game.get();
+    if (game && game->_requestedState && game->_requestedState.get() != current && current == &s) {
+        // The song is over: the screen asks for what follows it.
+        nextState_ = classNameOf(*game->_requestedState);
+        finish(ENDED);
+        return;
+    }
+    if (current != &s) {
+        nextState_ = current ? classNameOf(*current) : String();
+        finish(ENDED);
+        return;
+    }
+    if (now - lastProgressMs_ > stallMs || (s.songLength > 0 && songPos > s.songLength + stallMs))
+        finish(STALLED);
+}
+
+void HeadlessRunner::watchSound(const vexel::VxSound* sound) {
+    if (!sound) return;
+    Watched& w = watched_[sound];
+    const bool playing = sound->get_playing();
+    // A sound that starts, or starts over (recycled), counts as played.
+    if (playing && (!w.playing || sound->get_time() + 1 < w.time))
+        sounds_.push_back({Conductor::songPosition, soundId(sound->get_sound().get())});
+    w.playing = playing;
+    w.time = sound->get_time();
+}
+
+String HeadlessRunner::soundId(const platform::Sound* sound) {
+    if (!sound) return "";
+    if (auto it = soundIds_.find(sound); it != soundIds_.end()) return it->second;
+    String id;
+    platform::AssetCache& cache = platform::Assets::cache();
+    for (const char* type : {"SOUND", "MUSIC"})
+        for (const String& candidate : platform::Assets::list(type))
+            if (id.empty() && cache.get(platform::AssetCache::SOUND, candidate).get() == sound)
+                id = candidate;
+    soundIds_[sound] = id;
+    return id;
+}
+
+void HeadlessRunner::finish(int code) {
+    if (exit_) return;
+    exit_ = code;
+    // The screen's end may already have made the next screen, which sets the clock anew.
+    endSongPos_ = lastSongPos_ > -1e300 ? lastSongPos_ : Conductor::songPosition;
+    if (screen_) {
+        const String song = PlayState::SONG ? PlayState::SONG->get_song() : options_.song;
+        const auto it = Highscore::songScores.find(Highscore::formatSong(song, options_.difficulty));
+        if (it != Highscore::songScores.end()) savedScore_ = it->second;
+    }
+}
+
+// [SECTION] Play report
+
+void HeadlessRunner::noteJudged(double noteTimeMs, int lane, std::string_view rating, double diffMs) {
+    judgements_.push_back({noteTimeMs, diffMs, lane, String(rating)});
+    maxCombo_ = std::max(maxCombo_, PlayState::combo);
+}
+
+void HeadlessRunner::death(std::string_view reason) {
+    if (!deathWord_) deathWord_ = String(reason);
+}
+
+Dynamic HeadlessRunner::report() const {
+    Dynamic r = Dynamic::object();
+    r["song"] = options_.song;
+    r["difficulty"] = options_.difficulty;
+    r["input"] = options_.autoplay ? String("autoplay") : options_.inputPath;
+    r["seed"] = options_.seed;
+    r["frameMs"] = options_.frameMs;
+    static const char* const outcomes[] = {"ended", "error", "usage", "died", "kicked", "stalled"};
+    const int code = exitCode();
+    r["outcome"] = code >= 0 && code <= STALLED ? outcomes[code] : "error";
+    r["exitCode"] = code;
+    if (!failure_.empty()) r["error"] = failure_;
+    r["frames"] = frames_;
+    r["songPosition"] = rounded(exit_ ? endSongPos_ : Conductor::songPosition);
+
+    const PlayState* s = screen_;
+    r["notes"] = chartNotes_.size();
+    r["sustainPieces"] = sustainPieces_;
+    Dynamic judged = Dynamic::array();
+    size_t unjudged = 0;
+    for (const PlayInput::ChartNote& n : chartNotes_) {
+        const bool hit = std::any_of(judgements_.begin(), judgements_.end(), [&](const Judgement& j) {
+            return j.lane == n.lane && std::abs(j.timeMs - n.timeMs) < 0.01 && j.rating != "miss";
+        });
+        if (!hit) ++unjudged;
+    }
+    for (const Judgement& j : judgements_)
+        judged.push_back({{"time", rounded(j.timeMs)},
+                          {"lane", j.lane},
+                          {"rating", j.rating},
+                          {"diff", rounded(j.diffMs)}});
+    r["judgements"] = std::move(judged);
+    r["notesNotHit"] = unjudged;
+    r["score"] = s ? s->songScore : 0;
+    r["scoreDef"] = s ? s->songScoreDef : 0;
+    r["misses"] = PlayState::misses;
+    r["combo"] = PlayState::combo;
+    r["maxCombo"] = maxCombo_;
+    r["accuracy"] = s ? rounded(s->accuracy) : 0.0;
+    r["ratings"] = {{"sick", PlayState::sicks},
+                    {"good", PlayState::goods},
+                    {"bad", PlayState::bads},
+                    {"shit", PlayState::shits}};
+    r["health"] = s ? rounded(s->health, 1e6) : 0.0;
+    r["heartHealth"] = s ? s->terravoxHealth : 0;
+    r["death"] = deathWord_ ? Dynamic(*deathWord_) : Dynamic();
+    r["deathReason"] = s && s->deathReason ? Dynamic(*s->deathReason) : Dynamic();
+    Dynamic samples = Dynamic::array();
+    for (const Sample& x : samples_)
+        samples.push_back({{"time", x.timeMs},
+                           {"combo", x.combo},
+                           {"health", rounded(x.health, 1e6)},
+                           {"heartHealth", x.heartHealth}});
+    r["samples"] = std::move(samples);
+    r["subState"] = subStates_.empty() ? Dynamic() : Dynamic(subStates_.back());
+    r["nextState"] = nextState_ ? Dynamic(*nextState_) : Dynamic();
+    Dynamic sounds = Dynamic::array();
+    for (const SoundPlayed& p : sounds_) sounds.push_back({{"time", rounded(p.timeMs)}, {"id", p.id}});
+    r["sounds"] = std::move(sounds);
+    r["savedScore"] = savedScore_ ? Dynamic(*savedScore_) : Dynamic();
+    return r;
+}
+
+}  // namespace game
