@@ -287,7 +287,7 @@ int HeadlessRunner::run() {
 bool HeadlessRunner::step() {
     if (exit_) return false;
     try {
-        injectDue(options_.frameMs);
+        feedKeys();
         // Frame times are counted from the start, so they do not drift by rounding.
         platform::Clock::set(startMs_ + static_cast<double>(frames_ + 1) * options_.frameMs);
         app_.frame();
@@ -326,8 +326,9 @@ void HeadlessRunner::attach(PlayState& screen) {
     }
 }
 
-void HeadlessRunner::injectDue(double frameMs) {
+void HeadlessRunner::feedKeys() {
     if (!screen_ || !input_) return;
+    const double frameMs = options_.frameMs;
     // The song clock moves about one frame per frame; an event due before the next frame
     // goes in at its own time between the two.
     const double now = platform::Clock::nowMs();

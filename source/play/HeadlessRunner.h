@@ -86,6 +86,8 @@ public:
     int run();
     // One frame with the key events due before it; false once the run is over.
     bool step();
+    // Gives the application the key events due before the next frame (step does this first).
+    void feedKeys();
     bool over() const { return exit_.has_value(); }
     int exitCode() const { return exit_.value_or(STALLED); }
     // What happened so far (or in all, once over).
@@ -148,7 +150,6 @@ private:
     std::map<const platform::Sound*, String> soundIds_;
 
     void attach(PlayState& screen);
-    void injectDue(double frameMs);
     void inject(const PlayInput::Event& event, double atMs);
     void observe();
     void watchSound(const vexel::VxSound* sound);

@@ -1,0 +1,197 @@
+// The play screen in steady state, on the pack's note sheets: a synthetic chart of 2,000
+// entries (three lanes of taps every 75 ms, holds of two steps on the fourth lane), about
+// 200 notes live at once, played with perfect presses given to the application as key
+// events, on the manual clock, drawn by the recording renderer. After 600 warm-up frames
+// each measured frame is the game's update and draw collection; reported: mean and p99 ms
+// per frame, heap allocations per frame and the live notes. A second benchmark times one
+// key press (down and up) with about 500 live notes, none of them due.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "bench/support/AllocationCounter.h"
+#include "platform/app/Application.h"
+#include "platform/assets/Assets.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Trace.h"
+#include "platform/display/Stage.h"
+#include "platform/gl/StageRenderer.h"
+#include "platform/storage/SharedObject.h"
+#include "source/data/Conductor.h"
+#include "source/data/NoteEntry.h"
+#include "source/data/Section.h"
+#include "source/data/Song.h"
+#include "source/notes/Note.h"
+#include "source/play/HeadlessRunner.h"
+#include "source/play/PlayState.h"
+#include "source/shell/ManifestResources.h"
+#include "source/shell/QuillexEngineData.h"
+#include "vexel/VxG.h"
+#include "vexel/VxGame.h"
+#include "vexel/group/VxTypedGroup.h"
+#include "vexel/system/VxAssets.h"
+#include "vexel/util/VxSave.h"
+
+using namespace game;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double FRAME_MS = 1000.0 / 120;
+
+fs::path gameFolder() {
+    std::error_code ec;
+    return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "game";
+}
+
+// A chart without an instrumental (the song clock runs on the frame time and never ends):
+// `entries` player notes from `firstMs` on, in 300 ms bars of twelve taps on lanes 0 to 2
+// and one hold of two steps on lane 3.
+Ref<Song> chart(int entries, double firstMs, double tapMs) {
+    std::vector<Ref<Section>> sections;
+    const double bar = tapMs * 4;
+    for (int i = 0, made = 0; made < entries; ++i) {
+        // New sections are the player's.
+        if (sections.empty() || sections.back()->get_sectionNotes().size() >= 64)
+            sections.push_back(platform::makeRef<Section>());
+        auto& notes = sections.back()->editSectionNotes();
+        const double t = firstMs + (i / 13) * bar;
+        const int k = i % 13;
+        if (k < 12)
+            notes.push_back(platform::makeRef<NoteEntry>(t + (k / 3) * tapMs, k % 3, 0.0, 0));
+        else
+            notes.push_back(platform::makeRef<NoteEntry>(t, 3, 250.0, 0));
+        ++made;
+    }
+    auto song = platform::makeRef<Song>("bench", std::move(sections), 120);
+    song->set("needsVoices", false);
+    song->set("speed", 1.0);
+    return song;
+}
+
+// The game headless in the pack's folder, its save under a folder of its own.
+struct World {
+    fs::path saves = fs::temp_directory_path() / ("pellox-bench-play-" + std::to_string(::getpid()));
+    fs::path previous = fs::current_path();
+    std::unique_ptr<platform::Application> app;
+    platform::RecordingRenderer renderer;
+    Ref<vexel::VxGame> game;
+    std::unique_ptr<HeadlessRunner> runner;
+
+    explicit World(const Ref<Song>& song) {
+        platform::setTraceSink([](const platform::TraceLine&) {});
+        fs::current_path(gameFolder());
+        platform::Clock::useManual(0);
+        platform::SharedObject::setSaveRoot(saves.string());
+        vexel::VxG::initStatics();
+        PlayState::initStatics();
+        platform::Application::Config c;
+        c.headless = true;
+        c.frameRate = 120;
+        app = std::make_unique<platform::Application>(c);
+        renderer.install(*app);
+        ManifestResources::init(nullptr);
+        for (const String& name : ManifestResources::preloadLibraryNames) platform::Assets::loadLibrary(name);
+        ManifestResources::registerFonts();
+        if (auto defaults = platform::Assets::getLibrary(platform::Assets::DEFAULT))
+            vexel::VxAssets::registerEngineAssets(*defaults);
+        PlayState::SONG = song;
+        game = platform::makeRef<vexel::VxGame>(
+            1280, 720,
+            [] {
+                vexel::VxG::save->bind("zorble", "tessmorrow");
+                QuillexEngineData::initSave();
+                return platform::Ref<vexel::VxState>(platform::makeRef<PlayState>());
+            },
+            1.0, 120, 120, true);
+        app->stage().addChild(game);
+        HeadlessRunner::Options o;
+        o.song = "bench";
+        o.autoplay = true;
+        o.frameMs = FRAME_MS;
+        runner = std::make_unique<HeadlessRunner>(*app, o);
+    }
+    ~World() {
+        runner.reset();
+        app->stage().removeChild(game.get());
+        game = nullptr;
+        platform::StageRenderer::uninstall(*app);
+        app.reset();
+        PlayState::initStatics();
+        vexel::VxG::destroyStatics();
+        platform::Clock::useReal();
+        fs::current_path(previous);
+        fs::remove_all(saves);
+    }
+    size_t live() const {
+        return PlayState::instance && PlayState::instance->notes ? PlayState::instance->notes->members.size()
+                                                                 : 0;
+    }
+};
+
+void BM_PlayFrame(benchmark::State& st) {
+    World w(chart(2000, 0, 75));
+    for (int i = 0; i < 600; ++i) w.runner->step();
+    std::vector<double> ms;
+    long allocs = 0;
+    size_t liveSum = 0;
+    double next = platform::Clock::nowMs();
+    for (auto _ : st) {
+        w.runner->feedKeys();
+        next += FRAME_MS;
+        platform::Clock::set(next);
+        const long before = allocationCount();
+        const auto t0 = std::chrono::steady_clock::now();
+        w.app->frame();
+        const auto t1 = std::chrono::steady_clock::now();
+        allocs += allocationCount() - before;
+        const double d = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        st.SetIterationTime(d / 1000);
+        ms.push_back(d);
+        liveSum += w.live();
+    }
+    std::sort(ms.begin(), ms.end());
+    double sum = 0;
+    for (double d : ms) sum += d;
+    const double n = static_cast<double>(ms.size());
+    st.counters["mean_ms"] = sum / n;
+    st.counters["p99_ms"] = ms[std::min(ms.size() - 1, static_cast<size_t>(n * 0.99))];
+    st.counters["allocs_per_frame"] = static_cast<double>(allocs) / n;
+    st.counters["live_notes"] = static_cast<double>(liveSum) / n;
+    st.counters["song_ms"] = Conductor::songPosition;
+}
+BENCHMARK(BM_PlayFrame)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One key of the player pressed and released with about 500 notes live and none due.
+void BM_KeyPressWithLiveNotes(benchmark::State& st) {
+    // 500 notes 20 s ahead, all moved into the live group at once (spawning takes one a frame).
+    World w(chart(500, 20000, 20));
+    while (!(PlayState::instance && PlayState::instance->startedCountdown)) w.runner->step();
+    PlayState& screen = *PlayState::instance;
+    for (const Ref<Note>& n : screen.unspawnNotes) screen.notes->add(n);
+    screen.unspawnNotes.clear();
+    SDL_Event down{}, up{};
+    down.type = SDL_KEYDOWN;
+    up.type = SDL_KEYUP;
+    down.key.keysym.scancode = up.key.keysym.scancode = SDL_SCANCODE_LEFT;
+    down.key.keysym.sym = up.key.keysym.sym = SDLK_LEFT;
+    long allocs = 0;
+    for (auto _ : st) {
+        const long before = allocationCount();
+        w.app->handleSdlEvent(down);
+        w.app->handleSdlEvent(up);
+        allocs += allocationCount() - before;
+    }
+    st.counters["allocs_per_press"] = static_cast<double>(allocs) / static_cast<double>(st.iterations());
+    st.counters["live_notes"] = static_cast<double>(w.live());
+}
+BENCHMARK(BM_KeyPressWithLiveNotes)->Iterations(5000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,39 @@
+# Plays a song of the pack headless with --autoplay and fails unless the song ends, every note
+# of the player is hit and the score is saved: how CI proves a song is playable.
+# Variables: PELLOX (the executable), GAME_DIR (its folder with the pack), SONG, WORK (a folder
+# of its own for the save and the report).
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}/saves")
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env PELLOX_SAVE_DIR=${WORK}/saves PELLOX_HEADLESS=1
+          ${PELLOX} --headless --play ${SONG} --difficulty 1 --autoplay --report ${WORK}/report.json
+  WORKING_DIRECTORY "${GAME_DIR}"
+  RESULT_VARIABLE status
+  ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "The headless run of ${SONG} ended with status ${status}:\n${errors}")
+endif()
+
+file(READ "${WORK}/report.json" report)
+string(JSON notes GET "${report}" notes)
+string(JSON notHit GET "${report}" notesNotHit)
+string(JSON misses GET "${report}" misses)
+string(JSON score GET "${report}" score)
+string(JSON saved GET "${report}" savedScore)
+if(notes LESS 1)
+  message(FATAL_ERROR "${SONG} has no notes of the player")
+endif()
+if(NOT notHit EQUAL 0 OR NOT misses EQUAL 0)
+  message(FATAL_ERROR "${notHit} of ${notes} notes of ${SONG} were not hit, ${misses} misses:\n${report}")
+endif()
+if(score LESS 1 OR NOT "${saved}" STREQUAL "${score}")
+  message(FATAL_ERROR "The score ${score} of ${SONG} was not saved (the save holds ${saved})")
+endif()
+
+# The save record on disk holds it too.
+file(READ "${WORK}/saves/tessmorrow/zorble.json" save)
+string(JSON stored ERROR_VARIABLE missing GET "${save}" songScores ${SONG})
+if(missing OR NOT "${stored}" STREQUAL "${score}")
+  message(FATAL_ERROR "The save file does not hold the score ${score} of ${SONG}: ${missing}${stored}")
+endif()
+message(STATUS "${SONG}: ${notes} notes hit, score ${score} saved")
