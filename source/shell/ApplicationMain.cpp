@@ -20,6 +20,8 @@
 #include "source/shell/ManifestResources.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxG.h"
+#include "vexel/addons/ui/U.h"
+#include "vexel/addons/ui/VxUIAssets.h"
 #include "vexel/system/VxAssets.h"
 #include "vexel/system/ui/VxSoundTray.h"
 
@@ -205,7 +207,12 @@ void ApplicationMain::start(platform::Stage& stage) {
         else
             VX_TRACE("ApplicationMain", "start", "No default library: " + error);
     }
-    if (defaults) vexel::VxAssets::registerEngineAssets(*defaults);
+    if (defaults) {
+        vexel::VxAssets::registerEngineAssets(*defaults);
+        // The widget library's skins and layout documents.
+        vexel::VxUIAssets::registerAssets(*defaults);
+    }
+    vexel::U::init();
     // The tray's sounds by the game's path rules; a sound no manifest lists has no path.
     vexel::VxSoundTray::getSoundPath = [](const String& key) -> std::optional<String> {
         String id = Paths::sound(key);
