@@ -48,8 +48,8 @@ using vexel::VxG;
 
 namespace {
 
-// The exit listener is added once per application, however often the title is shown.
-const platform::Application* exitHooked = nullptr;
+// The owner of the exit listener: the application keeps one listener per owner, however
+// often the title is shown.
 const char exitOwner = 0;
 
 void tween(const vexel::VxTweenTarget& target, const char* field, Float to, Float seconds,
@@ -90,8 +90,7 @@ void TitleState::create() {
     camChars->set_visible(false);
 
     DiscordClient::initialize();
-    if (platform::Application* app = platform::Application::current(); app && exitHooked != app) {
-        exitHooked = app;
+    if (platform::Application* app = platform::Application::current()) {
         app->addEventListener(
             platform::Event::EXIT, [](platform::Event&) { DiscordClient::shutdown(); }, 0, &exitOwner);
     }
@@ -439,7 +438,7 @@ void TitleState::flash(Float seconds) { camOther->flash(vexel::VxColor(0xFFFFFFF
 // [SECTION] Per frame
 
 void TitleState::update(Float elapsed) {
-    if (VxG::sound && VxG::sound->music) Conductor::songPosition = VxG::sound->music->get_time();
+    if (VxG::sound && VxG::sound->music) Conductor::songPosition = musicPosition(VxG::sound->music);
 
     if (Ref<vexel::VxCamera> cam = VxG::get_camera()) {
         const Float zoom = (cam->zoom - cameraZoom) * 0.95 + cameraZoom;
@@ -459,6 +458,22 @@ void TitleState::update(Float elapsed) {
     }
 
     MusicBeatState::update(elapsed);
+}
+
+Float TitleState::musicPosition(const Ref<vexel::VxSound>& music) {
+    // A looped music starts its time again at each loop; the beats count on, so a loop
+    // shorter than the intro still reaches the intro's end instead of playing it again
+    // over itself.
+    const Float time = music->get_time();
+    if (music != _music) {
+        _music = music;
+        _loopedTime = 0;
+    } else if (time < _lastMusicTime) {
+        const Float end = music->endTime.value_or(music->get_length());
+        _loopedTime += end > music->loopTime ? end - music->loopTime : _lastMusicTime - music->loopTime;
+    }
+    _lastMusicTime = time;
+    return time + _loopedTime;
 }
 
 void TitleState::skipIntro() {
@@ -534,6 +549,7 @@ void TitleState::finishUpdateCheck(const UpdateOutcome& outcome) {
 void TitleState::destroy() {
     if (Ref<vexel::VxTimer> t = std::move(_introTimer)) t->cancel();
     if (Ref<vexel::VxTimer> t = std::move(_confirmTimer)) t->cancel();
+    _music = nullptr;
     MusicBeatState::destroy();
 }
 

@@ -8,6 +8,7 @@
 #include "source/updating/UpdateCheck.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxSprite.h"
+#include "vexel/system/VxSound.h"
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/util/VxTimer.h"
 
@@ -81,10 +82,17 @@ private:
     void flash(Float seconds);
     Ref<vexel::VxSprite> picture(const String& key, Float y);
     void startUpdateCheck();
+    // The music's time in milliseconds, counted on across its loops.
+    Float musicPosition(const Ref<vexel::VxSound>& music);
 
     // Cancelled with the screen, so neither reaches a screen that is gone.
     Ref<vexel::VxTimer> _introTimer;
     Ref<vexel::VxTimer> _confirmTimer;
+    // The music last seen, its time at the last update and the length of its loops heard
+    // since.
+    Ref<vexel::VxSound> _music;
+    Float _lastMusicTime = 0;
+    Float _loopedTime = 0;
 };
 
 }  // namespace game

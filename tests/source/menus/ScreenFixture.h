@@ -52,7 +52,7 @@ protected:
         image("assets/images/panoramas/pano1.png", 64, 72, {0xFF102030});
         for (int n = 2; n <= 5; ++n) image("assets/images/panoramas/pano" + std::to_string(n) + ".png", 64, 72, {0xFF102030});
         // Long enough for the whole intro (32 beats at 125 a minute are 15.4 s).
-        sound("assets/music/freakyMenu.ogg", 20, "MUSIC");
+        sound("assets/music/freakyMenu.ogg", menuMusicSeconds(), "MUSIC");
         sound("assets/sounds/Titleselect.ogg", 1);
         sound("assets/sounds/confirmMenu.ogg");
         for (int n = 1; n <= 10; ++n) sound("assets/sounds/shit/random" + std::to_string(n) + ".ogg");
@@ -69,6 +69,7 @@ protected:
     }
 
     virtual std::optional<std::string> introText() { return std::string("first--second"); }
+    virtual double menuMusicSeconds() { return 20; }
 
     static void resetStatics() {
         using namespace game;

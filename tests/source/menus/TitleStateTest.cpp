@@ -267,6 +267,24 @@ TEST_F(MissingIntroTest, TheIntroShowsEmptyLines) {
     EXPECT_EQ(lines(), (std::vector<std::string>{""}));
 }
 
+// One loop of the music holds exactly the intro's 32 beats, so beat 32 falls where the
+// music starts again.
+class ShortMusicTest : public TitleStateTest {
+    double menuMusicSeconds() override { return 15.36; }
+};
+
+TEST_F(ShortMusicTest, TheBeatsCountOnAcrossLoopsSoTheIntroEndsOnceAndNeverReplays) {
+    open();
+    toBeat(31);
+    EXPECT_FALSE(title->skippedIntro);
+    toBeat(32);
+    EXPECT_TRUE(title->skippedIntro);
+    const std::vector<std::string> left = lines();
+    toBeat(70);
+    EXPECT_EQ(lines(), left);
+    EXPECT_GT(game::Conductor::songPosition, 2 * 15360);
+}
+
 TEST_F(TitleStateTest, LaterVisitsGoStraightToTheTitleLayer) {
     TitleState::initialized = true;
     open();
