@@ -9,6 +9,7 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <set>
 
 #include "platform/app/Application.h"
 #include "platform/app/SdlInput.h"
@@ -306,14 +307,10 @@ void HeadlessRunner::attach(PlayState& screen) {
     screen_ = &screen;
     screenRef_ = Ref<vexel::VxState>(&screen);
     chartNotes_.clear();
-    sustainPieces_ = 0;
-    for (const Ref<Note>& n : screen.unspawnNotes) {
-        if (!n || !n->mustPress) continue;
-        if (n->isSustainNote)
-            ++sustainPieces_;
-        else
-            chartNotes_.push_back({n->strumTime, n->noteData, n->sustainLength});
-    }
+    chartPieces_.clear();
+    for (const Ref<Note>& n : screen.unspawnNotes)
+        if (n && n->mustPress)
+            (n->isSustainNote ? chartPieces_ : chartNotes_).push_back({n->strumTime, n->noteData, n->sustainLength});
     if (options_.autoplay) {
         std::array<Int, 4> keys = {vexel::VxKey::LEFT, vexel::VxKey::DOWN, vexel::VxKey::UP,
                                    vexel::VxKey::RIGHT};
@@ -468,22 +465,25 @@ Dynamic HeadlessRunner::report() const {
 
     const PlayState* s = screen_;
     r["notes"] = chartNotes_.size();
-    r["sustainPieces"] = sustainPieces_;
+    r["sustainPieces"] = chartPieces_.size();
+    // Notes of the chart with a judgement other than a miss, by lane and time.
+    std::set<std::pair<int, int64_t>> hits;
+    auto keyOf = [](int lane, double timeMs) { return std::pair(lane, std::llround(timeMs * 100)); };
+    for (const Judgement& j : judgements_)
+        if (j.rating != "miss") hits.insert(keyOf(j.lane, j.timeMs));
+    auto notHit = [&](const std::vector<PlayInput::ChartNote>& notes) {
+        return std::count_if(notes.begin(), notes.end(),
+                             [&](const PlayInput::ChartNote& n) { return !hits.count(keyOf(n.lane, n.timeMs)); });
+    };
     Dynamic judged = Dynamic::array();
-    size_t unjudged = 0;
-    for (const PlayInput::ChartNote& n : chartNotes_) {
-        const bool hit = std::any_of(judgements_.begin(), judgements_.end(), [&](const Judgement& j) {
-            return j.lane == n.lane && std::abs(j.timeMs - n.timeMs) < 0.01 && j.rating != "miss";
-        });
-        if (!hit) ++unjudged;
-    }
     for (const Judgement& j : judgements_)
         judged.push_back({{"time", rounded(j.timeMs)},
                           {"lane", j.lane},
                           {"rating", j.rating},
                           {"diff", rounded(j.diffMs)}});
     r["judgements"] = std::move(judged);
-    r["notesNotHit"] = unjudged;
+    r["notesNotHit"] = notHit(chartNotes_);
+    r["sustainPiecesNotHit"] = notHit(chartPieces_);
     r["score"] = s ? s->songScore : 0;
     r["scoreDef"] = s ? s->songScoreDef : 0;
     r["misses"] = PlayState::misses;

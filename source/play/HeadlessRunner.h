@@ -138,7 +138,7 @@ private:
     double endSongPos_ = 0;
     Int maxCombo_ = 0;
     std::vector<PlayInput::ChartNote> chartNotes_;
-    size_t sustainPieces_ = 0;
+    std::vector<PlayInput::ChartNote> chartPieces_;
     std::vector<Judgement> judgements_;
     std::vector<Sample> samples_;
     std::vector<SoundPlayed> sounds_;
