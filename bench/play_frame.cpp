@@ -31,12 +31,12 @@
 #include "source/notes/Note.h"
 #include "source/play/HeadlessRunner.h"
 #include "source/play/PlayState.h"
+#include "source/shell/ApplicationMain.h"
 #include "source/shell/ManifestResources.h"
 #include "source/shell/QuillexEngineData.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/group/VxTypedGroup.h"
-#include "vexel/system/VxAssets.h"
 #include "vexel/util/VxSave.h"
 
 using namespace game;
@@ -100,8 +100,7 @@ struct World {
         ManifestResources::init(nullptr);
         for (const String& name : ManifestResources::preloadLibraryNames) platform::Assets::loadLibrary(name);
         ManifestResources::registerFonts();
-        if (auto defaults = platform::Assets::getLibrary(platform::Assets::DEFAULT))
-            vexel::VxAssets::registerEngineAssets(*defaults);
+        ApplicationMain::registerAssets();
         PlayState::SONG = song;
         game = platform::makeRef<vexel::VxGame>(
             1280, 720,

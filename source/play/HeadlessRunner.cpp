@@ -27,6 +27,7 @@
 #include "source/notes/Note.h"
 #include "source/play/PlayRoute.h"
 #include "source/play/PlayState.h"
+#include "source/shell/ApplicationMain.h"
 #include "source/shell/ManifestResources.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxG.h"
@@ -35,7 +36,6 @@
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/input/keyboard/VxKey.h"
 #include "vexel/math/VxRandom.h"
-#include "vexel/system/VxAssets.h"
 #include "vexel/system/VxSound.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
@@ -208,8 +208,7 @@ int HeadlessRunner::main(const std::vector<String>& args) {
         ManifestResources::init(nullptr);
         for (const String& name : ManifestResources::preloadLibraryNames) platform::Assets::loadLibrary(name);
         ManifestResources::registerFonts();
-        if (Ref<platform::AssetLibrary> defaults = platform::Assets::getLibrary(platform::Assets::DEFAULT))
-            vexel::VxAssets::registerEngineAssets(*defaults);
+        ApplicationMain::registerAssets();
 
         bool chartReadable = true;
         try {

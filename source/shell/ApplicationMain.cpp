@@ -194,7 +194,7 @@ int ApplicationMain::create(const platform::Dynamic* config) {
     return status;
 }
 
-void ApplicationMain::start(platform::Stage& stage) {
+void ApplicationMain::registerAssets() {
     // The engine's images and sounds join the default library (made empty when the pack
     // has none).
     Ref<platform::AssetLibrary> defaults = platform::Assets::getLibrary(platform::Assets::DEFAULT);
@@ -205,7 +205,7 @@ void ApplicationMain::start(platform::Stage& stage) {
         if (defaults)
             platform::Assets::registerLibrary(platform::Assets::DEFAULT, defaults);
         else
-            VX_TRACE("ApplicationMain", "start", "No default library: " + error);
+            VX_TRACE("ApplicationMain", "registerAssets", "No default library: " + error);
     }
     if (defaults) {
         vexel::VxAssets::registerEngineAssets(*defaults);
@@ -219,7 +219,10 @@ void ApplicationMain::start(platform::Stage& stage) {
         if (!platform::Assets::exists(id, platform::AssetType::SOUND)) return std::nullopt;
         return id;
     };
+}
 
+void ApplicationMain::start(platform::Stage& stage) {
+    registerAssets();
     Main::main(stage, arguments);
     platform::Event resize(platform::Event::RESIZE);
     stage.dispatchEvent(resize);

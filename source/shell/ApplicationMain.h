@@ -35,6 +35,9 @@ public:
     static int create(const platform::Dynamic* config);
     // Once the libraries are loaded: wires the engine's assets and sound tray, then Main.
     static void start(platform::Stage& stage);
+    // The engine's and the widget library's assets in the default library, the widget
+    // library's caches and the sound tray's sounds by the game's path rules.
+    static void registerAssets();
 
     // Applies "--window-NAME=VALUE" options: width and height (clamped to 1..16384),
     // fullscreen, resizable and hidden (true/false/1/0, a bare option meaning true) and
