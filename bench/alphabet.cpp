@@ -164,7 +164,8 @@ static void BM_MenuItems(benchmark::State& state) {
             items[size_t(i)]->update(1.0 / 120);
         }
     }
-    if (frame > 240) state.counters["allocs_per_frame"] = double(allocationCount() - start) / double(frame - 240);
+    const long allocations = allocationCount() - start;
+    if (frame > 240) state.counters["allocs_per_frame"] = double(allocations) / double(frame - 240);
 }
 BENCHMARK(BM_MenuItems)->Iterations(10000)->Unit(benchmark::kMicrosecond);
 
@@ -183,7 +184,9 @@ static void screenFrames(benchmark::State& state) {
         w.frame();
         ++frames;
     }
-    state.counters["allocs_per_frame"] = double(allocationCount() - start) / double(frames);
+    // Read before the counter's own name is allocated.
+    const long allocations = allocationCount() - start;
+    state.counters["allocs_per_frame"] = double(allocations) / double(frames);
     state.SetLabel(dynamic_cast<S*>(vexel::VxG::get_state()) ? "on the screen" : "NOT on the screen");
 }
 
