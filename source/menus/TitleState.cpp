@@ -12,6 +12,7 @@
 #include "source/data/Highscore.h"
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
+#include "source/menus/FirstLaunchState.h"
 #include "source/menus/MainMenuState.h"
 #include "source/menus/StoryMenuState.h"
 #include "source/online/DiscordClient.h"
@@ -535,10 +536,11 @@ void TitleState::finishUpdateCheck(const UpdateOutcome& outcome) {
     for (const String& line : outcome.traces) VX_TRACE("TitleState", "onUpdateData", line);
     const NextScreen next = chooseNextScreen(outcome);
     if (next == NextScreen::UPDATE_NOTICE) VX_TRACE("TitleState", "onUpdateData", "OLD VER!!!");
-    // The first-launch screen and the update notice are not in this build: the main menu
-    // takes their place.
-    if (next == NextScreen::FIRST_LAUNCH)
-        VX_TRACE("TitleState", "onUpdateData", "The first-launch screen is not in this build; opening the main menu");
+    if (next == NextScreen::FIRST_LAUNCH) {
+        VxG::switchState(makeRef<FirstLaunchState>());
+        return;
+    }
+    // The update notice is not in this build: the main menu takes its place.
     if (next == NextScreen::UPDATE_NOTICE)
         VX_TRACE("TitleState", "onUpdateData",
                  "The update notice is not in this build; opening the main menu (newest version " +

@@ -129,7 +129,8 @@ void LoadingState::checkLibrary(const String& name) {
     if (platform::Assets::getLibrary(name)) return;
     if (!platform::Assets::hasLibraryPath(name)) throw platform::Error("Missing library: " + name);
     const MultiCallback::Callback done = callbacks->add("library:" + name);
-    if (!platform::Assets::loadLibrary(name)) VX_TRACE("LoadingState", "checkLibrary", "The library " + name + " did not load");
+    if (!platform::Assets::loadLibrary(name))
+        VX_TRACE("LoadingState", "checkLibrary", "The library " + name + " did not load");
     done();
 }
 
@@ -162,10 +163,12 @@ const vexel::VxPropertyRegistry& LoadingState::staticProperties() {
                                       &vexel::vxToParent<C, MusicBeatState>);
         vexel::VxPropertyRegistry::Builder<C>(reg)
             .object<vexel::VxState>(
-                "target", [](C& c) { return c.target.get(); }, [](C& c, vexel::VxState* s) { c.target = Ref<vexel::VxState>(s); })
+                "target", [](C& c) { return c.target.get(); },
+                [](C& c, vexel::VxState* s) { c.target = Ref<vexel::VxState>(s); })
             .field("stopMusic", &C::stopMusic)
             .object<vexel::VxSprite>("logo", [](C& c) { return c.logo.get(); })
-            .readOnly("pendingLoads", [](C& c) { return c.callbacks ? c.callbacks->get_numRemaining() : platform::Int(0); })
+            .readOnly("pendingLoads",
+                      [](C& c) { return c.callbacks ? c.callbacks->get_numRemaining() : platform::Int(0); })
             .method("onLoad", &C::onLoad)
             .method("checkLibrary", &C::checkLibrary)
             .method("checkLoadSong", &C::checkLoadSong)

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "source/shell/GameConfig.h"
+#include "source/updating/HttpsUpdateSource.h"
 #include "source/updating/NoAddressSource.h"
 #include "source/updating/UpdateUtil.h"
 
@@ -24,6 +25,13 @@ std::vector<String> splitLines(const String& text) {
         if (end == String::npos) return lines;
         start = end + 1;
     }
+}
+
+String trimmed(const String& line) {
+    const auto keep = [](char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; };
+    const auto b = std::find_if(line.begin(), line.end(), keep);
+    const auto e = std::find_if(line.rbegin(), line.rend(), keep).base();
+    return b < e ? String(b, e) : String();
 }
 
 bool blank(const String& line) {
@@ -59,6 +67,14 @@ Worker& worker() {
 
 // [SECTION] The check
 
+bool UpdateCheck::isVersionToken(const String& text) {
+    if (text.empty() || text.size() > 32 || text == "." || text == "..") return false;
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '_' ||
+               c == '-';
+    });
+}
+
 UpdateCheck::Target UpdateCheck::currentTarget() {
     return {UpdateUtil::changesAddress(""), GameConfig::PelloxVer};
 }
@@ -78,21 +94,39 @@ UpdateOutcome UpdateCheck::run(UpdateSource& source, const Target& target) {
 UpdateOutcome UpdateCheck::onUpdateData(UpdateSource& source, const Target& target, const String& list) {
     UpdateOutcome out;
     std::vector<String> versions;
-    for (String& line : splitLines(list))
-        if (!blank(line)) versions.push_back(std::move(line));
+    for (String& line : splitLines(list)) {
+        if (blank(line)) continue;
+        line = trimmed(line);
+        // Versions become parts of addresses: anything but a plain token is dropped.
+        if (!isVersionToken(line)) {
+            out.traces.push_back("A version line that is no version was skipped (" +
+                                 std::to_string(line.size()) + " characters)");
+            continue;
+        }
+        versions.push_back(std::move(line));
+    }
 
     const auto found = std::find(versions.begin(), versions.end(), target.runningVersion);
     const platform::Int index = found == versions.end() ? -1 : platform::Int(found - versions.begin());
 
-    for (size_t i = size_t(index + 1); i < versions.size(); ++i) {
+    size_t first = size_t(index + 1);
+    if (versions.size() - first > MAX_VERSIONS_FETCHED) {
+        const size_t skipped = versions.size() - first - MAX_VERSIONS_FETCHED;
+        out.traces.push_back("The change files of the " + std::to_string(skipped) +
+                             " oldest newer versions were not fetched");
+        first += skipped;
+    }
+    for (size_t i = first; i < versions.size(); ++i) {
         UpdateSource::Result changes = source.fetchText(target.changesPrefix + versions[i] + ".txt");
         if (!changes.ok) {
             out.traces.push_back(versions[i] + " data is incorrect");
             continue;
         }
-        for (String& line : splitLines(changes.text))
-            if (!blank(line) && std::find(out.files.begin(), out.files.end(), line) == out.files.end())
+        for (const String& raw : splitLines(changes.text)) {
+            String line = trimmed(raw);
+            if (!line.empty() && std::find(out.files.begin(), out.files.end(), line) == out.files.end())
                 out.files.push_back(std::move(line));
+        }
     }
 
     UpdateSource::Result changelog = source.fetchText(target.changesPrefix + "changelog.txt");
@@ -123,8 +157,10 @@ void UpdateCheck::setSource(std::shared_ptr<UpdateSource> source) {
 std::shared_ptr<UpdateSource> UpdateCheck::source() {
     Worker& w = worker();
     std::lock_guard<std::mutex> lock(w.mutex);
-    if (!w.source) w.source = std::make_shared<NoAddressSource>();
-    return w.source;
+    if (w.source) return w.source;
+    // Without a base address there is no check at all.
+    if (UpdateUtil::baseAddress.empty()) return std::make_shared<NoAddressSource>();
+    return std::make_shared<HttpsUpdateSource>();
 }
 
 bool UpdateCheck::start(Deliver deliver) {

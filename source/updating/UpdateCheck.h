@@ -46,6 +46,11 @@ public:
     };
     using Deliver = std::function<void(UpdateOutcome)>;
 
+    // At most this many newer versions have their change files fetched (the newest).
+    static constexpr size_t MAX_VERSIONS_FETCHED = 32;
+    // A version that may stand in an address: 1 to 32 of [0-9A-Za-z._-], not "." or "..".
+    static bool isVersionToken(const String& text);
+
     // From UpdateUtil and GameConfig.
     static Target currentTarget();
     static String listAddress(const Target& target);
@@ -55,8 +60,8 @@ public:
     // The evaluation of a fetched version list (change files and changelog included).
     static UpdateOutcome onUpdateData(UpdateSource& source, const Target& target, const String& list);
 
-    // The source every check uses; none set means the no-address source. Set it before a
-    // check starts (main thread).
+    // The source every check uses; none set means HTTPS, or the no-address source while
+    // UpdateUtil has no base address. Set it before a check starts (main thread).
     static void setSource(std::shared_ptr<UpdateSource> source);
     static std::shared_ptr<UpdateSource> source();
 

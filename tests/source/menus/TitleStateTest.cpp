@@ -1,6 +1,7 @@
 #include "platform/core/Dynamic.h"
 #include "source/controls/PlayerSettings.h"
 #include "source/data/Language.h"
+#include "source/menus/FirstLaunchState.h"
 #include "tests/source/menus/ScreenFixture.h"
 #include "tests/source/updating/ScriptedSource.h"
 #include "vexel/VxCameraList.h"
@@ -330,6 +331,7 @@ struct UpdateCase {
     bool firstLaunch;
     bool noticeLeft;
     const char* trace;  // the trace of the screen chosen, or null for the plain main menu
+    bool toFirstLaunch = false;
 };
 
 TEST_F(TitleStateTest, TheUpdateCheckEndsOnItsScreenOnTheMainThread) {
@@ -339,7 +341,7 @@ TEST_F(TitleStateTest, TheUpdateCheckEndsOnItsScreenOnTheMainThread) {
         {"running build not listed", {{"list_win.txt", "1.2.0"}, {"1.2.0.txt", "a"}, {"changelog.txt", "c"}}, false,
          false, "The update notice is not in this build; opening the main menu (newest version 1.2.0)"},
         {"running build last, first launch", {{"list_win.txt", "1.0.8\n1.0.9"}, {"changelog.txt", "c"}}, true,
-         false, "The first-launch screen is not in this build; opening the main menu"},
+         false, nullptr, true},
         {"running build last", {{"list_win.txt", "1.0.8\n1.0.9"}, {"changelog.txt", "c"}}, false, false, nullptr},
         {"notice left already", {{"list_win.txt", "1.0.9\n1.1.0"}, {"1.1.0.txt", "a"}, {"changelog.txt", "c"}},
          false, true, nullptr},
@@ -369,7 +371,10 @@ TEST_F(TitleStateTest, TheUpdateCheckEndsOnItsScreenOnTheMainThread) {
         // Nothing switches until the main thread takes the outcome.
         EXPECT_TRUE(state<TitleState>());
         frames(2);
-        EXPECT_TRUE(state<MainMenuState>());
+        if (c.toFirstLaunch)
+            EXPECT_TRUE(state<game::FirstLaunchState>());
+        else
+            EXPECT_TRUE(state<MainMenuState>());
         if (c.trace) {
             EXPECT_TRUE(traced(c.trace));
         }

@@ -52,12 +52,15 @@ protected:
     // A library with a manifest on disk that is not loaded yet.
     void weekOnDisk(const std::string& name) {
         dir.write("assets/" + name + "/images/a.png", "x");
-        const platform::AssetManifest m = platform::AssetManifest::scan(name, dir.str(), {"assets/" + name}, {});
+        const platform::AssetManifest m =
+            platform::AssetManifest::scan(name, dir.str(), {"assets/" + name}, {});
         dir.write("manifest/" + name + ".json", m.toJson());
         platform::Assets::setLibraryPath(name, dir.str() + "/manifest/" + name + ".json", dir.str());
     }
     LoadingState* openLoading(bool stopMusic = false) {
-        engine.start([stopMusic] { return Ref<vexel::VxState>(makeRef<LoadingState>(makeRef<Arrival>(), stopMusic)); });
+        engine.start([stopMusic] {
+            return Ref<vexel::VxState>(makeRef<LoadingState>(makeRef<Arrival>(), stopMusic));
+        });
         frames(1);
         return state<LoadingState>();
     }
@@ -175,8 +178,8 @@ TEST_F(LoadingStateTest, TheSongsLibraryLoadsFromItsManifestPath) {
 
 TEST_F(LoadingStateTest, TheSwitchIsReachableByName) {
     const vexel::VxPropertyRegistry& r = LoadingState::staticProperties();
-    for (const char* name : {"getNextState", "loadAndSwitchState", "getSongPath", "getVocalPath", "initSongsManifest",
-                             "onLoad", "checkLibrary", "checkLoadSong"})
+    for (const char* name : {"getNextState", "loadAndSwitchState", "getSongPath", "getVocalPath",
+                             "initSongsManifest", "onLoad", "checkLibrary", "checkLoadSong"})
         EXPECT_TRUE(r.hasMethod(name)) << name;
     for (const char* name : {"target", "stopMusic", "logo"}) EXPECT_TRUE(r.has(name)) << name;
 }

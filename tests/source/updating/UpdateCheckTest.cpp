@@ -72,13 +72,25 @@ TEST(UpdateCheck, DecidesFromTheVersionListAndTheChangeFiles) {
          "",
          {"list_win.txt", "1.1.0.txt", "changelog.txt"},
          {}},
-        // Lines are not trimmed: with Windows line ends the running version is not found.
+        // Lines are trimmed, so Windows line ends neither hide the running version nor
+        // reach an address.
         {"windows line ends",
-         {{"list_win.txt", "1.0.9\r\n1.1.0\r\n"}, {"1.0.9\r.txt", "x"}, {"1.1.0\r.txt", "y"}, {"changelog.txt", ""}},
+         {{"list_win.txt", "1.0.9\r\n1.1.0\r\n"}, {"1.1.0.txt", "y\r\n\tz \r\ny\r\n"}, {"changelog.txt", ""}},
          Kind::OLDER,
-         {"x", "y"},
-         "1.1.0\r",
-         {"list_win.txt", "1.0.9\r.txt", "1.1.0\r.txt", "changelog.txt"},
+         {"y", "z"},
+         "1.1.0",
+         {"list_win.txt", "1.1.0.txt", "changelog.txt"},
+         {}},
+        // Version lines become parts of addresses: only plain tokens are kept.
+        {"hostile version lines",
+         {{"list_win.txt", "1.0.9\n../../etc\n1.1.0?x=1\nhttps://evil.example/a\n.\n..\n#frag\n" +
+                               std::string(33, '1') + "\n1.2.0"},
+          {"1.2.0.txt", "c"},
+          {"changelog.txt", ""}},
+         Kind::OLDER,
+         {"c"},
+         "1.2.0",
+         {"list_win.txt", "1.2.0.txt", "changelog.txt"},
          {}},
     };
     for (const Case& c : cases) {
