@@ -527,6 +527,7 @@ TitleState::NextScreen TitleState::chooseNextScreen(const UpdateOutcome& outcome
             if (!UpdateAvailableScreen::leftState) return NextScreen::UPDATE_NOTICE;
             break;
         case UpdateOutcome::Kind::CURRENT:
+        case UpdateOutcome::Kind::NOT_CHECKED:
             break;
     }
     return SaveValue::flag("firstLaunch") ? NextScreen::FIRST_LAUNCH : NextScreen::MAIN_MENU;
@@ -540,11 +541,10 @@ void TitleState::finishUpdateCheck(const UpdateOutcome& outcome) {
         VxG::switchState(makeRef<FirstLaunchState>());
         return;
     }
-    // The update notice is not in this build: the main menu takes its place.
-    if (next == NextScreen::UPDATE_NOTICE)
-        VX_TRACE("TitleState", "onUpdateData",
-                 "The update notice is not in this build; opening the main menu (newest version " +
-                     outcome.newestVersion + ")");
+    if (next == NextScreen::UPDATE_NOTICE) {
+        VxG::switchState(makeRef<UpdateAvailableScreen>(outcome.files, outcome.newestVersion, outcome.changelog));
+        return;
+    }
     VxG::switchState(makeRef<MainMenuState>());
 }
 

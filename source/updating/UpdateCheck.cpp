@@ -82,6 +82,12 @@ UpdateCheck::Target UpdateCheck::currentTarget() {
 String UpdateCheck::listAddress(const Target& target) { return target.changesPrefix + "list" + "_win" + ".txt"; }
 
 UpdateOutcome UpdateCheck::run(UpdateSource& source, const Target& target) {
+    if (!source.configured()) {
+        UpdateOutcome none;
+        none.kind = UpdateOutcome::Kind::NOT_CHECKED;
+        none.traces.push_back("No update check: " + source.fetchText(listAddress(target)).error);
+        return none;
+    }
     UpdateSource::Result list = source.fetchText(listAddress(target));
     if (!list.ok) {
         UpdateOutcome failed;

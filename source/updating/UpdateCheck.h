@@ -21,6 +21,8 @@ struct UpdateOutcome {
         CURRENT,
         // A newer build is listed.
         OLDER,
+        // No address is configured: nothing was fetched.
+        NOT_CHECKED,
     };
     Kind kind = Kind::FETCH_FAILED;
     // The changed files of every newer version, each once, in order of first appearance.

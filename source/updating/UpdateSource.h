@@ -21,6 +21,8 @@ public:
 
     virtual ~UpdateSource() = default;
     virtual Result fetchText(const platform::String& url) = 0;
+    // False for a source without an address: there is nothing to check.
+    virtual bool configured() const { return true; }
 };
 
 }  // namespace game

@@ -332,14 +332,15 @@ struct UpdateCase {
     bool noticeLeft;
     const char* trace;  // the trace of the screen chosen, or null for the plain main menu
     bool toFirstLaunch = false;
+    bool toNotice = false;
 };
 
 TEST_F(TitleStateTest, TheUpdateCheckEndsOnItsScreenOnTheMainThread) {
     const std::vector<UpdateCase> cases = {
         {"newer build", {{"list_win.txt", "1.0.9\n1.1.0"}, {"1.1.0.txt", "a"}, {"changelog.txt", "c"}}, true,
-         false, "The update notice is not in this build; opening the main menu (newest version 1.1.0)"},
+         false, nullptr, false, true},
         {"running build not listed", {{"list_win.txt", "1.2.0"}, {"1.2.0.txt", "a"}, {"changelog.txt", "c"}}, false,
-         false, "The update notice is not in this build; opening the main menu (newest version 1.2.0)"},
+         false, nullptr, false, true},
         {"running build last, first launch", {{"list_win.txt", "1.0.8\n1.0.9"}, {"changelog.txt", "c"}}, true,
          false, nullptr, true},
         {"running build last", {{"list_win.txt", "1.0.8\n1.0.9"}, {"changelog.txt", "c"}}, false, false, nullptr},
@@ -347,7 +348,7 @@ TEST_F(TitleStateTest, TheUpdateCheckEndsOnItsScreenOnTheMainThread) {
          false, true, nullptr},
         {"list failed", {}, true, false, nullptr},
         {"change file failed", {{"list_win.txt", "1.0.9\n1.1.0"}, {"changelog.txt", "c"}}, false, false,
-         "The update notice is not in this build; opening the main menu (newest version 1.1.0)"},
+         nullptr, false, true},
         {"changelog failed", {{"list_win.txt", "1.0.9\n1.1.0"}, {"1.1.0.txt", "a"}}, true, false, nullptr},
     };
     for (const UpdateCase& c : cases) {
@@ -373,12 +374,14 @@ TEST_F(TitleStateTest, TheUpdateCheckEndsOnItsScreenOnTheMainThread) {
         frames(2);
         if (c.toFirstLaunch)
             EXPECT_TRUE(state<game::FirstLaunchState>());
+        else if (c.toNotice)
+            EXPECT_TRUE(state<game::UpdateAvailableScreen>());
         else
             EXPECT_TRUE(state<MainMenuState>());
         if (c.trace) {
             EXPECT_TRUE(traced(c.trace));
         }
-        EXPECT_EQ(traced("OLD VER!!!"), c.trace && std::string(c.trace).find("notice") != std::string::npos);
+        EXPECT_EQ(traced("OLD VER!!!"), c.toNotice);
         engine.game = nullptr;
         engine.app.stage().removeChildAt(0);
         resetStatics();
@@ -387,12 +390,13 @@ TEST_F(TitleStateTest, TheUpdateCheckEndsOnItsScreenOnTheMainThread) {
     }
 }
 
-TEST_F(TitleStateTest, WithoutAnAddressTheConfirmLeadsToTheMainMenu) {
+TEST_F(TitleStateTest, WithoutAnAddressTheConfirmGoesOnWithoutACheck) {
+    // A fresh save: nothing is checked and the first start is greeted.
     confirmOnALaterVisit();
     seconds(0.6);
     game::UpdateCheck::join();
     frames(2);
-    EXPECT_TRUE(state<MainMenuState>());
+    EXPECT_TRUE(state<game::FirstLaunchState>());
     bool failed = false;
     for (const std::string& t : traces) failed |= t.find("no update address is configured") != std::string::npos;
     EXPECT_TRUE(failed);
@@ -461,6 +465,7 @@ TEST_F(TitleStateTest, RevisitsStartThePresenceOnceAndListenForTheExitOnce) {
 }
 
 TEST_F(TitleStateTest, TheMenuLeadsBackToTheTitleByTheLaterVisitPath) {
+    saveBefore("firstLaunch", false);
     open();
     seconds(1.1);
     tap(SDL_SCANCODE_RETURN);

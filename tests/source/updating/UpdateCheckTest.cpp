@@ -127,7 +127,7 @@ TEST(UpdateCheck, AddressesComeFromTheSettings) {
 TEST(UpdateCheck, WithoutAnAddressTheCheckFailsAtOnce) {
     game::NoAddressSource none;
     UpdateOutcome out = UpdateCheck::run(none, UpdateCheck::currentTarget());
-    EXPECT_EQ(out.kind, Kind::FETCH_FAILED);
+    EXPECT_EQ(out.kind, Kind::NOT_CHECKED);
     ASSERT_EQ(out.traces.size(), 1u);
     EXPECT_NE(out.traces[0].find(game::NoAddressSource::ERROR_TEXT), std::string::npos);
 }
