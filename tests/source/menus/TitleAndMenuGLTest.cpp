@@ -29,6 +29,7 @@
 #include "tests/source/shell/GameFolder.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/transition/VxTransitionableState.h"
+#include "vexel/util/VxSave.h"
 
 using namespace game;
 
@@ -104,6 +105,13 @@ protected:
     void SetUp() override {
         platform::SharedObject::setSaveRoot(saves.str());
         resetStatics();
+        // A player past the first start: the confirm leads to the main menu.
+        {
+            auto save = platform::makeRef<vexel::VxSave>();
+            save->bind("zorble", "tessmorrow");
+            (*save->data)["firstLaunch"] = false;
+            save->flush();
+        }
         plain("assets/images/PreTitleBG.png", W, H, 0xFF203040);
         plain("assets/images/titleBG.png", W, H, 0xFF405060);
         platform::BitmapData bars(W, H, true, 0);
