@@ -17,6 +17,7 @@
 #include "source/notes/StrumNote.h"
 #include "source/online/DiscordClient.h"
 #include "source/play/DialogueBox.h"
+#include "source/play/PauseSubState.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxObject.h"
@@ -83,7 +84,9 @@ Float PlayState::timeCurrently = 0;
 Float PlayState::timeCurrentlyR = 0;
 Int PlayState::repPresses = 0;
 Int PlayState::repReleases = 0;
-std::function<Ref<vexel::VxSubState>(Float, Float, Int)> PlayState::pauseMenu;
+std::function<Ref<vexel::VxSubState>(Float, Float, Int)> PlayState::pauseMenu = [](Float x, Float y, Int week) {
+    return Ref<vexel::VxSubState>(platform::makeRef<PauseSubState>(x, y, week));
+};
 
 void PlayState::initStatics() {
     instance = nullptr;
@@ -125,6 +128,8 @@ void PlayState::initStatics() {
     timeCurrently = timeCurrentlyR = 0;
     repPresses = repReleases = 0;
 }
+
+Ref<vexel::VxState> PlayState::newInstance() const { return platform::makeRef<PlayState>(); }
 
 // [SECTION] Construction
 

@@ -126,8 +126,8 @@ public:
     static Int repPresses;
     static Int repReleases;
 
-    // The pause screen for the player's screen position and the chapter; until the pause
-    // screen exists nothing opens.
+    // The pause screen for the player's screen position and the chapter: a PauseSubState
+    // unless replaced.
     static std::function<Ref<vexel::VxSubState>(Float x, Float y, Int week)> pauseMenu;
 
     // The start values of every static above.
@@ -146,6 +146,8 @@ public:
     void openSubState(const Ref<vexel::VxSubState>& subState) override;
     void closeSubState() override;
     void onFocusLost() override;
+    // A fresh play screen of the same statics (what resetState switches to).
+    Ref<vexel::VxState> newInstance() const override;
     void onFocus() override;
     void stepHit() override;
     void beatHit() override;
@@ -446,6 +448,9 @@ public:
     static Int parseAnyToInt(const platform::Dynamic& value);
 
     // [SECTION] Neighbouring operations: other screens of the game fill these in.
+    // A line of the themed chat overlay (PlayStateChat.cpp); a missing message is an empty
+    // line.
+    void addChatMessage(const std::optional<String>& message);
     // The opening cutscene or closing video of a song; without the cutscene player the
     // song goes on (opening: the countdown, closing: the song end) with a trace line.
     void playCutsceneOf(const String& name, const std::optional<Bool>& endsSong);

@@ -34,6 +34,7 @@
 #include "source/notes/NotePath.h"
 #include "source/notes/StrumNote.h"
 #include "source/play/DialogueBox.h"
+#include "source/play/PauseSubState.h"
 #include "source/play/PlayState.h"
 #include "source/shell/GameConfig.h"
 #include "source/shell/Main.h"
@@ -406,6 +407,9 @@ void PlayState::create() {
     } else if (terravoxHealthBar) {
         terravoxHealthBar->set_visible(false);
     }
+
+    // 48.
+    PauseSubState::preloadShit(storyWeek);
 
     // 49.–50. The stage delivers key events between frames.
     if (platform::Stage* stage = VxG::get_stage()) {

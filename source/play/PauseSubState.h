@@ -1,0 +1,79 @@
+#pragma once
+
+#include <vector>
+
+#include "source/states/MusicBeatSubstate.h"
+
+namespace vexel {
+class VxSound;
+class VxText;
+}  // namespace vexel
+
+namespace game {
+
+using platform::Bool;
+using platform::Float;
+using platform::Int;
+using platform::Ref;
+using platform::String;
+
+// The pause menu over the play screen: it darkens the view and hides the HUD, shows the
+// song and difficulty, the chapter's pause track with a slow fade-in, and the buttons to
+// resume, restart (with or without the cutscene), go back to the song list or to the main
+// menu, while the game camera slowly zooms in. ACCEPT and BACK resume too.
+class PauseSubState : public MusicBeatSubstate {
+    VX_CLASS_NAME(PauseSubState, "PauseSubState");
+    VX_PROPERTIES(PauseSubState)
+public:
+    // x and y (the player's screen position) are not used; week picks the pause tracks:
+    // 1 the "overworld" ones, 2 the "nether" ones, any other value none.
+    PauseSubState(Float x, Float y, Int week);
+    ~PauseSubState() override;
+
+    Int musicNum = 0;
+    String songName = "NO SONG FOR UUU";
+    String artistName = "MWA HAHA HA";
+    String folderToCheck;
+    Ref<vexel::VxText> nowPlaying;
+    Ref<vexel::VxText> levelInfo;
+    // While set, update eases the game camera's zoom toward zoomTo.
+    Bool changeZoom = false;
+    Float oldZoom = 0;
+    Float zoomTo = 0;
+    // Set by the first button that leaves the song; from then on nothing else acts.
+    Bool selectedSomethin = false;
+
+    // The one pause-track player of the game, made on first use and kept for the process:
+    // each pause screen loads into it, and closing a pause screen only stops it and drops
+    // what it loaded.
+    static const Ref<vexel::VxSound>& get_pauseMusic();
+    // [title (also the file name), artist] per track.
+    static std::vector<std::vector<String>> week1Musics;
+    static std::vector<std::vector<String>> week2Musics;
+    // Loads every track of the chapter once, playing nothing.
+    static void preloadShit(Int week);
+
+    // Picks a random track of the chapter and starts it, silent, at a random point of its
+    // first half.
+    void playPauseMusic(Int week);
+    // Fades the screen out and the HUD back in, zooms the camera back and then closes.
+    void daClose();
+
+    void create() override;
+    void update(Float elapsed) override;
+    void destroy() override;
+
+    // [SECTION] Button actions
+    void resume();
+    void restart();
+    void restartCutscene();
+    void backToList();
+    void exitToMenu();
+
+private:
+    static Ref<vexel::VxSound> pauseMusic_;
+    // The restart and restart-cutscene steps after the latch.
+    void restartSong();
+};
+
+}  // namespace game

@@ -1,0 +1,57 @@
+#include "source/play/SongExit.h"
+
+#include <cctype>
+
+#include "platform/core/Dynamic.h"
+#include "source/data/Conductor.h"
+#include "source/data/Language.h"
+#include "source/data/SaveValue.h"
+#include "source/menus/MainMenuState.h"
+#include "source/play/PlayRoute.h"
+#include "source/play/PlayState.h"
+#include "source/shell/Main.h"
+#include "source/shell/Paths.h"
+#include "vexel/VxG.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
+
+namespace game {
+
+using vexel::VxG;
+
+platform::String SongExit::previousState() {
+    platform::String s = PlayState::previousState;
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+platform::String SongExit::songListLabel() { return previousState() == "story" ? Language::storyMode : Language::freeplay; }
+
+void SongExit::leavePlayScreen() {
+    PlayState::chartingMode = false;
+    PlayState::seenCutscene = false;
+    if (PlayState::luaModchart) {
+        Ref<vexel::VxBasic> host = std::move(PlayState::luaModchart);
+        PlayState::luaModchart = nullptr;
+        host->destroy();
+    }
+    const platform::Dynamic* cap = SaveValue::get("fpsCap");
+    if (cap && platform::dynamicIsNumber(*cap) && platform::dynamicToFloat(*cap) > 290)
+        if (Main* main = Main::current()) main->setFPSCap(290);
+}
+
+void SongExit::toMainMenu() {
+    leavePlayScreen();
+    VxG::sound->playMusic(Paths::getPath("music/freakyMenu.ogg", "MUSIC", std::nullopt), 0.7, true);
+    MainMenuState::playedMusic = "freakyMenu";
+    Conductor::changeBPM(130);
+    MainMenuState::panoramaX = 0;
+    VxG::switchState(platform::makeRef<MainMenuState>());
+}
+
+void SongExit::toSongList() {
+    leavePlayScreen();
+    // The lists are not screens of this build yet: the route stands in for them.
+    PlayRoute::backToMenu(previousState() == "story" ? "StoryMenuState" : "FreeplayState");
+}
+
+}  // namespace game
