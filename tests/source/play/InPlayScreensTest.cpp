@@ -221,8 +221,11 @@ TEST_F(InPlayScreens, PausingHidesTheHudFadesTheTrackInAndResumingRestoresItAll)
     EXPECT_EQ(open(), nullptr);
     EXPECT_FALSE(screen->paused);
     EXPECT_NEAR(vexel::VxG::get_camera()->zoom, zoom, 1e-6);
-    for (const auto& n : screen->notes->members)
-        if (n) EXPECT_DOUBLE_EQ(n->alpha, n->isSustainNote ? 0.6 : 1.0);
+    for (const auto& n : screen->notes->members) {
+        if (n) {
+            EXPECT_DOUBLE_EQ(n->alpha, n->isSustainNote ? 0.6 : 1.0);
+        }
+    }
     for (const auto& r : PlayState::strumLineNotes->members) EXPECT_DOUBLE_EQ(r->alpha, 1);
     EXPECT_DOUBLE_EQ(screen->scoreTxt->alpha, 1);
     // The pause track is stopped and dropped; the song goes on from where it was heard.
@@ -336,8 +339,14 @@ TEST_F(InPlayScreens, TheLayoutFollowsTheSongAndWhereItWasChosen) {
     EXPECT_DOUBLE_EQ(song->y, 20);
     EXPECT_DOUBLE_EQ(song->alpha, 1);
     EXPECT_NEAR(song->x + song->get_width(), 1260, 1e-9);
-    for (const auto& m : pause->members)
-        if (auto* t = dynamic_cast<vexel::VxText*>(m.get()); t && t->y == 52) EXPECT_EQ(t->alpha, 1);
+    size_t atFiftyTwo = 0;
+    for (const auto& m : pause->members) {
+        if (auto* t = dynamic_cast<vexel::VxText*>(m.get()); t && t->y == 52) {
+            EXPECT_EQ(t->alpha, 1);
+            ++atFiftyTwo;
+        }
+    }
+    EXPECT_EQ(atFiftyTwo, 1u);  // the difficulty line
 
     // A song with a cutscene, chosen from the list: the full set of buttons.
     TearDown();
