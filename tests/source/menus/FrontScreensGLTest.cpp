@@ -16,6 +16,7 @@
 #include "source/menus/FirstLaunchState.h"
 #include "source/menus/MainMenuState.h"
 #include "source/shell/LoadingState.h"
+#include "source/shell/MP4Preloader.h"
 #include "source/updating/UpdateAvailableScreen.h"
 #include "support/TempDir.h"
 #include "vexel/VxG.h"
@@ -161,6 +162,26 @@ TEST_F(FrontScreensGLTest, TheLoadingScreenFadesItsLogoIn) {
     // The logo at (-150, -100), 400 by 300.
     EXPECT_TRUE(near(at(100, 100), {0xFF, 0x80, 0x00}));
     EXPECT_TRUE(near(at(300, 100), {0x00, 0x00, 0x00}));
+}
+
+TEST_F(FrontScreensGLTest, TheVideoCacheScreenShowsItsCountOverTheDirt) {
+    start([] { return Ref<vexel::VxState>(platform::makeRef<MP4Preloader>()); });
+    frames(4);
+    ASSERT_EQ(shown.size(), size_t(W * H));
+    // The dirt backdrop tinted 0x404040.
+    EXPECT_TRUE(near(at(20, 20), {0x20, 0x20, 0x20}, 3));
+    EXPECT_TRUE(near(at(1260, 700), {0x20, 0x20, 0x20}, 3));
+    // The white progress line about the middle, 20 pixels up: white pixels in that band only
+    // (the mouse pointer's corner left out).
+    auto white = [this](int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 40; x < W; ++x) n += near(at(x, y), {0xFF, 0xFF, 0xFF}, 8) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(white(300, 380), 300);
+    EXPECT_EQ(white(0, 250), 0);
+    EXPECT_EQ(white(450, H), 0);
 }
 
 }  // namespace
