@@ -21,6 +21,14 @@ inline Int toInt(Float v) {
     if (!(v > -9223372036854775808.0 && v < 9223372036854775808.0)) return 0;
     return static_cast<Int>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(v))));
 }
+// Float to Int for layout arithmetic: truncation towards zero, saturating. NaN gives 0,
+// infinities and values beyond the 32-bit range clamp to its limits.
+inline Int toInt32(Float v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<Int>(v);
+}
 inline Int floorInt(Float v) { return toInt(std::floor(v)); }
 inline Int ceilInt(Float v) { return toInt(std::ceil(v)); }
 // round(v) is floor(v + 0.5).

@@ -6,6 +6,7 @@
 #include "vexel/VxG.h"
 #include "vexel/VxSubState.h"
 #include "vexel/addons/ui/U.h"
+#include "vexel/addons/ui/VxUIGrammar.h"
 #include "vexel/addons/ui/interfaces/IVxUIClickable.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/text/VxText.h"
@@ -389,7 +390,10 @@ Float VxUI::getAssetProperty(Int index, std::string_view target, std::string_vie
         if (id == "right") return screenWidth();
         if (id == "left" || id == "top" || id == "up") return 0;
         // A number is read whole: "12.5" is itself, not an id "12" with a property "5".
-        if (U::isStrNum(String(str))) return num::parseFloat(str);
+        if (uigrammar::isNumberText(str)) {
+            const Float value = num::parseFloat(str);
+            return std::isnan(value) ? -1 : value;
+        }
         return -1;
     }
     if (!property) return 0;
@@ -580,7 +584,23 @@ const VxPropertyRegistry& VxUI::staticProperties() {
             .staticMethod("thisWidth", &VxUI::thisWidth)
             .staticMethod("thisHeight", &VxUI::thisHeight)
             .method("screenWidth", &VxUI::screenWidth)
-            .method("screenHeight", &VxUI::screenHeight);
+            .method("screenHeight", &VxUI::screenHeight)
+            .method("_getDataSize",
+                    [](VxUI& ui, const String& target, const String& str, std::optional<Float> defaultValue) {
+                        return ui._getDataSize(target, str, defaultValue.value_or(0));
+                    })
+            .method("_getStretch",
+                    [](VxUI& ui, Int index, const String& target, const String& text) {
+                        return ui._getStretch(index, target, text);
+                    })
+            .method("_doOperation",
+                    [](VxUI&, Float value, const String& op, Float operand) {
+                        return VxUI::_doOperation(value, op.size() == 1 ? op[0] : 0, operand);
+                    })
+            .method("doRound", [](VxUI&, Float value, Int rounding) {
+                return rounding >= 0 && rounding <= 3 ? VxUI::doRound(value, static_cast<Rounding>(rounding))
+                                                      : value;
+            });
         return reg;
     }();
     return r;

@@ -7,6 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/display/BitmapData.h"
+#include "vexel/addons/ui/Anchor.h"
+#include "vexel/addons/ui/BorderDef.h"
+#include "vexel/addons/ui/ButtonLabelStyle.h"
+#include "vexel/addons/ui/FontDef.h"
+#include "vexel/addons/ui/Rounding.h"
+#include "vexel/math/VxPoint.h"
 #include "vexel/addons/ui/VxUIGroup.h"
 #include "vexel/addons/ui/VxUIIndex.h"
 #include "vexel/addons/ui/VxUIValue.h"
@@ -227,21 +234,89 @@ public:
     static std::optional<VxUIParams> getParams(const XmlNode& data);
     static Int sortParams(Int a, Int b);
 
-    // [SECTION] Geometry and load conditions the pipeline calls
-    Float _loadWidth(const XmlNode& data, Float defaultValue = 10, std::string_view str = "width");
-    Float _loadHeight(const XmlNode& data, Float defaultValue = 10, std::string_view str = "height");
+    // [SECTION] Sizes, references and rounding (VxUIGeometry.cpp)
+    // One arithmetic tail of a reference: the reference before the operator, the operator
+    // and its operand; the point flag says the operand was written in points.
+    struct Operation {
+        std::string_view reference;
+        char op = 0;
+        Float operand = 0;
+        Bool point = false;
+    };
+    // The attribute (lower-cased; absent: the default as text) read for target "w" or "h"
+    // and rounded by the element's "round" (absent: roundDefault).
+    Float _loadWidth(const XmlNode& data, Float defaultValue = 10, std::string_view str = "width",
+                     std::string_view roundDefault = "");
+    Float _loadHeight(const XmlNode& data, Float defaultValue = 10, std::string_view str = "height",
+                      std::string_view roundDefault = "");
     Float _loadX(const XmlNode& data, Float defaultValue = 0);
     Float _loadY(const XmlNode& data, Float defaultValue = 0);
-    Float _getDataSize(std::string_view target, std::string_view str, Float defaultValue = 0);
+    // A number, a percentage of the screen, a stretch between two references, a reference
+    // with at most one operation, or a point value; anything else gives the default.
+    Float _getDataSize(std::string_view target, std::string_view str, Float defaultValue = 0) const;
+    // -1 for an unresolved reference.
+    Float _getStretch(Int index, std::string_view target, std::string_view text) const;
+    // The views point into text.
+    std::optional<Operation> _getOperation(std::string_view text) const;
+    static Float _doOperation(Float value, char op, Float operand);
+    static Rounding getRound(pugi::xml_node data, std::string_view defaultValue = "");
+    static Float doRound(Float value, Rounding rounding);
     Int screenWidth() const;
     Float screenHeight() const;
     void _loadPointSize(const XmlNode& data);
+    Float _loadScale(const XmlNode& data, Float defaultValue = 1, std::string_view str = "scale");
+    Float _loadScaleX(const XmlNode& data, Float defaultValue = 1);
+    Float _loadScaleY(const XmlNode& data, Float defaultValue = 1);
+    // (ratio, axis code); the ratio is -1 when the element gives none.
+    Ref<VxPoint> getResizeRatio(const XmlNode& data, Int defaultAxis = 1) const;
+    // None when the element has no exact_size, min_size or max_size child.
     std::optional<SizeBounds> calcMaxMinSize(const XmlNode& data, std::optional<Float> width = std::nullopt,
                                              std::optional<Float> height = std::nullopt);
     void _resizeThing(VxSprite* thing, const SizeBounds& bounds);
+
+    // [SECTION] Positions, anchors and alignment (VxUIGeometry.cpp)
     void _loadPosition(const XmlNode& data, VxSprite* thing);
+    Float _getAnchorPos(VxSprite* thing, std::string_view axis, std::string_view str) const;
+    // Null without an anchor child.
+    Ref<Anchor> _loadAnchor(const XmlNode& data);
+    // Throws Error for an element without objects or with an axis that is no axis.
     void _alignThing(const XmlNode& data, Bool suppressError = false);
+    // Lays the named widgets out between bounds.x and bounds.y.
+    void _doAlign(const std::vector<String>& objects, std::string_view axis, Float spacing, Bool resize,
+                  const VxPoint& bounds, Bool allowGrow = true, Bool allowShrink = true);
+    // A pooled point; the caller puts it back.
+    static Ref<VxPoint> _loadCompass(const XmlNode& data, std::string_view str = "resize_point");
+    static VxSprite* _center(VxSprite* thing, Bool X = true, Bool Y = true);
+    static void _delta(VxSprite* thing, Float dX = 0, Float dY = 0);
+    // The rectangle "x,y,width,height" of an image as a new bitmap; null, with a trace
+    // line, for a rectangle that is not four whole numbers or an image that is missing.
+    static Ref<platform::BitmapData> _loadBitmapRect(const String& source, std::string_view rect);
+
+    // [SECTION] Texts, fonts and label styles (VxUITextLookup.cpp)
+    // The provider's text, else the fallback's, re-cased by the code; else the flag as is.
+    String getText(const String& flag, const String& context = "data", Bool safe = true,
+                   std::string_view code = "");
+    // "fu", "fu_", "l" and "u"; any other code leaves the text as it is.
+    static String formatFromCode(const String& text, std::string_view code);
+    String _loadString(const XmlNode& data, std::string_view attribute);
+    // Throws Error for a text that is no colour.
+    VxColor _loadColor(const XmlNode& data, std::string_view attribute = "color",
+                       VxColor defaultValue = VxColor(0xFFFFFFFFu)) const;
+    Ref<BorderDef> _loadBorder(const XmlNode& data) const;
+    // None selects the engine's default font.
+    std::optional<String> _loadFontFace(const XmlNode& data) const;
+    Ref<FontDef> _loadFontDef(const XmlNode& data);
+    Ref<ButtonLabelStyle> getLabelStyleFromData(const XmlNode& data);
+    // Null when no such definition exists.
+    Ref<ButtonLabelStyle> getLabelStyleFromDefinition(std::string_view name, Bool recursive = true);
+    // A font path without extension.
+    static String fontStr(std::string_view face, std::string_view style = "");
+
+    // [SECTION] Change elements, failure checks, cursor lists and load conditions
+    // Resizes, re-texts and re-labels a built widget and replaces its parameters.
     void _changeThing(const XmlNode& data);
+    void _changeParamsThing(const XmlNode& data);
+    // True, setting failed_by, when the element's size condition holds.
     Bool _checkFailure(const XmlNode& data);
     void _loadTooltip(VxSprite* thing, const XmlNode& data);
     void _loadCursor(const XmlNode& data);

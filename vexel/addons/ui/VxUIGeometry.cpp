@@ -1,25 +1,32 @@
-// VxUI: the sizes, positions and load conditions that the loading pipeline calls, and the
-// definition merge. Sizes here read plain numbers, percentages of the screen and point
-// values; positions apply screen centring and offsets. Anchors, references, stretches,
-// rounding, size bounds, alignment, change elements, failure checks and tooltips come with
-// the layout's geometry and widget libraries.
+// VxUI: the size grammar (numbers, percentages, point values, references with one
+// operation, stretches), rounding, size bounds, positions, anchors and alignment, change
+// elements and failure checks, cursor lists, load conditions and the definition merge.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "platform/assets/Assets.h"
+#include "platform/core/Trace.h"
+#include "platform/geom/Point.h"
+#include "platform/geom/Rectangle.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/UText.h"
 #include "vexel/addons/ui/VxUI.h"
 #include "vexel/addons/ui/VxUIDocumentCache.h"
+#include "vexel/addons/ui/VxUIGrammar.h"
+#include "vexel/addons/ui/interfaces/IHasParams.h"
 #include "vexel/addons/ui/interfaces/IResizable.h"
+#include "vexel/text/VxText.h"
 
 namespace vexel {
 
 using namespace utext;
+using namespace uigrammar;
 
 namespace {
 
-bool isWidthTarget(std::string_view t) { return t == "w" || t == "width"; }
-bool isHeightTarget(std::string_view t) { return t == "h" || t == "height"; }
+constexpr Float INF = std::numeric_limits<Float>::infinity();
 
 size_t countChildren(const pugi::xml_node& node, const char* name) {
     size_t n = 0;
@@ -33,48 +40,174 @@ void setAttribute(pugi::xml_node node, const char* name, const char* value) {
     a.set_value(value);
 }
 
+// The text without any occurrence of part; a view of it when part is only a prefix (the
+// usual case), else built in buffer.
+std::string_view withoutAll(std::string_view text, std::string_view part, String& buffer) {
+    std::string_view rest = startsWith(text, part) ? text.substr(part.size()) : text;
+    if (rest.find(part) == std::string_view::npos) return rest;
+    buffer = replaceAll(rest, part, "");
+    return buffer;
+}
+
 }  // namespace
 
 // [SECTION] Sizes
 
-Float VxUI::_getDataSize(std::string_view target, std::string_view str, Float defaultValue) {
-    if (!str.empty() && U::isStrNum(String(str))) return num::parseFloat(str);
-    if (const Float fraction = U::perc_to_float(str); !std::isnan(fraction)) {
+Float VxUI::_getDataSize(std::string_view target, std::string_view str, Float defaultValue) const {
+    if (isNumberText(str)) {
+        // "-", "." and "-." fit the number pattern but hold no number.
+        const Float value = num::parseFloat(str);
+        return std::isnan(value) ? defaultValue : value;
+    }
+    if (const Float fraction = percentValue(str); !std::isnan(fraction)) {
         if (isHeightTarget(target)) return fraction * screenHeight();
         if (isWidthTarget(target)) return fraction * screenWidth();
         if (target == "scale" || target == "scale_x" || target == "scale_y") return fraction;
         return defaultValue;
     }
-    if (str.size() > 2 && str.find("pt") == str.size() - 2) {
+    if (startsWith(str, "stretch:")) {
+        String buffer;
+        const std::string_view rest = withoutAll(str, "stretch:", buffer);
+        const size_t comma = rest.find(',');
+        const std::string_view first = rest.substr(0, comma);
+        std::string_view second;
+        if (comma != std::string_view::npos) {
+            second = rest.substr(comma + 1);
+            second = second.substr(0, second.find(','));
+        }
+        const Float from = _getStretch(0, target, first);
+        const Float to = _getStretch(1, target, second);
+        if (from != -1 && to != -1) return to - from;
+        return defaultValue;
+    }
+    if (startsWith(str, "asset:")) {
+        String buffer;
+        return _getStretch(1, target, withoutAll(str, "asset:", buffer));
+    }
+    if (hasPropertyReference(str)) return _getStretch(1, target, str);
+    if (endsInPoints(str)) {
         const std::string_view number = str.substr(0, str.size() - 2);
-        if (U::isStrNum(String(number))) {
-            if (isHeightTarget(target)) return num::parseFloat(number) * _pointY;
-            if (isWidthTarget(target)) return num::parseFloat(number) * _pointX;
+        if (isNumberText(number)) {
+            const Float value = num::parseFloat(number);
+            if (std::isnan(value)) return defaultValue;
+            if (isHeightTarget(target)) return value * _pointY;
+            if (isWidthTarget(target)) return value * _pointX;
         }
     }
     return defaultValue;
 }
 
-Float VxUI::_loadWidth(const XmlNode& data, Float defaultValue, std::string_view str) {
-    const String text = U::xml_str(data, str, true, num::toString(defaultValue));
-    return _getDataSize("w", text, defaultValue);
+Float VxUI::_getStretch(Int index, std::string_view target, std::string_view text) const {
+    const std::optional<Operation> operation = _getOperation(text);
+    std::string_view reference = text;
+    Float operand = 0;
+    if (operation) {
+        reference = operation->reference;
+        operand = operation->operand;
+        if (operation->point) operand *= isWidthTarget(target) ? _pointX : _pointY;
+    }
+    const Float result = getAssetProperty(index, target, reference);
+    if (result != -1 && operation) return _doOperation(result, operation->op, operand);
+    return result;
 }
 
-Float VxUI::_loadHeight(const XmlNode& data, Float defaultValue, std::string_view str) {
+std::optional<VxUI::Operation> VxUI::_getOperation(std::string_view text) const {
+    size_t at = std::string_view::npos;
+    char op = 0;
+    for (char candidate : {'+', '-', '*', '/', '^'}) {
+        const size_t found = text.find(candidate);
+        if (found != std::string_view::npos && (at == std::string_view::npos || found < at)) {
+            at = found;
+            op = candidate;
+        }
+    }
+    if (at == std::string_view::npos || at + 1 == text.size()) return std::nullopt;
+    Operation result;
+    result.reference = text.substr(0, at);
+    result.op = op;
+    const std::string_view operandText = text.substr(at + 1);
+    result.point = endsInPoints(operandText);
+    if (result.point) {
+        String buffer;
+        result.operand = num::parseFloat(withoutAll(operandText, "pt", buffer));
+    } else {
+        result.operand = num::parseFloat(operandText);
+    }
+    if (std::isnan(result.operand)) result.operand = getAssetProperty(1, "", operandText);
+    // A zero that is not written "0" is taken for a failed reading: no operation.
+    if (result.operand == 0 && operandText != "0") return std::nullopt;
+    return result;
+}
+
+Float VxUI::_doOperation(Float value, char op, Float operand) {
+    switch (op) {
+        case '*': return value * operand;
+        case '+': return value + operand;
+        case '-': return value - operand;
+        case '/': return value / operand;
+        case '^': return std::pow(value, operand);
+        default: return value;
+    }
+}
+
+Rounding VxUI::getRound(pugi::xml_node data, std::string_view defaultValue) {
+    const String text = U::xml_str(data, "round", true, String(defaultValue));
+    if (text == "-1" || text == "down" || text == "floor") return Rounding::Floor;
+    if (text == "1" || text == "ceil" || text == "ceiling" || text == "up") return Rounding::Ceil;
+    if (text == "0" || text == "round" || text == "true") return Rounding::Round;
+    return Rounding::None;
+}
+
+Float VxUI::doRound(Float value, Rounding rounding) {
+    switch (rounding) {
+        case Rounding::Floor: return num::toInt32(std::floor(value));
+        case Rounding::Ceil: return num::toInt32(std::ceil(value));
+        case Rounding::Round: return num::toInt32(std::floor(value + 0.5));
+        case Rounding::None: break;
+    }
+    return value;
+}
+
+Float VxUI::_loadWidth(const XmlNode& data, Float defaultValue, std::string_view str,
+                       std::string_view roundDefault) {
     const String text = U::xml_str(data, str, true, num::toString(defaultValue));
-    return _getDataSize("h", text, defaultValue);
+    return doRound(_getDataSize("w", text, defaultValue), getRound(data, roundDefault));
+}
+
+Float VxUI::_loadHeight(const XmlNode& data, Float defaultValue, std::string_view str,
+                        std::string_view roundDefault) {
+    const String text = U::xml_str(data, str, true, num::toString(defaultValue));
+    return doRound(_getDataSize("h", text, defaultValue), getRound(data, roundDefault));
 }
 
 Float VxUI::_loadX(const XmlNode& data, Float defaultValue) { return _loadWidth(data, defaultValue, "x"); }
 Float VxUI::_loadY(const XmlNode& data, Float defaultValue) { return _loadHeight(data, defaultValue, "y"); }
 
+Float VxUI::_loadScale(const XmlNode& data, Float defaultValue, std::string_view str) {
+    return _loadHeight(data, defaultValue, str, "none");
+}
+Float VxUI::_loadScaleX(const XmlNode& data, Float defaultValue) {
+    return _loadWidth(data, defaultValue, "scale_x", "none");
+}
+Float VxUI::_loadScaleY(const XmlNode& data, Float defaultValue) {
+    return _loadHeight(data, defaultValue, "scale_y", "none");
+}
+
+Ref<VxPoint> VxUI::getResizeRatio(const XmlNode& data, Int defaultAxis) const {
+    const String x = U::xml_str(data, "resize_ratio_x", true);
+    if (!x.empty()) return makeRef<VxPoint>(num::parseFloat(x), 0);
+    const String y = U::xml_str(data, "resize_ratio_y", true);
+    if (!y.empty()) return makeRef<VxPoint>(num::parseFloat(y), 1);
+    return makeRef<VxPoint>(U::xml_f(data, "resize_ratio", -1), defaultAxis);
+}
+
 Int VxUI::screenWidth() const {
-    if (Ref<VxSprite> screen = getAsset("screen")) return num::toInt(screen->get_width());
+    if (Ref<VxSprite> screen = getAsset("screen")) return num::toInt32(screen->get_width());
     return VxG::width;
 }
 
 Float VxUI::screenHeight() const {
-    if (Ref<VxSprite> screen = getAsset("screen")) return num::toInt(screen->get_height());
+    if (Ref<VxSprite> screen = getAsset("screen")) return num::toInt32(screen->get_height());
     return VxG::height;
 }
 
@@ -89,9 +222,44 @@ void VxUI::_loadPointSize(const XmlNode& data) {
     if (py > 0) _pointY = py;
 }
 
-std::optional<VxUI::SizeBounds> VxUI::calcMaxMinSize(const XmlNode&, std::optional<Float>,
-                                                     std::optional<Float>) {
-    return std::nullopt;
+std::optional<VxUI::SizeBounds> VxUI::calcMaxMinSize(const XmlNode& data, std::optional<Float> width,
+                                                     std::optional<Float> height) {
+    const pugi::xml_node node = data.node();
+    SizeBounds b;
+    auto read = [this](pugi::xml_node child, const char* attribute, const char* target, Float defaultValue) {
+        const pugi::xml_attribute a = child.attribute(attribute);
+        if (!a) return defaultValue;
+        return doRound(_getDataSize(target, a.value(), defaultValue), getRound(child));
+    };
+    if (node.child("exact_size")) {
+        for (pugi::xml_node c = node.child("exact_size"); c; c = c.next_sibling("exact_size")) {
+            b.min_width = b.max_width = read(c, "width", "w", 0);
+            b.min_height = b.max_height = read(c, "height", "h", 0);
+        }
+    } else if (node.child("min_size")) {
+        for (pugi::xml_node c = node.child("min_size"); c; c = c.next_sibling("min_size")) {
+            b.min_width = std::max(b.min_width, read(c, "width", "w", 0));
+            b.min_height = std::max(b.min_height, read(c, "height", "h", 0));
+        }
+    } else if (node.child("max_size")) {
+        for (pugi::xml_node c = node.child("max_size"); c; c = c.next_sibling("max_size")) {
+            b.max_width = std::min(b.max_width, read(c, "width", "w", INF));
+            b.max_height = std::min(b.max_height, read(c, "height", "h", INF));
+        }
+    } else {
+        return std::nullopt;
+    }
+    if (width) {
+        if (*width > b.min_width) b.min_width = *width;
+        if (b.max_width > *width) b.max_width = *width;
+    }
+    if (height) {
+        if (*height > b.min_height) b.min_height = *height;
+        if (b.max_height > *height) b.max_height = *height;
+    }
+    if (b.max_width <= 0) b.max_width = INF;
+    if (b.max_height <= 0) b.max_height = INF;
+    return b;
 }
 
 void VxUI::_resizeThing(VxSprite* thing, const SizeBounds& bounds) {
@@ -121,18 +289,260 @@ void VxUI::_resizeThing(VxSprite* thing, const SizeBounds& bounds) {
 
 void VxUI::_loadPosition(const XmlNode& data, VxSprite* thing) {
     if (!thing) return;
-    const Float x = _loadX(data), y = _loadY(data);
-    if (U::xml_bool(data, "center_x")) thing->set_x((VxG::width - thing->get_width()) * 0.5);
-    if (U::xml_bool(data, "center_y")) thing->set_y((VxG::height - thing->get_height()) * 0.5);
-    thing->set_x(thing->x + x);
-    thing->set_y(thing->y + y);
+    const Float offsetX = _loadX(data), offsetY = _loadY(data);
+    const Bool centerX = U::xml_bool(data, "center_x");
+    const Bool centerY = U::xml_bool(data, "center_y");
+    const String centerOn = U::xml_str(data, "center_on");
+
+    const pugi::xml_node anchor = data.node().child("anchor");
+    String anchorX, anchorY;
+    Float ax = 0, ay = 0;
+    if (anchor) {
+        anchorX = U::xml_str(anchor, "x");
+        anchorY = U::xml_str(anchor, "y");
+        const Rounding rounding = getRound(anchor);
+        ax = doRound(_getAnchorPos(thing, "x", anchorX), rounding);
+        ay = doRound(_getAnchorPos(thing, "y", anchorY), rounding);
+    }
+    if (!anchorX.empty() || !anchorY.empty()) {
+        const String flushX = U::xml_str(anchor, "x-flush", true);
+        const String flushY = U::xml_str(anchor, "y-flush", true);
+        if (flushX == "center") ax -= thing->get_width() * 0.5;
+        else if (flushX == "right") ax -= thing->get_width();
+        if (flushY == "center") ay -= thing->get_height() * 0.5;
+        else if (flushY == "bottom" || flushY == "down") ay -= thing->get_height();
+        if (!anchorX.empty()) thing->set_x(ax);
+        if (!anchorY.empty()) thing->set_y(ay);
+    }
+
+    // The game area, not the screen region.
+    if (centerX) thing->set_x((VxG::width - thing->get_width()) * 0.5);
+    if (centerY) thing->set_y((VxG::height - thing->get_height()) * 0.5);
+
+    auto centreOn = [&](const String& name, bool horizontal, bool vertical) {
+        if (name.empty()) return;
+        Ref<VxSprite> other = getAsset(name);
+        if (!other) return;
+        if (horizontal) thing->set_x(other->x + (other->get_width() - thing->get_width()) * 0.5);
+        if (vertical) thing->set_y(other->y + (other->get_height() - thing->get_height()) * 0.5);
+    };
+    if (!centerOn.empty()) {
+        centreOn(centerOn, true, true);
+    } else {
+        centreOn(U::xml_str(data, "center_on_x"), true, false);
+        centreOn(U::xml_str(data, "center_on_y"), false, true);
+    }
+
+    thing->set_x(thing->x + offsetX);
+    thing->set_y(thing->y + offsetY);
 }
 
-void VxUI::_alignThing(const XmlNode&, Bool) {}
+Float VxUI::_getAnchorPos(VxSprite*, std::string_view axis, std::string_view str) const {
+    const bool horizontal = axis == "x";
+    if (str.empty()) return 0;
+    // The keywords do not depend on the axis: "right" is the screen width on y too.
+    if (str == "bottom" || str == "down") return screenHeight();
+    if (str == "center") return horizontal ? screenWidth() * 0.5 : screenHeight() * 0.5;
+    if (str == "left" || str == "top" || str == "up") return 0;
+    if (str == "right") return screenWidth();
+    if (const Float fraction = percentValue(str); !std::isnan(fraction))
+        return fraction * (horizontal ? static_cast<Float>(screenWidth()) : screenHeight());
+    if (hasPropertyReference(str)) return _getStretch(1, horizontal ? "w" : "h", str);
+    // A plain number is no anchor: offsets belong in the element's x and y.
+    return 0;
+}
 
-void VxUI::_changeThing(const XmlNode&) {}
+Ref<Anchor> VxUI::_loadAnchor(const XmlNode& data) {
+    const pugi::xml_node anchor = data.node().child("anchor");
+    if (!anchor) return nullptr;
+    return makeRef<Anchor>(_loadX(data, 0), _loadY(data, 0), U::xml_str(anchor, "x", true, "right"),
+                           U::xml_str(anchor, "y", true, "top"), U::xml_str(anchor, "x-flush", true, "left"),
+                           U::xml_str(anchor, "y-flush", true, "top"));
+}
 
-Bool VxUI::_checkFailure(const XmlNode&) { return false; }
+void VxUI::_alignThing(const XmlNode& data, Bool) {
+    const pugi::xml_node node = data.node();
+    if (!node.child("objects")) throw Error("VxUI._alignThing(): <objects> node not found!");
+    for (pugi::xml_node objects = node.child("objects"); objects; objects = objects.next_sibling("objects")) {
+        const std::vector<String> names = split(U::xml_str(objects, "value", true), ",");
+        const String axis = U::xml_str(data, "axis", true);
+        if (axis != "horizontal" && axis != "vertical")
+            throw Error("VxUI._alignThing(): axis must be \"horizontal\" or \"vertical\"!");
+        const bool horizontal = axis == "horizontal";
+        const char* target = horizontal ? "w" : "h";
+        const Float spacing = _getDataSize(target, U::xml_str(data, "spacing", true, "-1"), -1);
+        const Bool resize = U::xml_bool(data, "resize", false);
+        const Bool grow = U::xml_bool(data, "grow", true);
+        const Bool shrink = U::xml_bool(data, "shrink", true);
+        VxPoint bounds(-1, -1);
+        if (const pugi::xml_node b = node.child("bounds")) {
+            bounds.x = _getDataSize(target, U::xml_str(b, horizontal ? "left" : "top", true, "-1"), -1);
+            bounds.y = _getDataSize(target, U::xml_str(b, horizontal ? "right" : "bottom", true, "-1"), -1);
+        }
+        if (bounds.x != -1 && bounds.y != -1 && bounds.y > bounds.x)
+            _doAlign(names, axis, spacing, resize, bounds, grow, shrink);
+        if (node.child("anchor") || node.attribute("x") || node.attribute("y"))
+            for (const String& name : names)
+                if (Ref<VxSprite> widget = getAsset(name)) _loadPosition(data, widget.get());
+    }
+}
+
+void VxUI::_doAlign(const std::vector<String>& objects, std::string_view axis, Float spacing, Bool resize,
+                    const VxPoint& bounds, Bool allowGrow, Bool allowShrink) {
+    const bool horizontal = axis == "horizontal";
+    const Float span = bounds.y - bounds.x;
+    const Float n = static_cast<Float>(objects.size());
+    Float sum = 0;
+    for (const String& name : objects)
+        if (Ref<VxSprite> widget = getAsset(name)) sum += horizontal ? widget->get_width() : widget->get_height();
+    Float objectSize = 0;
+    if (resize) {
+        if (n > 0) objectSize = (span - (n - 1) * spacing) / n;
+    } else {
+        // A single widget needs no spacing (and would divide by zero).
+        spacing = n > 1 ? (span - sum) / (n - 1) : 0;
+    }
+    objectSize = num::toInt32(objectSize);
+    spacing = num::toInt32(spacing);
+
+    Float cursor = bounds.x;
+    for (const String& name : objects) {
+        Ref<VxSprite> widget = getAsset(name);
+        if (!widget) continue;
+        const Float start = cursor;
+        if (resize) {
+            if (IResizable* resizable = dynamic_cast<IResizable*>(widget.get())) {
+                const Float current = horizontal ? resizable->get_width() : resizable->get_height();
+                const bool apply = objectSize > current ? allowGrow : objectSize < current ? allowShrink : true;
+                if (apply) {
+                    if (horizontal) resizable->resize(objectSize, resizable->get_height());
+                    else resizable->resize(resizable->get_width(), objectSize);
+                }
+            }
+            cursor += objectSize;
+        } else {
+            cursor += horizontal ? widget->get_width() : widget->get_height();
+        }
+        cursor += spacing;
+        if (horizontal) widget->set_x(start);
+        else widget->set_y(start);
+    }
+}
+
+Ref<VxPoint> VxUI::_loadCompass(const XmlNode& data, std::string_view str) {
+    const String c = U::xml_str(data, str, true, "nw");
+    Float x = 0, y = 0;
+    if (c == "n" || c == "u") x = 0.5;
+    else if (c == "ne" || c == "ur") x = 1;
+    else if (c == "w") y = 0.5;
+    else if (c == "c" || c == "center" || c == "m" || c == "mid") x = y = 0.5;
+    else if (c == "e" || c == "r") x = 1, y = 0.5;
+    else if (c == "sw" || c == "ll") y = 1;
+    else if (c == "s") x = 0.5, y = 1;
+    else if (c == "se" || c == "lr") x = y = 1;
+    return VxPoint::get(x, y);
+}
+
+VxSprite* VxUI::_center(VxSprite* thing, Bool X, Bool Y) {
+    if (!thing) return thing;
+    if (X) thing->set_x((VxG::width - thing->get_width()) * 0.5);
+    if (Y) thing->set_y((VxG::height - thing->get_height()) * 0.5);
+    return thing;
+}
+
+void VxUI::_delta(VxSprite* thing, Float dX, Float dY) {
+    if (!thing) return;
+    thing->set_x(thing->x + dX);
+    thing->set_y(thing->y + dY);
+}
+
+Ref<platform::BitmapData> VxUI::_loadBitmapRect(const String& source, std::string_view rect) {
+    const std::vector<String> parts = split(rect, ",");
+    Int values[4] = {0, 0, 0, 0};
+    bool valid = parts.size() == 4;
+    for (size_t i = 0; valid && i < 4; ++i) {
+        const Float v = num::parseFloat(parts[i]);
+        valid = !std::isnan(v);
+        values[i] = num::toInt32(v);
+    }
+    if (!valid || values[2] < 0 || values[3] < 0 || values[2] > platform::BitmapData::MAX_SIZE ||
+        values[3] > platform::BitmapData::MAX_SIZE) {
+        VX_TRACE("VxUI", "_loadBitmapRect", "rect \"" + String(rect) + "\" is not x,y,width,height");
+        return nullptr;
+    }
+    Ref<platform::BitmapData> image = platform::Assets::getBitmapData(U::gfx(source), true);
+    if (!image) {
+        VX_TRACE("VxUI", "_loadBitmapRect", "no image \"" + source + "\"");
+        return nullptr;
+    }
+    auto out = makeRef<platform::BitmapData>(values[2], values[3], true, 0x00FFFFFF);
+    out->copyPixels(image, platform::Rectangle(values[0], values[1], values[2], values[3]), platform::Point(0, 0));
+    return out;
+}
+
+// [SECTION] Change elements and failure checks
+
+void VxUI::_changeThing(const XmlNode& data) {
+    Ref<VxSprite> thing = getAsset(U::xml_name(data));
+    if (!thing) return;
+    Float width = -1, height = -1;
+    for (pugi::xml_attribute a = data.node().first_attribute(); a; a = a.next_attribute()) {
+        const std::string_view name = a.name();
+        if (name == "width") {
+            width = _loadWidth(data);
+        } else if (name == "height") {
+            height = _loadHeight(data);
+        } else if (name == "text") {
+            if (VxText* text = dynamic_cast<VxText*>(thing.get()))
+                text->set_text(getText(a.value(), U::xml_str(data, "context", true, "ui"), true,
+                                       U::xml_str(data, "code", true)));
+        }
+    }
+    if (IResizable* resizable = dynamic_cast<IResizable*>(thing.get()); resizable && (width != -1 || height != -1)) {
+        if (width == -1) width = resizable->get_width();
+        if (height == -1) height = resizable->get_height();
+        resizable->resize(width, height);
+    }
+    if (!data.node().child("param")) return;
+    if (IHasParams* hasParams = dynamic_cast<IHasParams*>(thing.get())) hasParams->set_params(getParams(data));
+}
+
+void VxUI::_changeParamsThing(const XmlNode& data) {
+    Ref<VxSprite> thing = getAsset(U::xml_name(data));
+    if (IHasParams* hasParams = dynamic_cast<IHasParams*>(thing.get())) hasParams->set_params(getParams(data));
+}
+
+Bool VxUI::_checkFailure(const XmlNode& data) {
+    const String target = U::xml_str(data, "target", true);
+    const String property = U::xml_str(data, "property", true);
+    const String compare = U::xml_str(data, "compare", true);
+    const String value = U::xml_str(data, "value", true);
+    Ref<VxSprite> thing = getAsset(target);
+    if (!thing) return false;
+    const bool w = isWidthTarget(property), h = isHeightTarget(property);
+    const Float actual = w ? thing->get_width() : h ? thing->get_height() : 0;
+    Float limit = 0;
+    if (const Float fraction = percentValue(value); !std::isnan(fraction)) {
+        limit = w ? fraction * screenWidth() : h ? fraction * screenHeight() : 0;
+    } else if (isNumberText(value) && !std::isnan(num::parseFloat(value))) {
+        limit = num::parseFloat(value);
+    } else {
+        return false;
+    }
+    bool holds = false;
+    Float by = 0;
+    if (compare == "<" || compare == "<=") {
+        holds = compare == "<" ? actual < limit : actual <= limit;
+        by = limit - actual;
+    } else if (compare == "=" || compare == "==") {
+        holds = actual == limit;
+    } else if (compare == ">" || compare == ">=") {
+        holds = compare == ">" ? actual > limit : actual >= limit;
+        by = actual - limit;
+    }
+    if (holds) failed_by = by;
+    return holds;
+}
 
 void VxUI::_loadTooltip(VxSprite*, const XmlNode&) {}
 
@@ -232,6 +642,7 @@ XmlNode VxUI::consolidateData(const XmlNode& data, const XmlNode& definition, Bo
             for (pugi::xml_attribute a = child.first_attribute(); a; a = a.next_attribute())
                 setAttribute(target, a.name(), a.value());
         } else {
+            // Prepended: the data's children come first, in reverse order.
             out.prepend_copy(child);
         }
     }

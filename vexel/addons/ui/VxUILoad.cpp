@@ -305,14 +305,14 @@ Ref<VxUI> VxUI::_loadLayout(const XmlNode& data) {
 
 Ref<VxUIRegion> VxUI::_loadRegion(const XmlNode& data) {
     std::optional<SizeBounds> bounds = calcMaxMinSize(data);
-    Float w = num::toInt(_loadWidth(data, 10));
-    Float h = num::toInt(_loadHeight(data, 10));
+    Float w = num::toInt32(_loadWidth(data, 10));
+    Float h = num::toInt32(_loadHeight(data, 10));
     if (bounds) {
         // Raised to the minimum, then lowered to the maximum.
         w = std::min(std::max(w, bounds->min_width), bounds->max_width);
         h = std::min(std::max(h, bounds->min_height), bounds->max_height);
-        w = num::toInt(w);
-        h = num::toInt(h);
+        w = num::toInt32(w);
+        h = num::toInt32(h);
     }
     auto region = makeRef<VxUIRegion>(0, 0, w, h);
     region->set_visible(U::xml_bool(data, "visible", true));
