@@ -3,7 +3,7 @@
 #include "LayoutTestSupport.h"
 #include "support/ErrorOf.h"
 #include "vexel/addons/ui/interfaces/IHasParams.h"
-#include "vexel/text/VxText.h"
+#include "vexel/addons/ui/VxUIText.h"
 
 namespace vexel::test {
 namespace {
@@ -15,21 +15,6 @@ public:
     std::optional<VxUIParams> params;
     const std::optional<VxUIParams>& get_params() override { return params; }
     void set_params(std::optional<VxUIParams> value) override { params = std::move(value); }
-};
-
-// A text that takes part in layouts.
-class TextWidget : public VxText, public IVxUIWidget {
-public:
-    using VxText::VxText;
-    String name;
-    Float get_width() override { return VxText::get_width(); }
-    Float set_width(Float value) override { return VxText::set_width(value); }
-    Float get_height() override { return VxText::get_height(); }
-    Float set_height(Float value) override { return VxText::set_height(value); }
-    const String& get_name() override { return name; }
-    void set_name(const String& value) override { name = value; }
-    Bool get_broadcastToVxUI() override { return false; }
-    void set_broadcastToVxUI(Bool) override {}
 };
 
 class VxUIChangeTest : public LayoutTest {
@@ -66,7 +51,7 @@ TEST_F(VxUIChangeTest, ChangeResizesAndReplacesParameters) {
     EXPECT_FALSE(p->params);
 
     // Texts are looked up and re-cased; a text on a widget that is no text is ignored.
-    auto t = makeRef<TextWidget>(0, 0, 100, "old");
+    auto t = makeRef<VxUIText>(0, 0, 100, "old");
     ui->addAsset(t, "t");
     ui->getTextFallback = [](const String& flag, const String&, Bool) { return flag + " words"; };
     ui->_changeThing(XmlNode::parse(R"(<change name="t" text="two" code="FU_"/>)"));

@@ -2,6 +2,7 @@
 
 #include "LayoutTestSupport.h"
 #include "support/ErrorOf.h"
+#include "vexel/addons/ui/VxUIText.h"
 
 namespace vexel::test {
 namespace {
@@ -57,6 +58,44 @@ TEST_F(VxUITextLookupTest, ColoursBordersFontsAndLabelStyles) {
     EXPECT_EQ(style->border->size, 2);
     EXPECT_EQ(style->font->get_size(), 360);
     EXPECT_FALSE(ui->getLabelStyleFromData(XmlNode::parse("<e/>"))->align);
+}
+
+TEST_F(VxUITextLookupTest, TextElements) {
+    auto tongue = std::make_shared<TestTongue>();
+    Ref<VxUI> ui = VxUI::create(XmlNode::parse(R"(<data>
+        <text name="plain" text="Hello"/>
+        <text name="styled" text="hi" context="Menu" code="u" width="0" size="9.7" align="Center"
+              color="0x336699" border="outline" border_color="red" border_size="2"><param type="int" value="3"/></text>
+        <text name="ceil" text="x" size="9.2" round="ceil" align="center" shadow="blue"/>
+        <text name="tall" text="x" height="40"/>
+    </data>)"),
+                                &receiver, nullptr, tongue);
+    Ref<VxUIText> plain = refCast<VxUIText>(ui->getAsset("plain"));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->text, "[ui:Hello]");
+    EXPECT_EQ(plain->get_size(), 8);
+    EXPECT_EQ(plain->get_fieldWidth(), 100);
+    Ref<VxUIText> styled = refCast<VxUIText>(ui->getAsset("styled"));
+    EXPECT_EQ(styled->text, "[MENU:HI]");
+    EXPECT_EQ(styled->get_size(), 9);
+    EXPECT_EQ(styled->get_alignment(), "left");
+    EXPECT_EQ(styled->color.value & 0xFFFFFFu, 0x336699u);
+    EXPECT_EQ(styled->borderStyle, VxTextBorderStyle::OUTLINE);
+    EXPECT_EQ(styled->borderColor.value, 0xFFFF0000u);
+    EXPECT_EQ(styled->borderSize, 2);
+    ASSERT_TRUE(styled->get_params());
+    EXPECT_EQ((*styled->get_params())[0].value, 3);
+    Ref<VxUIText> ceil = refCast<VxUIText>(ui->getAsset("ceil"));
+    EXPECT_EQ(ceil->get_size(), 10);
+    EXPECT_EQ(ceil->get_alignment(), "center");
+    EXPECT_EQ(ceil->borderStyle, VxTextBorderStyle::SHADOW);
+    Ref<VxUIText> tall = refCast<VxUIText>(ui->getAsset("tall"));
+    EXPECT_GT(tall->get_size(), 8);
+
+    EXPECT_EQ(errorOf([&] { VxUI::create(XmlNode::parse(R"(<data><text input="true"/></data>)"), &receiver); }),
+              "VxUI._loadText(): <text> with input has been deprecated. Use <input_text> instead.");
+    EXPECT_EQ(errorOf([&] { VxUI::create(XmlNode::parse(R"(<data><text color="nope"/></data>)"), &receiver); }),
+              "U.parseHex() unable to parse hex String nope");
 }
 
 TEST(VxUIConsolidateTest, DataChildrenGoFirstInReverseOrder) {

@@ -27,6 +27,7 @@ namespace vexel {
 
 class VxText;
 class VxUIRegion;
+class VxUIText;
 
 // The layout container: a widget group that holds every widget built from one layout
 // document and the indexes by which screens and the loader find them again (assets by id,
@@ -311,6 +312,8 @@ public:
     Ref<ButtonLabelStyle> getLabelStyleFromDefinition(std::string_view name, Bool recursive = true);
     // A font path without extension.
     static String fontStr(std::string_view face, std::string_view style = "");
+    // The "text" element. Throws Error for a text with input and for a colour that is none.
+    Ref<VxUIText> _loadText(const XmlNode& data);
 
     // [SECTION] Change elements, failure checks, cursor lists and load conditions
     // Resizes, re-texts and re-labels a built widget and replaces its parameters.

@@ -17,7 +17,8 @@
 #include "vexel/addons/ui/VxUIGrammar.h"
 #include "vexel/addons/ui/interfaces/IHasParams.h"
 #include "vexel/addons/ui/interfaces/IResizable.h"
-#include "vexel/text/VxText.h"
+#include "vexel/addons/ui/VxUIText.h"
+#include "vexel/addons/ui/interfaces/ILabeled.h"
 
 namespace vexel {
 
@@ -493,9 +494,14 @@ void VxUI::_changeThing(const XmlNode& data) {
         } else if (name == "height") {
             height = _loadHeight(data);
         } else if (name == "text") {
-            if (VxText* text = dynamic_cast<VxText*>(thing.get()))
+            if (VxUIText* text = dynamic_cast<VxUIText*>(thing.get()))
                 text->set_text(getText(a.value(), U::xml_str(data, "context", true, "ui"), true,
                                        U::xml_str(data, "code", true)));
+        } else if (name == "label") {
+            if (ILabeled* labeled = dynamic_cast<ILabeled*>(thing.get()))
+                if (Ref<VxUIText> label = labeled->getLabel())
+                    label->set_text(getText(a.value(), U::xml_str(data, "context", true, "ui"), true,
+                                            U::xml_str(data, "code", true)));
         }
     }
     if (IResizable* resizable = dynamic_cast<IResizable*>(thing.get()); resizable && (width != -1 || height != -1)) {

@@ -8,6 +8,7 @@
 #include "vexel/addons/ui/VxUI.h"
 #include "vexel/addons/ui/VxUIDocumentCache.h"
 #include "vexel/addons/ui/VxUIRegion.h"
+#include "vexel/addons/ui/VxUIText.h"
 #include "vexel/addons/ui/interfaces/IResizable.h"
 
 namespace vexel {
@@ -80,6 +81,9 @@ VxUIIndex<VxUI::Builder>& VxUI::builders() {
         });
         t->set("region", [](VxUI& ui, const XmlNode& data, const XmlNode&) {
             return Ref<VxSprite>(ui._loadRegion(data));
+        });
+        t->set("text", [](VxUI& ui, const XmlNode& data, const XmlNode&) {
+            return Ref<VxSprite>(ui._loadText(data));
         });
         auto layout = [](VxUI& ui, const XmlNode& data, const XmlNode&) {
             return Ref<VxSprite>(ui._loadLayout(data));

@@ -4,6 +4,7 @@
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/UText.h"
 #include "vexel/addons/ui/VxUI.h"
+#include "vexel/addons/ui/VxUIText.h"
 #include "vexel/addons/ui/interfaces/IVxUIState.h"
 
 namespace vexel {
@@ -92,6 +93,34 @@ String VxUI::fontStr(std::string_view face, std::string_view style) {
     if (!startsWith(name, "assets/fonts/")) name = "assets/fonts/" + name;
     name += styleSuffix(style);
     return name;
+}
+
+// [SECTION] Text elements
+
+Ref<VxUIText> VxUI::_loadText(const XmlNode& data) {
+    const String text = getText(U::xml_str(data, "text"), U::xml_str(data, "context", true, "ui"), true,
+                                U::xml_str(data, "code", true));
+    const Int width = num::toInt32(_loadWidth(data, 100));
+    const Int height = num::toInt32(_loadHeight(data, -1));
+    const std::optional<String> face = _loadFontFace(data);
+    if (U::xml_bool(data, "input"))
+        throw Error("VxUI._loadText(): <text> with input has been deprecated. Use <input_text> instead.");
+    const String alignText = U::xml_str(data, "align");
+    const std::optional<String> align = alignText.empty() ? std::nullopt : std::optional<String>(alignText);
+    const Int size = num::toInt32(_loadHeight(data, 8, "size", "floor"));
+    const VxColor color = _loadColor(data);
+    Ref<BorderDef> border = _loadBorder(data);
+
+    auto widget = makeRef<VxUIText>(0, 0, width, text, size, true);
+    widget->setFormat(face, size, color, align);
+    border->apply(*widget);
+    widget->drawFrame();
+    if (data.node().child("param")) widget->set_params(getParams(data));
+    if (height > 0 && height != widget->get_height()) widget->resize(widget->get_width(), height);
+    // The second assignment is always a change, so the picture is made after the steps above.
+    widget->set_text(" ");
+    widget->set_text(text);
+    return widget;
 }
 
 }  // namespace vexel
