@@ -167,8 +167,6 @@ const vexel::VxPropertyRegistry& LoadingState::staticProperties() {
                 [](C& c, vexel::VxState* s) { c.target = Ref<vexel::VxState>(s); })
             .field("stopMusic", &C::stopMusic)
             .object<vexel::VxSprite>("logo", [](C& c) { return c.logo.get(); })
-            .readOnly("pendingLoads",
-                      [](C& c) { return c.callbacks ? c.callbacks->get_numRemaining() : platform::Int(0); })
             .method("onLoad", &C::onLoad)
             .method("checkLibrary", &C::checkLibrary)
             .method("checkLoadSong", &C::checkLoadSong)
