@@ -2,7 +2,8 @@
 // and tags, two modes, variables, an include and conditionals (blocks, element conditions,
 // window change nodes). Parse, copy, the whole load, the post-load pass alone and a screen's
 // rebuild after a resize are measured apart. Argument: elements. Counters: allocations per
-// element, and the texts parsed over the whole run (each document once).
+// element, and the texts parsed over the whole run (each document once). A menu of 200
+// widgets is loaded and placed, and laid out again after a resize, on its own.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -152,3 +153,84 @@ static void BM_LayoutReloadAfterResize(benchmark::State& state) {
     screen->destroy();
 }
 BENCHMARK(BM_LayoutReloadAfterResize)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// A menu of 200 widgets: a centred panel, a title, and forty rows of a region, a label, a
+// value, a stretch between them and a dot with a bounded point size; the dots form an
+// aligned row and a resized column; two modes.
+String menuText() {
+    String t =
+        "<layout><mode name='compact' is_default='true'><hide name='dot3,dot4'/></mode>"
+        "<mode name='full'><show name='*'/></mode>"
+        "<region name='panel' width='60%' height='80%'>"
+        "<anchor x='center' x-flush='center' y='center' y-flush='center'/></region>"
+        "<text name='title' text='Main menu' width='400' size='32' align='center' center_on_x='panel'>"
+        "<anchor y='panel.top+12'/></text>";
+    for (int i = 0; i < 40; ++i) {
+        const String n = std::to_string(i), row = "row" + n;
+        t += "<region name='" + row + "' width='panel.width-40' height='18'><anchor x='panel.left+20' y='panel.top+" +
+             std::to_string(60 + i * 14) + "'/></region>";
+        t += "<text name='label" + n + "' text='Option " + n + "' width='180' size='14'><anchor x='" + row +
+             ".left' y='" + row + ".top'/></text>";
+        t += "<text name='value" + n + "' text='" + n + "%' width='60' size='14' align='right'><anchor x='" + row +
+             ".right' x-flush='right' y='" + row + ".top'/></text>";
+        t += "<region name='gap" + n + "' width='stretch:label" + n + ",value" + n + "' height='" + row +
+             ".height/2' x='label" + n + ".right'><anchor y='" + row + ".center' y-flush='center'/></region>";
+        t += "<region name='dot" + n + "' width='8pt' height='8pt'><max_size width='1%' height='2%'/></region>";
+    }
+    t += "<align axis='horizontal'><objects value='";
+    for (int i = 0; i < 20; ++i) t += (i ? ",dot" : "dot") + std::to_string(i);
+    t += "'/><bounds left='panel.left' right='panel.right'/></align>";
+    t += "<align axis='vertical' resize='true' spacing='2'><objects value='";
+    for (int i = 20; i < 40; ++i) t += (i > 20 ? ",dot" : "dot") + std::to_string(i);
+    t += "'/><bounds top='panel.top' bottom='panel.bottom'/></align>";
+    return t + "</layout>";
+}
+
+}  // namespace
+
+// Copy, build and post-load pass of the menu, with the font caches warm.
+static void BM_MenuLoad(benchmark::State& state) {
+    Setup setup(1);
+    setup.add("assets/xml/bench_menu.xml", menuText());
+    VxUI::create(VxUIDocumentCache::copy("bench_menu"))->destroy();
+    const long before = allocationCount();
+    for (auto _ : state) {
+        Ref<VxUI> ui = VxUI::create(VxUIDocumentCache::copy("bench_menu"));
+        benchmark::DoNotOptimize(ui.get());
+        ui->destroy();
+    }
+    state.counters["allocs_per_load"] =
+        static_cast<double>(allocationCount() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_MenuLoad)->Unit(benchmark::kMillisecond);
+
+// The menu laid out again after the game size changed (1280 by 720 and 1600 by 900 in
+// turn): the screen region follows the game and the post-load pass reads every size and
+// position again. No text changes size, so none is drawn again.
+static void BM_MenuRelayoutAfterResize(benchmark::State& state) {
+    Setup setup(1);
+    setup.add("assets/xml/bench_menu.xml", menuText());
+    Ref<VxUI> ui = VxUI::create(VxUIDocumentCache::copy("bench_menu"));
+    Ref<VxSprite> screen = ui->getAsset("screen");
+    auto relayout = [&](bool large) {
+        VxG::width = large ? 1600 : 1280;
+        VxG::height = large ? 900 : 720;
+        screen->set_width(VxG::width);
+        screen->set_height(VxG::height);
+        ui->_postLoad(ui->_data);
+    };
+    relayout(true);
+    relayout(false);
+    bool large = false;
+    const long before = allocationCount();
+    for (auto _ : state) {
+        large = !large;
+        relayout(large);
+    }
+    state.counters["allocs_per_relayout"] =
+        static_cast<double>(allocationCount() - before) / static_cast<double>(state.iterations());
+    ui->destroy();
+}
+BENCHMARK(BM_MenuRelayoutAfterResize)->Unit(benchmark::kMicrosecond);

@@ -9,6 +9,8 @@
 #include "support/ErrorOf.h"
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/VxUIGrammar.h"
+#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxValueProperties.h"
 
 namespace vexel::test {
 namespace {
@@ -44,7 +46,9 @@ TEST(VxUIGrammarTest, HandMatchersAcceptExactlyWhatThePatternsAccept) {
         EXPECT_EQ(uigrammar::isNumberText(text), U::isStrNum(String(text)));
         const Float mine = uigrammar::percentValue(text), theirs = U::perc_to_float(text);
         EXPECT_EQ(std::isnan(mine), std::isnan(theirs));
-        if (!std::isnan(theirs)) EXPECT_DOUBLE_EQ(mine, theirs);
+        if (!std::isnan(theirs)) {
+            EXPECT_DOUBLE_EQ(mine, theirs);
+        }
         EXPECT_EQ(uigrammar::hasPropertyReference(text), reference.test(text));
     }
 }
@@ -332,6 +336,24 @@ TEST_F(VxUIGeometryTest, CentreAndDeltaHelpers) {
     VxUI::_delta(r.get(), -5, 3);
     EXPECT_EQ(r->x, 595);
     EXPECT_EQ(r->y, 3);
+}
+
+TEST_F(VxUIGeometryTest, MembersByName) {
+    Ref<VxUI> ui = twoWidgets();
+    auto text = [](const char* t) { return VxValue(String(t)); };
+    EXPECT_EQ(vxCall(*ui, "_getAnchorPos", {VxValue(), text("y"), text("a.bottom+4")}).value, 54.0);
+    EXPECT_EQ(vxCall(*ui, "fontStr", {text("vera"), text("bold")}).value, "assets/fonts/verab");
+    EXPECT_EQ(vxCall(*ui, "formatFromCode", {text("two words"), text("fu_")}).value, "Two Words");
+    Ref<VxSprite> a = ui->getAsset("a");
+    vxCall(*ui, "_delta", {VxValue(VxPropertyTraits<VxSprite>::target(a.get())), VxValue(5.0), VxValue(-20.0)});
+    EXPECT_EQ(a->x, 15);
+    EXPECT_EQ(a->y, 0);
+    VxPoint bounds(0, 100);
+    vxCall(*ui, "_doAlign",
+           {VxValue::list({text("a"), text("b")}), text("horizontal"), VxValue(0.0), VxValue(false),
+            VxValue(VxPropertyTraits<VxPoint>::target(&bounds))});
+    EXPECT_EQ(a->x, 0);
+    EXPECT_EQ(ui->getAsset("b")->x, 60);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "vexel/addons/ui/interfaces/IVxUIClickable.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/text/VxText.h"
+#include "vexel/util/VxValueProperties.h"
 
 namespace vexel {
 
@@ -600,6 +601,44 @@ const VxPropertyRegistry& VxUI::staticProperties() {
             .method("doRound", [](VxUI&, Float value, Int rounding) {
                 return rounding >= 0 && rounding <= 3 ? VxUI::doRound(value, static_cast<Rounding>(rounding))
                                                       : value;
+            })
+            .method("_getAnchorPos",
+                    [](VxUI& ui, VxSprite* thing, const String& axis, const String& str) {
+                        return ui._getAnchorPos(thing, axis, str);
+                    })
+            .method("_doAlign",
+                    [](VxUI& ui, std::vector<String> objects, const String& axis, Float spacing, Bool resize,
+                       VxPoint* bounds, std::optional<Bool> grow, std::optional<Bool> shrink) {
+                        if (bounds)
+                            ui._doAlign(objects, axis, spacing, resize, *bounds, grow.value_or(true),
+                                        shrink.value_or(true));
+                    })
+            .staticMethod("_center",
+                          [](VxSprite* thing, std::optional<Bool> x, std::optional<Bool> y) {
+                              return VxUI::_center(thing, x.value_or(true), y.value_or(true));
+                          })
+            .staticMethod("_delta",
+                          [](VxSprite* thing, std::optional<Float> dX, std::optional<Float> dY) {
+                              VxUI::_delta(thing, dX.value_or(0), dY.value_or(0));
+                          })
+            .staticMethod("_loadBitmapRect",
+                          [](const String& source, const String& rect) { return VxUI::_loadBitmapRect(source, rect); })
+            .method("getText",
+                    [](VxUI& ui, const String& flag, std::optional<String> context, std::optional<Bool> safe,
+                       std::optional<String> code) {
+                        return ui.getText(flag, context.value_or("data"), safe.value_or(true), code.value_or(""));
+                    })
+            .staticMethod("formatFromCode",
+                          [](const String& text, std::optional<String> code) {
+                              return VxUI::formatFromCode(text, code.value_or(""));
+                          })
+            .staticMethod("font",
+                          [](const String& face, std::optional<String> style, std::optional<String> extension) {
+                              return VxUI::font(face, style.value_or(""), extension.value_or(".ttf"));
+                          })
+            .staticMethod("fontSize", [](const String& file, Int size) { return VxUI::fontSize(file, size); })
+            .staticMethod("fontStr", [](const String& face, std::optional<String> style) {
+                return VxUI::fontStr(face, style.value_or(""));
             });
         return reg;
     }();

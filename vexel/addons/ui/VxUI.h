@@ -28,6 +28,7 @@ namespace vexel {
 class VxText;
 class VxUIRegion;
 class VxUIText;
+class VxUITileTest;
 
 // The layout container: a widget group that holds every widget built from one layout
 // document and the indexes by which screens and the loader find them again (assets by id,
@@ -220,6 +221,8 @@ public:
     static Int _loadTileRule(const XmlNode& data);
     static XmlNode unparentXML(XmlNode data);
     Ref<VxUIRegion> _loadRegion(const XmlNode& data);
+    // A checkerboard whose square tiles fill the element's size (at least 2 pixels a side).
+    Ref<VxUITileTest> _loadTileTest(const XmlNode& data);
 
     // [SECTION] Modes, conditionals, variables and parameter lists
     void setMode(const String& modeId, const String& targetId = "");

@@ -18,6 +18,7 @@
 #include "vexel/addons/ui/interfaces/IHasParams.h"
 #include "vexel/addons/ui/interfaces/IResizable.h"
 #include "vexel/addons/ui/VxUIText.h"
+#include "vexel/addons/ui/VxUITileTest.h"
 #include "vexel/addons/ui/interfaces/ILabeled.h"
 
 namespace vexel {
@@ -564,6 +565,37 @@ void VxUI::_loadCursor(const XmlNode& data) {
             if (Ref<VxSprite> widget = getAsset(id)) widgets.push_back(std::move(widget));
         cursorLists->push_back(std::move(widgets));
     }
+}
+
+// [SECTION] Tile tests
+
+Ref<VxUITileTest> VxUI::_loadTileTest(const XmlNode& data) {
+    const Int tilesW = U::xml_i(data, "tiles_w", 2);
+    const Int tilesH = U::xml_i(data, "tiles_h", 2);
+    Float width = _loadWidth(data, 10);
+    Float height = _loadHeight(data, 10);
+    const std::optional<SizeBounds> bounds = calcMaxMinSize(data);
+    if (bounds) {
+        if (bounds->min_width > width) width = bounds->min_width;
+        if (bounds->min_height > height) height = bounds->min_height;
+    }
+    // A count of 0 divides into an infinity, which the conversion clamps.
+    Int tile = std::min(num::toInt32(width / tilesW), num::toInt32(height / tilesH));
+    if (bounds) {
+        Int across = tile, down = tile;
+        if (static_cast<Float>(tile) * tilesW > bounds->max_width) across = num::toInt32(bounds->max_width / tilesW);
+        if (static_cast<Float>(tile) * tilesH > bounds->max_height) down = num::toInt32(bounds->max_height / tilesH);
+        tile = std::min(across, down);
+    }
+    if (tile < 2) tile = 2;
+    auto colour = [&data](const char* attribute, const char* defaultValue) {
+        const std::optional<VxColor> c = VxColor::fromString(U::xml_str(data, attribute, true, defaultValue));
+        return c ? c->value : 0u;
+    };
+    auto board = makeRef<VxUITileTest>(0, 0, tile, tile, tilesW, tilesH, colour("color1", "0x808080"),
+                                       colour("color2", "0xc4c4c4"), U::xml_bool(data, "floor_to_even", false));
+    board->baseTileSize = U::xml_i(data, "base_tile_size", -1);
+    return board;
 }
 
 // [SECTION] Load conditions

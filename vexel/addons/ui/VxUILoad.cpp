@@ -9,6 +9,7 @@
 #include "vexel/addons/ui/VxUIDocumentCache.h"
 #include "vexel/addons/ui/VxUIRegion.h"
 #include "vexel/addons/ui/VxUIText.h"
+#include "vexel/addons/ui/VxUITileTest.h"
 #include "vexel/addons/ui/interfaces/IResizable.h"
 
 namespace vexel {
@@ -84,6 +85,9 @@ VxUIIndex<VxUI::Builder>& VxUI::builders() {
         });
         t->set("text", [](VxUI& ui, const XmlNode& data, const XmlNode&) {
             return Ref<VxSprite>(ui._loadText(data));
+        });
+        t->set("tile_test", [](VxUI& ui, const XmlNode& data, const XmlNode&) {
+            return Ref<VxSprite>(ui._loadTileTest(data));
         });
         auto layout = [](VxUI& ui, const XmlNode& data, const XmlNode&) {
             return Ref<VxSprite>(ui._loadLayout(data));
