@@ -350,6 +350,11 @@ private:
     std::vector<XmlNode> _loadModes;
     // While this container forwards "post_load" to its nested containers.
     Bool _forwardingPostLoad = false;
+    // Kept from one reading to the next, so that laying a layout out again allocates nothing.
+    String _valueText;
+    String _alignText;
+    std::vector<std::string_view> _alignNames;
+    std::vector<XmlNode> _postLoadChildren;
 
     // The builder table, with the container's own element types from the first use.
     static VxUIIndex<Builder>& builders();
@@ -357,6 +362,10 @@ private:
     void injectAll(const XmlNode& root);
     void includeAll(const XmlNode& root);
     void applyModeChild(const XmlNode& child);
+    // The attribute lower-cased, or the default written as a number; valid until the next call.
+    std::string_view loweredValue(pugi::xml_node data, std::string_view attribute, Float defaultValue);
+    void alignNames(const std::vector<std::string_view>& objects, std::string_view axis, Float spacing, Bool resize,
+                    const VxPoint& bounds, Bool allowGrow, Bool allowShrink);
 };
 
 }  // namespace vexel

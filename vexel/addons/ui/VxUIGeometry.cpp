@@ -15,11 +15,11 @@
 #include "vexel/addons/ui/VxUI.h"
 #include "vexel/addons/ui/VxUIDocumentCache.h"
 #include "vexel/addons/ui/VxUIGrammar.h"
-#include "vexel/addons/ui/interfaces/IHasParams.h"
-#include "vexel/addons/ui/interfaces/IResizable.h"
 #include "vexel/addons/ui/VxUIText.h"
 #include "vexel/addons/ui/VxUITileTest.h"
+#include "vexel/addons/ui/interfaces/IHasParams.h"
 #include "vexel/addons/ui/interfaces/ILabeled.h"
+#include "vexel/addons/ui/interfaces/IResizable.h"
 
 namespace vexel {
 
@@ -170,16 +170,24 @@ Float VxUI::doRound(Float value, Rounding rounding) {
     return value;
 }
 
+std::string_view VxUI::loweredValue(pugi::xml_node data, std::string_view attribute, Float defaultValue) {
+    if (std::optional<std::string_view> text = U::xml_attr(data, attribute))
+        return lowerInto(_valueText, *text);
+    _valueText.clear();
+    num::appendFloat(_valueText, defaultValue);
+    return _valueText;
+}
+
 Float VxUI::_loadWidth(const XmlNode& data, Float defaultValue, std::string_view str,
                        std::string_view roundDefault) {
-    const String text = U::xml_str(data, str, true, num::toString(defaultValue));
-    return doRound(_getDataSize("w", text, defaultValue), getRound(data, roundDefault));
+    const Float value = _getDataSize("w", loweredValue(data, str, defaultValue), defaultValue);
+    return doRound(value, getRound(data, roundDefault));
 }
 
 Float VxUI::_loadHeight(const XmlNode& data, Float defaultValue, std::string_view str,
                         std::string_view roundDefault) {
-    const String text = U::xml_str(data, str, true, num::toString(defaultValue));
-    return doRound(_getDataSize("h", text, defaultValue), getRound(data, roundDefault));
+    const Float value = _getDataSize("h", loweredValue(data, str, defaultValue), defaultValue);
+    return doRound(value, getRound(data, roundDefault));
 }
 
 Float VxUI::_loadX(const XmlNode& data, Float defaultValue) { return _loadWidth(data, defaultValue, "x"); }
@@ -294,14 +302,14 @@ void VxUI::_loadPosition(const XmlNode& data, VxSprite* thing) {
     const Float offsetX = _loadX(data), offsetY = _loadY(data);
     const Bool centerX = U::xml_bool(data, "center_x");
     const Bool centerY = U::xml_bool(data, "center_y");
-    const String centerOn = U::xml_str(data, "center_on");
+    const std::string_view centerOn = U::xml_attr(data, "center_on").value_or(std::string_view());
 
     const pugi::xml_node anchor = data.node().child("anchor");
-    String anchorX, anchorY;
+    std::string_view anchorX, anchorY;
     Float ax = 0, ay = 0;
     if (anchor) {
-        anchorX = U::xml_str(anchor, "x");
-        anchorY = U::xml_str(anchor, "y");
+        anchorX = U::xml_attr(anchor, "x").value_or(std::string_view());
+        anchorY = U::xml_attr(anchor, "y").value_or(std::string_view());
         const Rounding rounding = getRound(anchor);
         ax = doRound(_getAnchorPos(thing, "x", anchorX), rounding);
         ay = doRound(_getAnchorPos(thing, "y", anchorY), rounding);
@@ -309,10 +317,14 @@ void VxUI::_loadPosition(const XmlNode& data, VxSprite* thing) {
     if (!anchorX.empty() || !anchorY.empty()) {
         const String flushX = U::xml_str(anchor, "x-flush", true);
         const String flushY = U::xml_str(anchor, "y-flush", true);
-        if (flushX == "center") ax -= thing->get_width() * 0.5;
-        else if (flushX == "right") ax -= thing->get_width();
-        if (flushY == "center") ay -= thing->get_height() * 0.5;
-        else if (flushY == "bottom" || flushY == "down") ay -= thing->get_height();
+        if (flushX == "center")
+            ax -= thing->get_width() * 0.5;
+        else if (flushX == "right")
+            ax -= thing->get_width();
+        if (flushY == "center")
+            ay -= thing->get_height() * 0.5;
+        else if (flushY == "bottom" || flushY == "down")
+            ay -= thing->get_height();
         if (!anchorX.empty()) thing->set_x(ax);
         if (!anchorY.empty()) thing->set_y(ay);
     }
@@ -321,7 +333,7 @@ void VxUI::_loadPosition(const XmlNode& data, VxSprite* thing) {
     if (centerX) thing->set_x((VxG::width - thing->get_width()) * 0.5);
     if (centerY) thing->set_y((VxG::height - thing->get_height()) * 0.5);
 
-    auto centreOn = [&](const String& name, bool horizontal, bool vertical) {
+    auto centreOn = [&](std::string_view name, bool horizontal, bool vertical) {
         if (name.empty()) return;
         Ref<VxSprite> other = getAsset(name);
         if (!other) return;
@@ -331,8 +343,8 @@ void VxUI::_loadPosition(const XmlNode& data, VxSprite* thing) {
     if (!centerOn.empty()) {
         centreOn(centerOn, true, true);
     } else {
-        centreOn(U::xml_str(data, "center_on_x"), true, false);
-        centreOn(U::xml_str(data, "center_on_y"), false, true);
+        centreOn(U::xml_attr(data, "center_on_x").value_or(std::string_view()), true, false);
+        centreOn(U::xml_attr(data, "center_on_y").value_or(std::string_view()), false, true);
     }
 
     thing->set_x(thing->x + offsetX);
@@ -365,8 +377,20 @@ Ref<Anchor> VxUI::_loadAnchor(const XmlNode& data) {
 void VxUI::_alignThing(const XmlNode& data, Bool) {
     const pugi::xml_node node = data.node();
     if (!node.child("objects")) throw Error("VxUI._alignThing(): <objects> node not found!");
+    // Taken and given back, so that a nested call would only allocate its own.
+    String text = std::move(_alignText);
+    std::vector<std::string_view> names = std::move(_alignNames);
     for (pugi::xml_node objects = node.child("objects"); objects; objects = objects.next_sibling("objects")) {
-        const std::vector<String> names = split(U::xml_str(objects, "value", true), ",");
+        const std::string_view list =
+            lowerInto(text, U::xml_attr(objects, "value").value_or(std::string_view()));
+        names.clear();
+        for (size_t start = 0;;) {
+            const size_t comma = list.find(',', start);
+            names.push_back(
+                list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+            if (comma == std::string_view::npos) break;
+            start = comma + 1;
+        }
         const String axis = U::xml_str(data, "axis", true);
         if (axis != "horizontal" && axis != "vertical")
             throw Error("VxUI._alignThing(): axis must be \"horizontal\" or \"vertical\"!");
@@ -382,21 +406,30 @@ void VxUI::_alignThing(const XmlNode& data, Bool) {
             bounds.y = _getDataSize(target, U::xml_str(b, horizontal ? "right" : "bottom", true, "-1"), -1);
         }
         if (bounds.x != -1 && bounds.y != -1 && bounds.y > bounds.x)
-            _doAlign(names, axis, spacing, resize, bounds, grow, shrink);
+            alignNames(names, axis, spacing, resize, bounds, grow, shrink);
         if (node.child("anchor") || node.attribute("x") || node.attribute("y"))
-            for (const String& name : names)
+            for (std::string_view name : names)
                 if (Ref<VxSprite> widget = getAsset(name)) _loadPosition(data, widget.get());
     }
+    _alignText = std::move(text);
+    _alignNames = std::move(names);
 }
 
 void VxUI::_doAlign(const std::vector<String>& objects, std::string_view axis, Float spacing, Bool resize,
                     const VxPoint& bounds, Bool allowGrow, Bool allowShrink) {
+    const std::vector<std::string_view> names(objects.begin(), objects.end());
+    alignNames(names, axis, spacing, resize, bounds, allowGrow, allowShrink);
+}
+
+void VxUI::alignNames(const std::vector<std::string_view>& objects, std::string_view axis, Float spacing,
+                      Bool resize, const VxPoint& bounds, Bool allowGrow, Bool allowShrink) {
     const bool horizontal = axis == "horizontal";
     const Float span = bounds.y - bounds.x;
     const Float n = static_cast<Float>(objects.size());
     Float sum = 0;
-    for (const String& name : objects)
-        if (Ref<VxSprite> widget = getAsset(name)) sum += horizontal ? widget->get_width() : widget->get_height();
+    for (std::string_view name : objects)
+        if (Ref<VxSprite> widget = getAsset(name))
+            sum += horizontal ? widget->get_width() : widget->get_height();
     Float objectSize = 0;
     if (resize) {
         if (n > 0) objectSize = (span - (n - 1) * spacing) / n;
@@ -408,17 +441,21 @@ void VxUI::_doAlign(const std::vector<String>& objects, std::string_view axis, F
     spacing = num::toInt32(spacing);
 
     Float cursor = bounds.x;
-    for (const String& name : objects) {
+    for (std::string_view name : objects) {
         Ref<VxSprite> widget = getAsset(name);
         if (!widget) continue;
         const Float start = cursor;
         if (resize) {
             if (IResizable* resizable = dynamic_cast<IResizable*>(widget.get())) {
                 const Float current = horizontal ? resizable->get_width() : resizable->get_height();
-                const bool apply = objectSize > current ? allowGrow : objectSize < current ? allowShrink : true;
+                const bool apply = objectSize > current   ? allowGrow
+                                   : objectSize < current ? allowShrink
+                                                          : true;
                 if (apply) {
-                    if (horizontal) resizable->resize(objectSize, resizable->get_height());
-                    else resizable->resize(resizable->get_width(), objectSize);
+                    if (horizontal)
+                        resizable->resize(objectSize, resizable->get_height());
+                    else
+                        resizable->resize(resizable->get_width(), objectSize);
                 }
             }
             cursor += objectSize;
@@ -426,22 +463,32 @@ void VxUI::_doAlign(const std::vector<String>& objects, std::string_view axis, F
             cursor += horizontal ? widget->get_width() : widget->get_height();
         }
         cursor += spacing;
-        if (horizontal) widget->set_x(start);
-        else widget->set_y(start);
+        if (horizontal)
+            widget->set_x(start);
+        else
+            widget->set_y(start);
     }
 }
 
 Ref<VxPoint> VxUI::_loadCompass(const XmlNode& data, std::string_view str) {
     const String c = U::xml_str(data, str, true, "nw");
     Float x = 0, y = 0;
-    if (c == "n" || c == "u") x = 0.5;
-    else if (c == "ne" || c == "ur") x = 1;
-    else if (c == "w") y = 0.5;
-    else if (c == "c" || c == "center" || c == "m" || c == "mid") x = y = 0.5;
-    else if (c == "e" || c == "r") x = 1, y = 0.5;
-    else if (c == "sw" || c == "ll") y = 1;
-    else if (c == "s") x = 0.5, y = 1;
-    else if (c == "se" || c == "lr") x = y = 1;
+    if (c == "n" || c == "u")
+        x = 0.5;
+    else if (c == "ne" || c == "ur")
+        x = 1;
+    else if (c == "w")
+        y = 0.5;
+    else if (c == "c" || c == "center" || c == "m" || c == "mid")
+        x = y = 0.5;
+    else if (c == "e" || c == "r")
+        x = 1, y = 0.5;
+    else if (c == "sw" || c == "ll")
+        y = 1;
+    else if (c == "s")
+        x = 0.5, y = 1;
+    else if (c == "se" || c == "lr")
+        x = y = 1;
     return VxPoint::get(x, y);
 }
 
@@ -478,7 +525,8 @@ Ref<platform::BitmapData> VxUI::_loadBitmapRect(const String& source, std::strin
         return nullptr;
     }
     auto out = makeRef<platform::BitmapData>(values[2], values[3], true, 0x00FFFFFF);
-    out->copyPixels(image, platform::Rectangle(values[0], values[1], values[2], values[3]), platform::Point(0, 0));
+    out->copyPixels(image, platform::Rectangle(values[0], values[1], values[2], values[3]),
+                    platform::Point(0, 0));
     return out;
 }
 
@@ -505,18 +553,21 @@ void VxUI::_changeThing(const XmlNode& data) {
                                             U::xml_str(data, "code", true)));
         }
     }
-    if (IResizable* resizable = dynamic_cast<IResizable*>(thing.get()); resizable && (width != -1 || height != -1)) {
+    if (IResizable* resizable = dynamic_cast<IResizable*>(thing.get());
+        resizable && (width != -1 || height != -1)) {
         if (width == -1) width = resizable->get_width();
         if (height == -1) height = resizable->get_height();
         resizable->resize(width, height);
     }
     if (!data.node().child("param")) return;
-    if (IHasParams* hasParams = dynamic_cast<IHasParams*>(thing.get())) hasParams->set_params(getParams(data));
+    if (IHasParams* hasParams = dynamic_cast<IHasParams*>(thing.get()))
+        hasParams->set_params(getParams(data));
 }
 
 void VxUI::_changeParamsThing(const XmlNode& data) {
     Ref<VxSprite> thing = getAsset(U::xml_name(data));
-    if (IHasParams* hasParams = dynamic_cast<IHasParams*>(thing.get())) hasParams->set_params(getParams(data));
+    if (IHasParams* hasParams = dynamic_cast<IHasParams*>(thing.get()))
+        hasParams->set_params(getParams(data));
 }
 
 Bool VxUI::_checkFailure(const XmlNode& data) {
@@ -583,8 +634,10 @@ Ref<VxUITileTest> VxUI::_loadTileTest(const XmlNode& data) {
     Int tile = std::min(num::toInt32(width / tilesW), num::toInt32(height / tilesH));
     if (bounds) {
         Int across = tile, down = tile;
-        if (static_cast<Float>(tile) * tilesW > bounds->max_width) across = num::toInt32(bounds->max_width / tilesW);
-        if (static_cast<Float>(tile) * tilesH > bounds->max_height) down = num::toInt32(bounds->max_height / tilesH);
+        if (static_cast<Float>(tile) * tilesW > bounds->max_width)
+            across = num::toInt32(bounds->max_width / tilesW);
+        if (static_cast<Float>(tile) * tilesH > bounds->max_height)
+            down = num::toInt32(bounds->max_height / tilesH);
         tile = std::min(across, down);
     }
     if (tile < 2) tile = 2;
@@ -592,8 +645,9 @@ Ref<VxUITileTest> VxUI::_loadTileTest(const XmlNode& data) {
         const std::optional<VxColor> c = VxColor::fromString(U::xml_str(data, attribute, true, defaultValue));
         return c ? c->value : 0u;
     };
-    auto board = makeRef<VxUITileTest>(0, 0, tile, tile, tilesW, tilesH, colour("color1", "0x808080"),
-                                       colour("color2", "0xc4c4c4"), U::xml_bool(data, "floor_to_even", false));
+    auto board =
+        makeRef<VxUITileTest>(0, 0, tile, tile, tilesW, tilesH, colour("color1", "0x808080"),
+                              colour("color2", "0xc4c4c4"), U::xml_bool(data, "floor_to_even", false));
     board->baseTileSize = U::xml_i(data, "base_tile_size", -1);
     return board;
 }

@@ -54,6 +54,14 @@ inline bool endsInPoints(std::string_view t) {
     return at != std::string_view::npos && at + 2 == t.size();
 }
 
+// The text lower-cased into buffer, which keeps its capacity from one call to the next.
+inline std::string_view lowerInto(String& buffer, std::string_view text) {
+    buffer.assign(text);
+    for (char& c : buffer)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return buffer;
+}
+
 inline bool isWidthTarget(std::string_view t) { return t == "w" || t == "width"; }
 inline bool isHeightTarget(std::string_view t) { return t == "h" || t == "height"; }
 

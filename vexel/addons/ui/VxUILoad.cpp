@@ -331,10 +331,19 @@ Ref<VxUIRegion> VxUI::_loadRegion(const XmlNode& data) {
 
 void VxUI::_postLoad(const XmlNode& data) {
     _postLoaded = true;
-    for (const XmlNode& child : data.elements()) {
-        if (!group) return;
+    // The children as they stand before the pass, in a list kept from one pass to the next.
+    std::vector<XmlNode> children = std::move(_postLoadChildren);
+    children.clear();
+    for (pugi::xml_node child = data.node().first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element && !data.document()->isHolder(child))
+            children.emplace_back(data.document(), child);
+    for (const XmlNode& child : children) {
+        if (!group) break;
         _postLoadThing(toLower(child.name()), child);
     }
+    children.clear();
+    _postLoadChildren = std::move(children);
+    if (!group) return;
 
     const std::vector<XmlNode> modes = std::move(_loadModes);
     _loadModes.clear();
@@ -381,8 +390,8 @@ void VxUI::_postLoadThing(const String& type, const XmlNode& data, Int depth) {
 
     if (!isGroup) {
         if (IResizable* resizable = dynamic_cast<IResizable*>(asset.get())) {
-            Float ww = _getDataSize("w", U::xml_str(data, "width"));
-            Float hh = _getDataSize("h", U::xml_str(data, "height"));
+            Float ww = _getDataSize("w", U::xml_attr(data, "width").value_or(std::string_view()));
+            Float hh = _getDataSize("h", U::xml_attr(data, "height").value_or(std::string_view()));
             if (ww == 0 || ww == resizable->get_width()) ww = 0;
             if (hh == 0 || hh == resizable->get_height()) hh = 0;
             if (std::optional<SizeBounds> bounds = calcMaxMinSize(data)) {
