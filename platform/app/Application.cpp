@@ -168,6 +168,18 @@ void fillModifiers(MouseEvent& m) {
 }
 }  // namespace
 
+namespace {
+// SDL stamps events with its own millisecond tick; the age of the event on that tick is
+// taken off the platform clock now. The manual clock is set to an injected event's time
+// before it is handled, so there the event happened now.
+double keyEventTime(uint32_t sdlTimestamp) {
+    const double now = Clock::nowMs();
+    if (Clock::isManual() || sdlTimestamp == 0) return now;
+    const uint32_t age = SDL_GetTicks() - sdlTimestamp;  // wraps like the tick itself
+    return age < 0x80000000u ? now - static_cast<double>(age) : now;
+}
+}  // namespace
+
 Float Application::stageScaleX() const {
     Int w = window_ ? window_->width() : 0;
     return w > 0 ? static_cast<Float>(stage_->stageWidth) / w : 1.0;
@@ -216,6 +228,7 @@ void Application::handleSdlEvent(const SDL_Event& e) {
             k.altKey = (sym.mod & KMOD_ALT) != 0;
             k.shiftKey = (sym.mod & KMOD_SHIFT) != 0;
             k.repeat = e.key.repeat != 0;
+            k.timestamp = keyEventTime(e.key.timestamp);
             stage.dispatchEvent(k);
             break;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "platform/core/Error.h"
@@ -57,6 +58,9 @@ public:
     bool altKey = false;
     bool shiftKey = false;
     bool repeat = false;
+    // When the key went down or up, on the platform clock (ms with fractions): the event's
+    // own time, not the time it is handled. NaN when the sender did not say.
+    double timestamp = std::numeric_limits<double>::quiet_NaN();
 };
 
 class MouseEvent : public Event {

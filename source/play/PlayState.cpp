@@ -17,7 +17,9 @@
 #include "source/notes/StrumNote.h"
 #include "source/online/DiscordClient.h"
 #include "source/play/DialogueBox.h"
+#include "source/play/DeathSubState.h"
 #include "source/play/PauseSubState.h"
+#include "source/play/SpammingSubState.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxObject.h"
@@ -36,6 +38,7 @@
 namespace game {
 
 using vexel::VxG;
+namespace num = platform::num;
 
 // [SECTION] Statics
 
@@ -86,6 +89,13 @@ Int PlayState::repPresses = 0;
 Int PlayState::repReleases = 0;
 std::function<Ref<vexel::VxSubState>(Float, Float, Int)> PlayState::pauseMenu = [](Float x, Float y, Int week) {
     return Ref<vexel::VxSubState>(platform::makeRef<PauseSubState>(x, y, week));
+};
+std::function<Ref<vexel::VxSubState>(Float, Float, Int, const std::optional<String>&)> PlayState::deathScreen =
+    [](Float x, Float y, Int score, const std::optional<String>& reason) {
+        return Ref<vexel::VxSubState>(platform::makeRef<DeathSubState>(x, y, score, reason));
+    };
+std::function<Ref<vexel::VxSubState>()> PlayState::spammingScreen = [] {
+    return Ref<vexel::VxSubState>(platform::makeRef<SpammingSubState>());
 };
 
 void PlayState::initStatics() {
@@ -186,6 +196,7 @@ String PlayState::getSongPlaying(const String& lowerSong) { return FreeplayState
 void PlayState::changePresence(const String& details, const std::optional<String>& state,
                                const std::optional<String>& smallImage, Bool hasStartTimestamp,
                                std::optional<Float> endTimestamp) {
+    ++presencesSent_;
     DiscordClient::changePresence(details, state, smallImage, hasStartTimestamp, endTimestamp);
 }
 
@@ -232,8 +243,34 @@ void PlayState::tweenCamIn() {
                           &options);
 }
 
-void PlayState::onKeyPress(platform::KeyboardEvent&) {}
+// The heart health, the shield, the status effects, the potion and the camera moves belong
+// to their own parts of the game; until they are there, these leave the run as it is.
+void PlayState::updateHealth(const platform::Dynamic& amount, const String&) {
+    if (!useTerravoxHealth) return;
+    const Float by = platform::dynamicIsNumber(amount) ? platform::dynamicToFloat(amount) : 0;
+    terravoxHealth = std::clamp<Int>(num::toInt(terravoxHealth + by), 0, 20);
+}
 
-void PlayState::onKeyRelease(platform::KeyboardEvent&) {}
+void PlayState::updateSaturation() {}
+
+Bool PlayState::block(Note*) { return false; }
+
+void PlayState::getDeathAnimation() {}
+
+void PlayState::Regen(Int) {}
+
+void PlayState::PoisonDrain() {}
+
+void PlayState::WitherDrain() {}
+
+void PlayState::moveCam() {}
+
+void PlayState::screenshot() { inProgress = false; }
+
+void PlayState::snowBall() {}
+
+void PlayState::potionKeys() {}
+
+void PlayState::potionReadyPulse() {}
 
 }  // namespace game

@@ -129,6 +129,13 @@ public:
     // The pause screen for the player's screen position and the chapter: a PauseSubState
     // unless replaced.
     static std::function<Ref<vexel::VxSubState>(Float x, Float y, Int week)> pauseMenu;
+    // The game-over screen for the player's screen position, the score and the death reason
+    // (a DeathSubState unless replaced), and the screen after the mashing kick (a
+    // SpammingSubState). Without one, a death or a kick leaves for the menus with a trace line.
+    static std::function<Ref<vexel::VxSubState>(Float x, Float y, Int score,
+                                                const std::optional<String>& reason)>
+        deathScreen;
+    static std::function<Ref<vexel::VxSubState>()> spammingScreen;
 
     // The start values of every static above.
     static void initStatics();
@@ -188,7 +195,7 @@ public:
 
     // [SECTION] Notes, strum lines and keys
     Ref<vexel::VxTypedGroup<Note>> notes;
-    // Every note not yet spawned, in time order.
+    // Every note of the chart in time order; spawning walks it (spawnedCount).
     std::vector<Ref<Note>> unspawnNotes;
     // Invisible marker at the receptors' height; never added to the state.
     Sprite strumLine;
@@ -475,15 +482,119 @@ public:
     // The dark title bar (a log line on this platform).
     static void setWindowDarkMode(Bool dark);
 
-    // [SECTION] Key listeners of the stage (the play loop judges the presses)
+    // [SECTION] Frame update and note movement (PlayStateLoop.cpp)
+    // One live note's step of the frame: placement against its receptor, trimming of held
+    // pieces, the opponent's and the automatic player's hits, removal when late. crochet is
+    // the beat length of the frame.
+    void updateNote(Note& note, Float crochet);
+    // The game-over test, the reset key and the mashing kick, in that order.
+    void checkDeathResetAndKick();
+    // Stops the run and opens the game-over screen; reset is the reset key's kill.
+    void runDeathSequence(Bool reset);
+    void openGameOver();
+    void openKickScreen();
+    // Entries of unspawnNotes added to `notes` so far; the ones after them are still to come.
+    // The list keeps every note in time order (the chart's notes all exist from the start, so
+    // keeping the spawned ones costs no more than the start did).
+    size_t spawnedCount() const { return spawnCursor_; }
+
+    // [SECTION] Key input (PlayStateInput.cpp)
+    // The lane of a key code: the first lane whose keys hold it, -1 for none.
+    Int getKeyFromEvent(Int key) const;
+    // The held state of LEFT, DOWN, UP and RIGHT (with the suffix: "_P", "_R") of player 1.
+    std::vector<Bool> parseKeys(const std::optional<String>& suffix = String());
     void onKeyPress(platform::KeyboardEvent& event);
     void onKeyRelease(platform::KeyboardEvent& event);
+    // The held-key poll of the frame: held pieces of held lanes are hit, the idle pose returns.
+    void keyShit();
+    Int getKeyPresses(Note* note);
+    void noteCheck(const std::vector<Bool>& controlArray, Note* note);
+    // The song clock at a moment of the platform clock: the music's heard position (before
+    // the music runs, the frame's song position) moved on by the time since this frame's
+    // position was taken. A timestamp that is not a number means now.
+    Float songTimeAt(double clockMs) const;
+
+    // [SECTION] Hits, scoring and misses (PlayStateJudge.cpp)
+    void goodNoteHit(Note* note, std::optional<Bool> resetMashViolation = std::nullopt);
+    void popUpScore(Note* note);
+    void updateAccuracy();
+    void updateText();
+    void womboComboShit();
+    void opponentNoteHit(Note* note);
+    void EnemyHealthDamage();
+    void noteMiss(Int direction = 1, Note* note = nullptr, Float multiplier = 1);
+    // The experience bar emptied (with emptyBar) and the combo-break text faded in and out.
+    void comboBreak(Bool emptyBar);
+    // Kills the note, splices it out of `notes` and destroys it; a note already gone is left.
+    void removeNote(Note* note);
+
+    // [SECTION] Heart health, effects and camera: other parts of the game fill these in.
+    // The heart health changes only through this; it acts only with useTerravoxHealth.
+    void updateHealth(const platform::Dynamic& amount, const String& cause = "miss");
+    void updateSaturation();
+    // Whether the shield blocked an arrow note.
+    Bool block(Note* note);
+    void getDeathAnimation();
+    void Regen(Int level);
+    void PoisonDrain();
+    void WitherDrain();
+    void moveCam();
+    void screenshot();
+    void snowBall();
+    // The potion key and the potion's ready pulse of the frame.
+    void potionKeys();
+    void potionReadyPulse();
 
 private:
     Float defaultCamZoom_ = 1.05;
     Bool listening_ = false;
     // The timers that type the window title; cancelled when the screen goes.
     std::vector<Ref<vexel::VxTimer>> titleTimers_;
+
+    // [SECTION] Play loop state
+    // Presences sent by the play screen so far.
+    static inline uint64_t presencesSent_ = 0;
+    // The chart's song name in lower case, taken when the notes are made.
+    String curSongLower_;
+    // Spectator play or the automatic player, read once a frame.
+    Bool frameAutoPlay_ = false;
+    // The next entry of unspawnNotes to spawn.
+    size_t spawnCursor_ = 0;
+    // The song position and the platform clock when this frame's song clock was set; a key
+    // press between frames is timed from them.
+    Float frameSongPos_ = 0;
+    double frameClockMs_ = 0;
+    Bool frameMusicPlaying_ = false;
+    // Scratch lists of one press, kept for their storage.
+    std::vector<Note*> candidates_;
+    std::vector<Note*> pressedNotes_;
+    // What the score line was last made from; it is remade only when one of them changes.
+    struct ScoreInputs {
+        Int score = 0, scoreDef = 0, nps = 0, maxNPS = 0;
+        Float accuracy = 0;
+        Bool valid = false;
+        bool operator==(const ScoreInputs&) const = default;
+    } scoreShown_;
+    String scoreLine_;
+    // The presence the hooks publish, cached so that an unchanged one is not sent again.
+    String presenceDetails_, presenceDifficulty_, presenceLine_;
+    uint64_t presenceSerial_ = 0;
+    int64_t presenceEndSecond_ = 0;
+    // Key binds read from the save by name, with their codes.
+    struct Bind {
+        String name;
+        Int code = -1;
+    };
+    Bind screenShotBind_, actionKeyBind_;
+    // The chart's speed and tempo of this frame (a bad value reads as 1 and the beat tempo).
+    Float frameSpeed_ = 1;
+    Float frameBpm_ = 100;
+    Bool speedWarned_ = false;
+    // The "Playing a song" presence of the beat and step hooks.
+    void publishPlayingPresence();
+    Bool bindJustPressed(Bind& bind, const char* saveKey);
+    // The chart's speed, a positive number (1 for a chart whose speed is not one).
+    Float chartSpeed();
 };
 
 }  // namespace game

@@ -57,6 +57,7 @@ void PlayState::generateSong(const String&) {
     Conductor::changeBPM(SONG->get_bpm());
     curSong = SONG->get_song();
     const String song = lowerSongName();
+    curSongLower_ = song;
 
     vocals = platform::makeRef<vexel::VxSound>();
     if (SONG->get_needsVoices()) {
@@ -123,6 +124,11 @@ void PlayState::generateSong(const String&) {
                  "left out " + num::toString(skipped) + " chart entries that are no notes");
     std::stable_sort(unspawnNotes.begin(), unspawnNotes.end(),
                      [](const Ref<Note>& a, const Ref<Note>& b) { return sortByShit(a.get(), b.get()) < 0; });
+    spawnCursor_ = 0;
+    // The live notes and the hit list never outgrow the chart, so the frames that follow
+    // find their storage ready.
+    notes->members.reserve(unspawnNotes.size());
+    saveNotes.reserve(unspawnNotes.size());
     generatedMusic = true;
 }
 

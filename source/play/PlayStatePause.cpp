@@ -119,33 +119,6 @@ Int PlayState::parseAnyToInt(const platform::Dynamic& value) {
     return platform::num::parseInt(platform::dynamicToString(value)).value_or(0);
 }
 
-// [SECTION] Frame update
-// The song clock and the pause key; the rest of the frame (notes, input, health, camera)
-// belongs to the play loop.
-
-void PlayState::update(Float elapsed) {
-    MusicBeatState::update(elapsed);
-    if (Controls* controls = get_controls();
-        controls && controls->get_PAUSE() && Conductor::songPosition > 10)
-        openPauseMenu();
-    if (startingSong) {
-        if (!startedCountdown) return;
-        Conductor::advance(VxG::elapsed * 1000);
-        if (Conductor::songPosition >= 0) startSong();
-    } else if (!songFinished) {
-        Ref<vexel::VxSound> music = VxG::sound->music;
-        if (music && music->get_playing())
-            Conductor::followMusic(VxG::elapsed * 1000, music->get_time());
-        else if (!paused)
-            Conductor::advance(VxG::elapsed * 1000);
-        songPositionBar = Conductor::songPosition * songPositionIntroMult;
-    }
-}
-
-void PlayState::stepHit() { MusicBeatState::stepHit(); }
-
-void PlayState::beatHit() { MusicBeatState::beatHit(); }
-
 // [SECTION] Leaving
 
 void PlayState::destroy() {

@@ -630,6 +630,31 @@ const vexel::VxPropertyRegistry& PlayState::staticProperties() {
                     [](PlayState& s) {
                         if (s.syncCutsene) s.syncCutsene();
                     })
+            .method("keyShit", &PlayState::keyShit)
+            .method("getKeyFromEvent", [](PlayState& s, Int key) { return s.getKeyFromEvent(key); })
+            .method("goodNoteHit",
+                    [](PlayState& s, vexel::VxBasic* n, std::optional<Bool> reset) {
+                        s.goodNoteHit(dynamic_cast<Note*>(n), reset);
+                    })
+            .method("popUpScore",
+                    [](PlayState& s, vexel::VxBasic* n) { s.popUpScore(dynamic_cast<Note*>(n)); })
+            .method("opponentNoteHit",
+                    [](PlayState& s, vexel::VxBasic* n) { s.opponentNoteHit(dynamic_cast<Note*>(n)); })
+            .method(
+                "noteMiss",
+                [](PlayState& s, std::optional<Int> direction, vexel::VxBasic* n, std::optional<Float> mult) {
+                    s.noteMiss(direction.value_or(1), dynamic_cast<Note*>(n), mult.value_or(1));
+                })
+            .method("getKeyPresses",
+                    [](PlayState& s, vexel::VxBasic* n) { return s.getKeyPresses(dynamic_cast<Note*>(n)); })
+            .method("updateAccuracy", &PlayState::updateAccuracy)
+            .method("updateText", &PlayState::updateText)
+            .method("womboComboShit", &PlayState::womboComboShit)
+            .method("EnemyHealthDamage", &PlayState::EnemyHealthDamage)
+            .method("updateHealth",
+                    [](PlayState& s, const platform::Dynamic& amount, std::optional<String> cause) {
+                        s.updateHealth(amount, cause.value_or("miss"));
+                    })
             .staticMethod("parseAnyToInt",
                           [](const platform::Dynamic& v) { return PlayState::parseAnyToInt(v); });
         return reg;

@@ -1,0 +1,584 @@
+// The frame update, note spawning and movement, game over, reset and the mashing kick, and
+// the common work of the beat and step hooks.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Num.h"
+#include "platform/core/Trace.h"
+#include "source/characters/Boyfriend.h"
+#include "source/characters/Character.h"
+#include "source/characters/HealthIcon.h"
+#include "source/controls/Controls.h"
+#include "source/data/Conductor.h"
+#include "source/data/Language.h"
+#include "source/data/Ratings.h"
+#include "source/data/SaveValue.h"
+#include "source/data/Section.h"
+#include "source/data/Song.h"
+#include "source/editor/AnimationDebug.h"
+#include "source/menus/FreeplayState.h"
+#include "source/notes/Note.h"
+#include "source/notes/StrumNote.h"
+#include "source/play/PlayReport.h"
+#include "source/play/PlayRoute.h"
+#include "source/play/PlayState.h"
+#include "source/shell/CoolUtil.h"
+#include "vexel/VxCamera.h"
+#include "vexel/VxCameraList.h"
+#include "vexel/VxG.h"
+#include "vexel/VxGame.h"
+#include "vexel/VxSubState.h"
+#include "vexel/animation/VxAnimation.h"
+#include "vexel/animation/VxAnimationController.h"
+#include "vexel/group/VxTypedGroup.h"
+#include "vexel/input/VxInputState.h"
+#include "vexel/input/keyboard/VxKey.h"
+#include "vexel/input/keyboard/VxKeyboard.h"
+#include "vexel/math/VxPoint.h"
+#include "vexel/math/VxRandom.h"
+#include "vexel/math/VxRect.h"
+#include "vexel/system/VxSound.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
+#include "vexel/text/VxText.h"
+#include "vexel/tweens/VxEase.h"
+#include "vexel/tweens/VxTween.h"
+#include "vexel/tweens/misc/VarTween.h"
+#include "vexel/ui/VxBar.h"
+#include "vexel/util/VxTimer.h"
+
+namespace game {
+
+using vexel::VxG;
+using vexel::VxKey;
+namespace num = platform::num;
+
+namespace {
+
+constexpr Float SPAWN_AHEAD_MS = 3500;
+
+Bool justPressed(Int code) {
+    return VxG::keys && VxG::keys->checkStatus(code, vexel::VxInputState::JUST_PRESSED);
+}
+
+const String& animName(const vexel::VxSprite* sprite) {
+    static const String none;
+    const vexel::VxAnimation* anim = sprite && sprite->animation ? sprite->animation->get_curAnim() : nullptr;
+    return anim && anim->name ? *anim->name : none;
+}
+
+Bool startsWith(const String& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+Bool endsWith(const String& s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The chart section a step lies in, or none past the end.
+const Section* sectionAt(Int step) {
+    if (!PlayState::SONG || step < 0) return nullptr;
+    const auto& sections = PlayState::SONG->get_notes();
+    const size_t index = static_cast<size_t>(step / 16);
+    return index < sections.size() && sections[index] ? sections[index].get() : nullptr;
+}
+
+void setIconFrame(HealthIcon* icon, Int frame) {
+    vexel::VxAnimation* anim = icon && icon->animation ? icon->animation->get_curAnim() : nullptr;
+    if (anim && anim->curFrame != frame) anim->set_curFrame(frame);
+}
+
+void addZoom(vexel::VxCamera* camera, Float by) {
+    if (camera) camera->set_zoom(camera->zoom + by);
+}
+
+}  // namespace
+
+// [SECTION] Frame update
+
+void PlayState::update(Float elapsed) {
+    const String& song = curSongLower_;
+    const Bool spectator = SaveValue::flag("SpectatorMode");
+    frameAutoPlay_ = spectator || botPlay;
+
+    if (camHUD && camHudStatic) {
+        camHUD->x = camHudStatic->x;
+        camHUD->y = camHudStatic->y;
+    }
+    if (song == "onward" && canWalkBack && boyfriend && boyfriend->x < -1000) {
+        updateHealth(-20, "off-screen");
+        deathReason = Language::deathLeft;
+    }
+    if (bindJustPressed(screenShotBind_, "screenShotBind") && !inProgress) {
+        inProgress = true;
+        screenshot();
+    }
+    if (song == "deep dark" && bindJustPressed(actionKeyBind_, "actionKeyBind") && curBeat >= 76 &&
+        (curBeat < 272 || curBeat >= 336) && !spectator && !botPlay && storyDifficulty != 0)
+        snowBall();
+    perfectMode = false;
+    potionKeys();
+
+    if (spectator) {
+        if (!stupidFlickerFix && camHUD) {
+            camHUD->set_visible(!camHUD->visible);
+            stupidFlickerFix = true;
+        }
+    }
+    if (justPressed(VxKey::F1) && camHUD) camHUD->set_visible(!camHUD->visible);
+    if (justPressed(VxKey::F3) && debugText) debugText->set_visible(!debugText->visible);
+
+    // Notes per second: stamps older than a second leave from the old end.
+    const double now = platform::Clock::nowMs();
+    while (!notesHitArray.empty() && notesHitArray.back() + 1000 < now) notesHitArray.pop_back();
+    nps = static_cast<Int>(notesHitArray.size());
+    if (nps > maxNPS) maxNPS = nps;
+
+    if (justPressed(VxKey::NINE) && iconP1) setIconFrame(iconP1.get(), 3);
+    if (healthBar) healthBar->set_value(health + (healthBar->get_value() - health) * 0.95);
+
+    MusicBeatState::update(elapsed);
+
+    if (botplayTxt && botplayTxt->visible) {
+        botplaySine += 180 * elapsed;
+        botplayTxt->set_alpha(1 - std::sin(botplaySine * M_PI / 180));
+    }
+    if (scoreTxt) {
+        const ScoreInputs in{songScore, songScoreDef, nps, maxNPS, accuracy, true};
+        if (!(in == scoreShown_)) {
+            scoreShown_ = in;
+            Ratings::CalculateRanking(scoreLine_, songScore, songScoreDef, nps, maxNPS, accuracy);
+            scoreTxt->set_text(scoreLine_);
+        }
+    }
+    if (Controls* controls = get_controls();
+        controls && controls->get_PAUSE() && Conductor::songPosition > 10)
+        openPauseMenu();
+    if (justPressed(VxKey::SEVEN)) openChartEditor();
+
+    if (terravoxHealthBar) {
+        for (const Ref<vexel::VxSprite>& heart : terravoxHealthBar->members) {
+            if (!heart) continue;
+            const size_t id = static_cast<size_t>(heart->ID);
+            if (heart->ID >= 0 && id < terravoxHealthBarY.size()) heart->y = terravoxHealthBarY[id];
+            if (terravoxHealth <= 4 && VxG::random) heart->y += VxG::random->int_(-3, 3);
+        }
+    }
+    if (hasDuoDad && duoBFIcon && duoDadIcon && iconP1 && iconP2) {
+        duoBFIcon->ogPos->x = iconP1->ogPos->x + 100;
+        duoDadIcon->ogPos->x = iconP2->ogPos->x - 100;
+    }
+    if (health > 2 || useTerravoxHealth) health = 2;
+    potionReadyPulse();
+
+    if (useTerravoxHealth) {
+        const Int p1 = terravoxHealth < 5 ? 1 : terravoxHealth >= 17 ? 2 : 0;
+        setIconFrame(iconP1.get(), p1);
+        setIconFrame(iconP2.get(), p1 == 1 ? 2 : p1 == 2 ? 1 : 0);
+    } else if (healthBar) {
+        const Float percent = healthBar->get_percent();
+        const Int p1 = percent < 20 ? 1 : percent > 80 ? 2 : 0;
+        setIconFrame(iconP1.get(), p1);
+        setIconFrame(iconP2.get(), p1 == 1 ? 2 : p1 == 2 ? 1 : 0);
+    }
+    for (Int key : {VxKey::EIGHT, VxKey::ZERO}) {
+        if (!justPressed(key) || !SONG) continue;
+        const String who = key == VxKey::EIGHT ? SONG->getString("player2") : SONG->getString("player1");
+        VX_TRACE("PlayState", "update", "animation debug of \"" + who + "\"");
+        VxG::switchState(platform::makeRef<AnimationDebug>());
+        if (luaModchart) luaModchart = nullptr;
+    }
+
+    // The song clock follows the music's heard position once it plays (it never steps back
+    // and jumps only on seeks); before that and without music it runs on frame time.
+    Ref<vexel::VxSound> music = VxG::sound ? VxG::sound->music : nullptr;
+    frameMusicPlaying_ = false;
+    if (startingSong) {
+        if (startedCountdown) {
+            Conductor::advance(VxG::elapsed * 1000);
+            if (Conductor::songPosition >= 0) startSong();
+        }
+    } else if (!songFinished) {
+        music = VxG::sound ? VxG::sound->music : nullptr;
+        if (music && music->get_playing()) {
+            Conductor::followMusic(VxG::elapsed * 1000, music->get_time());
+            frameMusicPlaying_ = true;
+        } else if (!paused) {
+            Conductor::advance(VxG::elapsed * 1000);
+        }
+        songPositionBar = Conductor::songPosition * songPositionIntroMult;
+        if (!paused) {
+            const Int ticks = VxG::game ? VxG::game->ticks : 0;
+            songTime += ticks - previousFrameTime;
+            previousFrameTime = ticks;
+            if (Conductor::songPosition != Conductor::lastSongPos) {
+                songTime = (songTime + Conductor::songPosition) / 2;
+                Conductor::lastSongPos = Conductor::songPosition;
+            }
+        }
+    }
+    frameSongPos_ = Conductor::songPosition;
+    frameClockMs_ = platform::Clock::nowMs();
+
+    if (generatedMusic && sectionAt(curStep)) moveCam();
+    if (camZooming) {
+        const Float t = CoolUtil::boundTo(1 - elapsed * 3.125, 0, 1);
+        if (Ref<vexel::VxCamera> camera = VxG::get_camera())
+            camera->set_zoom(get_defaultCamZoom() + t * (camera->zoom - get_defaultCamZoom()));
+        if (camHUD) camHUD->set_zoom(1 + t * (camHUD->zoom - 1));
+        camAngle = defaultCamAngle + t * (camAngle - defaultCamAngle);
+    }
+    if (song == "onward" && hahaBoing && canWalkBack && boyfriend) {
+        // No health is no push: the run ends this frame anyway.
+        const Float divisor = useTerravoxHealth ? terravoxHealth : health;
+        if (divisor > 0) {
+            const Float target = oldBfPos - 1.2 * ((useTerravoxHealth ? 40 : 10) / divisor) * 15;
+            boyfriend->x = target + (boyfriend->x - target) * 0.95;
+        }
+    }
+    damageCamAngle *= CoolUtil::boundTo(1 - elapsed * 7, 0, 1);
+    if (Ref<vexel::VxCamera> camera = VxG::get_camera()) camera->set_angle(camAngle + damageCamAngle);
+
+    checkDeathResetAndKick();
+
+    // At most one note a frame, when it is due within the spawn distance.
+    if (spawnCursor_ < unspawnNotes.size()) {
+        const Ref<Note>& next = unspawnNotes[spawnCursor_];
+        if (next && next->strumTime - Conductor::songPosition < SPAWN_AHEAD_MS && notes) {
+            notes->add(next);
+            ++spawnCursor_;
+        }
+    }
+
+    if (generatedMusic && notes) {
+        frameSpeed_ = chartSpeed();
+        frameBpm_ =
+            SONG && std::isfinite(SONG->get_bpm()) && SONG->get_bpm() > 0 ? SONG->get_bpm() : Conductor::bpm;
+        noteKillOffset = 350 / frameSpeed_;
+        if (frameAutoPlay_) {
+            if (boyfriend && boyfriend->animation && boyfriend->animation->get_curAnim() &&
+                boyfriend->holdTimer > Conductor::stepCrochet * 0.0011 * boyfriend->singDuration) {
+                const String& name = animName(boyfriend.get());
+                if (startsWith(name, "sing") && !endsWith(name, "miss")) {
+                    boyfriend->dance();
+                    if (slotSelect && slot1) slotSelect->x = slot1->x - 12;
+                }
+            }
+        } else {
+            keyShit();
+        }
+        const Float crochet = 60 / frameBpm_ * 1000;
+        // By index: a note that leaves lets the next one into its slot, which is first
+        // visited next frame.
+        for (Int i = 0; i < notes->length && static_cast<size_t>(i) < notes->members.size(); ++i) {
+            Note* raw = notes->members[static_cast<size_t>(i)].get();
+            if (!raw || !raw->exists || !raw->alive) continue;
+            Ref<Note> held(raw);
+            updateNote(*raw, crochet);
+        }
+    }
+    if (opponentStrums) {
+        for (const Ref<StrumNote>& receptor : opponentStrums->members) {
+            vexel::VxAnimation* anim = receptor ? receptor->animation->get_curAnim() : nullptr;
+            if (anim && anim->finished) {
+                receptor->playAnim(String("static"));
+                receptor->centerOffsets();
+            }
+        }
+    }
+    if (!inCutscene) keyShit();
+}
+
+Float PlayState::chartSpeed() {
+    const Float speed = SONG ? SONG->get_speed() : 1;
+    if (std::isfinite(speed) && speed > 0) return speed;
+    if (!speedWarned_) {
+        speedWarned_ = true;
+        VX_TRACE("PlayState", "chartSpeed",
+                 "the chart's speed " + num::toString(speed) + " is not a positive number; playing at 1");
+    }
+    return 1;
+}
+
+Bool PlayState::bindJustPressed(Bind& bind, const char* saveKey) {
+    const platform::Dynamic* value = SaveValue::get(saveKey);
+    if (!value || !value->is_string()) return false;
+    const String& name = value->get_ref<const String&>();
+    if (name != bind.name) {
+        bind.name = name;
+        bind.code = VxKey::fromString(name);
+    }
+    return bind.code != VxKey::NONE && justPressed(bind.code);
+}
+
+// [SECTION] Note movement
+
+void PlayState::updateNote(Note& note, Float crochet) {
+    const Ref<vexel::VxTypedGroup<StrumNote>>& side = note.mustPress ? playerStrums : opponentStrums;
+    if (!note.mustPress) note.set_visible(false);
+    StrumNote* strum = side && note.noteData >= 0 && note.noteData < side->length &&
+                               static_cast<size_t>(note.noteData) < side->members.size()
+                           ? side->members[static_cast<size_t>(note.noteData)].get()
+                           : nullptr;
+    const Float position = Conductor::songPosition;
+    const Float speed = frameSpeed_;
+    if (strum) {
+        const Float strumX = strum->x + note.offsetX;
+        const Float strumY = strum->y + note.offsetY;
+        const Float strumAngle = strum->angle + note.offsetAngle;
+        const Float strumDirection = strum->direction;
+        const Bool strumScroll = strum->downScroll;
+        note.distance = (strumScroll ? 0.45 : -0.45) * (position - note.strumTime) * speed;
+        const Float angleDir = strumDirection * M_PI / 180;
+        if (note.copyAngle) note.set_angle(strumDirection - 90 + strumAngle);
+        note.set_visible(note.mustPress || note.hitByOpponent || note.ignoreNote);
+        if (note.copyAlpha) {
+            note.set_visible(strum->visible);
+            note.set_alpha(strum->alpha * note.multAlpha);
+        }
+        if (note.copyX) note.x = strumX + std::cos(angleDir) * note.distance;
+        if (note.copyY) {
+            note.y = strumY + std::sin(angleDir) * note.distance;
+            if (strumScroll && note.isSustainNote) {
+                if (endsWith(animName(&note), "end")) {
+                    note.y += 10.5 * (crochet / 400) * 1.5 * speed + 46 * (speed - 1);
+                    note.y -= 46 * (1 - crochet / 600) * speed;
+                    note.y += 8 + (6 - note.originalHeightForCalcs) * daPixelZoom;
+                }
+                note.y += Note::swagWidth / 2 - 60.5 * (speed - 1);
+                note.y += 27.5 * (frameBpm_ / 100 - 1) * (speed - 1);
+            }
+        }
+    }
+
+    if (!note.mustPress && note.wasGoodHit && !note.hitByOpponent && !note.ignoreNote) {
+        opponentNoteHit(&note);
+        if (!note.exists) return;
+    }
+    if (note.mustPress && frameAutoPlay_ && note.canBeHit &&
+        (note.isSustainNote || position >= note.strumTime)) {
+        goodNoteHit(&note);
+        if (!note.exists) return;
+    }
+
+    if (strum && strum->sustainReduce && note.isSustainNote && note.mustPress && !frameAutoPlay_ &&
+        (note.wasGoodHit || (note.get_prevNote().wasGoodHit && !note.canBeHit))) {
+        const Float center = strum->y + note.offsetY + Note::swagWidth * 0.5;
+        const Float sy = note.scale->y != 0 ? note.scale->y : 1;
+        const Float sx = note.scale->x != 0 ? note.scale->x : 1;
+        // The note keeps its own rectangle from frame to frame.
+        auto rect = [&note] { return note.clipRect ? note.clipRect : platform::makeRef<vexel::VxRect>(); };
+        if (strum->downScroll) {
+            if (note.y - note.offset->y * sy + note.height >= center) {
+                Ref<vexel::VxRect> r = rect();
+                r->set(0, 0, note.frameWidth, note.frameHeight);
+                r->height = (center - note.y) / sy;
+                r->y = note.frameHeight - r->height;
+                note.set_clipRect(r);
+            }
+        } else if (note.y + note.offset->y * sy <= center) {
+            Ref<vexel::VxRect> r = rect();
+            r->set(0, 0, note.width / sx, note.height / sy);
+            r->y = (center - note.y) / sy;
+            r->height -= r->y;
+            note.set_clipRect(r);
+        }
+    }
+
+    if (position > noteKillOffset + note.strumTime) {
+        if (note.mustPress && !frameAutoPlay_ && !note.ignoreNote && !endingSong &&
+            (note.tooLate || !note.wasGoodHit))
+            noteMiss(1, &note);
+        note.active = false;
+        note.set_visible(false);
+        removeNote(&note);
+    }
+}
+
+// [SECTION] Game over, reset and the mashing kick
+
+void PlayState::checkDeathResetAndKick() {
+    if ((health <= 0 || terravoxHealth < 1) && canOpenDeath) {
+        if (PlayReport* r = PlayReport::active()) r->death("health");
+        runDeathSequence(false);
+    }
+    if (SaveValue::flag("resetButton") && justPressed(VxKey::R) && canDieFromResetButton) {
+        if (canTakeDamage) {
+            VX_TRACE("PlayState", "update", "/kill @s");
+            if (PlayReport* r = PlayReport::active()) r->death("reset");
+            runDeathSequence(true);
+        } else {
+            VX_TRACE("PlayState", "update", "no /kill here");
+            auto refusal = platform::makeRef<vexel::VxText>(0, 0, VxG::width, Language::cantDie, 20);
+            refusal->setFormat("assets/fonts/" + Language::fontUsed, 20, vexel::VxColor(0xFFFFFFFFu),
+                               String("center"), vexel::VxTextBorderStyle::SHADOW,
+                               vexel::VxColor(0xFF3F3F3Fu));
+            refusal->set_borderSize(2);
+            refusal->set_borderQuality(0);
+            refusal->antialiasing = false;
+            refusal->set_cameras(
+                platform::makeRef<vexel::VxCameraList>(std::initializer_list<Ref<vexel::VxCamera>>{camHUD}));
+            refusal->scrollFactor->set(0, 0);
+            refusal->updateHitbox();
+            refusal->x = (VxG::width - refusal->width) / 2;
+            refusal->y = (VxG::height - refusal->height) / 2;
+            refusal->y += 170;
+            refusal->scale->set(1.5, 1.5);
+            add(refusal);
+            vexel::VxTweenOptions options;
+            options.ease = vexel::VxEase::cubeInOut;
+            options.onComplete = [refusal](vexel::VxTween*) { refusal->destroy(); };
+            vexel::VxTween::tween(refusal, platform::Dynamic{{"alpha", 0}}, 2, &options);
+        }
+    }
+    if (mashViolations >= 13 && canTakeDamage) {
+        if (canChangeDefaultZoom) set_defaultCamZoom(0.6);
+        if (boyfriend) boyfriend->stunned = true;
+        persistentUpdate = false;
+        persistentDraw = false;
+        paused = true;
+        activeTimers(false);
+        VX_TRACE("PlayState", "update", "KICK");
+        if (vocals) vocals->stop();
+        if (VxG::sound && VxG::sound->music) VxG::sound->music->stop();
+        if (PlayReport* r = PlayReport::active()) r->death("kick");
+        openKickScreen();
+        changePresence("Kicked for spamming",
+                       getSongPlaying(curSongLower_) + " | " + detailsText + " | " + storyDifficultyText,
+                       iconRPC);
+    }
+}
+
+void PlayState::runDeathSequence(Bool reset) {
+    if (boyfriend) {
+        boyfriend->stunned = true;
+        if (reset) deathReason = Language::deathReset;
+        boyfriend->playAnim("singDOWNmiss", true, false, 3);
+    }
+    if (camHUD) camHUD->set_visible(false);
+    persistentUpdate = false;
+    persistentDraw = true;
+    paused = true;
+    if (reset) activeTimers(false);
+    if (vocals) vocals->stop();
+    if (VxG::sound && VxG::sound->music) VxG::sound->music->stop();
+    getDeathAnimation();
+    if (curStage == "raid" && raidfg) raidfg->set_visible(false);
+    openGameOver();
+    changePresence("Game Over",
+                   getSongPlaying(curSongLower_) + " | " + detailsText + " | " + storyDifficultyText,
+                   iconRPC);
+}
+
+void PlayState::openGameOver() {
+    Float x = 0, y = 0;
+    if (boyfriend) {
+        Ref<vexel::VxPoint> at = boyfriend->getScreenPosition();
+        x = at->x;
+        y = at->y;
+        at->put();
+    }
+    if (deathScreen) {
+        openSubState(deathScreen(x, y, songScoreDef, deathReason));
+        return;
+    }
+    VX_TRACE("PlayState", "openGameOver",
+             "no game-over screen yet; back to the menu, the score is not saved");
+    PlayRoute::backToMenu("FreeplayState");
+}
+
+void PlayState::openKickScreen() {
+    if (spammingScreen) {
+        openSubState(spammingScreen());
+        return;
+    }
+    VX_TRACE("PlayState", "openKickScreen", "no kick screen yet; back to the menu, the score is not saved");
+    PlayRoute::backToMenu("FreeplayState");
+}
+
+// [SECTION] Beat and step hooks
+
+void PlayState::beatHit() {
+    MusicBeatState::beatHit();
+    if (static_cast<Float>(curBeat) == lastBeat) return;
+    if (generatedMusic && notes) {
+        const Int order =
+            SaveValue::flag("downscroll") ? vexel::VxSort::ASCENDING : vexel::VxSort::DESCENDING;
+        notes->sort(
+            [](Int o, const Note* a, const Note* b) {
+                if (!a || !b) return a ? -1 : b ? 1 : 0;
+                return vexel::VxSort::byValues(o, a->y, b->y);
+            },
+            order);
+    }
+    if (VxG::sound && VxG::sound->music) songLength = VxG::sound->music->get_length();
+    publishPlayingPresence();
+    if (const Section* section = sectionAt(curStep); section && section->get_changeBPM())
+        Conductor::changeBPM(section->getFloat("bpm"));
+    if (camZooming && curBeat % 4 == 0) {
+        addZoom(VxG::get_camera().get(), 0.06);
+        addZoom(camHUD.get(), 0.03);
+    }
+    if (hahaBoing) {
+        for (Character* singer : {static_cast<Character*>(boyfriend.get()), dad.get()})
+            if (singer) vexel::VxTween::completeTweensOf(singer);
+        for (Character* singer : {static_cast<Character*>(boyfriend.get()), dad.get()}) {
+            if (!singer) continue;
+            vexel::VxTweenOptions options;
+            options.ease = vexel::VxEase::quadOut;
+            options.type = vexel::VxTween::BACKWARD;
+            vexel::VxTween::tween(singer, platform::Dynamic{{"y", singer->y + 20}}, Conductor::crochet / 2000,
+                                  &options);
+        }
+    }
+    if (iconP1) iconP1->bump(curBeat);
+    if (iconP2) iconP2->bump(curBeat);
+    const Float beat = curBeat;
+    if (gf && std::fmod(beat, gf->danceEveryNumBeat * gfSpeed) == 0) gf->dance();
+    if (bfcanDance && boyfriend && boyfriend->animation && boyfriend->animation->get_curAnim() &&
+        !startsWith(animName(boyfriend.get()), "sing") && boyfriend->specialAnim == 0 &&
+        std::fmod(beat, boyfriend->danceEveryNumBeat) == 0) {
+        if (slotSelect && slot1) slotSelect->x = slot1->x - 12;
+        boyfriend->dance();
+    }
+    if (dadcanDance && dad && dad->animation && dad->animation->get_curAnim() &&
+        !startsWith(animName(dad.get()), "sing") && dad->specialAnim == 0) {
+        const Float phase = dad->curCharacter == "pillager" ? 1 : 0;
+        if (std::fmod(beat, dad->danceEveryNumBeat) == phase) dad->dance();
+    }
+}
+
+void PlayState::stepHit() {
+    MusicBeatState::stepHit();
+    if (static_cast<Float>(curStep) == lastStep) return;
+    const Float t = Conductor::songPosition - Conductor::offset;
+    Ref<vexel::VxSound> music = VxG::sound ? VxG::sound->music : nullptr;
+    // Only music that plays can be drifted from (a song without an instrumental would be
+    // put back to its start on every step), and only vocals that have not ended.
+    const Bool vocalsRunning = vocals && vocals->get_length() > 0 && t < vocals->get_length();
+    if (music && music->get_playing() &&
+        (std::abs(music->get_time() - t) > 20 ||
+         (SONG && SONG->get_needsVoices() && vocalsRunning && std::abs(vocals->get_time() - t) > 20)))
+        resyncVocals();
+    if (music) songLength = music->get_length();
+    publishPlayingPresence();
+}
+
+void PlayState::publishPlayingPresence() {
+    // A paused screen shows its pause presence until it resumes.
+    if (paused) return;
+    if (presenceDetails_ != detailsText || presenceDifficulty_ != storyDifficultyText ||
+        presenceLine_.empty()) {
+        presenceDetails_ = detailsText;
+        presenceDifficulty_ = storyDifficultyText;
+        presenceLine_ = getSongPlaying(curSongLower_) + " | " + detailsText + " | " + storyDifficultyText;
+        presenceSerial_ = 0;
+    }
+    // The presence counts down to the song's end in whole seconds: while that end stays and
+    // nothing else was published meanwhile, the same presence is not sent again.
+    const Float left = songLength - Conductor::songPosition;
+    const int64_t endSecond = static_cast<int64_t>(std::floor((platform::Clock::nowMs() + left) / 1000));
+    if (presenceSerial_ != 0 && presenceSerial_ == presencesSent_ && endSecond == presenceEndSecond_) return;
+    changePresence("Playing a song", presenceLine_, iconRPC, true, left);
+    presenceSerial_ = presencesSent_;
+    presenceEndSecond_ = endSecond;
+}
+
+}  // namespace game
