@@ -8,6 +8,7 @@
 #include "source/characters/Boyfriend.h"
 #include "source/characters/Character.h"
 #include "source/characters/HealthIcon.h"
+#include "source/characters/NoteSplash.h"
 #include "source/data/Conductor.h"
 #include "source/data/ConvertScore.h"
 #include "source/data/EtternaFunctions.h"
@@ -265,7 +266,16 @@ void PlayState::popUpScore(Note* note) {
         if (canTakeDamage) health -= 0.01;
         if (mod == 0) totalNotesHit += 0.25;
     }
-    // The hit splash comes with the splash sprites; until they exist a "sick" shows none.
+    if (rating == "sick" && !harmful && noteSplashOp && grpNoteSplashes) {
+        const Ref<vexel::VxSprite> recycled =
+            grpNoteSplashes->recycle([] { return Ref<vexel::VxSprite>(platform::makeRef<NoteSplash>()); });
+        if (auto* splash = dynamic_cast<NoteSplash*>(recycled.get())) {
+            std::optional<String> texture;
+            if (type == 7 || type == 8) texture = "QZFE";
+            splash->setupNoteSplash(note->x, note->y, note->noteData, texture, note);
+            grpNoteSplashes->add(recycled);
+        }
+    }
     songScore = num::add(songScore, num::toInt(std::floor(score + 0.5)));
     songScoreDef = num::add(songScoreDef, ConvertScore::convertScore(d));
     ++curSection;

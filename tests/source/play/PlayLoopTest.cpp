@@ -530,3 +530,66 @@ TEST_F(PlayLoop, ASongWithoutAnInstrumentalKeepsItsClockGoing) {
     }));
     EXPECT_EQ(PlayState::misses, 1);
 }
+
+// [SECTION] Faults kept away
+
+TEST_F(PlayLoop, APressDuringTheCountdownIsRatedOnTheCountdownsClock) {
+    // Before the music runs there is no music time to judge by: the frame's clock is used.
+    song("[0, 0, 0]");
+    playUntil(-100);
+    ASSERT_TRUE(screen->startingSong);
+    press(0, -60);
+    ASSERT_EQ(recorder.judged.size(), 1u);
+    EXPECT_EQ(recorder.judged[0].rating, "good");
+    EXPECT_NEAR(recorder.judged[0].diff, 60, 1e-6);
+}
+
+TEST_F(PlayLoop, VocalsThatHaveEndedAreNotResyncedOnEveryStep) {
+    // Vocals of half a second under a four-second instrumental.
+    chart("fixture", "fixture", fields("fixture"),
+          R"({"mustHitSection": true, "sectionNotes": [[3500, 0, 0]]})");
+    write("assets/data/fixture/0.offset", "");
+    tracks("fixture", 4000);
+    writeBytes("assets/songs/fixture/Voices.ogg",
+               testing_support::encodeOgg(testing_support::sineTone(44100 / 2, 2, 44100, 440, 0.2f), 2, 44100,
+                                          0.1f));
+    start("fixture");
+    playUntil(1000);
+    const size_t before = presences->seen.size();
+    const Float musicAt = music()->get_time();
+    playUntil(2500);
+    // Twelve steps later: no resync presence on each of them, and the music ran on.
+    EXPECT_LE(presences->seen.size(), before + 2);
+    EXPECT_GT(music()->get_time(), musicAt + 1400);
+}
+
+TEST_F(PlayLoop, ThePushBackOfTheWalkIsSkippedWithoutHealth) {
+    chart("onward", "onward", fields("onward"),
+          R"({"mustHitSection": true, "sectionNotes": [[3000, 0, 0]]})");
+    write("assets/data/onward/0.offset", "");
+    tracks("onward", 4000);
+    start("onward");
+    playUntil(100);
+    screen->hahaBoing = true;
+    screen->canOpenDeath = false;
+    screen->oldBfPos = PlayState::boyfriend->x;
+    screen->health = 0;
+    frame(10);
+    frame(10);
+    EXPECT_TRUE(std::isfinite(PlayState::boyfriend->x));
+    EXPECT_DOUBLE_EQ(PlayState::boyfriend->x, screen->oldBfPos);
+    // With health the player is pushed back, the further the less is left.
+    screen->health = 1;
+    frame(10);
+    EXPECT_LT(PlayState::boyfriend->x, screen->oldBfPos);
+}
+
+TEST_F(PlayLoop, WithoutAGameOverScreenADeathLeavesForTheMenus) {
+    PlayState::deathScreen = nullptr;
+    song("[3000, 0, 0]");
+    playUntil(100);
+    screen->health = 0;
+    frame(10);
+    EXPECT_EQ(tracesWith("no game-over screen yet"), 1u);
+    EXPECT_TRUE(screen->paused);
+}

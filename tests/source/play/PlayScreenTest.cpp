@@ -172,7 +172,9 @@ TEST_F(PlayScreen, ReceptorsStandByScrollSettingsAndFadeIn) {
             EXPECT_EQ(r->downScroll, c.down);
             EXPECT_EQ(r->ID, r->noteData);
         }
-        if (c.middle) EXPECT_EQ(PlayState::STRUM_X_MIDDLESCROLL, 150);
+        if (c.middle) {
+            EXPECT_EQ(PlayState::STRUM_X_MIDDLESCROLL, 150);
+        }
         // Every receptor starts transparent; lane 3 is last to arrive, 1.1 s + 1 s later.
         EXPECT_EQ(PlayState::playerStrums->members[3]->alpha, 0);
         for (int i = 0; i < 80; ++i) frame(30);
@@ -220,8 +222,9 @@ TEST_F(PlayScreen, TheCountdownTicksOnItsBeatsAndTheSongStartsAtZero) {
     // Each picture fades within its beat and is destroyed, yet stays a valid member.
     for (int i = 0; i < 60; ++i) frame(10);
     for (const auto& m : screen->members)
-        if (auto* s = dynamic_cast<vexel::VxSprite*>(m.get()); s && s->frameWidth == 60)
+        if (auto* s = dynamic_cast<vexel::VxSprite*>(m.get()); s && s->frameWidth == 60) {
             EXPECT_FALSE(s->exists);
+        }
 }
 
 TEST_F(PlayScreen, ASongThatSkipsTheCountdownStartsAtOnceAndTypesItsTitle) {
