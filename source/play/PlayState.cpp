@@ -16,8 +16,8 @@
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
 #include "source/online/DiscordClient.h"
-#include "source/play/DialogueBox.h"
 #include "source/play/DeathSubState.h"
+#include "source/play/DialogueBox.h"
 #include "source/play/PauseSubState.h"
 #include "source/play/SpammingSubState.h"
 #include "vexel/VxCamera.h"
@@ -87,11 +87,12 @@ Float PlayState::timeCurrently = 0;
 Float PlayState::timeCurrentlyR = 0;
 Int PlayState::repPresses = 0;
 Int PlayState::repReleases = 0;
-std::function<Ref<vexel::VxSubState>(Float, Float, Int)> PlayState::pauseMenu = [](Float x, Float y, Int week) {
+std::function<Ref<vexel::VxSubState>(Float, Float, Int)> PlayState::pauseMenu = [](Float x, Float y,
+                                                                                   Int week) {
     return Ref<vexel::VxSubState>(platform::makeRef<PauseSubState>(x, y, week));
 };
-std::function<Ref<vexel::VxSubState>(Float, Float, Int, const std::optional<String>&)> PlayState::deathScreen =
-    [](Float x, Float y, Int score, const std::optional<String>& reason) {
+std::function<Ref<vexel::VxSubState>(Float, Float, Int, const std::optional<String>&)>
+    PlayState::deathScreen = [](Float x, Float y, Int score, const std::optional<String>& reason) {
         return Ref<vexel::VxSubState>(platform::makeRef<DeathSubState>(x, y, score, reason));
     };
 std::function<Ref<vexel::VxSubState>()> PlayState::spammingScreen = [] {

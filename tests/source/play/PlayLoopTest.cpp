@@ -20,7 +20,9 @@
 #include "source/data/SaveValue.h"
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
+#include "source/play/DeathSubState.h"
 #include "source/play/PlayReport.h"
+#include "source/play/SpammingSubState.h"
 #include "vexel/VxSubState.h"
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/input/VxInputState.h"
@@ -66,6 +68,10 @@ protected:
     Ref<vexel::VxSubState> opened;
     std::string openedBy;
 
+    // The game's own screens, put back after each test.
+    decltype(PlayState::deathScreen) gameDeathScreen = PlayState::deathScreen;
+    decltype(PlayState::spammingScreen) gameSpammingScreen = PlayState::spammingScreen;
+
     void SetUp() override {
         PlayFixture::SetUp();
         PlayReport::install(&recorder);
@@ -80,8 +86,8 @@ protected:
     }
     void TearDown() override {
         PlayReport::install(nullptr);
-        PlayState::deathScreen = nullptr;
-        PlayState::spammingScreen = nullptr;
+        PlayState::deathScreen = gameDeathScreen;
+        PlayState::spammingScreen = gameSpammingScreen;
         PlayFixture::TearDown();
     }
 
@@ -592,4 +598,23 @@ TEST_F(PlayLoop, WithoutAGameOverScreenADeathLeavesForTheMenus) {
     frame(10);
     EXPECT_EQ(tracesWith("no game-over screen yet"), 1u);
     EXPECT_TRUE(screen->paused);
+}
+
+TEST_F(PlayLoop, ADeathOpensTheGameOverScreenAndAKickTheAntiMashScreen) {
+    PlayState::deathScreen = gameDeathScreen;
+    PlayState::spammingScreen = gameSpammingScreen;
+    song("[3000, 0, 0]");
+    playUntil(100);
+    screen->health = 0;
+    frame(10);
+    EXPECT_TRUE(dynamic_cast<DeathSubState*>(screen->subState.get()));
+    TearDown();
+    SetUp();
+    PlayState::deathScreen = gameDeathScreen;
+    PlayState::spammingScreen = gameSpammingScreen;
+    song("[3000, 0, 0]");
+    playUntil(100);
+    screen->mashViolations = 13;
+    frame(10);
+    EXPECT_TRUE(dynamic_cast<SpammingSubState*>(screen->subState.get()));
 }
