@@ -44,6 +44,12 @@ Ref<Sound> Sound::fromSamples(std::vector<int16_t> samples, int32_t channels, in
     return sound;
 }
 
+Ref<Sound> Sound::fromPcm(std::shared_ptr<const PcmBuffer> pcm) {
+    Ref<Sound> sound = makeRef<Sound>();
+    sound->pcm_ = std::move(pcm);
+    return sound;
+}
+
 void Sound::loadCompressedDataFromByteArray(const uint8_t* bytes, size_t length) {
     pcm_ = VorbisDecoder::decode(bytes, length, "(bytes)");
 }

@@ -26,6 +26,9 @@ public:
     static Ref<Sound> fromFile(const std::string& path);
     // Wraps samples made by code (interleaved 16-bit, one or two channels).
     static Ref<Sound> fromSamples(std::vector<int16_t> samples, int32_t channels, int32_t sampleRate);
+    // Wraps audio decoded elsewhere (a loader thread) without copying it; null gives an
+    // empty sound.
+    static Ref<Sound> fromPcm(std::shared_ptr<const PcmBuffer> pcm);
 
     // Replaces the sound's data with the Ogg Vorbis file in `bytes`; channels already playing
     // keep the old data. Throws Error when it cannot be decoded (the old data stays).

@@ -12,6 +12,8 @@
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
+#include "source/menus/FreeplayState.h"
+#include "source/menus/StoryMenuState.h"
 #include "source/menus/TitleState.h"
 #include "source/online/DiscordClient.h"
 #include "source/play/PlayState.h"
@@ -261,8 +263,19 @@ void MainMenuState::chooseMissing(const char* screen) {
     VX_TRACE("MainMenuState", "choose", String("The ") + screen + " is not in this build yet");
 }
 
-void MainMenuState::chooseStoryMode() { chooseMissing("story menu"); }
-void MainMenuState::chooseFreeplay() { chooseMissing("free-play list"); }
+void MainMenuState::chooseStoryMode() {
+    if (selectedSomethin) return;
+    VxG::sound->play(Paths::sound("confirmMenu"));
+    selectedSomethin = true;
+    VxG::switchState(makeRef<StoryMenuState>());
+}
+
+void MainMenuState::chooseFreeplay() {
+    if (selectedSomethin) return;
+    VxG::sound->play(Paths::sound("confirmMenu"));
+    selectedSomethin = true;
+    VxG::switchState(makeRef<FreeplayState>());
+}
 void MainMenuState::chooseOptions() { chooseMissing("options hub"); }
 void MainMenuState::chooseLanguage() { chooseMissing("language page"); }
 

@@ -382,7 +382,8 @@ Image jukebox(int chapter, double t) {
 }
 
 Image disc(int index) {
-    static const uint32_t kLabels[7] = {0x6FB35A, 0xC86A4A, 0xD9B54A, 0x2F8F86, 0xA65AC8, 0xD8473F, 0xFF9A3C};
+    static const uint32_t kLabels[9] = {0x6FB35A, 0xC86A4A, 0xD9B54A, 0x2F8F86, 0xA65AC8,
+                                        0xD8473F, 0xFF9A3C, 0x8FA3B8, 0xE07AA8};
     Image img(140, 140);
     Canvas cr(img);
     // An opaque sleeve (clicks are pixel-exact) with the record on it.
@@ -443,7 +444,8 @@ void addMenuArt(Generator& g) {
     png("assets/images/menuBGBlue.png", menuBackground);
     for (int i = 1; i <= 5; ++i)
         png("assets/images/panoramas/pano" + std::to_string(i) + ".png", [i] { return panorama(i - 1); });
-    for (int i = 0; i < 7; ++i)
+    // One disc per free-play row: the two chapters' seven songs, then tutorial and pigomania.
+    for (int i = 0; i < 9; ++i)
         png(
             "assets/shared/images/freeplay/discs/disc " + std::to_string(i) + ".png", [i] { return disc(i); },
             1);

@@ -1,0 +1,32 @@
+#include "source/menus/CreditsRoll.h"
+
+#include <cctype>
+
+#include "source/data/SaveValue.h"
+#include "source/menus/MainMenuState.h"
+
+namespace game {
+
+Bool CreditsRoll::isLanguageCode(const String& code) {
+    if (code.empty() || code.size() > 32) return false;
+    for (unsigned char c : code)
+        if (!std::isalnum(c) && c != '_' && c != '-') return false;
+    return true;
+}
+
+String CreditsRoll::textFor(const String& language) {
+    String code;
+    for (unsigned char c : language) code += static_cast<char>(std::tolower(c));
+    if (isLanguageCode(code))
+        if (std::optional<String> text = readCredits("credits/" + code)) return *text;
+    return readCredits("credits/en").value_or(String());
+}
+
+String CreditsRoll::creditsText() {
+    const platform::Dynamic* saved = SaveValue::get("language");
+    return textFor(saved && saved->is_string() ? saved->get<String>() : String());
+}
+
+Ref<vexel::VxState> CreditsRoll::afterRoll() { return platform::makeRef<MainMenuState>(); }
+
+}  // namespace game

@@ -1,0 +1,245 @@
+#include <cmath>
+
+#include "source/menus/FreeplayState.h"
+#include "source/menus/MainMenuState.h"
+#include "source/play/PlayState.h"
+#include "tests/source/menus/SongMenuFixture.h"
+
+using game::FreeplayState;
+using platform::makeRef;
+
+namespace {
+
+class FreeplayStateTest : public SongMenuFixture {
+protected:
+    FreeplayState* fp = nullptr;
+
+    // The first visit starts the engine; later ones switch to a new list as the game does.
+    FreeplayState* open() {
+        if (!fp) return fp = startOn<FreeplayState>();
+        FreeplayState* old = fp;
+        vexel::VxG::switchState(platform::makeRef<FreeplayState>());
+        EXPECT_TRUE(until([&] { return state<FreeplayState>() && state<FreeplayState>() != old; }));
+        return fp = state<FreeplayState>();
+    }
+    // Tutorial (row 7) and pigomania (row 8) with charts and songs of their own.
+    void packSongs() {
+        chart("tutorial", "tutorial", "Tutorial", 100);
+        chart("tutorial", "tutorial-peaceful", "Tutorial", 100);
+        chart("pigomania", "pigomania", "Pigomania", 175);
+        inst("tutorial", 4, 0.5f, 220);
+        inst("pigomania", 4, 0.2f, 330);
+    }
+    void select(int row) {
+        FreeplayState::curSelected = row;
+        open();
+        ASSERT_TRUE(fp);
+        ASSERT_TRUE(until([&] { return settled(fp); }));
+    }
+    // The loudest sample of the next mixed block.
+    static float peak(int frames = 2048) {
+        auto* backend = static_cast<platform::ManualAudioBackend*>(platform::SoundMixer::backend());
+        float p = 0;
+        for (float s : backend->mix(frames)) p = std::max(p, std::abs(s));
+        return p;
+    }
+};
+
+TEST_F(FreeplayStateTest, OpensOnTheFirstRowWithItsDiscInTheMiddle) {
+    open();
+    ASSERT_TRUE(fp);
+    EXPECT_EQ(fp->songs.size(), 9u);
+    EXPECT_EQ(fp->songTitle->text, "Onward");
+    EXPECT_EQ(fp->chapterText->text, "Chapter 1");
+    EXPECT_EQ(fp->diffText->text, "HARD");
+    EXPECT_EQ(fp->chapter2->alpha, 0);
+    EXPECT_EQ(*fp->healthType->animation->get_name(), "qz");
+    const auto& discs = fp->discItems->members;
+    EXPECT_EQ(discs[0]->x, 570);
+    EXPECT_EQ(discs[1]->x, 570 + 1280);
+    EXPECT_EQ(discs[8]->x, 570 + 8 * 1280);
+}
+
+TEST_F(FreeplayStateTest, TheArrowsWrapAndTheChapterPictureFollowsTheRow) {
+    open();
+    tap(SDL_SCANCODE_LEFT);
+    EXPECT_EQ(FreeplayState::curSelected, 8);
+    EXPECT_EQ(fp->songTitle->text, "Pigomania");
+    tap(SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(FreeplayState::curSelected, 0);
+
+    struct Case {
+        int row;
+        const char* chapter;
+        double alpha;
+    } cases[] = {{4, "Chapter 2", 0}, {5, "Chapter 2", 1}, {6, "Chapter 2", 1}, {1, "Chapter 1", 0}};
+    for (const Case& c : cases) {
+        fp->changeSelection(c.row - FreeplayState::curSelected);
+        seconds(0.5);
+        EXPECT_EQ(fp->chapterText->text, c.chapter) << c.row;
+        EXPECT_NEAR(fp->chapter2->alpha, c.alpha, 1e-9) << c.row;
+        EXPECT_NEAR(fp->jukeBox2->alpha, c.alpha, 1e-9) << c.row;
+    }
+}
+
+TEST_F(FreeplayStateTest, ScoreAndChartLandFromTheLoaderForTheSelectedDifficulty) {
+    packSongs();
+    game::Highscore::songScores[game::Highscore::formatSong("Tutorial", 1)] = 5000;
+    game::Highscore::songScores[game::Highscore::formatSong("Tutorial", 0)] = 40;
+    select(7);
+    EXPECT_EQ(fp->chartLoad(), FreeplayState::Load::Ready);
+    EXPECT_EQ(fp->intendedScore, 5000);
+    EXPECT_EQ(fp->songJSON["song"], "Tutorial");
+    frames(30);
+    EXPECT_EQ(fp->lerpScore, 5000);
+    EXPECT_EQ(fp->scoreText->text, "BEST: 5000");
+
+    tap(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(fp->diffText->text, "PEACEFUL");
+    ASSERT_TRUE(until([&] { return settled(fp); }));
+    EXPECT_EQ(fp->intendedScore, 40);
+    tap(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(fp->curDifficulty, 1);
+}
+
+TEST_F(FreeplayStateTest, MissingAndBrokenRowsShowANoticeAndCannotBePlayed) {
+    packSongs();
+    const std::string bad = "{\"song\": {\"notes\": 3}}";
+    file(*defaults, "assets/data/raid/raid.json", "TEXT", std::vector<uint8_t>(bad.begin(), bad.end()));
+    inst("raid", 1, 0.3f);
+    chart("spawners", "spawners", "Spawners");
+    game::Highscore::songScores[game::Highscore::formatSong("Tutorial", 1)] = 77;
+
+    struct Case {
+        int row;
+        const char* notice;
+    } cases[] = {
+        {0, "Onward: chart could not be read"},
+        {1, "Raid: chart could not be read"},
+        {2, "Spawners: no audio"},
+    };
+    select(7);
+    EXPECT_EQ(fp->intendedScore, 77);
+    for (const Case& c : cases) {
+        fp->changeSelection(c.row - FreeplayState::curSelected);
+        ASSERT_TRUE(until([&] { return settled(fp); })) << c.row;
+        EXPECT_TRUE(fp->noticeText->visible) << c.row;
+        EXPECT_EQ(fp->noticeText->text, c.notice);
+        EXPECT_EQ(fp->intendedScore, c.row == 2 ? 0 : 0);
+        tap(SDL_SCANCODE_SPACE);
+        tap(SDL_SCANCODE_RETURN);
+        seconds(1);
+        EXPECT_EQ(state<FreeplayState>(), fp) << c.row;
+        EXPECT_FALSE(fp->selectedSomethin) << c.row;
+        EXPECT_TRUE(fp->canTween) << c.row;
+    }
+    EXPECT_TRUE(std::any_of(traces.begin(), traces.end(), [](const std::string& t) {
+        return t.find("\"notes\" is not a list") != std::string::npos;
+    }));
+    // Browsing goes on to a good row, whose notice goes away.
+    fp->changeSelection(7 - FreeplayState::curSelected);
+    ASSERT_TRUE(until([&] { return settled(fp); }));
+    EXPECT_FALSE(fp->noticeText->visible);
+}
+
+TEST_F(FreeplayStateTest, APreviewRisesFromSilenceWithTheRowsOwnSong) {
+    packSongs();
+    select(7);
+    peak(48000);  // the menu music and scroll sound are silent here: nothing plays yet
+    tap(SDL_SCANCODE_SPACE);
+    EXPECT_FALSE(fp->canTween);
+    seconds(0.76);
+    EXPECT_FALSE(fp->discItems->members[7]->visible);
+    EXPECT_TRUE(fp->canTween);
+    EXPECT_EQ(game::MainMenuState::playedMusic, "tutorial");
+    const auto& music = vexel::VxG::sound->music;
+    ASSERT_TRUE(music && music->get_playing());
+    EXPECT_LT(music->get_volume(), 0.05);
+    EXPECT_EQ(fp->songStartText->text, "Now playing: Tutorial - Quaverly Sound Team");
+    const float quiet = peak();
+    seconds(1.4);
+    EXPECT_NEAR(music->get_volume(), 0.7, 0.02);
+    const float loud = peak();
+    EXPECT_LT(quiet, loud * 0.2);
+    // Tutorial's tone is at 0.5: at 0.7 volume the mix peaks near 0.35.
+    EXPECT_NEAR(loud, 0.35, 0.06);
+
+    // Again on the same row: nothing (that preview plays already).
+    tap(SDL_SCANCODE_SPACE);
+    EXPECT_TRUE(fp->canTween);
+
+    // The next row's preview plays the other song on the frame its drop ends.
+    tap(SDL_SCANCODE_RIGHT);
+    ASSERT_TRUE(until([&] { return settled(fp); }));
+    tap(SDL_SCANCODE_SPACE);
+    EXPECT_TRUE(fp->discItems->members[7]->visible) << "a new preview shows every disc again";
+    seconds(0.76);
+    EXPECT_EQ(game::MainMenuState::playedMusic, "pigomania");
+    seconds(1.4);
+    EXPECT_NEAR(peak(), 0.2 * 0.7, 0.04);
+}
+
+TEST_F(FreeplayStateTest, SpaceDuringADropFinishesItAndDropsAgain) {
+    packSongs();
+    select(7);
+    tap(SDL_SCANCODE_SPACE);
+    seconds(0.3);
+    tap(SDL_SCANCODE_SPACE);
+    // The first drop was completed at once: its music started.
+    EXPECT_EQ(game::MainMenuState::playedMusic, "tutorial");
+    seconds(0.8);
+    EXPECT_TRUE(fp->canTween);
+    EXPECT_FALSE(fp->discItems->members[7]->visible);
+}
+
+TEST_F(FreeplayStateTest, AcceptStartsThePlayScreenWithTheLoadedChart) {
+    packSongs();
+    select(7);
+    tap(SDL_SCANCODE_DOWN);
+    ASSERT_TRUE(until([&] { return settled(fp); }));
+    tap(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(fp->selectedSomethin);
+    tap(SDL_SCANCODE_LEFT);
+    EXPECT_EQ(FreeplayState::curSelected, 7) << "input waits once a start is under way";
+    ASSERT_TRUE(until([&] { return state<game::PlayState>() != nullptr; }));
+    ASSERT_TRUE(game::PlayState::SONG);
+    EXPECT_EQ(game::PlayState::SONG->get_song(), "Tutorial");
+    EXPECT_EQ(game::PlayState::previousState, "freeplay");
+    EXPECT_FALSE(game::PlayState::isStoryMode);
+    EXPECT_EQ(game::PlayState::storyDifficulty, 0);
+    EXPECT_EQ(game::PlayState::storyWeek, 2);
+    EXPECT_TRUE(traced("tutorial-peaceful"));
+    EXPECT_TRUE(traced("CUR WEEK2"));
+}
+
+TEST_F(FreeplayStateTest, BackLeavesSilently) {
+    open();
+    tap(SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(fp->selectedSomethin);
+    EXPECT_EQ(playing("assets/sounds/confirmMenu.ogg"), 0u);
+    ASSERT_TRUE(until([&] { return state<game::MainMenuState>() != nullptr; }));
+}
+
+TEST_F(FreeplayStateTest, TheBackButtonLeavesWithItsSound) {
+    open();
+    fp->backButton->onDown->fire();
+    EXPECT_EQ(playing("assets/sounds/confirmMenu.ogg"), 1u);
+    EXPECT_TRUE(fp->selectedSomethin);
+}
+
+TEST_F(FreeplayStateTest, HSwitchesTheHealthStyle) {
+    open();
+    tap(SDL_SCANCODE_H);
+    EXPECT_FALSE(FreeplayState::useTerravoxHealth);
+    EXPECT_EQ(*fp->healthType->animation->get_name(), "qvy");
+    tap(SDL_SCANCODE_H);
+    EXPECT_TRUE(FreeplayState::useTerravoxHealth);
+}
+
+TEST(FreeplaySongTitles, KnownKeysAndTheRest) {
+    EXPECT_EQ(FreeplayState::getSongPlaying("deep dark"), "Deep Dark - Quaverly Sound Team");
+    EXPECT_EQ(FreeplayState::getSongPlaying("Deep Dark"), "something but IDK");
+    EXPECT_EQ(FreeplayState::getSongPlaying(""), "something but IDK");
+}
+
+}  // namespace
