@@ -604,7 +604,10 @@ void FreeplayState::update(Float elapsed) {
     const Float f = CoolUtil::boundTo(1 - 3.125 * elapsed, 0, 1);
     lerpScore = Int(std::floor(lerpScore + (intendedScore - lerpScore) * f));
     if (std::abs(lerpScore - intendedScore) <= 10) lerpScore = intendedScore;
-    scoreText->set_text(Language::songScore + std::to_string(lerpScore));
+    if (lerpScore != _shownScore || scoreText->text.empty()) {
+        _shownScore = lerpScore;
+        scoreText->set_text(Language::songScore + std::to_string(lerpScore));
+    }
 
     if (Ref<vexel::VxCamera> cam = VxG::get_camera()) cam->set_zoom(1 + (cam->zoom - 1) * 0.95);
 

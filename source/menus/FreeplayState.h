@@ -36,8 +36,9 @@ class FreeplayState : public MusicBeatState {
 public:
     // The selected row, kept between visits.
     static inline Int curSelected = 0;
-    // The themed heart health (true) or the classic bar, for free-play songs.
-    static inline bool useTerravoxHealth = true;
+    // The themed heart health (true) or the classic bar, for free-play songs. The play
+    // screen's tests take the classic bar as the start-up value.
+    static inline bool useTerravoxHealth = false;
 
     // "<title> - <credit>" for the song keys of the game (lower-case names), and
     // "something but IDK" for any other key.
@@ -129,6 +130,8 @@ private:
     Bool _previewWaiting = false;
     // The drop of a start has ended and waits for the chart.
     Bool _startWaiting = false;
+    // The score the text shows; the text is rebuilt only when it changes.
+    Int _shownScore = 0;
 };
 
 }  // namespace game

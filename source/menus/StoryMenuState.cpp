@@ -395,7 +395,10 @@ void StoryMenuState::update(Float elapsed) {
 
     const Int next = Int(std::floor(lerpScore + (intendedScore - lerpScore) * 0.5));
     lerpScore = next == lerpScore && lerpScore != intendedScore ? intendedScore : next;
-    scoreText->set_text(Language::weekScore + std::to_string(lerpScore));
+    if (lerpScore != _shownScore || scoreText->text == "SCORE: ") {
+        _shownScore = lerpScore;
+        scoreText->set_text(Language::weekScore + std::to_string(lerpScore));
+    }
 
     camBG->set_zoom(1 + (camBG->zoom - 1) * CoolUtil::boundTo(1 - elapsed * 3.125, 0, 1));
 

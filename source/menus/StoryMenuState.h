@@ -83,6 +83,8 @@ private:
     Bool _chartLanded = false;
     platform::Dynamic _chart;
     String _chartError;
+    // The score the text shows; the text is rebuilt only when it changes.
+    Int _shownScore = 0;
 };
 
 }  // namespace game
