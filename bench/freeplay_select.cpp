@@ -123,6 +123,20 @@ struct World {
             lib->addBytes(String("assets/images/qzButton/") + b + ".png", "IMAGE", png(11, 51));
         lib->addBytes("assets/images/qzButton/button_square.png", "IMAGE", png(20, 60));
         lib->addBytes("assets/images/healthBars.png", "IMAGE", png(84, 9));
+        for (const auto& [key, prefix] : std::vector<std::pair<String, String>>{
+                 {"freeplay/background/freeplay chapt 1", "freeplay chapt 1 idle"},
+                 {"freeplay/background/freeplay chapt 2", "freeplay chapt 2 idle"},
+                 {"freeplay/jukebox/jukebox chapt 1", "jukebox chapt 1 START"},
+                 {"freeplay/jukebox/jukebox chapt 2", "jukebox chapt 2 START"}}) {
+            shared->addBytes("assets/shared/images/" + key + ".png", "IMAGE", png(640, 360));
+            const String xml = "<TextureAtlas><SubTexture name=\"" + prefix +
+                               "0000\" x=\"0\" y=\"0\" width=\"640\" height=\"360\"/></TextureAtlas>";
+            shared->addBytes("assets/shared/images/" + key + ".xml", "TEXT", std::vector<uint8_t>(xml.begin(), xml.end()));
+        }
+        for (const char* icon : {"bf-terravox", "gf-terravox", "pillager", "zombolio", "wither-skelly", "brute",
+                                 "bf-pixel", "gf-pixel", "old-zombPig", "none"})
+            lib->addBytes(String("assets/images/icons/icon-") + icon + ".png", "IMAGE", png(300, 150));
+        lib->addBytes("assets/images/icons/icon-warden.png", "IMAGE", png(250, 150));
 
         game = platform::makeRef<vexel::VxGame>(
             1280, 720, [] { return Ref<vexel::VxState>(platform::makeRef<vexel::VxState>()); }, 1.0, 120, 120, true);

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "source/menus/FreeplayState.h"
@@ -240,6 +242,56 @@ TEST(FreeplaySongTitles, KnownKeysAndTheRest) {
     EXPECT_EQ(FreeplayState::getSongPlaying("deep dark"), "Deep Dark - Quaverly Sound Team");
     EXPECT_EQ(FreeplayState::getSongPlaying("Deep Dark"), "something but IDK");
     EXPECT_EQ(FreeplayState::getSongPlaying(""), "something but IDK");
+}
+
+}  // namespace
+
+namespace {
+
+// A chart of about 2 MB: sections of sixteen notes each.
+std::string bigChart(const std::string& song) {
+    std::string notes;
+    notes.reserve(2u << 20);
+    for (int section = 0; notes.size() < (2u << 20); ++section) {
+        if (section) notes += ",";
+        notes += R"({"lengthInSteps": 16, "mustHitSection": true, "sectionNotes": [)";
+        for (int k = 0; k < 16; ++k) {
+            if (k) notes += ",";
+            notes += "[" + std::to_string(section * 2000 + k * 125) + ".5, " + std::to_string(k % 8) + ", 0]";
+        }
+        notes += "]}";
+    }
+    return R"({"song": {"song": ")" + song + R"(", "bpm": 150, "speed": 2, "notes": [)" + notes + "]}}";
+}
+
+// A change of row posts work and returns; the chart and the song are read meanwhile, so no
+// frame of a burst of changes waits for them. Wall-clock bounds are loose (the machine is
+// shared); the benchmark bench/freeplay_select gives the figures.
+TEST_F(FreeplayStateTest, ChangesOfRowStayCheapWithLargeChartsAndLongSongs) {
+    for (const char* key : {"tutorial", "pigomania"}) {
+        const std::string chart = bigChart(key);
+        file(*defaults, std::string("assets/data/") + key + "/" + key + ".json", "TEXT",
+             std::vector<uint8_t>(chart.begin(), chart.end()));
+        inst(key, 60, 0.3f);
+    }
+    select(7);
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> changes, frameMs;
+    for (int f = 0; f < 120; ++f) {
+        const auto t0 = Clock::now();
+        if (f % 6 == 0) {
+            fp->changeSelection(FreeplayState::curSelected == 7 ? 1 : -1);
+            changes.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        }
+        frames(1);
+        frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    std::sort(changes.begin(), changes.end());
+    EXPECT_LT(changes[changes.size() / 2], 500.0) << "median µs of a change";
+    EXPECT_LT(*std::max_element(frameMs.begin(), frameMs.end()), 33.0) << "longest frame, ms";
+    ASSERT_TRUE(until([&] { return settled(fp); }, 2000));
+    EXPECT_EQ(fp->chartLoad(), FreeplayState::Load::Ready);
+    EXPECT_EQ(fp->audioLoad(), FreeplayState::Load::Ready);
 }
 
 }  // namespace
