@@ -158,14 +158,10 @@ struct World {
         app->frame();
     }
     FreeplayState* open() {
-        auto* old = dynamic_cast<FreeplayState*>(vexel::VxG::get_state());
-        vexel::VxG::switchState(platform::makeRef<FreeplayState>());
-        auto* now = old;
-        for (int i = 0; i < 600 && (!now || now == old); ++i) {
-            frame();
-            now = dynamic_cast<FreeplayState*>(vexel::VxG::get_state());
-        }
-        return now;
+        Ref<FreeplayState> next = platform::makeRef<FreeplayState>();
+        vexel::VxG::switchState(next);
+        for (int i = 0; i < 600 && vexel::VxG::get_state() != next.get(); ++i) frame();
+        return next.get();
     }
     // Frames until the loader has answered for the selected row (and has had time to go idle).
     void settle(FreeplayState* fp) {

@@ -14,11 +14,11 @@
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
 #include "source/menus/MainMenuState.h"
-#include "source/menus/VideoCache.h"
 #include "source/online/DiscordClient.h"
 #include "source/play/PlayState.h"
 #include "source/shell/CoolUtil.h"
 #include "source/shell/LoadingState.h"
+#include "source/shell/MP4Preloader.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
@@ -557,9 +557,10 @@ void FreeplayState::startSong() {
     PlayState::storyWeek = songs[size_t(curSelected)].week;
     VX_TRACE("FreeplayState", "startSong", "CUR WEEK" + std::to_string(PlayState::storyWeek));
     fadeMusicOut();
-    const bool viaCache = !VideoCache::videoPreloaded() &&
+    const bool viaCache = !MP4Preloader::videoPreloaded &&
                           (SaveValue::flag("dialoguesFreeplay") || lower(PlayState::SONG->get_song()) == "fortress");
-    Ref<vexel::VxState> next = viaCache ? VideoCache::preloaderThenPlay() : Ref<vexel::VxState>(makeRef<PlayState>());
+    Ref<vexel::VxState> next =
+        viaCache ? Ref<vexel::VxState>(makeRef<MP4Preloader>()) : Ref<vexel::VxState>(makeRef<PlayState>());
     VxG::switchState(LoadingState::getNextState(next, true));
 }
 

@@ -11,11 +11,11 @@
 #include "source/data/Language.h"
 #include "source/data/Song.h"
 #include "source/menus/MainMenuState.h"
-#include "source/menus/VideoCache.h"
 #include "source/online/DiscordClient.h"
 #include "source/play/PlayState.h"
 #include "source/shell/CoolUtil.h"
 #include "source/shell/LoadingState.h"
+#include "source/shell/MP4Preloader.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/transition/TransitionData.h"
@@ -371,11 +371,10 @@ void StoryMenuState::enterSong() {
     }
     PlayState::SONG = Song::fromDynamic(std::move(_chart));
     _chart = nullptr;
-    // The stand-in for the video cache screen is the play screen, so both ways take the
-    // loading step.
-    Ref<vexel::VxState> next =
-        VideoCache::videoPreloaded() ? Ref<vexel::VxState>(makeRef<PlayState>()) : VideoCache::preloaderThenPlay();
-    VxG::switchState(LoadingState::getNextState(next, true));
+    if (MP4Preloader::videoPreloaded)
+        VxG::switchState(LoadingState::getNextState(makeRef<PlayState>(), true));
+    else
+        VxG::switchState(makeRef<MP4Preloader>());
 }
 
 // [SECTION] Per frame

@@ -5,6 +5,7 @@
 #include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
 #include "source/play/PlayState.h"
+#include "source/shell/MP4Preloader.h"
 #include "tests/source/menus/SongMenuFixture.h"
 
 using game::FreeplayState;
@@ -16,12 +17,12 @@ class FreeplayStateTest : public SongMenuFixture {
 protected:
     FreeplayState* fp = nullptr;
 
-    // The first visit starts the engine; later ones switch to a new list as the game does.
+    // The first visit starts the engine; later ones switch to a new screen as the game does.
     FreeplayState* open() {
         if (!fp) return fp = startOn<FreeplayState>();
-        FreeplayState* old = fp;
-        vexel::VxG::switchState(platform::makeRef<FreeplayState>());
-        EXPECT_TRUE(until([&] { return state<FreeplayState>() && state<FreeplayState>() != old; }));
+        platform::Ref<FreeplayState> next = platform::makeRef<FreeplayState>();
+        vexel::VxG::switchState(next);
+        EXPECT_TRUE(until([&] { return state<FreeplayState>() == next.get(); }));
         return fp = state<FreeplayState>();
     }
     // Tutorial (row 7) and pigomania (row 8) with charts and songs of their own.
@@ -212,6 +213,27 @@ TEST_F(FreeplayStateTest, AcceptStartsThePlayScreenWithTheLoadedChart) {
     EXPECT_EQ(game::PlayState::storyWeek, 2);
     EXPECT_TRUE(traced("tutorial-peaceful"));
     EXPECT_TRUE(traced("CUR WEEK2"));
+}
+
+TEST_F(FreeplayStateTest, OnlyFortressGoesThroughTheVideoCacheWhileItIsEmpty) {
+    packSongs();
+    chart("fortress", "fortress", "Fortress");
+    inst("fortress", 1, 0.3f);
+    game::MP4Preloader::videoPreloaded = false;
+    struct Case {
+        int row;
+        bool cached, viaPreloader;
+    } cases[] = {{7, false, false}, {5, false, true}, {5, true, false}};
+    for (const Case& c : cases) {
+        game::MP4Preloader::videoPreloaded = c.cached;
+        FreeplayState::curSelected = c.row;
+        open();
+        ASSERT_TRUE(until([&] { return settled(fp); }));
+        tap(SDL_SCANCODE_RETURN);
+        ASSERT_TRUE(until([&] { return state<FreeplayState>() == nullptr; })) << c.row;
+        EXPECT_EQ(state<game::MP4Preloader>() != nullptr, c.viaPreloader) << c.row << " " << c.cached;
+        EXPECT_EQ(state<game::PlayState>() != nullptr, !c.viaPreloader) << c.row << " " << c.cached;
+    }
 }
 
 TEST_F(FreeplayStateTest, BackLeavesSilently) {

@@ -11,6 +11,7 @@
 #include "source/data/Highscore.h"
 #include "source/data/Language.h"
 #include "source/menus/FreeplayState.h"
+#include "source/shell/MP4Preloader.h"
 #include "source/shell/QuillexEngineData.h"
 #include "tests/source/menus/ScreenFixture.h"
 #include "vexel/util/VxSave.h"
@@ -36,6 +37,7 @@ protected:
         game::PlayState::storyPlaylist.clear();
         game::PlayState::isStoryMode = false;
         game::PlayState::previousState.clear();
+        game::MP4Preloader::videoPreloaded = true;
 
         for (const char* key : {"freeplay/background/freeplay chapt 1", "freeplay/background/freeplay chapt 2"})
             sharedAtlas(key, std::string(key).substr(22) + " idle", 0xFF204060);
@@ -70,6 +72,7 @@ protected:
         platform::SoundMixer::stop();
         game::FreeplayState::curSelected = 0;
         game::FreeplayState::useTerravoxHealth = true;
+        game::MP4Preloader::videoPreloaded = false;
     }
 
     // A one-animation atlas of the shared library, one frame of 64 by 36.

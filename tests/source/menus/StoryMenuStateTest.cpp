@@ -1,6 +1,7 @@
 #include "source/menus/MainMenuState.h"
 #include "source/menus/StoryMenuState.h"
 #include "source/play/PlayState.h"
+#include "source/shell/MP4Preloader.h"
 #include "tests/source/menus/SongMenuFixture.h"
 
 using game::StoryMenuState;
@@ -11,12 +12,12 @@ class StoryMenuStateTest : public SongMenuFixture {
 protected:
     StoryMenuState* story = nullptr;
 
-    // The first visit starts the engine; later ones switch to a new menu as the game does.
+    // The first visit starts the engine; later ones switch to a new screen as the game does.
     StoryMenuState* open() {
         if (!story) return story = startOn<StoryMenuState>();
-        StoryMenuState* old = story;
-        vexel::VxG::switchState(platform::makeRef<StoryMenuState>());
-        EXPECT_TRUE(until([&] { return state<StoryMenuState>() && state<StoryMenuState>() != old; }));
+        platform::Ref<StoryMenuState> next = platform::makeRef<StoryMenuState>();
+        vexel::VxG::switchState(next);
+        EXPECT_TRUE(until([&] { return state<StoryMenuState>() == next.get(); }));
         return story = state<StoryMenuState>();
     }
     void firstCharts() {
@@ -102,6 +103,16 @@ TEST_F(StoryMenuStateTest, ThePeacefulBoxChoosesThePeacefulChartAndTheStartWaits
         EXPECT_EQ(game::PlayState::storyDifficulty, peaceful ? 0 : 1);
         EXPECT_EQ(game::PlayState::storyWeek, 0);
     }
+}
+
+TEST_F(StoryMenuStateTest, AStartGoesThroughTheVideoCacheUntilItIsFilled) {
+    firstCharts();
+    game::MP4Preloader::videoPreloaded = false;
+    open();
+    tap(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(until([&] { return state<StoryMenuState>() == nullptr; }));
+    EXPECT_TRUE(state<game::MP4Preloader>());
+    EXPECT_TRUE(game::PlayState::SONG);
 }
 
 TEST_F(StoryMenuStateTest, ABrokenFirstChartShowsTheNoticeAndStaysSelectable) {
