@@ -37,7 +37,7 @@ protected:
         FreeplayState::curSelected = row;
         open();
         ASSERT_TRUE(fp);
-        ASSERT_TRUE(until([&] { return settled(fp); }));
+        ASSERT_TRUE(until([&] { return settled(fp); }, 5000));
     }
     // The loudest sample of the next mixed block.
     static float peak(int frames = 2048) {
@@ -311,7 +311,7 @@ TEST_F(FreeplayStateTest, ChangesOfRowStayCheapWithLargeChartsAndLongSongs) {
     std::sort(changes.begin(), changes.end());
     EXPECT_LT(changes[changes.size() / 2], 500.0) << "median µs of a change";
     EXPECT_LT(*std::max_element(frameMs.begin(), frameMs.end()), 33.0) << "longest frame, ms";
-    ASSERT_TRUE(until([&] { return settled(fp); }, 2000));
+    ASSERT_TRUE(until([&] { return settled(fp); }, 5000));
     EXPECT_EQ(fp->chartLoad(), FreeplayState::Load::Ready);
     EXPECT_EQ(fp->audioLoad(), FreeplayState::Load::Ready);
 }

@@ -108,12 +108,13 @@ protected:
     }
 
     // Steps frames until the loader thread has answered; between frames it gives the worker
-    // time to finish (bounded, so a lost answer fails the test instead of hanging it).
+    // up to 2 ms of real time (bounded, so a lost answer fails the test instead of hanging it).
     template <class Ready>
     bool until(Ready ready, int maxFrames = 240) {
         for (int i = 0; i < maxFrames; ++i) {
             if (ready()) return true;
-            for (int spin = 0; spin < 2000; ++spin) std::this_thread::yield();
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
+            while (std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
             frames(1);
         }
         return ready();
