@@ -1,5 +1,5 @@
 // The play screen in steady state, on the pack's note sheets: a synthetic chart of 2,000
-// entries (three lanes of taps every 75 ms, holds of two steps on the fourth lane), about
+// entries (three lanes of taps every 65 ms, holds of two steps on the fourth lane), about
 // 200 notes live at once, played with perfect presses given to the application as key
 // events, on the manual clock, drawn by the recording renderer. After 600 warm-up frames
 // each measured frame is the game's update and draw collection; reported: mean and p99 ms
@@ -52,8 +52,8 @@ fs::path gameFolder() {
 }
 
 // A chart without an instrumental (the song clock runs on the frame time and never ends):
-// `entries` player notes from `firstMs` on, in 300 ms bars of twelve taps on lanes 0 to 2
-// and one hold of two steps on lane 3.
+// `entries` player notes from `firstMs` on, in bars of four tap lengths: twelve taps on
+// lanes 0 to 2 and one hold of two steps on lane 3.
 Ref<Song> chart(int entries, double firstMs, double tapMs) {
     std::vector<Ref<Section>> sections;
     const double bar = tapMs * 4;
@@ -136,7 +136,7 @@ struct World {
 };
 
 void BM_PlayFrame(benchmark::State& st) {
-    World w(chart(2000, 0, 75));
+    World w(chart(2000, 0, 65));
     for (int i = 0; i < 600; ++i) w.runner->step();
     std::vector<double> ms;
     long allocs = 0;

@@ -264,10 +264,40 @@ HeadlessRunner::HeadlessRunner(platform::Application& app, Options options)
     : app_(app), options_(std::move(options)) {
     PlayReport::install(this);
     startMs_ = lastProgressMs_ = platform::Clock::nowMs();
+    if (vexel::VxG::signals) vexel::VxG::signals->preStateSwitch.add(this, &HeadlessRunner::onStateSwitch);
 }
 
 HeadlessRunner::~HeadlessRunner() {
     if (PlayReport::active() == this) PlayReport::install(nullptr);
+    if (vexel::VxG::signals) vexel::VxG::signals->preStateSwitch.remove(this, &HeadlessRunner::onStateSwitch);
+}
+
+void HeadlessRunner::onStateSwitch() {
+    if (!screen_ || final_ || vexel::VxG::get_state() != screen_) return;
+    maxCombo_ = std::max(maxCombo_, PlayState::combo);
+    final_ = figures();
+    finalSongPos_ = Conductor::songPosition;
+    if (vexel::VxG::game && vexel::VxG::game->_requestedState)
+        nextState_ = classNameOf(*vexel::VxG::game->_requestedState);
+}
+
+HeadlessRunner::Figures HeadlessRunner::figures() const {
+    Figures f;
+    f.misses = PlayState::misses;
+    f.combo = PlayState::combo;
+    f.sicks = PlayState::sicks;
+    f.goods = PlayState::goods;
+    f.bads = PlayState::bads;
+    f.shits = PlayState::shits;
+    if (const PlayState* s = screen_) {
+        f.score = s->songScore;
+        f.scoreDef = s->songScoreDef;
+        f.heartHealth = s->terravoxHealth;
+        f.accuracy = s->accuracy;
+        f.health = s->health;
+        f.deathReason = s->deathReason;
+    }
+    return f;
 }
 
 void HeadlessRunner::setInput(PlayInput input) {
@@ -309,7 +339,8 @@ void HeadlessRunner::attach(PlayState& screen) {
     chartPieces_.clear();
     for (const Ref<Note>& n : screen.unspawnNotes)
         if (n && n->mustPress)
-            (n->isSustainNote ? chartPieces_ : chartNotes_).push_back({n->strumTime, n->noteData, n->sustainLength});
+            (n->isSustainNote ? chartPieces_ : chartNotes_)
+                .push_back({n->strumTime, n->noteData, n->sustainLength});
     if (options_.autoplay) {
         std::array<Int, 4> keys = {vexel::VxKey::LEFT, vexel::VxKey::DOWN, vexel::VxKey::UP,
                                    vexel::VxKey::RIGHT};
@@ -327,12 +358,15 @@ void HeadlessRunner::feedKeys() {
     const double frameMs = options_.frameMs;
     // The song clock moves about one frame per frame; an event due before the next frame
     // goes in at its own time between the two.
+    // The song time a key gets is the screen's song clock at the key's moment, which moves
+    // on with the platform clock until the next frame: an event goes in where that clock
+    // reaches its time.
     const double now = platform::Clock::nowMs();
-    const double songPos = Conductor::songPosition;
+    const double songNow = screen_->songTimeAt(now);
     const std::vector<PlayInput::Event>& events = input_->events;
-    while (nextEvent_ < events.size() && events[nextEvent_].timeMs <= songPos + frameMs) {
+    while (nextEvent_ < events.size() && events[nextEvent_].timeMs <= songNow + frameMs) {
         const PlayInput::Event& e = events[nextEvent_++];
-        inject(e, now + std::clamp(e.timeMs - songPos, 0.0, frameMs));
+        inject(e, now + std::clamp(e.timeMs - songNow, 0.0, frameMs));
     }
 }
 
@@ -362,7 +396,7 @@ void HeadlessRunner::observe() {
     }
 
     PlayState& s = *screen_;
-    maxCombo_ = std::max(maxCombo_, PlayState::combo);
+    if (!final_) maxCombo_ = std::max(maxCombo_, PlayState::combo);
     const double songPos = Conductor::songPosition;
     if (songPos > lastSongPos_) {
         lastSongPos_ = songPos;
@@ -392,7 +426,7 @@ void HeadlessRunner::observe() {
         return;
     }
     if (current != &s) {
-        nextState_ = current ? classNameOf(*current) : String();
+        if (!nextState_) nextState_ = current ? classNameOf(*current) : String();
         finish(ENDED);
         return;
     }
@@ -428,7 +462,7 @@ void HeadlessRunner::finish(int code) {
     if (exit_) return;
     exit_ = code;
     // The screen's end may already have made the next screen, which sets the clock anew.
-    endSongPos_ = lastSongPos_ > -1e300 ? lastSongPos_ : Conductor::songPosition;
+    endSongPos_ = final_ ? finalSongPos_ : lastSongPos_ > -1e300 ? lastSongPos_ : Conductor::songPosition;
     if (screen_) {
         const String song = PlayState::SONG ? PlayState::SONG->get_song() : options_.song;
         const auto it = Highscore::songScores.find(Highscore::formatSong(song, options_.difficulty));
@@ -462,7 +496,7 @@ Dynamic HeadlessRunner::report() const {
     r["frames"] = frames_;
     r["songPosition"] = rounded(exit_ ? endSongPos_ : Conductor::songPosition);
 
-    const PlayState* s = screen_;
+    const Figures f = final_ ? *final_ : figures();
     r["notes"] = chartNotes_.size();
     r["sustainPieces"] = chartPieces_.size();
     // Notes of the chart with a judgement other than a miss, by lane and time.
@@ -471,8 +505,9 @@ Dynamic HeadlessRunner::report() const {
     for (const Judgement& j : judgements_)
         if (j.rating != "miss") hits.insert(keyOf(j.lane, j.timeMs));
     auto notHit = [&](const std::vector<PlayInput::ChartNote>& notes) {
-        return std::count_if(notes.begin(), notes.end(),
-                             [&](const PlayInput::ChartNote& n) { return !hits.count(keyOf(n.lane, n.timeMs)); });
+        return std::count_if(notes.begin(), notes.end(), [&](const PlayInput::ChartNote& n) {
+            return !hits.count(keyOf(n.lane, n.timeMs));
+        });
     };
     Dynamic judged = Dynamic::array();
     for (const Judgement& j : judgements_)
@@ -483,20 +518,17 @@ Dynamic HeadlessRunner::report() const {
     r["judgements"] = std::move(judged);
     r["notesNotHit"] = notHit(chartNotes_);
     r["sustainPiecesNotHit"] = notHit(chartPieces_);
-    r["score"] = s ? s->songScore : 0;
-    r["scoreDef"] = s ? s->songScoreDef : 0;
-    r["misses"] = PlayState::misses;
-    r["combo"] = PlayState::combo;
+    r["score"] = f.score;
+    r["scoreDef"] = f.scoreDef;
+    r["misses"] = f.misses;
+    r["combo"] = f.combo;
     r["maxCombo"] = maxCombo_;
-    r["accuracy"] = s ? rounded(s->accuracy) : 0.0;
-    r["ratings"] = {{"sick", PlayState::sicks},
-                    {"good", PlayState::goods},
-                    {"bad", PlayState::bads},
-                    {"shit", PlayState::shits}};
-    r["health"] = s ? rounded(s->health, 1e6) : 0.0;
-    r["heartHealth"] = s ? s->terravoxHealth : 0;
+    r["accuracy"] = rounded(f.accuracy);
+    r["ratings"] = {{"sick", f.sicks}, {"good", f.goods}, {"bad", f.bads}, {"shit", f.shits}};
+    r["health"] = rounded(f.health, 1e6);
+    r["heartHealth"] = f.heartHealth;
     r["death"] = deathWord_ ? Dynamic(*deathWord_) : Dynamic();
-    r["deathReason"] = s && s->deathReason ? Dynamic(*s->deathReason) : Dynamic();
+    r["deathReason"] = f.deathReason ? Dynamic(*f.deathReason) : Dynamic();
     Dynamic samples = Dynamic::array();
     for (const Sample& x : samples_)
         samples.push_back({{"time", x.timeMs},

@@ -116,6 +116,13 @@ private:
         double timeMs;
         String id;
     };
+    // The play screen's figures, taken before anything that follows it can reset them.
+    struct Figures {
+        Int score = 0, scoreDef = 0, misses = 0, combo = 0, heartHealth = 0;
+        Int sicks = 0, goods = 0, bads = 0, shits = 0;
+        Float accuracy = 0, health = 0;
+        std::optional<String> deathReason;
+    };
     struct Watched {
         bool playing = false;
         Float time = 0;
@@ -136,6 +143,7 @@ private:
     double lastSongPos_ = -1e300;
     double nextSampleMs_ = 0;
     double endSongPos_ = 0;
+    double finalSongPos_ = 0;
     Int maxCombo_ = 0;
     std::vector<PlayInput::ChartNote> chartNotes_;
     std::vector<PlayInput::ChartNote> chartPieces_;
@@ -146,10 +154,15 @@ private:
     std::optional<String> nextState_;
     std::optional<String> deathWord_;
     std::optional<Int> savedScore_;
+    // Set once the game leaves the screen; until then the figures are read live.
+    std::optional<Figures> final_;
     std::map<const vexel::VxSound*, Watched> watched_;
     std::map<const platform::Sound*, String> soundIds_;
 
     void attach(PlayState& screen);
+    Figures figures() const;
+    // The game is about to switch states: the screen's figures are final.
+    void onStateSwitch();
     void inject(const PlayInput::Event& event, double atMs);
     void observe();
     void watchSound(const vexel::VxSound* sound);

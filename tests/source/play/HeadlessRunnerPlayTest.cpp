@@ -1,0 +1,183 @@
+// Songs played through the headless runner on a small fixture chart: the keys go in as SDL
+// events at their own times, the play screen judges them, the report says what came of it.
+#include <gtest/gtest.h>
+
+#include "PlayFixture.h"
+#include "source/data/Ratings.h"
+#include "source/play/HeadlessRunner.h"
+#include "source/play/PlayInput.h"
+#include "vexel/input/keyboard/VxKey.h"
+
+using namespace game;
+using vexel::VxKey;
+
+namespace {
+
+class HeadlessPlay : public PlayFixture {
+protected:
+    // The player's first key of each lane, as the screen has them.
+    Int LEFT = 0, DOWN = 0, UP = 0, RIGHT = 0;
+
+    void song(const std::string& notes, int ms = 3000) {
+        chart("fixture", "fixture", fields("fixture"),
+              R"({"mustHitSection": true, "sectionNotes": [)" + notes + "]}");
+        write("assets/data/fixture/0.offset", "");
+        tracks("fixture", ms);
+    }
+    // Plays the chart on the game's own road (the route's start-up work, then the play
+    // screen) with the input made once the screen is there (autoplay without one), at 60
+    // frames a second. The save's fields are set once the route has filled in its defaults.
+    platform::Dynamic play(std::function<PlayInput()> input = nullptr) {
+        load();
+        HeadlessRunner::Options o;
+        o.song = "fixture";
+        o.autoplay = !input;
+        o.frameMs = 1000.0 / 60;
+        engine->start(HeadlessRunner::firstState(o));
+        for (auto it = saved.begin(); it != saved.end(); ++it)
+            (*vexel::VxG::save->data)[it.key()] = it.value();
+        HeadlessRunner runner(engine->app, o);
+        runner.step();
+        EXPECT_TRUE(PlayState::instance);
+        if (!PlayState::instance) return {};
+        const auto& keys = PlayState::instance->keysArray;
+        Int* lanes[] = {&LEFT, &DOWN, &UP, &RIGHT};
+        for (size_t i = 0; i < 4; ++i) *lanes[i] = i < keys.size() && !keys[i].empty() ? keys[i][0] : 0;
+        if (input) runner.setInput(input());
+        code = runner.run();
+        return runner.report();
+    }
+    static PlayInput keys(std::vector<PlayInput::Event> events) {
+        PlayInput in;
+        in.events = std::move(events);
+        in.sort();
+        return in;
+    }
+    static std::vector<String> ratings(const platform::Dynamic& r) {
+        std::vector<String> out;
+        for (const auto& j : r["judgements"]) out.push_back(j["rating"].get<String>());
+        return out;
+    }
+    int code = -1;
+};
+
+}  // namespace
+
+TEST_F(HeadlessPlay, PerfectPlayHitsEveryNoteAtItsTimeAndSavesTheScore) {
+    // Taps in every lane, two in one 60 fps frame, a hold and a stacked pair.
+    song("[600, 0, 0], [1000, 1, 0], [1010, 2, 0], [1400, 3, 400], [2000, 0, 0], [2000.5, 0, 0]");
+    const platform::Dynamic r = play();
+    EXPECT_EQ(code, HeadlessRunner::ENDED);
+    EXPECT_EQ(r["notes"], 6);
+    EXPECT_EQ(r["notesNotHit"], 0);
+    EXPECT_EQ(r["sustainPiecesNotHit"], 0);
+    EXPECT_EQ(r["misses"], 0);
+    // Every head at its time; the held pieces are taken as they become hittable.
+    const double heads[] = {600, 1000, 1010, 1400, 2000, 2000.5};
+    for (const auto& j : r["judgements"]) {
+        const double t = j["time"].get<double>();
+        if (std::find(std::begin(heads), std::end(heads), t) == std::end(heads)) {
+            EXPECT_NE(j["rating"], "miss") << j.dump();
+            continue;
+        }
+        EXPECT_EQ(j["rating"], "sick") << j.dump();
+        EXPECT_NEAR(j["diff"].get<double>(), t == 2000.5 ? 0.5 : 0, 0.01) << j.dump();
+    }
+    EXPECT_EQ(r["ratings"]["sick"], 6);
+    EXPECT_EQ(r["score"], 6 * 350);
+    EXPECT_EQ(r["maxCombo"], 6);
+    EXPECT_EQ(r["savedScore"], r["score"]);
+}
+
+TEST_F(HeadlessPlay, PressesAreRatedByTheirOwnTimeAtAnyOffset) {
+    song("[600, 0, 0], [1000, 1, 0], [1400, 2, 0], [1800, 3, 0], [2200, 0, 0], [2208, 1, 0]");
+    // Late, early, later, very late; then two presses 8 ms apart inside one frame.
+    const double offsets[] = {30, -60, 100, 140, 0, 0};
+    const double times[] = {600, 1000, 1400, 1800, 2200, 2208};
+    const platform::Dynamic r = play([&] {
+        const Int lanes[] = {LEFT, DOWN, UP, RIGHT, LEFT, DOWN};
+        std::vector<PlayInput::Event> ev;
+        for (int i = 0; i < 6; ++i) {
+            ev.push_back({times[i] + offsets[i], lanes[i], true, false});
+            ev.push_back({times[i] + offsets[i] + 20, lanes[i], false, false});
+        }
+        return keys(ev);
+    });
+    ASSERT_EQ(r["judgements"].size(), 6u) << r.dump();
+    for (int i = 0; i < 6; ++i) {
+        const auto& j = r["judgements"][i];
+        SCOPED_TRACE(j.dump());
+        EXPECT_NEAR(j["diff"].get<double>(), -offsets[i], 0.01);
+        EXPECT_EQ(j["rating"], Ratings::CalculateRating(std::abs(offsets[i])));
+    }
+}
+
+TEST_F(HeadlessPlay, WithoutInputEveryNoteIsMissedAndADeathLeavesTheScoreUnsaved) {
+    std::string notes;
+    for (int i = 0; i < 60; ++i)
+        notes += (i ? ", [" : "[") + std::to_string(400 + i * 40) + ", " + std::to_string(i % 4) + ", 0]";
+    song(notes, 5000);
+    const platform::Dynamic r = play([] { return keys({}); });
+    EXPECT_EQ(code, HeadlessRunner::DIED);
+    EXPECT_EQ(r["outcome"], "died");
+    EXPECT_EQ(r["death"], "health");
+    EXPECT_LE(r["health"].get<double>(), 0);
+    for (const String& rating : ratings(r)) EXPECT_EQ(rating, "miss");
+    EXPECT_GT(r["misses"].get<int>(), 30);
+    EXPECT_TRUE(r["savedScore"].is_null() || r["savedScore"] == 0);
+    // Health fell over time.
+    const auto& samples = r["samples"];
+    ASSERT_GE(samples.size(), 2u);
+    EXPECT_GT(samples[0]["health"].get<double>(), samples.back()["health"].get<double>());
+}
+
+TEST_F(HeadlessPlay, AHeldKeyRepeatedByTheSystemHitsOnce) {
+    saved["ghost"] = false;  // an empty press would be a miss
+    song("[1000, 0, 0]");
+    const platform::Dynamic r = play([&] {
+        return keys({{1000, LEFT, true, false},
+                     {1030, LEFT, true, true},
+                     {1060, LEFT, true, true},
+                     {1200, LEFT, false, false}});
+    });
+    EXPECT_EQ(ratings(r), std::vector<String>{"sick"});
+    EXPECT_EQ(r["misses"], 0);
+}
+
+TEST_F(HeadlessPlay, MashingAWrongLaneWhileANoteIsDueGetsThePlayerKicked) {
+    song("[1500, 0, 0], [2500, 0, 0]");
+    const platform::Dynamic r = play([&] {
+        std::vector<PlayInput::Event> ev;
+        // Thirteen presses on the right while the left note is hittable.
+        for (int i = 0; i < 13; ++i) {
+            ev.push_back({1430 + i * 6.0, RIGHT, true, false});
+            ev.push_back({1433 + i * 6.0, RIGHT, false, false});
+        }
+        return keys(ev);
+    });
+    EXPECT_EQ(code, HeadlessRunner::KICKED);
+    EXPECT_EQ(r["death"], "kick");
+}
+
+TEST_F(HeadlessPlay, TheResetKeyKillsWhereTheSaveAllowsIt) {
+    saved["resetButton"] = true;
+    song("[1000, 0, 0], [2000, 1, 0]");
+    const platform::Dynamic r = play([] {
+        return keys({{500, VxKey::R, true, false}, {520, VxKey::R, false, false}});
+    });
+    EXPECT_EQ(code, HeadlessRunner::DIED);
+    EXPECT_EQ(r["death"], "reset");
+    EXPECT_TRUE(r["judgements"].empty());
+}
+
+TEST_F(HeadlessPlay, AHoldReleasedEarlyMissesItsLastPieces) {
+    song("[1000, 0, 1000]");
+    const platform::Dynamic r = play([&] {
+        return keys({{1000, LEFT, true, false}, {1300, LEFT, false, false}});
+    });
+    EXPECT_EQ(r["notesNotHit"], 0);
+    EXPECT_GT(r["sustainPiecesNotHit"].get<int>(), 0);
+    EXPECT_GT(r["misses"].get<int>(), 0);
+    EXPECT_EQ(ratings(r).front(), "sick");
+    EXPECT_EQ(ratings(r).back(), "miss");
+}
