@@ -406,8 +406,10 @@ void HeadlessRunner::observe() {
         samples_.push_back({nextSampleMs_, s.health, PlayState::combo, s.terravoxHealth});
         nextSampleMs_ += sampleMs;
     }
-    if (s.subState && (subStates_.empty() || subStates_.back() != classNameOf(*s.subState)))
-        subStates_.push_back(classNameOf(*s.subState));
+    // A sub-state asked for in this frame opens in the next one; it counts as opened now.
+    for (const Ref<vexel::VxSubState>& sub : {s.subState, s._requestedSubState})
+        if (sub && (subStates_.empty() || subStates_.back() != classNameOf(*sub)))
+            subStates_.push_back(classNameOf(*sub));
     if (vexel::VxG::sound) {
         watchSound(vexel::VxG::sound->music.get());
         if (vexel::VxG::sound->list)

@@ -1,11 +1,9 @@
 #include "source/play/PlayInputRecorder.h"
 
-#include "platform/core/Clock.h"
 #include "platform/core/Error.h"
 #include "platform/core/Event.h"
 #include "platform/core/Trace.h"
 #include "platform/display/Stage.h"
-#include "source/data/Conductor.h"
 #include "source/data/Song.h"
 #include "source/play/PlayState.h"
 #include "vexel/input/keyboard/VxKey.h"
@@ -24,7 +22,7 @@ std::optional<String> PlayInputRecorder::pathFromArguments(const std::vector<Str
 
 PlayInputRecorder::PlayInputRecorder(platform::Stage& stage, String path)
     : stage_(stage), path_(std::move(path)) {
-    // After the game's own frame listener, so the song position is that frame's.
+    // After the game's own frame listener, so a screen made in the frame is seen in it.
     frameListener_ = stage_.addEventListener(
         platform::Event::ENTER_FRAME, [this](platform::Event&) { follow(); }, -1000, &frameListener_);
     // Before the game's key listeners, which may switch the screen.
@@ -59,16 +57,14 @@ void PlayInputRecorder::follow() {
             input_.difficulty = PlayState::storyDifficulty;
         }
     }
-    frameClockMs_ = platform::Clock::nowMs();
-    frameSongMs_ = Conductor::songPosition;
 }
 
 void PlayInputRecorder::onKey(platform::KeyboardEvent& event, bool down) {
     if (!screen_ || PlayState::instance != screen_) return;
     // Keys without a name cannot be written (nor given to the game by a later run).
     if (vexel::VxKey::toString(static_cast<Int>(event.keyCode)).empty()) return;
-    // The song clock moves on with the platform clock between frames.
-    const double at = frameSongMs_ + (platform::Clock::nowMs() - frameClockMs_);
+    // The song time the screen judges the key by: at its own moment, not when it is handled.
+    const double at = screen_->songTimeAt(event.timestamp);
     input_.events.push_back({at, static_cast<Int>(event.keyCode), down, down && event.repeat});
     pending_ = true;
 }

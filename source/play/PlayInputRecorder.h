@@ -44,9 +44,6 @@ private:
     PlayInput input_;
     PlayState* screen_ = nullptr;
     bool pending_ = false;
-    // The clock and song position at the end of the last frame's update.
-    double frameClockMs_ = 0;
-    double frameSongMs_ = 0;
     platform::EventDispatcher::ListenerId frameListener_ = 0, downListener_ = 0, upListener_ = 0;
 
     void follow();
