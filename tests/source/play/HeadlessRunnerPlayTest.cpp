@@ -121,6 +121,8 @@ TEST_F(HeadlessPlay, WithoutInputEveryNoteIsMissedAndADeathLeavesTheScoreUnsaved
     EXPECT_EQ(code, HeadlessRunner::DIED);
     EXPECT_EQ(r["outcome"], "died");
     EXPECT_EQ(r["death"], "health");
+    EXPECT_EQ(r["subState"], "DeathSubState");
+    EXPECT_TRUE(r["nextState"].is_null());
     EXPECT_LE(r["health"].get<double>(), 0);
     for (const String& rating : ratings(r)) EXPECT_EQ(rating, "miss");
     EXPECT_GT(r["misses"].get<int>(), 30);
@@ -157,6 +159,7 @@ TEST_F(HeadlessPlay, MashingAWrongLaneWhileANoteIsDueGetsThePlayerKicked) {
     });
     EXPECT_EQ(code, HeadlessRunner::KICKED);
     EXPECT_EQ(r["death"], "kick");
+    EXPECT_EQ(r["subState"], "SpammingSubState");
 }
 
 TEST_F(HeadlessPlay, TheResetKeyKillsWhereTheSaveAllowsIt) {
