@@ -322,6 +322,27 @@ Float TextField::get_textHeight() const {
     return layout_.textHeight();
 }
 
+void TextField::measurePrefixes(std::vector<Float>& out, Float& firstLineHeight) const {
+    ensureLayout();
+    const Int n = get_length();
+    out.resize(static_cast<size_t>(n) + 1);
+    out[0] = 0;
+    firstLineHeight = 0;
+    const std::vector<TextLayout::Line>& lines = layout_.lines();
+    const std::vector<TextLayout::Glyph>& glyphs = layout_.glyphs();
+    if (n == 0 || lines.empty()) return;
+    firstLineHeight = lines[0].ascent + lines[0].descent;
+    Float widest = 0;  // of the lines before the current one
+    for (const TextLayout::Line& line : lines) {
+        Float pen = 0;
+        for (Int k = line.charStart; k < line.charEnd && k < n; ++k) {
+            pen += glyphs[static_cast<size_t>(k)].advance;
+            out[static_cast<size_t>(k) + 1] = std::max(widest, pen);
+        }
+        widest = std::max(widest, line.width);
+    }
+}
+
 Int TextField::get_numLines() const {
     ensureLayout();
     return static_cast<Int>(layout_.lines().size());

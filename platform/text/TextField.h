@@ -86,6 +86,12 @@ public:
     // (the leading below the last one excluded). 0 and 0 for an empty text.
     Float get_textWidth() const;
     Float get_textHeight() const;
+    // From the one layout of the whole text: out[i] is the text width that the characters
+    // [0, i) would measure alone (their widest line), for i from 0 to the length, and
+    // firstLineHeight the text height of the first character alone (0 for an empty text).
+    // Without word wrap these equal measuring every prefix; with it, the lines of the whole
+    // text are kept. out keeps its capacity.
+    void measurePrefixes(std::vector<Float>& out, Float& firstLineHeight) const;
     // At least 1: an empty text has one empty line.
     Int get_numLines() const;
     // Throws Error("The supplied index is out of bounds.") for a line that does not exist.
