@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "WidgetTestSupport.h"
+#include "platform/app/Application.h"
+#include "platform/core/Clock.h"
+#include "platform/gl/GLRenderer.h"
+#include "vexel/VxCamera.h"
+#include "vexel/VxGame.h"
+#include "vexel/addons/ui/VxUIDropDownMenu.h"
+#include "vexel/addons/ui/VxUIInputText.h"
+
+namespace vexel::test {
+namespace {
+
+constexpr Int W = 320;
+constexpr Int H = 240;
+
+bool dark(uint32_t px) { return ((px >> 16) & 0xFF) < 40 && ((px >> 8) & 0xFF) < 40 && (px & 0xFF) < 40; }
+bool light(uint32_t px) { return ((px >> 16) & 0xFF) > 215 && ((px >> 8) & 0xFF) > 215 && (px & 0xFF) > 215; }
+
+// Widgets in a real window, drawn by the GL renderer and read back.
+class FormsGLTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::unique_ptr<platform::Application> app;
+    std::unique_ptr<platform::GLRenderer> gl;
+    Ref<VxGame> game;
+
+    void start(std::function<void(VxState&)> build) {
+        platform::Clock::useManual(0);
+        platform::Application::Config c;
+        c.window.width = W;
+        c.window.height = H;
+        c.window.resizable = false;
+        c.frameRate = 60;
+        app = std::make_unique<platform::Application>(c);
+        gl = std::make_unique<platform::GLRenderer>();
+        VxG::initStatics();
+        registerWidgetAssets(dir);
+        struct Scene : VxState {
+            std::function<void(VxState&)> build;
+            void create() override { build(*this); }
+        };
+        game = makeRef<VxGame>(
+            W, H,
+            [build] {
+                auto s = makeRef<Scene>();
+                s->build = build;
+                return Ref<VxState>(s);
+            },
+            1.0, 60, 60, true);
+        app->stage().addChild(game);
+    }
+    void TearDown() override {
+        if (game) app->stage().removeChild(game.get());
+        game = nullptr;
+        VxG::destroyStatics();
+        platform::Assets::reset();
+        gl.reset();
+        app.reset();
+        platform::Clock::useReal();
+    }
+    std::vector<uint32_t> frame() {
+        platform::Clock::advance(1000.0 / 60);
+        app->frame();
+        gl->render(app->stage(), W, H);
+        return app->window()->readPixels(0, 0, W, H);
+    }
+    // With FORMS_SHOT set, the frame goes to that PNG file (to look at it).
+    static void shot(const std::vector<uint32_t>& px, const char* suffix) {
+        const char* path = std::getenv("FORMS_SHOT");
+        if (!path) return;
+        auto bmp = makeRef<BitmapData>(W, H, false, 0xFF000000u);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) bmp->setPixel32(x, y, px[size_t(y) * W + size_t(x)] | 0xFF000000u);
+        auto bytes = bmp->encodePNG();
+        FILE* f = std::fopen((String(path) + suffix + ".png").c_str(), "wb");
+        if (!f) return;
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    static uint32_t at(const std::vector<uint32_t>& px, int x, int y) {
+        return px[size_t(y) * W + size_t(x)];
+    }
+};
+
+TEST_F(FormsGLTest, AFocusedFieldShowsItsCaretBlinking) {
+    Ref<VxUIInputText> field;
+    start([&](VxState& s) {
+        VxG::get_camera()->bgColor = VxColor(0xFF000080u);
+        field = makeRef<VxUIInputText>(20, 20, 100, String("Hi"));
+        s.add(field);
+        field->set_hasFocus(true);
+    });
+    std::vector<uint32_t> px;
+    for (int i = 0; i < 3; ++i) px = frame();
+    shot(px, "field");
+    const int cx = int(field->caret->x), cy = int(field->caret->y) + 3;
+    EXPECT_GT(cx, 24) << "after the text";
+    EXPECT_TRUE(dark(at(px, cx, cy))) << "caret";
+    EXPECT_TRUE(light(at(px, cx + 3, cy))) << "background beside the caret";
+    EXPECT_TRUE(light(at(px, 110, 24))) << "background";
+    EXPECT_TRUE(dark(at(px, 19, 19))) << "border";
+    EXPECT_FALSE(dark(at(px, 200, 150))) << "screen";
+    // Half a second later the caret is off.
+    for (int i = 0; i < 30; ++i) px = frame();
+    EXPECT_TRUE(light(at(px, cx, cy))) << "blinked off";
+}
+
+TEST_F(FormsGLTest, AnOpenDropDownDrawsItsListBelowTheHeader) {
+    Ref<VxUIDropDownMenu> menu;
+    start([&](VxState& s) {
+        VxG::get_camera()->bgColor = VxColor(0xFF000000u);
+        menu = makeRef<VxUIDropDownMenu>(
+            100, 20, VxUIDropDownMenu::makeStrIdLabelArray({"One", "Two", "Three"}));
+        s.add(menu);
+    });
+    std::vector<uint32_t> px;
+    for (int i = 0; i < 3; ++i) px = frame();
+    EXPECT_FALSE(dark(at(px, 150, 30))) << "header panel";
+    EXPECT_TRUE(dark(at(px, 150, 70))) << "closed: nothing below";
+    menu->showList(true);
+    for (int i = 0; i < 2; ++i) px = frame();
+    shot(px, "menu");
+    EXPECT_FALSE(dark(at(px, 180, 50))) << "panel under the first item";
+    EXPECT_FALSE(dark(at(px, 180, 90))) << "panel under the last item";
+    EXPECT_TRUE(dark(at(px, 180, 110))) << "below the list";
+    EXPECT_TRUE(dark(at(px, 90, 60))) << "left of the list";
+    // The item labels are drawn in black on the light panel.
+    int inked = 0;
+    for (int x = 103; x < 140; ++x)
+        for (int y = 42; y < 58; ++y) inked += light(at(px, x, y)) ? 0 : 1;
+    EXPECT_GT(inked, 5) << "the first item's label";
+    menu->showList(false);
+    for (int i = 0; i < 2; ++i) px = frame();
+    EXPECT_TRUE(dark(at(px, 180, 70)));
+}
+
+}  // namespace
+}  // namespace vexel::test
