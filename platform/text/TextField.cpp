@@ -25,8 +25,15 @@ TextField::TextField() : defaultFormat_(TextFormat::defaults()) {}
 // [SECTION] Text
 
 void TextField::resetRuns() {
-    runs_.clear();
-    if (!chars_.empty()) runs_.push_back({0, get_length(), defaultFormat_});
+    // One run reuses the existing one, so that retyping a text copies no format strings.
+    if (chars_.empty()) {
+        runs_.clear();
+    } else {
+        runs_.resize(1);
+        runs_[0].start = 0;
+        runs_[0].end = get_length();
+        runs_[0].format = defaultFormat_;
+    }
     invalidate();
 }
 

@@ -11,6 +11,7 @@
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxUnicodeUtil.h"
 
 namespace vexel {
 
@@ -283,11 +284,10 @@ void VxInputText::onKeyDown(const platform::KeyboardEvent& event) {
 void VxInputText::onTextInput(const platform::TextEvent& event) {
     if (!_hasFocus || !textField) return;
     Ref<VxInputText> self(refCount() > 0 ? this : nullptr);
-    std::vector<char32_t> cps;
-    platform::utf8::decode(event.text, cps);
-    for (char32_t c : cps) {
+    const String typed = event.text;  // the event may be reused by a listener we call
+    for (size_t at = 0; at < typed.size();) {
         if (!_hasFocus || _destroyed) return;
-        typeCodePoint(c);
+        typeCodePoint(char32_t(VxUnicodeUtil::decode(typed, at)));
     }
 }
 
@@ -545,9 +545,14 @@ void VxInputText::refreshCaretGraphic() {
     Int w = caretWidth, h = h0;
     const uint32_t c = _caretColor | 0xFF000000u;
     const uint32_t bc = borderColor.value | 0xFF000000u;
-    String key = "caret" + std::to_string(w) + "x" + std::to_string(h) + "c:" + std::to_string(Int(c)) +
-                 "b:" + std::to_string(Int(borderStyle)) + "," + num::toString(borderSize) + "," +
-                 std::to_string(Int(bc));
+    // The key is built only when something that shapes the caret changed.
+    const CaretShape shape{w, h, c, Int(borderStyle), borderSize, bc};
+    const bool changed = !(shape == _caretShape) || _caretKey.empty() || !caret->get_graphic();
+    String key;
+    if (changed)
+        key = "caret" + std::to_string(w) + "x" + std::to_string(h) + "c:" + std::to_string(Int(c)) +
+              "b:" + std::to_string(Int(borderStyle)) + "," + num::toString(borderSize) + "," +
+              std::to_string(Int(bc));
     const Int bs = num::toInt(borderSize);
     Float ox = 0, oy = 0;
     if (borderStyle == VxTextBorderStyle::SHADOW) {
@@ -558,7 +563,7 @@ void VxInputText::refreshCaretGraphic() {
         h += num::toInt(2 * borderSize);
         ox = oy = borderSize;
     }
-    if (key != _caretKey || !caret->get_graphic()) {
+    if (changed) {
         const bool fresh = !VxG::bitmap || !VxG::bitmap->checkCache(key);
         switch (borderStyle) {
             case VxTextBorderStyle::NONE: caret->makeGraphic(w, h, c, false, key); break;
@@ -578,6 +583,7 @@ void VxInputText::refreshCaretGraphic() {
                 break;
         }
         _caretKey = std::move(key);
+        _caretShape = shape;
     }
     if (caret->offset) caret->offset->set(ox, oy);
     caret->width = w;

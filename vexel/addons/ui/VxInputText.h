@@ -171,6 +171,15 @@ private:
     };
     Made _madeBorder, _madeBackground;
     String _caretKey;
+    struct CaretShape {
+        Int w = -1, h = -1;
+        uint32_t color = 0;
+        Int style = 0;
+        Float borderSize = 0;
+        uint32_t borderColor = 0;
+        bool operator==(const CaretShape&) const = default;
+    };
+    CaretShape _caretShape;
     Bool _destroyed = false;
 
     void refreshCaretGraphic();

@@ -15,7 +15,8 @@ VxUIInputText::~VxUIInputText() = default;
 void VxUIInputText::onChange(const String& action) {
     Ref<VxUIInputText> self(refCount() > 0 ? this : nullptr);
     VxInputText::onChange(action);
-    if (!broadcastToVxUI) return;
+    // Without a UI state to hear them the events would go nowhere: skip copying the text.
+    if (!broadcastToVxUI || !VxUI::getLeafUIState()) return;
     const VxUIValue data(text);
     if (action == BACKSPACE_ACTION || action == DELETE_ACTION) {
         VxUI::event(DELETE_EVENT, this, data, params);
