@@ -6,6 +6,7 @@
 #include "source/data/SaveValue.h"
 #include "source/menus/MainMenuState.h"
 #include "source/online/DiscordClient.h"
+#include "source/options/QZKeyBindsMenu.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxCameraList.h"
 #include "vexel/VxG.h"
@@ -40,6 +41,10 @@ void welcomeFormat(vexel::VxText& text) {
 }
 
 }  // namespace
+
+FirstLaunchState::PageFactory FirstLaunchState::makeKeyBindsMenu = [](Int from) -> Ref<vexel::VxState> {
+    return makeRef<QZKeyBindsMenu>(from);
+};
 
 FirstLaunchState::FirstLaunchState(Bool fromMenu_, Bool playDaSound_)
     : MusicBeatState(), fromMenu(fromMenu_), playDaSound(playDaSound_) {

@@ -23,7 +23,7 @@ public:
     // The pages opened from here, made with the integer 2 (opened from this screen). A
     // page not in this build is an empty function: its button only says so in a trace.
     using PageFactory = std::function<Ref<vexel::VxState>(Int from)>;
-    static inline PageFactory makeKeyBindsMenu;
+    static PageFactory makeKeyBindsMenu;
     static inline PageFactory makeAccessibilityMenu;
     static inline PageFactory makeLanguageMenu;
     // Where a page is told it came from.

@@ -17,7 +17,7 @@
 #include "source/menus/TitleState.h"
 #include "source/online/DiscordClient.h"
 #include "source/play/PlayState.h"
-#include "source/data/Song.h"
+#include "source/options/OptionsMenu.h"
 #include "source/shell/GameConfig.h"
 #include "source/shell/LoadingState.h"
 #include "source/shell/Main.h"
@@ -276,7 +276,12 @@ void MainMenuState::chooseFreeplay() {
     selectedSomethin = true;
     VxG::switchState(makeRef<FreeplayState>());
 }
-void MainMenuState::chooseOptions() { chooseMissing("options hub"); }
+void MainMenuState::chooseOptions() {
+    if (selectedSomethin) return;
+    selectedSomethin = true;
+    VxG::sound->play(Paths::sound("confirmMenu"));
+    VxG::switchState(makeRef<OptionsMenu>(true));
+}
 void MainMenuState::chooseLanguage() { chooseMissing("language page"); }
 
 void MainMenuState::quitGame() {

@@ -1,0 +1,14 @@
+#include "source/options/Pages.h"
+
+#include "source/options/QZKeyBindsMenu.h"
+
+namespace game::pages {
+
+platform::Ref<vexel::VxState> keyBinds(platform::Int origin) {
+    return platform::makeRef<QZKeyBindsMenu>(origin);
+}
+platform::Ref<vexel::VxState> accessibility(platform::Int) { return nullptr; }
+platform::Ref<vexel::VxState> language(platform::Int) { return nullptr; }
+platform::Ref<vexel::VxState> video() { return nullptr; }
+
+}  // namespace game::pages

@@ -1,0 +1,144 @@
+#include "source/options/OptionsMenu.h"
+
+#include "source/menus/FirstLaunchState.h"
+#include "source/options/GameplayMenu.h"
+#include "tests/source/options/OptionsFixture.h"
+#include "vexel/addons/transition/TransitionData.h"
+
+using game::FirstLaunchState;
+using game::GameplayMenu;
+using game::MainMenuState;
+using game::OptionsMenu;
+using platform::makeRef;
+namespace op = game::optionPage;
+
+namespace {
+
+class OptionsMenuTest : public OptionsFixture {
+protected:
+    OptionsMenu* open(bool fromMainMenu = false, bool playDaSound = true) {
+        return openOn<OptionsMenu>([=] { return makeRef<OptionsMenu>(fromMainMenu, playDaSound); });
+    }
+    void TearDown() override {
+        OptionsMenu::makeCredits = nullptr;
+        OptionsFixture::TearDown();
+    }
+};
+
+TEST_F(OptionsMenuTest, NineButtonsInTwoColumnsWithTheirLabels) {
+    ASSERT_TRUE(open());
+    struct Want {
+        const char* label;
+        double x, y, w;
+    };
+    const std::vector<Want> want = {
+        {"Offset", 255, 90, 375},       {"Spectator: OFF", 650, 90, 375}, {"Gameplay...", 255, 210, 375},
+        {"Controls...", 650, 210, 375}, {"Graphics...", 255, 270, 375},   {"Credits...", 650, 270, 375},
+        {"Language...", 255, 330, 375}, {"Access...", 650, 330, 375},     {"Done", 390, 450, 500},
+    };
+    const auto list = buttons();
+    ASSERT_EQ(list.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(want[i].label);
+        EXPECT_EQ(labelOf(list[i]), want[i].label);
+        EXPECT_DOUBLE_EQ(list[i]->x, want[i].x);
+        EXPECT_DOUBLE_EQ(list[i]->y, want[i].y);
+        EXPECT_DOUBLE_EQ(list[i]->get_width(), want[i].w);
+        EXPECT_DOUBLE_EQ(list[i]->get_height(), 50);
+        EXPECT_FALSE(list[i]->allowSwiping);
+        EXPECT_DOUBLE_EQ(list[i]->get_label()->get_width(), want[i].w);
+    }
+}
+
+TEST_F(OptionsMenuTest, ArrivalSoundAndTransitionFollowWhereTheHubCameFrom) {
+    auto fade = makeRef<vexel::TransitionData>();
+    vexel::VxTransitionableState::defaultTransIn = fade;
+    struct Case {
+        bool fromMainMenu, playDaSound, click, transition;
+    };
+    for (const Case c :
+         {Case{true, true, false, true}, Case{false, true, true, false}, Case{false, false, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.fromMainMenu << c.playDaSound);
+        OptionsMenu hub(c.fromMainMenu, c.playDaSound);
+        EXPECT_EQ(hub.transIn == fade, c.transition);
+        EXPECT_EQ(hub.transOut, nullptr);
+    }
+    vexel::VxTransitionableState::defaultTransIn = nullptr;
+    ASSERT_TRUE(open(false, true));
+    EXPECT_EQ(playing("assets/sounds/click_stereo.ogg"), 1u);
+    ASSERT_TRUE(open(false, false));
+    EXPECT_EQ(playing("assets/sounds/click_stereo.ogg"), 0u);
+}
+
+TEST_F(OptionsMenuTest, TheSpectatorButtonFlipsTheFieldInMemoryAndOffsetDoesNothing) {
+    OptionsMenu* hub = open();
+    ASSERT_TRUE(hub);
+    ASSERT_EQ(saved("SpectatorMode"), nullptr);
+    const std::string before = savedText();
+    clickOn(*buttons()[0]);
+    EXPECT_EQ(saved("SpectatorMode"), nullptr);
+    clickOn(*buttons()[1]);
+    ASSERT_TRUE(saved("SpectatorMode"));
+    EXPECT_EQ(*saved("SpectatorMode"), platform::Dynamic(true));
+    EXPECT_EQ(labelOf(buttons()[1]), "Spectator: ON");
+    clickOn(*buttons()[1]);
+    EXPECT_EQ(*saved("SpectatorMode"), platform::Dynamic(false));
+    EXPECT_EQ(labelOf(buttons()[1]), "Spectator: OFF");
+    // Not written until the hub is left.
+    EXPECT_EQ(savedText(), before);
+}
+
+TEST_F(OptionsMenuTest, PageButtonsOpenTheirPages) {
+    open();
+    clickOn(*buttons()[2]);
+    frames(1);
+    EXPECT_TRUE(state<GameplayMenu>());
+    // Pages still missing leave the hub in place with a trace.
+    open();
+    clickOn(*buttons()[5]);
+    frames(1);
+    EXPECT_TRUE(state<OptionsMenu>());
+    EXPECT_TRUE(traced("The credits screen is not in this build yet"));
+}
+
+TEST_F(OptionsMenuTest, CreditsLeaveWithAFlushAndLockTheHub) {
+    int made = 0;
+    OptionsMenu::makeCredits = [&made] {
+        ++made;
+        return makeRef<OptionsFixture::Blank>();
+    };
+    OptionsMenu* hub = open();
+    clickOn(*buttons()[1]);  // spectator on, in memory
+    clickOn(*buttons()[5]);
+    EXPECT_EQ(made, 1);
+    EXPECT_NE(savedText().find("SpectatorMode"), std::string::npos);
+    (void)hub;
+    frames(2);
+    EXPECT_TRUE(state<OptionsFixture::Blank>());
+}
+
+TEST_F(OptionsMenuTest, DoneAndBackWriteTheSaveAndReturnToTheMainMenu) {
+    for (bool byDone : {true, false}) {
+        SCOPED_TRACE(byDone);
+        OptionsMenu* hub = open();
+        clickOn(*buttons()[1]);
+        const std::string before = savedText();
+        if (byDone)
+            clickOn(*buttons()[8]);
+        else
+            tap(SDL_SCANCODE_ESCAPE);
+        EXPECT_NE(savedText(), before);
+        EXPECT_NE(savedText().find("SpectatorMode"), std::string::npos);
+        if (state<OptionsMenu>()) {
+            EXPECT_TRUE(hub->selectedSomethin);
+            // Locked: the spectator button does nothing any more.
+            const platform::Dynamic value = *saved("SpectatorMode");
+            hub->toggleSpectator(*buttons()[1]);
+            EXPECT_EQ(*saved("SpectatorMode"), value);
+        }
+        frames(2);
+        EXPECT_TRUE(state<MainMenuState>());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/app/Application.h"
+#include "platform/app/Window.h"
+#include "platform/assets/AssetManifest.h"
+#include "platform/assets/Assets.h"
+#include "platform/core/Clock.h"
+#include "platform/display/BitmapData.h"
+#include "platform/gl/GLRenderer.h"
+#include "platform/storage/SharedObject.h"
+#include "source/menus/MainMenuState.h"
+#include "source/options/GameplayMenu.h"
+#include "source/options/OptionsMenu.h"
+#include "source/options/QZKeyBindsMenu.h"
+#include "source/updating/UpdateAvailableScreen.h"
+#include "support/TempDir.h"
+#include "vexel/VxG.h"
+#include "vexel/VxGame.h"
+
+using namespace game;
+
+namespace {
+
+constexpr int W = 1280, H = 720;
+
+struct Rgb {
+    int r, g, b;
+};
+
+::testing::AssertionResult near(uint32_t got, Rgb want, int tolerance = 4) {
+    const int r = int((got >> 16) & 0xFF), g = int((got >> 8) & 0xFF), b = int(got & 0xFF);
+    if (std::abs(r - want.r) <= tolerance && std::abs(g - want.g) <= tolerance &&
+        std::abs(b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << r << ", " << g << ", " << b << ") want (" << want.r
+                                         << ", " << want.g << ", " << want.b << ")";
+}
+
+// The options pages in a real window, drawn by the GL renderer and read back.
+class OptionsPagesGLTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::filesystem::path previousFolder;
+    std::unique_ptr<platform::Application> app;
+    std::unique_ptr<platform::GLRenderer> gl;
+    Ref<vexel::VxGame> game;
+    std::vector<uint32_t> shown;
+
+    // Frames of w by h stacked, one colour each.
+    void image(const std::string& path, int w, int h, std::vector<uint32_t> colours) {
+        platform::BitmapData b(w, h * int(colours.size()), true, 0);
+        for (size_t i = 0; i < colours.size(); ++i)
+            b.fillRect(platform::Rectangle(0, int(i) * h, w, h), colours[i]);
+        const std::vector<uint8_t> png = b.encodePNG();
+        dir.write(path, std::string(png.begin(), png.end()));
+    }
+
+    void SetUp() override {
+        previousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(dir.path());
+        platform::SharedObject::setSaveRoot(dir.str() + "/saves");
+        image("assets/images/panoramas/pano1.png", 64, 720, {0xFF4080C0u});
+        image("assets/images/terravox.png", 80, 18, {0xFF00FFFFu});
+        image("assets/images/qzButton/button_medium.png", 150, 20, {0xFF800000u, 0xFF008000u, 0xFF000080u});
+        image("assets/images/qzButton/button_medium_locked.png", 150, 20,
+              {0xFF606000u, 0xFF606000u, 0xFF606000u});
+        image("assets/images/qzButton/button_large.png", 200, 20, {0xFF008080u, 0xFF008000u, 0xFF000080u});
+        image("assets/images/qzButton/button_small.png", 98, 20, {0xFF800080u, 0xFF008000u, 0xFF000080u});
+        image("assets/images/bg_images/dirt.png", 16, 16, {0xFF808080u});
+        image("assets/images/logoBumpin.png", 400, 300, {0xFFFF8000u});
+        dir.write("assets/images/logoBumpin.xml",
+                  "<TextureAtlas><SubTexture name=\"logo bumpin0000\" x=\"0\" y=\"0\" width=\"400\" "
+                  "height=\"300\"/></TextureAtlas>");
+        auto manifests = platform::AssetManifest::scanLibraries(dir.str(), {{"default", {"assets"}}});
+        for (const platform::AssetManifest& m : manifests)
+            dir.write("manifest/" + m.name + ".json", m.toJson());
+        ASSERT_TRUE(platform::Assets::loadManifests(dir.str(), {"default"}));
+        MainMenuState::panoramaImage = "assets/images/panoramas/pano1.png";
+        MainMenuState::panoramaX = 0;
+
+        platform::Clock::useManual(0);
+        platform::Application::Config c;
+        c.window.width = W;
+        c.window.height = H;
+        c.window.resizable = false;
+        c.frameRate = 60;
+        app = std::make_unique<platform::Application>(c);
+        gl = std::make_unique<platform::GLRenderer>();
+        gl->install(*app);
+        vexel::VxG::initStatics();
+    }
+    void start(std::function<Ref<vexel::VxState>()> first) {
+        game = platform::makeRef<vexel::VxGame>(W, H, std::move(first), 1.0, 60, 60, true);
+        app->stage().addChild(game);
+        auto draw = app->renderHook;
+        app->renderHook = [this, draw](platform::Application& a) {
+            draw(a);
+            shown = a.window()->readPixels(0, 0, W, H);
+        };
+    }
+    void TearDown() override {
+        if (game) app->stage().removeChild(game.get());
+        game = nullptr;
+        vexel::VxG::destroyStatics();
+        gl.reset();
+        app.reset();
+        platform::Assets::reset();
+        platform::Clock::useReal();
+        MainMenuState::panoramaImage.clear();
+        UpdateAvailableScreen::leftState = false;
+        std::filesystem::current_path(previousFolder);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            platform::Clock::advance(1000.0 / 60);
+            app->frame();
+        }
+    }
+    uint32_t at(int x, int y) const { return shown[size_t(y * W + x)]; }
+};
+
+template <class S>
+std::function<Ref<vexel::VxState>()> page() {
+    return [] { return Ref<vexel::VxState>(platform::makeRef<S>()); };
+}
+
+TEST_F(OptionsPagesGLTest, TheHubShowsItsTwoColumnsOverTheDarkDirt) {
+    start(page<OptionsMenu>());
+    frames(4);
+    ASSERT_EQ(shown.size(), size_t(W * H));
+    // The dirt tinted 0x404040.
+    EXPECT_TRUE(near(at(20, 20), {0x20, 0x20, 0x20}, 3));
+    EXPECT_TRUE(near(at(1260, 700), {0x20, 0x20, 0x20}, 3));
+    // The locked offset button ends at x 630, the spectator button starts at x 650.
+    EXPECT_TRUE(near(at(627, 94), {0x60, 0x60, 0x00}));
+    EXPECT_TRUE(near(at(640, 94), {0x20, 0x20, 0x20}, 3));
+    EXPECT_TRUE(near(at(653, 94), {0x80, 0x00, 0x00}));
+    // The wide done button, centred at y 450.
+    EXPECT_TRUE(near(at(393, 454), {0x00, 0x80, 0x80}));
+    EXPECT_TRUE(near(at(386, 454), {0x20, 0x20, 0x20}, 3));
+}
+
+TEST_F(OptionsPagesGLTest, TheGameplayPageHasSevenTogglesAndItsDoneButton) {
+    start(page<GameplayMenu>());
+    frames(4);
+    ASSERT_EQ(shown.size(), size_t(W * H));
+    // The seventh toggle alone on its row, at the left.
+    EXPECT_TRUE(near(at(258, 274), {0x80, 0x00, 0x00}));
+    EXPECT_TRUE(near(at(700, 274), {0x20, 0x20, 0x20}, 3));
+    EXPECT_TRUE(near(at(393, 334), {0x00, 0x80, 0x80}));
+}
+
+TEST_F(OptionsPagesGLTest, TheKeyBindPageDarkensItsOptionArea) {
+    start(page<QZKeyBindsMenu>());
+    frames(4);
+    ASSERT_EQ(shown.size(), size_t(W * H));
+    // The darker band from y 70 to 690 over the lighter page.
+    EXPECT_TRUE(near(at(20, 300), {0x12, 0x12, 0x12}, 3));
+    EXPECT_TRUE(near(at(20, 60), {0x20, 0x20, 0x20}, 3));
+    EXPECT_TRUE(near(at(20, 705), {0x20, 0x20, 0x20}, 3));
+    // The first row's small button at x 750, y 70 + 55.
+    EXPECT_TRUE(near(at(753, 129), {0x80, 0x00, 0x80}));
+    EXPECT_TRUE(near(at(745, 129), {0x12, 0x12, 0x12}, 3));
+}
+
+}  // namespace
