@@ -6,6 +6,7 @@
 #include "source/data/SaveValue.h"
 #include "source/menus/MainMenuState.h"
 #include "source/online/DiscordClient.h"
+#include "source/options/AccessibilityMenu.h"
 #include "source/options/QZKeyBindsMenu.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxCameraList.h"
@@ -44,6 +45,9 @@ void welcomeFormat(vexel::VxText& text) {
 
 FirstLaunchState::PageFactory FirstLaunchState::makeKeyBindsMenu = [](Int from) -> Ref<vexel::VxState> {
     return makeRef<QZKeyBindsMenu>(from);
+};
+FirstLaunchState::PageFactory FirstLaunchState::makeAccessibilityMenu = [](Int from) -> Ref<vexel::VxState> {
+    return makeRef<AccessibilityMenu>(from);
 };
 
 FirstLaunchState::FirstLaunchState(Bool fromMenu_, Bool playDaSound_)

@@ -24,7 +24,7 @@ public:
     // page not in this build is an empty function: its button only says so in a trace.
     using PageFactory = std::function<Ref<vexel::VxState>(Int from)>;
     static PageFactory makeKeyBindsMenu;
-    static inline PageFactory makeAccessibilityMenu;
+    static PageFactory makeAccessibilityMenu;
     static inline PageFactory makeLanguageMenu;
     // Where a page is told it came from.
     static constexpr Int FROM_FIRST_LAUNCH = 2;

@@ -1,5 +1,6 @@
 #include "source/options/Pages.h"
 
+#include "source/options/AccessibilityMenu.h"
 #include "source/options/QZKeyBindsMenu.h"
 
 namespace game::pages {
@@ -7,7 +8,9 @@ namespace game::pages {
 platform::Ref<vexel::VxState> keyBinds(platform::Int origin) {
     return platform::makeRef<QZKeyBindsMenu>(origin);
 }
-platform::Ref<vexel::VxState> accessibility(platform::Int) { return nullptr; }
+platform::Ref<vexel::VxState> accessibility(platform::Int origin) {
+    return platform::makeRef<AccessibilityMenu>(origin);
+}
 platform::Ref<vexel::VxState> language(platform::Int) { return nullptr; }
 platform::Ref<vexel::VxState> video() { return nullptr; }
 

@@ -21,17 +21,20 @@ protected:
         ScreenFixture::SetUp();
         sound("assets/sounds/click_stereo.ogg", 1);
         image("assets/images/bg_images/dirt.png", 16, 16, {0xFFFFFFFF});
-        text("assets/languages/en-us.json",
-             R"({"options": "OPTIONS", "audioOffset": "Offset", "spectatorModeSett": "Spectator: ", )"
-             R"("on": "ON", "off": "OFF", "gameplay": "Gameplay", "controls": "Controls", )"
-             R"("graphics": "Graphics", "cerdits": "Credits", "language": "Language", )"
-             R"("accessibility": "Access", "done": "Done", "gameplaySett": "GAMEPLAY", )"
-             R"("middleScroll": "Middle: ", "ghostTapping": "Ghost: ", "downScroll": "Down: ", )"
-             R"("resetButton": "Reset: ", "accuracyMode": "Accuracy: ", "accurate": "ACCURATE", )"
-             R"("complex": "COMPLEX", "dialoguesInGame": "Dialogues: ", "keyBinds": "KEYS", )"
-             R"("notes": "Notes", "misc": "Misc", "left": "Left", "down": "Down", "up": "Up", )"
-             R"("right": "Right", "regenPotionKey": "Potion", "actionKey": "Action", )"
-             R"("screenShot": "Shot", "fullscreen": "Full", "defaultKey": "Reset"})");
+        text(
+            "assets/languages/en-us.json",
+            R"({"options": "OPTIONS", "audioOffset": "Offset", "spectatorModeSett": "Spectator: ", )"
+            R"("on": "ON", "off": "OFF", "gameplay": "Gameplay", "controls": "Controls", )"
+            R"("graphics": "Graphics", "cerdits": "Credits", "language": "Language", )"
+            R"("accessibility": "Access", "done": "Done", "gameplaySett": "GAMEPLAY", )"
+            R"("middleScroll": "Middle: ", "ghostTapping": "Ghost: ", "downScroll": "Down: ", )"
+            R"("resetButton": "Reset: ", "accuracyMode": "Accuracy: ", "accurate": "ACCURATE", )"
+            R"("complex": "COMPLEX", "dialoguesInGame": "Dialogues: ", "keyBinds": "KEYS", )"
+            R"("notes": "Notes", "misc": "Misc", "left": "Left", "down": "Down", "up": "Up", )"
+            R"("right": "Right", "regenPotionKey": "Potion", "actionKey": "Action", )"
+            R"("screenShot": "Shot", "fullscreen": "Full", "defaultKey": "Reset", "colourblindFilter": "Filter: ", )"
+            R"("none": "None", "protanopia": "Pa", "protanomaly": "Pm", "deuteranopia": "Da", )"
+            R"("tritanopia": "Ta", "tritanomaly": "Tm", "achromatopsia": "Aa", "achromatomaly": "Am"})");
     }
 
     // Starts the engine, binds the game's save, then opens the screen `make` gives.

@@ -14,6 +14,7 @@
 #include "platform/gl/GLRenderer.h"
 #include "platform/storage/SharedObject.h"
 #include "source/menus/MainMenuState.h"
+#include "source/options/AccessibilityMenu.h"
 #include "source/options/GameplayMenu.h"
 #include "source/options/OptionsMenu.h"
 #include "source/options/QZKeyBindsMenu.h"
@@ -21,6 +22,7 @@
 #include "support/TempDir.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
+#include "vexel/util/VxSave.h"
 
 using namespace game;
 
@@ -166,6 +168,23 @@ TEST_F(OptionsPagesGLTest, TheKeyBindPageDarkensItsOptionArea) {
     // The first row's small button at x 750, y 70 + 55.
     EXPECT_TRUE(near(at(753, 129), {0x80, 0x00, 0x80}));
     EXPECT_TRUE(near(at(745, 129), {0x12, 0x12, 0x12}, 3));
+}
+
+TEST_F(OptionsPagesGLTest, TheAccessibilityFilterChangesTheScreenAtOnce) {
+    start(page<AccessibilityMenu>());
+    frames(1);
+    vexel::VxG::save->bind("zorble", "tessmorrow");
+    frames(4);
+    ASSERT_EQ(shown.size(), size_t(W * H));
+    // The wide filter button in its normal frame, unfiltered.
+    EXPECT_TRUE(near(at(393, 94), {0x00, 0x80, 0x80}));
+    auto* accessibility = dynamic_cast<AccessibilityMenu*>(vexel::VxG::get_state());
+    ASSERT_TRUE(accessibility);
+    accessibility->nextFilter();  // 1: protanopia
+    frames(2);
+    // Protanopia on (0, 128, 128): red 0.567*0 + 0.433*128, green 0.558*0 + 0.442*128,
+    // blue 0.242*128 + 0.758*128.
+    EXPECT_TRUE(near(at(393, 94), {55, 57, 128}, 6));
 }
 
 }  // namespace
