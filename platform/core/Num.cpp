@@ -1,6 +1,8 @@
 #include "platform/core/Num.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace platform::num {
@@ -84,6 +86,39 @@ std::optional<Int> parseInt(std::string_view t) {
     return static_cast<Int>(value);
 }
 
+namespace {
+
+// The value of an unsigned decimal number outside the range of Float: a zero when its
+// magnitude is below it, an infinity when above.
+Float outOfRange(std::string_view t) {
+    size_t e = t.find_first_of("eE");
+    std::string_view mantissa = t.substr(0, e);
+    // The exponent saturates far beyond any double's, so it never wraps.
+    int64_t exponent = 0;
+    if (e != std::string_view::npos) {
+        size_t i = e + 1;
+        bool down = i < t.size() && t[i] == '-';
+        if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+        for (; i < t.size() && isDigit(t[i]); ++i)
+            exponent = std::min<int64_t>(exponent * 10 + (t[i] - '0'), 1000000000);
+        if (down) exponent = -exponent;
+    }
+    // The decimal power of the first digit that is not 0.
+    size_t point = mantissa.find('.');
+    size_t intLen = point == std::string_view::npos ? mantissa.size() : point;
+    bool nonZero = false;
+    int64_t power = 0;
+    for (size_t i = 0; i < mantissa.size(); ++i) {
+        if (mantissa[i] == '.' || mantissa[i] == '0') continue;
+        power = i < intLen ? int64_t(intLen - 1 - i) : -int64_t(i - intLen);
+        nonZero = true;
+        break;
+    }
+    return !nonZero || power + exponent < 0 ? 0.0 : HUGE_VAL;
+}
+
+}  // namespace
+
 Float parseFloat(std::string_view t) {
     size_t i = 0, n = t.size();
     while (i < n && isSpace(t[i])) ++i;
@@ -131,17 +166,8 @@ Float parseFloat(std::string_view t) {
     }
     double value = 0;
     auto res = std::from_chars(first, first + len, value, std::chars_format::general);
-    if (res.ec == std::errc::result_out_of_range) {
-        // Overflow gives infinity, underflow zero, as the usual parsers do.
-        bool tiny = false;
-        for (size_t k = 0; k < len; ++k) {
-            if (first[k] == 'e' || first[k] == 'E') {
-                tiny = k + 1 < len && first[k + 1] == '-';
-                break;
-            }
-        }
-        value = tiny ? 0.0 : HUGE_VAL;
-    }
+    // Overflow gives infinity, underflow zero, as the usual parsers do.
+    if (res.ec == std::errc::result_out_of_range) value = outOfRange(std::string_view(first, len));
     return negative ? -value : value;
 }
 

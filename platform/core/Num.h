@@ -61,7 +61,11 @@ void appendFloat(String& out, Float v);
 // Text to Int: white space skipped, optional sign, "0x"/"0X" selects hexadecimal, stops
 // at the first non-digit; no digit gives no value. Values beyond 32 bits wrap.
 std::optional<Int> parseInt(std::string_view text);
-// Text to Float: the longest numeric prefix after white space; none gives NaN.
+// Text to Float: the longest numeric prefix after white space; none gives NaN. Beyond the
+// range of Float it gives an infinity or a zero, decided by the decimal exponent of the
+// number, not by its form ("0.000…01" underflows without exponent). The
+// "Infinity" that toString writes reads back as NaN: records that must keep infinities
+// (saves) use their own encoding.
 Float parseFloat(std::string_view text);
 
 }  // namespace num

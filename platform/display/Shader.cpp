@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "platform/core/Error.h"
+#include "platform/core/Trace.h"
+
 namespace platform {
 
 Shader::Shader() = default;
@@ -63,7 +66,15 @@ size_t Shader::packUniforms(std::vector<Float>& out) {
 void Shader::scanIfChanged() {
     if (scannedVersion_ == version_) return;
     scannedVersion_ = version_;
-    declarations_ = ShaderSourceScanner::scan(vertexSource_, fragmentSource_);
+    error_.clear();
+    try {
+        declarations_ = ShaderSourceScanner::scan(vertexSource_, fragmentSource_);
+    } catch (const Error& e) {
+        // Found while drawing as often as not: reported once per source change, never thrown.
+        declarations_.clear();
+        error_ = e.what();
+        VX_TRACE("Shader", "scan", error_);
+    }
 
     std::vector<Ref<ShaderParameter>> oldParams = std::move(parameters_);
     std::vector<Ref<ShaderInput>> oldInputs = std::move(inputs_);
@@ -113,6 +124,11 @@ const std::vector<Ref<ShaderParameter>>& Shader::parameters() {
 const std::vector<Ref<ShaderInput>>& Shader::inputs() {
     scanIfChanged();
     return inputs_;
+}
+
+const String& Shader::error() {
+    scanIfChanged();
+    return error_;
 }
 
 const std::vector<ShaderDeclaration>& Shader::declarations() {

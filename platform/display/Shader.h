@@ -40,6 +40,10 @@ public:
     ShaderParameter* parameter(std::string_view name);
     ShaderInput* input(std::string_view name);
 
+    // Why the sources cannot be used (an array too large to be a parameter), or empty. Such a
+    // shader declares nothing and the renderer draws without it.
+    const String& error();
+
     // Moves with every source change; the renderer keys compiled programs on it.
     uint32_t sourceVersion() const { return version_; }
 
@@ -58,6 +62,7 @@ private:
     uint32_t version_ = 0;
     uint32_t scannedVersion_ = UINT32_MAX;
     std::vector<ShaderDeclaration> declarations_;
+    String error_;
     std::vector<Ref<ShaderParameter>> parameters_;
     std::vector<Ref<ShaderInput>> inputs_;
     void scanIfChanged();

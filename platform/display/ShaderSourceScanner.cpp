@@ -1,9 +1,11 @@
 #include "platform/display/ShaderSourceScanner.h"
 
 #include <cctype>
+#include <charconv>
+#include <cstdint>
 #include <unordered_map>
 
-#include "platform/core/Num.h"
+#include "platform/core/Error.h"
 
 namespace platform {
 
@@ -17,10 +19,26 @@ struct Token {
 bool isIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool isIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
+// The value of an integer literal (decimal, or hexadecimal after "0x"), saturated so that a
+// long run of digits never wraps to a small size; -1 when the text is no literal.
+int64_t literalValue(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    int64_t v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, base);
+    if (ec == std::errc::result_out_of_range) return INT64_MAX;
+    if (ec != std::errc() || end == text.data()) return -1;
+    return v;
+}
+
 // Tokens of the code outside comments and directives; #define NAME <int> lines are noted
 // so array sizes can be read.
 void tokenize(std::string_view src, std::vector<Token>& tokens,
-              std::unordered_map<std::string, int>& defines) {
+              std::unordered_map<std::string, int64_t>& defines) {
     size_t i = 0, n = src.size();
     bool lineStart = true;
     while (i < n) {
@@ -59,7 +77,7 @@ void tokenize(std::string_view src, std::vector<Token>& tokens,
                 while (j < line.size() && isIdentChar(line[j])) ++j;
                 std::string name(line.substr(s, j - s));
                 if (!name.empty() && (j >= line.size() || line[j] != '(')) {
-                    if (auto v = num::parseInt(line.substr(j)); v && *v > 0) defines[name] = *v;
+                    if (int64_t v = literalValue(line.substr(j)); v > 0) defines[name] = v;
                 }
             }
             i = end;
@@ -87,7 +105,7 @@ bool isPrecision(std::string_view t) { return t == "lowp" || t == "mediump" || t
 
 void ShaderSourceScanner::scanInto(std::string_view source, std::vector<ShaderDeclaration>& out) {
     std::vector<Token> tokens;
-    std::unordered_map<std::string, int> defines;
+    std::unordered_map<std::string, int64_t> defines;
     tokenize(source, tokens, defines);
 
     auto known = [&](std::string_view name) {
@@ -123,11 +141,11 @@ void ShaderSourceScanner::scanInto(std::string_view source, std::vector<ShaderDe
         while (i < n && tokens[i].kind == Token::IDENT) {
             std::string_view name = tokens[i].text;
             ++i;
-            int arraySize = 1;
+            int64_t arraySize = 1;
             if (i < n && tokens[i].text == "[") {
                 ++i;
                 if (i < n && tokens[i].kind == Token::NUMBER) {
-                    if (auto v = num::parseInt(tokens[i].text); v && *v > 0) arraySize = *v;
+                    if (int64_t v = literalValue(tokens[i].text); v > 0) arraySize = v;
                 } else if (i < n && tokens[i].kind == Token::IDENT) {
                     auto it = defines.find(std::string(tokens[i].text));
                     if (it != defines.end()) arraySize = it->second;
@@ -135,13 +153,18 @@ void ShaderSourceScanner::scanInto(std::string_view source, std::vector<ShaderDe
                 while (i < n && tokens[i].text != "]") ++i;
                 if (i < n) ++i;
             }
+            if (arraySize > ShaderSourceScanner::MAX_ARRAY_SIZE && (type || sampler)) {
+                throw Error("Shader parameter \"" + std::string(name) + "\" is an array of " +
+                            std::to_string(arraySize) + " elements; at most " +
+                            std::to_string(ShaderSourceScanner::MAX_ARRAY_SIZE) + " are allowed");
+            }
             if ((type || sampler) && !known(name)) {
                 ShaderDeclaration d;
                 d.storage = storage;
                 d.name = std::string(name);
                 d.glslType = std::string(glslType);
                 d.type = type;
-                d.arraySize = arraySize;
+                d.arraySize = static_cast<int>(arraySize);
                 out.push_back(std::move(d));
             }
             if (i < n && tokens[i].text == ",") {

@@ -25,8 +25,13 @@ struct ShaderDeclaration {
 // in source order, the vertex source first; a name declared in both sources is listed
 // once. Comments are skipped; array sizes may be integer literals or names #defined as
 // integers. Declarations of struct types are not parameters and are left out.
+//
+// An array larger than MAX_ARRAY_SIZE throws an Error naming it: no driver takes one (GL 3.3
+// guarantees 1024 uniform components per stage), and its values would be packed per draw.
 class ShaderSourceScanner {
 public:
+    static constexpr int MAX_ARRAY_SIZE = 4096;
+
     static std::vector<ShaderDeclaration> scan(std::string_view vertexSource,
                                                std::string_view fragmentSource);
     static void scanInto(std::string_view source, std::vector<ShaderDeclaration>& out);

@@ -61,9 +61,11 @@ GLProgram* GLDevice::programFor(Shader* shader) {
     auto found = programs_.find(key);
     GLProgram* program = nullptr;
     if (found == programs_.end()) {
-        std::string log;
-        std::unique_ptr<GLProgram> built = GLProgram::build(
-            shader->get_glVertexSource(), shader->get_glFragmentSource(), shader->declarations(), log);
+        std::string log = shader->error();
+        std::unique_ptr<GLProgram> built;
+        if (log.empty())
+            built = GLProgram::build(shader->get_glVertexSource(), shader->get_glFragmentSource(),
+                                     shader->declarations(), log);
         if (!built) VX_TRACE("GLDevice", "render", "shader cannot be built, drawn without it: " + log);
         program = built.get();
         programs_.emplace(std::move(key), std::move(built));

@@ -70,13 +70,19 @@ inline int16_t toSample(float v) {
     return static_cast<int16_t>(s);
 }
 
+// ov_clear after a failed open too: the library has cleared the struct itself then, and a
+// second clear of a cleared struct frees nothing twice.
 struct VorbisFile {
-    OggVorbis_File vf;
-    bool open = false;
-    ~VorbisFile() {
-        if (open) ov_clear(&vf);
-    }
+    OggVorbis_File vf{};
+    ~VorbisFile() { ov_clear(&vf); }
 };
+
+// Each Vorbis packet gives at most 4096 frames (half the largest block size) and takes at
+// least two bytes of the file (a lacing value and one byte of data).
+constexpr ogg_int64_t MAX_FRAMES_PER_BYTE = 2048;
+// What is reserved up front per byte of the file: more than real files need (about 10 at
+// common bit rates, a few hundred for long silences); beyond it the buffer grows as it decodes.
+constexpr ogg_int64_t RESERVED_FRAMES_PER_BYTE = 256;
 
 }  // namespace
 
@@ -91,7 +97,6 @@ std::shared_ptr<PcmBuffer> VorbisDecoder::decode(const uint8_t* data, size_t siz
     VorbisFile vorbis;
     if (int rc = ov_open_callbacks(&file, &vorbis.vf, nullptr, 0, callbacks); rc != 0)
         throw Error(what + openError(rc));
-    vorbis.open = true;
 
     const vorbis_info* info = ov_info(&vorbis.vf, -1);
     if (!info || info->channels < 1 || info->rate < 1000 || info->rate > 384000)
@@ -102,9 +107,16 @@ std::shared_ptr<PcmBuffer> VorbisDecoder::decode(const uint8_t* data, size_t siz
     auto pcm = std::make_shared<PcmBuffer>();
     pcm->sampleRate = rate;
     pcm->channels = sourceChannels == 1 ? 1 : 2;
+    // The stated length is the last page's granule position, which the file itself sets.
     const ogg_int64_t total = ov_pcm_total(&vorbis.vf, -1);
-    if (total > 0 && total < (ogg_int64_t{1} << 31))
-        pcm->samples.reserve(static_cast<size_t>(total) * pcm->channels);
+    const auto bytes = static_cast<ogg_int64_t>(size);
+    if (total > bytes * MAX_FRAMES_PER_BYTE) {
+        throw Error(what + "it states a length of " + std::to_string(total) + " samples, more than its " +
+                    std::to_string(size) + " bytes can hold");
+    }
+    if (total > 0)
+        pcm->samples.reserve(static_cast<size_t>(std::min(total, bytes * RESERVED_FRAMES_PER_BYTE)) *
+                             static_cast<size_t>(pcm->channels));
 
     float weights[8][2] = {};
     float sumL = 0, sumR = 0;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/core/Num.h"
+
 namespace platform {
 
 // [SECTION] Writing
@@ -399,21 +401,8 @@ private:
             }
             // Beyond 64 bits: kept as the nearest float.
         }
-        double d;
-        auto r = std::from_chars(first, last, d);
-        if (r.ec == std::errc::result_out_of_range) {
-            // Too large gives an infinity, too small a zero, each with its sign.
-            bool negative = *first == '-';
-            std::string_view t(first, static_cast<size_t>(last - first));
-            size_t e = t.find_first_of("eE");
-            bool tiny = e != std::string_view::npos && e + 1 < t.size() && t[e + 1] == '-';
-            d = tiny ? (negative ? -0.0 : 0.0)
-                     : (negative ? -std::numeric_limits<double>::infinity()
-                                 : std::numeric_limits<double>::infinity());
-        } else if (r.ec != std::errc() || r.ptr != last) {
-            return fail("bad number");
-        }
-        out = d;
+        // The syntax is checked above; too large gives an infinity, too small a zero.
+        out = num::parseFloat(std::string_view(first, static_cast<size_t>(last - first)));
         return true;
     }
 };

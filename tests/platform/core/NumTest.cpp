@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "platform/core/Num.h"
 
@@ -79,10 +80,34 @@ TEST(Num, TextToFloat) {
         {"0x10", 0},
         {"1e999", INFINITY},
         {"-1e999", -INFINITY},
+        {"1e-999", 0},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(num::parseFloat(c.text), c.value) << '"' << c.text << '"';
     for (const char* bad : {"", "abc", ".", "-", "e5", "  ", "nan", "inf"})
         EXPECT_TRUE(std::isnan(num::parseFloat(bad))) << '"' << bad << '"';
+}
+
+// Beyond the range of a double, the decimal exponent of the number decides, not its form.
+TEST(Num, NumbersBeyondTheRangeSaturate) {
+    const std::string zeros(400, '0');
+    struct Case {
+        std::string text;
+        double value;
+    } cases[] = {
+        {"0." + zeros + "1", 0.0},        {"-0." + zeros + "1", -0.0},
+        {"." + zeros + "1", 0.0},         {"0." + zeros + "1e5", 0.0},
+        {"0." + zeros + "1e500", 1e99},   {"1" + zeros, INFINITY},
+        {"-1" + zeros + ".5", -INFINITY}, {"1" + zeros + "e-800", 0.0},
+        {"1e-99999999999999999999", 0.0}, {"1e+99999999999999999999", INFINITY},
+    };
+    for (const Case& c : cases) {
+        double v = num::parseFloat(c.text);
+        EXPECT_EQ(v, c.value) << c.text.substr(0, 12) << "… (" << c.text.size() << " characters)";
+        EXPECT_EQ(std::signbit(v), std::signbit(c.value)) << c.text.substr(0, 12);
+    }
+    // toString writes infinities as words, which are no numeric prefix.
+    EXPECT_TRUE(std::isnan(num::parseFloat(num::toString(INFINITY))));
+    EXPECT_TRUE(std::isnan(num::parseFloat(num::toString(-INFINITY))));
 }
 
 TEST(Num, FloatToIntIsDefinedEverywhere) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/display/ShaderSourceScanner.h"
+#include "support/ErrorOf.h"
 
 using namespace platform;
 using Storage = ShaderDeclaration::Storage;
@@ -65,4 +66,31 @@ TEST(ShaderSourceScanner, BrokenSourcesGiveWhatCanBeRead) {
     ASSERT_EQ(decls.size(), 1u);
     EXPECT_EQ(decls[0].name, "a");
     EXPECT_TRUE(ShaderSourceScanner::scan("void f() { uniform float inside; }", "").empty());
+}
+
+TEST(ShaderSourceScanner, ArraysBeyondTheLimitAreRefused) {
+    const std::string limit = std::to_string(ShaderSourceScanner::MAX_ARRAY_SIZE);
+    auto decls = ShaderSourceScanner::scan("uniform float w[" + limit + "];", "");
+    ASSERT_EQ(decls.size(), 1u);
+    EXPECT_EQ(decls[0].arraySize, ShaderSourceScanner::MAX_ARRAY_SIZE);
+
+    struct Case {
+        std::string source, name, size;
+    } cases[] = {
+        {"uniform float W[470872964", "W", "470872964"},
+        {"uniform vec4 a, b[" + std::to_string(ShaderSourceScanner::MAX_ARRAY_SIZE + 1) + "];", "b",
+         std::to_string(ShaderSourceScanner::MAX_ARRAY_SIZE + 1)},
+        {"#define TAPS 0x7fffffff\nuniform float W[TAPS];", "W", "2147483647"},
+        // Wider than 64 bits: saturated, never wrapped to a small size.
+        {"uniform sampler2D S[18446744073709551617];", "S", "9223372036854775807"},
+        {"uniform float W[4294967297];", "W", "4294967297"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(errorOf([&] { ShaderSourceScanner::scan("", c.source); }),
+                  "Shader parameter \"" + c.name + "\" is an array of " + c.size + " elements; at most " +
+                      limit + " are allowed")
+            << c.source;
+    }
+    // Struct arrays are no parameters and are not sized.
+    EXPECT_TRUE(ShaderSourceScanner::scan("uniform Light lights[99999999];", "").empty());
 }

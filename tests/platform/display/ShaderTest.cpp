@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/display/GraphicsShader.h"
+#include "support/TraceCapture.h"
 
 using namespace platform;
 
@@ -59,4 +60,21 @@ TEST(Shader, UniformsArePackedInDeclarationOrder) {
     std::vector<Float> packed{-1};
     EXPECT_EQ(s.packUniforms(packed), 5u);
     EXPECT_EQ(packed, (std::vector<Float>{-1, 1, 2, 1, 0, 0}));
+}
+
+TEST(Shader, SourcesWithAnOversizedArrayDeclareNothingAndSayWhy) {
+    TraceCapture traces;
+    Shader s("attribute float alpha;\nvoid main() {}\n",
+             "uniform vec4 tint;\nuniform float W[470872964];\nvoid main() {}\n");
+    std::vector<Float> packed;
+    EXPECT_EQ(s.packUniforms(packed), 0u);
+    EXPECT_TRUE(s.parameters().empty());
+    EXPECT_TRUE(s.declarations().empty());
+    EXPECT_EQ(s.error(),
+              "Shader parameter \"W\" is an array of 470872964 elements; at most 4096 are allowed");
+    EXPECT_EQ(traces.lines, std::vector<std::string>{s.error()});  // once, not per use
+
+    s.set_glFragmentSource("uniform vec4 tint;\nuniform float W[16];\nvoid main() {}\n");
+    EXPECT_EQ(s.error(), "");
+    EXPECT_EQ(s.packUniforms(packed), 20u);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -45,6 +46,28 @@ std::string decodeError(const std::vector<uint8_t>& bytes, const std::string& na
         return e.what();
     }
     return "";
+}
+
+// The same stream with the granule position of its last page (its stated length) replaced.
+std::vector<uint8_t> withLastGranule(std::vector<uint8_t> ogg, int64_t granule) {
+    size_t last = 0;
+    for (size_t at = 0; at + 27 <= ogg.size() && std::memcmp(&ogg[at], "OggS", 4) == 0;) {
+        last = at;
+        size_t size = 27 + ogg[at + 26];
+        for (size_t i = 0; i < ogg[at + 26]; ++i) size += ogg[at + 27 + i];
+        at += size;
+    }
+    size_t size = 27 + ogg[last + 26];
+    for (size_t i = 0; i < ogg[last + 26]; ++i) size += ogg[last + 27 + i];
+    for (int i = 0; i < 8; ++i) ogg[last + 6 + i] = static_cast<uint8_t>(uint64_t(granule) >> (8 * i));
+    for (int i = 0; i < 4; ++i) ogg[last + 22 + i] = 0;
+    uint32_t crc = 0;
+    for (size_t i = last; i < last + size; ++i) {
+        crc ^= uint32_t(ogg[i]) << 24;
+        for (int b = 0; b < 8; ++b) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i) ogg[last + 22 + i] = static_cast<uint8_t>(crc >> (8 * i));
+    return ogg;
 }
 
 }  // namespace
@@ -125,6 +148,26 @@ TEST(Sound, BadDataGivesAClearError) {
         EXPECT_EQ(message.rfind("Sound \"sounds/bad.ogg\" could not be decoded: ", 0), 0u)
             << c.what << ": " << message;
     }
+}
+
+// The stated length comes from the file: it sizes nothing beyond what the bytes can hold.
+TEST(Sound, AForgedLengthIsRefusedOrReservesNothingOfIt) {
+    // Several pages of audio: the length is the last one's granule position, the start the
+    // first one's.
+    const int64_t frames = 3 * 44100;
+    std::vector<uint8_t> good = encodeOgg(sineTone(frames, 2, 44100, 440, 0.5f), 2, 44100);
+    const int64_t absurd = int64_t{1} << 40;
+    EXPECT_EQ(decodeError(withLastGranule(good, absurd), "forged.ogg"),
+              "Sound \"forged.ogg\" could not be decoded: it states a length of " + std::to_string(absurd) +
+                  " samples, more than its " + std::to_string(good.size()) + " bytes can hold");
+
+    // Long, but a length such bytes could hold: decoded as far as the data goes.
+    std::vector<uint8_t> forged = withLastGranule(good, int64_t(good.size()) * 2000);
+    Ref<Sound> sound = Sound::fromBytes(forged.data(), forged.size(), "forged.ogg");
+    const PcmBuffer& pcm = *sound->buffer();
+    EXPECT_GE(pcm.frames(), frames);
+    EXPECT_LT(pcm.frames(), frames + 4096);
+    EXPECT_LE(pcm.samples.capacity(), std::max<size_t>(pcm.samples.size() * 2, good.size() * 256 * 2));
 }
 
 TEST(Sound, DamageInsideTheAudioNeverCrashes) {

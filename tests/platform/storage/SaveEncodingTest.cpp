@@ -101,6 +101,25 @@ TEST(SaveEncoding, FloatsAlwaysCarryAPointOrAnExponent) {
     EXPECT_EQ(SaveEncoding::encode(Dynamic(1)), "1\n");
 }
 
+TEST(SaveEncoding, NumbersBeyondTheRangeReadAsZeroOrInfinity) {
+    const std::string zeros(400, '0');
+    const std::pair<std::string, double> cases[] = {
+        {"0." + zeros + "1", 0.0},
+        {"-0." + zeros + "1", -0.0},
+        {"1e-400", 0.0},
+        {"0." + zeros + "1e500", 1e99},
+        {"1" + zeros, std::numeric_limits<double>::infinity()},
+        {"-1e400", -std::numeric_limits<double>::infinity()},
+    };
+    for (const auto& [text, value] : cases) {
+        Dynamic v;
+        String error;
+        ASSERT_TRUE(SaveEncoding::decode(text, v, error)) << error;
+        EXPECT_EQ(v.get<double>(), value) << text.substr(0, 12);
+        EXPECT_EQ(std::signbit(v.get<double>()), std::signbit(value)) << text.substr(0, 12);
+    }
+}
+
 TEST(SaveEncoding, ReadsPlainJsonWrittenByOthers) {
     Dynamic v;
     String error;
