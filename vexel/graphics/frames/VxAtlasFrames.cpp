@@ -2,11 +2,14 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string_view>
 #include <vector>
 
 #include "platform/assets/Assets.h"
+#include "platform/core/Trace.h"
 #include "vexel/VxG.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
@@ -108,6 +111,22 @@ Ref<VxAtlasFrames> readAtlas(const VxGraphicAsset& source, bool hasDescription, 
     return frames;
 }
 
+// [SECTION] Page names
+
+// Whether the graphic's asset id (or key) names the page image: the whole id, or its last
+// part after a "/" or ":".
+bool namesImage(const VxGraphic& graphic, std::string_view image) {
+    const String& id = graphic.assetsKey ? *graphic.assetsKey : graphic.key.value_or("");
+    if (image.empty() || id.size() < image.size() || !id.ends_with(image)) return false;
+    if (id.size() == image.size()) return true;
+    char before = id[id.size() - image.size() - 1];
+    return before == '/' || before == ':';
+}
+
+String graphicName(const VxGraphic& graphic) {
+    return graphic.assetsKey ? *graphic.assetsKey : graphic.key.value_or("(no key)");
+}
+
 // [SECTION] Sparrow
 
 void readSparrow(const String& text, const Ref<VxAtlasFrames>& frames) {
@@ -175,11 +194,7 @@ Dynamic parseJson(const String& text) {
     }
 }
 
-void readTexturePackerJson(const Dynamic& doc, const Ref<VxAtlasFrames>& frames) {
-    if (!doc.is_object()) return;
-    auto it = doc.find("frames");
-    if (it == doc.end()) return;
-    const Dynamic& list = *it;
+void readTexturePackerFrames(const Dynamic& list, const Ref<VxAtlasFrames>& frames) {
     if (list.is_array()) {
         for (const Dynamic& element : list) {
             std::optional<String> name;
@@ -193,6 +208,33 @@ void readTexturePackerJson(const Dynamic& doc, const Ref<VxAtlasFrames>& frames)
         for (const auto& [name, value] : list.items())
             VxAtlasFrames::texturePackerHelper(name, value, frames);
     }
+}
+
+// A multi-atlas file lists its pages under "textures", each with its "image" and "frames":
+// the page the graphic names is read, the only one when there is one.
+void readTexturePackerJson(const Dynamic& doc, const VxGraphic& graphic, const Ref<VxAtlasFrames>& frames) {
+    if (!doc.is_object()) return;
+    if (auto it = doc.find("frames"); it != doc.end()) return readTexturePackerFrames(*it, frames);
+    auto textures = doc.find("textures");
+    if (textures == doc.end() || !textures->is_array() || textures->empty()) return;
+    auto imageOf = [](const Dynamic& page) -> String {
+        if (!page.is_object()) return "";
+        auto image = page.find("image");
+        return image != page.end() && image->is_string() ? image->get<String>() : "";
+    };
+    const Dynamic* chosen = textures->size() == 1 ? &(*textures)[0] : nullptr;
+    for (const Dynamic& page : *textures)
+        if (namesImage(graphic, imageOf(page))) chosen = &page;
+    if (!chosen) {
+        String images;
+        for (const Dynamic& page : *textures)
+            images += (images.empty() ? "\"" : ", \"") + imageOf(page) + "\"";
+        throw Error("TexturePacker JSON atlas: the graphic \"" + graphicName(graphic) +
+                    "\" is none of its pages (" + images + ")");
+    }
+    if (!chosen->is_object())
+        throw Error("TexturePacker JSON atlas: a page of \"textures\" is not an object");
+    if (auto it = chosen->find("frames"); it != chosen->end()) readTexturePackerFrames(*it, frames);
 }
 
 // [SECTION] TexturePacker XML
@@ -211,73 +253,156 @@ void readTexturePackerXml(const String& text, const Ref<VxAtlasFrames>& frames) 
         Ref<VxPoint> offset = trimmed ? VxPoint::get(intOf(sprite.attribute("oX").value()),
                                                      intOf(sprite.attribute("oY").value()))
                                       : VxPoint::get(0, 0);
+        // w and h give the region as it lies on the sheet (unlike the JSON form's upright
+        // size), so an untrimmed turned sprite is h by w upright.
         Ref<VxPoint> sourceSize = trimmed ? VxPoint::get(intOf(sprite.attribute("oW").value()),
                                                          intOf(sprite.attribute("oH").value()))
-                                          : VxPoint::get(w, h);
-        // w and h are the sprite's upright size, as in the JSON form: a turned sprite covers
-        // h by w pixels of the sheet.
-        Ref<VxRect> region = rotated ? VxRect::get(x, y, h, w) : VxRect::get(x, y, w, h);
-        frames->addAtlasFrame(region, sourceSize, offset, name,
+                                          : (rotated ? VxPoint::get(h, w) : VxPoint::get(w, h));
+        frames->addAtlasFrame(VxRect::get(x, y, w, h), sourceSize, offset, name,
                               rotated ? FrameAngle::ANGLE_COUNTERCLOCKWISE : FrameAngle::ANGLE_NONE);
     }
 }
 
 // [SECTION] LibGDX text
 
-// The regions of one page: after its header (4 lines when the fourth holds "repeat:", else
-// 5), groups of seven lines; an incomplete last group is ignored.
-void readLibGdxPage(const std::vector<std::string_view>& lines, const Ref<VxAtlasFrames>& frames) {
-    size_t header = lines.size() > 3 && lines[3].find("repeat:") != std::string_view::npos ? 4 : 5;
-    if (lines.size() <= header) return;
-    size_t count = (lines.size() - header) / 7;
-    for (size_t i = 0; i < count; ++i) {
-        const std::string_view* region = &lines[header + 7 * i];
-        String name(region[0]);
-        bool rotated = region[1].find("true") != std::string_view::npos;
-        VxAtlasFrames::Dimensions xy = VxAtlasFrames::getDimensions(region[2]);
-        VxAtlasFrames::Dimensions size = VxAtlasFrames::getDimensions(region[3]);
-        VxAtlasFrames::Dimensions orig = VxAtlasFrames::getDimensions(region[4]);
-        VxAtlasFrames::Dimensions offset = VxAtlasFrames::getDimensions(region[5]);
-        std::string_view indexLine = region[6];
-        Int index = intOf(indexLine.substr(static_cast<size_t>(indexOf(indexLine, ':') + 1)));
+// One region as its field lines give it; numbers the lines leave out take libGDX's defaults.
+struct GdxRegion {
+    String name;
+    size_t line = 0;
+    bool rotated = false;
+    std::optional<std::array<Int, 4>> bounds;  // x, y, width, height
+    std::optional<std::array<Int, 2>> xy, size, orig, offset;
+    std::optional<std::array<Int, 4>> offsets;  // offset x, offset y, orig width, orig height
+    Int index = -1;
+};
 
-        Int x = xy.x.value_or(0), y = xy.y.value_or(0);
-        Int w = size.x.value_or(0), h = size.y.value_or(0);
-        Int origW = orig.x.value_or(0), origH = orig.y.value_or(0);
-        Int offX = offset.x.value_or(0), offY = offset.y.value_or(0);
-        if (index != -1) name += "_" + num::toString(index);
-        // The size line gives the region's upright size: a turned region covers h by w pixels
-        // of the page.
-        Ref<VxRect> rect = rotated ? VxRect::get(x, y, h, w) : VxRect::get(x, y, w, h);
+struct GdxPage {
+    String image;
+    std::vector<GdxRegion> regions;
+};
+
+[[noreturn]] void gdxError(size_t line, const String& message) {
+    throw Error("LibGDX atlas: line " + std::to_string(line) + ": " + message);
+}
+
+template <size_t N>
+std::array<Int, N> gdxNumbers(std::string_view key, std::string_view value, size_t line) {
+    std::vector<std::string_view> parts = split(value, ',');
+    if (parts.size() != N) {
+        gdxError(line, "\"" + String(key) + "\" needs " + std::to_string(N) + " numbers, not \"" +
+                           String(value) + "\"");
+    }
+    std::array<Int, N> out{};
+    for (size_t i = 0; i < N; ++i) out[i] = intOf(parts[i]);
+    return out;
+}
+
+// Pages are separated by blank lines; a page is its image name, its header fields, then
+// its regions: a name line followed by "key: value" lines. Fields are read by name, in any
+// order and indentation (the older layout's "xy", "size", "orig", "offset" or the newer
+// "bounds", "offsets", "rotate: 90"); the ones frames do not use ("split", "pad", "pma", ...)
+// are skipped.
+std::vector<GdxPage> readGdxPages(const String& text) {
+    std::vector<GdxPage> pages;
+    bool inPage = false, inHeader = false;
+    size_t number = 0;
+    for (std::string_view raw : split(text, '\n')) {
+        ++number;
+        std::string_view line = trim(raw);
+        if (line.empty()) {
+            inPage = false;
+            continue;
+        }
+        if (!inPage) {
+            pages.push_back({String(line), {}});
+            inPage = inHeader = true;
+            continue;
+        }
+        size_t colon = line.find(':');
+        if (colon == std::string_view::npos) {
+            pages.back().regions.push_back({});
+            pages.back().regions.back().name = String(line);
+            pages.back().regions.back().line = number;
+            inHeader = false;
+            continue;
+        }
+        if (inHeader) continue;
+        GdxRegion& r = pages.back().regions.back();
+        std::string_view key = trim(line.substr(0, colon)), value = trim(line.substr(colon + 1));
+        if (key == "rotate") {
+            if (value == "true" || value == "90") {
+                r.rotated = true;
+            } else if (value == "false" || value == "0") {
+                r.rotated = false;
+            } else {
+                gdxError(number, "the region \"" + r.name + "\" is turned by \"" + String(value) +
+                                     "\"; only 0 and 90 degrees can be read");
+            }
+        } else if (key == "bounds") {
+            r.bounds = gdxNumbers<4>(key, value, number);
+        } else if (key == "offsets") {
+            r.offsets = gdxNumbers<4>(key, value, number);
+        } else if (key == "xy") {
+            r.xy = gdxNumbers<2>(key, value, number);
+        } else if (key == "size") {
+            r.size = gdxNumbers<2>(key, value, number);
+        } else if (key == "orig") {
+            r.orig = gdxNumbers<2>(key, value, number);
+        } else if (key == "offset") {
+            r.offset = gdxNumbers<2>(key, value, number);
+        } else if (key == "index") {
+            r.index = gdxNumbers<1>(key, value, number)[0];
+        }
+    }
+    for (const GdxPage& page : pages) {
+        for (const GdxRegion& r : page.regions) {
+            if (!r.bounds && !(r.xy && r.size))
+                gdxError(r.line,
+                         "the region \"" + r.name + "\" has neither \"bounds\" nor \"xy\" and \"size\"");
+        }
+    }
+    return pages;
+}
+
+void readLibGdxPage(const GdxPage& page, const Ref<VxAtlasFrames>& frames) {
+    for (const GdxRegion& r : page.regions) {
+        Int x = r.bounds ? (*r.bounds)[0] : (*r.xy)[0], y = r.bounds ? (*r.bounds)[1] : (*r.xy)[1];
+        Int w = r.bounds ? (*r.bounds)[2] : (*r.size)[0], h = r.bounds ? (*r.bounds)[3] : (*r.size)[1];
+        Int offX = 0, offY = 0, origW = w, origH = h;
+        if (r.offsets) {
+            offX = (*r.offsets)[0];
+            offY = (*r.offsets)[1];
+            origW = (*r.offsets)[2];
+            origH = (*r.offsets)[3];
+        } else {
+            if (r.offset) offX = (*r.offset)[0], offY = (*r.offset)[1];
+            if (r.orig) origW = (*r.orig)[0], origH = (*r.orig)[1];
+        }
+        String name = r.index != -1 ? r.name + "_" + num::toString(r.index) : r.name;
+        // libGDX writes a turned region's upright size and exchanges it when reading.
+        Ref<VxRect> rect = r.rotated ? VxRect::get(x, y, h, w) : VxRect::get(x, y, w, h);
+        // The offset counts from the bottom of the untrimmed picture.
         frames->addAtlasFrame(rect, VxPoint::get(origW, origH), VxPoint::get(offX, Float(origH) - offY - h),
-                              name, rotated ? FrameAngle::ANGLE_CLOCKWISE : FrameAngle::ANGLE_NONE);
+                              name, r.rotated ? FrameAngle::ANGLE_CLOCKWISE : FrameAngle::ANGLE_NONE);
     }
 }
 
-// Pages are separated by blank lines; each starts with the name of its image.
+// Reads the page whose image the graphic names; the first, with a trace line, when it names
+// none of several.
 void readLibGdx(const String& text, const VxGraphic& graphic, const Ref<VxAtlasFrames>& frames) {
     requireText(text, "LibGDX");
-    std::vector<std::vector<std::string_view>> pages(1);
-    for (std::string_view line : split(trim(text), '\n')) {
-        if (trim(line).empty()) {
-            if (!pages.back().empty()) pages.emplace_back();
-        } else {
-            pages.back().push_back(line);
-        }
-    }
-    if (pages.back().empty()) pages.pop_back();
-
-    const std::vector<std::string_view>* chosen = &pages.front();
+    std::vector<GdxPage> pages = readGdxPages(text);
+    const GdxPage* chosen = &pages.front();
     if (pages.size() > 1) {
-        String id = graphic.assetsKey ? *graphic.assetsKey : graphic.key.value_or("");
-        for (const auto& page : pages) {
-            std::string_view image = trim(page.front());
-            if (!image.empty() && id.size() >= image.size() && id.ends_with(image) &&
-                (id.size() == image.size() || id[id.size() - image.size() - 1] == '/' ||
-                 id[id.size() - image.size() - 1] == ':')) {
-                chosen = &page;
-                break;
-            }
+        auto named = std::find_if(pages.begin(), pages.end(),
+                                  [&](const GdxPage& p) { return namesImage(graphic, p.image); });
+        if (named != pages.end()) {
+            chosen = &*named;
+        } else {
+            VX_TRACE("VxAtlasFrames", "fromLibGdx",
+                     "the graphic \"" + graphicName(graphic) + "\" names none of the " +
+                         std::to_string(pages.size()) + " pages of its LibGDX atlas; reading the first, \"" +
+                         pages.front().image + "\"");
         }
     }
     readLibGdxPage(*chosen, frames);
@@ -313,12 +438,13 @@ Ref<VxAtlasFrames> VxAtlasFrames::fromSpriteSheetPacker(const VxGraphicAsset& so
 
 Ref<VxAtlasFrames> VxAtlasFrames::fromTexturePackerJson(const VxGraphicAsset& source,
                                                         const Dynamic& description) {
-    return readAtlas(source, !description.is_null(), [&](VxGraphic&, const Ref<VxAtlasFrames>& frames) {
-        if (description.is_string())
-            readTexturePackerJson(parseJson(descriptionText(description.get<String>())), frames);
-        else
-            readTexturePackerJson(description, frames);
-    });
+    return readAtlas(
+        source, !description.is_null(), [&](VxGraphic& graphic, const Ref<VxAtlasFrames>& frames) {
+            if (description.is_string())
+                readTexturePackerJson(parseJson(descriptionText(description.get<String>())), graphic, frames);
+            else
+                readTexturePackerJson(description, graphic, frames);
+        });
 }
 
 Ref<VxAtlasFrames> VxAtlasFrames::fromTexturePackerXml(const VxGraphicAsset& source,

@@ -41,12 +41,14 @@ public:
     static Ref<VxAtlasFrames> fromSpriteSheetPacker(const VxGraphicAsset& source,
                                                     const std::optional<String>& description);
     // The description is a text (an asset id or the JSON itself), a document already parsed,
-    // or null.
+    // or null. Of a multi-atlas file ("textures", one page each) it reads the page whose
+    // "image" the graphic names, or the only page; naming none of several is an error.
     static Ref<VxAtlasFrames> fromTexturePackerJson(const VxGraphicAsset& source, const Dynamic& description);
     static Ref<VxAtlasFrames> fromTexturePackerXml(const VxGraphicAsset& source,
                                                    const std::optional<String>& description);
-    // Reads the page whose image name ends the graphic's asset id (or key); the first page
-    // when none does.
+    // Reads the page whose image name ends the graphic's asset id (or key); the first page,
+    // with a trace line, when none does. Region lines are read by their field names (both of
+    // libGDX's layouts); one it cannot read is an error.
     static Ref<VxAtlasFrames> fromLibGdx(const VxGraphicAsset& source,
                                          const std::optional<String>& description);
 

@@ -5,8 +5,10 @@
 #include <functional>
 
 #include "platform/core/Dynamic.h"
+#include "support/TraceCapture.h"
 #include "vexel/graphics/GraphicsTestUtil.h"
 #include "vexel/graphics/VxGraphic.h"
+#include "vexel/graphics/frames/PackerFixtures.h"
 
 using namespace vexel;
 using namespace vexel::test;
@@ -118,8 +120,8 @@ const char* kTexturePackerXml = R"(<?xml version="1.0" encoding="UTF-8"?>
 <TextureAtlas imagePath="hero.png" width="64" height="32">
     <sprite n="idle0000" x="0" y="0" w="12" h="10"/>
     <sprite n="idle0001" x="12" y="0" w="8" h="6" oX="2" oY="3" oW="12" oH="10"/>
-    <sprite n="run0000" x="20" y="0" w="7" h="11" oX="1" oY="2" oW="10" oH="14" r="y"/>
-    <sprite n="jump0000" x="31" y="0" w="9" h="5" r="y"/>
+    <sprite n="run0000" x="20" y="0" w="11" h="7" oX="1" oY="2" oW="10" oH="14" r="y"/>
+    <sprite n="jump0000" x="31" y="0" w="5" h="9" r="y"/>
 </TextureAtlas>
 )";
 
@@ -446,7 +448,7 @@ TEST_F(VxAtlasFramesTest, LibGdxPagesWithAndWithoutSizeLines) {
     Ref<VxAtlasFrames> atlas = VxAtlasFrames::fromLibGdx("images/gdx.png", String(kLibGdx));
     expectSprites(atlas, list, FrameAngle::ANGLE_CLOCKWISE, libGdxName);
 
-    // Without the size line the header has four lines; CR LF line ends stay on the names.
+    // Without the page's size line, and with CR LF line ends, which names never keep.
     String noSize = replaced(kLibGdx, "size: 64,32\n", "");
     String crlf;
     for (char ch : noSize) {
@@ -456,9 +458,9 @@ TEST_F(VxAtlasFramesTest, LibGdxPagesWithAndWithoutSizeLines) {
     Ref<VxGraphic> copy = VxGraphic::fromBitmapData(VxG::bitmap->get("images/gdx.png")->bitmap->clone());
     Ref<VxAtlasFrames> windows = VxAtlasFrames::fromLibGdx(copy, crlf);
     ASSERT_EQ(windows->get_numFrames(), 4);
-    EXPECT_TRUE(windows->getByName("idle\r_1"));
-    EXPECT_TRUE(windows->getByName("jump\r"));
-    EXPECT_EQ(pixelDifference(*windows->getByName("run\r_0")->paint(), *uprightPicture(list[2])), "");
+    EXPECT_TRUE(windows->getByName("idle_1"));
+    EXPECT_TRUE(windows->getByName("jump"));
+    EXPECT_EQ(pixelDifference(*windows->getByName("run_0")->paint(), *uprightPicture(list[2])), "");
 
     Ref<VxGraphic> empty = VxGraphic::fromBitmapData(picture(4, 4));
     EXPECT_EQ(errorOf([&] { VxAtlasFrames::fromLibGdx(empty, String("\n\n")); }),
@@ -502,9 +504,14 @@ b
     Ref<VxAtlasFrames> first = VxAtlasFrames::fromLibGdx("atlas/first.png", String(pages));
     ASSERT_EQ(first->get_numFrames(), 1);
     EXPECT_TRUE(first->getByName("a"));
-    // A graphic that matches no page reads the first one.
-    Ref<VxAtlasFrames> unnamed = VxAtlasFrames::fromLibGdx(picture(16, 16), String(pages));
+    // A graphic that matches no page reads the first one, and says so.
+    TraceCapture traces;
+    addImage("atlas/other.png", picture(16, 16, 0x77));
+    Ref<VxAtlasFrames> unnamed = VxAtlasFrames::fromLibGdx("atlas/other.png", String(pages));
     EXPECT_TRUE(unnamed->getByName("a"));
+    EXPECT_EQ(traces.lines,
+              std::vector<std::string>{"the graphic \"atlas/other.png\" names none of the 2 pages "
+                                       "of its LibGDX atlas; reading the first, \"first.png\""});
 }
 
 TEST_F(VxAtlasFramesTest, LibGdxDimensionLines) {
@@ -537,4 +544,102 @@ TEST_F(VxAtlasFramesTest, BordersAreAddedOnce) {
     EXPECT_DOUBLE_EQ(idle->frame->x, 1);
     EXPECT_EQ(VxAtlasFrames::findFrame(hero()), atlas);
     EXPECT_EQ(VxAtlasFrames::findFrame(hero(), VxPoint::get(1, 1)), bordered);
+}
+
+// [SECTION] Files laid out as the packers write them
+
+TEST_F(VxAtlasFramesTest, PackerFilesGiveUprightFrames) {
+    for (const PackerFixture& c : packerFixtures()) {
+        SCOPED_TRACE(c.file);
+        Ref<VxGraphic> g = VxGraphic::fromBitmapData(packerPage(c.storedClockwise));
+        Ref<VxAtlasFrames> atlas = c.read(g, readFixture(c.file));
+        ASSERT_TRUE(atlas);
+        EXPECT_EQ(atlas->get_numFrames(), c.frames);
+        Ref<VxFrame> walk = atlas->getByName(c.walk);
+        ASSERT_TRUE(walk);
+        EXPECT_DOUBLE_EQ(walk->offset->x, 2);
+        EXPECT_DOUBLE_EQ(walk->offset->y, 1);
+        EXPECT_EQ(pixelDifference(*walk->paint(), *uprightWalk()), "");
+        if (!c.turned) continue;
+        Ref<VxFrame> turned = atlas->getByName(c.turned);
+        ASSERT_TRUE(turned);
+        EXPECT_EQ(turned->angle,
+                  c.storedClockwise ? FrameAngle::ANGLE_COUNTERCLOCKWISE : FrameAngle::ANGLE_CLOCKWISE);
+        EXPECT_DOUBLE_EQ(turned->frame->width, 8);
+        EXPECT_DOUBLE_EQ(turned->frame->height, 12);
+        EXPECT_DOUBLE_EQ(turned->sourceSize->x, 12);
+        EXPECT_DOUBLE_EQ(turned->sourceSize->y, 8);
+        EXPECT_EQ(pixelDifference(*turned->paint(), *turnedPicture()), "");
+    }
+}
+
+TEST_F(VxAtlasFramesTest, LibGdxFieldsInAnyLayout) {
+    // The newer layout: bounds and offsets in one line each, split and pad skipped.
+    Ref<VxAtlasFrames> atlas = VxAtlasFrames::fromLibGdx(packerPage(false), readFixture("libgdx_new.atlas"));
+    Ref<VxFrame> panel = atlas->getByName("panel");
+    ASSERT_TRUE(panel);
+    EXPECT_DOUBLE_EQ(panel->frame->x, 32);
+    EXPECT_DOUBLE_EQ(panel->frame->width, 16);
+    EXPECT_DOUBLE_EQ(panel->sourceSize->y, 16);
+    EXPECT_EQ(panel->angle, FrameAngle::ANGLE_NONE);
+
+    // Pages named by the graphic; one that names none reads the first.
+    addImage("atlas/page1.png", picture(64, 64));
+    Ref<VxAtlasFrames> second =
+        VxAtlasFrames::fromLibGdx("atlas/page1.png", readFixture("libgdx_pages.atlas"));
+    ASSERT_EQ(second->get_numFrames(), 1);
+    EXPECT_DOUBLE_EQ(second->getByName("jump")->frame->x, 4);
+}
+
+TEST_F(VxAtlasFramesTest, LibGdxLayoutsItCannotReadAreErrors) {
+    const String region = "page.png\nsize: 8,8\nwalk\n  xy: 0, 0\n  size: 4, 4\n";
+    struct Case {
+        String description, message;
+    } cases[] = {
+        {readFixture("sparrow.xml"),
+         "LibGDX atlas: line 2: the region \"<!-- Created with a sprite packer -->\" "
+         "has neither \"bounds\" nor \"xy\" and \"size\""},
+        {"page.png\nwalk\n  xy: 0, 0\n",
+         "LibGDX atlas: line 2: the region \"walk\" has neither \"bounds\" "
+         "nor \"xy\" and \"size\""},
+        {region + "  orig: 4\n", "LibGDX atlas: line 6: \"orig\" needs 2 numbers, not \"4\""},
+        {region + "  rotate: 180\n",
+         "LibGDX atlas: line 6: the region \"walk\" is turned by \"180\"; only 0 and 90 degrees can be read"},
+        {"page.png\nwalk\nbounds: 0,0,4\n",
+         "LibGDX atlas: line 3: \"bounds\" needs 4 numbers, not \"0,0,4\""},
+    };
+    for (const Case& c : cases) {
+        Ref<VxGraphic> g = VxGraphic::fromBitmapData(picture(8, 8));
+        EXPECT_EQ(errorOf([&] { VxAtlasFrames::fromLibGdx(g, c.description); }), c.message);
+        EXPECT_TRUE(g->getFramesCollections(VxFrameCollectionType::ATLAS).empty()) << c.message;
+    }
+    // Fields it does not use are skipped, in the header and in a region.
+    Ref<VxAtlasFrames> extra = VxAtlasFrames::fromLibGdx(
+        VxGraphic::fromBitmapData(picture(8, 8)), region + "  pad: 1, 1, 1, 1\n  custom: 3\n\tindex: 2\n");
+    ASSERT_EQ(extra->get_numFrames(), 1);
+    EXPECT_DOUBLE_EQ(extra->getByName("walk_2")->frame->width, 4);
+}
+
+TEST_F(VxAtlasFramesTest, PackerJsonMultiAtlasReadsThePageOfItsGraphic) {
+    const String text = readFixture("packer_multi.json");
+    addImage("atlas/page1.png", picture(64, 64));
+    Ref<VxAtlasFrames> second = VxAtlasFrames::fromTexturePackerJson("atlas/page1.png", text);
+    ASSERT_EQ(second->get_numFrames(), 2);
+    EXPECT_DOUBLE_EQ(second->getByName("jump_0001.png")->frame->x, 12);
+    addImage("atlas/page0.png", picture(64, 64));
+    EXPECT_TRUE(VxAtlasFrames::fromTexturePackerJson("atlas/page0.png", text)->getByName("walk_0000.png"));
+
+    addImage("atlas/other.png", picture(64, 64));
+    EXPECT_EQ(errorOf([&] { VxAtlasFrames::fromTexturePackerJson("atlas/other.png", text); }),
+              "TexturePacker JSON atlas: the graphic \"atlas/other.png\" is none of its pages "
+              "(\"page0.png\", \"page1.png\")");
+    EXPECT_TRUE(
+        VxG::bitmap->get("atlas/other.png")->getFramesCollections(VxFrameCollectionType::ATLAS).empty());
+    // A single page is read whatever the graphic is called.
+    Ref<VxAtlasFrames> one = VxAtlasFrames::fromTexturePackerJson(
+        VxGraphic::fromBitmapData(picture(64, 64)),
+        String(R"({"textures": [{"image": "x.png", "frames": {"a": {"frame": {"x": 1, "y": 2, "w": 3, "h": 4},
+            "sourceSize": {"w": 3, "h": 4}, "spriteSourceSize": {"x": 0, "y": 0}}}}]})"));
+    ASSERT_EQ(one->get_numFrames(), 1);
+    EXPECT_DOUBLE_EQ(one->getByName("a")->frame->y, 2);
 }

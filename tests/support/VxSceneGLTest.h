@@ -1,0 +1,90 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/app/Application.h"
+#include "platform/core/Clock.h"
+#include "platform/gl/GLRenderer.h"
+#include "vexel/VxG.h"
+#include "vexel/VxGame.h"
+#include "vexel/VxState.h"
+
+namespace vexel::test {
+
+// A game in a real window of W by H, drawn by the GL renderer and read back; the clock is
+// the manual one, stepped one frame at 60 fps by each frame().
+class VxSceneGLTest : public ::testing::Test {
+protected:
+    static constexpr Int W = 320;
+    static constexpr Int H = 240;
+
+    struct Rgb {
+        int r, g, b;
+    };
+
+    std::unique_ptr<platform::Application> app;
+    std::unique_ptr<platform::GLRenderer> gl;
+    Ref<VxGame> game;
+
+    // Opens the window and starts a game whose first state calls `build` in its create; with
+    // `blit` the stage asks for the software render method.
+    void start(std::function<void(VxState&)> build, bool blit = false) {
+        platform::Clock::useManual(0);
+        platform::Application::Config c;
+        c.window.width = W;
+        c.window.height = H;
+        c.window.resizable = false;
+        c.frameRate = 60;
+        app = std::make_unique<platform::Application>(c);
+        gl = std::make_unique<platform::GLRenderer>();
+        VxG::initStatics();
+        if (blit) app->stage().renderContextType = "software";
+        struct Scene : VxState {
+            std::function<void(VxState&)> build;
+            void create() override { build(*this); }
+        };
+        game = makeRef<VxGame>(
+            W, H,
+            [build] {
+                auto s = makeRef<Scene>();
+                s->build = build;
+                return Ref<VxState>(s);
+            },
+            1.0, 60, 60, true);
+        app->stage().addChild(game);
+    }
+    void TearDown() override {
+        if (game) app->stage().removeChild(game.get());
+        game = nullptr;
+        VxG::destroyStatics();
+        gl.reset();
+        app.reset();
+        platform::Clock::useReal();
+    }
+    std::vector<uint32_t> frame() {
+        platform::Clock::advance(1000.0 / 60);
+        app->frame();
+        gl->render(app->stage(), W, H);
+        return app->window()->readPixels(0, 0, W, H);
+    }
+    static uint32_t at(const std::vector<uint32_t>& px, int x, int y) {
+        return px[size_t(y) * W + size_t(x)];
+    }
+
+    static ::testing::AssertionResult near(uint32_t got, Rgb want, int tolerance = 3) {
+        int r = int((got >> 16) & 0xFF), g = int((got >> 8) & 0xFF), b = int(got & 0xFF);
+        if (std::abs(r - want.r) <= tolerance && std::abs(g - want.g) <= tolerance &&
+            std::abs(b - want.b) <= tolerance)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "got (" << r << ", " << g << ", " << b << ") want (" << want.r
+                                             << ", " << want.g << ", " << want.b << ")";
+    }
+};
+
+}  // namespace vexel::test
