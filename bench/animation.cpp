@@ -71,8 +71,7 @@ Ref<VxGraphic> sheetGraphic() {
 struct Engine {
     Engine() {
         VxG::initStatics();
-        VxG::renderTile = true;
-        VxG::renderBlit = false;
+        VxG::renderMethod = VxRenderMethod::DRAW_TILES;
     }
     ~Engine() { VxG::destroyStatics(); }
 };

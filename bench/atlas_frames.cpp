@@ -20,8 +20,7 @@ constexpr int kFrames = 1000;
 struct Engine {
     Engine() {
         VxG::initStatics();
-        VxG::renderTile = true;
-        VxG::renderBlit = false;
+        VxG::renderMethod = VxRenderMethod::DRAW_TILES;
     }
 };
 

@@ -51,7 +51,7 @@ struct Engine {
 
 void BM_BarSetValueAndDraw(benchmark::State& state) {
     Engine engine;
-    if (!VxG::renderTile) {
+    if (!VxG::renderTile()) {
         state.SkipWithError("the engine is not tile rendering");
         return;
     }

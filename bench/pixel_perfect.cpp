@@ -29,8 +29,7 @@ Ref<VxSprite> sprite(Float x, Float y, bool solid, bool facesDownRight) {
 
 void run(benchmark::State& state, bool turned, bool solid) {
     VxG::initStatics();
-    VxG::renderTile = true;
-    VxG::renderBlit = false;
+    VxG::renderMethod = VxRenderMethod::DRAW_TILES;
     {
         Ref<VxSprite> a = sprite(0, 0, solid, true);
         Ref<VxSprite> b = sprite(64, 64, solid, false);

@@ -91,8 +91,8 @@ VxCamera::VxCamera(Int x_, Int y_, Int width_, Int height_, Float zoom_) {
     _flashRect.setTo(0, 0, width, height);
     flashSprite->addChild(_scrollRect);
     _scrollRect->scrollRect = platform::Rectangle();
-    pixelPerfectRender = VxG::renderBlit;
-    if (VxG::renderBlit) {
+    pixelPerfectRender = VxG::renderBlit();
+    if (VxG::renderBlit()) {
         screen = makeRef<VxSprite>();
         buffer = makeRef<platform::BitmapData>(width, height, true, 0);
         screen->set_pixels(buffer);
@@ -223,7 +223,7 @@ void VxCamera::setScale(Float sx, Float sy) {
     scaleY = sy;
     totalScaleX = scaleX * scaleModeX();
     totalScaleY = scaleY * scaleModeY();
-    if (VxG::renderBlit) {
+    if (VxG::renderBlit()) {
         updateBlitMatrix();
         if (_flashBitmap) {
             _flashBitmap->set_scaleX(_useBlitMatrix ? initialZoom * scaleModeX() : totalScaleX);
@@ -506,7 +506,7 @@ void VxCamera::drawFX() {
         Float a = c.get_alpha();
         if (a == 0) a = 255;
         const Float strength = a * effectAlpha;
-        if (VxG::renderBlit)
+        if (VxG::renderBlit())
             fill(VxColor(static_cast<uint32_t>(std::clamp(num::toInt(strength), 0, 255)) << 24 |
                          c.to24Bit().value));
         else
@@ -547,15 +547,13 @@ bool drawsWithDefaultShader(const VxGraphic* graphic) {
 
 VxDrawQuadsItem* VxCamera::startQuadBatch(VxGraphic* graphic, Bool colored, Bool hasColorOffsets,
                                           const Blend& blend, Bool smooth, VxGraphicsShader* shader) {
-    const Int blendInt = VxDrawBaseItem::blendToInt(blend);
     // Shaders of one kind draw through their shared batch shader, so they join one batch.
     VxBatchShader* batch = shader ? shader->get_batchShader() : nullptr;
     VxGraphicsShader* drawn = batch ? batch : shader;
     if (_currentDrawItem && _currentDrawItem->type == VxDrawItemType::TILES && _headTiles) {
         VxDrawQuadsItem& head = *_headTiles;
         if (head.graphics.get() == graphic && head.colored == colored &&
-            head.hasColorOffsets == hasColorOffsets && head.blending == blendInt && head.blend == blend &&
-            head.antialiasing == smooth) {
+            head.hasColorOffsets == hasColorOffsets && head.blend == blend && head.antialiasing == smooth) {
             if (head.shader.get() == drawn) {
                 head.quadShader = shader;
                 return &head;
@@ -587,7 +585,6 @@ VxDrawQuadsItem* VxCamera::startQuadBatch(VxGraphic* graphic, Bool colored, Bool
     item->colored = colored;
     item->antialiasing = smooth;
     item->hasColorOffsets = hasColorOffsets;
-    item->blending = blendInt;
     item->blend = blend;
     item->shader = Ref<VxGraphicsShader>(drawn);
     item->batchShader = batch;
@@ -602,20 +599,19 @@ VxDrawQuadsItem* VxCamera::startQuadBatch(VxGraphic* graphic, Bool colored, Bool
 }
 
 VxDrawTrianglesItem* VxCamera::startTrianglesBatch(VxGraphic* graphic, Bool smoothing, Bool isColored,
-                                                   const Blend& blend, std::optional<Bool> hasColorOffsets,
-                                                   VxGraphicsShader* shader) {
+                                                   const Blend&, std::optional<Bool> hasColorOffsets,
+                                                   VxGraphicsShader*) {
     if (_currentDrawItem && _currentDrawItem->type == VxDrawItemType::TRIANGLES && _headTriangles) {
         const VxDrawTrianglesItem& head = *_headTriangles;
         if (head.graphics.get() == graphic && head.antialiasing == smoothing && head.colored == isColored &&
-            head.blending == 0 && hasColorOffsets && head.hasColorOffsets == *hasColorOffsets)
+            hasColorOffsets && head.hasColorOffsets == *hasColorOffsets)
             return _headTriangles.get();
     }
-    return getNewDrawTrianglesItem(graphic, smoothing, isColored, blend, hasColorOffsets, shader);
+    return getNewDrawTrianglesItem(graphic, smoothing, isColored, hasColorOffsets);
 }
 
 VxDrawTrianglesItem* VxCamera::getNewDrawTrianglesItem(VxGraphic* graphic, Bool smoothing, Bool isColored,
-                                                       const Blend&, std::optional<Bool> hasColorOffsets,
-                                                       VxGraphicsShader*) {
+                                                       std::optional<Bool> hasColorOffsets) {
     Ref<VxDrawTrianglesItem> item;
     if (_storageTrianglesHead) {
         item = _storageTrianglesHead;
@@ -628,7 +624,6 @@ VxDrawTrianglesItem* VxCamera::getNewDrawTrianglesItem(VxGraphic* graphic, Bool 
     item->graphics = Ref<VxGraphic>(graphic);
     item->antialiasing = smoothing;
     item->colored = isColored;
-    item->blending = 0;
     item->hasColorOffsets = hasColorOffsets.value_or(false);
 
     item->nextTyped = std::move(_headTriangles);
@@ -642,7 +637,7 @@ VxDrawTrianglesItem* VxCamera::getNewDrawTrianglesItem(VxGraphic* graphic, Bool 
 void VxCamera::drawPixels(VxFrame* frame, platform::BitmapData* pixels, const VxMatrix& matrix,
                           const platform::ColorTransform* transform, const Blend& blend, Bool smoothing,
                           VxGraphicsShader* shader) {
-    if (VxG::renderBlit) {
+    if (VxG::renderBlit()) {
         if (!pixels || !buffer) return;
         _helperMatrix.copyFrom(matrix);
         if (_useBlitMatrix) {
@@ -667,7 +662,7 @@ void VxCamera::drawPixels(VxFrame* frame, platform::BitmapData* pixels, const Vx
 void VxCamera::copyPixels(VxFrame* frame, platform::BitmapData* pixels, const platform::Rectangle* sourceRect,
                           const platform::Point& destPoint, const platform::ColorTransform* transform,
                           const Blend& blend, Bool smoothing, VxGraphicsShader* shader) {
-    if (VxG::renderBlit) {
+    if (VxG::renderBlit()) {
         if (!buffer) return;
         if (pixels) {
             if (_useBlitMatrix) {
@@ -706,7 +701,7 @@ void VxCamera::drawTriangles(VxGraphic* graphic, const std::vector<Float>& verti
         if (position) position->putWeak();
         return;
     }
-    if (VxG::renderBlit) {
+    if (VxG::renderBlit()) {
         const VxPoint& pos = position ? *position : *get_renderPoint()->set(0, 0);
         std::vector<Float>& drawn = get_drawVertices();
         VxRect& box = *get_renderRect();
@@ -782,7 +777,7 @@ void VxCamera::render() {
 // [SECTION] Blit method
 
 void VxCamera::checkResize() {
-    if (!VxG::renderBlit || !buffer) return;
+    if (!VxG::renderBlit() || !buffer) return;
     if (width != buffer->get_width() || height != buffer->get_height()) {
         Ref<VxGraphic> old = screen ? screen->get_graphic() : nullptr;
         buffer = makeRef<platform::BitmapData>(width, height, true, 0);
@@ -808,7 +803,7 @@ void VxCamera::updateBlitMatrix() {
 }
 
 void VxCamera::fill(VxColor fillColor, Bool blendAlpha, Float fxAlpha, platform::Graphics* graphics) {
-    if (VxG::renderBlit) {
+    if (VxG::renderBlit()) {
         if (!buffer) return;
         if (blendAlpha && _fill) {
             _fill->fillRect(_flashRect, fillColor.value);
@@ -846,6 +841,8 @@ void VxCamera::updateCanvas() {
 
 VxMatrix& VxCamera::skewMatrix(VxMatrix& m, Float skewX, Float skewY) {
     if (skewX == 0 && skewY == 0) return m;
+    // Kept as the game's cameras were tuned: b and c from the unskewed a and d, and tx from
+    // the already skewed ty, which is not the product with a skew matrix.
     const Float tanX = std::tan(skewX * std::numbers::pi / 180);
     const Float tanY = std::tan(skewY * std::numbers::pi / 180);
     m.b = tanY * m.a + m.b;
@@ -868,7 +865,7 @@ platform::DisplayObject* VxCamera::transformObject(platform::DisplayObject* obje
 }
 
 const Ref<VxRect>& VxCamera::transformRect(const Ref<VxRect>& rect) {
-    if (VxG::renderBlit && rect) {
+    if (VxG::renderBlit() && rect) {
         rect->x -= viewMarginX;
         rect->y -= viewMarginY;
         if (_useBlitMatrix)
@@ -878,7 +875,7 @@ const Ref<VxRect>& VxCamera::transformRect(const Ref<VxRect>& rect) {
 }
 
 const Ref<VxPoint>& VxCamera::transformPoint(const Ref<VxPoint>& point) {
-    if (VxG::renderBlit && point) {
+    if (VxG::renderBlit() && point) {
         point->subtract(viewMarginX, viewMarginY);
         if (_useBlitMatrix) point->scale(zoom);
     }
@@ -886,7 +883,7 @@ const Ref<VxPoint>& VxCamera::transformPoint(const Ref<VxPoint>& point) {
 }
 
 const Ref<VxPoint>& VxCamera::transformVector(const Ref<VxPoint>& point) {
-    if (VxG::renderBlit && point && _useBlitMatrix) point->scale(zoom);
+    if (VxG::renderBlit() && point && _useBlitMatrix) point->scale(zoom);
     return point;
 }
 

@@ -293,15 +293,16 @@ public:
     VxDrawQuadsItem* startQuadBatch(VxGraphic* graphic, Bool colored, Bool hasColorOffsets = false,
                                     const Blend& blend = std::nullopt, Bool smooth = false,
                                     VxGraphicsShader* shader = nullptr);
-    // The same for triangles; a draw that passes no hasColorOffsets never joins.
+    // The same for triangles; a draw that passes no hasColorOffsets never joins. Triangle
+    // items are drawn with their graphic's bitmap fill and default blending: the blend and
+    // shader take no part.
     VxDrawTrianglesItem* startTrianglesBatch(VxGraphic* graphic, Bool smoothing = false,
                                              Bool isColored = false, const Blend& blend = std::nullopt,
                                              std::optional<Bool> hasColorOffsets = std::nullopt,
                                              VxGraphicsShader* shader = nullptr);
     VxDrawTrianglesItem* getNewDrawTrianglesItem(VxGraphic* graphic, Bool smoothing = false,
-                                                 Bool isColored = false, const Blend& blend = std::nullopt,
-                                                 std::optional<Bool> hasColorOffsets = std::nullopt,
-                                                 VxGraphicsShader* shader = nullptr);
+                                                 Bool isColored = false,
+                                                 std::optional<Bool> hasColorOffsets = std::nullopt);
     // One frame through the matrix: a quad of the frame's graphic (tile), or the pixels
     // drawn into the buffer (blit).
     void drawPixels(VxFrame* frame, platform::BitmapData* pixels, const VxMatrix& matrix,

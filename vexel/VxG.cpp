@@ -77,9 +77,7 @@ const Int kNoTicks = 0;
 const Int* VxG::gameTicks = &kNoTicks;
 Int VxG::width = 0;
 Int VxG::height = 0;
-VxRenderMethod VxG::renderMethod = VxRenderMethod::BLITTING;
-Bool VxG::renderBlit = false;
-Bool VxG::renderTile = false;
+std::optional<VxRenderMethod> VxG::renderMethod;
 Ref<VxKeyboard> VxG::keys;
 Ref<VxMouse> VxG::mouse;
 Ref<VxTouchManager> VxG::touches;
@@ -113,8 +111,7 @@ void VxG::destroyStatics() {
     _camera = nullptr;
     width = height = 0;
     updateFramerate = drawFramerate = 0;
-    renderMethod = VxRenderMethod::BLITTING;
-    renderBlit = renderTile = false;
+    renderMethod = std::nullopt;
 
     VxCamera::_defaultCameras = nullptr;
     VxSplash::nextState = nullptr;
@@ -289,9 +286,7 @@ void VxG::initRenderMethod() {
         if (type == "opengl" || type == "opengles" || type == "webgl")
             renderMethod = VxRenderMethod::DRAW_TILES;
     }
-    renderBlit = renderMethod == VxRenderMethod::BLITTING;
-    renderTile = renderMethod == VxRenderMethod::DRAW_TILES;
-    VxObject::defaultPixelPerfectPosition = renderBlit;
+    VxObject::defaultPixelPerfectPosition = renderBlit();
 }
 
 Ref<VxCamera> VxG::get_camera() {
@@ -387,10 +382,9 @@ const VxPropertyRegistry& VxG::staticProperties() {
                 "elapsed", [](Statics&) { return elapsed; }, [](Statics&, Float v) { elapsed = v; })
             .prop(
                 "maxElapsed", [](Statics&) { return maxElapsed; }, [](Statics&, Float v) { maxElapsed = v; })
-            .prop(
-                "width", [](Statics&) { return width; }, [](Statics&, Int v) { width = v; })
-            .prop(
-                "height", [](Statics&) { return height; }, [](Statics&, Int v) { height = v; })
+            // Read-only: the game's size changes through resizeGame only.
+            .readOnly("width", [](Statics&) { return width; })
+            .readOnly("height", [](Statics&) { return height; })
             .prop(
                 "initialZoom", [](Statics&) { return initialZoom; },
                 [](Statics&, Float v) { initialZoom = v; })
@@ -409,8 +403,8 @@ const VxPropertyRegistry& VxG::staticProperties() {
             .prop(
                 "fullscreen", [](Statics&) { return get_fullscreen(); },
                 [](Statics&, Bool v) { set_fullscreen(v); })
-            .readOnly("renderBlit", [](Statics&) { return renderBlit; })
-            .readOnly("renderTile", [](Statics&) { return renderTile; })
+            .readOnly("renderBlit", [](Statics&) { return renderBlit(); })
+            .readOnly("renderTile", [](Statics&) { return renderTile(); })
             .object<VxCamera>(
                 "camera", [](Statics&) { return get_camera(); },
                 [](Statics&, VxCamera* c) { set_camera(Ref<VxCamera>(c)); })

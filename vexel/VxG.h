@@ -88,9 +88,10 @@ public:
     static const Int* gameTicks;
     static Int width;
     static Int height;
-    static VxRenderMethod renderMethod;
-    static Bool renderBlit;
-    static Bool renderTile;
+    // None before init. renderBlit and renderTile are its two queries, so they never disagree.
+    static std::optional<VxRenderMethod> renderMethod;
+    static Bool renderBlit() { return renderMethod == VxRenderMethod::BLITTING; }
+    static Bool renderTile() { return renderMethod == VxRenderMethod::DRAW_TILES; }
     static Ref<VxKeyboard> keys;
     static Ref<VxMouse> mouse;
     static Ref<VxTouchManager> touches;

@@ -146,7 +146,7 @@ void VxGame::updateInput() { VxG::inputs->update(); }
 
 void VxGame::draw() {
     if (!_state || !_state->visible || !_state->exists) return;
-    if (VxG::renderTile) VxDrawBaseItem::drawCalls = 0;
+    if (VxG::renderTile()) VxDrawBaseItem::drawCalls = 0;
     VxG::signals->preDraw.dispatch();
     VxG::cameras->lock();
     VxG::plugins->draw();
@@ -216,7 +216,7 @@ void VxGame::onResize(platform::Event&) {
     platform::Stage* s = get_stage();
     if (!s) s = VxG::get_stage();
     if (!s) return;
-    if (VxG::renderTile) VxG::bitmap->onContext();
+    if (VxG::renderTile()) VxG::bitmap->onContext();
     resizeGame(s->stageWidth, s->stageHeight);
 }
 

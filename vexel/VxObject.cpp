@@ -433,68 +433,67 @@ Float VxObject::computeOverlapY(VxObject* o1, VxObject* o2, Bool checkMaxOverlap
     return axisOverlap(o1, o2, d1, d2, o1->y, h1, o2->y, h2, checkMaxOverlap, DOWN, UP);
 }
 
-Bool VxObject::separateX(VxObject* o1, VxObject* o2) {
-    if (!o1 || !o2 || (o1->immovable && o2->immovable)) return false;
-    if (VxBaseTilemapBase* map = asTilemap(o1)) return map->overlapsWithCallback(o2, separateX);
-    if (VxBaseTilemapBase* map = asTilemap(o2)) return map->overlapsWithCallback(o1, separateX, true);
+namespace {
 
-    const Float overlap = computeOverlapX(o1, o2);
+// What the separation reads and writes along one axis (x when X): the position, the
+// position of the last update, the velocity, and the drag mode and position of the other
+// axis, along which an object resting on another is carried.
+template <bool X>
+struct Axis {
+    static Float at(const VxObject* o) { return X ? o->x : o->y; }
+    static Float last(const VxObject* o) { return X ? o->last->x : o->last->y; }
+    static Float velocity(const VxObject* o) { return X ? o->velocity->x : o->velocity->y; }
+    static void moveTo(VxObject* o, Float v) { X ? o->set_x(v) : o->set_y(v); }
+    static void setVelocity(VxObject* o, Float v) { X ? o->velocity->set_x(v) : o->velocity->set_y(v); }
+    static Float overlap(VxObject* o1, VxObject* o2) {
+        return X ? VxObject::computeOverlapX(o1, o2) : VxObject::computeOverlapY(o1, o2);
+    }
+    static Int carryMode(const VxObject* o) { return X ? o->collisionYDrag : o->collisionXDrag; }
+    // The other axis's position and its motion since the last update.
+    static Float across(const VxObject* o) { return X ? o->y : o->x; }
+    static Float acrossMoved(const VxObject* o) { return X ? o->y - o->last->y : o->x - o->last->x; }
+    static void moveAcross(VxObject* o, Float v) { X ? o->set_y(v) : o->set_x(v); }
+};
+
+template <bool X>
+Bool separateAlong(VxObject* o1, VxObject* o2, Bool (*self)(VxObject*, VxObject*)) {
+    using A = Axis<X>;
+    if (!o1 || !o2 || (o1->immovable && o2->immovable)) return false;
+    if (VxBaseTilemapBase* map = asTilemap(o1)) return map->overlapsWithCallback(o2, self);
+    if (VxBaseTilemapBase* map = asTilemap(o2)) return map->overlapsWithCallback(o1, self, true);
+
+    const Float overlap = A::overlap(o1, o2);
     if (overlap == 0) return false;
-    const Float d1 = o1->x - o1->last->x, d2 = o2->x - o2->last->x;
-    const Float vel1 = o1->velocity->x, vel2 = o2->velocity->x;
+    const Float d1 = A::at(o1) - A::last(o1), d2 = A::at(o2) - A::last(o2);
+    const Float vel1 = A::velocity(o1), vel2 = A::velocity(o2);
     const Bool movable1 = !o1->immovable, movable2 = !o2->immovable;
     if (movable1 && movable2) {
-        o1->set_x(o1->x - overlap / 2);
-        o2->set_x(o2->x + overlap / 2);
+        A::moveTo(o1, A::at(o1) - overlap / 2);
+        A::moveTo(o2, A::at(o2) + overlap / 2);
     } else if (movable1) {
-        o1->set_x(o1->x - overlap);
+        A::moveTo(o1, A::at(o1) - overlap);
     } else {
-        o2->set_x(o2->x + overlap);
+        A::moveTo(o2, A::at(o2) + overlap);
     }
     Float out1 = vel1, out2 = vel2;
     exchangeVelocities(vel1, vel2, o1->mass, o2->mass, o1->elasticity, o2->elasticity, movable1, movable2,
                        out1, out2);
-    if (movable1) o1->velocity->set_x(out1);
-    if (movable2) o2->velocity->set_x(out2);
+    if (movable1) A::setVelocity(o1, out1);
+    if (movable2) A::setVelocity(o2, out2);
 
-    if (allowCollisionDrag(o1->collisionYDrag, o1, o2) && d1 > d2)
-        o1->set_y(o1->y + o2->y - o2->last->y);
-    else if (allowCollisionDrag(o2->collisionYDrag, o2, o1) && d2 > d1)
-        o2->set_y(o2->y + o1->y - o1->last->y);
+    // The one that moved into the other is carried along the other axis with it.
+    if (VxObject::allowCollisionDrag(A::carryMode(o1), o1, o2) && d1 > d2)
+        A::moveAcross(o1, A::across(o1) + A::acrossMoved(o2));
+    else if (VxObject::allowCollisionDrag(A::carryMode(o2), o2, o1) && d2 > d1)
+        A::moveAcross(o2, A::across(o2) + A::acrossMoved(o1));
     return true;
 }
 
-Bool VxObject::separateY(VxObject* o1, VxObject* o2) {
-    if (!o1 || !o2 || (o1->immovable && o2->immovable)) return false;
-    if (VxBaseTilemapBase* map = asTilemap(o1)) return map->overlapsWithCallback(o2, separateY);
-    if (VxBaseTilemapBase* map = asTilemap(o2)) return map->overlapsWithCallback(o1, separateY, true);
+}  // namespace
 
-    const Float overlap = computeOverlapY(o1, o2);
-    if (overlap == 0) return false;
-    const Float d1 = o1->y - o1->last->y, d2 = o2->y - o2->last->y;
-    const Float vel1 = o1->velocity->y, vel2 = o2->velocity->y;
-    const Bool movable1 = !o1->immovable, movable2 = !o2->immovable;
-    if (movable1 && movable2) {
-        o1->set_y(o1->y - overlap / 2);
-        o2->set_y(o2->y + overlap / 2);
-    } else if (movable1) {
-        o1->set_y(o1->y - overlap);
-    } else {
-        o2->set_y(o2->y + overlap);
-    }
-    Float out1 = vel1, out2 = vel2;
-    exchangeVelocities(vel1, vel2, o1->mass, o2->mass, o1->elasticity, o2->elasticity, movable1, movable2,
-                       out1, out2);
-    if (movable1) o1->velocity->set_y(out1);
-    if (movable2) o2->velocity->set_y(out2);
+Bool VxObject::separateX(VxObject* o1, VxObject* o2) { return separateAlong<true>(o1, o2, separateX); }
 
-    // An object resting on another moves sideways with it.
-    if (allowCollisionDrag(o1->collisionXDrag, o1, o2) && d1 > d2)
-        o1->set_x(o1->x + o2->x - o2->last->x);
-    else if (allowCollisionDrag(o2->collisionXDrag, o2, o1) && d2 > d1)
-        o2->set_x(o2->x + o1->x - o1->last->x);
-    return true;
-}
+Bool VxObject::separateY(VxObject* o1, VxObject* o2) { return separateAlong<false>(o1, o2, separateY); }
 
 Bool VxObject::allowCollisionDrag(Int mode, VxObject* object1, VxObject* object2) {
     if (!object2->active || !object2->moves) return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 #include "vexel/VxCamera.h"
@@ -39,7 +40,7 @@ Ref<VxTileFrames> tilesOf(const Ref<VxGraphic>& graphic, Float width, Float heig
 
 VxSprite::VxSprite(Float x_, Float y_, const VxGraphicAsset& simpleGraphic) : VxObject(x_, y_) {
     initSpriteVars();
-    set_useFramePixels(VxG::renderBlit);
+    set_useFramePixels(VxG::renderBlit());
     if (!simpleGraphic.isNull()) VxSprite::loadGraphic(simpleGraphic);
 }
 
@@ -224,7 +225,7 @@ Ref<VxFrame> VxSprite::set_frame(const Ref<VxFrame>& value) {
     } else {
         return nullptr;
     }
-    if (VxG::renderTile && _frameGraphic) _frameGraphic = VxDestroyUtil::destroy(std::move(_frameGraphic));
+    if (VxG::renderTile() && _frameGraphic) _frameGraphic = VxDestroyUtil::destroy(std::move(_frameGraphic));
     if (frame_) _frame = clipRect ? frame_->clipTo(clipRect, _frame) : frame_->copyTo(_frame);
     return frame_;
 }
@@ -258,7 +259,7 @@ void VxSprite::resetHelpers() {
         _flashRect2.height = graphic_->height;
     }
     centerOrigin();
-    if (VxG::renderBlit) {
+    if (VxG::renderBlit()) {
         dirty = true;
         updateFramePixels();
     }
@@ -357,13 +358,13 @@ VxDirectionFlags VxSprite::set_facing(VxDirectionFlags value) {
 }
 
 Bool VxSprite::set_flipX(Bool value) {
-    if (VxG::renderTile) _facingHorizontalMult = value ? -1 : 1;
+    if (VxG::renderTile()) _facingHorizontalMult = value ? -1 : 1;
     if (value != flipX) dirty = true;
     return flipX = value;
 }
 
 Bool VxSprite::set_flipY(Bool value) {
-    if (VxG::renderTile) _facingVerticalMult = value ? -1 : 1;
+    if (VxG::renderTile()) _facingVerticalMult = value ? -1 : 1;
     if (value != flipY) dirty = true;
     return flipY = value;
 }
@@ -425,7 +426,21 @@ void VxSprite::draw() {
     }
 }
 
+// offsetof of these classes (not standard-layout) is conditionally supported: GCC and Clang
+// give the real offsets, which is what the ranges below depend on.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
 void VxSprite::prefetch(Bool forDraw) const {
+    // Each range runs from its first field to its last: those must stay in this order, and
+    // near, for a range to hold what the passes read.
+    static_assert(offsetof(VxAnimationController, _curAnim) < offsetof(VxAnimationController, _prerotated));
+    static_assert(offsetof(VxAnimationController, _prerotated) - offsetof(VxAnimationController, _curAnim) <=
+                  64);
+    static_assert(offsetof(VxSprite, animation) < offsetof(VxSprite, _matrix));
+    static_assert(offsetof(VxSprite, _matrix) + sizeof(VxMatrix) - offsetof(VxSprite, animation) <= 192);
+    static_assert(offsetof(VxFrame, frame) < offsetof(VxFrame, tileMatrix));
+    static_assert(offsetof(VxFrame, tileMatrix) + sizeof(VxFrame::tileMatrix) - offsetof(VxFrame, frame) <=
+                  128);
     VxObject::prefetch(forDraw);
     // Both passes ask the animation controller for its current (or prerotated) animation.
     if (const VxAnimationController* a = animation.get()) {
@@ -442,6 +457,7 @@ void VxSprite::prefetch(Bool forDraw) const {
     }
     prefetchBytes(colorTransform.get(), sizeof(platform::ColorTransform));
 }
+#pragma GCC diagnostic pop
 
 Bool VxSprite::isOnScreen(VxCamera* camera) {
     if (!camera) camera = VxG::get_camera().get();
@@ -452,7 +468,7 @@ Bool VxSprite::isOnScreen(VxCamera* camera) {
 }
 
 Bool VxSprite::isSimpleRender(VxCamera* camera) {
-    return VxG::renderTile ? false : isSimpleRenderBlit(camera);
+    return VxG::renderTile() ? false : isSimpleRenderBlit(camera);
 }
 
 Bool VxSprite::isSimpleRenderBlit(VxCamera* camera) {
@@ -497,13 +513,13 @@ void VxSprite::updateTrig() {
     _angleChanged = false;
 }
 
-void VxSprite::calcFrame(Bool runOnCpp) {
+void VxSprite::calcFrame(Bool paintPixels) {
     checkEmptyFrame();
-    if (VxG::renderBlit || runOnCpp) updateFramePixels();
+    if (VxG::renderBlit() || paintPixels) updateFramePixels();
 }
 
 void VxSprite::drawFrame(Bool force) {
-    if (VxG::renderBlit) {
+    if (VxG::renderBlit()) {
         if (force || dirty) {
             dirty = true;
             calcFrame();
@@ -516,7 +532,7 @@ void VxSprite::drawFrame(Bool force) {
 
 const Ref<platform::BitmapData>& VxSprite::updateFramePixels() {
     if (!_frame || !dirty) return framePixels;
-    if (VxG::renderTile && _frameGraphic) {
+    if (VxG::renderTile() && _frameGraphic) {
         dirty = false;
         return framePixels;
     }
@@ -529,7 +545,7 @@ const Ref<platform::BitmapData>& VxSprite::updateFramePixels() {
     if (useColorTransform && framePixels && colorTransform)
         framePixels->colorTransform(_flashRect, *colorTransform);
 
-    if (VxG::renderTile && useFramePixels && framePixels) {
+    if (VxG::renderTile() && useFramePixels && framePixels) {
         _frameGraphic = VxDestroyUtil::destroy(std::move(_frameGraphic));
         _frameGraphic = VxGraphic::fromBitmapData(framePixels, false, std::nullopt, false);
         if (Ref<VxImageFrame> image = _frameGraphic->get_imageFrame())
@@ -540,7 +556,7 @@ const Ref<platform::BitmapData>& VxSprite::updateFramePixels() {
 }
 
 Bool VxSprite::set_useFramePixels(Bool value) {
-    if (VxG::renderBlit) return useFramePixels = true;
+    if (VxG::renderBlit()) return useFramePixels = true;
     if (value != useFramePixels) {
         useFramePixels = value;
         set_frame(frame_);
@@ -645,7 +661,7 @@ void VxSprite::stamp(VxSprite* brush, Int x_, Int y_) {
         target.draw(source, &_matrix, nullptr, brush->blend.value_or(platform::BlendMode::NORMAL), nullptr,
                     brush->antialiasing);
     }
-    if (VxG::renderBlit) {
+    if (VxG::renderBlit()) {
         dirty = true;
         calcFrame();
     }

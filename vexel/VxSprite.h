@@ -194,7 +194,8 @@ public:
     virtual void drawComplex(VxCamera* camera);
     // The cached sine and cosine of angle, recomputed after an angle change only.
     void updateTrig();
-    virtual void calcFrame(Bool runOnCpp = false);
+    // With paintPixels the frame pixels are painted in the tile method too.
+    virtual void calcFrame(Bool paintPixels = false);
     virtual void drawFrame(Bool force = false);
     const Ref<platform::BitmapData>& updateFramePixels();
     Bool set_useFramePixels(Bool value);

@@ -8,7 +8,7 @@
 namespace vexel {
 
 VxSubState::VxSubState(VxColor bgColor) : VxState() {
-    if (VxG::renderTile) _bgSprite = makeRef<VxBGSprite>();
+    if (VxG::renderTile()) _bgSprite = makeRef<VxBGSprite>();
     VxSubState::set_bgColor(bgColor);
 }
 
@@ -22,7 +22,7 @@ void VxSubState::close() {
 VxColor VxSubState::get_bgColor() { return _bgColor; }
 
 VxColor VxSubState::set_bgColor(VxColor value) {
-    if (VxG::renderTile && _bgSprite)
+    if (VxG::renderTile() && _bgSprite)
         if (const Ref<platform::BitmapData> pixels = _bgSprite->get_pixels())
             pixels->setPixel32(0, 0, value.value);
     _bgColor = value;
@@ -30,7 +30,7 @@ VxColor VxSubState::set_bgColor(VxColor value) {
 }
 
 void VxSubState::draw() {
-    if (VxG::renderBlit) {
+    if (VxG::renderBlit()) {
         if (const Ref<VxCameraList>& list = get_cameras())
             for (const Ref<VxCamera>& camera : *list)
                 if (camera) camera->fill(_bgColor, true, 1.0);

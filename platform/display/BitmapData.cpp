@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -66,6 +67,30 @@ PixelRect PixelRect::ofCentres(Float x0, Float y0, Float x1, Float y1) {
         return num::toInt(v);
     };
     return {edge(x0), edge(y0), edge(x1), edge(y1)};
+}
+
+PixelRect PixelRect::deviceBounds(const Rectangle& r, const Matrix& m, Float margin) {
+    if (!(r.width >= 0 && r.height >= 0) || (r.width == 0 && r.height == 0)) return {};
+    const Float xs[4] = {r.x, r.x + r.width, r.x, r.x + r.width};
+    const Float ys[4] = {r.y, r.y, r.y + r.height, r.y + r.height};
+    Float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (int i = 0; i < 4; ++i) {
+        Float x = m.transformX(xs[i], ys[i]), y = m.transformY(xs[i], ys[i]);
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+    if (!(x1 >= x0 && y1 >= y0)) return {};
+    auto edge = [](Float v, bool up) {
+        v = up ? std::ceil(v) : std::floor(v);
+        if (!(v > -1e9)) return -1000000000;
+        if (v > 1e9) return 1000000000;
+        return num::toInt(v);
+    };
+    PixelRect p{edge(x0 - margin, false), edge(y0 - margin, false), edge(x1 + margin, true),
+                edge(y1 + margin, true)};
+    return p.empty() ? PixelRect{} : p;
 }
 
 BitmapData::BitmapData(Int width, Int height, bool transparent, uint32_t fillColor)

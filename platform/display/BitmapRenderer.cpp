@@ -40,34 +40,6 @@ struct PixelWriter {
     }
 };
 
-Int floorClamped(Float v) {
-    if (!(v > -1e9)) return -1000000000;
-    if (v > 1e9) return 1000000000;
-    return num::floorInt(v);
-}
-Int ceilClamped(Float v) {
-    if (!(v > -1e9)) return -1000000000;
-    if (v > 1e9) return 1000000000;
-    return num::ceilInt(v);
-}
-
-// The pixels covered by a rectangle through a matrix (whole pixels touched).
-PixelRect deviceBounds(const Rectangle& r, const Matrix& m, Float margin) {
-    const Float xs[4] = {r.x, r.x + r.width, r.x, r.x + r.width};
-    const Float ys[4] = {r.y, r.y, r.y + r.height, r.y + r.height};
-    Float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    for (int i = 0; i < 4; ++i) {
-        Float x = m.transformX(xs[i], ys[i]), y = m.transformY(xs[i], ys[i]);
-        x0 = std::min(x0, x);
-        y0 = std::min(y0, y);
-        x1 = std::max(x1, x);
-        y1 = std::max(y1, y);
-    }
-    if (!(x1 >= x0 && y1 >= y0)) return {};
-    return {floorClamped(x0 - margin), floorClamped(y0 - margin), ceilClamped(x1 + margin),
-            ceilClamped(y1 + margin)};
-}
-
 bool invertible(const Matrix& m) {
     Float det = m.a * m.d - m.b * m.c;
     return std::isfinite(det) && det != 0 && std::isfinite(m.tx) && std::isfinite(m.ty);
@@ -617,7 +589,7 @@ void BitmapRenderer::drawBitmap(const BitmapData& source, const RenderState& sta
     if (sw == 0 || sh == 0) return;
     const Matrix& m = state.matrix;
     if (!invertible(m)) return;
-    const PixelRect area = deviceBounds(Rectangle(0, 0, sw, sh), m, 0)
+    const PixelRect area = PixelRect::deviceBounds(Rectangle(0, 0, sw, sh), m, 0)
                                .intersect(state.clip)
                                .intersect({0, 0, t.width_, t.height_});
     if (area.empty()) return;
@@ -699,7 +671,7 @@ void BitmapRenderer::drawGraphics(const Graphics& graphics, const RenderState& s
     BitmapData& t = target_;
     if (t.disposed_ || graphics.empty() || !invertible(state.matrix)) return;
     const PixelRect area =
-        deviceBounds(graphics.getBounds(), state.matrix, deviceMargin(graphics, state.matrix))
+        PixelRect::deviceBounds(graphics.getBounds(), state.matrix, deviceMargin(graphics, state.matrix))
             .intersect(state.clip)
             .intersect({0, 0, t.width_, t.height_});
     if (area.empty()) return;
@@ -733,7 +705,7 @@ void BitmapRenderer::drawChild(const DisplayObject& child, const RenderState& pa
     if (child.scrollRect) {
         const Rectangle& r = *child.scrollRect;
         // The area's box in target space (exact for unturned objects).
-        PixelRect box = deviceBounds(Rectangle(0, 0, r.width, r.height), placed, 0);
+        PixelRect box = PixelRect::deviceBounds(Rectangle(0, 0, r.width, r.height), placed, 0);
         Float x0 = placed.transformX(0, 0), y0 = placed.transformY(0, 0);
         Float x1 = placed.transformX(r.width, r.height), y1 = placed.transformY(r.width, r.height);
         if (placed.b == 0 && placed.c == 0)

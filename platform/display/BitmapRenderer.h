@@ -30,6 +30,11 @@ struct PixelRect {
     // The pixels whose centres lie inside the area (left and top edges inside, right and
     // bottom outside): the rule of clip rectangles.
     static PixelRect ofCentres(Float x0, Float y0, Float x1, Float y1);
+    // The whole pixels the rectangle covers through the matrix, grown by margin on every side
+    // (the bitmap and the GL renderer both cull and clip with it). A rectangle of negative or
+    // NaN size, or of no width and no height (no content), covers nothing; one of zero width
+    // or height only what its margin gives it (a hairline).
+    static PixelRect deviceBounds(const Rectangle& r, const Matrix& m, Float margin = 0);
 };
 
 // What a display object is drawn with: the matrix to target pixels, the colour transform

@@ -2,46 +2,17 @@
 
 #include <utility>
 
+#include "platform/display/ShaderDialect.h"
+
 namespace platform {
 
-const char* const GraphicsShader::DEFAULT_VERTEX_SOURCE = R"(attribute float opal_Alpha;
-attribute vec4 opal_ColorMultiplier;
-attribute vec4 opal_ColorOffset;
-attribute vec4 opal_Position;
-attribute vec2 opal_TextureCoord;
+namespace {
 
-varying float opal_Alphav;
-varying vec4 opal_ColorMultiplierv;
-varying vec4 opal_ColorOffsetv;
-varying vec2 opal_TextureCoordv;
+using namespace shader_dialect;
 
-uniform mat4 opal_Matrix;
-uniform bool opal_HasColorTransform;
-uniform vec2 opal_TextureSize;
+constexpr auto kDefaultVertex = join(VERTEX_DECLARATIONS, "\nvoid main(void) {\n", VERTEX_MAIN, "}\n");
 
-void main(void) {
-    opal_Alphav = opal_Alpha;
-    opal_TextureCoordv = opal_TextureCoord;
-    opal_ColorMultiplierv = vec4(1.0);
-    opal_ColorOffsetv = vec4(0.0);
-    if (opal_HasColorTransform) {
-        opal_ColorMultiplierv = opal_ColorMultiplier;
-        opal_ColorOffsetv = opal_ColorOffset / 255.0;
-    }
-    gl_Position = opal_Matrix * opal_Position;
-}
-)";
-
-const char* const GraphicsShader::DEFAULT_FRAGMENT_SOURCE = R"(varying float opal_Alphav;
-varying vec4 opal_ColorMultiplierv;
-varying vec4 opal_ColorOffsetv;
-varying vec2 opal_TextureCoordv;
-
-uniform bool opal_HasColorTransform;
-uniform vec2 opal_TextureSize;
-uniform sampler2D bitmap;
-
-void main(void) {
+constexpr auto kDefaultFragment = join(FRAGMENT_DECLARATIONS, "\n", R"(void main(void) {
     vec4 color = texture2D(bitmap, opal_TextureCoordv);
     if (color.a == 0.0) {
         gl_FragColor = vec4(0.0);
@@ -54,7 +25,12 @@ void main(void) {
         gl_FragColor = color * opal_Alphav;
     }
 }
-)";
+)");
+
+}  // namespace
+
+const char* const GraphicsShader::DEFAULT_VERTEX_SOURCE = kDefaultVertex.data();
+const char* const GraphicsShader::DEFAULT_FRAGMENT_SOURCE = kDefaultFragment.data();
 
 GraphicsShader::GraphicsShader() : Shader(DEFAULT_VERTEX_SOURCE, DEFAULT_FRAGMENT_SOURCE) {}
 

@@ -28,25 +28,9 @@ struct Overloaded : F... {
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
-Int clampedFloor(Float v) { return num::floorInt(std::clamp(v, -1.0e7, 1.0e7)); }
-Int clampedCeil(Float v) { return num::ceilInt(std::clamp(v, -1.0e7, 1.0e7)); }
-
-// The whole pixels a rectangle covers through the matrix.
 RenderRect deviceBounds(const Rectangle& r, const Matrix& m, Float margin = 0) {
-    if (!(r.width > 0 && r.height > 0)) return {};
-    const Float xs[4] = {r.x, r.x + r.width, r.x, r.x + r.width};
-    const Float ys[4] = {r.y, r.y, r.y + r.height, r.y + r.height};
-    Float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    for (int i = 0; i < 4; ++i) {
-        Float x = m.transformX(xs[i], ys[i]), y = m.transformY(xs[i], ys[i]);
-        x0 = std::min(x0, x);
-        y0 = std::min(y0, y);
-        x1 = std::max(x1, x);
-        y1 = std::max(y1, y);
-    }
-    if (!(x1 >= x0 && y1 >= y0)) return {};
-    return {clampedFloor(x0 - margin), clampedFloor(y0 - margin), clampedCeil(x1 + margin),
-            clampedCeil(y1 + margin)};
+    PixelRect p = PixelRect::deviceBounds(r, m, margin);
+    return {p.x0, p.y0, p.x1, p.y1};
 }
 
 // The pixels a scroll rectangle keeps: those whose centres it holds (for a turned object,
@@ -86,6 +70,15 @@ uint16_t declarationOf(Shader& shader, std::string_view name) {
     for (size_t i = 0; i < decls.size(); ++i)
         if (decls[i].name == name) return uint16_t(i);
     return 0;
+}
+
+// The solid shader and its vertex layout; the colour attribute is looked up once.
+void useSolidShader(RenderDraw& d) {
+    static const uint16_t color = declarationOf(BuiltinShaders::solid(), "vx_Color");
+    d.shader = &BuiltinShaders::solid();
+    d.layout.stride = BuiltinShaders::SOLID_STRIDE;
+    d.layout.count = 1;
+    d.layout.attributes[0] = {color, 4, 4};
 }
 
 void putColor(float* v, uint32_t premultiplied) {
@@ -290,11 +283,7 @@ void DisplayListRenderer::rect(const gfx::DrawRect& r, const Fill& fill, const S
     RenderDraw d;
     base(d, s, blend);
     if (fill.kind == Fill::SOLID) {
-        Shader& solid = BuiltinShaders::solid();
-        d.shader = &solid;
-        d.layout.stride = BuiltinShaders::SOLID_STRIDE;
-        d.layout.count = 1;
-        d.layout.attributes[0] = {declarationOf(solid, "vx_Color"), 4, 4};
+        useSolidShader(d);
         d.opaque = (fill.color >> 24) == 0xFF;
         d.firstFloat = q_->reserveVertices(4 * BuiltinShaders::SOLID_STRIDE, BuiltinShaders::SOLID_STRIDE);
         float* v = q_->vertices().data() + d.firstFloat;
@@ -378,11 +367,7 @@ void DisplayListRenderer::quads(const Graphics& g, const gfx::DrawQuads& cmd, co
         texW = b.get_width();
         texH = b.get_height();
     } else {
-        Shader& solid = BuiltinShaders::solid();
-        d.shader = &solid;
-        d.layout.stride = BuiltinShaders::SOLID_STRIDE;
-        d.layout.count = 1;
-        d.layout.attributes[0] = {declarationOf(solid, "vx_Color"), 4, 4};
+        useSolidShader(d);
         solidColor = fill.color;
     }
 
@@ -459,11 +444,7 @@ void DisplayListRenderer::triangles(const Graphics& g, const gfx::DrawTriangles&
         bw = b.get_width();
         bh = b.get_height();
     } else {
-        Shader& solid = BuiltinShaders::solid();
-        d.shader = &solid;
-        d.layout.stride = BuiltinShaders::SOLID_STRIDE;
-        d.layout.count = 1;
-        d.layout.attributes[0] = {declarationOf(solid, "vx_Color"), 4, 4};
+        useSolidShader(d);
     }
     const uint32_t stride = d.layout.stride;
     d.firstFloat = q_->reserveVertices(size_t(ni) * stride, stride);

@@ -49,7 +49,8 @@ void Mixer::beginRamp(Voice& v, float toL, float toR) {
     v.rampLeft = RAMP_FRAMES;
 }
 
-// Returns the frames the voice produced; fewer than `frames` means it ended in this block.
+// Returns how many frames the voice produced when it ended in this block (at most `frames`,
+// `frames` itself when it ended on the block's last frame), and frames + 1 while it goes on.
 template <int CH, bool RESAMPLE>
 int32_t Mixer::mixFrames(Voice& v, float* out, int32_t frames, float& peakL, float& peakR) {
     const PcmBuffer& pcm = *v.pcm;
@@ -276,16 +277,24 @@ Mixer::VoiceState Mixer::state(int32_t slot) const {
 }
 
 int64_t Mixer::voiceStartFrame(int32_t slot) const {
+    if (slot < 0 || slot >= MAX_VOICES) return 0;
     return voices_[slot].startOut.load(std::memory_order_relaxed);
 }
 
 int64_t Mixer::voiceEndFrame(int32_t slot) const {
+    if (slot < 0 || slot >= MAX_VOICES) return 0;
     return voices_[slot].endOut.load(std::memory_order_relaxed);
 }
 
-float Mixer::peakLeft(int32_t slot) const { return voices_[slot].peakL.load(std::memory_order_relaxed); }
+float Mixer::peakLeft(int32_t slot) const {
+    if (slot < 0 || slot >= MAX_VOICES) return 0;
+    return voices_[slot].peakL.load(std::memory_order_relaxed);
+}
 
-float Mixer::peakRight(int32_t slot) const { return voices_[slot].peakR.load(std::memory_order_relaxed); }
+float Mixer::peakRight(int32_t slot) const {
+    if (slot < 0 || slot >= MAX_VOICES) return 0;
+    return voices_[slot].peakR.load(std::memory_order_relaxed);
+}
 
 void Mixer::releaseVoice(int32_t slot) {
     if (slot < 0 || slot >= MAX_VOICES) return;

@@ -52,6 +52,7 @@ public:
     void setGains(int32_t slot, float left, float right);
     // The voice fades out over RAMP_FRAMES and then ends.
     void stopVoice(int32_t slot);
+    // A slot outside 0 .. MAX_VOICES - 1 is FREE, its frames and peaks 0; changes to it do nothing.
     VoiceState state(int32_t slot) const;
     // Output frame of the voice's first sample; valid once the state is PLAYING or DONE.
     int64_t voiceStartFrame(int32_t slot) const;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/core/Num.h"
+#include "platform/text/Utf8.h"
 
 namespace platform {
 
@@ -268,24 +269,6 @@ private:
         }
     }
 
-    static void appendUtf8(String& out, uint32_t cp) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-
     bool readHex4(uint32_t& v) {
         if (pos_ + 4 > s_.size()) return fail("cut-off escape");
         v = 0;
@@ -343,7 +326,7 @@ private:
                     } else if (cp >= 0xD800 && cp < 0xE000) {
                         cp = 0xFFFD;  // a lone surrogate has no UTF-8 form
                     }
-                    appendUtf8(out, cp);
+                    utf8::append(out, cp);
                     break;
                 }
                 default: return fail("bad escape");

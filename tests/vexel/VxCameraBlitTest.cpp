@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         engine.app.stage().renderContextType = "software";
         engine.start();
-        ASSERT_TRUE(VxG::renderBlit);
+        ASSERT_TRUE(VxG::renderBlit());
         cam = VxG::get_camera();
         VxG::cameras->set_bgColor(VxColor(0xFF000000u));
     }

@@ -22,8 +22,8 @@ using namespace vexel;
 TEST(VxG, InitMakesTheServicesInOrderAndResetRestoresTheSettings) {
     test::VxTestEngine engine;
     engine.start();
-    EXPECT_TRUE(VxG::renderTile);
-    EXPECT_FALSE(VxG::renderBlit);
+    EXPECT_TRUE(VxG::renderTile());
+    EXPECT_FALSE(VxG::renderBlit());
     EXPECT_EQ(VxG::VERSION->toString(), "Vexel 4.11.0");
     // Keyboard, mouse, touch, gamepads, in that order.
     ASSERT_EQ(VxG::inputs->list.size(), 4u);
@@ -126,6 +126,12 @@ TEST(VxG, StaticsByNameAreTypedAndServicesReadOnly) {
     EXPECT_THROW(VxG::setProperty("game", nullptr), Error);
     EXPECT_THROW(VxG::setProperty("save", nullptr), Error);
     EXPECT_THROW(VxG::setProperty("worldBounds", 3), Error);
-    EXPECT_TRUE(VxG::renderTile);
+    // The game's size changes through resizeGame only.
+    const Int width = VxG::width, height = VxG::height;
+    EXPECT_THROW(VxG::setProperty("width", 100), Error);
+    EXPECT_THROW(VxG::setProperty("height", 100), Error);
+    EXPECT_EQ(VxG::getProperty("width"), Dynamic(width));
+    EXPECT_EQ(VxG::height, height);
+    EXPECT_TRUE(VxG::renderTile());
     EXPECT_TRUE(VxG::autoPause);
 }

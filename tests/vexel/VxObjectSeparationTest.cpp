@@ -177,6 +177,23 @@ TEST_F(SeparationTest, AnObjectOnAMovingPlatformIsCarriedSideways) {
     }
 }
 
+// The horizontal separation carries along the vertical axis, as the vertical one does sideways.
+TEST_F(SeparationTest, AnObjectAgainstAMovingWallIsCarriedAlongIt) {
+    auto wall = makeRef<VxObject>(100, 5, 10, 100);
+    wall->last->set(100, 0);  // moved 5 down this frame
+    wall->set_immovable(true);
+    wall->set_moves(true);
+    auto body = moved(88, 20, 92, 20);
+    body->collisionYDrag = CollisionDragMode::WHEN_IMMOVABLE;
+    EXPECT_TRUE(VxObject::separateX(body.get(), wall.get()));
+    EXPECT_DOUBLE_EQ(body->x, 90);
+    EXPECT_DOUBLE_EQ(body->y, 25);
+    body = moved(88, 20, 92, 20);
+    body->collisionYDrag = CollisionDragMode::NEVER;
+    EXPECT_TRUE(VxObject::separateX(body.get(), wall.get()));
+    EXPECT_DOUBLE_EQ(body->y, 20);
+}
+
 TEST_F(SeparationTest, CollisionDragModes) {
     struct Case {
         Int mode;

@@ -168,7 +168,7 @@ TEST_F(SceneGLTest, TheBlitMethodShowsTheCameraBuffer) {
             sprite(s, 120, 80, halves(8))->set_flipX(true);
         },
         true);
-    ASSERT_TRUE(VxG::renderBlit);
+    ASSERT_TRUE(VxG::renderBlit());
     auto px = frame();
     EXPECT_TRUE(near(at(px, 44, 48), {255, 0, 0}));
     EXPECT_TRUE(near(at(px, 52, 48), {0, 255, 0}));

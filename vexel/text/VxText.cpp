@@ -550,11 +550,11 @@ void VxText::updateColorTransform() {
     dirty = true;
 }
 
-void VxText::calcFrame(Bool runOnCpp) {
+void VxText::calcFrame(Bool paintPixels) {
     if (!textField) return;
-    if (VxG::renderTile && !runOnCpp) return;
+    if (VxG::renderTile() && !paintPixels) return;
     regenGraphic();
-    VxSprite::calcFrame(runOnCpp);
+    VxSprite::calcFrame(paintPixels);
 }
 
 VxColor VxText::set_color(VxColor value) {

@@ -156,7 +156,7 @@ public:
     void drawFrame(Bool force = false) override;
     // Only alpha: colour reaches the pixels through the text format.
     void updateColorTransform() override;
-    void calcFrame(Bool runOnCpp = false) override;
+    void calcFrame(Bool paintPixels = false) override;
     // The text colour (alpha dropped); the full value stays in `color`.
     VxColor set_color(VxColor value) override;
     Ref<VxGraphic> set_graphic(const Ref<VxGraphic>& value) override;

@@ -2,6 +2,7 @@
 #include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxValueProperties.h"
 
+#include <cstddef>
 #include <string_view>
 
 #include "vexel/VxG.h"
@@ -31,6 +32,13 @@ constexpr size_t PREFETCH_AHEAD = 16;
 constexpr size_t PREFETCH_HOT_BEGIN = 128;
 constexpr size_t PREFETCH_HOT_END = 384;
 constexpr size_t TARGET_PREFETCH_BYTES = 128;
+// offsetof of these classes (not standard-layout) is conditionally supported: GCC and Clang
+// give the real offsets, which the range above depends on.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(VxTween, active) >= PREFETCH_HOT_BEGIN && offsetof(VxTween, ease) < PREFETCH_HOT_END);
+static_assert(offsetof(VarTween, _steps) + sizeof(VarTween::_steps) <= PREFETCH_HOT_END);
+#pragma GCC diagnostic pop
 
 Bool completes(const VxTween& t) {
     return (t.type & (VxTween::LOOPING | VxTween::PINGPONG)) == 0 && t.active;

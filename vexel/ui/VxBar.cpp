@@ -38,7 +38,7 @@ VxBar::VxBar(Float x_, Float y_, std::optional<VxBarFillDirection> direction, In
     barHeight = height_;
     _filledBarPoint.setTo(0, 0);
     _filledBarRect.setTo(0, 0, 0, 0);
-    if (VxG::renderBlit) {
+    if (VxG::renderBlit()) {
         _zeroOffset.setTo(0, 0);
         _emptyBarRect.setTo(0, 0, 0, 0);
         makeGraphic(barWidth, barHeight, 0x00000000u, true);
@@ -229,7 +229,7 @@ VxBar* VxBar::createFilledBar(VxColor empty, VxColor fill, Bool showBorder, VxCo
 }
 
 VxBar* VxBar::createColoredEmptyBar(VxColor empty, Bool showBorder, VxColor border) {
-    if (VxG::renderTile) {
+    if (VxG::renderTile()) {
         String key =
             "empty: " + num::toString(barWidth) + "x" + num::toString(barHeight) + ":" + colorKey(empty);
         if (showBorder) key += ",border: " + colorKey(border);
@@ -245,7 +245,7 @@ VxBar* VxBar::createColoredEmptyBar(VxColor empty, Bool showBorder, VxColor bord
 }
 
 VxBar* VxBar::createColoredFilledBar(VxColor fill, Bool showBorder, VxColor border) {
-    if (VxG::renderTile) {
+    if (VxG::renderTile()) {
         String key =
             "filled: " + num::toString(barWidth) + "x" + num::toString(barHeight) + ":" + colorKey(fill);
         if (showBorder) key += ",border: " + colorKey(border);
@@ -269,7 +269,7 @@ VxBar* VxBar::createGradientBar(const std::vector<VxColor>& empty, const std::ve
 
 VxBar* VxBar::createGradientEmptyBar(const std::vector<VxColor>& colors, Int chunkSize, Int rotation,
                                      Bool showBorder, VxColor border) {
-    if (VxG::renderTile) {
+    if (VxG::renderTile()) {
         const String key = gradientKey(colors, chunkSize, rotation, showBorder, border);
         Ref<VxGraphic> g = VxG::bitmap->get(key);
         if (!g)
@@ -285,7 +285,7 @@ VxBar* VxBar::createGradientEmptyBar(const std::vector<VxColor>& colors, Int chu
 
 VxBar* VxBar::createGradientFilledBar(const std::vector<VxColor>& colors, Int chunkSize, Int rotation,
                                       Bool showBorder, VxColor border) {
-    if (VxG::renderTile) {
+    if (VxG::renderTile()) {
         const String key = gradientKey(colors, chunkSize, rotation, showBorder, border);
         Ref<VxGraphic> g = VxG::bitmap->get(key);
         if (!g)
@@ -316,7 +316,7 @@ VxBar* VxBar::createImageEmptyBar(const VxGraphicAsset& empty, VxColor backgroun
     if (empty.isNull()) return createColoredEmptyBar(background);
     Ref<VxGraphic> g = VxG::bitmap ? VxG::bitmap->add(empty) : nullptr;
     if (!g || !g->bitmap) return this;
-    if (VxG::renderTile) {
+    if (VxG::renderTile()) {
         set_frames(g->get_imageFrame());
     } else {
         _emptyBar = g->bitmap->clone();
@@ -333,7 +333,7 @@ VxBar* VxBar::createImageFilledBar(const VxGraphicAsset& fill, VxColor backgroun
     if (fill.isNull()) return createColoredFilledBar(background);
     Ref<VxGraphic> g = VxG::bitmap ? VxG::bitmap->add(fill) : nullptr;
     if (!g || !g->bitmap) return this;
-    if (VxG::renderTile) {
+    if (VxG::renderTile()) {
         set_frontFrames(g->get_imageFrame());
     } else {
         _filledBar = g->bitmap->clone();
@@ -345,10 +345,10 @@ VxBar* VxBar::createImageFilledBar(const VxGraphicAsset& fill, VxColor backgroun
     return this;
 }
 
-Ref<VxImageFrame> VxBar::get_frontFrames() const { return VxG::renderTile ? _frontFrames : nullptr; }
+Ref<VxImageFrame> VxBar::get_frontFrames() const { return VxG::renderTile() ? _frontFrames : nullptr; }
 
 Ref<VxImageFrame> VxBar::set_frontFrames(const Ref<VxImageFrame>& value) {
-    if (VxG::renderTile) {
+    if (VxG::renderTile()) {
         if (value != _frontFrames) {
             useGraphicOf(value, +1);
             useGraphicOf(_frontFrames, -1);
@@ -365,11 +365,11 @@ Ref<VxImageFrame> VxBar::set_frontFrames(const Ref<VxImageFrame>& value) {
 }
 
 Ref<VxImageFrame> VxBar::get_backFrames() const {
-    return VxG::renderTile ? platform::refCast<VxImageFrame>(get_frames()) : nullptr;
+    return VxG::renderTile() ? platform::refCast<VxImageFrame>(get_frames()) : nullptr;
 }
 
 Ref<VxImageFrame> VxBar::set_backFrames(const Ref<VxImageFrame>& value) {
-    if (VxG::renderTile)
+    if (VxG::renderTile())
         set_frames(value);
     else if (value && value->get_frame())
         createImageEmptyBar(value->get_frame()->paint());
@@ -384,7 +384,7 @@ void VxBar::updateBar() {
 }
 
 void VxBar::updateEmptyBar() {
-    if (!VxG::renderBlit) return;
+    if (!VxG::renderBlit()) return;
     const Ref<platform::BitmapData> target = get_pixels();
     if (target && _emptyBar) target->copyPixels(_emptyBar, _emptyBarRect, _zeroOffset);
     dirty = true;
@@ -454,7 +454,7 @@ void VxBar::updateFilledBar() {
                 break;
             }
         }
-        if (VxG::renderBlit) {
+        if (VxG::renderBlit()) {
             const Ref<platform::BitmapData> target = get_pixels();
             if (target && _filledBar) {
                 if (_twoPieces) {
@@ -475,11 +475,11 @@ void VxBar::updateFilledBar() {
             }
         }
     }
-    if (VxG::renderBlit) dirty = true;
+    if (VxG::renderBlit()) dirty = true;
 }
 
 Ref<platform::BitmapData> VxBar::set_pixels(const Ref<platform::BitmapData>& bitmap) {
-    if (VxG::renderBlit) return VxSprite::set_pixels(bitmap);
+    if (VxG::renderBlit()) return VxSprite::set_pixels(bitmap);
     return bitmap;
 }
 
@@ -503,7 +503,7 @@ void VxBar::drawFront(VxFrame* front, VxCamera* camera, Float px, Float py) {
 }
 
 void VxBar::draw() {
-    if (!VxG::renderTile) {
+    if (!VxG::renderTile()) {
         VxSprite::draw();
         return;
     }
@@ -545,7 +545,7 @@ String VxBar::toString() {
 
 void VxBar::destroy() {
     positionOffset = VxDestroyUtil::put(std::move(positionOffset));
-    if (VxG::renderBlit) {
+    if (VxG::renderBlit()) {
         _emptyBar = VxDestroyUtil::dispose(std::move(_emptyBar));
         _filledBar = VxDestroyUtil::dispose(std::move(_filledBar));
     }

@@ -136,7 +136,7 @@ Bool VxCollision::pixelPerfectPointCheck(Int pointX, Int pointY, VxSprite* targe
     if (!VxMath::pointInCoordinates(pointX, pointY, std::floor(target->x), std::floor(target->y),
                                     num::toInt(target->get_width()), num::toInt(target->get_height())))
         return false;
-    if (VxG::renderTile) target->drawFrame(true);
+    if (VxG::renderTile()) target->drawFrame(true);
     const Ref<BitmapData>& pixels = target->framePixels;
     const uint32_t pixel =
         pixels ? pixels->getPixel32(num::floorInt(pointX - target->x), num::floorInt(pointY - target->y)) : 0;

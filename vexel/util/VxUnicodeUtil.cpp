@@ -1,5 +1,7 @@
 #include "vexel/util/VxUnicodeUtil.h"
 
+#include "platform/text/Utf8.h"
+
 namespace vexel {
 
 namespace {
@@ -47,23 +49,7 @@ Int VxUnicodeUtil::decode(std::string_view text, size_t& at) {
 }
 
 void VxUnicodeUtil::append(String& out, Int code) {
-    if (code < 0 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) code = REPLACEMENT;
-    auto put = [&](Int v) { out += static_cast<char>(static_cast<unsigned char>(v)); };
-    if (code < 0x80) {
-        put(code);
-    } else if (code < 0x800) {
-        put(0xC0 | (code >> 6));
-        put(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        put(0xE0 | (code >> 12));
-        put(0x80 | ((code >> 6) & 0x3F));
-        put(0x80 | (code & 0x3F));
-    } else {
-        put(0xF0 | (code >> 18));
-        put(0x80 | ((code >> 12) & 0x3F));
-        put(0x80 | ((code >> 6) & 0x3F));
-        put(0x80 | (code & 0x3F));
-    }
+    platform::utf8::append(out, code < 0 ? char32_t(REPLACEMENT) : char32_t(code));
 }
 
 Int VxUnicodeUtil::uLength(std::string_view text) {

@@ -170,6 +170,24 @@ TEST(Mixer, RefusesAVoiceWhenAllAreBusy) {
     EXPECT_EQ(start(m, pcm), 0);
 }
 
+TEST(Mixer, SlotsOutsideTheRangeAreFreeAndSilent) {
+    Mixer m(48000);
+    PcmBuffer pcm = countingPcm(10);
+    ASSERT_EQ(start(m, pcm), 0);
+    mixBlock(m, 20);
+    for (int32_t slot : {-1, Mixer::MAX_VOICES, INT32_MIN, INT32_MAX}) {
+        EXPECT_EQ(m.state(slot), Mixer::VoiceState::FREE) << slot;
+        EXPECT_EQ(m.voiceStartFrame(slot), 0) << slot;
+        EXPECT_EQ(m.voiceEndFrame(slot), 0) << slot;
+        EXPECT_EQ(m.peakLeft(slot), 0.0f) << slot;
+        EXPECT_EQ(m.peakRight(slot), 0.0f) << slot;
+        m.setGains(slot, 1, 1);
+        m.stopVoice(slot);
+        m.releaseVoice(slot);
+    }
+    EXPECT_EQ(m.state(0), Mixer::VoiceState::DONE);
+}
+
 // The channels' position arithmetic must agree with the mixer's stepping at every rate pair,
 // or a song clock drifts from what is played.
 TEST(Mixer, SourcePositionAgreesWithWhereVoicesEnd) {

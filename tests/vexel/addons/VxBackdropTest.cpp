@@ -156,7 +156,7 @@ TEST(BackdropBlit, BakesTheRepeatedImageWithItsSpacingOnce) {
     test::VxTestEngine engine;
     engine.app.stage().renderContextType = "software";
     engine.start();
-    ASSERT_TRUE(VxG::renderBlit);
+    ASSERT_TRUE(VxG::renderBlit());
     Ref<VxCamera> cam = VxG::get_camera();
     cam->bgColor = VxColor(0xFF000000u);
     auto b = makeRef<VxBackdrop>(VxGraphicAsset(solid(30, 20, 0xFFFF0000u)), 1, 1, true, false, 10, 0);

@@ -20,8 +20,7 @@ class AnimationTest : public ::testing::Test {
 protected:
     AnimationTest() {
         VxG::initStatics();
-        VxG::renderTile = true;
-        VxG::renderBlit = false;
+        VxG::renderMethod = VxRenderMethod::DRAW_TILES;
     }
     ~AnimationTest() override {
         if (sprite) sprite->destroy();

@@ -28,8 +28,7 @@ protected:
     GraphicsTest() {
         VxG::initStatics();
         // The desktop build's render method.
-        VxG::renderTile = true;
-        VxG::renderBlit = false;
+        VxG::renderMethod = VxRenderMethod::DRAW_TILES;
         platform::Assets::reset();
         String error;
         library = platform::AssetLibrary::create("default", dir.str(), error);

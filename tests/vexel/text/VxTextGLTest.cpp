@@ -245,7 +245,7 @@ TEST_F(VxTextGLTest, TheBlitMethodDrawsTextAndItsBorderToo) {
             t->setBorderStyle(VxTextBorderStyle::OUTLINE, VxColor(0xFFFF0000u), 2, 1);
         },
         true);
-    ASSERT_TRUE(VxG::renderBlit);
+    ASSERT_TRUE(VxG::renderBlit());
     auto px = frame();
     const Float mid = 40 + 2 + kMonoLine / 2;
     EXPECT_TRUE(near(at(px, 40 + 2 + kMono / 2, mid), kWhite));

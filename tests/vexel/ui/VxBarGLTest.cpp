@@ -106,7 +106,7 @@ constexpr uint32_t FILL = 0x00F400;
 TEST_P(BarGLTest, TheFillShowsTheValueInBothRenderModes) {
     std::vector<uint32_t> px;
     for (int i = 0; i < 3; ++i) px = frame();
-    ASSERT_EQ(VxG::renderBlit, GetParam());
+    ASSERT_EQ(VxG::renderBlit(), GetParam());
     // 37 of 100, left to right.
     EXPECT_TRUE(near(at(px, 20, 65), FILL));
     EXPECT_TRUE(near(at(px, 56, 65), FILL));

@@ -37,7 +37,7 @@ struct BarEngine {
     explicit BarEngine(bool blit) {
         if (blit) engine.app.stage().renderContextType = "software";
         engine.start();
-        EXPECT_EQ(VxG::renderBlit, blit);
+        EXPECT_EQ(VxG::renderBlit(), blit);
     }
 };
 
@@ -45,7 +45,7 @@ struct BarEngine {
 // blitting, from the clipped front frames in tile rendering.
 std::vector<Int> filledColumns(ProbeBar& bar, Int y = 5) {
     std::vector<Int> out;
-    if (VxG::renderBlit) {
+    if (VxG::renderBlit()) {
         const Ref<platform::BitmapData> pixels = bar.get_pixels();
         for (Int x = 0; x < pixels->get_width(); ++x)
             if (pixels->getPixel32(x, y) == FILL) out.push_back(x);

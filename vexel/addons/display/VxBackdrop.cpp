@@ -92,7 +92,7 @@ void VxBackdrop::regenGraphic() {
     _numTiles = 0;
     // A step of zero (zero scale or an empty frame) would never end the loops: no tiles.
     const Bool tileable = ssw > 0 && ssh > 0;
-    if (VxG::renderBlit) {
+    if (VxG::renderBlit()) {
         if (!tileable) return;
         Ref<platform::BitmapData> pixels = get_pixels();
         if (!get_graphic() || !pixels || pixels->get_width() != w || pixels->get_height() != h)
@@ -110,7 +110,7 @@ void VxBackdrop::regenGraphic() {
     _ppoint.x = 0;
     _ppoint.y = 0;
     Ref<platform::BitmapData> pixels, tile;
-    if (VxG::renderBlit) {
+    if (VxG::renderBlit()) {
         pixels = get_pixels();
         pixels->fillRect(pixels->get_rect(), 0x00000000u);
         _matrix.identity();
@@ -119,7 +119,7 @@ void VxBackdrop::regenGraphic() {
     }
     while (_ppoint.y < h) {
         while (_ppoint.x < w) {
-            if (VxG::renderBlit) {
+            if (VxG::renderBlit()) {
                 pixels->draw(tile, &_matrix);
                 _matrix.tx += ssw;
             } else {
@@ -131,12 +131,12 @@ void VxBackdrop::regenGraphic() {
         }
         _ppoint.x = 0;
         _ppoint.y += ssh;
-        if (VxG::renderBlit) {
+        if (VxG::renderBlit()) {
             _matrix.tx = 0;
             _matrix.ty += ssh;
         }
     }
-    if (VxG::renderBlit) {
+    if (VxG::renderBlit()) {
         if (tile) tile->dispose();
         dirty = true;
         calcFrame();
@@ -163,7 +163,7 @@ void VxBackdrop::draw() {
             if (_ppoint.y > 0) _ppoint.y -= ssh;
         }
 
-        if (VxG::renderBlit) {
+        if (VxG::renderBlit()) {
             if (!get_graphic()) continue;
             if (dirty) calcFrame(useFramePixels);
             const Ref<platform::BitmapData>& pixels = get_graphic()->bitmap;

@@ -25,7 +25,7 @@ void VxSkewedSprite::updateSkewMatrix() {
 }
 
 Bool VxSkewedSprite::isSimpleRender(VxCamera* camera) {
-    if (!VxG::renderBlit) return false;
+    if (!VxG::renderBlit()) return false;
     return isSimpleRenderBlit(camera) && skew->x == 0 && skew->y == 0 && !matrixExposed;
 }
 

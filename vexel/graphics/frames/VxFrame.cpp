@@ -48,7 +48,7 @@ VxFrame::VxFrame(VxGraphic* parent_, Int angle_, Bool flipX_, Bool flipY_)
     sourceSize = VxPoint::get(0, 0);
     offset = VxPoint::get(0, 0);
     blitMatrix = Matrix6{};
-    if (VxG::renderTile) tileMatrix = Matrix6{};
+    if (VxG::renderTile()) tileMatrix = Matrix6{};
 }
 
 Ref<VxRect> VxFrame::set_frame(Ref<VxRect> value) {
@@ -69,7 +69,7 @@ void VxFrame::cacheFrameMatrix() {
     if (!frame || destroyed()) return;
     prepareBlitMatrix(matrix, true);
     blitMatrix = valuesOf(matrix);
-    if (VxG::renderTile) {
+    if (VxG::renderTile()) {
         prepareBlitMatrix(matrix, false);
         tileMatrix = valuesOf(matrix);
     }
@@ -123,7 +123,7 @@ VxMatrix& VxFrame::rotateAndFlip(VxMatrix& m, Int rotation, Bool flipX_, Bool fl
 }
 
 VxMatrix& VxFrame::prepareMatrix(VxMatrix& m, Int rotation, Bool flipX_, Bool flipY_) {
-    if (VxG::renderBlit || !tileMatrix) {
+    if (VxG::renderBlit() || !tileMatrix) {
         m.identity();
         return m;
     }

@@ -23,8 +23,6 @@ public:
 
     // Item renders since the game loop last set it to 0 (every tile draw).
     static Int drawCalls;
-    // The blend's integer form: 0 for every mode, so only the blend itself splits batches.
-    static Int blendToInt(const Blend&) { return 0; }
 
     // The next item of the camera's stack, in the order they were added. Not owned: every
     // item of a stack is held by its camera's chain of its kind, which runs the other way,
@@ -34,7 +32,6 @@ public:
     Bool antialiasing = false;
     Bool colored = false;
     Bool hasColorOffsets = false;
-    Int blending = 0;
     Blend blend;
     // None once disposed.
     std::optional<VxDrawItemType> type;

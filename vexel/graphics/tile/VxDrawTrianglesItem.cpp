@@ -144,7 +144,7 @@ void VxDrawTrianglesItem::addQuad(VxFrame* frame, const VxMatrix& m,
 }
 
 void VxDrawTrianglesItem::render(VxCamera* camera) {
-    if (!VxG::renderTile || get_numTriangles() <= 0 || !camera || !camera->canvas || !graphics ||
+    if (!VxG::renderTile() || get_numTriangles() <= 0 || !camera || !camera->canvas || !graphics ||
         !graphics->bitmap)
         return;
     platform::Graphics& g = *camera->canvas->get_graphics();

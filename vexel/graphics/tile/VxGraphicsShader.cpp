@@ -2,56 +2,28 @@
 
 #include <utility>
 
+#include "platform/display/ShaderDialect.h"
+
 namespace vexel {
 
-const char* const VxGraphicsShader::VERTEX_HEADER = R"(attribute float opal_Alpha;
-attribute vec4 opal_ColorMultiplier;
-attribute vec4 opal_ColorOffset;
-attribute vec4 opal_Position;
-attribute vec2 opal_TextureCoord;
+namespace {
 
-varying float opal_Alphav;
-varying vec4 opal_ColorMultiplierv;
-varying vec4 opal_ColorOffsetv;
-varying vec2 opal_TextureCoordv;
+using namespace platform::shader_dialect;
 
-uniform mat4 opal_Matrix;
-uniform bool opal_HasColorTransform;
-uniform vec2 opal_TextureSize;
-
-attribute float alpha;
+constexpr auto kVertexHeader = join(VERTEX_DECLARATIONS, "\n", R"(attribute float alpha;
 attribute vec4 colorMultiplier;
 attribute vec4 colorOffset;
 uniform bool hasColorTransform;
-)";
+)");
 
-const char* const VxGraphicsShader::VERTEX_BODY = R"(    opal_Alphav = opal_Alpha;
-    opal_TextureCoordv = opal_TextureCoord;
-    opal_ColorMultiplierv = vec4(1.0);
-    opal_ColorOffsetv = vec4(0.0);
-    if (opal_HasColorTransform) {
-        opal_ColorMultiplierv = opal_ColorMultiplier;
-        opal_ColorOffsetv = opal_ColorOffset / 255.0;
-    }
-    gl_Position = opal_Matrix * opal_Position;
-
-    opal_Alphav = opal_Alpha * alpha;
+constexpr auto kVertexBody = join(VERTEX_MAIN, "\n", R"(    opal_Alphav = opal_Alpha * alpha;
     if (hasColorTransform) {
         opal_ColorOffsetv = colorOffset / 255.0;
         opal_ColorMultiplierv = colorMultiplier;
     }
-)";
+)");
 
-const char* const VxGraphicsShader::FRAGMENT_HEADER = R"(varying float opal_Alphav;
-varying vec4 opal_ColorMultiplierv;
-varying vec4 opal_ColorOffsetv;
-varying vec2 opal_TextureCoordv;
-
-uniform bool opal_HasColorTransform;
-uniform vec2 opal_TextureSize;
-uniform sampler2D bitmap;
-
-uniform bool hasTransform;
+constexpr auto kFragmentHeader = join(FRAGMENT_DECLARATIONS, "\n", R"(uniform bool hasTransform;
 uniform bool hasColorTransform;
 uniform vec4 _camSize;
 
@@ -80,7 +52,14 @@ vec2 camToOg(vec2 pos) {
 vec4 textureCam(sampler2D sampler, vec2 pos) {
     return texture2D(sampler, camToOg(pos));
 }
-)";
+)");
+
+}  // namespace
+
+const char* const VxGraphicsShader::VERTEX_HEADER = kVertexHeader.data();
+const char* const VxGraphicsShader::VERTEX_BODY = kVertexBody.data();
+
+const char* const VxGraphicsShader::FRAGMENT_HEADER = kFragmentHeader.data();
 
 const char* const VxGraphicsShader::FRAGMENT_BODY =
     R"(    gl_FragColor = vexel_texture2D(bitmap, opal_TextureCoordv);

@@ -36,7 +36,7 @@ void CameraFrontEnd::remove(const Ref<VxCamera>& camera, Bool destroy) {
     if (VxGame* game = VxG::game.get(); game && held->flashSprite) game->removeChild(held->flashSprite.get());
     list->erase(it);
     defaults->erase(std::remove(defaults->begin(), defaults->end(), held), defaults->end());
-    if (VxG::renderTile)
+    if (VxG::renderTile())
         for (size_t i = 0; i < list->size(); ++i) (*list)[i]->ID = static_cast<Int>(i);
     if (destroy) held->destroy();
     cameraRemoved.dispatch(held.get());
@@ -97,7 +97,7 @@ void eachDrawn(const Ref<VxCameraList>& list, F f) {
 
 void CameraFrontEnd::lock() {
     eachDrawn(list, [this](VxCamera& c) {
-        if (VxG::renderBlit) {
+        if (VxG::renderBlit()) {
             c.checkResize();
             if (useBufferLocking && c.buffer) c.buffer->lock();
             c.fill(c.bgColor, c.useBgAlphaBlending);
@@ -112,13 +112,13 @@ void CameraFrontEnd::lock() {
 }
 
 void CameraFrontEnd::render() {
-    if (VxG::renderTile) eachDrawn(list, [](VxCamera& c) { c.render(); });
+    if (VxG::renderTile()) eachDrawn(list, [](VxCamera& c) { c.render(); });
 }
 
 void CameraFrontEnd::unlock() {
     eachDrawn(list, [this](VxCamera& c) {
         c.drawFX();
-        if (VxG::renderBlit) {
+        if (VxG::renderBlit()) {
             if (useBufferLocking && c.buffer) c.buffer->unlock();
             if (c.screen) c.screen->dirty = true;
         }

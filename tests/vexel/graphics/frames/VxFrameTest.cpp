@@ -149,15 +149,13 @@ TEST_F(VxFrameTest, PrepareMatrixMirrorsInsideTheSourceBox) {
 }
 
 TEST_F(VxFrameTest, BlitRenderingDrawsWithTheIdentity) {
-    VxG::renderTile = false;
-    VxG::renderBlit = true;
+    VxG::renderMethod = VxRenderMethod::BLITTING;
     auto g = VxGraphic::createGraphic(makeRef<BitmapData>(64, 64, true, 0), std::nullopt, false, false);
     auto f = frameOf(g, 5, 6, 20, 10, 3, 4, 30, 24, 90);
     EXPECT_FALSE(f->tileMatrix);
     VxMatrix m(2, 3, 4, 5, 6, 7);
     expectMatrix(f->prepareMatrix(m, 90, true, true), {1, 0, 0, 1, 0, 0}, "blit");
-    VxG::renderTile = true;
-    VxG::renderBlit = false;
+    VxG::renderMethod = VxRenderMethod::DRAW_TILES;
 }
 
 // Painting puts the trimmed, possibly turned pixels back into the upright picture; the tile
