@@ -20,13 +20,14 @@ namespace vexel::test {
 // A game in a real window of W by H, drawn by the GL renderer and read back; the clock is
 // the manual one, stepped one frame at 60 fps by each frame().
 class VxSceneGLTest : public ::testing::Test {
-protected:
-    static constexpr Int W = 320;
-    static constexpr Int H = 240;
-
+public:
     struct Rgb {
         int r, g, b;
     };
+
+protected:
+    static constexpr Int W = 320;
+    static constexpr Int H = 240;
 
     std::unique_ptr<platform::Application> app;
     std::unique_ptr<platform::GLRenderer> gl;

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "support/VxTestEngine.h"
 #include "vexel/VxBasic.h"
 #include "vexel/VxCamera.h"
-#include "vexel/VxTestEngine.h"
 
 using namespace vexel;
 

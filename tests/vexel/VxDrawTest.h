@@ -9,9 +9,9 @@
 #include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
 #include "support/TempDir.h"
+#include "support/VxTestEngine.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxSprite.h"
-#include "vexel/VxTestEngine.h"
 #include "vexel/graphics/tile/VxDrawQuadsItem.h"
 #include "vexel/graphics/tile/VxDrawTrianglesItem.h"
 

@@ -5,9 +5,9 @@
 
 #include "platform/app/Url.h"
 #include "platform/display/Sprite.h"
+#include "support/VxTestEngine.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
-#include "vexel/VxTestEngine.h"
 #include "vexel/input/keyboard/VxKeyboard.h"
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/math/VxRect.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/core/Clock.h"
+#include "support/VxTestEngine.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxGame.h"
-#include "vexel/VxTestEngine.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 #include "vexel/system/frontEnds/VCRFrontEnd.h"

@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "support/VxTestEngine.h"
 #include "tile/GridTilemap.h"
 #include "vexel/VxG.h"
 #include "vexel/VxObject.h"
-#include "vexel/VxTestEngine.h"
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/math/VxRect.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "support/VxTestEngine.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxObject.h"
-#include "vexel/VxTestEngine.h"
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/util/VxAxes.h"
 #include "vexel/util/VxPropertyRegistry.h"

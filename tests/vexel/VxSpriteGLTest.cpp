@@ -1,41 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <functional>
-#include <memory>
 #include <vector>
 
-#include "platform/app/Application.h"
-#include "platform/core/Clock.h"
 #include "platform/display/BitmapData.h"
-#include "platform/gl/GLRenderer.h"
+#include "support/VxSceneGLTest.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
-#include "vexel/VxGame.h"
 #include "vexel/VxSprite.h"
-#include "vexel/VxState.h"
 #include "vexel/graphics/tile/VxDrawBaseItem.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 
 using namespace vexel;
 
 namespace {
-
-constexpr Int W = 320;
-constexpr Int H = 240;
-
-struct Rgb {
-    int r, g, b;
-};
-
-::testing::AssertionResult near(uint32_t got, Rgb want, int tolerance = 3) {
-    int r = int((got >> 16) & 0xFF), g = int((got >> 8) & 0xFF), b = int(got & 0xFF);
-    if (std::abs(r - want.r) <= tolerance && std::abs(g - want.g) <= tolerance &&
-        std::abs(b - want.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << r << ", " << g << ", " << b << ") want (" << want.r
-                                         << ", " << want.g << ", " << want.b << ")";
-}
 
 // 16 x 16: the left half red, the right half green, so that turns and mirrors show.
 Ref<platform::BitmapData> halves(Int size = 16) {
@@ -44,56 +21,7 @@ Ref<platform::BitmapData> halves(Int size = 16) {
     return b;
 }
 
-// A game in a real window, drawn by the GL renderer and read back.
-class SceneGLTest : public ::testing::Test {
-protected:
-    std::unique_ptr<platform::Application> app;
-    std::unique_ptr<platform::GLRenderer> gl;
-    Ref<VxGame> game;
-
-    void start(std::function<void(VxState&)> build, bool blit = false) {
-        platform::Clock::useManual(0);
-        platform::Application::Config c;
-        c.window.width = W;
-        c.window.height = H;
-        c.window.resizable = false;
-        c.frameRate = 60;
-        app = std::make_unique<platform::Application>(c);
-        gl = std::make_unique<platform::GLRenderer>();
-        VxG::initStatics();
-        if (blit) app->stage().renderContextType = "software";
-        struct Scene : VxState {
-            std::function<void(VxState&)> build;
-            void create() override { build(*this); }
-        };
-        game = makeRef<VxGame>(
-            W, H,
-            [build] {
-                auto s = makeRef<Scene>();
-                s->build = build;
-                return Ref<VxState>(s);
-            },
-            1.0, 60, 60, true);
-        app->stage().addChild(game);
-    }
-    void TearDown() override {
-        if (game) app->stage().removeChild(game.get());
-        game = nullptr;
-        VxG::destroyStatics();
-        gl.reset();
-        app.reset();
-        platform::Clock::useReal();
-    }
-    std::vector<uint32_t> frame() {
-        platform::Clock::advance(1000.0 / 60);
-        app->frame();
-        gl->render(app->stage(), W, H);
-        return app->window()->readPixels(0, 0, W, H);
-    }
-    static uint32_t at(const std::vector<uint32_t>& px, int x, int y) {
-        return px[size_t(y) * W + size_t(x)];
-    }
-};
+using SceneGLTest = test::VxSceneGLTest;
 
 Ref<VxSprite> sprite(VxState& s, Float x, Float y, const Ref<platform::BitmapData>& image) {
     auto sp = makeRef<VxSprite>(x, y);

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "support/VxTestEngine.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxState.h"
 #include "vexel/VxSubState.h"
-#include "vexel/VxTestEngine.h"
 #include "vexel/input/IVxInputManager.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 #include "vexel/system/frontEnds/InputFrontEnd.h"

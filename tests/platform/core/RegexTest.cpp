@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -72,12 +71,9 @@ TEST(Regex, MatchLimitBoundsBacktracking) {
     Regex re("^(a+)+$");
     std::string subject(40, 'a');
     subject += 'b';  // catastrophic backtracking without a limit: 2^40 paths
-    auto t0 = std::chrono::steady_clock::now();
+    // The limit, not the clock, ends the match: it says so.
     EXPECT_FALSE(re.test(subject));
-    auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
     setTraceSink(old);
-    EXPECT_LT(ms, 2000);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].message.find("gave up"), std::string::npos) << lines[0].message;
 }

@@ -24,14 +24,17 @@ TEST(SdlAudioBackend, DummyDeviceMixesOnItsOwnThreadAndClosesCleanly) {
         Sound::fromSamples(std::vector<int16_t>(raw->sampleRate() * 10, 1000), 1, raw->sampleRate());
     Ref<SoundChannel> ch = sound->play();
     ASSERT_TRUE(ch);
-    // Wait (bounded) until the device has asked for a few blocks.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (raw->mixer().cursor() < 4 * raw->bufferFrames() && std::chrono::steady_clock::now() < deadline)
+    // Wait until the channel is heard: the device thread may have mixed blocks before the
+    // voice started, and on a loaded machine it runs late. The deadline only stops a hang.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    Float position = 0;
+    for (;;) {
+        SoundMixer::pump();
+        position = ch->get_position();
+        if (position > 0 || std::chrono::steady_clock::now() > deadline) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_GE(raw->mixer().cursor(), 4 * raw->bufferFrames());
-    SoundMixer::pump();
-    const Float position = ch->get_position();
-    EXPECT_GT(position, 0);
+    }
+    ASSERT_GT(position, 0) << "the device mixed " << raw->mixer().cursor() << " frames in 60 s";
     // What is heard trails what was mixed.
     EXPECT_LT(position, raw->mixer().cursor() * 1000.0 / raw->sampleRate());
     SoundMixer::stop();

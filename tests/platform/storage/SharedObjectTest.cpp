@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -283,7 +284,12 @@ TEST_F(SharedObjectTest, KillDuringAWriteLeavesTheOldOrTheNewRecord) {
     so->data["payload"] = payload + "0";
     ASSERT_EQ(so->flush(), SharedObject::FLUSHED);
 
-    std::mt19937 rng(std::random_device{}());
+    // PELLOX_TEST_SEED=<seed> replays the kill times of a failed run.
+    const char* given = std::getenv("PELLOX_TEST_SEED");
+    const unsigned seed = given ? unsigned(std::strtoul(given, nullptr, 10)) : std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (replay with PELLOX_TEST_SEED=" + std::to_string(seed) +
+                 ")");
+    std::mt19937 rng(seed);
     int lastSeen = 0;
     for (int attempt = 0; attempt < 12; ++attempt) {
         pid_t child = fork();

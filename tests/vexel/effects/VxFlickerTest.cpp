@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "support/VxTestEngine.h"
 #include "vexel/VxObject.h"
-#include "vexel/VxTestEngine.h"
 #include "vexel/effects/VxFlicker.h"
 #include "vexel/util/VxTimer.h"
 #include "vexel/util/VxTimerManager.h"

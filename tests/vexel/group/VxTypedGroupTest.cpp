@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "support/VxTestEngine.h"
 #include "vexel/VxCamera.h"
-#include "vexel/VxTestEngine.h"
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/group/VxTypedSpriteGroup.h"
 

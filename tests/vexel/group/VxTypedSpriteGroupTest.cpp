@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "vexel/VxTestEngine.h"
+#include "support/VxTestEngine.h"
 #include "vexel/group/VxTypedSpriteGroup.h"
 
 using namespace vexel;

@@ -3,7 +3,7 @@
 #include "platform/app/GameInput.h"
 #include "platform/core/Event.h"
 #include "platform/display/Stage.h"
-#include "vexel/VxTestEngine.h"
+#include "support/VxTestEngine.h"
 #include "vexel/input/gamepad/VxGamepadManager.h"
 #include "vexel/system/frontEnds/InputFrontEnd.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "vexel/VxTestEngine.h"
+#include "support/VxTestEngine.h"
 #include "vexel/input/keyboard/VxKey.h"
 #include "vexel/input/keyboard/VxKeyboard.h"
 #include "vexel/input/mouse/VxMouse.h"

@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "support/VxTestEngine.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
-#include "vexel/VxTestEngine.h"
 #include "vexel/input/VxSwipe.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 

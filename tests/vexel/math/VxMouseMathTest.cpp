@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "support/VxTestEngine.h"
 #include "vexel/VxObject.h"
 #include "vexel/VxSprite.h"
-#include "vexel/VxTestEngine.h"
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/math/VxAngle.h"
 #include "vexel/math/VxMath.h"

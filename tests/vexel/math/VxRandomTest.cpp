@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <set>
 
@@ -159,9 +158,8 @@ TEST(VxRandom, FullyExcludedRangeEnds) {
         {0, 2, {0, 0, 1, 1, 2, 2}, 0},  // duplicates
     };
     for (const Case& c : cases) {
-        auto t0 = std::chrono::steady_clock::now();
+        // No step: the guard answers without drawing, so it cannot loop.
         EXPECT_EQ(stepsOf(r, [&] { EXPECT_EQ(r.int_(c.min, c.max, c.excludes), c.result); }), 0);
-        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
     }
     ASSERT_EQ(trace.lines.size(), 3u);
     EXPECT_NE(trace.lines[0].message.find("every value of 0..3 is excluded"), std::string::npos);

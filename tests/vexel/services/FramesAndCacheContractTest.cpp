@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/display/BitmapData.h"
+#include "support/VxTestEngine.h"
 #include "vexel/VxSprite.h"
-#include "vexel/VxTestEngine.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/frames/VxFrame.h"
 #include "vexel/graphics/frames/VxImageFrame.h"

@@ -2,13 +2,13 @@
 // camera.
 #include <gtest/gtest.h>
 
+#include "support/VxTestEngine.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/VxSprite.h"
 #include "vexel/VxState.h"
 #include "vexel/VxSubState.h"
-#include "vexel/VxTestEngine.h"
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/group/VxTypedSpriteGroup.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "support/VxTestEngine.h"
 #include "vexel/VxObject.h"
-#include "vexel/VxTestEngine.h"
 #include "vexel/math/VxPoint.h"
 #include "vexel/util/VxArrayUtil.h"
 #include "vexel/util/VxColor.h"

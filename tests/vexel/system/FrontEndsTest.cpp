@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "support/VxTestEngine.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
-#include "vexel/VxTestEngine.h"
 #include "vexel/input/IVxInputManager.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 #include "vexel/system/frontEnds/DebuggerFrontEnd.h"

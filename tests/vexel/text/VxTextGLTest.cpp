@@ -5,13 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/app/Application.h"
-#include "platform/core/Clock.h"
-#include "platform/gl/GLRenderer.h"
+#include "support/VxSceneGLTest.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
-#include "vexel/VxGame.h"
-#include "vexel/VxState.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/text/VxText.h"
 
@@ -19,8 +15,6 @@ using namespace vexel;
 
 namespace {
 
-constexpr Int W = 320;
-constexpr Int H = 240;
 // DejaVu Sans Mono at 16 pixels (the font table's look-alike of "VCR OSD Mono").
 constexpr Float kMono = 9.6328125;
 constexpr Float kMonoLine = 18.625;
@@ -32,69 +26,19 @@ String blocks(int n) {
     return s;
 }
 
-struct Rgb {
-    int r, g, b;
-};
-
-::testing::AssertionResult near(uint32_t got, Rgb want, int tolerance = 3) {
-    int r = int((got >> 16) & 0xFF), g = int((got >> 8) & 0xFF), b = int(got & 0xFF);
-    if (std::abs(r - want.r) <= tolerance && std::abs(g - want.g) <= tolerance &&
-        std::abs(b - want.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << r << ", " << g << ", " << b << ") want (" << want.r
-                                         << ", " << want.g << ", " << want.b << ")";
-}
-
+using Rgb = test::VxSceneGLTest::Rgb;
 constexpr Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255}, kRed{255, 0, 0};
 
-// A game in a real window, drawn by the GL renderer and read back (rows from the top).
-class VxTextGLTest : public ::testing::Test {
+// The shared scene, on a black background; probes may fall between pixels.
+class VxTextGLTest : public test::VxSceneGLTest {
 protected:
-    std::unique_ptr<platform::Application> app;
-    std::unique_ptr<platform::GLRenderer> gl;
-    Ref<VxGame> game;
-
     void start(std::function<void(VxState&)> build, bool blit = false) {
-        platform::Clock::useManual(0);
-        platform::Application::Config c;
-        c.window.width = W;
-        c.window.height = H;
-        c.window.resizable = false;
-        c.frameRate = 60;
-        app = std::make_unique<platform::Application>(c);
-        gl = std::make_unique<platform::GLRenderer>();
-        VxG::initStatics();
-        if (blit) app->stage().renderContextType = "software";
-        struct Scene : VxState {
-            std::function<void(VxState&)> build;
-            void create() override {
+        test::VxSceneGLTest::start(
+            [build](VxState& s) {
                 VxG::get_camera()->bgColor = VxColor(0xFF000000u);
-                build(*this);
-            }
-        };
-        game = makeRef<VxGame>(
-            W, H,
-            [build] {
-                auto s = makeRef<Scene>();
-                s->build = build;
-                return Ref<VxState>(s);
+                build(s);
             },
-            1.0, 60, 60, true);
-        app->stage().addChild(game);
-    }
-    void TearDown() override {
-        if (game) app->stage().removeChild(game.get());
-        game = nullptr;
-        VxG::destroyStatics();
-        gl.reset();
-        app.reset();
-        platform::Clock::useReal();
-    }
-    std::vector<uint32_t> frame() {
-        platform::Clock::advance(1000.0 / 60);
-        app->frame();
-        gl->render(app->stage(), W, H);
-        return app->window()->readPixels(0, 0, W, H);
+            blit);
     }
     static uint32_t at(const std::vector<uint32_t>& px, Float x, Float y) {
         return px[size_t(num::toInt(y)) * W + size_t(num::toInt(x))];

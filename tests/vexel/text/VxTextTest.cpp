@@ -13,7 +13,7 @@
 #include "platform/core/Error.h"
 #include "platform/display/BitmapRenderer.h"
 #include "support/TempDir.h"
-#include "vexel/VxTestEngine.h"
+#include "support/VxTestEngine.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/atlas/VxAtlas.h"
 #include "vexel/graphics/frames/VxFrame.h"

@@ -13,7 +13,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/core/Trace.h"
 #include "support/TempDir.h"
-#include "vexel/VxTestEngine.h"
+#include "support/VxTestEngine.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/group/VxTypedGroup.h"
 

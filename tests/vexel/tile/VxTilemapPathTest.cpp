@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "GridTilemap.h"
-#include "vexel/VxTestEngine.h"
+#include "support/VxTestEngine.h"
 
 using namespace vexel;
 using test::GridTilemap;

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "support/VxTestEngine.h"
 #include "vexel/VxSprite.h"
-#include "vexel/VxTestEngine.h"
 #include "vexel/tweens/VxTweenManager.h"
 #include "vexel/tweens/misc/AngleTween.h"
 #include "vexel/tweens/misc/ColorTween.h"

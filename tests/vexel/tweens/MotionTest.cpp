@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "support/VxTestEngine.h"
 #include "vexel/VxObject.h"
-#include "vexel/VxTestEngine.h"
 #include "vexel/tweens/VxTweenManager.h"
 #include "vexel/tweens/motion/CircularMotion.h"
 #include "vexel/tweens/motion/CubicMotion.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "vexel/VxTestEngine.h"
+#include "support/VxTestEngine.h"
 #include "vexel/tweens/VxEase.h"
 #include "vexel/tweens/VxTween.h"
 #include "vexel/tweens/VxTweenManager.h"

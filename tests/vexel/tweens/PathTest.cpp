@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "support/VxTestEngine.h"
 #include "vexel/VxObject.h"
-#include "vexel/VxTestEngine.h"
 #include "vexel/tweens/VxTweenManager.h"
 #include "vexel/tweens/motion/LinearPath.h"
 #include "vexel/tweens/motion/QuadMotion.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "support/VxTestEngine.h"
 #include "vexel/VxSprite.h"
-#include "vexel/VxTestEngine.h"
 #include "vexel/tweens/VxEase.h"
 #include "vexel/tweens/VxTweenManager.h"
 #include "vexel/tweens/misc/NumTween.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "support/VxTestEngine.h"
 #include "vexel/VxSprite.h"
 #include "vexel/VxState.h"
-#include "vexel/VxTestEngine.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 #include "vexel/tweens/VxEase.h"
 #include "vexel/tweens/VxTweenManager.h"

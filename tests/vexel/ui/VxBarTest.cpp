@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "support/ErrorOf.h"
+#include "support/VxTestEngine.h"
 #include "vexel/VxCamera.h"
-#include "vexel/VxTestEngine.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/frames/VxFrame.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "support/VxTestEngine.h"
 #include "vexel/VxObject.h"
-#include "vexel/VxTestEngine.h"
 #include "vexel/util/VxPath.h"
 
 using namespace vexel;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "vexel/VxTestEngine.h"
+#include "support/VxTestEngine.h"
 #include "vexel/util/VxTimer.h"
 #include "vexel/util/VxTimerManager.h"
 

@@ -4,9 +4,9 @@
 
 #include <functional>
 
+#include "support/VxTestEngine.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
-#include "vexel/VxTestEngine.h"
 #include "vexel/addons/transition/TransitionData.h"
 #include "vexel/addons/transition/VxTransitionableState.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/app/Mouse.h"
+#include "support/VxTestEngine.h"
 #include "vexel/VxG.h"
-#include "vexel/VxTestEngine.h"
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/system/VxVersion.h"
 #include "vexel/system/debug/log/LogStyle.h"

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/app/Application.h"
+#include "platform/core/Clock.h"
+#include "platform/display/Stage.h"
+#include "platform/storage/SharedObject.h"
+#include "vexel/VxG.h"
+#include "vexel/VxGame.h"
+
+namespace vexel::test {
+
+// A fresh engine on a headless stage with the manual clock. Without start() only VxG's
+// statics exist (enough for groups, objects and timers); start() puts a game on the stage,
+// which creates the first state before the first frame.
+struct VxTestEngine {
+    struct Clock {
+        Clock() { platform::Clock::useManual(0); }
+        ~Clock() { platform::Clock::useReal(); }
+    } clock;
+    platform::Application app{[] {
+        platform::Application::Config c;
+        c.headless = true;
+        c.frameRate = 120;
+        c.window.width = 1280;
+        c.window.height = 720;
+        return c;
+    }()};
+    Ref<VxGame> game;
+
+    VxTestEngine() {
+        // Save records of the tests stay out of the player's save folder.
+        platform::SharedObject::setSaveRoot(::testing::TempDir() + "vexel-test-saves-" +
+                                            std::to_string(::getpid()));
+        VxG::initStatics();
+    }
+    ~VxTestEngine() {
+        if (game) app.stage().removeChild(game.get());
+        game = nullptr;
+        VxG::destroyStatics();
+    }
+
+    // Makes the game and puts it on the stage.
+    VxGame& start(VxStateFactory initialState = nullptr, Int updateFramerate = 120, Int drawFramerate = 120,
+                  Bool skipSplash = true) {
+        game = makeRef<VxGame>(1280, 720, std::move(initialState), 1.0, updateFramerate, drawFramerate,
+                               skipSplash);
+        app.stage().addChild(game);
+        return *game;
+    }
+    // Moves the manual clock on and runs one platform frame.
+    void frame(double ms) {
+        platform::Clock::advance(ms);
+        app.frame();
+    }
+};
+
+}  // namespace vexel::test
