@@ -140,7 +140,7 @@ SdlKey translateSdlKey(int32_t scancode, int32_t layoutKey, uint16_t mod) {
         case Kind::NUMPAD_DIGIT:
             if (mod & KMOD_NUM) {
                 out.keyCode = e.keyCode;
-                out.charCode = static_cast<uint32_t>(e.normal);
+                out.charCode = static_cast<unsigned char>(e.normal);
             } else {
                 out.keyCode = e.navCode;
             }

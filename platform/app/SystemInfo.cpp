@@ -87,9 +87,11 @@ String SystemInfo::parseOsRelease(std::string_view osRelease, std::string_view k
         const size_t eol = osRelease.find('\n');
         std::string_view line = trimmed(osRelease.substr(0, eol));
         osRelease = eol == std::string_view::npos ? std::string_view() : osRelease.substr(eol + 1);
-        if (line.size() <= key.size() || line.substr(0, key.size()) != key || line[key.size()] != '=') continue;
+        if (line.size() <= key.size() || line.substr(0, key.size()) != key || line[key.size()] != '=')
+            continue;
         std::string_view value = line.substr(key.size() + 1);
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
             value = value.substr(1, value.size() - 2);
         String out;
         out.reserve(value.size());
@@ -107,7 +109,8 @@ std::optional<Int> SystemInfo::parseMemoryDevice(std::string_view raw) {
     if (raw.size() < 0x13 || static_cast<uint8_t>(raw[0]) != 17) return std::nullopt;
     const size_t length = static_cast<uint8_t>(raw[1]);
     if (length < 0x13) return std::nullopt;
-    const unsigned size = static_cast<uint8_t>(raw[0x0C]) | (static_cast<unsigned>(static_cast<uint8_t>(raw[0x0D])) << 8);
+    const unsigned size =
+        static_cast<uint8_t>(raw[0x0C]) | (static_cast<unsigned>(static_cast<uint8_t>(raw[0x0D])) << 8);
     if (size == 0) return std::nullopt;
     return static_cast<Int>(static_cast<uint8_t>(raw[0x12]));
 }

@@ -107,8 +107,8 @@ std::vector<uint32_t> Window::readPixels(Int x, Int y, Int w, Int h) const {
     for (Int row = 0; row < h; ++row) {
         for (Int col = 0; col < w; ++col) {
             const uint8_t* p =
-                reinterpret_cast<const uint8_t*>(&rgba[static_cast<size_t>((h - 1 - row) * w + col)]);
-            out[static_cast<size_t>(row * w + col)] =
+                reinterpret_cast<const uint8_t*>(&rgba[size_t(h - 1 - row) * size_t(w) + size_t(col)]);
+            out[size_t(row) * size_t(w) + size_t(col)] =
                 (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | uint32_t(p[2]);
         }
     }

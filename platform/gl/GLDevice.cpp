@@ -315,8 +315,9 @@ void GLDevice::endLayer(const RenderQueue::Layer& layer, uint32_t layerIndex) {
                 const auto& v = cm->matrix;
                 // Column-major 4 x 4 of the matrix rows, then the offsets in 0..1.
                 for (int col = 0; col < 4; ++col)
-                    for (int row = 0; row < 4; ++row) scratchUniforms_.push_back(v[size_t(row * 5 + col)]);
-                for (int row = 0; row < 4; ++row) scratchUniforms_.push_back(v[size_t(row * 5 + 4)] / 255.0);
+                    for (int row = 0; row < 4; ++row)
+                        scratchUniforms_.push_back(v[size_t(row) * 5 + size_t(col)]);
+                for (int row = 0; row < 4; ++row) scratchUniforms_.push_back(v[size_t(row) * 5 + 4] / 255.0);
             }
             if (!program) continue;
             Target* out = acquireTarget(top.region.width(), top.region.height());

@@ -348,7 +348,8 @@ double Mixer::sourcePosition(double outFrames, const PcmBuffer& pcm, int64_t sta
     const int64_t src = pcm.sampleRate;
     const int64_t num = k * src;
     int64_t advance = num / outputRate;
-    double frac = (static_cast<double>(num % outputRate) + (outFrames - whole) * src) / outputRate;
+    double frac =
+        (static_cast<double>(num % outputRate) + (outFrames - whole) * static_cast<double>(src)) / outputRate;
     if (frac >= 1) {
         const double carry = std::floor(frac);
         advance += static_cast<int64_t>(carry);
