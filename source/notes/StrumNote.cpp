@@ -49,7 +49,10 @@ StrumNote::StrumNote(Float x_, Float y_, Int lane, Int player_) : vexel::VxSprit
 void StrumNote::restoreLaneColors() {
     if (noteData < 0 || noteData >= static_cast<Int>(GameConfig::arrowRGB.size())) return;
     const GameConfig::ColorTriple& row = GameConfig::arrowRGB[static_cast<size_t>(noteData)];
-    updateRgb({VxColor(row[0]), VxColor(row[1]), VxColor(row[2])});
+    // Straight into the shader: this runs on every receptor animation.
+    rgbShader->set_r(VxColor(row[0]));
+    rgbShader->set_g(VxColor(row[1]));
+    rgbShader->set_b(VxColor(row[2]));
 }
 
 const std::optional<String>& StrumNote::set_texture(const std::optional<String>& value) {
