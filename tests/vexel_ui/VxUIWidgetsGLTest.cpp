@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "WidgetTestSupport.h"
+#include "platform/app/Application.h"
+#include "platform/core/Clock.h"
+#include "platform/gl/GLRenderer.h"
+#include "vexel/VxCamera.h"
+#include "vexel/VxGame.h"
+#include "vexel/addons/ui/VxUITabMenu.h"
+
+namespace vexel::test {
+namespace {
+
+constexpr Int W = 320;
+constexpr Int H = 240;
+
+uint32_t rgb(uint32_t px) { return px & 0xFFFFFFu; }
+bool near(uint32_t px, uint32_t want, int tolerance = 12) {
+    for (int shift : {0, 8, 16}) {
+        const int a = int((px >> shift) & 0xFF), b = int((want >> shift) & 0xFF);
+        if (a - b > tolerance || b - a > tolerance) return false;
+    }
+    return true;
+}
+
+// Widgets in a real window, drawn by the GL renderer and read back.
+class WidgetsGLTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::unique_ptr<platform::Application> app;
+    std::unique_ptr<platform::GLRenderer> gl;
+    Ref<VxGame> game;
+
+    void start(std::function<void(VxState&)> build) {
+        platform::Clock::useManual(0);
+        platform::Application::Config c;
+        c.window.width = W;
+        c.window.height = H;
+        c.window.resizable = false;
+        c.frameRate = 60;
+        app = std::make_unique<platform::Application>(c);
+        gl = std::make_unique<platform::GLRenderer>();
+        VxG::initStatics();
+        registerWidgetAssets(dir);
+        struct Scene : VxState {
+            std::function<void(VxState&)> build;
+            void create() override {
+                VxG::get_camera()->bgColor = VxColor(0xFF000040u);
+                build(*this);
+            }
+        };
+        game = makeRef<VxGame>(
+            W, H,
+            [build] {
+                auto s = makeRef<Scene>();
+                s->build = build;
+                return Ref<VxState>(s);
+            },
+            1.0, 60, 60, true);
+        app->stage().addChild(game);
+    }
+    void TearDown() override {
+        if (game) app->stage().removeChild(game.get());
+        game = nullptr;
+        VxG::destroyStatics();
+        platform::Assets::reset();
+        gl.reset();
+        app.reset();
+        platform::Clock::useReal();
+    }
+    std::vector<uint32_t> frame(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            platform::Clock::advance(1000.0 / 60);
+            app->frame();
+        }
+        gl->render(app->stage(), W, H);
+        std::vector<uint32_t> px = app->window()->readPixels(0, 0, W, H);
+        shot(px);
+        return px;
+    }
+    // With WIDGETS_SHOT set, the frame goes to that PNG file prefix plus the test's name.
+    static void shot(const std::vector<uint32_t>& px) {
+        const char* path = std::getenv("WIDGETS_SHOT");
+        if (!path) return;
+        auto bmp = makeRef<BitmapData>(W, H, false, 0xFF000000u);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) bmp->setPixel32(x, y, px[size_t(y) * W + size_t(x)] | 0xFF000000u);
+        auto bytes = bmp->encodePNG();
+        const String name =
+            String(path) + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
+        FILE* f = std::fopen(name.c_str(), "wb");
+        if (!f) return;
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    static uint32_t at(const std::vector<uint32_t>& px, int x, int y) {
+        return px[size_t(y) * W + size_t(x)];
+    }
+};
+
+constexpr uint32_t BACKGROUND = 0x000040u;
+
+TEST_F(WidgetsGLTest, ATabMenuDrawsItsPanelTabsAndOnlyTheSelectedGroup) {
+    Ref<VxUITabMenu> menu;
+    Ref<VxSprite> red, green;
+    start([&](VxState& s) {
+        std::vector<Ref<StrNameLabel>> names{makeRef<StrNameLabel>("b", "Bee"),
+                                             makeRef<StrNameLabel>("a", "Ay")};
+        menu = makeRef<VxUITabMenu>(nullptr, std::nullopt, names, nullptr, true);
+        menu->resize(200, 150);
+        menu->set_x(40);
+        menu->set_y(30);
+        s.add(menu);
+        auto ga = makeRef<VxUIGroup>(), gb = makeRef<VxUIGroup>();
+        ga->name = "a";
+        gb->name = "b";
+        red = makeRef<VxSprite>(20, 30);
+        red->makeGraphic(30, 30, 0xFFFF0000u);
+        green = makeRef<VxSprite>(20, 30);
+        green->makeGraphic(30, 30, 0xFF00FF00u);
+        ga->add(red);
+        gb->add(green);
+        menu->addGroup(ga);
+        menu->addGroup(gb);
+    });
+    std::vector<uint32_t> px = frame(3);
+    const VxSprite& back = *menu->getBack();
+    const VxSprite& tabA = *menu->_tabs[0];
+    const int inX = int(red->x + 15), inY = int(red->y + 15);
+    EXPECT_TRUE(near(rgb(at(px, inX, inY)), 0xFF0000u)) << std::hex << at(px, inX, inY);
+    // The panel is drawn where the group is not, and nothing below it.
+    const uint32_t panel = rgb(at(px, int(back.x + 150), int(back.y + 100)));
+    EXPECT_FALSE(near(panel, BACKGROUND)) << std::hex << panel;
+    EXPECT_TRUE(near(rgb(at(px, int(back.x + 100), int(back.y + back.height + 5))), BACKGROUND));
+    // Both tabs are drawn above the panel, side by side over its width.
+    const uint32_t tabPixel = rgb(at(px, int(tabA.x + tabA.width / 2), int(tabA.y + 2)));
+    EXPECT_FALSE(near(tabPixel, BACKGROUND)) << std::hex << tabPixel;
+    EXPECT_FALSE(near(rgb(at(px, int(menu->_tabs[1]->x + 10), int(tabA.y + 2))), BACKGROUND));
+    EXPECT_TRUE(near(rgb(at(px, int(back.x + back.width + 3), int(tabA.y + 2))), BACKGROUND));
+
+    menu->set_selected_tab_id("b");
+    px = frame(2);
+    EXPECT_TRUE(near(rgb(at(px, inX, inY)), 0x00FF00u)) << std::hex << at(px, inX, inY);
+    menu->set_selected_tab(-1);
+    px = frame(2);
+    const uint32_t none = rgb(at(px, inX, inY));
+    EXPECT_FALSE(near(none, 0x00FF00u) || near(none, 0xFF0000u)) << "no group shown";
+    EXPECT_TRUE(near(none, panel)) << std::hex << none << " " << panel;
+}
+
+}  // namespace
+}  // namespace vexel::test
