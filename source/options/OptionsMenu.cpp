@@ -3,6 +3,7 @@
 #include "platform/core/Trace.h"
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
+#include "source/menus/CreditsStates.h"
 #include "source/menus/MainMenuState.h"
 #include "source/options/GameplayMenu.h"
 #include "source/options/Pages.h"
@@ -86,13 +87,9 @@ void OptionsMenu::openPage(Ref<vexel::VxState> page, Bool clickFirst) {
 void OptionsMenu::openCredits() {
     if (selectedSomethin) return;
     op::flush();
-    if (!makeCredits) {
-        VX_TRACE("OptionsMenu", "openCredits", "The credits screen is not in this build yet");
-        return;
-    }
     selectedSomethin = true;
     transOut = vexel::VxTransitionableState::defaultTransOut;
-    VxG::switchState(makeCredits());
+    VxG::switchState(makeRef<CreditsStates>());
 }
 
 void OptionsMenu::leave(Bool withSound) {

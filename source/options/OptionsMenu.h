@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "source/options/OptionPage.h"
 
 namespace game {
@@ -13,10 +11,6 @@ class OptionsMenu : public MusicBeatState {
     VX_CLASS_NAME(OptionsMenu, "OptionsMenu");
     VX_PROPERTIES(OptionsMenu)
 public:
-    // The credits screen, made when its button is pressed. Empty while that screen is not
-    // in this build: the button then only writes the save and traces.
-    static inline std::function<Ref<vexel::VxState>()> makeCredits;
-
     // fromMainMenu: opened from the main menu or the credits, so the default transition
     // plays and no click. playDaSound: click on arrival (when not from the main menu).
     explicit OptionsMenu(Bool fromMainMenu = false, Bool playDaSound = true);

@@ -2,6 +2,7 @@
 #include "source/menus/CreditsRoll.h"
 #include "source/menus/CreditsStates.h"
 #include "source/menus/MainMenuState.h"
+#include "source/options/OptionsMenu.h"
 #include "tests/source/menus/SongMenuFixture.h"
 
 using game::CreditsRoll;
@@ -82,7 +83,7 @@ TEST_F(CreditsScreenTest, TheLanguageFileFallsBackToEnglishThenToNothing) {
     EXPECT_EQ(CreditsRoll::textFor("de-de"), "");
 }
 
-TEST_F(CreditsScreenTest, TheRollEndsWhenTheTextHasLeftAndEscapeLeavesAtOnce) {
+TEST_F(CreditsScreenTest, TheRollEndsWhenTheTextHasLeftAndTheBackButtonSoundsOnce) {
     defaults->remove("assets/data/credits/en.txt");
     CreditsRoll* r = roll<CreditsRoll>();
     ASSERT_TRUE(r);
@@ -95,10 +96,16 @@ TEST_F(CreditsScreenTest, TheRollEndsWhenTheTextHasLeftAndEscapeLeavesAtOnce) {
     s->backButton->onDown->fire();
     s->backButton->onDown->fire();
     EXPECT_EQ(playing("assets/sounds/confirmMenu.ogg"), 1u);
+}
+
+TEST_F(CreditsScreenTest, EscapeLeavesTheOptionsCreditsForTheHubWithoutASound) {
     roll<CreditsStates>();
     tap(SDL_SCANCODE_ESCAPE);
     ASSERT_TRUE(until([&] { return state<CreditsStates>() == nullptr; }));
-    EXPECT_TRUE(traced("no options hub in this build; back to the main menu"));
+    // Back to the options hub, as if from the main menu.
+    game::OptionsMenu* hub = state<game::OptionsMenu>();
+    ASSERT_TRUE(hub);
+    EXPECT_TRUE(hub->fromMainMenu);
     EXPECT_EQ(playing("assets/sounds/confirmMenu.ogg"), 0u);
 }
 

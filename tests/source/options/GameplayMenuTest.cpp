@@ -52,7 +52,9 @@ TEST_F(GameplayMenuTest, EachButtonShowsAndFlipsItsFieldWithItsType) {
         EXPECT_EQ(labelOf(list[i]), r.flipped);
         clickOn(*list[i]);
         EXPECT_EQ(labelOf(list[i]), r.first);
-        if (!before.is_null()) EXPECT_EQ(*saved(r.field), before);
+        if (!before.is_null()) {
+            EXPECT_EQ(*saved(r.field), before);
+        }
     }
     EXPECT_EQ(labelOf(list[7]), "Done");
     EXPECT_DOUBLE_EQ(list[7]->x, 390);

@@ -53,6 +53,16 @@ protected:
         return state<S>();
     }
 
+    // Steps frames until `ready` holds, at most maxFrames.
+    template <class Ready>
+    bool until(Ready ready, int maxFrames = 240) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (ready()) return true;
+            frames(1);
+        }
+        return ready();
+    }
+
     void clickOn(vexel::VxSprite& b) { click(int(b.x + b.get_width() / 2), int(b.y + b.get_height() / 2)); }
 
     // The buttons of the current state, in the order they were added.

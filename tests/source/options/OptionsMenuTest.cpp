@@ -1,5 +1,6 @@
 #include "source/options/OptionsMenu.h"
 
+#include "source/menus/CreditsStates.h"
 #include "source/menus/FirstLaunchState.h"
 #include "source/options/GameplayMenu.h"
 #include "tests/source/options/OptionsFixture.h"
@@ -18,10 +19,6 @@ class OptionsMenuTest : public OptionsFixture {
 protected:
     OptionsMenu* open(bool fromMainMenu = false, bool playDaSound = true) {
         return openOn<OptionsMenu>([=] { return makeRef<OptionsMenu>(fromMainMenu, playDaSound); });
-    }
-    void TearDown() override {
-        OptionsMenu::makeCredits = nullptr;
-        OptionsFixture::TearDown();
     }
 };
 
@@ -93,28 +90,34 @@ TEST_F(OptionsMenuTest, PageButtonsOpenTheirPages) {
     clickOn(*buttons()[2]);
     frames(1);
     EXPECT_TRUE(state<GameplayMenu>());
-    // Pages still missing leave the hub in place with a trace.
-    open();
-    clickOn(*buttons()[5]);
-    frames(1);
-    EXPECT_TRUE(state<OptionsMenu>());
-    EXPECT_TRUE(traced("The credits screen is not in this build yet"));
 }
 
 TEST_F(OptionsMenuTest, CreditsLeaveWithAFlushAndLockTheHub) {
-    int made = 0;
-    OptionsMenu::makeCredits = [&made] {
-        ++made;
-        return makeRef<OptionsFixture::Blank>();
-    };
     OptionsMenu* hub = open();
     clickOn(*buttons()[1]);  // spectator on, in memory
     clickOn(*buttons()[5]);
-    EXPECT_EQ(made, 1);
     EXPECT_NE(savedText().find("SpectatorMode"), std::string::npos);
-    (void)hub;
+    if (state<OptionsMenu>()) {
+        EXPECT_TRUE(hub->selectedSomethin);
+    }
     frames(2);
-    EXPECT_TRUE(state<OptionsFixture::Blank>());
+    EXPECT_TRUE(state<game::CreditsStates>());
+}
+
+// The main menu reached from the first-launch screen fades in locked; once the fade is
+// over its Options entry opens the hub.
+TEST_F(OptionsMenuTest, TheMainMenuAfterTheFirstLaunchScreenOpensTheHub) {
+    FirstLaunchState* first = openOn<FirstLaunchState>([] { return makeRef<FirstLaunchState>(); });
+    ASSERT_TRUE(first);
+    clickOn(*first->doneButton);
+    ASSERT_TRUE(until([&] { return state<MainMenuState>() != nullptr; }, 600));
+    MainMenuState* menu = state<MainMenuState>();
+    EXPECT_TRUE(menu->firstStart);
+    EXPECT_TRUE(menu->selectedSomethin);
+    ASSERT_TRUE(until([&] { return !menu->selectedSomethin; }, 600));
+    clickOn(*menu->optionsButton);
+    ASSERT_TRUE(until([&] { return state<OptionsMenu>() != nullptr; }, 600));
+    EXPECT_TRUE(state<OptionsMenu>()->fromMainMenu);
 }
 
 TEST_F(OptionsMenuTest, DoneAndBackWriteTheSaveAndReturnToTheMainMenu) {
