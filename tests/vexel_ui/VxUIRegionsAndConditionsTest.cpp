@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "LayoutTestSupport.h"
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/VxUICursor.h"
@@ -44,49 +46,58 @@ TEST_F(VxUIRegionsAndConditionsTest, TileTestsFitSquareTilesIntoTheirSize) {
         <tile_test name="negative" tiles_w="-3" width="50"/>
         <tile_test name="huge" width="100000" height="100000"/>
     </data>)");
+    // The tile size the layout asks for, the size the board draws its tiles at, and the board's
+    // counts; a count below 1 makes a board of size 0.
     struct Case {
         const char* id;
-        Int tile, across, down;
+        Int tile, drawn, across, down;
     } cases[] = {
-        {"plain", 5, 2, 2},    {"wide", 25, 4, 2},
-        {"capped", 15, 4, 2},  {"raised", 100, 2, 2},
-        {"tiny", 2, 2, 2},     {"percent", 64, 2, 4},
-        {"even", 24, 4, 2},    {"zero", 5, 1, 2},
-        {"negative", 2, 1, 2}, {"huge", VxUITileTest::MAX_BOARD_SIDE / 2, 2, 2},
+        {"plain", 5, 5, 2, 2},      {"wide", 25, 25, 4, 2},        {"capped", 15, 15, 4, 2},
+        {"raised", 100, 100, 2, 2}, {"tiny", 2, 2, 2, 2},          {"percent", 64, 64, 2, 4},
+        {"even", 25, 24, 4, 2},     {"zero", 5, 0, 0, 2},          {"negative", 2, 0, -3, 2},
+        {"huge", 50000, 50000, 2, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         Ref<VxUITileTest> board = tileTest(ui, c.id);
         ASSERT_NE(board, nullptr);
-        EXPECT_EQ(board->get_tileWidth(), c.tile);
-        EXPECT_EQ(board->get_tileHeight(), c.tile);
-        EXPECT_EQ(board->get_width(), c.tile * c.across);
-        EXPECT_EQ(board->get_height(), c.tile * c.down);
+        EXPECT_EQ(board->tileWidth, c.tile);
+        EXPECT_EQ(board->tileHeight, c.tile);
+        EXPECT_EQ(board->get_widthInTiles(), c.across);
+        EXPECT_EQ(board->get_heightInTiles(), c.down);
+        EXPECT_EQ(board->get_width(), c.drawn * std::max(c.across, 0));
+        EXPECT_EQ(board->get_height(), c.drawn * c.down);
     }
     EXPECT_EQ(tileTest(ui, "plain")->baseTileSize, -1);
     EXPECT_EQ(tileTest(ui, "even")->baseTileSize, 16);
 }
 
-TEST_F(VxUIRegionsAndConditionsTest, TileTestsPaintACheckerboardInTheirTwoColours) {
+TEST_F(VxUIRegionsAndConditionsTest, TileTestsPaintOnePixelPerTileInTheirTwoColours) {
     Ref<VxUI> ui = build(R"(<data>
         <tile_test name="grey" tiles_w="3" tiles_h="2" width="30" height="20"/>
         <tile_test name="red" color1="RED" color2="#00ff00" width="4" height="4"/>
         <tile_test name="bad" color1="nocolour" width="4" height="4"/>
     </data>)");
+    // Three by two tiles: a checkerboard starting with the second colour.
     Ref<platform::BitmapData> grey = tileTest(ui, "grey")->get_pixels();
     ASSERT_NE(grey, nullptr);
+    ASSERT_EQ(grey->get_width(), 3);
+    ASSERT_EQ(grey->get_height(), 2);
     struct Probe {
         Int x, y;
         uint32_t colour;
-    } probes[] = {{0, 0, 0xFF808080u},  {9, 9, 0xFF808080u},   {10, 0, 0xFFC4C4C4u}, {29, 0, 0xFF808080u},
-                  {0, 10, 0xFFC4C4C4u}, {15, 15, 0xFF808080u}, {25, 19, 0xFFC4C4C4u}};
+    } probes[] = {{0, 0, 0xFFC4C4C4u}, {1, 0, 0xFF808080u}, {2, 0, 0xFFC4C4C4u},
+                  {0, 1, 0xFF808080u}, {1, 1, 0xFFC4C4C4u}, {2, 1, 0xFF808080u}};
     for (const Probe& p : probes) EXPECT_EQ(grey->getPixel32(p.x, p.y), p.colour) << p.x << "," << p.y;
+    EXPECT_DOUBLE_EQ(tileTest(ui, "grey")->scale->x, 10);
 
+    // Two by two: stripes.
     Ref<platform::BitmapData> red = tileTest(ui, "red")->get_pixels();
-    EXPECT_EQ(red->getPixel32(0, 0), 0xFFFF0000u);
-    EXPECT_EQ(red->getPixel32(2, 0), 0xFF00FF00u);
+    EXPECT_EQ(red->getPixel32(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(red->getPixel32(1, 0), 0xFF00FF00u);
+    EXPECT_EQ(red->getPixel32(0, 1), 0xFFFF0000u);
     // A colour that does not read is transparent black.
-    EXPECT_EQ(tileTest(ui, "bad")->get_pixels()->getPixel32(0, 0), 0u);
+    EXPECT_EQ(tileTest(ui, "bad")->get_pixels()->getPixel32(0, 1), 0u);
 }
 
 TEST_F(VxUIRegionsAndConditionsTest, CursorListsReachTheWidgetCursor) {

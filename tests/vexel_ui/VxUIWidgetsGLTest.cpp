@@ -12,7 +12,10 @@
 #include "platform/gl/GLRenderer.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxGame.h"
+#include "vexel/addons/ui/VxUIBar.h"
+#include "vexel/addons/ui/VxUILine.h"
 #include "vexel/addons/ui/VxUITabMenu.h"
+#include "vexel/addons/ui/VxUITileTest.h"
 
 namespace vexel::test {
 namespace {
@@ -152,6 +155,66 @@ TEST_F(WidgetsGLTest, ATabMenuDrawsItsPanelTabsAndOnlyTheSelectedGroup) {
     const uint32_t none = rgb(at(px, inX, inY));
     EXPECT_FALSE(near(none, 0x00FF00u) || near(none, 0xFF0000u)) << "no group shown";
     EXPECT_TRUE(near(none, panel)) << std::hex << none << " " << panel;
+}
+
+TEST_F(WidgetsGLTest, ATileTestBoardIsItsPictureScaledUpTileByTile) {
+    Ref<VxUITileTest> board, stripes;
+    start([&](VxState& s) {
+        board = makeRef<VxUITileTest>(20, 20, 16, 16, 5, 4, VxColor(0xFFFF0000u), VxColor(0xFF0000FFu));
+        stripes = makeRef<VxUITileTest>(200, 20, 10, 10, 4, 4, VxColor(0xFFFF0000u), VxColor(0xFF00FF00u));
+        s.add(board);
+        s.add(stripes);
+    });
+    const std::vector<uint32_t> px = frame(3);
+    // 5 by 4 tiles of 16 pixels: a checkerboard from the second colour in the top-left tile.
+    for (int column = 0; column < 5; ++column)
+        for (int row = 0; row < 4; ++row) {
+            const uint32_t want = (column + row) % 2 == 0 ? 0x0000FFu : 0xFF0000u;
+            for (auto [dx, dy] : {std::pair{2, 2}, std::pair{13, 13}, std::pair{8, 3}})
+                EXPECT_TRUE(near(rgb(at(px, 20 + column * 16 + dx, 20 + row * 16 + dy)), want))
+                    << column << "," << row << " " << std::hex
+                    << at(px, 20 + column * 16 + dx, 20 + row * 16 + dy);
+        }
+    EXPECT_TRUE(near(rgb(at(px, 20 + 80 + 2, 30)), BACKGROUND)) << "right of the board";
+    EXPECT_TRUE(near(rgb(at(px, 30, 20 + 64 + 2)), BACKGROUND)) << "below the board";
+    // 4 by 4: rows alternate, columns do not.
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            EXPECT_TRUE(
+                near(rgb(at(px, 205 + column * 10, 25 + row * 10)), row % 2 == 0 ? 0x00FF00u : 0xFF0000u))
+                << column << "," << row;
+}
+
+TEST_F(WidgetsGLTest, BarsAndLinesDrawTheirStyleAndTint) {
+    Ref<VxUIBar> bar;
+    start([&](VxState& s) {
+        bar = makeRef<VxUIBar>(20, 100, std::nullopt, 100, 10);
+        auto style = makeRef<VxUIBarStyle>();
+        style->filledColor = VxColor(0xFF00FF00u);
+        style->emptyColor = VxColor(0xFF404040u);
+        style->borderColor = VxColor(0xFFFFFFFFu);
+        bar->set_style(style);
+        bar->resize(200, 20);
+        bar->set_value(25);
+        s.add(bar);
+        s.add(makeRef<VxUILine>(20, 60, LineAxis::HORIZONTAL, 200, 4, VxColor(0xFF0000FFu)));
+        s.add(makeRef<VxUILine>(260, 20, LineAxis::VERTICAL, 150, 6, VxColor(0xFFFFFF00u)));
+    });
+    const std::vector<uint32_t> px = frame(3);
+    EXPECT_TRUE(near(rgb(at(px, 20, 100)), 0xFFFFFFu)) << "border";
+    EXPECT_TRUE(near(rgb(at(px, 65, 110)), 0x00FF00u)) << "a quarter filled: " << std::hex << at(px, 65, 110);
+    EXPECT_TRUE(near(rgb(at(px, 75, 110)), 0x404040u)) << "the fill ends at a quarter";
+    EXPECT_TRUE(near(rgb(at(px, 150, 110)), 0x404040u)) << "empty part: " << std::hex << at(px, 150, 110);
+    EXPECT_TRUE(near(rgb(at(px, 120, 125)), BACKGROUND)) << "20 high";
+    // The horizontal line: 200 by 4, blue; the vertical one: 6 by 150, yellow.
+    EXPECT_TRUE(near(rgb(at(px, 21, 61)), 0x0000FFu));
+    EXPECT_TRUE(near(rgb(at(px, 218, 63)), 0x0000FFu));
+    EXPECT_TRUE(near(rgb(at(px, 120, 65)), BACKGROUND));
+    EXPECT_TRUE(near(rgb(at(px, 230, 61)), BACKGROUND));
+    EXPECT_TRUE(near(rgb(at(px, 263, 100)), 0xFFFF00u));
+    EXPECT_TRUE(near(rgb(at(px, 263, 168)), 0xFFFF00u));
+    EXPECT_TRUE(near(rgb(at(px, 263, 175)), BACKGROUND));
+    EXPECT_TRUE(near(rgb(at(px, 268, 100)), BACKGROUND));
 }
 
 }  // namespace
