@@ -36,9 +36,8 @@ class FreeplayState : public MusicBeatState {
 public:
     // The selected row, kept between visits.
     static inline Int curSelected = 0;
-    // The themed heart health (true) or the classic bar, for free-play songs. The play
-    // screen's tests take the classic bar as the start-up value.
-    static inline bool useTerravoxHealth = false;
+    // The themed heart health (true) or the classic bar, for free-play songs.
+    static inline bool useTerravoxHealth = true;
 
     // "<title> - <credit>" for the song keys of the game (lower-case names), and
     // "something but IDK" for any other key.

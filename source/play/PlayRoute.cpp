@@ -77,7 +77,6 @@ PlayRoute::Start PlayRoute::parse(const std::vector<platform::String>& args) {
 }
 
 platform::Ref<vexel::VxState> PlayRoute::playScreen(const Start& start) {
-    current = start;
     PlayState::SONG = nullptr;
     try {
         PlayState::SONG = Song::loadFromJson(Highscore::formatSong(start.song, start.difficulty), start.song);
@@ -94,12 +93,6 @@ platform::Ref<vexel::VxState> PlayRoute::playScreen(const Start& start) {
 vexel::VxStateFactory PlayRoute::firstState(const std::vector<platform::String>& args) {
     const Start start = parse(args);
     return [start] { return platform::Ref<vexel::VxState>(platform::makeRef<RouteState>(start)); };
-}
-
-void PlayRoute::backToMenu(const platform::String& menu) {
-    const Start start = current.value_or(Start{});
-    VX_TRACE("PlayRoute", "backToMenu", "no " + menu + " screen yet; playing " + start.song + " again");
-    vexel::VxG::switchState(playScreen(start));
 }
 
 }  // namespace game

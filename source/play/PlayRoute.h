@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <vector>
 
 #include "platform/core/Types.h"
@@ -10,8 +9,7 @@ namespace game {
 
 // The way into the play screen without the menus: "--play <song> [--difficulty <0..3>]" on
 // the command line (the pack's first song without them). It fills the play screen's
-// statics as free play does and makes the screen; until the menus exist, the screens that
-// follow a song lead back here, to the same song.
+// statics as free play does and makes the screen, so the song ends on the free-play list.
 class PlayRoute {
 public:
     struct Start {
@@ -25,15 +23,10 @@ public:
     // Loads the song's chart for the difficulty and sets the statics of a free-play start;
     // a chart that cannot be read leaves no chart (the screen then plays its fallback).
     static platform::Ref<vexel::VxState> playScreen(const Start& start);
-    // The screen after a song while the named menu does not exist yet: the route's song again.
-    static void backToMenu(const platform::String& menu);
     // The game's first state on this route: it does the start-up work of the title screen
     // (controls, presence, the game's save record and its defaults, language, scores, key
     // checks) and switches to the play screen of the song the arguments name.
     static vexel::VxStateFactory firstState(const std::vector<platform::String>& args);
-
-    // The start the route made last.
-    static inline std::optional<Start> current;
 };
 
 }  // namespace game

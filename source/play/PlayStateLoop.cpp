@@ -21,7 +21,6 @@
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
 #include "source/play/PlayReport.h"
-#include "source/play/PlayRoute.h"
 #include "source/play/PlayState.h"
 #include "source/shell/CoolUtil.h"
 #include "vexel/VxCamera.h"
@@ -481,7 +480,7 @@ void PlayState::openGameOver() {
     }
     VX_TRACE("PlayState", "openGameOver",
              "no game-over screen yet; back to the menu, the score is not saved");
-    PlayRoute::backToMenu("FreeplayState");
+    VxG::switchState(platform::makeRef<FreeplayState>());
 }
 
 void PlayState::openKickScreen() {
@@ -490,7 +489,7 @@ void PlayState::openKickScreen() {
         return;
     }
     VX_TRACE("PlayState", "openKickScreen", "no kick screen yet; back to the menu, the score is not saved");
-    PlayRoute::backToMenu("FreeplayState");
+    VxG::switchState(platform::makeRef<FreeplayState>());
 }
 
 // [SECTION] Beat and step hooks

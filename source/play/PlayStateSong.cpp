@@ -13,12 +13,14 @@
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
+#include "source/menus/CreditsRoll.h"
+#include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
 #include "source/menus/StoryMenuState.h"
 #include "source/notes/ColorSwap.h"
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
-#include "source/play/PlayRoute.h"
+#include "source/options/OptionsMenu.h"
 #include "source/play/PlayState.h"
 #include "source/shell/LoadingState.h"
 #include "source/shell/Main.h"
@@ -243,7 +245,7 @@ void PlayState::endSong() {
         menuMusic(1);
         offsetTesting = false;
         // The offset the player set stays: the test measures nothing to replace it with.
-        PlayRoute::backToMenu("OptionsMenu");
+        LoadingState::loadAndSwitchState(platform::makeRef<OptionsMenu>());
         return;
     }
     if (isStoryMode) {
@@ -263,7 +265,8 @@ void PlayState::endSong() {
                 VX_TRACE("PlayState", "endSong", String("the next song cannot be played: ") + e.what());
                 prevCamFollow = nullptr;
                 storyPlaylist.clear();
-                PlayRoute::backToMenu("StoryMenuState");
+                menuMusic(1);
+                VxG::switchState(platform::makeRef<StoryMenuState>());
                 return;
             }
             if (VxG::sound->music) VxG::sound->music->stop();
@@ -288,14 +291,20 @@ void PlayState::endSong() {
         if (VxG::save) VxG::save->flush();
         botPlay = false;
         botPlayWasUsed = false;
-        PlayRoute::backToMenu(week != 2 ? "StoryMenuState" : "CreditsRoll");
+        if (week != 2)
+            VxG::switchState(platform::makeRef<StoryMenuState>());
+        else
+            VxG::switchState(platform::makeRef<CreditsRoll>());
         return;
     }
     seenCutscene = false;
     const String from = lower(previousState);
     VX_TRACE("PlayState", "endSong", "WENT BACK TO " + from + "??");
     // A song started from anywhere else goes back to the free-play list.
-    PlayRoute::backToMenu(from == "pigomania" ? "MainMenuState" : "FreeplayState");
+    if (from == "pigomania")
+        VxG::switchState(platform::makeRef<MainMenuState>());
+    else
+        VxG::switchState(platform::makeRef<FreeplayState>());
     menuMusic(0.7);
     botPlay = false;
     botPlayWasUsed = false;

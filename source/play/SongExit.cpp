@@ -6,8 +6,9 @@
 #include "source/data/Conductor.h"
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
+#include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
-#include "source/play/PlayRoute.h"
+#include "source/menus/StoryMenuState.h"
 #include "source/play/PlayState.h"
 #include "source/shell/Main.h"
 #include "source/shell/Paths.h"
@@ -50,8 +51,10 @@ void SongExit::toMainMenu() {
 
 void SongExit::toSongList() {
     leavePlayScreen();
-    // The lists are not screens of this build yet: the route stands in for them.
-    PlayRoute::backToMenu(previousState() == "story" ? "StoryMenuState" : "FreeplayState");
+    if (previousState() == "story")
+        VxG::switchState(platform::makeRef<StoryMenuState>());
+    else
+        VxG::switchState(platform::makeRef<FreeplayState>());
 }
 
 }  // namespace game

@@ -9,7 +9,9 @@
 #include "source/characters/DeadCharacter.h"
 #include "source/controls/PlayerSettings.h"
 #include "source/data/Language.h"
+#include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
+#include "source/menus/StoryMenuState.h"
 #include "source/menus/TerravoxButton.h"
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
@@ -246,7 +248,7 @@ TEST_F(InPlayScreens, TheButtonsLandWhereTheyShouldAndOnlyTheFirstChoiceCounts) 
     struct Case {
         const char* previous;
         const char* label;
-        const char* lands;  // a trace the way out leaves, or the class it switches to
+        const char* lands;  // the class it switches to
     } cases[] = {
         {"freeplay", "RESTART", "PlayState"},
         {"freeplay", "FREE PLAY", "FreeplayState"},
@@ -301,9 +303,13 @@ TEST_F(InPlayScreens, TheButtonsLandWhereTheyShouldAndOnlyTheFirstChoiceCounts) 
             EXPECT_NE(vexel::VxG::get_state(), before);
             EXPECT_TRUE(PlayState::seenCutscene);  // a plain restart keeps it
         } else {
-            // The lists are not screens yet: the way there is traced and the song plays again.
-            EXPECT_EQ(tracesWith("no " + lands + " screen yet"), 1u);
+            vexel::VxState* now = vexel::VxG::get_state();
+            if (lands == "FreeplayState")
+                EXPECT_NE(dynamic_cast<FreeplayState*>(now), nullptr);
+            else
+                EXPECT_NE(dynamic_cast<StoryMenuState*>(now), nullptr);
             EXPECT_FALSE(PlayState::seenCutscene);
+            EXPECT_FALSE(PlayState::chartingMode);
         }
         TearDown();
     }

@@ -18,6 +18,7 @@
 #include "source/data/Conductor.h"
 #include "source/data/Highscore.h"
 #include "source/data/Song.h"
+#include "source/menus/FreeplayState.h"
 #include "source/menus/StoryMenuState.h"
 #include "source/online/DiscordClient.h"
 #include "source/play/PlayRoute.h"
@@ -80,6 +81,7 @@ protected:
         platform::setTraceSink(previousSink);
         game::DiscordClient::resetForTests();
         game::StoryMenuState::weekUnlocked = {true, false, false};
+        game::FreeplayState::useTerravoxHealth = true;
         platform::Assets::reset();
         std::filesystem::current_path(previousFolder);
     }

@@ -74,6 +74,8 @@ protected:
 
     void SetUp() override {
         PlayFixture::SetUp();
+        // Free-play songs on the classic bar; the heart tests choose the hearts.
+        FreeplayState::useTerravoxHealth = false;
         PlayReport::install(&recorder);
         PlayState::deathScreen = [this](Float, Float, Int, const std::optional<String>&) {
             openedBy = "death";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayFixture.h"
+#include "source/menus/FreeplayState.h"
 
 using namespace game;
 
@@ -31,7 +32,7 @@ TEST(PlayRoute, ArgumentsNameTheSongAndDifficultyAndBadValuesKeepTheDefaults) {
 
 class PlayRouteScreen : public PlayFixture {};
 
-TEST_F(PlayRouteScreen, TheRouteSetsFreePlayStaticsAndAFreePlayEndComesBackToIt) {
+TEST_F(PlayRouteScreen, TheRouteSetsFreePlayStaticsAndTheSongEndsOnTheFreePlayList) {
     chart("fixture", "fixture-hardcore", fields("fixture"),
           R"({"mustHitSection": true, "sectionNotes": []})");
     tracks("fixture", 500);
@@ -42,7 +43,6 @@ TEST_F(PlayRouteScreen, TheRouteSetsFreePlayStaticsAndAFreePlayEndComesBackToIt)
     frame(10);
     frame(10);
     ASSERT_TRUE(PlayState::instance);
-    PlayState* first = PlayState::instance;
     EXPECT_FALSE(PlayState::isStoryMode);
     EXPECT_EQ(PlayState::previousState, "freeplay");
     EXPECT_EQ(PlayState::storyDifficulty, 2);
@@ -50,7 +50,8 @@ TEST_F(PlayRouteScreen, TheRouteSetsFreePlayStaticsAndAFreePlayEndComesBackToIt)
     EXPECT_EQ(PlayState::SONG->get_song(), "fixture");
     // The save record of the game is bound and filled before the screen.
     EXPECT_TRUE(vexel::VxG::save->data && vexel::VxG::save->data->contains("downscroll"));
-    ASSERT_TRUE(framesUntil([&] { return PlayState::instance && PlayState::instance != first; }));
-    EXPECT_EQ(PlayState::SONG->get_song(), "fixture");
-    EXPECT_EQ(tracesWith("no FreeplayState screen yet; playing fixture again"), 1u);
+    // The song's end opens the free-play list, as a song chosen there does.
+    ASSERT_TRUE(framesUntil([] { return dynamic_cast<FreeplayState*>(vexel::VxG::get_state()) != nullptr; }));
+    EXPECT_EQ(PlayState::instance, nullptr);
+    EXPECT_EQ(tracesWith("WENT BACK TO freeplay??"), 1u);
 }

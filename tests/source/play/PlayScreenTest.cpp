@@ -8,6 +8,10 @@
 #include "source/characters/DeadCharacter.h"
 #include "source/characters/HealthIcon.h"
 #include "source/data/Language.h"
+#include "source/menus/CreditsRoll.h"
+#include "source/menus/FreeplayState.h"
+#include "source/menus/MainMenuState.h"
+#include "source/options/OptionsMenu.h"
 #include "source/notes/StrumNote.h"
 #include "source/play/DialogueBox.h"
 #include "vexel/VxCamera.h"
@@ -423,6 +427,56 @@ TEST_F(PlayScreen, AChapterChainsToItsNextSongWithTheCampaignScoreCarried) {
     ASSERT_TRUE((*vexel::VxG::save->data)["weekUnlocked"].is_array());
 }
 
+TEST_F(PlayScreen, ASongsEndOpensTheScreenItWasChosenOn) {
+    struct Case {
+        const char* name;
+        const char* previous;
+        bool story, offsetTest;
+        Int week;
+        const char* lands;
+        bool menuMusic;
+    };
+    const Case cases[] = {
+        {"free play", "freeplay", false, false, 0, "FreeplayState", true},
+        {"main menu", "Pigomania", false, false, 0, "MainMenuState", true},
+        {"chapter 0", "story", true, false, 0, "StoryMenuState", true},
+        {"chapter 2", "story", true, false, 2, "CreditsRoll", false},
+        {"offset test", "freeplay", false, true, 0, "OptionsMenu", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen = nullptr;
+        engine.reset();
+        engine = std::make_unique<vexel::test::VxTestEngine>();
+        PlayState::initStatics();
+        platform::Assets::reset();
+        song("fixture", 300);
+        load();
+        MainMenuState::playedMusic = "";
+        PlayState::previousState = c.previous;
+        PlayState::isStoryMode = c.story;
+        PlayState::offsetTesting = c.offsetTest;
+        PlayState::storyWeek = c.week;
+        PlayState::storyPlaylist = {"fixture"};
+        PlayState::SONG = Song::loadFromJson("fixture", "fixture");
+        startScreen();
+        ASSERT_TRUE(framesUntil([&] { return screen->songFinished; }));
+        frame(10);
+        vexel::VxState* now = vexel::VxG::get_state();
+        const String lands = c.lands;
+        if (lands == "FreeplayState") EXPECT_NE(dynamic_cast<FreeplayState*>(now), nullptr);
+        if (lands == "MainMenuState") EXPECT_NE(dynamic_cast<MainMenuState*>(now), nullptr);
+        if (lands == "StoryMenuState") EXPECT_NE(dynamic_cast<StoryMenuState*>(now), nullptr);
+        if (lands == "CreditsRoll") EXPECT_NE(dynamic_cast<CreditsRoll*>(now), nullptr);
+        if (lands == "OptionsMenu") EXPECT_NE(dynamic_cast<OptionsMenu*>(now), nullptr);
+        EXPECT_EQ(PlayState::instance, nullptr);
+        EXPECT_FALSE(PlayState::offsetTesting);
+        // The credits start their own music, not the menu's.
+        EXPECT_EQ(MainMenuState::playedMusic == "freakyMenu", c.menuMusic) << MainMenuState::playedMusic;
+    }
+    MainMenuState::playedMusic = "freakyMenu";
+}
+
 TEST_F(PlayScreen, AnEmptyUnlockListIsLeftAloneAtAChaptersEnd) {
     song("fixture", 600);
     load();
@@ -437,44 +491,56 @@ TEST_F(PlayScreen, AnEmptyUnlockListIsLeftAloneAtAChaptersEnd) {
 }
 
 TEST_F(PlayScreen, TheHudStandsWhereTheScrollSettingsPutIt) {
-    for (bool down : {false, true}) {
-        SCOPED_TRACE(down);
-        screen = nullptr;
-        engine.reset();
-        engine = std::make_unique<vexel::test::VxTestEngine>();
-        PlayState::initStatics();
-        platform::Assets::reset();
-        song("fixture");
-        image("assets/images/healthBarBG_short.png", 400, 20);
-        image("assets/images/healthBar_short.png", 400, 20);
-        image("assets/images/hudTerravox/hotbar.png", 62, 22);
-        saved = platform::Dynamic::object();
-        saved["downscroll"] = down;
-        start("fixture");
-        if (down) {
-            EXPECT_EQ(screen->healthBarBG->y, 50);
-            EXPECT_EQ(screen->xpBar->y, 80);
-            EXPECT_EQ(screen->hotbar->y, 100);
-        } else {
-            EXPECT_DOUBLE_EQ(screen->healthBarBG->y, 720 * 0.83);
-            EXPECT_EQ(screen->hotbar->y + screen->hotbar->height, 720 - 6);
-            EXPECT_EQ(screen->xpBar->y, screen->hotbar->y - 20);
+    // Free play starts with the themed hearts; H on the list turns the plain bar on.
+    ASSERT_TRUE(FreeplayState::useTerravoxHealth);
+    for (bool hearts : {true, false}) {
+        for (bool down : {false, true}) {
+            SCOPED_TRACE(std::string(hearts ? "hearts" : "bar") + (down ? ", downscroll" : ""));
+            screen = nullptr;
+            engine.reset();
+            engine = std::make_unique<vexel::test::VxTestEngine>();
+            PlayState::initStatics();
+            platform::Assets::reset();
+            FreeplayState::useTerravoxHealth = hearts;
+            song("fixture");
+            image("assets/images/healthBarBG_short.png", 400, 20);
+            image("assets/images/healthBar_short.png", 400, 20);
+            image("assets/images/hudTerravox/hotbar.png", 62, 22);
+            saved = platform::Dynamic::object();
+            saved["downscroll"] = down;
+            start("fixture");
+            if (down) {
+                EXPECT_EQ(screen->healthBarBG->y, 50);
+                EXPECT_EQ(screen->xpBar->y, 80);
+                EXPECT_EQ(screen->hotbar->y, 100);
+            } else {
+                EXPECT_DOUBLE_EQ(screen->healthBarBG->y, 720 * 0.83);
+                EXPECT_EQ(screen->hotbar->y + screen->hotbar->height, 720 - 6);
+                EXPECT_EQ(screen->xpBar->y, screen->hotbar->y - 20);
+            }
+            EXPECT_EQ(screen->healthBarBG->x, (1280 - 400) / 2);
+            EXPECT_EQ(screen->healthBar->x, screen->healthBarBG->x + 4);
+            EXPECT_EQ(screen->healthBar->barWidth, 392);
+            EXPECT_EQ(screen->hotbar->width, 186);
+            // Over the hearts at the top, the score line moves up out of their way.
+            EXPECT_EQ(screen->scoreTxt->y, hearts && down ? 5 : 720 - screen->scoreTxt->height - 30);
+            EXPECT_EQ(screen->botplayTxt->y, down ? 660 : -1);
+            EXPECT_FALSE(screen->botplayTxt->visible);
+            EXPECT_EQ(screen->useTerravoxHealth, hearts);
+            EXPECT_EQ(screen->healthBar->visible, !hearts);
+            EXPECT_EQ(screen->terravoxHealthBar->visible, hearts);
+            if (hearts) {
+                // The icons flank the hotbar.
+                EXPECT_EQ(screen->iconP1->ogPos->x, screen->hotbar->x + screen->hotbar->width + 25);
+                EXPECT_EQ(screen->iconP2->ogPos->x, screen->hotbar->x - screen->iconP2->ogWidth - 25);
+                EXPECT_EQ(screen->iconP1->ogPos->y, screen->xpBar->y - 50);
+            } else {
+                EXPECT_EQ(screen->iconP1->ogPos->x, screen->healthBar->x + screen->healthBar->width - 50);
+            }
+            EXPECT_EQ(screen->healthBar->get_camera(), screen->camHUD);
+            EXPECT_EQ(screen->SpectatorModeState->get_camera(), PlayState::camGame);
+            EXPECT_FALSE(screen->slot2->visible);
         }
-        EXPECT_EQ(screen->healthBarBG->x, (1280 - 400) / 2);
-        EXPECT_EQ(screen->healthBar->x, screen->healthBarBG->x + 4);
-        EXPECT_EQ(screen->healthBar->barWidth, 392);
-        EXPECT_EQ(screen->hotbar->width, 186);
-        EXPECT_EQ(screen->scoreTxt->y, 720 - screen->scoreTxt->height - 30);
-        EXPECT_EQ(screen->botplayTxt->y, down ? 660 : -1);
-        EXPECT_FALSE(screen->botplayTxt->visible);
-        // Free play without the themed display: the plain bar shows, the hearts do not.
-        EXPECT_FALSE(screen->useTerravoxHealth);
-        EXPECT_TRUE(screen->healthBar->visible);
-        EXPECT_FALSE(screen->terravoxHealthBar->visible);
-        EXPECT_EQ(screen->iconP1->ogPos->x, screen->healthBar->x + screen->healthBar->width - 50);
-        EXPECT_EQ(screen->healthBar->get_camera(), screen->camHUD);
-        EXPECT_EQ(screen->SpectatorModeState->get_camera(), PlayState::camGame);
-        EXPECT_FALSE(screen->slot2->visible);
     }
 }
 
