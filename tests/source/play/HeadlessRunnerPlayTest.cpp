@@ -4,6 +4,7 @@
 
 #include "PlayFixture.h"
 #include "source/data/Ratings.h"
+#include "source/menus/FreeplayState.h"
 #include "source/play/HeadlessRunner.h"
 #include "source/play/PlayInput.h"
 #include "vexel/input/keyboard/VxKey.h"
@@ -117,6 +118,8 @@ TEST_F(HeadlessPlay, WithoutInputEveryNoteIsMissedAndADeathLeavesTheScoreUnsaved
     for (int i = 0; i < 60; ++i)
         notes += (i ? ", [" : "[") + std::to_string(400 + i * 40) + ", " + std::to_string(i % 4) + ", 0]";
     song(notes, 5000);
+    // On the classic bar, which the free-play list's H chooses.
+    FreeplayState::useTerravoxHealth = false;
     const platform::Dynamic r = play([] { return keys({}); });
     EXPECT_EQ(code, HeadlessRunner::DIED);
     EXPECT_EQ(r["outcome"], "died");

@@ -464,11 +464,12 @@ TEST_F(PlayScreen, ASongsEndOpensTheScreenItWasChosenOn) {
         frame(10);
         vexel::VxState* now = vexel::VxG::get_state();
         const String lands = c.lands;
-        if (lands == "FreeplayState") EXPECT_NE(dynamic_cast<FreeplayState*>(now), nullptr);
-        if (lands == "MainMenuState") EXPECT_NE(dynamic_cast<MainMenuState*>(now), nullptr);
-        if (lands == "StoryMenuState") EXPECT_NE(dynamic_cast<StoryMenuState*>(now), nullptr);
-        if (lands == "CreditsRoll") EXPECT_NE(dynamic_cast<CreditsRoll*>(now), nullptr);
-        if (lands == "OptionsMenu") EXPECT_NE(dynamic_cast<OptionsMenu*>(now), nullptr);
+        const bool landed = lands == "FreeplayState"    ? dynamic_cast<FreeplayState*>(now) != nullptr
+                            : lands == "MainMenuState"  ? dynamic_cast<MainMenuState*>(now) != nullptr
+                            : lands == "StoryMenuState" ? dynamic_cast<StoryMenuState*>(now) != nullptr
+                            : lands == "CreditsRoll"    ? dynamic_cast<CreditsRoll*>(now) != nullptr
+                                                        : dynamic_cast<OptionsMenu*>(now) != nullptr;
+        EXPECT_TRUE(landed) << lands;
         EXPECT_EQ(PlayState::instance, nullptr);
         EXPECT_FALSE(PlayState::offsetTesting);
         // The credits start their own music, not the menu's.
