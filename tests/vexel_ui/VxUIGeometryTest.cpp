@@ -356,5 +356,49 @@ TEST_F(VxUIGeometryTest, MembersByName) {
     EXPECT_EQ(ui->getAsset("b")->x, 60);
 }
 
+// Members that take elements: a node object from another member, or XML text; what a
+// member answers as an element comes back as a node object.
+TEST_F(VxUIGeometryTest, MembersByNameTakeAndAnswerElements) {
+    Ref<VxUI> ui = build(R"(<data><definition name="wide" width="300" size="20"/>
+        <region name="a" x="10" y="20" width="50" height="30"/></data>)");
+    auto text = [](const char* t) { return VxValue(String(t)); };
+    EXPECT_EQ(vxCall(*ui, "_loadWidth", {text("<r width='a.width*2'/>")}).value, 100.0);
+    EXPECT_EQ(vxCall(*ui, "_loadHeight", {text("<r h='50%'/>"), VxValue(1.0), text("h")}).value, 360.0);
+
+    VxValue definition = vxCall(*ui, "getDefinition", {text("wide")});
+    ASSERT_TRUE(definition.isObject());
+    EXPECT_EQ(definition.object.registry->get(definition.object.self, "name"), "definition");
+    VxValue merged = vxCall(*ui, "consolidateData", {text("<text name='t' text='hi'/>"), definition});
+    ASSERT_TRUE(merged.isObject());
+    EXPECT_EQ(merged.object.registry->call(merged.object.self, "get", {text("width")}).value, "300");
+    EXPECT_EQ(vxCall(*ui, "_loadWidth", {merged}).value, 300.0);
+    EXPECT_TRUE(vxCall(*ui, "getDefinition", {text("nothing")}).isNull());
+
+    VxValue label = vxCall(*ui, "_loadText", {merged});
+    ASSERT_TRUE(label.isObject());
+    EXPECT_EQ(label.object.registry->get(label.object.self, "text"), "hi");
+    EXPECT_EQ(label.object.registry->get(label.object.self, "size"), 20);
+
+    Ref<VxSprite> a = ui->getAsset("a");
+    vxCall(*ui, "_loadPosition", {text("<p x='5' y='a.height'/>"), VxValue(VxPropertyTraits<VxSprite>::target(a.get()))});
+    EXPECT_EQ(a->x, 15);  // moved by the element's x and y from (10, 20)
+    EXPECT_EQ(a->y, 50);
+    vxCall(*ui, "_changeThing", {text("<change name='a' width='70'/>")});
+    EXPECT_EQ(a->get_width(), 70);
+    const Dynamic bounds = vxCall(*ui, "calcMaxMinSize", {text("<r><min_size width='20'/></r>")}).value;
+    ASSERT_EQ(bounds.size(), 4u);
+    EXPECT_EQ(bounds[0], 20.0);
+    EXPECT_EQ(bounds[2].get<Float>(), INF);
+    EXPECT_TRUE(vxCall(*ui, "calcMaxMinSize", {text("<r/>")}).isNull());
+    EXPECT_EQ(vxCall(*ui, "_loadTest", {text("<e><load_if vorndef='cpp'/></e>")}).value, true);
+
+    // Neither a number, nor text that is no element, nor a bitmap passes for an element.
+    for (const VxValue& wrong : {VxValue(3), text("not xml <"), text(""), VxValue()}) {
+        const String error = errorOf([&] { vxCall(*ui, "_loadWidth", {wrong}); });
+        EXPECT_NE(error.find("_loadWidth"), String::npos) << error;
+        EXPECT_NE(error.find("an XML element"), String::npos) << error;
+    }
+}
+
 }  // namespace
 }  // namespace vexel::test

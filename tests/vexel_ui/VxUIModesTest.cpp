@@ -172,6 +172,9 @@ TEST_F(VxUIModesTest, LoadConditions) {
         {"<e><load_if vorndef='windows'/></e>", true},
         {"<e><load_if vorndef='linux'/></e>", false},
         {"<e><load_if vorndef='linux' value='false'/></e>", true},
+        // One table with the widget library: both names of the native target hold.
+        {"<e><load_if vorndef='cpp'/></e>", true},
+        {"<e><load_if vorndef='natv'/></e>", true},
         {"<e><load_if variable='nothing'/></e>", true},
         {"<e><load_if variable='v==1'/></e>", false},
         {"<e><load_if variable='v=='/></e>", true},

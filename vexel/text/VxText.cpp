@@ -380,14 +380,14 @@ void VxText::regenGraphic() {
         const String key = VxG::bitmap ? VxG::bitmap->getUniqueKey(String("text")) : String("text");
         // Installing the new frames clears _regen and releases the previous graphic.
         makeGraphic(num::toInt(newWidth), num::toInt(newHeight), 0, false, key);
-        if (_hasBorderAlpha && get_graphic() && get_graphic()->bitmap)
+        if (blendsBorder() && get_graphic() && get_graphic()->bitmap)
             _borderPixels = get_graphic()->bitmap->clone();
         frameHeight = num::toInt(height);
         textField->set_height(height * 1.2);
         _flashRect.setTo(0, 0, newWidth, newHeight);
     } else if (get_graphic() && get_graphic()->bitmap) {
         get_graphic()->bitmap->fillRect(_flashRect, 0);
-        if (_hasBorderAlpha) {
+        if (blendsBorder()) {
             // Made transparent: the platform's default fill is opaque white. A buffer left
             // from another size is made again, so that no pass is cut off.
             if (!_borderPixels || _borderPixels->get_width() != get_graphic()->bitmap->get_width() ||
@@ -451,12 +451,12 @@ void VxText::applyBorderStyle() {
     }
     // The copies are one picture of the text stamped at every offset.
     platform::BitmapData* target =
-        _hasBorderAlpha ? _borderPixels.get() : (get_graphic() ? get_graphic()->bitmap.get() : nullptr);
+        blendsBorder() ? _borderPixels.get() : (get_graphic() ? get_graphic()->bitmap.get() : nullptr);
     if (target && textField && !_copies.empty()) textField->drawCopies(*target, _copies);
 }
 
 void VxText::applyBorderTransparency() {
-    if (!_hasBorderAlpha || !_borderPixels || !get_graphic() || !get_graphic()->bitmap) return;
+    if (!blendsBorder() || !_borderPixels || !get_graphic() || !get_graphic()->bitmap) return;
     if (!_borderColorTransform) _borderColorTransform = std::make_unique<platform::ColorTransform>();
     _borderColorTransform->alphaMultiplier = borderColor.get_alphaFloat();
     _borderPixels->colorTransform(_borderPixels->get_rect(), *_borderColorTransform);

@@ -73,6 +73,9 @@ public:
     Ref<platform::BitmapData> _borderPixels;
     std::unique_ptr<platform::ColorTransform> _borderColorTransform;
     Bool _hasBorderAlpha = false;
+    // Without a border style no pass is drawn, so the buffer would stay empty: it is neither
+    // kept nor blended.
+    Bool blendsBorder() const { return _hasBorderAlpha && borderStyle != VxTextBorderStyle::NONE; }
 
     // [SECTION] Properties
 

@@ -7,6 +7,10 @@
 #include "vexel/VxSubState.h"
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/VxUIGrammar.h"
+#include "vexel/addons/ui/VxUIRegion.h"
+#include "vexel/addons/ui/VxUIText.h"
+#include "vexel/addons/ui/VxUITileTest.h"
+#include "vexel/addons/ui/XmlNodeObject.h"
 #include "vexel/addons/ui/interfaces/IVxUIClickable.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/text/VxText.h"
@@ -510,6 +514,93 @@ void VxUI::cleanup() {
 
 // [SECTION] Members by name
 
+namespace {
+
+// The members that take or answer elements of a layout document (XmlNodeObject.h: a node
+// object, or XML text parsed into a document of its own).
+void addNodeMembers(VxPropertyRegistry& reg) {
+    using N = const XmlNode&;
+    using S = std::optional<String>;
+    auto node = [](const XmlNode& n) { return XmlNodeObject::wrap(n); };
+    VxPropertyRegistry::Builder<VxUI>(reg)
+        .method("load", [](VxUI& ui, N data) { ui.load(data); })
+        .method("_loadThing", [](VxUI& ui, const String& type, N data) { return ui._loadThing(type, data); })
+        .method("_loadThingGetInfo", [node](VxUI& ui, N data) { return node(ui._loadThingGetInfo(data)); })
+        .method("_loadGlobals", [](VxUI& ui, N data, VxSprite* thing) { ui._loadGlobals(data, thing); })
+        .method("_loadLayout", [](VxUI& ui, N data) { return ui._loadLayout(data); })
+        .method("_postLoad", [](VxUI& ui, N data) { ui._postLoad(data); })
+        .method("getDefinition",
+                [node](VxUI& ui, const String& key, std::optional<Bool> recursive) {
+                    return node(ui.getDefinition(key, recursive.value_or(true)));
+                })
+        .method("getMode",
+                [node](VxUI& ui, const String& key, std::optional<Bool> recursive) {
+                    return node(ui.getMode(key, recursive.value_or(true)));
+                })
+        .method("applyNodeConditionals", [node](VxUI& ui, N info) { return node(ui.applyNodeConditionals(info)); })
+        .method("applyNodeChanges",
+                [node](VxUI& ui, N data, const String& name) { return node(ui.applyNodeChanges(data, name)); })
+        .staticMethod("_loadTileRule", [](N data) { return VxUI::_loadTileRule(data); })
+        .staticMethod("unparentXML", [node](N data) { return node(VxUI::unparentXML(data)); })
+        .method("_loadRegion", [](VxUI& ui, N data) { return ui._loadRegion(data); })
+        .method("_loadTileTest", [](VxUI& ui, N data) { return ui._loadTileTest(data); })
+        .method("_loadWidth",
+                [](VxUI& ui, N data, std::optional<Float> d, S str, S round) {
+                    return ui._loadWidth(data, d.value_or(10), str.value_or("width"), round.value_or(""));
+                })
+        .method("_loadHeight",
+                [](VxUI& ui, N data, std::optional<Float> d, S str, S round) {
+                    return ui._loadHeight(data, d.value_or(10), str.value_or("height"), round.value_or(""));
+                })
+        .method("_loadX", [](VxUI& ui, N data, std::optional<Float> d) { return ui._loadX(data, d.value_or(0)); })
+        .method("_loadY", [](VxUI& ui, N data, std::optional<Float> d) { return ui._loadY(data, d.value_or(0)); })
+        .method("_loadPointSize", [](VxUI& ui, N data) { ui._loadPointSize(data); })
+        .method("_loadScale",
+                [](VxUI& ui, N data, std::optional<Float> d, S str) {
+                    return ui._loadScale(data, d.value_or(1), str.value_or("scale"));
+                })
+        .method("_loadScaleX", [](VxUI& ui, N data, std::optional<Float> d) { return ui._loadScaleX(data, d.value_or(1)); })
+        .method("_loadScaleY", [](VxUI& ui, N data, std::optional<Float> d) { return ui._loadScaleY(data, d.value_or(1)); })
+        .method("getResizeRatio",
+                [](VxUI& ui, N data, std::optional<Int> axis) { return ui.getResizeRatio(data, axis.value_or(1)); })
+        // The bounds as [min_width, min_height, max_width, max_height]; null without any.
+        .method("calcMaxMinSize",
+                [](VxUI& ui, N data, std::optional<Float> width,
+                   std::optional<Float> height) -> std::optional<std::vector<Float>> {
+                    std::optional<VxUI::SizeBounds> b = ui.calcMaxMinSize(data, width, height);
+                    if (!b) return std::nullopt;
+                    return std::vector<Float>{b->min_width, b->min_height, b->max_width, b->max_height};
+                })
+        .method("_loadPosition", [](VxUI& ui, N data, VxSprite* thing) { ui._loadPosition(data, thing); })
+        .method("_loadAnchor", [](VxUI& ui, N data) { return ui._loadAnchor(data); })
+        .method("_alignThing",
+                [](VxUI& ui, N data, std::optional<Bool> suppress) { ui._alignThing(data, suppress.value_or(false)); })
+        .method("_loadString", [](VxUI& ui, N data, const String& attribute) { return ui._loadString(data, attribute); })
+        .method("_loadColor",
+                [](VxUI& ui, N data, S attribute, std::optional<Int> defaultValue) {
+                    return ui._loadColor(data, attribute.value_or("color"),
+                                         defaultValue ? VxColor(*defaultValue) : VxColor(0xFFFFFFFFu))
+                        .toInt();
+                })
+        .method("_loadBorder", [](VxUI& ui, N data) { return ui._loadBorder(data); })
+        .method("_loadFontFace", [](VxUI& ui, N data) { return ui._loadFontFace(data); })
+        .method("_loadFontDef", [](VxUI& ui, N data) { return ui._loadFontDef(data); })
+        .method("getLabelStyleFromData", [](VxUI& ui, N data) { return ui.getLabelStyleFromData(data); })
+        .method("_loadText", [](VxUI& ui, N data) { return ui._loadText(data); })
+        .method("_changeThing", [](VxUI& ui, N data) { ui._changeThing(data); })
+        .method("_changeParamsThing", [](VxUI& ui, N data) { ui._changeParamsThing(data); })
+        .method("_checkFailure", [](VxUI& ui, N data) { return ui._checkFailure(data); })
+        .method("_loadTooltip", [](VxUI& ui, VxSprite* thing, N data) { ui._loadTooltip(thing, data); })
+        .method("_loadCursor", [](VxUI& ui, N data) { ui._loadCursor(data); })
+        .method("_loadTest", [](VxUI& ui, N data) { return ui._loadTest(data); })
+        .method("_loadTestSub", [](VxUI& ui, N data) { return ui._loadTestSub(data); })
+        .staticMethod("consolidateData", [node](N data, N definition, std::optional<Bool> combine) {
+            return node(VxUI::consolidateData(data, definition, combine.value_or(false)));
+        });
+}
+
+}  // namespace
+
 const VxPropertyRegistry& VxUI::staticProperties() {
     static const VxPropertyRegistry r = [] {
         VxPropertyRegistry reg(vxClassName, &VxUIGroup::staticProperties(), &vxToParent<VxUI, VxUIGroup>);
@@ -640,6 +731,7 @@ const VxPropertyRegistry& VxUI::staticProperties() {
             .staticMethod("fontStr", [](const String& face, std::optional<String> style) {
                 return VxUI::fontStr(face, style.value_or(""));
             });
+        addNodeMembers(reg);
         return reg;
     }();
     return r;

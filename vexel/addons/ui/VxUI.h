@@ -358,6 +358,11 @@ private:
 
     // The builder table, with the container's own element types from the first use.
     static VxUIIndex<Builder>& builders();
+    // The widget builders, each group in a file of its own (VxUIWidgetBuilders.cpp:
+    // images, nine-slice sprites, sprites, bars, buttons, input text; VxUIControlBuilders.cpp:
+    // check boxes, radio groups, steppers, drop-downs, tab menus).
+    static void addWidgetBuilders(VxUIIndex<Builder>& table);
+    static void addControlBuilders(VxUIIndex<Builder>& table);
     void clearIndexes();
     void injectAll(const XmlNode& root);
     void includeAll(const XmlNode& root);

@@ -96,6 +96,8 @@ VxUIIndex<VxUI::Builder>& VxUI::builders() {
         t->set("ui", layout);
         for (const char* passed : {"default", "group", "include", "inject", "load_if", "mode"})
             t->set(passed, nothing);
+        addWidgetBuilders(*t);
+        addControlBuilders(*t);
         return t;
     }();
     return *table;
