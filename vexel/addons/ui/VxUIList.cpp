@@ -18,8 +18,12 @@ VxUIList::VxUIList(Float x_, Float y_, const std::optional<std::vector<Ref<VxSpr
     _skipRefresh = true;
     set_stacking(stacking);
     set_spacing(spacing);
+    // The bounds each add would compute are replaced by the viewport size below: adding a
+    // long list stays linear.
+    autoBounds = false;
     if (widgets)
         for (const Ref<VxSprite>& widget : *widgets) add(widget);
+    autoBounds = true;
     prevButton = std::move(prev);
     nextButton = std::move(next);
     prevButtonOffset = std::move(prevOffset);
