@@ -92,6 +92,31 @@ TEST(UIList, PagesWithItsArrowButtonsAndParksWhatDoesNotFit) {
     for (const Ref<VxSprite>& m : members) EXPECT_TRUE(list->hasThis(m.get()));
 }
 
+TEST(UIList, MixedHeightsPageByWholeMembers) {
+    FormEngine t;
+    const std::vector<Ref<VxSprite>> members = items({40, 50, 30, 20, 60});
+    auto list = makeRef<VxUIList>(200, 100, members, 0, 100);
+    t.state().add(list);
+    t.step();
+    EXPECT_EQ(shown(members), "11000");
+    EXPECT_EQ(labelOf(list->nextButton), "3 more...");
+    const auto clickNext = [&] {
+        const VxSprite& next = *list->nextButton;
+        t.click(int(next.x + next.width / 2), int(next.y + next.height / 2));
+    };
+    clickNext();
+    // 50 + 30 + 20 fill the viewport exactly.
+    EXPECT_EQ(shown(members), "01110");
+    EXPECT_DOUBLE_EQ(members[3]->y, 100 + 80);
+    EXPECT_EQ(list->amountNext, 1);
+    EXPECT_EQ(labelOf(list->prevButton), "1 more...");
+    clickNext();
+    EXPECT_EQ(shown(members), "00110");
+    EXPECT_EQ(list->amountPrevious, 2);
+    EXPECT_EQ(list->amountNext, 1);
+    EXPECT_EQ(labelOf(list->prevButton), "2 more...");
+}
+
 TEST_F(UIListTest, WhatFitsAndWhatTheCountsSay) {
     struct Case {
         const char* what;
