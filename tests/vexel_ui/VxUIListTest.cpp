@@ -233,6 +233,14 @@ TEST(UIList, GivenArrowButtonsAreWiredOnlyWhenTheyAreWidgetButtons) {
     EXPECT_EQ(list->propertyRegistry().get(list->propertySelf(), "STACK_VERTICAL"), Dynamic(1));
     list->propertyRegistry().set(list->propertySelf(), "scrollIndex", Dynamic(2));
     EXPECT_EQ(shown(members), "001");
+
+    // A button that outlives its list (not a member then, so not destroyed with it) no longer
+    // scrolls it.
+    list->set_scrollIndex(0);
+    ASSERT_FALSE(list->hasThis(prev.get()));
+    list->destroy();
+    ASSERT_TRUE(prev->onUp);
+    EXPECT_FALSE(prev->onUp->callback);
 }
 
 }  // namespace

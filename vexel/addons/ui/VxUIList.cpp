@@ -84,13 +84,18 @@ Ref<VxSprite> VxUIList::makeArrowButton(Int step) {
     return b;
 }
 
+namespace {
+
+Ref<VxButtonEvent> upEvent(VxSprite* button) {
+    if (auto* text = dynamic_cast<VxUIButton*>(button)) return text->onUp;
+    if (auto* sprite = dynamic_cast<VxUISpriteButton*>(button)) return sprite->onUp;
+    return nullptr;
+}
+
+}  // namespace
+
 void VxUIList::wireArrow(VxSprite* button, Int step) {
-    Ref<VxButtonEvent> up;
-    if (auto* text = dynamic_cast<VxUIButton*>(button))
-        up = text->onUp;
-    else if (auto* sprite = dynamic_cast<VxUISpriteButton*>(button))
-        up = sprite->onUp;
-    if (up) up->callback = [this, step] { onClick(step); };
+    if (Ref<VxButtonEvent> up = upEvent(button)) up->callback = [this, step] { onClick(step); };
 }
 
 void VxUIList::labelArrow(VxSprite* button, Int count, Int& shownCount) {
@@ -247,6 +252,9 @@ Bool VxUIList::set_visible(Bool value) {
 }
 
 void VxUIList::destroy() {
+    // A button someone else still holds must not call back into the destroyed list.
+    for (const Ref<VxSprite>& button : {prevButton, nextButton})
+        if (Ref<VxButtonEvent> up = upEvent(button.get())) up->callback = nullptr;
     prevButton = nullptr;
     nextButton = nullptr;
     prevButtonOffset = VxDestroyUtil::put(std::move(prevButtonOffset));
