@@ -10,6 +10,8 @@ struct SDL_Window;
 
 namespace platform {
 
+class BitmapData;
+
 // The one window with its OpenGL 3.3 core context (32-bit colour, no depth or stencil).
 class Window {
 public:
@@ -38,6 +40,9 @@ public:
     Int height() const;
     // Drawable size in pixels (differs from width/height on high-density displays).
     void drawableSize(Int& w, Int& h) const;
+
+    // The window manager's icon from the bitmap's pixels; false when SDL refuses it.
+    bool setIcon(const BitmapData& icon);
 
     void makeCurrent();
     void present();

@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include "platform/app/SystemInfo.h"
+#include "source/shell/native/Windows.h"
 
 namespace game {
 
@@ -11,10 +12,7 @@ platform::Float MemoryUtil::currentMemUsage() {
     return static_cast<platform::Float>(m.uordblks + m.hblkhd);
 }
 
-platform::Float MemoryUtil::getTotalMem() {
-    // Mebibytes, as bytes shifted right by 20.
-    return static_cast<platform::Float>(platform::SystemInfo::current().totalMemory >> 20);
-}
+platform::Float MemoryUtil::getTotalMem() { return native::Windows::getTotalRam(); }
 
 std::optional<platform::String> MemoryUtil::memTypeName(platform::Int code) {
     // Code 23 has no name.

@@ -1,6 +1,7 @@
 #include "source/online/DiscordClient.h"
 
 #include "platform/core/Trace.h"
+#include "source/online/IpcPresence.h"
 
 namespace game {
 
@@ -17,8 +18,9 @@ public:
     void shutdown() override {}
 };
 
+// The game talks to the local Discord client; tests put their own backend in.
 std::shared_ptr<PresenceBackend>& current() {
-    static std::shared_ptr<PresenceBackend> backend = std::make_shared<OfflinePresence>();
+    static std::shared_ptr<PresenceBackend> backend = std::make_shared<IpcPresence>();
     return backend;
 }
 

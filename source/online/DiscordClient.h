@@ -21,8 +21,8 @@ struct PresenceRequest {
     std::optional<Float> endTimestamp;
 };
 
-// The connection to the local presence service behind DiscordClient. The offline backend
-// (the default) publishes nothing.
+// The connection to the local presence service behind DiscordClient: IpcPresence in the
+// game; the offline backend publishes nothing.
 class PresenceBackend {
 public:
     virtual ~PresenceBackend() = default;

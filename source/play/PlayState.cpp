@@ -20,6 +20,7 @@
 #include "source/play/DialogueBox.h"
 #include "source/play/PauseSubState.h"
 #include "source/play/SpammingSubState.h"
+#include "source/shell/VeryAdvancedApi.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxObject.h"
@@ -206,11 +207,7 @@ void PlayState::setWindowTitle(const String& title) {
     if (platform::Window* window = app ? app->window() : nullptr) window->set_title(title);
 }
 
-void PlayState::setWindowDarkMode(Bool dark) {
-    // Title bars keep the desktop's own colours here; the switch is only logged.
-    VX_TRACE("VeryAdvancedApi", "setWindowDarkModeValue",
-             String("window is now ") + (dark ? "dark" : "light"));
-}
+void PlayState::setWindowDarkMode(Bool dark) { VeryAdvancedApi::setWindowDarkModeValue(dark); }
 
 // [SECTION] Neighbouring operations
 

@@ -28,6 +28,7 @@
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
+#include "source/framerate/DebugText.h"
 #include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
 #include "source/notes/Note.h"
@@ -429,6 +430,13 @@ void PlayState::create() {
         Highscore::getScore(Highscore::formatSong(SONG->get_song(), storyDifficulty), storyDifficulty) != 0;
     VX_TRACE("PlayState", "create",
              String("has deep dark alt mechanic: ") + (deepDarkAltMode ? "yes" : "no"));
+    {
+        Ref<DebugText> page = platform::makeRef<DebugText>();
+        page->set_cameras(only(camMenu));
+        page->set_visible(DebugText::on);
+        debugText = page;
+        add(page);
+    }
     buildDurabilityBar();
     set_durability(durability);
 

@@ -17,6 +17,7 @@
 #include "source/data/Section.h"
 #include "source/data/Song.h"
 #include "source/editor/AnimationDebug.h"
+#include "source/framerate/DebugText.h"
 #include "source/menus/FreeplayState.h"
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
@@ -122,7 +123,10 @@ void PlayState::update(Float elapsed) {
         }
     }
     if (justPressed(VxKey::F1) && camHUD) camHUD->set_visible(!camHUD->visible);
-    if (justPressed(VxKey::F3) && debugText) debugText->set_visible(!debugText->visible);
+    if (justPressed(VxKey::F3) && debugText) {
+        debugText->set_visible(!debugText->visible);
+        DebugText::on = debugText->visible;
+    }
 
     // Notes per second: stamps older than a second leave from the old end.
     const double now = platform::Clock::nowMs();

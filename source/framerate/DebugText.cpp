@@ -1,0 +1,163 @@
+#include "source/framerate/DebugText.h"
+
+#include <cmath>
+
+#include "platform/app/SystemInfo.h"
+#include "platform/core/Dynamic.h"
+#include "platform/core/Num.h"
+#include "platform/core/Trace.h"
+#include "source/characters/Boyfriend.h"
+#include "source/characters/Character.h"
+#include "source/data/Language.h"
+#include "source/data/SaveValue.h"
+#include "source/data/Song.h"
+#include "source/framerate/TextBuild.h"
+#include "source/play/PlayState.h"
+#include "source/shell/Main.h"
+#include "vexel/VxG.h"
+#include "vexel/system/VxVersion.h"
+
+namespace game {
+
+using platform::num::appendFloat;
+using textbuild::appendInt;
+
+namespace {
+
+String trimmed(const String& s) {
+    const size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == String::npos) return {};
+    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+void setUpColumn(vexel::VxText& column, const char* alignment) {
+    column.setFormat("assets/fonts/" + Language::fontUsed, 24, vexel::VxColor(0xFFFFFFFFu), String(alignment),
+                     vexel::VxTextBorderStyle::OUTLINE_FAST, vexel::VxColor(0xFF3F3F3Fu));
+    column.set_borderSize(2.4);
+}
+
+void appendCharacter(String& out, const Character* c) {
+    if (c)
+        out += c->curCharacter;
+    else
+        out += "null";
+}
+
+}  // namespace
+
+DebugText::DebugText() : VxText(0, 0, vexel::VxG::width, String(), 24) {
+    const platform::SystemInfo& facts = platform::SystemInfo::current();
+    screenHeight = facts.displayHeight;
+    screenWidth = facts.displayWidth;
+    cpu = "x86";
+
+    daRightText = platform::makeRef<vexel::VxText>(0, 0, vexel::VxG::width, String(), 24);
+    setUpColumn(*this, "left");
+    setUpColumn(*daRightText, "right");
+
+    // The processor's name comes from the kernel's table; no child process is run.
+    String name = trimmed(facts.cpuName);
+    if (name.empty())
+        VX_TRACE("DebugText", "new", "Unable to grab CPU Name: /proc/cpuinfo names no processor");
+    // The family word is always "x86", whatever the machine.
+    cpu = name + " " + "x86" + " " + (sizeof(void*) == 8 ? "64-Bit" : "32-Bit");
+
+    // Cut at the first "/" and kept untrimmed; none without a context.
+    if (!facts.glRenderer.empty()) gpuName = facts.glRenderer.substr(0, facts.glRenderer.find('/'));
+
+    engineVersion_ = vexel::VxG::VERSION ? vexel::VxG::VERSION->toString() : String("null");
+    platformLabel_ = facts.osLabel.empty() ? String("null") : trimmed(facts.osLabel);
+    // The label names the platform layer; the version shown is the operating system's.
+    platformVersion_ = facts.osVersion.empty() ? String("null") : facts.osVersion;
+    left_.reserve(512);
+    right_.reserve(768);
+}
+
+void DebugText::buildLeft(String& out) const {
+    const PlayState* play = PlayState::instance;
+    out.assign("Quaverly: Pellox\r\n--------- GAME INFO ---------\nLanguage: ");
+    const platform::Dynamic* language = SaveValue::get("language");
+    if (language && language->is_string())
+        out += language->get_ref<const std::string&>();
+    else
+        out += language ? platform::dynamicToString(*language) : String("null");
+    out += "\nFPS: ";
+    appendInt(out, Main::fpsCounter ? Main::fpsCounter->currentFPS : 0);
+    out += "\nMash Violations: ";
+    appendInt(out, play ? play->mashViolations : 0);
+    out += "\nSaturation: ";
+    appendInt(out, play ? play->saturation : 0);
+    out += "\r\n--------- SONG INFO ---------\nSong Name: ";
+    out += PlayState::SONG ? PlayState::SONG->get_song() : String("null");
+    out += "\nBeat: ";
+    appendInt(out, play ? play->curBeat : 0);
+    out += "\nStep: ";
+    appendInt(out, play ? play->curStep : 0);
+    out += "\r\n------- CHARACTER INFO -------\nDad: ";
+    appendCharacter(out, PlayState::dad.get());
+    out += "\nBoyfriend: ";
+    appendCharacter(out, PlayState::boyfriend.get());
+    if (PlayState::gf) {
+        out += "\nGirlfriend: ";
+        appendCharacter(out, PlayState::gf.get());
+    }
+}
+
+void DebugText::buildRight(String& out) const {
+    const platform::SystemInfo& facts = platform::SystemInfo::current();
+    out.assign("Extra Information\r\n--------- SYSTEM INFO ---------\nPlatform: ");
+    out += platformLabel_;
+    out += "\nMemory: ";
+    appendFloat(out, Main::fpsCounter ? Main::fpsCounter->memoryMegas : 0);
+    out += " MB\nGPU - ";
+    out += gpuName ? *gpuName : String("null");
+    out += "\nCPU - ";
+    out += cpu;
+    out += "\nCPU Time: ";
+    appendFloat(out, std::floor(cpuTime * 1000 + 0.5) / 1000);
+    out += "\nDisplay: ";
+    appendFloat(out, screenWidth);
+    out += "x";
+    appendFloat(out, screenHeight);
+    out += "\nRefresh Rate: ";
+    appendInt(out, facts.refreshRate);
+    out += "Hz\n";
+    appendFloat(out, daTime);
+    // The tool-chain word names the compiler the game is built with.
+    out += "\r\n--------- ENGINE INFO ---------\nQuillex Engine 1.0\nQuaverly v0.2.7.1\nGCC 4.2.5\n";
+    out += engineVersion_;
+    out += "\nLime Version: ";
+    out += platformVersion_;
+}
+
+void DebugText::updateValues() {
+    if (!visible) return;
+    cpuTime = processTime ? processTime() : platform::SystemInfo::processCpuSeconds();
+    buildLeft(left_);
+    set_text(left_);
+    if (daRightText) {
+        buildRight(right_);
+        daRightText->set_text(right_);
+    }
+}
+
+void DebugText::drawSprite(vexel::VxSprite* sprite) {
+    if (!sprite || !sprite->visible) return;
+    if (sprite->scrollFactor && scrollFactor) sprite->scrollFactor->set(scrollFactor->x, scrollFactor->y);
+    sprite->set_cameras(get_cameras());
+    sprite->draw();
+}
+
+void DebugText::draw() {
+    updateValues();
+    drawSprite(daRightText.get());
+    VxText::draw();
+}
+
+void DebugText::destroy() {
+    if (daRightText) daRightText->destroy();
+    daRightText = nullptr;
+    VxText::destroy();
+}
+
+}  // namespace game

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <optional>
+
+#include "vexel/text/VxText.h"
+
+namespace game {
+
+using platform::Bool;
+using platform::Float;
+using platform::Int;
+using platform::Ref;
+using platform::String;
+
+// The play screen's page of diagnostics, switched with F3: the game, song and character
+// facts on the left, the machine and engine facts on the right. The play screen owns the
+// page and adds it to itself; the right column is drawn by the page and belongs to no
+// group. Both texts are rebuilt each time the page is drawn, into kept buffers, and only a
+// changed text is laid out again; a hidden page is not drawn and costs nothing.
+class DebugText : public vexel::VxText {
+public:
+    // Reads the display size, the processor and the GL renderer once (no child process).
+    DebugText();
+
+    // Whether pages are shown; the play screen's F3 writes it. Not saved.
+    static inline Bool on = false;
+    // The process's processor time in seconds (tests and benchmarks put in their own).
+    static inline double (*processTime)() = nullptr;
+
+    Ref<vexel::VxText> daRightText;
+    Float cpuTime = 0;
+    // Shown before the engine block; nothing changes it.
+    Float daTime = 0;
+    String cpu = "x86";
+    // The renderer's name up to its first "/"; none without a GL context.
+    std::optional<String> gpuName;
+    Float screenWidth = 0;
+    Float screenHeight = 0;
+
+    // Rebuilds both columns' texts; nothing while the page is hidden.
+    void updateValues();
+    // Draws a visible sprite with this page's scroll factor and cameras.
+    void drawSprite(vexel::VxSprite* sprite);
+    void draw() override;
+    void destroy() override;
+
+private:
+    void buildLeft(String& out) const;
+    void buildRight(String& out) const;
+
+    String left_;
+    String right_;
+    // Fixed for the page's life.
+    String engineVersion_;
+    String platformLabel_;
+    String platformVersion_;
+};
+
+}  // namespace game
