@@ -1,7 +1,9 @@
 // The overlays per frame: the frame-rate display, the statistics panel with every section and
 // the play screen's debug page, all visible on a headless stage, in steady state. Once with
-// every text unchanged from frame to frame, once with the debug page's processor time moving
-// on by a millisecond each frame, so its right column is laid out and drawn again every frame.
+// every text unchanged from frame to frame; once with the panel's memory figure changing every
+// frame (one small text laid out again); once with the debug page's processor time moving on
+// by a millisecond each frame, as it does in play, so its whole right column (1280 pixels wide,
+// outlined) is laid out and drawn again every frame.
 // Whole frames: the stage's enter-frame listeners, the game's update and draw, the recorded
 // render. Allocations are counted by the counting operator new.
 #include <benchmark/benchmark.h>
@@ -30,6 +32,7 @@ constexpr Int W = 1280;
 constexpr Int H = 720;
 
 double gCpuSeconds = 12.0;
+double gMemory = 200.0 * 1024 * 1024;
 
 class PageState : public VxState {
 public:
@@ -56,7 +59,7 @@ struct Host {
         app = std::make_unique<platform::Application>(config);
         VxG::initStatics();
         game::DebugText::processTime = [] { return gCpuSeconds; };
-        game::MemoryCounter::memoryInUse = [] { return 200.0 * 1024 * 1024; };
+        game::MemoryCounter::memoryInUse = [] { return gMemory; };
         game::FPS::memoryInUse = [] { return int64_t(200) * 1000 * 1000; };
         game::DebugText::on = true;
         game = makeRef<VxGame>(
@@ -79,7 +82,7 @@ Host& host() {
     return h;
 }
 
-void overlays(benchmark::State& state, double cpuStep) {
+void overlays(benchmark::State& state, double cpuStep, double memoryStep) {
     Host& h = host();
     // Past the first second: the frame count and every buffer have settled.
     for (int i = 0; i < 240; ++i) h.frame();
@@ -95,6 +98,7 @@ void overlays(benchmark::State& state, double cpuStep) {
     const long before = allocationCount();
     for (auto _ : state) {
         gCpuSeconds += cpuStep;
+        gMemory += memoryStep;
         h.frame();
         const uint64_t v = version();
         relaid += v != last;
@@ -107,8 +111,11 @@ void overlays(benchmark::State& state, double cpuStep) {
 
 }  // namespace
 
-static void BM_OverlaysUnchanged(benchmark::State& state) { overlays(state, 0); }
+static void BM_OverlaysUnchanged(benchmark::State& state) { overlays(state, 0, 0); }
 BENCHMARK(BM_OverlaysUnchanged)->Unit(benchmark::kMicrosecond);
 
-static void BM_OverlaysOneTextChanging(benchmark::State& state) { overlays(state, 0.001); }
-BENCHMARK(BM_OverlaysOneTextChanging)->Unit(benchmark::kMicrosecond);
+static void BM_OverlaysPanelMemoryChanging(benchmark::State& state) { overlays(state, 0, 4096); }
+BENCHMARK(BM_OverlaysPanelMemoryChanging)->Unit(benchmark::kMicrosecond);
+
+static void BM_OverlaysDebugPageTimeChanging(benchmark::State& state) { overlays(state, 0.001, 0); }
+BENCHMARK(BM_OverlaysDebugPageTimeChanging)->Unit(benchmark::kMicrosecond);

@@ -73,14 +73,18 @@ DebugText::DebugText() : VxText(0, 0, vexel::VxG::width, String(), 24) {
     right_.reserve(768);
 }
 
-void DebugText::buildLeft(String& out) const {
+DebugText::~DebugText() = default;
+
+void DebugText::buildLeft(String& out) {
     const PlayState* play = PlayState::instance;
     out.assign("Quaverly: Pellox\r\n--------- GAME INFO ---------\nLanguage: ");
     const platform::Dynamic* language = SaveValue::get("language");
     if (language && language->is_string())
         out += language->get_ref<const std::string&>();
+    else if (language)
+        out += platform::dynamicToString(*language);
     else
-        out += language ? platform::dynamicToString(*language) : String("null");
+        out += "null";
     out += "\nFPS: ";
     appendInt(out, Main::fpsCounter ? Main::fpsCounter->currentFPS : 0);
     out += "\nMash Violations: ";
@@ -88,7 +92,12 @@ void DebugText::buildLeft(String& out) const {
     out += "\nSaturation: ";
     appendInt(out, play ? play->saturation : 0);
     out += "\r\n--------- SONG INFO ---------\nSong Name: ";
-    out += PlayState::SONG ? PlayState::SONG->get_song() : String("null");
+    // The chart's name is read again only when the chart changes.
+    if (PlayState::SONG != shownSong_) {
+        shownSong_ = PlayState::SONG;
+        songName_ = shownSong_ ? shownSong_->get_song() : String("null");
+    }
+    out += songName_;
     out += "\nBeat: ";
     appendInt(out, play ? play->curBeat : 0);
     out += "\nStep: ";
@@ -110,7 +119,10 @@ void DebugText::buildRight(String& out) const {
     out += "\nMemory: ";
     appendFloat(out, Main::fpsCounter ? Main::fpsCounter->memoryMegas : 0);
     out += " MB\nGPU - ";
-    out += gpuName ? *gpuName : String("null");
+    if (gpuName)
+        out += *gpuName;
+    else
+        out += "null";
     out += "\nCPU - ";
     out += cpu;
     out += "\nCPU Time: ";
@@ -157,6 +169,7 @@ void DebugText::draw() {
 void DebugText::destroy() {
     if (daRightText) daRightText->destroy();
     daRightText = nullptr;
+    shownSong_ = nullptr;
     VxText::destroy();
 }
 

@@ -6,6 +6,8 @@
 
 namespace game {
 
+class Song;
+
 using platform::Bool;
 using platform::Float;
 using platform::Int;
@@ -21,6 +23,7 @@ class DebugText : public vexel::VxText {
 public:
     // Reads the display size, the processor and the GL renderer once (no child process).
     DebugText();
+    ~DebugText() override;
 
     // Whether pages are shown; the play screen's F3 writes it. Not saved.
     static inline Bool on = false;
@@ -45,10 +48,13 @@ public:
     void destroy() override;
 
 private:
-    void buildLeft(String& out) const;
+    void buildLeft(String& out);
     void buildRight(String& out) const;
 
     String left_;
+    // The chart whose name songName_ holds.
+    Ref<Song> shownSong_;
+    String songName_ = "null";
     String right_;
     // Fixed for the page's life.
     String engineVersion_;

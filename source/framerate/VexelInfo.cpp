@@ -20,7 +20,11 @@ void VexelInfo::enterFrame(platform::Int deltaTime) {
     vexel::VxState* state = VxG::get_state();
     // Before the first switch there is no state (nor perhaps a game): "null" and 0.
     _text.assign("State: ");
-    _text.append(state ? vexel::VxClass::of(*state).name() : platform::String("null"));
+    // Appended in place: a long class name is not copied every frame.
+    if (state)
+        _text.append(vexel::VxClass::of(*state).name());
+    else
+        _text.append("null");
     _text.append("\nObject Count: ");
     textbuild::appendInt(_text, state ? static_cast<int64_t>(state->members.size()) : 0);
     _text.append("\nCamera Count: ");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/app/MainThread.h"
 #include "platform/core/Trace.h"
 
 namespace game {
@@ -41,22 +42,27 @@ void IpcPresence::start() {
         const char* env = std::getenv(APP_ID_VARIABLE);
         if (env) id = env;
     }
+    VX_TRACE("DiscordClient", "new", "Discord Client starting...");
+    // The handlers run on the main thread: the presence thread only talks to the socket.
+    rpc_.start(checkedClientId(id),
+               {[] { platform::MainThread::post([] { DiscordClient::onReady(); }); },
+                [](Int code, const String& message) {
+                    platform::MainThread::post([code, message] { DiscordClient::onError(code, message); });
+                },
+                [](Int code, const String& message) {
+                    platform::MainThread::post([code, message] { DiscordClient::onDisconnected(code, message); });
+                }},
+               options_.rpc);
+    VX_TRACE("DiscordClient", "new", "Discord Client started.");
     {
         std::lock_guard<std::mutex> lock(stopMutex_);
         stop_ = false;
     }
     ++threadsStarted_;
-    thread_ = std::thread([this, id] { run(id); });
+    thread_ = std::thread([this] { run(); });
 }
 
-void IpcPresence::run(String clientId) {
-    VX_TRACE("DiscordClient", "new", "Discord Client starting...");
-    rpc_.start(checkedClientId(clientId),
-               {[] { DiscordClient::onReady(); },
-                [](Int code, const String& message) { DiscordClient::onError(code, message); },
-                [](Int code, const String& message) { DiscordClient::onDisconnected(code, message); }},
-               options_.rpc);
-    VX_TRACE("DiscordClient", "new", "Discord Client started.");
+void IpcPresence::run() {
     std::unique_lock<std::mutex> lock(stopMutex_);
     while (!stop_) {
         lock.unlock();

@@ -13,8 +13,9 @@
 namespace game {
 
 // The presence backend of the game: one presence thread that runs the protocol every
-// interval (connecting when it can, calling DiscordClient's handlers), and presences sent
-// from the screens on the main thread. The application id is configuration: the
+// interval (connecting when it can) and hands the service's events to DiscordClient's
+// handlers on the main thread, with the next frame's posted tasks; presences are sent from
+// the screens on the main thread. The application id is configuration: the
 // environment's PELLOX_DISCORD_APP_ID, digits only; without one the thread runs and says so,
 // and never connects. shutdown (and the destructor) stops the thread and joins it.
 class IpcPresence : public PresenceBackend {
@@ -47,7 +48,7 @@ public:
     DiscordRpc& rpc() { return rpc_; }
 
 private:
-    void run(String clientId);
+    void run();
 
     Options options_;
     DiscordRpc rpc_;

@@ -12,11 +12,15 @@
 #include "platform/app/SystemInfo.h"
 #include "platform/app/Window.h"
 #include "platform/core/Clock.h"
+#include "platform/display/BitmapData.h"
 #include "platform/gl/GLRenderer.h"
 #include "source/framerate/DebugText.h"
 #include "source/framerate/Framerate.h"
 #include "source/framerate/MemoryCounter.h"
 #include "source/framerate/VexelInfo.h"
+#include "source/shell/VeryAdvancedApi.h"
+#include "support/TempDir.h"
+#include "support/TraceCapture.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/VxState.h"
@@ -173,6 +177,33 @@ TEST_F(DiagnosticsGLTest, TheStatisticsPanelStacksItsBandsOverTheGame) {
     app->stage().removeChild(panel.get());
     panel = nullptr;
     MemoryCounter::memoryInUse = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowIconGL, APngFileOrAnImageAssetBecomesTheIcon) {
+    TempDir dir;
+    platform::Application::Config c;
+    c.window.hidden = true;
+    platform::Application app(c);
+    ASSERT_NE(app.window(), nullptr);
+    const platform::BitmapData icon(16, 16, true, 0xFF20C040u);
+    EXPECT_TRUE(app.window()->setIcon(icon));
+    EXPECT_FALSE(app.window()->setIcon(platform::BitmapData(0, 0)));
+
+    const std::vector<uint8_t> png = icon.encodePNG();
+    const std::string good = dir.write("icon.png", std::string(png.begin(), png.end())).string();
+    const std::string bad = dir.write("icon.ico", "not an image").string();
+    TraceCapture traces;
+    VeryAdvancedApi::setWindowIcon(good);
+    EXPECT_TRUE(traces.lines.empty());
+    VeryAdvancedApi::setWindowIcon(bad);
+    VeryAdvancedApi::setWindowIconOther("no-such-image");
+    ASSERT_EQ(traces.lines.size(), 3u);
+    EXPECT_EQ(traces.lines[0].rfind("cannot read the icon: ", 0), 0u) << traces.lines[0];
+    EXPECT_EQ(traces.lines.back(), "the window keeps its icon: no-such-image");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "source/online/DiscordClient.h"
 #include "source/online/DiscordRpc.h"
 #include "source/online/IpcPresence.h"
+#include "platform/app/MainThread.h"
 #include "platform/core/Trace.h"
 #include "support/FakeIpcServer.h"
 #include "support/TempDir.h"
@@ -50,6 +51,16 @@ struct LockedTraces {
                                     [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
     }
 };
+
+// The next frame the fake client gets, while the main thread runs its posted tasks (the
+// presence thread hands the service's events over to it).
+std::optional<FakeIpcServer::Frame> readPumping(FakeIpcServer& server) {
+    for (int i = 0; i < 500; ++i) {
+        platform::MainThread::runPending();
+        if (auto f = server.read(10)) return f;
+    }
+    return std::nullopt;
+}
 
 std::string ready() { return R"({"cmd":"DISPATCH","evt":"READY","data":{"v":1}})"; }
 
@@ -238,8 +249,8 @@ TEST_F(IpcPresenceTest, TheMenusPresenceThenTheScreensOverOneThread) {
     ASSERT_TRUE(server.accept());
     ASSERT_TRUE(server.read());
     ASSERT_TRUE(server.send(DiscordRpc::OP_FRAME, ready()));
-    // The ready handler publishes the menus' presence from the presence thread.
-    Json first = body(server.read());
+    // The ready event reaches the main thread, whose handler publishes the menus' presence.
+    Json first = body(readPumping(server));
     EXPECT_EQ(first["args"]["activity"],
               Json::parse(R"({"details":"In the Menus","assets":{"large_image":"main","large_text":"Pellox"}})"));
 
@@ -292,8 +303,12 @@ TEST_F(IpcPresenceTest, NoServerOrADeadOneEndsCleanly) {
         backend->start();
         backend->changePresence({"In the Main Menu", std::nullopt, std::nullopt, false, std::nullopt});
         // The thread's rounds report the missing client once, however many there are.
-        for (int i = 0; i < 500 && traces.startingWith("Disconnected! -1 : ") == 0; ++i) ::poll(nullptr, 0, 10);
+        for (int i = 0; i < 500 && traces.startingWith("Disconnected! -1 : ") == 0; ++i) {
+            platform::MainThread::runPending();
+            ::poll(nullptr, 0, 10);
+        }
         backend->shutdown();
+        platform::MainThread::runPending();
         EXPECT_EQ(traces.startingWith("Disconnected! -1 : "), 1u) << fileLeft;
     }
 }
