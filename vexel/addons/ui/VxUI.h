@@ -25,6 +25,7 @@
 
 namespace vexel {
 
+class TooltipData;
 class VxText;
 class VxUIRegion;
 class VxUIText;
@@ -324,7 +325,13 @@ public:
     void _changeParamsThing(const XmlNode& data);
     // True, setting failed_by, when the element's size condition holds.
     Bool _checkFailure(const XmlNode& data);
+    // Registers the tooltip of the element's first "tooltip" child with the leaf UI
+    // state's manager; a check box's tooltip goes to its button (VxUITooltipLoad.cpp).
     void _loadTooltip(VxSprite* thing, const XmlNode& data);
+    // A tooltip node (none: the layout's "default:tooltip" alone) as tooltip data.
+    Ref<TooltipData> _loadTooltipData(const XmlNode& data);
+    void _loadTooltipText(const XmlNode& data, std::string_view attribute, TooltipData& tooltip);
+    void _loadTooltipStyle(const XmlNode& node, TooltipData& tooltip);
     void _loadCursor(const XmlNode& data);
     Bool _loadTest(const XmlNode& data) const;
     Bool _loadTestSub(const XmlNode& data) const;

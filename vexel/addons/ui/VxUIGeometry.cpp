@@ -602,8 +602,6 @@ Bool VxUI::_checkFailure(const XmlNode& data) {
     return holds;
 }
 
-void VxUI::_loadTooltip(VxSprite*, const XmlNode&) {}
-
 // [SECTION] Cursor lists
 
 void VxUI::_loadCursor(const XmlNode& data) {
