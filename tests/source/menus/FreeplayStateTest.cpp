@@ -237,7 +237,8 @@ TEST_F(FreeplayStateTest, OnlyFortressGoesThroughTheVideoCacheWhileItIsEmpty) {
 }
 
 TEST_F(FreeplayStateTest, BackLeavesSilently) {
-    open();
+    // Held: the switch to the main menu, two frames on, would otherwise free the screen read below.
+    platform::Ref<FreeplayState> screen(open());
     tap(SDL_SCANCODE_ESCAPE);
     EXPECT_TRUE(fp->selectedSomethin);
     EXPECT_EQ(playing("assets/sounds/confirmMenu.ogg"), 0u);
