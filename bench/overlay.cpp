@@ -84,8 +84,8 @@ Host& host() {
 
 void overlays(benchmark::State& state, double cpuStep, double memoryStep) {
     Host& h = host();
-    // Past the first second: the frame count and every buffer have settled.
-    for (int i = 0; i < 240; ++i) h.frame();
+    // Ten seconds in: the frame count and every buffer have settled.
+    for (int i = 0; i < 1200; ++i) h.frame();
     auto* s = dynamic_cast<PageState*>(VxG::get_state());
     if (!s || !s->page || !s->page->visible) {
         state.SkipWithError("the debug page is not up");
