@@ -10,6 +10,7 @@
 #include "source/characters/Character.h"
 #include "source/characters/DeadCharacter.h"
 #include "source/characters/HealthIcon.h"
+#include "source/characters/PotionParticle.h"
 #include "source/data/Conductor.h"
 #include "source/data/Song.h"
 #include "source/menus/FreeplayState.h"
@@ -177,6 +178,15 @@ void PlayState::activeTimers(Bool active) {
         t->active = active && !t->finished;
 }
 
+void PlayState::cancelEffectTimers() {
+    for (vexel::VxTimer* t : {regenTimer.get(), poisonTimer.get(), witherTimer.get(), particleTimer.get(),
+                              damageTimer.get(), actionTimer.get(), poisonRepeat_.get(), witherRepeat_.get(),
+                              regenRepeat_.get(), potionSelect_.get()})
+        if (t) t->cancel();
+    for (const Ref<vexel::VxTimer>& t : lossTimers_)
+        if (t) t->cancel();
+}
+
 void PlayState::setupTimers() {
     for (vexel::VxTimer* t : {regenTimer.get(), poisonTimer.get(), witherTimer.get(), particleTimer.get(),
                               damageTimer.get(), actionTimer.get()})
@@ -223,15 +233,6 @@ void PlayState::playCutsceneOf(const String& name, const std::optional<Bool>& en
         startCountdown();
 }
 
-void PlayState::generateTerravoxHealthBar() {
-    VX_TRACE("PlayState", "generateTerravoxHealthBar", "the heart row is not built yet");
-}
-
-Float PlayState::set_durability(Float value) {
-    durability = value;
-    return value;
-}
-
 void PlayState::tweenCamIn() {
     Ref<vexel::VxCamera> camera = VxG::get_camera();
     if (!camera) return;
@@ -241,34 +242,12 @@ void PlayState::tweenCamIn() {
                           &options);
 }
 
-// The heart health, the shield, the status effects, the potion and the camera moves belong
-// to their own parts of the game; until they are there, these leave the run as it is.
-void PlayState::updateHealth(const platform::Dynamic& amount, const String&) {
-    if (!useTerravoxHealth) return;
-    const Float by = platform::dynamicIsNumber(amount) ? platform::dynamicToFloat(amount) : 0;
-    terravoxHealth = std::clamp<Int>(num::toInt(terravoxHealth + by), 0, 20);
-}
-
-void PlayState::updateSaturation() {}
-
-Bool PlayState::block(Note*) { return false; }
-
-void PlayState::getDeathAnimation() {}
-
-void PlayState::Regen(Int) {}
-
-void PlayState::PoisonDrain() {}
-
-void PlayState::WitherDrain() {}
-
+// The camera moves, screenshots and snowballs belong to their own parts of the game; until
+// they are there, these leave the run as it is.
 void PlayState::moveCam() {}
 
 void PlayState::screenshot() { inProgress = false; }
 
 void PlayState::snowBall() {}
-
-void PlayState::potionKeys() {}
-
-void PlayState::potionReadyPulse() {}
 
 }  // namespace game

@@ -34,6 +34,7 @@ class DeadCharacter;
 class DialogueBox;
 class HealthIcon;
 class Note;
+class PotionParticle;
 class Song;
 class StrumNote;
 
@@ -461,9 +462,10 @@ public:
     // The opening cutscene or closing video of a song; without the cutscene player the
     // song goes on (opening: the countdown, closing: the song end) with a trace line.
     void playCutsceneOf(const String& name, const std::optional<Bool>& endsSong);
-    // Builds the ten hearts.
+    // Builds the ten hearts (full) at the left edge of the XP bar.
     void generateTerravoxHealthBar();
-    // The shield's durability; returns the value stored.
+    // The shield's durability (cut to 1). 0 or less breaks a usable shield once, with its
+    // sound; a broken one keeps 0. Returns the value the assignment yields.
     Float set_durability(Float value);
     // The camera starts close on the opponent.
     void tweenCamIn();
@@ -528,16 +530,29 @@ public:
     // Kills the note, splices it out of `notes` and destroys it; a note already gone is left.
     void removeNote(Note* note);
 
-    // [SECTION] Heart health, effects and camera: other parts of the game fill these in.
-    // The heart health changes only through this; it acts only with useTerravoxHealth.
+    // [SECTION] Heart health (PlayStateHealth.cpp)
+    // The heart health changes only through this; it acts only with useTerravoxHealth. The
+    // amount is in half hearts; a gain past 20 is dropped whole, a loss has no floor.
     void updateHealth(const platform::Dynamic& amount, const String& cause = "miss");
+    // Every heart takes the style's sheet ("normal", "poison", "wither"), keeping its
+    // animation and frame.
+    void changeQZHeart(const String& style = "normal");
+    // One hit towards the next half heart healed (25, 100, 200 hits by difficulty; never on 3).
     void updateSaturation();
-    // Whether the shield blocked an arrow note.
+    // Whether the shield blocked an arrow note; an arrow it cannot block is a weighted miss.
     Bool block(Note* note);
+    // The death figure in the player's place and the camera on it.
     void getDeathAnimation();
+
+    // [SECTION] Status effects and the potion (PlayStateEffects.cpp)
+    // The level is read from the XP bar, not from the argument.
     void Regen(Int level);
     void PoisonDrain();
     void WitherDrain();
+    // Adds the colour to the particles' and starts the emitter unless it runs.
+    void ParticleSpawn(Int color);
+
+    // [SECTION] Camera and screenshots: other parts of the game fill these in.
     void moveCam();
     void screenshot();
     void snowBall();
@@ -590,6 +605,26 @@ private:
     Float frameSpeed_ = 1;
     Float frameBpm_ = 100;
     Bool speedWarned_ = false;
+    // [SECTION] Heart health and effects
+    Bind regenPotionBind_;
+    // The two-second loss display timers, made on first need and reused.
+    std::array<Ref<vexel::VxTimer>, 16> lossTimers_;
+    // The repeating damage and healing of each effect, and the hotbar's return after a drink.
+    Ref<vexel::VxTimer> poisonRepeat_, witherRepeat_, regenRepeat_, potionSelect_;
+    // The particles in the state's members; each leaves them when its animation has ended.
+    std::vector<Ref<PotionParticle>> particles_;
+    enum class Effect { Poison, Wither, Regen };
+    String heartSheet(const String& style) const;
+    void startLossTimer();
+    void damageHit(const String& cause);
+    void startHarm(Bool poison);
+    // A second of an effect's countdown; after its last, the effect ends.
+    void effectTick(Effect effect, vexel::VxTimer* countdown);
+    void emitParticle();
+    void dropSpentParticles();
+    // Stops every effect timer: their callbacks hold the screen.
+    void cancelEffectTimers();
+
     // The "Playing a song" presence of the beat and step hooks.
     void publishPlayingPresence();
     Bool bindJustPressed(Bind& bind, const char* saveKey);

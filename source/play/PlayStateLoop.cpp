@@ -138,6 +138,7 @@ void PlayState::update(Float elapsed) {
     if (healthBar) healthBar->set_value(health + (healthBar->get_value() - health) * 0.95);
 
     MusicBeatState::update(elapsed);
+    if (!particles_.empty()) dropSpentParticles();
 
     if (botplayTxt && botplayTxt->visible) {
         botplaySine += 180 * elapsed;

@@ -132,6 +132,7 @@ void PlayState::destroy() {
     if (startTimer) startTimer->cancel();
     for (const Ref<vexel::VxTimer>& t : titleTimers_) t->cancel();
     titleTimers_.clear();
+    cancelEffectTimers();
     songPosBar = nullptr;
     if (dialogueBox) dialogueBox->destroy();
     if (instance == this) instance = nullptr;

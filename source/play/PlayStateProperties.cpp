@@ -206,7 +206,9 @@ const vexel::VxPropertyRegistry& PlayState::staticProperties() {
                 "slotSelect", [](PlayState& s) { return s.slotSelect.get(); },
                 [](PlayState& s, vexel::VxSprite* o) { assign(s.slotSelect, o, "slotSelect"); })
             .field("itemCount", &PlayState::itemCount)
-            .field("durability", &PlayState::durability)
+            .prop(
+                "durability", [](PlayState& s) { return s.durability; },
+                [](PlayState& s, const Float& v) { s.set_durability(v); })
             .field("canUseObject2", &PlayState::canUseObject2)
             .object<vexel::VxSprite>(
                 "barInnerSprite", [](PlayState& s) { return s.barInnerSprite.get(); },
@@ -655,6 +657,16 @@ const vexel::VxPropertyRegistry& PlayState::staticProperties() {
                     [](PlayState& s, const platform::Dynamic& amount, std::optional<String> cause) {
                         s.updateHealth(amount, cause.value_or("miss"));
                     })
+            .method("generateTerravoxHealthBar", &PlayState::generateTerravoxHealthBar)
+            .method("changeQZHeart",
+                    [](PlayState& s, std::optional<String> style) { s.changeQZHeart(style.value_or("normal")); })
+            .method("updateSaturation", &PlayState::updateSaturation)
+            .method("block", [](PlayState& s, vexel::VxBasic* n) { return s.block(dynamic_cast<Note*>(n)); })
+            .method("getDeathAnimation", &PlayState::getDeathAnimation)
+            .method("Regen", [](PlayState& s, std::optional<Int> level) { s.Regen(level.value_or(1)); })
+            .method("PoisonDrain", &PlayState::PoisonDrain)
+            .method("WitherDrain", &PlayState::WitherDrain)
+            .method("ParticleSpawn", &PlayState::ParticleSpawn)
             .staticMethod("parseAnyToInt",
                           [](const platform::Dynamic& v) { return PlayState::parseAnyToInt(v); });
         return reg;
