@@ -26,6 +26,7 @@
 #include "vexel/input/keyboard/VxKey.h"
 #include "vexel/text/VxText.h"
 #include "vexel/ui/VxBar.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxTimer.h"
 
 using namespace game;
@@ -55,7 +56,8 @@ protected:
         tick("assets/shared/sounds/break.ogg");
         tick("assets/sounds/misc/drink.ogg");
         write("assets/languages/en-us.json",
-              R"({"deathRegular": "fell out of rhythm", "deathWither": "withered away", "deathShot": "was shot"})");
+              R"({"deathRegular": "fell out of rhythm", "deathWither": "withered away", "deathShot": "was shot", )"
+              R"("deathCrushed": "was crushed", "deathSlain": "was slain", "deathLeft": "wandered off"})");
     }
     void TearDown() override {
         runner.reset();
@@ -217,6 +219,63 @@ TEST_F(HeartHealth, MissesTakeHalfHeartsByDifficultyAndTheHeartsBlinkByTheRules)
         EXPECT_EQ(screen->missHealthView, 0);
         EXPECT_EQ(screen->missHealthTimersNum, 0);
     }
+}
+
+TEST_F(HeartHealth, CausesByNameAreDoubledTiltedAndNameTheDeathByTheirTable) {
+    song("[500, 0, 0]");
+    begin(1);
+    const vexel::VxPropertyRegistry& reg = screen->propertyRegistry();
+    auto update = [&](platform::Dynamic amount, std::optional<String> cause) {
+        std::vector<vexel::VxValue> args{vexel::VxValue(std::move(amount))};
+        args.push_back(cause ? vexel::VxValue(platform::Dynamic(*cause)) : vexel::VxValue());
+        reg.call(screen->propertySelf(), "updateHealth", args);
+    };
+    struct Case {
+        Int difficulty, before;
+        platform::Dynamic amount;
+        std::optional<String> cause;
+        Int after;
+        bool tilted;
+        const String* reason;  // none: the reason stays
+    } cases[] = {
+        {3, 20, -1, String("miss"), 18, true, nullptr},
+        {3, 20, -1, std::nullopt, 18, true, nullptr},  // no cause is a miss
+        {3, 20, -1, String("poison"), 19, true, nullptr},
+        {3, 20, -1, String("hit"), 19, true, nullptr},
+        // Only the death table reads causes in lower case.
+        {3, 20, -1, String("Hit"), 18, false, nullptr},
+        {3, 2, -1, String("Hit"), 0, false, &Language::deathSlain},
+        {1, 2, -20, String("warden smack"), -18, false, &Language::deathCrushed},
+        {1, 2, -20, String("off-screen"), -18, false, nullptr},
+        {1, 5, -2, String("shoot"), 3, false, nullptr},
+        {1, 19, 1, String("regen"), 20, false, nullptr},
+        {1, 20, 1, String("regen"), 20, false, nullptr},  // past full: dropped whole
+        {1, 19, 2, String("regen"), 19, false, nullptr},
+        {1, 20, nullptr, String("miss"), 20, true, nullptr},  // no amount counts as 0
+        {1, 20, std::nan(""), String("miss"), 20, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.before) + " " + c.amount.dump() + " " + c.cause.value_or("null"));
+        PlayState::storyDifficulty = c.difficulty;
+        screen->terravoxHealth = c.before;
+        screen->missHealthView = 0;
+        screen->damageCamAngle = 0;
+        screen->deathReason = String("before");
+        update(c.amount, c.cause);
+        EXPECT_EQ(screen->terravoxHealth, c.after);
+        EXPECT_EQ(screen->damageCamAngle, c.tilted && c.after > 0 ? 5 : 0);
+        EXPECT_EQ(*screen->deathReason, c.reason ? *c.reason : String("before"));
+        EXPECT_EQ(screen->missHealthView, c.after < c.before ? c.before : 0);
+    }
+    // The classic bar leaves the hearts, the display and the tilt alone.
+    screen->useTerravoxHealth = false;
+    screen->terravoxHealth = 20;
+    screen->missHealthView = 0;
+    screen->damageCamAngle = 0;
+    update(-5, String("miss"));
+    EXPECT_EQ(screen->terravoxHealth, 20);
+    EXPECT_EQ(screen->missHealthView, 0);
+    EXPECT_EQ(screen->damageCamAngle, 0);
 }
 
 TEST_F(HeartHealth, AtZeroTheRunEndsWithTheCausesReasonAndTheDeathPose) {
