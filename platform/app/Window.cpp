@@ -58,6 +58,14 @@ Window::~Window() {
     sdlVideoRelease();
 }
 
+Int Window::get_displayRefreshRate() const {
+    if (refreshRateOverride) return *refreshRateOverride;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_DisplayMode mode{};
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 void Window::set_title(const std::string& title) {
     title_ = title;
     SDL_SetWindowTitle(window_, title.c_str());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,12 @@ public:
     void present();
     // Reads back a rectangle of the current frame (origin top left) as ARGB pixels.
     std::vector<uint32_t> readPixels(Int x, Int y, Int w, Int h) const;
+
+    // Whole hertz of the current display mode of the display the window is on; 0 when the
+    // platform does not know it (virtual displays often report none).
+    Int get_displayRefreshRate() const;
+    // A rate every window reports instead of its display's, for tests; empty: the display's.
+    static inline std::optional<Int> refreshRateOverride;
 
     SDL_Window* sdlWindow() const { return window_; }
     uint32_t id() const;

@@ -38,7 +38,8 @@
                                                                                 X(notesCircle)               \
                                                                                     X(notesRhombus)          \
                                                                                         X(notesSquare)       \
-                                                                                            X(notesBar)
+                                                                                            X(notesBar)  \
+        X(keyRefused) X(keyUnknown) X(keySavedUnknown) X(keyShared)
 
 namespace game {
 

@@ -7,6 +7,7 @@
 #include "source/menus/MainMenuState.h"
 #include "source/online/DiscordClient.h"
 #include "source/options/AccessibilityMenu.h"
+#include "source/options/LanguageMenu.h"
 #include "source/options/QZKeyBindsMenu.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxCameraList.h"
@@ -48,6 +49,9 @@ FirstLaunchState::PageFactory FirstLaunchState::makeKeyBindsMenu = [](Int from) 
 };
 FirstLaunchState::PageFactory FirstLaunchState::makeAccessibilityMenu = [](Int from) -> Ref<vexel::VxState> {
     return makeRef<AccessibilityMenu>(from);
+};
+FirstLaunchState::PageFactory FirstLaunchState::makeLanguageMenu = [](Int from) -> Ref<vexel::VxState> {
+    return makeRef<LanguageMenu>(from);
 };
 
 FirstLaunchState::FirstLaunchState(Bool fromMenu_, Bool playDaSound_)

@@ -25,7 +25,7 @@ public:
     using PageFactory = std::function<Ref<vexel::VxState>(Int from)>;
     static PageFactory makeKeyBindsMenu;
     static PageFactory makeAccessibilityMenu;
-    static inline PageFactory makeLanguageMenu;
+    static PageFactory makeLanguageMenu;
     // Where a page is told it came from.
     static constexpr Int FROM_FIRST_LAUNCH = 2;
 

@@ -17,6 +17,7 @@
 #include "source/menus/TitleState.h"
 #include "source/online/DiscordClient.h"
 #include "source/play/PlayState.h"
+#include "source/options/LanguageMenu.h"
 #include "source/options/OptionsMenu.h"
 #include "source/shell/GameConfig.h"
 #include "source/shell/LoadingState.h"
@@ -257,12 +258,6 @@ void MainMenuState::destroy() {
 
 // [SECTION] Choices
 
-void MainMenuState::chooseMissing(const char* screen) {
-    if (selectedSomethin) return;
-    VxG::sound->play(Paths::sound("confirmMenu"));
-    VX_TRACE("MainMenuState", "choose", String("The ") + screen + " is not in this build yet");
-}
-
 void MainMenuState::chooseStoryMode() {
     if (selectedSomethin) return;
     VxG::sound->play(Paths::sound("confirmMenu"));
@@ -282,7 +277,12 @@ void MainMenuState::chooseOptions() {
     VxG::sound->play(Paths::sound("confirmMenu"));
     VxG::switchState(makeRef<OptionsMenu>(true));
 }
-void MainMenuState::chooseLanguage() { chooseMissing("language page"); }
+void MainMenuState::chooseLanguage() {
+    if (selectedSomethin) return;
+    VxG::sound->play(Paths::sound("confirmMenu"));
+    selectedSomethin = true;
+    VxG::switchState(makeRef<LanguageMenu>(1));
+}
 
 void MainMenuState::quitGame() {
     if (selectedSomethin) return;

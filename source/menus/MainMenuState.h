@@ -72,9 +72,6 @@ public:
     void randomSong();
 
 private:
-    // The confirm of a choice whose screen is not in this build: the sound plays and the
-    // menu stays open.
-    void chooseMissing(const char* screen);
     Ref<WidgetButton> squareButton(const String& image);
 };
 

@@ -92,7 +92,11 @@ Bool isOn(const Setting& s) {
     return v->is_boolean() && v->get<bool>();
 }
 
-String settingText(const Setting& s) { return *s.label + (isOn(s) ? *s.onWord : *s.offWord); }
+String settingText(const Setting& s) {
+    String text = *s.label;
+    text += s.between;
+    return text + (isOn(s) ? *s.onWord : *s.offWord);
+}
 
 void toggle(const Setting& s, WidgetButton& b) {
     click();

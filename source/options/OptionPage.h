@@ -57,10 +57,12 @@ struct Setting {
     const String* offWord;
     // Stored as the integers 1 and 0 rather than as a flag.
     Bool integer = false;
+    // Put between the label and the word.
+    std::string_view between = "";
 };
 // The setting is on: a flag that is true, or an integer that is not 0.
 Bool isOn(const Setting& s);
-// The label followed directly by the word of the current value.
+// The label, then `between`, then the word of the current value.
 String settingText(const Setting& s);
 // Click, flip the field in memory (a missing one counts as off), relabel. No flush.
 void toggle(const Setting& s, WidgetButton& button);

@@ -2,6 +2,7 @@
 
 #include "source/options/AccessibilityMenu.h"
 #include "source/options/QZKeyBindsMenu.h"
+#include "source/options/VideoMenu.h"
 
 namespace game::pages {
 
@@ -12,6 +13,6 @@ platform::Ref<vexel::VxState> accessibility(platform::Int origin) {
     return platform::makeRef<AccessibilityMenu>(origin);
 }
 platform::Ref<vexel::VxState> language(platform::Int) { return nullptr; }
-platform::Ref<vexel::VxState> video() { return nullptr; }
+platform::Ref<vexel::VxState> video() { return platform::makeRef<VideoMenu>(); }
 
 }  // namespace game::pages

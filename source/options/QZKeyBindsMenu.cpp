@@ -75,6 +75,10 @@ const KeyAction* keyAction(std::string_view name) {
 
 // [SECTION] Page
 
+const String& QZKeyBindsMenu::noticeText(const String& translated, const String& english) {
+    return translated.empty() ? english : translated;
+}
+
 QZKeyBindsMenu::QZKeyBindsMenu(Int fromMainMenu_) : MusicBeatState(), fromMainMenu(fromMainMenu_) {
     transOut = nullptr;
     transIn = fromMainMenu == op::FROM_MAIN_MENU ? vexel::VxTransitionableState::defaultTransIn : nullptr;
@@ -148,7 +152,7 @@ void QZKeyBindsMenu::create() {
         _rows[i] = b.get();
         // A name no key has (an edited save) never works as a binding.
         if (!name.empty() && vexel::VxKey::fromString(name) == vexel::VxKey::NONE && unknownSaved.empty())
-            unknownSaved = format(UNKNOWN_SAVED, *action.label);
+            unknownSaved = format(noticeText(Language::keySavedUnknown, UNKNOWN_SAVED), *action.label);
     }
     add(topShade);
     add(bottomShade);
@@ -268,7 +272,7 @@ void WaitingKey::update(Float) {
     }
     if (keys->anyJustPressed(std::span<const Int>(refusedKeys()))) {
         VX_TRACE("WaitingKey", "update", "nothing lol");
-        if (notify) notify(QZKeyBindsMenu::REFUSED);
+        if (notify) notify(QZKeyBindsMenu::noticeText(Language::keyRefused, QZKeyBindsMenu::REFUSED));
         return;
     }
     if (!keys->justPressed->get_ANY()) return;
@@ -278,7 +282,7 @@ void WaitingKey::update(Float) {
     if (name.empty()) {
         // Stored, it could never be read back as a key: keep waiting.
         VX_TRACE("WaitingKey", "update", "key code " + std::to_string(down.front()->ID) + " has no name");
-        if (notify) notify(QZKeyBindsMenu::UNKNOWN_KEY);
+        if (notify) notify(QZKeyBindsMenu::noticeText(Language::keyUnknown, QZKeyBindsMenu::UNKNOWN_KEY));
         return;
     }
     if (const KeyAction* action = keyAction(daControl)) {
@@ -287,7 +291,8 @@ void WaitingKey::update(Float) {
         for (const KeyAction& a : keyActions())
             if (&a != action && storedName(a.field) == name)
                 others += (others.empty() ? "" : ", ") + *a.label;
-        if (!others.empty() && notify) notify(format(QZKeyBindsMenu::SHARED, name, others));
+        if (!others.empty() && notify)
+            notify(format(QZKeyBindsMenu::noticeText(Language::keyShared, QZKeyBindsMenu::SHARED), name, others));
     }
     close();
 }

@@ -30,11 +30,14 @@ class QZKeyBindsMenu : public MusicBeatState {
     VX_CLASS_NAME(QZKeyBindsMenu, "QZKeyBindsMenu");
     VX_PROPERTIES(QZKeyBindsMenu)
 public:
-    // Notices shown in the bottom band.
+    // Notices shown in the bottom band, in English for a language that lacks their keys
+    // (keySavedUnknown, keyRefused, keyUnknown, keyShared). Each %s takes a name.
     static inline const String UNKNOWN_SAVED = "The saved key of %s is no key name: bind it again";
     static inline const String REFUSED = "That key cannot be bound";
     static inline const String UNKNOWN_KEY = "That key has no name and was not bound";
     static inline const String SHARED = "%s is also bound to %s";
+    // The language's text of a notice, or its English one.
+    static const String& noticeText(const String& translated, const String& english);
 
     // fromMainMenu: the origin code (0 hub, 1 main menu, 2 first-launch screen).
     explicit QZKeyBindsMenu(Int fromMainMenu = optionPage::FROM_HUB);

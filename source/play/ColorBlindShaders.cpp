@@ -24,10 +24,13 @@ std::array<Float, 20> ColorBlindShaders::matrixFor(const platform::Dynamic* sett
         {0.299, 0.587, 0.114, 0.299, 0.587, 0.114, 0.299, 0.587, 0.114},
         {0.618, 0.32, 0.062, 0.163, 0.775, 0.062, 0.163, 0.32, 0.516},
     };
+    // The stored numbers follow the accessibility page's eight names, which have no
+    // deuteranomaly: 4 and up take the row after it.
+    static const int rowOf[8] = {0, 1, 2, 3, 5, 6, 7, 8};
     int row = 0;
     if (setting && setting->is_number()) {
         const Float v = setting->get<Float>();
-        if (v >= 0 && v <= 8 && v == std::floor(v)) row = static_cast<int>(v);
+        if (v >= 0 && v <= 7 && v == std::floor(v)) row = rowOf[static_cast<int>(v)];
     }
     const Float* r = rows[row];
     return {r[0], r[1], r[2], 0, 1, r[3], r[4], r[5], 0, 1, r[6], r[7], r[8], 0, 1, 0, 0, 0, 1, 0};

@@ -17,7 +17,9 @@ public:
     static inline std::array<platform::Float, 20> matrix{};
     static inline std::vector<platform::String> nameByID;
 
-    // The matrix of a setting number; any other value takes the one of 0.
+    // The matrix of a setting number, 0 none, 1 protanopia, 2 protanomaly, 3 deuteranopia,
+    // 4 tritanopia, 5 tritanomaly, 6 achromatopsia, 7 achromatomaly; any other value takes
+    // the one of 0.
     static std::array<platform::Float, 20> matrixFor(const platform::Dynamic* setting);
     static void UpdateColors(std::vector<platform::Ref<platform::BitmapFilter>>* filters = nullptr);
 };

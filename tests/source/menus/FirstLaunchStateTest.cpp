@@ -36,11 +36,15 @@ protected:
         MainMenuState::panoramaImage = "assets/images/panoramas/pano1.png";
     }
     void TearDown() override {
-        FirstLaunchState::makeKeyBindsMenu = nullptr;
-        FirstLaunchState::makeAccessibilityMenu = nullptr;
-        FirstLaunchState::makeLanguageMenu = nullptr;
+        FirstLaunchState::makeKeyBindsMenu = keyBinds;
+        FirstLaunchState::makeAccessibilityMenu = accessibility;
+        FirstLaunchState::makeLanguageMenu = language;
         ScreenFixture::TearDown();
     }
+    // The game's factories, put back for the tests that follow in this process.
+    const FirstLaunchState::PageFactory keyBinds = FirstLaunchState::makeKeyBindsMenu;
+    const FirstLaunchState::PageFactory accessibility = FirstLaunchState::makeAccessibilityMenu;
+    const FirstLaunchState::PageFactory language = FirstLaunchState::makeLanguageMenu;
 
     void bindSave() {
         vexel::VxG::save->bind("zorble", "tessmorrow");
@@ -136,10 +140,6 @@ TEST_F(FirstLaunchStateTest, ThePageButtonsOpenTheirPagesFromThisScreen) {
         return Ref<vexel::VxState>(makeRef<Page>(from));
     };
     open();
-    // A page not in this build: the screen stays and says so.
-    clickOn(*screen->languageButton);
-    EXPECT_TRUE(state<FirstLaunchState>());
-    EXPECT_TRUE(traced("The language page is not in this build yet"));
     clickOn(*screen->controlsButton);
     Page* page = state<Page>();
     ASSERT_TRUE(page);

@@ -113,6 +113,29 @@ TEST_F(KeyBindsMenuTest, AKeySharedWithAnotherActionIsStoredAndNamed) {
     EXPECT_EQ(page->notice(), "S is also bound to Down");
 }
 
+// The notices come from the language; a language without them shows the English ones.
+TEST_F(KeyBindsMenuTest, TheNoticesAreTheLanguagesTexts) {
+    open();
+    game::Language::keyShared = "%s sert aussi à %s";
+    game::Language::keyRefused = "Touche refusée";
+    game::Language::keySavedUnknown = "Touche de %s inconnue";
+    pressRow(5);
+    tap(SDL_SCANCODE_UP);
+    EXPECT_EQ(page->notice(), "Touche refusée");
+    tap(SDL_SCANCODE_S);
+    frames(1);
+    EXPECT_EQ(page->notice(), "S sert aussi à Down");
+    game::SaveValue::set("screenShotBind", Dynamic("NOTAKEY"));
+    vexel::VxG::switchState(makeRef<QZKeyBindsMenu>());
+    frames(2);
+    page = state<QZKeyBindsMenu>();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->notice(), "Touche de Shot inconnue");
+    // The language file gives none of them: English.
+    game::Language::regenerateLang();
+    EXPECT_EQ(QZKeyBindsMenu::noticeText(game::Language::keyRefused, QZKeyBindsMenu::REFUSED), QZKeyBindsMenu::REFUSED);
+}
+
 TEST_F(KeyBindsMenuTest, AnEditedSaveWithNoKeyNameIsNoticedOnItsRow) {
     open();
     game::SaveValue::set("screenShotBind", Dynamic("NOTAKEY"));

@@ -34,7 +34,10 @@ protected:
             R"("right": "Right", "regenPotionKey": "Potion", "actionKey": "Action", )"
             R"("screenShot": "Shot", "fullscreen": "Full", "defaultKey": "Reset", "colourblindFilter": "Filter: ", )"
             R"("none": "None", "protanopia": "Pa", "protanomaly": "Pm", "deuteranopia": "Da", )"
-            R"("tritanopia": "Ta", "tritanomaly": "Tm", "achromatopsia": "Aa", "achromatomaly": "Am"})");
+            R"("tritanopia": "Ta", "tritanomaly": "Tm", "achromatopsia": "Aa", "achromatomaly": "Am", )"
+            R"("framerate": "FPS ", "shaders": "Shaders: ", "distractions": "Distract: ", )"
+            R"("songPos": "SongPos: ", "noteSplashes": "Splash", "npsDisplay": "NPS: ", )"
+            R"("forceUnicode": "Unicode: ", "languageName": "English", "usesUnicode": false})");
     }
 
     // Starts the engine, binds the game's save, then opens the screen `make` gives.

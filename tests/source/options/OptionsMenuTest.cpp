@@ -3,6 +3,7 @@
 #include "source/menus/CreditsStates.h"
 #include "source/menus/FirstLaunchState.h"
 #include "source/options/GameplayMenu.h"
+#include "source/options/VideoMenu.h"
 #include "tests/source/options/OptionsFixture.h"
 #include "vexel/addons/transition/TransitionData.h"
 
@@ -90,6 +91,10 @@ TEST_F(OptionsMenuTest, PageButtonsOpenTheirPages) {
     clickOn(*buttons()[2]);
     frames(1);
     EXPECT_TRUE(state<GameplayMenu>());
+    open();
+    clickOn(*buttons()[4]);
+    frames(1);
+    EXPECT_TRUE(state<game::VideoMenu>());
 }
 
 TEST_F(OptionsMenuTest, CreditsLeaveWithAFlushAndLockTheHub) {

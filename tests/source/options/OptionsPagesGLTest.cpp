@@ -16,8 +16,11 @@
 #include "source/menus/MainMenuState.h"
 #include "source/options/AccessibilityMenu.h"
 #include "source/options/GameplayMenu.h"
+#include "source/options/LanguageMenu.h"
 #include "source/options/OptionsMenu.h"
 #include "source/options/QZKeyBindsMenu.h"
+#include "source/options/VideoMenu.h"
+#include "source/data/SaveValue.h"
 #include "source/updating/UpdateAvailableScreen.h"
 #include "support/TempDir.h"
 #include "vexel/VxG.h"
@@ -185,6 +188,76 @@ TEST_F(OptionsPagesGLTest, TheAccessibilityFilterChangesTheScreenAtOnce) {
     // Protanopia on (0, 128, 128): red 0.567*0 + 0.433*128, green 0.558*0 + 0.442*128,
     // blue 0.242*128 + 0.758*128.
     EXPECT_TRUE(near(at(393, 94), {55, 57, 128}, 6));
+    // The names from 4 on name the filter on screen.
+    struct Case {
+        int presses;
+        const char* name;
+        Rgb want;
+    };
+    for (const Case c : {Case{3, "tritanopia", {6, 128, 128}}, Case{2, "achromatopsia", {90, 90, 90}},
+                         Case{1, "achromatomaly", {49, 107, 107}}}) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < c.presses; ++i) accessibility->nextFilter();
+        frames(2);
+        EXPECT_TRUE(near(at(393, 94), c.want, 6));
+    }
+}
+
+TEST_F(OptionsPagesGLTest, TheVideoPageHasTheCapButtonAndFiveToggles) {
+    // The virtual display may know no rate; either way the query answers.
+    EXPECT_GE(app->window()->get_displayRefreshRate(), 0);
+    platform::Window::refreshRateOverride = 144;
+    EXPECT_EQ(app->window()->get_displayRefreshRate(), 144);
+    platform::Window::refreshRateOverride.reset();
+    start(page<VideoMenu>());
+    frames(4);
+    ASSERT_EQ(shown.size(), size_t(W * H));
+    // Cap button at the left of the first row, shaders at the right; the done button at y 330.
+    EXPECT_TRUE(near(at(258, 94), {0x80, 0x00, 0x00}));
+    EXPECT_TRUE(near(at(653, 94), {0x80, 0x00, 0x00}));
+    EXPECT_TRUE(near(at(640, 94), {0x20, 0x20, 0x20}, 3));
+    EXPECT_TRUE(near(at(1021, 214), {0x80, 0x00, 0x00}));
+    EXPECT_TRUE(near(at(258, 274), {0x20, 0x20, 0x20}, 3));
+    EXPECT_TRUE(near(at(393, 334), {0x00, 0x80, 0x80}));
+}
+
+TEST_F(OptionsPagesGLTest, TheLanguagePageFramesTheMarkedRowAndShowsItsScrollBar) {
+    for (int i = 0; i < 20; ++i) {
+        char code[16];
+        std::snprintf(code, sizeof code, "lx-%02d", i);
+        dir.write(std::string("assets/languages/") + code + ".json",
+                  std::string(R"({"languageName": "Lang )") + code + "\"}");
+    }
+    auto manifests = platform::AssetManifest::scanLibraries(dir.str(), {{"default", {"assets"}}});
+    for (const platform::AssetManifest& m : manifests) dir.write("manifest/" + m.name + ".json", m.toJson());
+    platform::Assets::reset();
+    ASSERT_TRUE(platform::Assets::loadManifests(dir.str(), {"default"}));
+    start(page<vexel::VxState>());
+    frames(1);
+    vexel::VxG::save->bind("zorble", "tessmorrow");
+    SaveValue::set("language", platform::Dynamic("lx-02"));
+    vexel::VxG::switchState(platform::makeRef<LanguageMenu>());
+    frames(4);
+    auto* language = dynamic_cast<LanguageMenu*>(vexel::VxG::get_state());
+    ASSERT_TRUE(language);
+    ASSERT_EQ(language->langList.size(), 20u);
+    ASSERT_EQ(shown.size(), size_t(W * H));
+    // Scrolled to the top (2 - 8 clamps to 0): the marked third row's box is black inside a
+    // white frame, at y 70 + 2 * 33 + 10 in the list camera.
+    const int boxTop = 70 + 2 * 33 + 10;
+    EXPECT_TRUE(near(at(330, boxTop + 16), {0, 0, 0}, 3));
+    EXPECT_TRUE(near(at(320, boxTop + 16), {0xFF, 0xFF, 0xFF}, 12));
+    // Outside the list the darker dirt (0x252525 of grey 0x80).
+    EXPECT_TRUE(near(at(100, boxTop + 16), {0x12, 0x12, 0x12}, 3));
+    // The track is black, the thumb light grey from the track's top (x 980).
+    EXPECT_TRUE(near(at(990, 70 + 5), {0xC0, 0xC0, 0xC0}, 3));
+    EXPECT_TRUE(near(at(990, 70 + 540), {0, 0, 0}, 3));
+    // The band above the list keeps the page's dirt.
+    EXPECT_TRUE(near(at(100, 60), {0x20, 0x20, 0x20}, 3));
+    language->set_scroll(4);
+    frames(2);
+    // At the end of the list the thumb has left the track's top.
+    EXPECT_TRUE(near(at(990, 70 + 5), {0, 0, 0}, 3));
 }
 
 }  // namespace
