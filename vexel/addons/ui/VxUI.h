@@ -26,6 +26,8 @@
 namespace vexel {
 
 class TooltipData;
+class VxUIDropDownMenu;
+class VxUINumericStepper;
 class VxText;
 class VxUIRegion;
 class VxUIText;
@@ -332,6 +334,16 @@ public:
     Ref<TooltipData> _loadTooltipData(const XmlNode& data);
     void _loadTooltipText(const XmlNode& data, std::string_view attribute, TooltipData& tooltip);
     void _loadTooltipStyle(const XmlNode& node, TooltipData& tooltip);
+
+    // [SECTION] Control builders (VxUIControlBuilders.cpp and the files it names)
+    // Numeric steppers and drop-down menus (VxUIStepperBuilders.cpp). Without setCallback the
+    // param children are not read.
+    Ref<VxUINumericStepper> _loadNumericStepper(const XmlNode& data, Bool setCallback = true);
+    Ref<VxUIDropDownMenu> _loadDropDownMenu(const XmlNode& data);
+    // A part built from a definition by the builder of an element type; null without a
+    // definition or a builder. The guarded form leaves the part out on a platform Error.
+    Ref<VxSprite> _buildPart(std::string_view type, const XmlNode& definition);
+    Ref<VxSprite> _buildPartGuarded(std::string_view type, const XmlNode& definition);
     void _loadCursor(const XmlNode& data);
     Bool _loadTest(const XmlNode& data) const;
     Bool _loadTestSub(const XmlNode& data) const;
