@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -221,6 +222,24 @@ TEST_F(HeartHealth, MissesTakeHalfHeartsByDifficultyAndTheHeartsBlinkByTheRules)
     }
 }
 
+TEST_F(HeartHealth, ABurstOfLossesKeepsTheDisplayUntilTwoSecondsAfterTheLast) {
+    // Eighteen misses within a second: more than the display has timers.
+    song(notes(1000, 40, 18));
+    begin(0);
+    ASSERT_TRUE(until(0));
+    while (PlayState::misses < 18) {
+        ASSERT_TRUE(runner->step());
+        EXPECT_LE(screen->missHealthTimersNum, 16);
+    }
+    const double last = Conductor::songPosition;
+    EXPECT_EQ(screen->terravoxHealth, 2);
+    ASSERT_TRUE(until(last + 1900));
+    EXPECT_EQ(screen->missHealthView, 20);
+    ASSERT_TRUE(until(last + 2100));
+    EXPECT_EQ(screen->missHealthView, 0);
+    EXPECT_EQ(screen->missHealthTimersNum, 0);
+}
+
 TEST_F(HeartHealth, CausesByNameAreDoubledTiltedAndNameTheDeathByTheirTable) {
     song("[500, 0, 0]");
     begin(1);
@@ -253,6 +272,8 @@ TEST_F(HeartHealth, CausesByNameAreDoubledTiltedAndNameTheDeathByTheirTable) {
         {1, 19, 2, String("regen"), 19, false, nullptr},
         {1, 20, nullptr, String("miss"), 20, true, nullptr},  // no amount counts as 0
         {1, 20, std::nan(""), String("miss"), 20, true, nullptr},
+        // A loss past the range stops at its bottom instead of wrapping round to a gain.
+        {1, 20, -3e9, String("miss"), std::numeric_limits<Int>::min(), false, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.before) + " " + c.amount.dump() + " " + c.cause.value_or("null"));
@@ -460,6 +481,24 @@ TEST_F(HeartHealth, PoisonNeverKillsRestartsOnlyItsCountdownAndFollowsBothHealth
         EXPECT_TRUE(screen->particleTimer->finished);
         EXPECT_FALSE(runner->over());
     }
+}
+
+TEST_F(HeartHealth, APoisonRightAfterTheLastOneEndedHurtsAtItsOwnPaceOnly) {
+    // The first poison ends at 16 s; the second starts half a second later, before the
+    // first one's damage would have noticed its end.
+    std::vector<PlayInput::Event> keys;
+    tap(keys, 1000, 0);
+    tap(keys, 16500, 1);
+    song("[1000, 0, 0, 2], [16500, 1, 0, 2]", "", 30000);
+    begin(1, keys);
+    ASSERT_TRUE(until(16400));
+    screen->terravoxHealth = 20;
+    ASSERT_TRUE(until(16600));
+    EXPECT_TRUE(screen->poisonIconStatus->visible);
+    const Int start = screen->terravoxHealth;
+    ASSERT_TRUE(until(16600 + 6000));
+    // One hit every 1.2 s: five in six seconds.
+    EXPECT_NEAR(start - screen->terravoxHealth, 5, 1);
 }
 
 TEST_F(HeartHealth, WitherKillsAndItsHitsAreDoubledOnTheHardest) {
