@@ -199,7 +199,9 @@ void bunnies(benchmark::State& state, Options o, bool withGL) {
     state.counters["batches"] = VxDrawBaseItem::drawCalls;
     state.counters["gl_draw_calls"] = renderer->stats().drawCalls;
     state.counters["quads"] = renderer->stats().quads;
-    std::printf("%s N=%d ms_per_frame=%.3f\n", withGL ? "gl" : "cpu", o.n, ms);
+    state.counters["us_per_sprite"] = ms * 1000 / o.n;
+    std::printf("%s N=%d ms_per_frame=%.3f us_per_sprite=%.4f\n", withGL ? "gl" : "cpu", o.n, ms,
+                ms * 1000 / o.n);
     std::fflush(stdout);
 }
 
@@ -246,8 +248,14 @@ void sizes(benchmark::internal::Benchmark* b) {
     b->Args({5000, 2, 0, 1})->Args({5000, 1, 1, 1})->Args({5000, 1, 0, 3});
 }
 
+// The CPU side also at 50,000, to show whether the cost per sprite stays flat.
+void cpuSizes(benchmark::internal::Benchmark* b) {
+    sizes(b);
+    b->Args({50000, 1, 0, 1});
+}
+
 }  // namespace
 
 BENCHMARK(BM_BunnyGL)->Apply(sizes)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_BunnyCPU)->Apply(sizes)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_BunnyCPU)->Apply(cpuSizes)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_BunnyGLMaxN)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -226,7 +226,16 @@ Ref<VxFrame> VxSprite::set_frame(const Ref<VxFrame>& value) {
         return nullptr;
     }
     if (VxG::renderTile() && _frameGraphic) _frameGraphic = VxDestroyUtil::destroy(std::move(_frameGraphic));
-    if (frame_) _frame = clipRect ? frame_->clipTo(clipRect, _frame) : frame_->copyTo(_frame);
+    if (!frame_) return frame_;
+    if (clipRect) {
+        _frameCopy = frame_->clipTo(clipRect, _frameCopy);
+        _frame = _frameCopy;
+    } else {
+        // Shared, not copied: a frame change touches only the frame chosen. Its matrices are
+        // brought up to date with its rectangle and offsets, as a copy would have been.
+        frame_->cacheFrameMatrix();
+        _frame = frame_;
+    }
     return frame_;
 }
 
@@ -549,7 +558,10 @@ const Ref<platform::BitmapData>& VxSprite::updateFramePixels() {
         _frameGraphic = VxDestroyUtil::destroy(std::move(_frameGraphic));
         _frameGraphic = VxGraphic::fromBitmapData(framePixels, false, std::nullopt, false);
         if (Ref<VxImageFrame> image = _frameGraphic->get_imageFrame())
-            if (Ref<VxFrame> painted = image->get_frame()) _frame = painted->copyTo(_frame);
+            if (Ref<VxFrame> painted = image->get_frame()) {
+                _frameCopy = painted->copyTo(_frameCopy);
+                _frame = _frameCopy;
+            }
     }
     dirty = false;
     return framePixels;
@@ -574,7 +586,8 @@ void VxSprite::destroy() {
     set_blend(std::nullopt);
     set_frames(nullptr);
     set_graphic(nullptr);
-    _frame = VxDestroyUtil::destroy(std::move(_frame));
+    _frame = nullptr;
+    _frameCopy = VxDestroyUtil::destroy(std::move(_frameCopy));
     _frameGraphic = VxDestroyUtil::destroy(std::move(_frameGraphic));
     shader = nullptr;
 }

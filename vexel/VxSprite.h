@@ -29,10 +29,11 @@ class VxGraphicsShader;
 // cut from a cached graphic, with the look of a sprite (alpha, colour, facing, flips,
 // blend, clipping, shader) and its geometry (offset, origin, scale, frame size).
 //
-// The sprite holds one use of its current graphic (the graphic setter moves it) and a
-// private copy of its current frame (_frame), the frame it draws. Drawing allocates
-// nothing in the common case: the matrix, the screen point and the frame copy are its own
-// and reused every frame.
+// The sprite holds one use of its current graphic (the graphic setter moves it) and draws
+// _frame: its current frame itself, shared with the collection and every other sprite
+// showing it, or its own copy (_frameCopy) when it is clipped or draws painted pixels.
+// Drawing allocates nothing in the common case: the matrix, the screen point and the frame
+// copy are its own and reused every frame.
 class VxSprite : public VxObject {
     VX_PROPERTIES(VxSprite)
 public:
@@ -52,7 +53,8 @@ public:
 
     // The sprite's named animations and current frame index; owned, destroyed with the sprite.
     Ref<VxAnimationController> animation;
-    // The frame that is drawn: a copy of `frame`, clipped when clipRect is set.
+    // The frame that is drawn: `frame` itself, or _frameCopy. Read it; never write through
+    // it, since it may be the collection's.
     Ref<VxFrame> _frame;
     // Pooled and owned: destroy returns them.
     Ref<VxPoint> origin;
@@ -104,6 +106,9 @@ public:
     Ref<VxRect> clipRect;
     // Tile rendering with frame pixels only: a graphic of framePixels.
     Ref<VxGraphic> _frameGraphic;
+    // The sprite's own frame: `frame` clipped to clipRect, or the frame of the painted
+    // pixels; kept and rewritten in place from one frame change to the next.
+    Ref<VxFrame> _frameCopy;
     Int _facingHorizontalMult = 1;
     Int _facingVerticalMult = 1;
     platform::Point _flashPoint;

@@ -13,8 +13,10 @@ class GLState;
 // from it with one static index buffer (0 1 2, 2 3 0 per quad) and a base vertex.
 class GLStreamBuffer {
 public:
-    // Quads per draw call; larger batches are split.
-    static constexpr size_t MAX_QUADS_PER_DRAW = 16384;
+    // Quads per draw call; larger batches are split. Mesa's software rasteriser draws a
+    // screen-aligned textured quad as one rectangle, far cheaper than two triangles, only in
+    // draw calls of at most 1,020 indices; on a GPU the extra calls cost next to nothing.
+    static constexpr size_t MAX_QUADS_PER_DRAW = 170;
 
     explicit GLStreamBuffer(GLState& state);
     ~GLStreamBuffer();

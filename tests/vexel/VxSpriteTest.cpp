@@ -340,6 +340,36 @@ TEST_F(SpriteTest, ClipRectIsRoundedInPlaceAndCutsTheDrawnFrame) {
     EXPECT_DOUBLE_EQ(s->_frame->frame->width, 100);
 }
 
+TEST_F(SpriteTest, UnclippedSpritesDrawTheSharedFrameAndDestroyOnlyTheirOwnCopy) {
+    auto sheet = solid(30, 10, 0xFF00FF00);
+    auto a = makeRef<VxSprite>(), b = makeRef<VxSprite>();
+    a->loadGraphic(sheet, true, 10, 10);
+    b->loadGraphic(sheet, true, 10, 10);
+    ASSERT_EQ(a->get_frames(), b->get_frames());
+    a->animation->add("run", std::vector<Int>{0, 1, 2}, 10);
+    a->animation->play("run");
+    a->update(0.11);
+    EXPECT_EQ(a->_frame, a->get_frames()->getByIndex(1));  // the step selects, it does not copy
+
+    // Clipped, the sprite draws a copy; unclipped again, the shared frame.
+    a->set_clipRect(VxRect::get(0, 0, 5, 5));
+    ASSERT_NE(a->_frame, a->get_frame());
+    EXPECT_DOUBLE_EQ(a->_frame->frame->width, 5);
+    a->set_clipRect(nullptr);
+    EXPECT_EQ(a->_frame, a->get_frame());
+
+    // Destroying a sprite leaves the collection's frames whole for the others.
+    a->set_clipRect(VxRect::get(0, 0, 4, 4));
+    a->destroy();
+    Ref<VxFrame> shown = b->_frame;
+    ASSERT_TRUE(shown->frame && shown->sourceSize);
+    EXPECT_EQ(shown, b->get_frames()->getByIndex(0));
+    drawAlone(*b);
+    auto drawn = items(*cam);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(quads(drawn[0])->rects, (std::vector<Float>{0, 0, 10, 10}));
+}
+
 TEST_F(SpriteTest, FacingTakesTheRegisteredFlips) {
     auto s = sized(4, 4);
     s->setFacingFlip(VxDirectionFlags::LEFT, true, false);

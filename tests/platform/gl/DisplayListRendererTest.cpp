@@ -102,14 +102,14 @@ TEST(DisplayListRenderer, DrawCallsAndTheirBreaks) {
     auto a = makeRef<BitmapData>(4, 4), b = makeRef<BitmapData>(4, 4);
     Graphics& g = *canvas->get_graphics();
     std::vector<Float> rects, transforms;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 160; ++i) {
         rects.insert(rects.end(), {0, 0, 4, 4});
         transforms.insert(transforms.end(), {Float(i % 20) * 5, Float(i / 20) * 5});
     }
     g.beginBitmapFill(a);
     g.drawQuads(rects, nullptr, &transforms);
     EXPECT_EQ(s.render().stats().drawCalls, 1u);
-    EXPECT_EQ(s.render().stats().quads, 200u);
+    EXPECT_EQ(s.render().stats().quads, 160u);
 
     // Quads of alternating bitmaps: one call each, every break by texture.
     g.clear();

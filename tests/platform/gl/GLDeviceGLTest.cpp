@@ -313,11 +313,11 @@ TEST_F(GLDeviceTest, SourcesWithoutPixelsOrTooLargeAreNotDrawn) {
 TEST_F(GLDeviceTest, QuadsOfOneTextureAreOneDrawCall) {
     Pixels p(1, 1, {0xFFFFFFFF});
     std::vector<std::array<float, 4>> rects;
-    for (int i = 0; i < 200; ++i) rects.push_back({float(i % 64), float(i / 64), 1, 1});
+    for (int i = 0; i < 160; ++i) rects.push_back({float(i % 64), float(i / 64), 1, 1});
     quads(textured(p), rects);
     render();
     EXPECT_EQ(queue.stats().drawCalls, 1u);
-    EXPECT_EQ(queue.stats().quads, 200u);
+    EXPECT_EQ(queue.stats().quads, 160u);
     EXPECT_EQ(renderer->issuedDrawCalls(), 1u);
 
     // Beyond the quads one call can index, the batch is split.
