@@ -1,6 +1,7 @@
 #include "vexel/VxObject.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
@@ -66,13 +67,43 @@ void VxObject::initMotionVars() {
     maxVelocity = VxPoint::get(10000, 10000);
 }
 
+namespace {
+// A point of the engine's own class, whose setters only store: the motion pass writes its
+// coordinates directly. Subclasses (a callback point) hear of every change through the setters.
+bool storesOnly(const VxPoint& point) { return typeid(point) == typeid(VxPoint); }
+
+// The distance moved along one axis in `elapsed`, the velocity's coordinate changing by half
+// its change before the step and half after (exact for constant acceleration).
+Float motionStep(VxPoint& velocity, bool yAxis, Float acceleration, Float drag, Float max, Float elapsed) {
+    Float& v = yAxis ? velocity.y : velocity.x;
+    const Float d = 0.5 * (VxVelocity::computeVelocity(v, acceleration, drag, max, elapsed) - v);
+    if (storesOnly(velocity)) {
+        const Float half = v + d;
+        v = half + d;
+        return half * elapsed;
+    }
+    auto set = [&](Float value) { yAxis ? velocity.set_y(value) : velocity.set_x(value); };
+    set(v + d);
+    const Float step = v * elapsed;
+    set(v + d);
+    return step;
+}
+}  // namespace
+
 void VxObject::update(Float elapsed) {
-    last->set(x, y);
+    // A destroyed object has let go of its points: it stays where it is.
+    if (!last) return;
+    if (storesOnly(*last)) {
+        last->x = x;
+        last->y = y;
+    } else {
+        last->set(x, y);
+    }
     if (path && path->active) {
         Ref<VxPath> p = path;
         p->update(elapsed);
     }
-    if (moves) updateMotion(elapsed);
+    if (moves && velocity && acceleration && drag && maxVelocity) updateMotion(elapsed);
     wasTouching = touching;
     touching = VxDirectionFlags::NONE;
 }
@@ -107,19 +138,11 @@ void VxObject::updateMotion(Float elapsed) {
     set_angle(angle + angularVelocity * elapsed);
     angularVelocity += d;
 
-    d = 0.5 * (VxVelocity::computeVelocity(velocity->x, acceleration->x, drag->x, maxVelocity->x, elapsed) -
-               velocity->x);
-    velocity->set_x(velocity->x + d);
-    Float step = velocity->x * elapsed;
-    velocity->set_x(velocity->x + d);
-    set_x(x + step);
-
-    d = 0.5 * (VxVelocity::computeVelocity(velocity->y, acceleration->y, drag->y, maxVelocity->y, elapsed) -
-               velocity->y);
-    velocity->set_y(velocity->y + d);
-    step = velocity->y * elapsed;
-    velocity->set_y(velocity->y + d);
-    set_y(y + step);
+    const Float stepX = motionStep(*velocity, false, acceleration->x, drag->x, maxVelocity->x, elapsed);
+    set_x(x + stepX);
+    // Read again: the x setter of a subclass may have changed the points.
+    const Float stepY = motionStep(*velocity, true, acceleration->y, drag->y, maxVelocity->y, elapsed);
+    set_y(y + stepY);
 }
 
 namespace {

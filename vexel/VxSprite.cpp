@@ -412,6 +412,8 @@ Float VxSprite::set_angle(Float value) {
 }
 
 void VxSprite::draw() {
+    // A destroyed sprite has let go of its points: there is nothing to place.
+    if (!scale || !origin || !offset || !scrollFactor) return;
     checkEmptyFrame();
     if (alpha == 0 || !_frame || _frame->type == FrameKind::FRAME_EMPTY) return;
     if (dirty) calcFrame(useFramePixels);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/VxTestEngine.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxObject.h"
@@ -32,6 +34,34 @@ TEST(VxObject, HalfStepMotion) {
     EXPECT_EQ(still->touching, VxObject::NONE);
     EXPECT_EQ(still->wasTouching, VxObject::FLOOR);
     EXPECT_TRUE(still->isTouching(VxObject::NONE) == false);
+}
+
+// Plain points are written directly by the motion pass; a point that reports its changes
+// still hears each of them, and both move the object alike.
+TEST(VxObject, MotionThroughPlainAndReportingPoints) {
+    test::VxTestEngine engine;
+    auto plain = makeRef<VxObject>(), heard = makeRef<VxObject>();
+    std::vector<Float> changes;
+    heard->velocity = makeRef<VxCallbackPoint>([&](VxPoint& p) { changes.push_back(p.x); });
+    heard->last = makeRef<VxCallbackPoint>([&](VxPoint& p) { changes.push_back(-p.y - 1000); });
+    for (auto& o : {plain, heard}) {
+        o->acceleration->set(100, -30);
+        o->drag->set(10, 0);
+        o->maxVelocity->set(20, 1000);
+        o->set_x(7);
+    }
+    for (int i = 0; i < 5; ++i) {
+        plain->update(0.125);
+        heard->update(0.125);
+        EXPECT_DOUBLE_EQ(heard->x, plain->x);
+        EXPECT_DOUBLE_EQ(heard->y, plain->y);
+        EXPECT_DOUBLE_EQ(heard->velocity->x, plain->velocity->x);
+        EXPECT_DOUBLE_EQ(heard->velocity->y, plain->velocity->y);
+        EXPECT_DOUBLE_EQ(plain->last->x, heard->last->x);
+    }
+    EXPECT_DOUBLE_EQ(plain->velocity->x, 20);  // capped
+    // Per update: last's set (x, y and both), then twice per axis on the velocity.
+    EXPECT_EQ(changes.size(), 5u * 7u);
 }
 
 TEST(VxObject, OverlapEdgesAreStrictAndPointsIncludeTheTopLeft) {

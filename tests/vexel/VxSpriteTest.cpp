@@ -228,6 +228,40 @@ TEST_F(SpriteTest, TheDrawnMatrixTurnsAboutTheOrigin) {
     expectMatrix(onlyTransform(*cam), {-2, 0, 0, 1, 150, 0});
 }
 
+// The sprite's points as code and scripts hold them: a held point moves the sprite and stays
+// usable after the sprite is gone; a point given by assignment is used from then on (the
+// sprite's former point is the holder's alone); values copied in change the sprite's own.
+TEST_F(SpriteTest, HeldReplacedAndCopiedPointsMoveTheSprite) {
+    auto s = sized(10, 10);
+    Ref<VxPoint> held = s->scale;
+    held->set_x(2);
+    drawAlone(*s);
+    expectMatrix(onlyTransform(*cam), {2, 0, 0, 1, -5, 0});
+
+    auto mine = VxPoint::get(1, 3);
+    s->scale = mine;  // re-pointed
+    held->set(5, 5);
+    drawAlone(*s);
+    expectMatrix(onlyTransform(*cam), {1, 0, 0, 3, 0, -10});
+    s->scale->copyFrom(VxPoint::weak(4, 1));  // copied in: the sprite's point is still `mine`
+    EXPECT_EQ(s->scale, mine);
+    EXPECT_DOUBLE_EQ(mine->x, 4);
+    drawAlone(*s);
+    expectMatrix(onlyTransform(*cam), {4, 0, 0, 1, -15, 0});
+
+    // A destroyed sprite lets go of its points and draws nothing; held ones stay the holder's.
+    Ref<VxPoint> offset = s->offset;
+    s->destroy();
+    s->draw();
+    s->update(1.0 / 120);
+    offset->set(7, 8);
+    EXPECT_DOUBLE_EQ(offset->x, 7);
+    s = nullptr;
+    held->set_y(9);
+    EXPECT_DOUBLE_EQ(held->y, 9);
+    EXPECT_DOUBLE_EQ(mine->x, 4);
+}
+
 TEST_F(SpriteTest, SineAndCosineAreComputedOnlyAfterAnAngleChange) {
     auto s = sized(10, 10);
     s->set_angle(30);
