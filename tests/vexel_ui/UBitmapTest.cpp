@@ -64,9 +64,9 @@ TEST_F(UBitmapTest, LoadScaledImageKeysBySizeAndDrawsOncePerKey) {
     EXPECT_EQ(trace.lines.size(), 2u);
 }
 
-// The scaled copies hold exactly what drawing the source through the scale matrix onto a
-// clear bitmap gives, smoothed or not, for growing, shrinking and uneven sizes and for
-// partly transparent pixels.
+// Grown copies hold exactly what drawing the source through the scale matrix onto a clear
+// bitmap gives, smoothed or not, for uneven sizes and partly transparent pixels; shrunk ones
+// average the area each pixel covers (BitmapScaleTest), except without smoothing.
 TEST_F(UBitmapTest, ScaledImagesMatchDrawingThroughTheMatrix) {
     auto src = picture(7, 5);
     src->setPixel32(0, 0, 0x00FF0000u);
@@ -80,6 +80,7 @@ TEST_F(UBitmapTest, ScaledImagesMatchDrawingThroughTheMatrix) {
     const std::pair<Float, Float> sizes[] = {{64, 40}, {3, 2}, {40.9, 20.2}, {7, 50}, {1, 1}, {13.5, 5}};
     for (bool smooth : {true, false}) {
         for (const auto& [w, h] : sizes) {
+            if (smooth && (w < 7 || h < 5)) continue;
             std::optional<String> key = U::loadScaledImage("src", w, h, smooth);
             ASSERT_TRUE(key);
             Ref<BitmapData> mine = cachedBitmap(*key);

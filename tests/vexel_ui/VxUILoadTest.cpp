@@ -153,7 +153,7 @@ TEST_F(VxUILoadTest, IncludesBringDefinitionsDefaultsAndPointSize) {
     EXPECT_EQ(ui->_pointX, 2);
     EXPECT_EQ(ui->_pointY, 3);
     auto button = std::find_if(receiver.requests.begin(), receiver.requests.end(),
-                               [](const SeenEvent& r) { return r.name == "ui_get:button"; });
+                               [](const SeenEvent& r) { return r.name == "ui_get:gadget"; });
     ASSERT_NE(button, receiver.requests.end());
     EXPECT_EQ(U::xml_str(button->data.xml, "width"), "77");
     EXPECT_FALSE(button->params[0].xml.hasAttribute("width"));  // as written

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/assets/Assets.h"
+#include "platform/display/BitmapScale.h"
 #include "platform/display/PixelMath.h"
 #include "vexel/VxG.h"
 #include "vexel/VxObject.h"
@@ -50,131 +51,9 @@ bool drawableSize(Float w, Float h, const char* method, const String& id) {
     return false;
 }
 
-// Where one output column (or row) samples the source with smoothing, as BitmapData::draw
-// finds it: the pixel centre through the inverse transform, the two neighbours and the
-// weight of the second in 256ths, edges extended.
-struct Tap {
-    Int i0 = 0, i1 = 0;
-    uint32_t f = 0;
-    bool inside = false;
-};
-
-void makeTaps(std::vector<Tap>& taps, Int count, Float inverse, Int size) {
-    taps.resize(size_t(count));
-    for (Int i = 0; i < count; ++i) {
-        Tap& t = taps[size_t(i)];
-        const Float u = inverse * (i + 0.5);
-        t.inside = u >= 0 && u < size;
-        const Float fu = u - 0.5, fl = std::floor(fu);
-        const Int i0 = num::toInt(fl);
-        t.f = uint32_t(num::toInt((fu - fl) * 256 + 0.5));
-        t.i1 = std::clamp(i0 + 1, 0, size - 1);
-        t.i0 = std::clamp(i0, 0, size - 1);
-    }
-}
-
-// A new transparent bitmap of (w, h) truncated holding the source scaled by (sx, sy): the
-// pixels BitmapData::draw gives for that scale onto a clear bitmap, computed row by row with
-// the sample positions worked out once per column and row (drawing the general way costs
-// about ten times as much for a full-screen image).
-Ref<BitmapData> scaledCopy(const BitmapData& source, Float w, Float h, Float sx, Float sy, bool smooth) {
-    const Int ow = num::toInt(w), oh = num::toInt(h);
-    auto out = makeRef<BitmapData>(ow, oh, true, 0u);
-    const Int sw = source.get_width(), sh = source.get_height();
-    if (ow <= 0 || oh <= 0 || sw <= 0 || sh <= 0 || !(sx > 0) || !(sy > 0)) return out;
-    platform::Matrix& m = U::getMatrix();
-    m.identity();
-    m.scale(sx, sy);
-    platform::Matrix inv = m;
-    inv.invert();
-    const uint32_t* src = source.data();
-    uint32_t* dst = out->mutableData();
-
-    if (!smooth) {
-        for (Int y = 0; y < oh; ++y) {
-            const Float v = inv.d * (y + 0.5);
-            if (!(v >= 0 && v < sh)) continue;
-            const uint32_t* row = src + size_t(num::toInt(v)) * sw;
-            uint32_t* d = dst + size_t(y) * ow;
-            for (Int x = 0; x < ow; ++x) {
-                const Float u = inv.a * (x + 0.5);
-                if (!(u >= 0 && u < sw)) continue;
-                const uint32_t c = row[num::toInt(u)];
-                d[x] = c >> 24 ? c : 0;
-            }
-        }
-        return out;
-    }
-
-    std::vector<Tap> cols, rows;
-    makeTaps(cols, ow, inv.a, sw);
-    makeTaps(rows, oh, inv.d, sh);
-    // The source premultiplied once (opaque pixels stay as they are), each pixel spread into
-    // two words of two 32-bit lanes: blue and red, green and alpha.
-    auto spread = [](uint32_t p, int shift) {
-        return uint64_t((p >> shift) & 0xFF) | uint64_t((p >> (shift + 16)) & 0xFF) << 32;
-    };
-    std::vector<std::array<uint64_t, 2>> pre(static_cast<size_t>(sw) * static_cast<size_t>(sh));
-    for (size_t i = 0; i < pre.size(); ++i) {
-        const uint32_t p = platform::pixel::premultiply(src[i]);
-        pre[i] = {spread(p, 0), spread(p, 8)};
-    }
-    // One output row mixes two source rows into a line of sums, then each pixel mixes two
-    // entries of the line: the same integers as mixing all four neighbours at once. A lane
-    // stays below 2^24, and a mixed channel never exceeds 255.
-    constexpr uint64_t kHalf = uint64_t(32768) | uint64_t(32768) << 32;
-    constexpr uint64_t kByte = uint64_t(0xFF) | uint64_t(0xFF) << 32;
-    auto pack = [](uint64_t br, uint64_t ga) {
-        br = (br >> 16) & kByte;
-        ga = (ga >> 16) & kByte;
-        return platform::pixel::unpremultiply(uint32_t(br) | uint32_t(br >> 32) << 16 | uint32_t(ga) << 8 |
-                                              uint32_t(ga >> 32) << 24);
-    };
-    // Output columns in runs that read the same two source columns.
-    struct Run {
-        Int x0, x1, i0, i1;
-    };
-    std::vector<Run> runs;
-    for (Int x = 0; x < ow; ++x) {
-        const Tap& t = cols[size_t(x)];
-        if (!t.inside) continue;
-        if (!runs.empty() && runs.back().x1 == x && runs.back().i0 == t.i0 && runs.back().i1 == t.i1)
-            runs.back().x1 = x + 1;
-        else
-            runs.push_back({x, x + 1, t.i0, t.i1});
-    }
-    std::vector<std::array<uint64_t, 2>> line(static_cast<size_t>(sw));
-    // Where a column's sums equal the next column's, every pixel between them is the same:
-    // plain areas of the source (a panel's face) cost one store per pixel.
-    std::vector<uint32_t> solo(static_cast<size_t>(sw));
-    std::vector<uint8_t> flat(static_cast<size_t>(sw));
-    for (Int y = 0; y < oh; ++y) {
-        const Tap& r = rows[size_t(y)];
-        if (!r.inside) continue;
-        const auto* top = pre.data() + size_t(r.i0) * sw;
-        const auto* bottom = pre.data() + size_t(r.i1) * sw;
-        const uint64_t wt = 256 - r.f, wb = r.f;
-        for (Int i = 0; i < sw; ++i) {
-            auto& l = line[size_t(i)];
-            for (int k = 0; k < 2; ++k) l[size_t(k)] = top[i][size_t(k)] * wt + bottom[i][size_t(k)] * wb;
-            solo[size_t(i)] = pack(l[0] * 256 + kHalf, l[1] * 256 + kHalf);
-        }
-        for (Int i = 0; i < sw; ++i) flat[size_t(i)] = i + 1 == sw || line[size_t(i)] == line[size_t(i) + 1];
-        uint32_t* d = dst + size_t(y) * ow;
-        for (const Run& run : runs) {
-            if (run.i0 == run.i1 || flat[size_t(run.i0)]) {
-                std::fill(d + run.x0, d + run.x1, solo[size_t(run.i0)]);
-                continue;
-            }
-            const auto& a = line[size_t(run.i0)];
-            const auto& b = line[size_t(run.i1)];
-            for (Int x = run.x0; x < run.x1; ++x) {
-                const uint64_t wr = cols[size_t(x)].f, wl = 256 - wr;
-                d[x] = pack(a[0] * wl + b[0] * wr + kHalf, a[1] * wl + b[1] * wr + kHalf);
-            }
-        }
-    }
-    return out;
+// A new transparent bitmap of (w, h) truncated holding the source scaled to that size.
+Ref<BitmapData> scaledCopy(const BitmapData& source, Float w, Float h, bool smooth) {
+    return platform::scaleBitmap(source, w, h, smooth);
 }
 
 String scaledKey(const String& id, Float w, Float h) {
@@ -222,7 +101,7 @@ std::optional<String> U::loadScaledImage(const String& src, Float w, Float h, Bo
     if (std::fabs(w - bw) + std::fabs(h - bh) <= 0.01) return id;
     if (!drawableSize(w, h, "loadScaledImage", id)) return std::nullopt;
     String key = scaledKey(id, w, h);
-    if (!inCache(key)) storeOwned(scaledCopy(*bmp, w, h, w / bw, h / bh, smooth), key);
+    if (!inCache(key)) storeOwned(scaledCopy(*bmp, w, h, smooth), key);
     return key;
 }
 
@@ -251,7 +130,7 @@ std::optional<String> U::loadMonoScaledImage(const String& src, Float scale, Boo
     if (inCache(key)) return key;
     const Float w = bmp->get_width() * scale, h = bmp->get_height() * scale;
     if (!drawableSize(w, h, "loadMonoScaledImage", id)) return std::nullopt;
-    Ref<BitmapData> scaled = scaledCopy(*bmp, w, h, scale, scale, smooth);
+    Ref<BitmapData> scaled = scaledCopy(*bmp, w, h, smooth);
     if (matteBlack) {
         // Colours of partly transparent pixels blend towards black; the alpha stays.
         auto matte = makeRef<BitmapData>(scaled->get_width(), scaled->get_height(), true, 0xFF000000u);
@@ -320,19 +199,15 @@ Ref<BitmapData> U::scaleTileBmp(const String& src, Float scale, Int tw, Int th, 
         return nullptr;
 
     auto result = makeRef<BitmapData>(Int(outW), Int(outH), true, 0u);
-    platform::Matrix m;
-    m.scale(scale, scale);
-    // One tile and one scaled tile, cleared and reused for every cell.
+    // Each tile is scaled on its own, so no tile bleeds into its neighbour, and cut to its cell.
     BitmapData tile(tw, th, true, 0u);
-    BitmapData scaled(toWidth, toHeight, true, 0u);
     const platform::Point origin(0, 0);
+    const platform::Rectangle cell(0, 0, toWidth, toHeight);
     for (Int r = 0; r < rows; ++r) {
         for (Int c = 0; c < cols; ++c) {
             tile.copyPixels(source.get(), platform::Rectangle(c * tw, r * th, tw, th), origin);
-            scaled.fillRect(scaled.get_rect(), 0u);
-            scaled.draw(&tile, &m, nullptr, platform::BlendMode::NORMAL, nullptr, smooth);
-            result->copyPixels(&scaled, scaled.get_rect(),
-                               platform::Point(Float(c) * toWidth, Float(r) * toHeight));
+            Ref<BitmapData> scaled = platform::scaleBitmap(tile, tw * scale, th * scale, smooth);
+            result->copyPixels(scaled.get(), cell, platform::Point(Float(c) * toWidth, Float(r) * toHeight));
         }
     }
     return result;

@@ -29,7 +29,12 @@ class TooltipData;
 class VxUIDropDownMenu;
 class VxUINumericStepper;
 class VxText;
+class VxUI9SliceSprite;
+class VxUIBar;
+class VxUIInputText;
+class VxUILine;
 class VxUIRegion;
+class VxUISprite;
 class VxUIText;
 class VxUITileTest;
 
@@ -327,6 +332,31 @@ public:
     void _changeParamsThing(const XmlNode& data);
     // True, setting failed_by, when the element's size condition holds.
     Bool _checkFailure(const XmlNode& data);
+    // [SECTION] Widget builders (VxUIWidgetBuilders.cpp)
+    // The bitmap-cache key of the image the node names, fitted to the screen by the first of
+    // its scale variants that matches the screen's aspect ratio; the image's plain asset path
+    // without a match or when the fitted one cannot be made; "" without an image.
+    String loadScaledSrc(const XmlNode& data, std::string_view attribute = "src", std::string_view scaleName = "scale",
+                         Int tilesW = 1, Int tilesH = 1);
+    static Bool loadSmooth(const XmlNode& data, Bool defaultValue);
+    // Carries the grid over from the image's own size to the scaled image's, in place.
+    static std::optional<std::vector<Int>>& load9SliceSprite_scaleSub(std::optional<std::vector<Int>>& slice9,
+                                                                       const XmlNode& data,
+                                                                       const std::optional<String>& scaledKey,
+                                                                       std::string_view attribute = "src");
+    // Null when its size comes out as zero.
+    Ref<VxUI9SliceSprite> _load9SliceSprite(const XmlNode& data, std::string_view loadType = "");
+    Ref<VxUISprite> _loadSprite(const XmlNode& data);
+    Ref<VxUISprite> _loadBox(const XmlNode& data);
+    Ref<VxUILine> _loadLine(const XmlNode& data);
+    Ref<VxUIBar> _loadBar(const XmlNode& data);
+    // A VxUIButton, or a VxUISpriteButton when the element has a sprite label.
+    Ref<VxSprite> _loadButton(const XmlNode& data, Bool setCallback = true, Bool isToggle = false,
+                              std::string_view loadCode = "");
+    // The formatted label of a button (or of a check box's button); null without a text child.
+    Ref<VxText> formatButtonText(const XmlNode& data, VxSprite* button);
+    Ref<VxUIInputText> _loadInputText(const XmlNode& data);
+
     // Registers the tooltip of the element's first "tooltip" child with the leaf UI
     // state's manager; a check box's tooltip goes to its button (VxUITooltipLoad.cpp).
     void _loadTooltip(VxSprite* thing, const XmlNode& data);
