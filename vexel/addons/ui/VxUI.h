@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "platform/display/BitmapData.h"
@@ -14,6 +15,7 @@
 #include "vexel/addons/ui/FontDef.h"
 #include "vexel/addons/ui/Rounding.h"
 #include "vexel/math/VxPoint.h"
+#include "vexel/system/VxGraphicAsset.h"
 #include "vexel/addons/ui/VxUIGroup.h"
 #include "vexel/addons/ui/VxUIIndex.h"
 #include "vexel/addons/ui/VxUIValue.h"
@@ -31,10 +33,13 @@ class VxUINumericStepper;
 class VxText;
 class VxUI9SliceSprite;
 class VxUIBar;
+class VxUICheckBox;
 class VxUIInputText;
 class VxUILine;
+class VxUIRadioGroup;
 class VxUIRegion;
 class VxUISprite;
+class VxUITabMenu;
 class VxUIText;
 class VxUITileTest;
 
@@ -381,6 +386,19 @@ public:
     static XmlNode consolidateData(const XmlNode& data, const XmlNode& definition,
                                    Bool combineUniqueChildren = false);
 
+    // [SECTION] Choice builders (VxUIChoiceBuilders.cpp)
+    // The picture of a check box or radio part: the attribute's image, else a "slice9" child
+    // as a nine-slice sprite, else the child as a sprite; none for the widget's default.
+    std::variant<std::monostate, Ref<VxSprite>, VxGraphicAsset> _loadChoiceGraphic(const XmlNode& data,
+                                                                                 std::string_view attribute,
+                                                                                 std::string_view childName);
+    // The element's "label" through getText, with its "context" and "code".
+    String _loadChoiceLabel(const XmlNode& data);
+    Ref<VxUICheckBox> _loadCheckBox(const XmlNode& data);
+    Ref<VxUIRadioGroup> _loadRadioGroup(const XmlNode& data);
+    // A back panel, one toggle button per named tab and one nested container per group.
+    Ref<VxUITabMenu> _loadTabMenu(const XmlNode& data);
+
 private:
     std::shared_ptr<IFireTongue> _ptr_tongue;
     Ref<VxSprite> _focus;
@@ -412,6 +430,8 @@ private:
     // check boxes, radio groups, steppers, drop-downs, tab menus).
     static void addWidgetBuilders(VxUIIndex<Builder>& table);
     static void addControlBuilders(VxUIIndex<Builder>& table);
+    // Check boxes, radio groups and tab menus (VxUIChoiceBuilders.cpp).
+    static void addChoiceBuilders(VxUIIndex<Builder>& table);
     void clearIndexes();
     void injectAll(const XmlNode& root);
     void includeAll(const XmlNode& root);

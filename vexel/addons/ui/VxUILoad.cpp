@@ -98,6 +98,7 @@ VxUIIndex<VxUI::Builder>& VxUI::builders() {
             t->set(passed, nothing);
         addWidgetBuilders(*t);
         addControlBuilders(*t);
+        addChoiceBuilders(*t);
         return t;
     }();
     return *table;
