@@ -82,7 +82,7 @@ void VxGame::create(platform::Event&) {
 }
 
 void VxGame::onEnterFrame(platform::Event&) {
-    Ref<VxGame> self(refCount() > 0 ? this : nullptr);
+    Ref<VxGame> self(this);
     ticks = getTicks();
     _elapsedMS = static_cast<Float>(num::sub(ticks, _total));
     _total = ticks;

@@ -53,7 +53,7 @@ VxState::SubStateSignal& VxState::get_subStateClosed() {
 
 void VxState::resetSubState() {
     // Held across the callbacks, which may drop the sub-state from anywhere.
-    Ref<VxState> self(refCount() > 0 ? this : nullptr);
+    Ref<VxState> self(this);
     if (Ref<VxSubState> closing = subState) {
         if (closing->closeCallback) closing->closeCallback();
         if (_subStateClosed) _subStateClosed->dispatch(closing.get());
@@ -74,7 +74,7 @@ void VxState::resetSubState() {
 }
 
 void VxState::tryUpdate(Float elapsed) {
-    Ref<VxState> self(refCount() > 0 ? this : nullptr);
+    Ref<VxState> self(this);
     if (persistentUpdate || !subState) update(elapsed);
     if (_requestSubStateReset) {
         _requestSubStateReset = false;

@@ -54,7 +54,7 @@ void Application::shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     try {
-        dispatch(Event::EXIT);
+        events_->dispatch(Event::EXIT);
     } catch (const std::exception& e) {
         VX_TRACE("Application", "shutdown", std::string("exit listener failed: ") + e.what());
     }

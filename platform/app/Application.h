@@ -17,9 +17,9 @@ union SDL_Event;
 namespace platform {
 
 // The application: the stage, the window (none when headless) and the event loop that
-// turns SDL events into stage events on the main thread. It dispatches "exit" on itself
-// when it shuts down, before the window goes (save records and other services listen).
-class Application : public EventDispatcher {
+// turns SDL events into stage events on the main thread. It dispatches "exit" when it shuts
+// down, before the window goes (save records and other services listen).
+class Application {
 public:
     struct Config {
         Window::Config window;
@@ -31,7 +31,9 @@ public:
     // Starts the sound output unless one runs (the audio device; the manual output, following
     // the clock, when headless) and stops what it started when it shuts down.
     explicit Application(const Config& config);
-    ~Application() override;
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
 
     static Application* current();
 
@@ -53,6 +55,14 @@ public:
     // Headless helper: advances the manual clock by one frame interval and runs a frame,
     // n times.
     void runFrames(int n);
+
+    // Listeners of "exit". The application belongs to its entry point and is shared with
+    // nobody, so its listeners are kept by a dispatcher of their own.
+    EventDispatcher::ListenerId addEventListener(std::string_view type, EventDispatcher::Listener listener,
+                                                 int priority = 0, const void* owner = nullptr) {
+        return events_->addEventListener(type, std::move(listener), priority, owner);
+    }
+    void removeEventListener(EventDispatcher::ListenerId id) { events_->removeEventListener(id); }
 
     void quit(int code = 0);
     bool quitting() const { return quit_; }
@@ -78,6 +88,7 @@ public:
     void captureStage(BitmapData& target, const Matrix& matrix);
 
 private:
+    Ref<EventDispatcher> events_ = makeRef<EventDispatcher>();
     Ref<Stage> stage_;
     std::unique_ptr<Window> window_;
     FramePacer pacer_;

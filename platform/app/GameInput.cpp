@@ -95,7 +95,7 @@ void GameInput::dispatchSdlEvent(const SDL_Event& e) {
     for (GameInput* s : services) {
         auto& live = sdlServices();
         if (std::find(live.begin(), live.end(), s) == live.end()) continue;
-        Ref<GameInput> keep(s->refCount() > 0 ? s : nullptr);
+        Ref<GameInput> keep(s);
         s->handleSdlEvent(e);
     }
 }

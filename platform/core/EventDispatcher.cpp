@@ -58,7 +58,7 @@ bool EventDispatcher::dispatchEvent(Event& event) {
     event.currentTarget = this;
     event.stopped = false;
     // Keep this dispatcher alive while its listeners run (one may drop the last handle).
-    Ref<EventDispatcher> keep(refCount() > 0 ? this : nullptr);
+    Ref<EventDispatcher> keep(this);
     bool any = false;
     ++dispatching_;
     struct Guard {

@@ -47,28 +47,22 @@ DisplayObject::~DisplayObject() {
 
 void DisplayObject::broadcast(Event& event) {
     // Listeners may create and destroy display objects: the receivers are taken first and
-    // kept alive (objects not held by a Ref are used as they are). Reused, so a frame
-    // allocates nothing once warm.
-    static std::vector<Ref<DisplayObject>> held;
-    static std::vector<DisplayObject*> receivers;
+    // kept alive. Reused, so a frame allocates nothing once warm.
+    static std::vector<Ref<DisplayObject>> receivers;
     static int depth = 0;
     if (depth > 0) return;  // a listener dispatching the same broadcast again
     // A listener's error may leave through here (to the frame's uncaught-error handler);
     // the next broadcast must still run.
     struct Depth {
         ~Depth() {
-            held.clear();
+            receivers.clear();
             --depth;
         }
     } guard;
     ++depth;
-    receivers.clear();
-    for (DisplayObject* o = firstObject; o; o = o->nextObject_) {
-        if (o->isStage_ || !o->hasEventListener(event.type)) continue;
-        receivers.push_back(o);
-        if (o->refCount() > 0) held.emplace_back(o);
-    }
-    for (DisplayObject* o : receivers) {
+    for (DisplayObject* o = firstObject; o; o = o->nextObject_)
+        if (!o->isStage_ && o->hasEventListener(event.type)) receivers.emplace_back(o);
+    for (const Ref<DisplayObject>& o : receivers) {
         event.target = nullptr;
         o->dispatchEvent(event);
     }

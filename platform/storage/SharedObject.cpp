@@ -27,7 +27,6 @@ struct Registry {
     bool rootSet = false;
     String root;
     std::map<String, Ref<SharedObject>> objects;  // key: path + '/' + name
-    WeakRef<Application> hookedApp;
 };
 
 Registry& registry() {
@@ -51,12 +50,10 @@ String defaultSaveRoot() {
 // Writes every record when the current application exits. Hooked lazily, since records
 // may be handed out before or after the application is made.
 void hookApplicationExit() {
-    Registry& r = registry();
-    Application* app = Application::current();
-    if (!app || r.hookedApp.get() == app) return;
-    app->addEventListener(
-        Event::EXIT, [](Event&) { SharedObject::flushAll(); }, 0, &hookOwner);
-    r.hookedApp.reset(app);
+    // One listener per application: a second add with the same owner adds nothing.
+    if (Application* app = Application::current())
+        app->addEventListener(
+            Event::EXIT, [](Event&) { SharedObject::flushAll(); }, 0, &hookOwner);
 }
 
 // [SECTION] Files

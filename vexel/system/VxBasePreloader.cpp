@@ -33,7 +33,7 @@ void VxBasePreloader::onLoaded() {
 void VxBasePreloader::onUpdate(Int, Int) {}
 
 void VxBasePreloader::onEnterFrame(platform::Event&) {
-    Ref<VxBasePreloader> self(refCount() > 0 ? this : nullptr);
+    Ref<VxBasePreloader> self(this);
     const Float time = platform::getTimer() - _startTime;
     const Float min = minDisplayTime * 1000;
     const Float ratio = time / min;

@@ -62,7 +62,7 @@ VxSoundGroup* VxSound::set_group(VxSoundGroup* value) {
     if (old == value) return value;
     // The field changes first, which ends the calls back and forth with the groups.
     _group.reset(value);
-    Ref<VxSound> self(refCount() > 0 ? this : nullptr);
+    Ref<VxSound> self(this);
     if (old) old->remove(this);
     if (value) value->add(this);
     updateTransform();
@@ -201,7 +201,7 @@ void VxSound::startSound(Float startTime) {
 
 void VxSound::stopped() {
     // onComplete may drop the last handle on this sound.
-    Ref<VxSound> self(refCount() > 0 ? this : nullptr);
+    Ref<VxSound> self(this);
     if (onComplete) {
         Callback callback = onComplete;
         callback();

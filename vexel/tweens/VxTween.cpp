@@ -204,7 +204,7 @@ void VxTween::update(Float elapsed) {
 
 void VxTween::finish() {
     // The manager's list may drop the last other handle while this runs.
-    Ref<VxTween> self(refCount() > 0 ? this : nullptr);
+    Ref<VxTween> self(this);
     executions = num::add(executions, 1);
     if (onComplete) callMember(onComplete, this);
     const Int kind = type & ~BACKWARD;
@@ -246,7 +246,7 @@ void VxTween::setVarsOnEnd() {
 }
 
 void VxTween::cancel() {
-    Ref<VxTween> self(refCount() > 0 ? this : nullptr);
+    Ref<VxTween> self(this);
     onEnd();
     if (VxTweenManager* m = manager.get()) m->remove(this);
 }

@@ -150,7 +150,7 @@ Ref<QuadPath> VxTweenManager::quadPath(const Ref<VxObject>& object, const std::v
 
 VxTween* VxTweenManager::remove(VxTween* tween, Bool destroy_) {
     if (!tween) return nullptr;
-    Ref<VxTween> held(tween->refCount() > 0 ? tween : nullptr);
+    Ref<VxTween> held(tween);
     tween->set_active(false);
     if (destroy_) tween->destroy();
     size_t i = tween->_listIndex;
@@ -324,7 +324,7 @@ void VxTweenManager::completeTweensOf(const VxTweenTarget& object, const std::ve
 // [SECTION] Update
 
 void VxTweenManager::update(Float elapsed) {
-    Ref<VxTweenManager> self(refCount() > 0 ? this : nullptr);
+    Ref<VxTweenManager> self(this);
     // The ended list holds its tweens, so a callback that removes one cannot free it before
     // its finish runs. An update called from inside a callback gets a list of its own.
     std::vector<Ref<VxTween>> nested;

@@ -20,7 +20,8 @@ VxTweenTarget VxTweenTarget::of(const VxPropertyTarget& t) {
         shared = static_cast<VxPoint*>(t.self);
     else if (t.registry == &vxRectProperties())
         shared = static_cast<VxRect*>(t.self);
-    // An object that no Ref holds lives inside another one and must not gain an owner.
+    // An object that no Ref holds (a value inside another object, or one still being built)
+    // must not gain an owner: the handle's release would free it.
     if (shared && shared->refCount() > 0) out.holder = Ref<RefCounted>(shared);
     return out;
 }

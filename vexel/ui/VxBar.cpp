@@ -52,7 +52,11 @@ VxBar::VxBar(Float x_, Float y_, std::optional<VxBarFillDirection> direction, In
     }
     set_fillDirection(direction.value_or(VxBarFillDirection::LEFT_TO_RIGHT));
     createFilledBar(VxColor(0xFF005100u), VxColor(0xFF00F400u), showBorder, VxColor(0xFFFFFFFFu));
-    setRange(min, max);
+    // No callback is set yet (and no handle holds the bar): the value is placed without them.
+    applyRange(min, max);
+    _value = clampValue(_value);
+    updateEmptyBar();
+    updateFilledBar();
 }
 
 VxBar::~VxBar() {
@@ -65,18 +69,25 @@ VxBar::~VxBar() {
 // [SECTION] Range and value
 
 void VxBar::setRange(Float min, Float max) {
+    applyRange(min, max);
+    set_value(std::isnan(_value) ? _min : _value);
+}
+
+void VxBar::applyRange(Float min, Float max) {
     if (!(min < max)) throw Error("VxBar: max cannot be less than or equal to min");
     _range = max - min;
     _min = min;
     _max = max;
     _pct = _range / _maxPercent;
     pxPerPercent = static_cast<Float>(_fillHorizontal ? barWidth : barHeight) / _maxPercent;
-    set_value(std::isnan(_value) ? _min : _value);
 }
 
+Float VxBar::clampValue(Float v) const { return v > _max ? _max : (v < _min ? _min : v); }
+
 Float VxBar::set_value(Float newValue) {
-    Ref<VxBar> self(refCount() > 0 ? this : nullptr);
-    _value = newValue > _max ? _max : (newValue < _min ? _min : newValue);
+    // A callback may drop the last handle on the bar.
+    Ref<VxBar> self(this);
+    _value = clampValue(newValue);
     if (_value == _min && emptyCallback) emptyCallback();
     if (_value == _max && filledCallback) filledCallback();
     if (_value == _min && killOnEmpty) kill();

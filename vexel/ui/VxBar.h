@@ -220,6 +220,9 @@ private:
     void* _parentYSelf = nullptr;
     void* _parentLookedUp = nullptr;
 
+    // setRange without re-applying the value.
+    void applyRange(Float min, Float max);
+    Float clampValue(Float v) const;
     void lookUpParent();
     // The parent's variable as a number; none when it is missing, null or not a number.
     std::optional<Float> readParentVariable();

@@ -12,7 +12,7 @@ VxButtonEvent::~VxButtonEvent() = default;
 
 void VxButtonEvent::fire() {
     // The callback may destroy the button and with it this event.
-    Ref<VxButtonEvent> self(refCount() > 0 ? this : nullptr);
+    Ref<VxButtonEvent> self(this);
     if (callback) {
         Callback call = callback;
         call();

@@ -164,7 +164,7 @@ public:
     // [SECTION] Per frame
 
     void update(Float elapsed) override {
-        Ref<VxTypedButton> self(refCount() > 0 ? this : nullptr);
+        Ref<VxTypedButton> self(this);
         VxSprite::update(elapsed);
         if (visible) {
             updateButton();
@@ -282,7 +282,7 @@ public:
     // The stage's "mouseUp", between frames: a release over a pressed button fires up at once.
     void onUpEventListener(platform::Event&) {
         if (visible && exists && active && _status == VxButtonStatus::PRESSED) {
-            Ref<VxTypedButton> self(refCount() > 0 ? this : nullptr);
+            Ref<VxTypedButton> self(this);
             onUpHandler();
         }
     }

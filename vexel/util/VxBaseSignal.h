@@ -107,7 +107,7 @@ public:
     // carries out the removals pending at its end.
     void dispatch(Args... args) override {
         // A listener may drop the last reference to this signal.
-        Ref<VxBaseSignal> keepAlive(this->refCount() > 0 ? this : nullptr);
+        Ref<VxBaseSignal> keepAlive(this);
         processingListeners = true;
         struct End {
             VxBaseSignal* signal;

@@ -75,7 +75,7 @@ void VxPath::placeScratch(VxObject* o) {
 void VxPath::update(Float elapsed) {
     Ref<VxObject> o = object.lock();
     if (!o || !o->velocity) return;
-    Ref<VxPath> self(refCount() > 0 ? this : nullptr);
+    Ref<VxPath> self(this);
     if (_nodes.empty()) {
         // The nodes went while the path ran: nothing is left to follow.
         cancel();

@@ -54,7 +54,7 @@ void VxTimer::update(Float elapsed) {
 }
 
 void VxTimer::onLoopFinished() {
-    Ref<VxTimer> self(refCount() > 0 ? this : nullptr);
+    Ref<VxTimer> self(this);
     if (finished) cancel();
     if (onComplete) {
         Callback callback = onComplete;

@@ -20,7 +20,7 @@ VxTimerManager::~VxTimerManager() {
 }
 
 void VxTimerManager::update(Float elapsed) {
-    Ref<VxTimerManager> self(refCount() > 0 ? this : nullptr);
+    Ref<VxTimerManager> self(this);
     // The looped list holds its timers, so a callback that cancels another timer of this
     // update cannot free it before its own callback runs. Nested updates get their own.
     std::vector<Ref<VxTimer>> nested;

@@ -30,33 +30,33 @@ struct EventLog {
 }  // namespace
 
 TEST(GameInput, RemovedDevicesLeaveHolesThatNewDevicesFill) {
-    GameInput input;
-    EventLog log(input);
+    auto input = makeRef<GameInput>();
+    EventLog log(*input);
     auto a = makeRef<GameInputDevice>("a");
     auto b = makeRef<GameInputDevice>("b");
     auto c = makeRef<GameInputDevice>("c");
-    ASSERT_TRUE(input.addDevice(a));
-    ASSERT_TRUE(input.addDevice(b));
-    ASSERT_TRUE(input.addDevice(c));
-    EXPECT_FALSE(input.addDevice(b));
+    ASSERT_TRUE(input->addDevice(a));
+    ASSERT_TRUE(input->addDevice(b));
+    ASSERT_TRUE(input->addDevice(c));
+    EXPECT_FALSE(input->addDevice(b));
 
     // The device is still listed while "deviceRemoved" runs, then its slot is a hole.
-    ASSERT_TRUE(input.removeDevice(a.get()));
-    EXPECT_FALSE(input.removeDevice(a.get()));
-    EXPECT_EQ(input.get_numDevices(), 3);
-    EXPECT_EQ(input.getDeviceAt(0), nullptr);
-    EXPECT_EQ(input.getDeviceAt(1), b.get());
+    ASSERT_TRUE(input->removeDevice(a.get()));
+    EXPECT_FALSE(input->removeDevice(a.get()));
+    EXPECT_EQ(input->get_numDevices(), 3);
+    EXPECT_EQ(input->getDeviceAt(0), nullptr);
+    EXPECT_EQ(input->getDeviceAt(1), b.get());
 
     // A live device keeps its index: the newcomer takes the hole, the next one is appended.
     auto d = makeRef<GameInputDevice>("d");
     auto e = makeRef<GameInputDevice>("e");
-    input.addDevice(d);
-    input.addDevice(e);
-    EXPECT_EQ(input.indexOf(d.get()), 0);
-    EXPECT_EQ(input.indexOf(b.get()), 1);
-    EXPECT_EQ(input.indexOf(e.get()), 3);
-    EXPECT_EQ(input.getDeviceAt(-1), nullptr);
-    EXPECT_EQ(input.getDeviceAt(4), nullptr);
+    input->addDevice(d);
+    input->addDevice(e);
+    EXPECT_EQ(input->indexOf(d.get()), 0);
+    EXPECT_EQ(input->indexOf(b.get()), 1);
+    EXPECT_EQ(input->indexOf(e.get()), 3);
+    EXPECT_EQ(input->getDeviceAt(-1), nullptr);
+    EXPECT_EQ(input->getDeviceAt(4), nullptr);
     EXPECT_EQ(log.lines,
               (std::vector<std::string>{"added:0", "added:1", "added:2", "removed:0", "added:0", "added:3"}));
 }
@@ -135,14 +135,14 @@ TEST_F(GameInputSdl, ConnectPressMoveDisconnectReconnect) {
     // for it does not list or announce it twice.
     auto first = std::make_unique<VirtualPad>("Virtual Test Pad");
     ASSERT_TRUE(first->attached());
-    GameInput input(GameInput::Backend::SDL);
-    ASSERT_TRUE(input.sdlReady());
-    EventLog log(input);
-    ASSERT_EQ(input.get_numDevices(), 1);
+    auto input = makeRef<GameInput>(GameInput::Backend::SDL);
+    ASSERT_TRUE(input->sdlReady());
+    EventLog log(*input);
+    ASSERT_EQ(input->get_numDevices(), 1);
     VirtualPad::pump();
     EXPECT_TRUE(log.lines.empty());
-    EXPECT_EQ(input.get_numDevices(), 1);
-    Ref<GameInputDevice> device(input.getDeviceAt(0));
+    EXPECT_EQ(input->get_numDevices(), 1);
+    Ref<GameInputDevice> device(input->getDeviceAt(0));
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(device->get_numControls(), 21);
 
@@ -166,28 +166,28 @@ TEST_F(GameInputSdl, ConnectPressMoveDisconnectReconnect) {
     // into it.
     auto second = std::make_unique<VirtualPad>("Virtual Second Pad");
     VirtualPad::pump();
-    ASSERT_EQ(input.get_numDevices(), 2);
-    Ref<GameInputDevice> secondDevice(input.getDeviceAt(1));
+    ASSERT_EQ(input->get_numDevices(), 2);
+    Ref<GameInputDevice> secondDevice(input->getDeviceAt(1));
     first->detach();
     VirtualPad::pump();
-    EXPECT_EQ(input.getDeviceAt(0), nullptr);
-    EXPECT_EQ(input.getDeviceAt(1), secondDevice.get());
+    EXPECT_EQ(input->getDeviceAt(0), nullptr);
+    EXPECT_EQ(input->getDeviceAt(1), secondDevice.get());
     first = std::make_unique<VirtualPad>("Virtual Test Pad");
     VirtualPad::pump();
-    EXPECT_NE(input.getDeviceAt(0), nullptr);
-    EXPECT_NE(input.getDeviceAt(0), device.get());
-    EXPECT_EQ(input.getDeviceAt(1), secondDevice.get());
+    EXPECT_NE(input->getDeviceAt(0), nullptr);
+    EXPECT_NE(input->getDeviceAt(0), device.get());
+    EXPECT_EQ(input->getDeviceAt(1), secondDevice.get());
     EXPECT_EQ(log.lines, (std::vector<std::string>{"added:1", "removed:0", "added:0"}));
 }
 
 TEST_F(GameInputSdl, ProControllersExposeCaptureAndConfusingNamesAreNeutral) {
-    GameInput input(GameInput::Backend::SDL);
+    auto input = makeRef<GameInput>(GameInput::Backend::SDL);
     VirtualPad pro("Nintendo Switch Pro Controller");
     VirtualPad logitech("Logitech Dual Action");
     VirtualPad::pump();
-    ASSERT_EQ(input.get_numDevices(), 2);
-    GameInputDevice* proDevice = input.getDeviceAt(0);
-    GameInputDevice* other = input.getDeviceAt(1);
+    ASSERT_EQ(input->get_numDevices(), 2);
+    GameInputDevice* proDevice = input->getDeviceAt(0);
+    GameInputDevice* other = input->getDeviceAt(1);
     ASSERT_NE(proDevice, nullptr);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(proDevice->get_numControls(), 22);

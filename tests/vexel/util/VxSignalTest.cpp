@@ -88,27 +88,27 @@ TEST(VxListener, CallsWhatItHolds) {
 }
 
 TEST(VxSignal, RegistrationRules) {
-    VxSignal1<int> s;
+    auto s = makeRef<VxSignal1<int>>();
     Counter a;
     VxListener<void(int)> l(&a, &Counter::take);
 
-    s.add(l);
-    s.add(VxListener<void(int)>(&a, &Counter::take));
-    EXPECT_EQ(s.handlers.size(), 1u);
-    s.dispatch(3);
+    s->add(l);
+    s->add(VxListener<void(int)>(&a, &Counter::take));
+    EXPECT_EQ(s->handlers.size(), 1u);
+    s->dispatch(3);
     EXPECT_EQ(a.calls, 1);
 
     for (bool onceFirst : {false, true}) {
-        VxSignal1<int> t;
+        auto t = makeRef<VxSignal1<int>>();
         if (onceFirst)
-            t.addOnce(l);
+            t->addOnce(l);
         else
-            t.add(l);
+            t->add(l);
         try {
             if (onceFirst)
-                t.add(l);
+                t->add(l);
             else
-                t.addOnce(l);
+                t->addOnce(l);
             ADD_FAILURE() << "expected an error";
         } catch (const Error& e) {
             EXPECT_STREQ(
@@ -116,137 +116,137 @@ TEST(VxSignal, RegistrationRules) {
                 "You cannot addOnce() then add() the same listener without removing the relationship "
                 "first.");
         }
-        ASSERT_EQ(t.handlers.size(), 1u);
-        EXPECT_EQ(t.handlers[0]->dispatchOnce, onceFirst);
+        ASSERT_EQ(t->handlers.size(), 1u);
+        EXPECT_EQ(t->handlers[0]->dispatchOnce, onceFirst);
     }
 
-    VxSignal1<int> once;
-    once.addOnce(l);
-    once.addOnce(l);
-    EXPECT_EQ(once.handlers.size(), 1u);
+    auto once = makeRef<VxSignal1<int>>();
+    once->addOnce(l);
+    once->addOnce(l);
+    EXPECT_EQ(once->handlers.size(), 1u);
 
     // Null listeners are ignored everywhere.
-    s.add(nullptr);
-    s.addOnce(nullptr);
-    s.remove(nullptr);
-    EXPECT_FALSE(s.has(nullptr));
-    EXPECT_EQ(s.handlers.size(), 1u);
+    s->add(nullptr);
+    s->addOnce(nullptr);
+    s->remove(nullptr);
+    EXPECT_FALSE(s->has(nullptr));
+    EXPECT_EQ(s->handlers.size(), 1u);
 }
 
 TEST(VxSignal, RemovingByTheSameMethodOfTheSameObject) {
-    VxSignal0 s;
+    auto s = makeRef<VxSignal0>();
     Counter a, b;
-    s.add(L0(&a, &Counter::hit));
-    EXPECT_TRUE(s.has(L0(&a, &Counter::hit)));
-    EXPECT_FALSE(s.has(L0(&b, &Counter::hit)));
-    s.remove(L0(&b, &Counter::hit));
-    EXPECT_EQ(s.handlers.size(), 1u);
-    Ref<VxSignalHandler<void()>> h = s.handlers[0];
-    s.remove(L0(&a, &Counter::hit));
-    EXPECT_TRUE(s.handlers.empty());
+    s->add(L0(&a, &Counter::hit));
+    EXPECT_TRUE(s->has(L0(&a, &Counter::hit)));
+    EXPECT_FALSE(s->has(L0(&b, &Counter::hit)));
+    s->remove(L0(&b, &Counter::hit));
+    EXPECT_EQ(s->handlers.size(), 1u);
+    Ref<VxSignalHandler<void()>> h = s->handlers[0];
+    s->remove(L0(&a, &Counter::hit));
+    EXPECT_TRUE(s->handlers.empty());
     EXPECT_FALSE(h->listener);  // the registration was destroyed
-    s.dispatch();
+    s->dispatch();
     EXPECT_EQ(a.calls, 0);
 }
 
 TEST(VxSignal, OrderAndOnceListeners) {
-    VxSignal1<int> s;
+    auto s = makeRef<VxSignal1<int>>();
     std::string log;
-    s.add([&](int v) { log += "a" + std::to_string(v); });
+    s->add([&](int v) { log += "a" + std::to_string(v); });
     VxListener<void(int)> once([&](int v) { log += "o" + std::to_string(v); });
-    s.addOnce(once);
-    s.add([&](int v) { log += "b" + std::to_string(v); });
-    s.dispatch(1);
-    EXPECT_FALSE(s.has(once));
-    s.dispatch(2);
+    s->addOnce(once);
+    s->add([&](int v) { log += "b" + std::to_string(v); });
+    s->dispatch(1);
+    EXPECT_FALSE(s->has(once));
+    s->dispatch(2);
     EXPECT_EQ(log, "a1o1b1a2b2");
-    VxSignal1<int>().dispatch(0);  // no listeners: nothing happens
+    makeRef<VxSignal1<int>>()->dispatch(0);  // no listeners: nothing happens
 }
 
 TEST(VxSignal, ChangesDuringDispatch) {
-    VxSignal0 s;
+    auto s = makeRef<VxSignal0>();
     std::string log;
     L0 b([&] { log += "b"; });
     L0 c([&] { log += "c"; });
     L0 a([&] {
         log += "a";
-        s.remove(b);
-        s.add(c);
+        s->remove(b);
+        s->add(c);
     });
-    s.add(a);
-    s.add(b);
-    s.dispatch();
+    s->add(a);
+    s->add(b);
+    s->dispatch();
     EXPECT_EQ(log, "abc");  // b still runs this time; c is reached at the end
-    EXPECT_TRUE(s.pendingRemove.empty());
-    EXPECT_FALSE(s.processingListeners);
+    EXPECT_TRUE(s->pendingRemove.empty());
+    EXPECT_FALSE(s->processingListeners);
     log.clear();
-    s.dispatch();
+    s->dispatch();
     EXPECT_EQ(log, "ac");
 }
 
 TEST(VxSignal, RemoveAllDuringDispatchStopsAtOnce) {
-    VxSignal0 s;
+    auto s = makeRef<VxSignal0>();
     std::string log;
     std::string tag = "closure state that must outlive its registration";
-    s.add([&] { log += "1"; });
-    s.add([&, tag] {
-        s.removeAll();
+    s->add([&] { log += "1"; });
+    s->add([&, tag] {
+        s->removeAll();
         log += tag.substr(0, 7);  // runs after its own registration was destroyed
     });
-    s.add([&] { log += "3"; });
-    s.dispatch();
+    s->add([&] { log += "3"; });
+    s->dispatch();
     EXPECT_EQ(log, "1closure");
-    EXPECT_TRUE(s.handlers.empty());
+    EXPECT_TRUE(s->handlers.empty());
 }
 
 // A listener that throws must not leave removed listeners registered: their owners are
 // usually gone by then.
 TEST(VxSignal, ThrowingListenerStillCarriesOutRemovals) {
-    VxSignal0 s;
+    auto s = makeRef<VxSignal0>();
     int victimCalls = 0;
     int laterCalls = 0;
     L0 victim([&] { ++victimCalls; });
     L0 later([&] { ++laterCalls; });
-    s.add([&] {
-        s.remove(victim);
+    s->add([&] {
+        s->remove(victim);
         throw std::runtime_error("listener failed");
     });
-    s.add(victim);
-    s.add(later);
-    EXPECT_THROW(s.dispatch(), std::runtime_error);
-    EXPECT_FALSE(s.processingListeners);
-    EXPECT_TRUE(s.pendingRemove.empty());
-    EXPECT_FALSE(s.has(victim));
+    s->add(victim);
+    s->add(later);
+    EXPECT_THROW(s->dispatch(), std::runtime_error);
+    EXPECT_FALSE(s->processingListeners);
+    EXPECT_TRUE(s->pendingRemove.empty());
+    EXPECT_FALSE(s->has(victim));
     EXPECT_EQ(victimCalls, 0);
     EXPECT_EQ(laterCalls, 0);  // the dispatch left at once
 
     // Removals right after the failure take effect at once again.
-    s.remove(later);
-    EXPECT_FALSE(s.has(later));
-    EXPECT_THROW(s.dispatch(), std::runtime_error);
+    s->remove(later);
+    EXPECT_FALSE(s->has(later));
+    EXPECT_THROW(s->dispatch(), std::runtime_error);
     EXPECT_EQ(victimCalls, 0);
 }
 
 TEST(VxSignal, NestedDispatchFinishesItsRemovalsFirst) {
-    VxSignal0 s;
+    auto s = makeRef<VxSignal0>();
     std::string log;
     int depth = 0;
     L0 c([&] { log += "c"; });
-    s.add([&] {
+    s->add([&] {
         log += depth ? "A" : "a";
         if (depth) return;
-        s.remove(c);
+        s->remove(c);
         ++depth;
-        s.dispatch();
+        s->dispatch();
         --depth;
-        EXPECT_FALSE(s.processingListeners);  // the inner dispatch ended it
+        EXPECT_FALSE(s->processingListeners);  // the inner dispatch ended it
     });
-    s.add([&] { log += depth ? "B" : "b"; });
-    s.add(c);
-    s.dispatch();
+    s->add([&] { log += depth ? "B" : "b"; });
+    s->add(c);
+    s->dispatch();
     // The inner dispatch runs in full, then drops c, so the outer one never reaches it.
     EXPECT_EQ(log, "aABcb");
-    EXPECT_FALSE(s.has(c));
+    EXPECT_FALSE(s->has(c));
 }
 
 TEST(VxSignal, ListenerMayReleaseTheLastReference) {
@@ -263,16 +263,16 @@ TEST(VxSignal, ListenerMayReleaseTheLastReference) {
 }
 
 TEST(VxSignal, Destroy) {
-    VxSignal0 s;
+    auto s = makeRef<VxSignal0>();
     int calls = 0;
     L0 second([&] { ++calls; });
-    s.add([&] { s.destroy(); });
-    s.add(second);
-    s.dispatch();  // destroyed by its first listener: nothing more is called
+    s->add([&] { s->destroy(); });
+    s->add(second);
+    s->dispatch();  // destroyed by its first listener: nothing more is called
     EXPECT_EQ(calls, 0);
-    s.add(second);
-    s.dispatch();
-    EXPECT_FALSE(s.has(second));
+    s->add(second);
+    s->dispatch();
+    EXPECT_FALSE(s->has(second));
     EXPECT_EQ(calls, 0);
 }
 

@@ -41,7 +41,7 @@ std::function<void()> Transition::set_finishCallback(std::function<void()> callb
 }
 
 void Transition::update(Float elapsed) {
-    Ref<Transition> self(refCount() > 0 ? this : nullptr);
+    Ref<Transition> self(this);
     VxSubState::update(elapsed);
     if (Ref<TransitionEffect> effect = _effect) effect->update(elapsed);
 }

@@ -28,7 +28,7 @@ void TransitionEffect::delayThenFinish() {
 }
 
 void TransitionEffect::onFinish(VxTimer*) {
-    Ref<TransitionEffect> self(refCount() > 0 ? this : nullptr);
+    Ref<TransitionEffect> self(this);
     finished = true;
     if (!finishCallback) return;
     std::function<void()> call = finishCallback;

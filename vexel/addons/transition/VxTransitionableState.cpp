@@ -102,7 +102,7 @@ void VxTransitionableState::transitionToState(VxState* nextState) {
 void VxTransitionableState::finishTransIn() { closeSubState(); }
 
 void VxTransitionableState::finishTransOut() {
-    Ref<VxTransitionableState> self(refCount() > 0 ? this : nullptr);
+    Ref<VxTransitionableState> self(this);
     transOutFinished = true;
     if (!_exiting) closeSubState();
     if (_onExit) {

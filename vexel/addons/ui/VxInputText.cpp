@@ -226,7 +226,7 @@ void VxInputText::onChange(const String& action) {
 
 void VxInputText::onKeyDown(const platform::KeyboardEvent& event) {
     if (!_hasFocus || !textField) return;
-    Ref<VxInputText> self(refCount() > 0 ? this : nullptr);
+    Ref<VxInputText> self(this);
     const Int len = textLength();
     switch (event.keyCode) {
         case 16:
@@ -283,7 +283,7 @@ void VxInputText::onKeyDown(const platform::KeyboardEvent& event) {
 
 void VxInputText::onTextInput(const platform::TextEvent& event) {
     if (!_hasFocus || !textField) return;
-    Ref<VxInputText> self(refCount() > 0 ? this : nullptr);
+    Ref<VxInputText> self(this);
     const String typed = event.text;  // the event may be reused by a listener we call
     for (size_t at = 0; at < typed.size();) {
         if (!_hasFocus || _destroyed) return;
@@ -593,7 +593,7 @@ void VxInputText::refreshCaretGraphic() {
 void VxInputText::update(Float elapsed) {
     VxText::update(elapsed);
     if (!VxG::mouse || !VxG::mouse->get_justPressed() || !textField) return;
-    Ref<VxInputText> self(refCount() > 0 ? this : nullptr);
+    Ref<VxInputText> self(this);
     const Bool had = _hasFocus;
     if (VxG::mouse->overlaps(this)) {
         set_caretIndex(getCaretIndex());

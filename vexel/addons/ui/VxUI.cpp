@@ -178,7 +178,7 @@ void VxUI::getEvent(std::string_view name, IVxUIWidget* sender, const VxUIValue&
         if (VxUI* ui = dynamic_cast<VxUI*>(asset.get())) nested.emplace_back(ui);
     if (nested.empty()) return;
     _forwardingPostLoad = true;
-    Ref<VxUI> self(refCount() > 0 ? this : nullptr);
+    Ref<VxUI> self(this);
     for (const Ref<VxUI>& ui : nested) ui->getEvent("post_load", sender, data, nullptr);
     _forwardingPostLoad = false;
 }

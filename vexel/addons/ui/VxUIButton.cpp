@@ -90,25 +90,25 @@ void VxUIButton::applyStyle(const Ref<ButtonLabelStyle>& normal, const Ref<Butto
 }
 
 void VxUIButton::onUpHandler() {
-    Ref<VxUIButton> self(refCount() > 0 ? this : nullptr);
+    Ref<VxUIButton> self(this);
     Typed::onUpHandler();
     applyStyle(up_style, up_toggle_style);
 }
 
 void VxUIButton::onDownHandler() {
-    Ref<VxUIButton> self(refCount() > 0 ? this : nullptr);
+    Ref<VxUIButton> self(this);
     Typed::onDownHandler();
     applyStyle(down_style, down_toggle_style);
 }
 
 void VxUIButton::onOverHandler() {
-    Ref<VxUIButton> self(refCount() > 0 ? this : nullptr);
+    Ref<VxUIButton> self(this);
     Typed::onOverHandler();
     applyStyle(over_style, over_toggle_style);
 }
 
 void VxUIButton::onOutHandler() {
-    Ref<VxUIButton> self(refCount() > 0 ? this : nullptr);
+    Ref<VxUIButton> self(this);
     Typed::onOutHandler();
     applyStyle(up_style, up_toggle_style);
 }

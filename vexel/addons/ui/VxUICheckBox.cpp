@@ -137,7 +137,7 @@ Ref<VxUIText> VxUICheckBox::setLabel(const Ref<VxUIText>& label) {
 
 void VxUICheckBox::_clickCheck() {
     if (!visible) return;
-    Ref<VxUICheckBox> self(refCount() > 0 ? this : nullptr);
+    Ref<VxUICheckBox> self(this);
     if (mark) mark->set_visible(!_checked);
     _checked = !_checked;
     if (callback) callback();

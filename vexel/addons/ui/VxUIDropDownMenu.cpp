@@ -266,12 +266,12 @@ void VxUIDropDownMenu::showList(Bool open) {
 }
 
 void VxUIDropDownMenu::onDropdown() {
-    Ref<VxUIDropDownMenu> self(refCount() > 0 ? this : nullptr);
+    Ref<VxUIDropDownMenu> self(this);
     showList(!isOpen());
 }
 
 void VxUIDropDownMenu::onClickItem(Int index) {
-    Ref<VxUIDropDownMenu> self(refCount() > 0 ? this : nullptr);
+    Ref<VxUIDropDownMenu> self(this);
     Ref<VxUIButton> b = getBtnByIndex(index);
     if (!b) return;
     const String name_ = b->name;
@@ -282,7 +282,7 @@ void VxUIDropDownMenu::onClickItem(Int index) {
 }
 
 void VxUIDropDownMenu::update(Float elapsed) {
-    Ref<VxUIDropDownMenu> self(refCount() > 0 ? this : nullptr);
+    Ref<VxUIDropDownMenu> self(this);
     VxUIGroup::update(elapsed);
     if (isOpen() && VxG::mouse && VxG::mouse->get_justPressed() && !VxG::mouse->overlaps(this)) showList(false);
 }

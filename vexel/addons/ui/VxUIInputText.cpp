@@ -13,7 +13,7 @@ VxUIInputText::VxUIInputText(Float x_, Float y_, Int width_, std::optional<Strin
 VxUIInputText::~VxUIInputText() = default;
 
 void VxUIInputText::onChange(const String& action) {
-    Ref<VxUIInputText> self(refCount() > 0 ? this : nullptr);
+    Ref<VxUIInputText> self(this);
     VxInputText::onChange(action);
     // Without a UI state to hear them the events would go nowhere: skip copying the text.
     if (!broadcastToVxUI || !VxUI::getLeafUIState()) return;

@@ -114,7 +114,7 @@ void VxUI::load(const XmlNode& data) {
     }
     LoadDepth depth;
     // Held while loading: a receiver may drop the container from its state meanwhile.
-    Ref<VxUI> self(refCount() > 0 ? this : nullptr);
+    Ref<VxUI> self(this);
     // The bounds are worked out once at the end, not after every widget added.
     struct Bounds {
         VxUI& ui;

@@ -37,7 +37,7 @@ void VxUI::setMode(const String& modeId, const String& targetId) {
         return;
     }
     if (!mode) return;
-    Ref<VxUI> self(refCount() > 0 ? this : nullptr);
+    Ref<VxUI> self(this);
     for (const XmlNode& child : mode.elements()) {
         XmlNode change = applyNodeConditionals(child);
         if (_loadTest(change)) applyModeChild(change);

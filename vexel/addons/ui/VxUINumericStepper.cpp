@@ -191,7 +191,7 @@ Int VxUINumericStepper::set_stack(Int s) {
 // [SECTION] Handlers
 
 void VxUINumericStepper::_onInputTextEvent(const String& typed, const String& /*action*/) {
-    Ref<VxUINumericStepper> self(refCount() > 0 ? this : nullptr);
+    Ref<VxUINumericStepper> self(this);
     const String text = typed.empty() ? num::toString(_min) : typed;
     // A number still being typed ("2.") is left as it is.
     if (std::count(text.begin(), text.end(), '.') == 1 && text.back() == '.') return;
@@ -201,14 +201,14 @@ void VxUINumericStepper::_onInputTextEvent(const String& typed, const String& /*
 }
 
 void VxUINumericStepper::_onPlus() {
-    Ref<VxUINumericStepper> self(refCount() > 0 ? this : nullptr);
+    Ref<VxUINumericStepper> self(this);
     set_value(_value + stepSize);
     _doCallback(CLICK_EVENT);
     _doCallback(CHANGE_EVENT);
 }
 
 void VxUINumericStepper::_onMinus() {
-    Ref<VxUINumericStepper> self(refCount() > 0 ? this : nullptr);
+    Ref<VxUINumericStepper> self(this);
     set_value(_value - stepSize);
     _doCallback(CLICK_EVENT);
     _doCallback(CHANGE_EVENT);

@@ -225,7 +225,7 @@ public:
 
     // [SECTION] Per frame
     void update(Float elapsed) override {
-        Ref<VxUITypedButton> self(this->refCount() > 0 ? this : nullptr);
+        Ref<VxUITypedButton> self(this);
         Base::update(elapsed);
         // The pointer left without an out event.
         if (this->get_status() == VxButtonStatus::NORMAL && inputOver && inputOver->get_pressed() &&
@@ -263,7 +263,7 @@ public:
 
     // [SECTION] Handlers: the base's, then the label's look, then the widget event
     void onUpHandler() override {
-        Ref<VxUITypedButton> self(this->refCount() > 0 ? this : nullptr);
+        Ref<VxUITypedButton> self(this);
         if (has_toggle) {
             _toggled = !_toggled;
             updateStatusAnimation();
@@ -273,20 +273,20 @@ public:
         raise(CLICK_EVENT);
     }
     void onDownHandler() override {
-        Ref<VxUITypedButton> self(this->refCount() > 0 ? this : nullptr);
+        Ref<VxUITypedButton> self(this);
         Base::onDownHandler();
         styleLabel(_toggled ? down_toggle_visible : down_visible, _toggled ? down_toggle_color : down_color);
         raise(DOWN_EVENT);
     }
     void onOverHandler() override {
-        Ref<VxUITypedButton> self(this->refCount() > 0 ? this : nullptr);
+        Ref<VxUITypedButton> self(this);
         Base::onOverHandler();
         if (inputOver) inputOver->press();
         styleLabel(_toggled ? over_toggle_visible : over_visible, _toggled ? over_toggle_color : over_color);
         raise(OVER_EVENT);
     }
     void onOutHandler() override {
-        Ref<VxUITypedButton> self(this->refCount() > 0 ? this : nullptr);
+        Ref<VxUITypedButton> self(this);
         Base::onOutHandler();
         if (inputOver) inputOver->release();
         styleLabel(_toggled ? up_toggle_visible : up_visible, _toggled ? up_toggle_color : up_color);

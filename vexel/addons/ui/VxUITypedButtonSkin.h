@@ -424,7 +424,7 @@ Ref<platform::BitmapData> VxUITypedButton<T>::combineToggleBitmaps(const Bitmap&
 
 template <class T>
 void VxUITypedButton<T>::doResize(Float w, Float h, Bool redraw) {
-    Ref<VxUITypedButton> self(this->refCount() > 0 ? this : nullptr);
+    Ref<VxUITypedButton> self(this);
     const Float oldWidth = this->get_width(), oldHeight = this->get_height();
     Float marginW = 0, marginH = 0;
     if (const Ref<T>& label = this->get_label()) {
