@@ -215,7 +215,7 @@ void VxUIList::refreshList() {
 }
 
 void VxUIList::onClick(Int step) {
-    Ref<VxUIList> self(refCount() > 0 ? this : nullptr);
+    Ref<VxUIList> self(this);
     set_scrollIndex(_scrollIndex + step);
 }
 

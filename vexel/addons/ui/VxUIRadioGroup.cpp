@@ -218,7 +218,7 @@ Ref<VxPoint> VxUIRadioGroup::setLineScroll(Int line, std::optional<Float> lines)
 
 Bool VxUIRadioGroup::_onClick(VxUICheckBox* checkBox, Bool doCallback) {
     if (!_clickable) return false;
-    Ref<VxUIRadioGroup> self(refCount() > 0 ? this : nullptr);
+    Ref<VxUIRadioGroup> self(this);
     // The clicked box flipped itself before calling back; this settles every box.
     for (size_t i = 0; i < _list_radios.size(); ++i) {
         VxUICheckBox& radio = *_list_radios[i];

@@ -228,7 +228,7 @@ void VxUITabMenu::_showOnlyGroup(const String& name_) {
 }
 
 void VxUITabMenu::_onTabEvent(const String& name_) {
-    Ref<VxUITabMenu> self(refCount() > 0 ? this : nullptr);
+    Ref<VxUITabMenu> self(this);
     // The tab's callback may outlive a rename; the name is copied before selection runs.
     const String tabId = name_;
     showTabId(tabId);
