@@ -190,8 +190,9 @@ void VxBackdrop::draw() {
         _matrix.scale(scaleX, scaleY);
         const Float tx0 = _matrix.tx, ty0 = _matrix.ty;
         for (Int j = 0; j < _numTiles; ++j) {
-            _matrix.tx = _tileInfo[size_t(2 * j)] + _ppoint.x + tx0;
-            _matrix.ty = _tileInfo[size_t(2 * j + 1)] + _ppoint.y + ty0;
+            const size_t at = 2 * size_t(j);
+            _matrix.tx = _tileInfo[at] + _ppoint.x + tx0;
+            _matrix.ty = _tileInfo[at + 1] + _ppoint.y + ty0;
             batch->addQuad(_tileFrame.get(), _matrix, colorTransform.get());
         }
     }

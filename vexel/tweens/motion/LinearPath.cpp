@@ -79,7 +79,7 @@ void LinearPath::update(Float elapsed) {
         td = entry(_pointT, _index);
         tt = entry(_pointT, _index + 1) - td;
         _prevPoint = points[static_cast<size_t>(_index)];
-        _nextPoint = points[static_cast<size_t>(_index + 1)];
+        _nextPoint = points[static_cast<size_t>(_index) + 1];
     } else {
         if (_index < 1) _index = 1;
         if (_index > n - 1) _index = n - 1;

@@ -64,7 +64,7 @@ VxTween* QuadPath::start() {
 void QuadPath::update(Float elapsed) {
     Motion::update(elapsed);
     // Destroyed, or points added since the tables were built: use the curves built.
-    if (_numSegs < 1 || _points.size() < static_cast<size_t>(2 * _numSegs + 1)) return;
+    if (_numSegs < 1 || _points.size() < 2 * static_cast<size_t>(_numSegs) + 1) return;
     const Float t = scale;
     const auto T = [this](Int k) { return _curveT[static_cast<size_t>(k)]; };
     // Kept inside the tables when the direction was changed during the run.
@@ -76,16 +76,18 @@ void QuadPath::update(Float elapsed) {
         while (_index < _numSegs - 1 && t > T(_index + 1)) ++_index;
         span = T(_index + 1) - T(_index);
         u = span != 0 ? (t - T(_index)) / span : 0;
-        _a = _points[static_cast<size_t>(2 * _index)];
-        _b = _points[static_cast<size_t>(2 * _index + 1)];
-        _c = _points[static_cast<size_t>(2 * _index + 2)];
+        const size_t first = 2 * static_cast<size_t>(_index);
+        _a = _points[first];
+        _b = _points[first + 1];
+        _c = _points[first + 2];
     } else {
         while (_index > 0 && t < T(_index)) --_index;
         span = T(_index) - T(_index + 1);
         u = span != 0 ? (t - T(_index + 1)) / span : 0;
-        _a = _points[static_cast<size_t>(2 * _index + 2)];
-        _b = _points[static_cast<size_t>(2 * _index + 1)];
-        _c = _points[static_cast<size_t>(2 * _index)];
+        const size_t first = 2 * static_cast<size_t>(_index);
+        _a = _points[first + 2];
+        _b = _points[first + 1];
+        _c = _points[first];
     }
     const Float v = 1 - u;
     x = _b->x * 2 * v * u + v * _a->x * v + u * _c->x * u;
