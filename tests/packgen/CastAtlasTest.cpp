@@ -19,7 +19,7 @@
 #include "source/play/PlayState.h"
 #include "tools/packgen/core/Contract.h"
 #include "vexel/VxG.h"
-#include "vexel/VxTestEngine.h"
+#include "support/VxTestEngine.h"
 #include "vexel/animation/VxAnimationController.h"
 
 namespace {

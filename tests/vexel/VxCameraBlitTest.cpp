@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "VxTestEngine.h"
+#include "support/VxTestEngine.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "vexel/VxCamera.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "VxTestEngine.h"
+#include "support/VxTestEngine.h"
 #include "platform/display/Sprite.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxSprite.h"

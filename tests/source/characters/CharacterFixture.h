@@ -16,7 +16,7 @@
 #include "source/play/PlayState.h"
 #include "support/TempDir.h"
 #include "vexel/VxG.h"
-#include "vexel/VxTestEngine.h"
+#include "support/VxTestEngine.h"
 
 // A started engine whose first state is the play screen (characters dance there), with
 // "default" and "shared" asset libraries that tests fill with small generated atlases.

@@ -12,7 +12,7 @@
 #include "source/controls/Controls.h"
 #include "source/controls/PlayerSettings.h"
 #include "vexel/VxG.h"
-#include "vexel/VxTestEngine.h"
+#include "support/VxTestEngine.h"
 #include "vexel/input/gamepad/VxGamepadManager.h"
 #include "vexel/util/VxSave.h"
 

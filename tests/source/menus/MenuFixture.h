@@ -14,7 +14,7 @@
 #include "support/OggWriter.h"
 #include "support/TempDir.h"
 #include "vexel/VxG.h"
-#include "vexel/VxTestEngine.h"
+#include "support/VxTestEngine.h"
 
 // Small generated assets for the menu screens: a headless engine on the manual clock,
 // "default" and "shared" libraries in a temporary folder, and the trace lines.

@@ -3,7 +3,7 @@
 #include "source/notes/NotePath.h"
 #include "source/notes/NoteSheets.h"
 #include "vexel/VxG.h"
-#include "vexel/VxTestEngine.h"
+#include "support/VxTestEngine.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 
 using namespace game;

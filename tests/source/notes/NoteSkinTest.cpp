@@ -7,7 +7,7 @@
 #include "source/notes/Note.h"
 #include "source/notes/NoteSheets.h"
 #include "vexel/VxCamera.h"
-#include "vexel/VxTestEngine.h"
+#include "support/VxTestEngine.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 

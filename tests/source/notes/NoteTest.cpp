@@ -6,7 +6,7 @@
 #include "source/notes/Note.h"
 #include "source/notes/NoteSheets.h"
 #include "support/ErrorOf.h"
-#include "vexel/VxTestEngine.h"
+#include "support/VxTestEngine.h"
 
 using namespace game;
 

@@ -7,7 +7,7 @@
 #include "source/notes/RGBPalette.h"
 #include "source/notes/RGBShaderReference.h"
 #include "support/ErrorOf.h"
-#include "vexel/VxTestEngine.h"
+#include "support/VxTestEngine.h"
 
 using namespace game;
 

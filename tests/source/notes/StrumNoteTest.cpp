@@ -3,7 +3,7 @@
 #include "source/notes/NoteSheets.h"
 #include "source/notes/StrumNote.h"
 #include "source/shell/GameConfig.h"
-#include "vexel/VxTestEngine.h"
+#include "support/VxTestEngine.h"
 
 using namespace game;
 

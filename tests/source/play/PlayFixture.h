@@ -27,7 +27,7 @@
 #include "support/OggWriter.h"
 #include "support/TempDir.h"
 #include "vexel/VxG.h"
-#include "vexel/VxTestEngine.h"
+#include "support/VxTestEngine.h"
 #include "vexel/util/VxSave.h"
 
 // A game folder of its own (the working folder while the test runs, as the game's is), with

@@ -5,7 +5,7 @@
 #include "support/ErrorOf.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
-#include "vexel/VxTestEngine.h"
+#include "support/VxTestEngine.h"
 #include "vexel/util/VxTimer.h"
 
 using namespace game;

@@ -12,7 +12,7 @@
 #include "source/states/MusicBeatState.h"
 #include "source/states/MusicBeatSubstate.h"
 #include "vexel/VxG.h"
-#include "vexel/VxTestEngine.h"
+#include "support/VxTestEngine.h"
 #include "vexel/util/VxSave.h"
 
 namespace game {
