@@ -6,24 +6,17 @@
 // per frame, heap allocations per frame and the live notes. A second benchmark times one
 // key press (down and up) with about 500 live notes, none of them due.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
-#include "platform/app/Application.h"
-#include "platform/assets/Assets.h"
+#include "bench/support/PlayScreenBench.h"
 #include "platform/core/Clock.h"
-#include "platform/core/Trace.h"
-#include "platform/display/Stage.h"
-#include "platform/gl/StageRenderer.h"
-#include "platform/storage/SharedObject.h"
 #include "source/data/Conductor.h"
 #include "source/data/NoteEntry.h"
 #include "source/data/Section.h"
@@ -31,25 +24,13 @@
 #include "source/notes/Note.h"
 #include "source/play/HeadlessRunner.h"
 #include "source/play/PlayState.h"
-#include "source/shell/ApplicationMain.h"
-#include "source/shell/ManifestResources.h"
-#include "source/shell/QuillexEngineData.h"
-#include "vexel/VxG.h"
-#include "vexel/VxGame.h"
 #include "vexel/group/VxTypedGroup.h"
-#include "vexel/util/VxSave.h"
 
 using namespace game;
-namespace fs = std::filesystem;
+using playbench::FRAME_MS;
+using playbench::PlayScreenBench;
 
 namespace {
-
-constexpr double FRAME_MS = 1000.0 / 120;
-
-fs::path gameFolder() {
-    std::error_code ec;
-    return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "game";
-}
 
 // A chart without an instrumental (the song clock runs on the frame time and never ends):
 // `entries` player notes from `firstMs` on, in bars of four tap lengths: twelve taps on
@@ -76,59 +57,20 @@ Ref<Song> chart(int entries, double firstMs, double tapMs) {
     return song;
 }
 
-// The game headless in the pack's folder, its save under a folder of its own.
-struct World {
-    fs::path saves = fs::temp_directory_path() / ("pellox-bench-play-" + std::to_string(::getpid()));
-    fs::path previous = fs::current_path();
-    std::unique_ptr<platform::Application> app;
-    platform::RecordingRenderer renderer;
-    Ref<vexel::VxGame> game;
+// The play screen of `song`, played by the headless runner with perfect presses.
+struct World : PlayScreenBench {
     std::unique_ptr<HeadlessRunner> runner;
 
-    explicit World(const Ref<Song>& song) {
-        platform::setTraceSink([](const platform::TraceLine&) {});
-        fs::current_path(gameFolder());
-        platform::Clock::useManual(0);
-        platform::SharedObject::setSaveRoot(saves.string());
-        vexel::VxG::initStatics();
-        PlayState::initStatics();
-        platform::Application::Config c;
-        c.headless = true;
-        c.frameRate = 120;
-        app = std::make_unique<platform::Application>(c);
-        renderer.install(*app);
-        ManifestResources::init(nullptr);
-        for (const String& name : ManifestResources::preloadLibraryNames) platform::Assets::loadLibrary(name);
-        ManifestResources::registerFonts();
-        ApplicationMain::registerAssets();
+    explicit World(const Ref<Song>& song) : PlayScreenBench("play") {
         PlayState::SONG = song;
-        game = platform::makeRef<vexel::VxGame>(
-            1280, 720,
-            [] {
-                vexel::VxG::save->bind("zorble", "tessmorrow");
-                QuillexEngineData::initSave();
-                return platform::Ref<vexel::VxState>(platform::makeRef<PlayState>());
-            },
-            1.0, 120, 120, true);
-        app->stage().addChild(game);
+        start();
         HeadlessRunner::Options o;
         o.song = "bench";
         o.autoplay = true;
         o.frameMs = FRAME_MS;
         runner = std::make_unique<HeadlessRunner>(*app, o);
     }
-    ~World() {
-        runner.reset();
-        app->stage().removeChild(game.get());
-        game = nullptr;
-        platform::StageRenderer::uninstall(*app);
-        app.reset();
-        PlayState::initStatics();
-        vexel::VxG::destroyStatics();
-        platform::Clock::useReal();
-        fs::current_path(previous);
-        fs::remove_all(saves);
-    }
+    ~World() { runner.reset(); }
     size_t live() const {
         return PlayState::instance && PlayState::instance->notes ? PlayState::instance->notes->members.size()
                                                                  : 0;

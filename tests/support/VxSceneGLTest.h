@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/app/Application.h"
+#include "platform/app/Window.h"
+#include "platform/assets/Assets.h"
 #include "platform/core/Clock.h"
 #include "platform/gl/GLRenderer.h"
 #include "vexel/VxG.h"
@@ -45,6 +47,7 @@ protected:
         app = std::make_unique<platform::Application>(c);
         gl = std::make_unique<platform::GLRenderer>();
         VxG::initStatics();
+        beforeGame();
         if (blit) app->stage().renderContextType = "software";
         struct Scene : VxState {
             std::function<void(VxState&)> build;
@@ -60,10 +63,13 @@ protected:
             1.0, 60, 60, true);
         app->stage().addChild(game);
     }
+    // Runs once the engine's statics exist, before the game is made: assets are registered here.
+    virtual void beforeGame() {}
     void TearDown() override {
         if (game) app->stage().removeChild(game.get());
         game = nullptr;
         VxG::destroyStatics();
+        platform::Assets::reset();
         gl.reset();
         app.reset();
         platform::Clock::useReal();

@@ -10,6 +10,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/gl/GLRenderer.h"
+#include "support/VxSceneGLTest.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxGame.h"
 #include "vexel/addons/ui/VxUIDropDownMenu.h"
@@ -18,60 +19,15 @@
 namespace vexel::test {
 namespace {
 
-constexpr Int W = 320;
-constexpr Int H = 240;
-
 bool dark(uint32_t px) { return ((px >> 16) & 0xFF) < 40 && ((px >> 8) & 0xFF) < 40 && (px & 0xFF) < 40; }
 bool light(uint32_t px) { return ((px >> 16) & 0xFF) > 215 && ((px >> 8) & 0xFF) > 215 && (px & 0xFF) > 215; }
 
 // Widgets in a real window, drawn by the GL renderer and read back.
-class FormsGLTest : public ::testing::Test {
+class FormsGLTest : public VxSceneGLTest {
 protected:
     TempDir dir;
-    std::unique_ptr<platform::Application> app;
-    std::unique_ptr<platform::GLRenderer> gl;
-    Ref<VxGame> game;
 
-    void start(std::function<void(VxState&)> build) {
-        platform::Clock::useManual(0);
-        platform::Application::Config c;
-        c.window.width = W;
-        c.window.height = H;
-        c.window.resizable = false;
-        c.frameRate = 60;
-        app = std::make_unique<platform::Application>(c);
-        gl = std::make_unique<platform::GLRenderer>();
-        VxG::initStatics();
-        registerWidgetAssets(dir);
-        struct Scene : VxState {
-            std::function<void(VxState&)> build;
-            void create() override { build(*this); }
-        };
-        game = makeRef<VxGame>(
-            W, H,
-            [build] {
-                auto s = makeRef<Scene>();
-                s->build = build;
-                return Ref<VxState>(s);
-            },
-            1.0, 60, 60, true);
-        app->stage().addChild(game);
-    }
-    void TearDown() override {
-        if (game) app->stage().removeChild(game.get());
-        game = nullptr;
-        VxG::destroyStatics();
-        platform::Assets::reset();
-        gl.reset();
-        app.reset();
-        platform::Clock::useReal();
-    }
-    std::vector<uint32_t> frame() {
-        platform::Clock::advance(1000.0 / 60);
-        app->frame();
-        gl->render(app->stage(), W, H);
-        return app->window()->readPixels(0, 0, W, H);
-    }
+    void beforeGame() override { registerWidgetAssets(dir); }
     // With FORMS_SHOT set, the frame goes to that PNG file (to look at it).
     static void shot(const std::vector<uint32_t>& px, const char* suffix) {
         const char* path = std::getenv("FORMS_SHOT");
@@ -84,9 +40,6 @@ protected:
         if (!f) return;
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
-    }
-    static uint32_t at(const std::vector<uint32_t>& px, int x, int y) {
-        return px[size_t(y) * W + size_t(x)];
     }
 };
 

@@ -10,6 +10,7 @@
 #include "platform/assets/AssetType.h"
 #include "platform/core/Clock.h"
 #include "platform/gl/GLRenderer.h"
+#include "support/VxSceneGLTest.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxGame.h"
 #include "vexel/addons/ui/VxUI9SliceSprite.h"
@@ -17,22 +18,6 @@
 
 namespace vexel::test {
 namespace {
-
-constexpr Int W = 320;
-constexpr Int H = 240;
-
-struct Rgb {
-    int r, g, b;
-};
-
-::testing::AssertionResult near(uint32_t got, Rgb want, int tolerance = 3) {
-    int r = int((got >> 16) & 0xFF), g = int((got >> 8) & 0xFF), b = int(got & 0xFF);
-    if (std::abs(r - want.r) <= tolerance && std::abs(g - want.g) <= tolerance &&
-        std::abs(b - want.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << r << ", " << g << ", " << b << ") want (" << want.r
-                                         << ", " << want.g << ", " << want.b << ")";
-}
 
 // Six 18 by 18 frames: a white 2-pixel border around a face of the state's colour.
 constexpr uint32_t kFaces[6] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u, 0xFF00FFFFu, 0xFFFF00FFu};
@@ -51,59 +36,16 @@ Ref<BitmapData> panelSource() {
 }
 
 // Widgets in a real window, drawn by the GL renderer and read back.
-class SkinGLTest : public ::testing::Test {
+class SkinGLTest : public VxSceneGLTest {
 protected:
     TempDir dir;
-    std::unique_ptr<platform::Application> app;
-    std::unique_ptr<platform::GLRenderer> gl;
-    Ref<VxGame> game;
 
-    void start(std::function<void(VxState&)> build) {
-        platform::Clock::useManual(0);
-        platform::Application::Config c;
-        c.window.width = W;
-        c.window.height = H;
-        c.window.resizable = false;
-        c.frameRate = 60;
-        app = std::make_unique<platform::Application>(c);
-        gl = std::make_unique<platform::GLRenderer>();
-        VxG::initStatics();
+    void beforeGame() override {
         Ref<platform::AssetLibrary> library = registerWidgetAssets(dir);
         ASSERT_TRUE(library->addBytes("assets/gfx/toggle.png", platform::AssetType::IMAGE,
                                       toggleStrip()->encodePNG()));
         ASSERT_TRUE(library->addBytes("assets/gfx/panel.png", platform::AssetType::IMAGE,
                                       panelSource()->encodePNG()));
-        struct Scene : VxState {
-            std::function<void(VxState&)> build;
-            void create() override { build(*this); }
-        };
-        game = makeRef<VxGame>(
-            W, H,
-            [build] {
-                auto s = makeRef<Scene>();
-                s->build = build;
-                return Ref<VxState>(s);
-            },
-            1.0, 60, 60, true);
-        app->stage().addChild(game);
-    }
-    void TearDown() override {
-        if (game) app->stage().removeChild(game.get());
-        game = nullptr;
-        VxG::destroyStatics();
-        platform::Assets::reset();
-        gl.reset();
-        app.reset();
-        platform::Clock::useReal();
-    }
-    std::vector<uint32_t> frame() {
-        platform::Clock::advance(1000.0 / 60);
-        app->frame();
-        gl->render(app->stage(), W, H);
-        return app->window()->readPixels(0, 0, W, H);
-    }
-    static uint32_t at(const std::vector<uint32_t>& px, int x, int y) {
-        return px[size_t(y) * W + size_t(x)];
     }
 };
 

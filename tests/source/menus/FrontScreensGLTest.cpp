@@ -18,7 +18,7 @@
 #include "source/shell/LoadingState.h"
 #include "source/shell/MP4Preloader.h"
 #include "source/updating/UpdateAvailableScreen.h"
-#include "support/TempDir.h"
+#include "support/ScreenGLTest.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 
@@ -26,44 +26,11 @@ using namespace game;
 
 namespace {
 
-constexpr int W = 1280, H = 720;
-
-struct Rgb {
-    int r, g, b;
-};
-
-::testing::AssertionResult near(uint32_t got, Rgb want, int tolerance = 4) {
-    const int r = int((got >> 16) & 0xFF), g = int((got >> 8) & 0xFF), b = int(got & 0xFF);
-    if (std::abs(r - want.r) <= tolerance && std::abs(g - want.g) <= tolerance &&
-        std::abs(b - want.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << r << ", " << g << ", " << b << ") want (" << want.r
-                                         << ", " << want.g << ", " << want.b << ")";
-}
-
 // The front screens in a real window, drawn by the GL renderer and read back.
-class FrontScreensGLTest : public ::testing::Test {
+class FrontScreensGLTest : public vexel::test::ScreenGLTest {
 protected:
-    TempDir dir;
-    std::filesystem::path previousFolder;
-    std::unique_ptr<platform::Application> app;
-    std::unique_ptr<platform::GLRenderer> gl;
-    Ref<vexel::VxGame> game;
-    std::vector<uint32_t> shown;
-
-    // Frames of w by h stacked, one colour each.
-    void image(const std::string& path, int w, int h, std::vector<uint32_t> colours) {
-        platform::BitmapData b(w, h * int(colours.size()), true, 0);
-        for (size_t i = 0; i < colours.size(); ++i)
-            b.fillRect(platform::Rectangle(0, int(i) * h, w, h), colours[i]);
-        const std::vector<uint8_t> png = b.encodePNG();
-        dir.write(path, std::string(png.begin(), png.end()));
-    }
-
     void SetUp() override {
-        previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(dir.path());
-        platform::SharedObject::setSaveRoot(dir.str() + "/saves");
+        ScreenGLTest::SetUp();
         image("assets/images/panoramas/pano1.png", 64, 720, {0xFF4080C0u});
         image("assets/images/terravox.png", 80, 18, {0xFF00FFFFu});
         image("assets/images/qzButton/button_medium.png", 150, 20, {0xFF800000u, 0xFF008000u, 0xFF000080u});
@@ -72,52 +39,16 @@ protected:
         dir.write("assets/images/logoBumpin.xml",
                   "<TextureAtlas><SubTexture name=\"logo bumpin0000\" x=\"0\" y=\"0\" width=\"400\" "
                   "height=\"300\"/></TextureAtlas>");
-        auto manifests = platform::AssetManifest::scanLibraries(dir.str(), {{"default", {"assets"}}});
-        for (const platform::AssetManifest& m : manifests)
-            dir.write("manifest/" + m.name + ".json", m.toJson());
-        ASSERT_TRUE(platform::Assets::loadManifests(dir.str(), {"default"}));
+        ASSERT_TRUE(loadLibraries({{"default", {"assets"}}}));
         MainMenuState::panoramaImage = "assets/images/panoramas/pano1.png";
         MainMenuState::panoramaX = 0;
-
-        platform::Clock::useManual(0);
-        platform::Application::Config c;
-        c.window.width = W;
-        c.window.height = H;
-        c.window.resizable = false;
-        c.frameRate = 60;
-        app = std::make_unique<platform::Application>(c);
-        gl = std::make_unique<platform::GLRenderer>();
-        gl->install(*app);
-        vexel::VxG::initStatics();
-    }
-    void start(std::function<Ref<vexel::VxState>()> first) {
-        game = platform::makeRef<vexel::VxGame>(W, H, std::move(first), 1.0, 60, 60, true);
-        app->stage().addChild(game);
-        auto draw = app->renderHook;
-        app->renderHook = [this, draw](platform::Application& a) {
-            draw(a);
-            shown = a.window()->readPixels(0, 0, W, H);
-        };
+        openWindow();
     }
     void TearDown() override {
-        if (game) app->stage().removeChild(game.get());
-        game = nullptr;
-        vexel::VxG::destroyStatics();
-        gl.reset();
-        app.reset();
-        platform::Assets::reset();
-        platform::Clock::useReal();
+        ScreenGLTest::TearDown();
         MainMenuState::panoramaImage.clear();
         UpdateAvailableScreen::leftState = false;
-        std::filesystem::current_path(previousFolder);
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            platform::Clock::advance(1000.0 / 60);
-            app->frame();
-        }
-    }
-    uint32_t at(int x, int y) const { return shown[size_t(y * W + x)]; }
 };
 
 TEST_F(FrontScreensGLTest, TheFirstLaunchScreenDimsThePanoramaUnderItsButtons) {

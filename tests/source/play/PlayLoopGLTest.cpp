@@ -20,7 +20,7 @@
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
 #include "source/play/PlayState.h"
-#include "support/TempDir.h"
+#include "support/ScreenGLTest.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/group/VxTypedGroup.h"
@@ -29,8 +29,6 @@ using namespace game;
 
 namespace {
 
-constexpr int W = 1280, H = 720;
-
 // The stage's back wall, which shows wherever nothing of the HUD is drawn.
 bool isWall(uint32_t c) {
     const int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
@@ -38,25 +36,10 @@ bool isWall(uint32_t c) {
 }
 
 // A song with one player note, played in a real window and read back from the GL frame.
-class PlayLoopGLTest : public ::testing::Test {
+class PlayLoopGLTest : public vexel::test::ScreenGLTest {
 protected:
-    TempDir dir;
-    std::filesystem::path previousFolder;
-    std::unique_ptr<platform::Application> app;
-    std::unique_ptr<platform::GLRenderer> gl;
-    Ref<vexel::VxGame> game;
-    std::vector<uint32_t> shown;
-
-    void image(const std::string& path, int w, int h, uint32_t color) {
-        platform::BitmapData b(w, h, true, color);
-        const std::vector<uint8_t> png = b.encodePNG();
-        dir.write(path, std::string(png.begin(), png.end()));
-    }
-
     void SetUp() override {
-        previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(dir.path());
-        platform::SharedObject::setSaveRoot(dir.str() + "/saves");
+        ScreenGLTest::SetUp();
         dir.write(
             "assets/data/fixture/fixture.json",
             R"({"song": {"song": "fixture", "bpm": 120, "speed": 1, "needsVoices": false, "player1": "bf",
@@ -66,59 +49,29 @@ protected:
         image("assets/images/stageback.png", 4000, 3000, 0xFF3050A0u);
         // Receptors and notes are cut from the same 17-pixel grid sheet.
         image("assets/shared/images/noteSkins/funky.png", 68, 85, 0xFF20C040u);
-        auto manifests = platform::AssetManifest::scanLibraries(
-            dir.str(), {{"default", {"assets"}}, {"shared", {"assets/shared"}}, {"songs", {"assets/songs"}}});
-        for (const platform::AssetManifest& m : manifests)
-            dir.write("manifest/" + m.name + ".json", m.toJson());
-        ASSERT_TRUE(platform::Assets::loadManifests(dir.str(), {"default", "shared", "songs"}));
+        ASSERT_TRUE(loadLibraries(
+            {{"default", {"assets"}}, {"shared", {"assets/shared"}}, {"songs", {"assets/songs"}}}));
 
         platform::Clock::useManual(0);
         // The sound output follows the manual clock, so the song clock does too.
         platform::ManualAudioBackend::Config sound;
         sound.followClock = true;
         platform::SoundMixer::start(std::make_unique<platform::ManualAudioBackend>(sound));
-        platform::Application::Config c;
-        c.window.width = W;
-        c.window.height = H;
-        c.window.resizable = false;
-        c.frameRate = 60;
-        app = std::make_unique<platform::Application>(c);
-        gl = std::make_unique<platform::GLRenderer>();
-        gl->install(*app);
-        vexel::VxG::initStatics();
+        openWindow();
         PlayState::initStatics();
         PlayState::SONG = Song::loadFromJson("fixture", "fixture");
-        game = platform::makeRef<vexel::VxGame>(
-            W, H, [] { return Ref<vexel::VxState>(platform::makeRef<PlayState>()); }, 1.0, 60, 60, true);
-        app->stage().addChild(game);
-        auto draw = app->renderHook;
-        app->renderHook = [this, draw](platform::Application& a) {
-            draw(a);
-            shown = a.window()->readPixels(0, 0, W, H);
-        };
+        start([] { return Ref<vexel::VxState>(platform::makeRef<PlayState>()); });
     }
     void TearDown() override {
-        if (game) app->stage().removeChild(game.get());
-        game = nullptr;
+        dropGame();
         PlayState::initStatics();
-        vexel::VxG::destroyStatics();
-        gl.reset();
-        app.reset();
+        closeWindow();
         platform::SoundMixer::stop();
-        platform::Assets::reset();
-        platform::Clock::useReal();
-        std::filesystem::current_path(previousFolder);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            platform::Clock::advance(1000.0 / 60);
-            app->frame();
-        }
+        ScreenGLTest::TearDown();
     }
     void framesUntilSong(Float ms) {
         for (int i = 0; i < 1000 && Conductor::songPosition < ms; ++i) frames(1);
     }
-    uint32_t at(int x, int y) const { return shown[size_t(y * W + x)]; }
 };
 
 }  // namespace
