@@ -10,7 +10,7 @@
 #include "source/data/SaveValue.h"
 #include "support/TraceCapture.h"
 #include "vexel/VxG.h"
-#include "vexel/VxTestEngine.h"
+#include "support/VxTestEngine.h"
 #include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxSave.h"
 
