@@ -4,8 +4,8 @@
 #include <epoxy/gl.h>
 
 #include "platform/app/SdlVideo.h"
-#include "platform/display/BitmapData.h"
 #include "platform/core/Error.h"
+#include "platform/display/BitmapData.h"
 
 namespace platform {
 
@@ -127,9 +127,9 @@ std::vector<uint32_t> Window::readPixels(Int x, Int y, Int w, Int h) const {
 bool Window::setIcon(const BitmapData& icon) {
     if (icon.get_width() <= 0 || icon.get_height() <= 0) return false;
     // The surface borrows the pixels; SDL copies them into the window's icon.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint32_t*>(icon.data()), icon.get_width(), icon.get_height(), 32, icon.get_width() * 4,
-        SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon.data()),
+                                                              icon.get_width(), icon.get_height(), 32,
+                                                              icon.get_width() * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return false;
     SDL_SetWindowIcon(window_, surface);
     SDL_FreeSurface(surface);
