@@ -2,8 +2,9 @@
 // the play screen's debug page, all visible on a headless stage, in steady state. Once with
 // every text unchanged from frame to frame; once with the panel's memory figure changing every
 // frame (one small text laid out again); once with the debug page's processor time moving on
-// by a millisecond each frame, as it does in play, so its whole right column (1280 pixels wide,
-// outlined) is laid out and drawn again every frame.
+// by a millisecond each frame, as it does in play, so the page's processor-time line (a text of
+// its own, 1280 pixels wide, outlined) is laid out and drawn again every frame while the rest of
+// the right column is not.
 // Whole frames: the stage's enter-frame listeners, the game's update and draw, the recorded
 // render. Allocations are counted by the counting operator new.
 #include <benchmark/benchmark.h>
@@ -92,21 +93,24 @@ void overlays(benchmark::State& state, double cpuStep, double memoryStep) {
         return;
     }
     game::DebugText& page = *s->page;
-    const auto version = [&] { return page.daRightText->get_graphic()->bitmap->get_version(); };
-    uint64_t last = version();
-    size_t relaid = 0;
+    const auto version = [](vexel::VxText* t) { return t->get_graphic()->bitmap->get_version(); };
+    uint64_t last = version(page.rightTime()), lastRest = version(page.rightRest());
+    size_t relaid = 0, restRelaid = 0;
     const long before = allocationCount();
     for (auto _ : state) {
         gCpuSeconds += cpuStep;
         gMemory += memoryStep;
         h.frame();
-        const uint64_t v = version();
+        const uint64_t v = version(page.rightTime()), r = version(page.rightRest());
         relaid += v != last;
+        restRelaid += r != lastRest;
         last = v;
+        lastRest = r;
     }
     const double frames = double(state.iterations());
     state.counters["allocs/frame"] = double(allocationCount() - before) / frames;
-    state.counters["page_redraws/frame"] = double(relaid) / frames;
+    state.counters["time_redraws/frame"] = double(relaid) / frames;
+    state.counters["rest_redraws/frame"] = double(restRelaid) / frames;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -277,25 +278,32 @@ bool singleColour(const TextLayout& layout, uint32_t& colour) {
 
 Float fraction(Float v) { return v - std::floor(v); }
 
-// The smallest rectangle holding every non-zero byte of a w × h picture.
+// The smallest rectangle holding every non-zero byte of a w × h picture. Rows without ink
+// (most of a field, for a text of few lines) are skipped after a test of whole words.
 [[gnu::optimize("tree-vectorize")]] PixelRect inkBounds(const uint8_t* bytes, Int w, Int h) {
     static std::vector<uint8_t> columns;
     columns.assign(size_t(w), 0);
+    uint8_t* __restrict cols = columns.data();
     PixelRect ink{0, h, 0, 0};
+    const size_t words = size_t(w) / sizeof(uint64_t);
     for (Int y = 0; y < h; ++y) {
-        const uint8_t* row = bytes + size_t(y) * w;
-        uint8_t any = 0;
-        for (Int x = 0; x < w; ++x) {
-            any |= row[x];
-            columns[size_t(x)] |= row[x];
+        const uint8_t* __restrict row = bytes + size_t(y) * w;
+        uint64_t anyWord = 0;
+        for (size_t i = 0; i < words; ++i) {
+            uint64_t v;
+            std::memcpy(&v, row + i * sizeof(uint64_t), sizeof v);
+            anyWord |= v;
         }
+        uint8_t any = anyWord != 0;
+        for (Int x = Int(words * sizeof(uint64_t)); x < w; ++x) any |= row[x];
         if (!any) continue;
+        for (Int x = 0; x < w; ++x) cols[x] |= row[x];
         ink.y0 = std::min(ink.y0, y);
         ink.y1 = y + 1;
     }
     Int x0 = 0, x1 = w;
-    while (x0 < w && !columns[size_t(x0)]) ++x0;
-    while (x1 > x0 && !columns[size_t(x1 - 1)]) --x1;
+    while (x0 < w && !cols[x0]) ++x0;
+    while (x1 > x0 && !cols[x1 - 1]) --x1;
     ink.x0 = x0;
     ink.x1 = x1;
     return ink;

@@ -54,6 +54,10 @@ DebugText::DebugText() : VxText(0, 0, vexel::VxG::width, String(), 24) {
     daRightText = platform::makeRef<vexel::VxText>(0, 0, vexel::VxG::width, String(), 24);
     setUpColumn(*this, "left");
     setUpColumn(*daRightText, "right");
+    rightRest_ = platform::makeRef<vexel::VxText>(0, 0, vexel::VxG::width, String(), 24);
+    rightTime_ = platform::makeRef<vexel::VxText>(0, 0, vexel::VxG::width, String(), 24);
+    setUpColumn(*rightRest_, "right");
+    setUpColumn(*rightTime_, "right");
 
     // The processor's name comes from the kernel's table; no child process is run.
     String name = trimmed(facts.cpuName);
@@ -71,6 +75,8 @@ DebugText::DebugText() : VxText(0, 0, vexel::VxG::width, String(), 24) {
     platformVersion_ = facts.osVersion.empty() ? String("null") : facts.osVersion;
     left_.reserve(512);
     right_.reserve(768);
+    rest_.reserve(768);
+    time_.reserve(64);
 }
 
 DebugText::~DebugText() = default;
@@ -112,7 +118,7 @@ void DebugText::buildLeft(String& out) {
     }
 }
 
-void DebugText::buildRight(String& out) const {
+void DebugText::buildRight(String& out) {
     const platform::SystemInfo& facts = platform::SystemInfo::current();
     out.assign("Extra Information\r\n--------- SYSTEM INFO ---------\nPlatform: ");
     out += platformLabel_;
@@ -125,8 +131,11 @@ void DebugText::buildRight(String& out) const {
         out += "null";
     out += "\nCPU - ";
     out += cpu;
-    out += "\nCPU Time: ";
+    out += "\n";
+    timeBegin_ = out.size();
+    out += "CPU Time: ";
     appendFloat(out, std::floor(cpuTime * 1000 + 0.5) / 1000);
+    timeEnd_ = out.size();
     out += "\nDisplay: ";
     appendFloat(out, screenWidth);
     out += "x";
@@ -142,6 +151,16 @@ void DebugText::buildRight(String& out) const {
     out += platformVersion_;
 }
 
+void DebugText::splitRight() {
+    rest_.assign(right_, 0, timeBegin_);
+    rest_.append(right_, timeEnd_, String::npos);
+    // One line break for each before the line ("\r\n" is one).
+    time_.clear();
+    for (size_t i = 0; i < timeBegin_; ++i)
+        if (right_[i] == '\n' || (right_[i] == '\r' && right_[i + 1] != '\n')) time_ += '\n';
+    time_.append(right_, timeBegin_, timeEnd_ - timeBegin_);
+}
+
 void DebugText::updateValues() {
     if (!visible) return;
     cpuTime = processTime ? processTime() : platform::SystemInfo::processCpuSeconds();
@@ -150,6 +169,16 @@ void DebugText::updateValues() {
     if (daRightText) {
         buildRight(right_);
         daRightText->set_text(right_);
+        splitRight();
+        if (rightRest_) rightRest_->set_text(rest_);
+        if (rightTime_) rightTime_->set_text(time_);
+        // A column made before the game has a size is fitted to its widest line; its parts
+        // take that width so that their lines are aligned as in the column.
+        if (daRightText->get_autoSize() && rightRest_ && rightTime_) {
+            const Float width = daRightText->textField->get_width();
+            for (vexel::VxText* part : {rightRest_.get(), rightTime_.get()})
+                if (part->get_autoSize() || part->textField->get_width() != width) part->set_fieldWidth(width);
+        }
     }
 }
 
@@ -162,13 +191,25 @@ void DebugText::drawSprite(vexel::VxSprite* sprite) {
 
 void DebugText::draw() {
     updateValues();
-    drawSprite(daRightText.get());
+    // The column's parts stand where the column does.
+    if (daRightText && daRightText->visible) {
+        for (vexel::VxText* part : {rightRest_.get(), rightTime_.get()}) {
+            if (!part) continue;
+            part->x = daRightText->x;
+            part->y = daRightText->y;
+            drawSprite(part);
+        }
+    }
     VxText::draw();
 }
 
 void DebugText::destroy() {
     if (daRightText) daRightText->destroy();
     daRightText = nullptr;
+    if (rightRest_) rightRest_->destroy();
+    if (rightTime_) rightTime_->destroy();
+    rightRest_ = nullptr;
+    rightTime_ = nullptr;
     shownSong_ = nullptr;
     VxText::destroy();
 }

@@ -19,6 +19,8 @@ using platform::String;
 // page and adds it to itself; the right column is drawn by the page and belongs to no
 // group. Both texts are rebuilt each time the page is drawn, into kept buffers, and only a
 // changed text is laid out again; a hidden page is not drawn and costs nothing.
+// daRightText holds the whole right column but is drawn in two parts: the processor-time
+// line, which changes every frame, is a text of its own, so only that line is outlined again.
 class DebugText : public vexel::VxText {
 public:
     // Reads the display size, the processor and the GL renderer once (no child process).
@@ -46,16 +48,30 @@ public:
     void drawSprite(vexel::VxSprite* sprite);
     void draw() override;
     void destroy() override;
+    // The right column's drawn parts: the column without the processor-time line, and the line.
+    vexel::VxText* rightRest() const { return rightRest_.get(); }
+    vexel::VxText* rightTime() const { return rightTime_.get(); }
 
 private:
     void buildLeft(String& out);
-    void buildRight(String& out) const;
+    void buildRight(String& out);
+    // Splits right_ into the column without the processor-time line and the line itself.
+    void splitRight();
 
     String left_;
     // The chart whose name songName_ holds.
     Ref<Song> shownSong_;
     String songName_ = "null";
     String right_;
+    // Where the processor-time line starts and ends in right_.
+    size_t timeBegin_ = 0;
+    size_t timeEnd_ = 0;
+    // The right column as drawn: everything but that line (its line break kept), and the
+    // line after the same line breaks, so that it lands where it stands in the column.
+    Ref<vexel::VxText> rightRest_;
+    Ref<vexel::VxText> rightTime_;
+    String rest_;
+    String time_;
     // Fixed for the page's life.
     String engineVersion_;
     String platformLabel_;

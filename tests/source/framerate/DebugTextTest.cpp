@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +12,7 @@
 #include "platform/core/Event.h"
 #include "source/characters/Boyfriend.h"
 #include "source/characters/Character.h"
+#include "source/data/Language.h"
 #include "source/shell/Main.h"
 #include "vexel/VxCameraList.h"
 #include "vexel/input/keyboard/VxKey.h"
@@ -166,6 +168,54 @@ TEST(DebugTextPage, TheRightColumnFromTheMachinesFacts) {
     EXPECT_DOUBLE_EQ(page->cpuTime, 12.3456);
     DebugText::processTime = nullptr;
     page->destroy();
+}
+
+// The right column is drawn as two texts; over each other they are the column as one text
+// would draw it, also after the processor time moves on. Once fitted to the text (no game
+// size yet) and once at the game's width.
+TEST(DebugTextPage, TheRightColumnsPartsLookLikeTheWholeColumn) {
+    vexel::test::VxTestEngine engine;
+    static double seconds = 12.3456;
+    DebugText::processTime = [] { return seconds; };
+    for (bool started : {false, true}) {
+        if (started) engine.start();
+        auto page = platform::makeRef<DebugText>();
+        auto whole = platform::makeRef<vexel::VxText>(0, 0, vexel::VxG::width, std::string(), 24);
+        whole->setFormat("assets/fonts/" + game::Language::fontUsed, 24, vexel::VxColor(0xFFFFFFFFu),
+                         std::string("right"), vexel::VxTextBorderStyle::OUTLINE_FAST, vexel::VxColor(0xFF3F3F3Fu));
+        whole->set_borderSize(2.4);
+        for (double value : {12.3456, 12.3466, 987.6543}) {
+            seconds = value;
+            page->updateValues();
+            whole->set_text(page->daRightText->text);
+            whole->get_width();
+            page->rightRest()->get_width();
+            page->rightTime()->get_width();
+            // Both drawn the same way, over an opaque backdrop.
+            const platform::BitmapData& one = *whole->get_graphic()->bitmap;
+            const int w = one.get_width(), h = one.get_height();
+            platform::BitmapData expected(w, h, true, 0xFF102030u), shown(w, h, true, 0xFF102030u);
+            expected.draw(&one);
+            shown.draw(page->rightRest()->get_graphic()->bitmap);
+            shown.draw(page->rightTime()->get_graphic()->bitmap);
+            int differing = 0, inked = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const uint32_t a = expected.getPixel32(x, y), b = shown.getPixel32(x, y);
+                    inked += a != 0xFF102030u;
+                    for (int shift = 0; shift < 32; shift += 8)
+                        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 2) {
+                            ++differing;
+                            break;
+                        }
+                }
+            EXPECT_GT(inked, 1000);
+            EXPECT_EQ(differing, 0) << "time " << value << (started ? " at the game's width" : " fitted");
+        }
+        whole->destroy();
+        page->destroy();
+    }
+    DebugText::processTime = nullptr;
 }
 
 }  // namespace
