@@ -98,7 +98,9 @@ void makeAxis(Axis& a, Int n, Float scale, Int size) {
 }  // namespace
 
 Ref<BitmapData> scaleBitmap(const BitmapData& source, Float width, Float height, bool smooth) {
-    const auto side = [](Float v) { return std::isfinite(v) && v >= 1 ? std::min(num::toInt(v), BitmapData::MAX_SIZE) : 0; };
+    const auto side = [](Float v) {
+        return std::isfinite(v) && v >= 1 ? std::min(num::toInt(v), BitmapData::MAX_SIZE) : 0;
+    };
     const Int ow = side(width), oh = side(height);
     auto out = makeRef<BitmapData>(ow, oh, true, 0u);
     const Int sw = source.get_width(), sh = source.get_height();
@@ -203,7 +205,9 @@ Ref<BitmapData> scaleBitmap(const BitmapData& source, Float width, Float height,
                 br += l[0] * w;
                 ga += l[1] * w;
             }
-            const auto ch = [shift](uint64_t v) { return std::min<uint32_t>(uint32_t((v & 0xFFFFFFFFu) >> shift), 255); };
+            const auto ch = [shift](uint64_t v) {
+                return std::min<uint32_t>(uint32_t((v & 0xFFFFFFFFu) >> shift), 255);
+            };
             const uint32_t alpha = ch(ga >> 32);
             // Premultiplied channels never exceed their alpha.
             const auto c = [&](uint64_t v) { return std::min(ch(v), alpha); };

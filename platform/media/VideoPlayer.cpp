@@ -3,6 +3,7 @@
 #include <vlc/vlc.h>
 
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -197,7 +198,7 @@ bool VideoPlayer::play(const String& path, bool loop) {
     if (volume_ <= 0) libvlc_media_add_option(media, ":no-audio");
     libvlc_media_player_set_media(shared_->player, media);
     libvlc_media_release(media);
-    libvlc_audio_set_volume(shared_->player, int(volume_ * 100 + 0.5));
+    libvlc_audio_set_volume(shared_->player, int(std::lround(volume_ * 100)));
     return libvlc_media_player_play(shared_->player) == 0;
 }
 
@@ -223,7 +224,7 @@ void VideoPlayer::dispose() {
 
 Float VideoPlayer::set_volume(Float value) {
     volume_ = value < 0 ? 0 : value > 1 ? 1 : value;
-    if (!disposed_ && shared_) libvlc_audio_set_volume(shared_->player, int(volume_ * 100 + 0.5));
+    if (!disposed_ && shared_) libvlc_audio_set_volume(shared_->player, int(std::lround(volume_ * 100)));
     return volume_;
 }
 
