@@ -3,7 +3,9 @@
 // window change nodes). Parse, copy, the whole load, the post-load pass alone and a screen's
 // rebuild after a resize are measured apart. Argument: elements. Counters: allocations per
 // element, and the texts parsed over the whole run (each document once). A menu of 200
-// widgets is loaded and placed, and laid out again after a resize, on its own.
+// widgets is loaded and placed, and laid out again after a resize, on its own; so is a menu of
+// 200 widgets of the element builders (panels, buttons, sprites, bars, boxes, lines, input
+// texts), warm and with the bitmap cache emptied.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -14,10 +16,14 @@
 #include "platform/assets/AssetType.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Trace.h"
+#include "platform/display/BitmapData.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/ui/VxUI.h"
+#include "vexel/addons/ui/VxUIAssets.h"
 #include "vexel/addons/ui/VxUIDocumentCache.h"
 #include "vexel/addons/ui/VxUIState.h"
+#include "vexel/system/VxAssets.h"
+#include "vexel/system/frontEnds/BitmapFrontEnd.h"
 
 using namespace vexel;
 
@@ -234,3 +240,111 @@ static void BM_MenuRelayoutAfterResize(benchmark::State& state) {
     ui->destroy();
 }
 BENCHMARK(BM_MenuRelayoutAfterResize)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// A menu of 200 widgets of the builders: ten nine-slice panels, sixty buttons from one
+// definition with state label colours, twenty sprites fitted to the screen and twenty
+// plain ones, twenty bars, twenty boxes and twenty lines, ten input texts and twenty texts.
+String widgetMenuText() {
+    String t =
+        "<layout><definition name='btn' width='120' height='24'><text size='12' color='0xffffffff'>"
+        "<color name='over' value='0xffffff00'/><color name='down' value='0xff808080'/></text></definition>"
+        "<mode name='compact' is_default='true'><hide name='bar0,bar1'/></mode><mode name='full'><show name='*'/></mode>";
+    auto at = [](int i, int columns, int w, int h) {
+        return " x='" + std::to_string(20 + i % columns * w) + "' y='" + std::to_string(20 + i / columns * h) + "'";
+    };
+    for (int i = 0; i < 10; ++i)
+        t += "<chrome name='panel" + std::to_string(i) + "' src='panel' slice9='8,8,24,24' width='" +
+             std::to_string(200 + i * 10) + "' height='120'" + at(i, 5, 240, 130) + "/>";
+    for (int i = 0; i < 60; ++i)
+        t += "<button name='btn" + std::to_string(i) + "' use_def='btn' label='Option " + std::to_string(i) + "'" +
+             at(i, 10, 124, 28) + "><param type='int' value='" + std::to_string(i) + "'/></button>";
+    for (int i = 0; i < 20; ++i)
+        t += "<sprite name='icon" + std::to_string(i) + "' src='icon'" + at(i, 20, 40, 40) +
+             "><scale scale='0.5'/></sprite>";
+    for (int i = 0; i < 20; ++i)
+        t += "<sprite name='swatch" + std::to_string(i) + "' color='0xff" + (i % 2 ? "336699" : "993366") +
+             "' width='16' height='16'" + at(i, 20, 20, 20) + "/>";
+    for (int i = 0; i < 20; ++i)
+        t += "<bar name='bar" + std::to_string(i) + "' width='100' height='8' value='" + std::to_string(i * 5) +
+             "' filled_color='0xff00ff00' border_color='0xffffffff'" + at(i, 4, 110, 12) + "/>";
+    for (int i = 0; i < 20; ++i)
+        t += "<box name='box" + std::to_string(i) + "' width='40' height='30' thickness='2'" + at(i, 10, 44, 34) + "/>";
+    for (int i = 0; i < 20; ++i)
+        t += "<line name='line" + std::to_string(i) + "' axis='h' width='300' thickness='1'" + at(i, 1, 0, 6) + "/>";
+    for (int i = 0; i < 10; ++i)
+        t += "<input_text name='field" + std::to_string(i) + "' text='name' width='120' size='12'" + at(i, 5, 130, 20) +
+             "/>";
+    for (int i = 0; i < 20; ++i)
+        t += "<text name='label" + std::to_string(i) + "' text='Label " + std::to_string(i) +
+             "' width='100' size='12'><anchor x='btn" + std::to_string(i) + ".right' y='btn" + std::to_string(i) +
+             ".top'/></text>";
+    return t + "</layout>";
+}
+
+struct WidgetMenu : Setup {
+    WidgetMenu() : Setup(1) {
+        VxAssets::registerEngineAssets(*library);
+        VxUIAssets::registerAssets(*library);
+        library->addBytes("assets/gfx/panel.png", platform::AssetType::IMAGE,
+                          makeRef<platform::BitmapData>(32, 32, true, 0xFF203040u)->encodePNG());
+        library->addBytes("assets/gfx/icon.png", platform::AssetType::IMAGE,
+                          makeRef<platform::BitmapData>(64, 64, true, 0xFFC08040u)->encodePNG());
+        add("assets/xml/bench_widgets.xml", widgetMenuText());
+    }
+};
+
+}  // namespace
+
+// Copy, build and post-load pass of the widget menu with the scaled images, skins and glyphs
+// made by an earlier load.
+static void BM_WidgetMenuLoadWarm(benchmark::State& state) {
+    WidgetMenu menu;
+    VxUI::create(VxUIDocumentCache::copy("bench_widgets"))->destroy();
+    const long before = allocationCount();
+    for (auto _ : state) {
+        Ref<VxUI> ui = VxUI::create(VxUIDocumentCache::copy("bench_widgets"));
+        benchmark::DoNotOptimize(ui.get());
+        ui->destroy();
+    }
+    state.counters["allocs_per_load"] =
+        static_cast<double>(allocationCount() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_WidgetMenuLoadWarm)->Unit(benchmark::kMillisecond);
+
+// The same after the bitmap cache dropped everything it held: images are read and scaled,
+// skins and boxes drawn again (the glyph caches stay warm).
+static void BM_WidgetMenuLoadCold(benchmark::State& state) {
+    WidgetMenu menu;
+    for (auto _ : state) {
+        state.PauseTiming();
+        VxG::bitmap->clearCache();
+        state.ResumeTiming();
+        Ref<VxUI> ui = VxUI::create(VxUIDocumentCache::copy("bench_widgets"));
+        benchmark::DoNotOptimize(ui.get());
+        ui->destroy();
+    }
+}
+BENCHMARK(BM_WidgetMenuLoadCold)->Unit(benchmark::kMillisecond);
+
+// The widget menu laid out again after the game size changed.
+static void BM_WidgetMenuRelayoutAfterResize(benchmark::State& state) {
+    WidgetMenu menu;
+    Ref<VxUI> ui = VxUI::create(VxUIDocumentCache::copy("bench_widgets"));
+    Ref<VxSprite> screen = ui->getAsset("screen");
+    bool large = false;
+    const long before = allocationCount();
+    for (auto _ : state) {
+        large = !large;
+        VxG::width = large ? 1600 : 1280;
+        VxG::height = large ? 900 : 720;
+        screen->set_width(VxG::width);
+        screen->set_height(VxG::height);
+        ui->_postLoad(ui->_data);
+    }
+    state.counters["allocs_per_relayout"] =
+        static_cast<double>(allocationCount() - before) / static_cast<double>(state.iterations());
+    ui->destroy();
+}
+BENCHMARK(BM_WidgetMenuRelayoutAfterResize)->Unit(benchmark::kMicrosecond);

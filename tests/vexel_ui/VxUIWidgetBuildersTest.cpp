@@ -4,6 +4,7 @@
 
 #include "LayoutTestSupport.h"
 #include "support/ErrorOf.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/VxUI9SliceSprite.h"
 #include "vexel/addons/ui/VxUIAssets.h"
@@ -435,6 +436,24 @@ TEST_F(VxUIWidgetBuildersTest, SpriteButtonsAndTabButtons) {
     EXPECT_EQ(tabButton->over_toggle_color, VxColor(0xFFFFFFu));
     EXPECT_EQ(errorOf([&] { ui->_loadButton(XmlNode::parse("<button color='nah'/>")); }),
               "U.parseHex() unable to parse hex String nah");
+}
+
+TEST_F(VxUIWidgetBuildersTest, BuildersByName) {
+    auto text = [](const char* t) { return VxValue(String(t)); };
+    EXPECT_EQ(vxCall(*ui, "loadScaledSrc", {text("<s src='panel'><scale scale='2'/></s>")}).value,
+              "assets/gfx/panel.png_32x32");
+    EXPECT_EQ(vxCall(*ui, "loadSmooth", {text("<s smooth=''/>"), VxValue(true)}).value, true);
+    EXPECT_EQ(vxCall(*ui, "load9SliceSprite_scaleSub",
+                     {VxValue(Dynamic::array({4, 4, 12, 12})), text("<s src='panel'/>"),
+                      text("assets/gfx/panel.png_32x32")})
+                  .value,
+              Dynamic::array({8, 8, 24, 24}));
+    for (const char* member : {"_loadSprite", "_loadBox", "_loadLine", "_loadBar", "_loadButton", "_loadInputText"}) {
+        VxValue built = vxCall(*ui, member, {text("<e width='30' height='12' label='x'/>")});
+        ASSERT_TRUE(built.isObject()) << member;
+        EXPECT_EQ(built.object.registry->get(built.object.self, "width"), 30.0) << member;
+    }
+    EXPECT_TRUE(vxCall(*ui, "_load9SliceSprite", {text("<chrome width='0'/>")}).isNull());
 }
 
 }  // namespace

@@ -7,7 +7,12 @@
 #include "vexel/VxSubState.h"
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/VxUIGrammar.h"
+#include "vexel/addons/ui/VxUI9SliceSprite.h"
+#include "vexel/addons/ui/VxUIBar.h"
+#include "vexel/addons/ui/VxUIInputText.h"
+#include "vexel/addons/ui/VxUILine.h"
 #include "vexel/addons/ui/VxUIRegion.h"
+#include "vexel/addons/ui/VxUISprite.h"
 #include "vexel/addons/ui/VxUIText.h"
 #include "vexel/addons/ui/VxUITileTest.h"
 #include "vexel/addons/ui/XmlNodeObject.h"
@@ -594,9 +599,33 @@ void addNodeMembers(VxPropertyRegistry& reg) {
         .method("_loadCursor", [](VxUI& ui, N data) { ui._loadCursor(data); })
         .method("_loadTest", [](VxUI& ui, N data) { return ui._loadTest(data); })
         .method("_loadTestSub", [](VxUI& ui, N data) { return ui._loadTestSub(data); })
-        .staticMethod("consolidateData", [node](N data, N definition, std::optional<Bool> combine) {
-            return node(VxUI::consolidateData(data, definition, combine.value_or(false)));
-        });
+        .staticMethod("consolidateData",
+                      [node](N data, N definition, std::optional<Bool> combine) {
+                          return node(VxUI::consolidateData(data, definition, combine.value_or(false)));
+                      })
+        .method("loadScaledSrc",
+                [](VxUI& ui, N data, S attribute, S scaleName, std::optional<Int> tilesW, std::optional<Int> tilesH) {
+                    return ui.loadScaledSrc(data, attribute.value_or("src"), scaleName.value_or("scale"),
+                                            tilesW.value_or(1), tilesH.value_or(1));
+                })
+        .staticMethod("loadSmooth", [](N data, Bool defaultValue) { return VxUI::loadSmooth(data, defaultValue); })
+        .staticMethod("load9SliceSprite_scaleSub",
+                      [](std::optional<std::vector<Int>> slice9, N data, S scaledKey, S attribute) {
+                          return VxUI::load9SliceSprite_scaleSub(slice9, data, scaledKey, attribute.value_or("src"));
+                      })
+        .method("_load9SliceSprite",
+                [](VxUI& ui, N data, S loadType) { return ui._load9SliceSprite(data, loadType.value_or("")); })
+        .method("_loadSprite", [](VxUI& ui, N data) { return ui._loadSprite(data); })
+        .method("_loadBox", [](VxUI& ui, N data) { return ui._loadBox(data); })
+        .method("_loadLine", [](VxUI& ui, N data) { return ui._loadLine(data); })
+        .method("_loadBar", [](VxUI& ui, N data) { return ui._loadBar(data); })
+        .method("_loadButton",
+                [](VxUI& ui, N data, std::optional<Bool> setCallback, std::optional<Bool> isToggle, S loadCode) {
+                    return ui._loadButton(data, setCallback.value_or(true), isToggle.value_or(false),
+                                          loadCode.value_or(""));
+                })
+        .method("formatButtonText", [](VxUI& ui, N data, VxSprite* button) { return ui.formatButtonText(data, button); })
+        .method("_loadInputText", [](VxUI& ui, N data) { return ui._loadInputText(data); });
 }
 
 }  // namespace
