@@ -9,6 +9,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/gl/GLRenderer.h"
+#include "support/VxSceneGLTest.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxGame.h"
 #include "vexel/addons/ui/VxUITooltip.h"
@@ -23,53 +24,11 @@ constexpr uint32_t SCREEN = 0xFF204080u;
 uint32_t rgb(uint32_t px) { return px & 0xFFFFFFu; }
 
 // Tooltip boxes in a real window, drawn by the GL renderer and read back.
-class TooltipGLTest : public ::testing::Test {
+class TooltipGLTest : public VxSceneGLTest {
 protected:
     TempDir dir;
-    std::unique_ptr<platform::Application> app;
-    std::unique_ptr<platform::GLRenderer> gl;
-    Ref<VxGame> game;
 
-    void start(std::function<void(VxState&)> build) {
-        platform::Clock::useManual(0);
-        platform::Application::Config c;
-        c.window.width = W;
-        c.window.height = H;
-        c.window.resizable = false;
-        c.frameRate = 60;
-        app = std::make_unique<platform::Application>(c);
-        gl = std::make_unique<platform::GLRenderer>();
-        VxG::initStatics();
-        registerWidgetAssets(dir);
-        struct Scene : VxState {
-            std::function<void(VxState&)> build;
-            void create() override { build(*this); }
-        };
-        game = makeRef<VxGame>(
-            W, H,
-            [build] {
-                auto s = makeRef<Scene>();
-                s->build = build;
-                return Ref<VxState>(s);
-            },
-            1.0, 60, 60, true);
-        app->stage().addChild(game);
-    }
-    void TearDown() override {
-        if (game) app->stage().removeChild(game.get());
-        game = nullptr;
-        VxG::destroyStatics();
-        platform::Assets::reset();
-        gl.reset();
-        app.reset();
-        platform::Clock::useReal();
-    }
-    std::vector<uint32_t> frame() {
-        platform::Clock::advance(1000.0 / 60);
-        app->frame();
-        gl->render(app->stage(), W, H);
-        return app->window()->readPixels(0, 0, W, H);
-    }
+    void beforeGame() override { registerWidgetAssets(dir); }
     static uint32_t at(const std::vector<uint32_t>& px, Float x, Float y) {
         return rgb(px[size_t(y) * W + size_t(x)]);
     }
