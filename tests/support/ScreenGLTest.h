@@ -60,13 +60,17 @@ protected:
         if (!previousFolder_.empty()) std::filesystem::current_path(previousFolder_);
     }
 
+    // The bitmap as a PNG in the folder.
+    void image(const std::string& path, const platform::BitmapData& b) {
+        const std::vector<uint8_t> png = b.encodePNG();
+        dir.write(path, std::string(png.begin(), png.end()));
+    }
     // A PNG in the folder: frames of w by h stacked, one colour each.
     void image(const std::string& path, int w, int h, const std::vector<uint32_t>& colours) {
         platform::BitmapData b(w, h * int(colours.size()), true, 0);
         for (size_t i = 0; i < colours.size(); ++i)
             b.fillRect(platform::Rectangle(0, int(i) * h, w, h), colours[i]);
-        const std::vector<uint8_t> png = b.encodePNG();
-        dir.write(path, std::string(png.begin(), png.end()));
+        image(path, b);
     }
     void image(const std::string& path, int w, int h, uint32_t colour) {
         image(path, w, h, std::vector<uint32_t>{colour});
@@ -132,6 +136,9 @@ protected:
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "got (" << r << ", " << g << ", " << b << ") want (" << want.r
                                              << ", " << want.g << ", " << want.b << ")";
+    }
+    static ::testing::AssertionResult near(uint32_t got, uint32_t want, int tolerance = 4) {
+        return near(got, Rgb{int((want >> 16) & 0xFF), int((want >> 8) & 0xFF), int(want & 0xFF)}, tolerance);
     }
 
 private:

@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/app/Application.h"
 #include "platform/app/Window.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Clock.h"
+#include "platform/display/BitmapData.h"
 #include "platform/gl/GLRenderer.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
@@ -20,7 +24,7 @@
 namespace vexel::test {
 
 // A game in a real window of W by H, drawn by the GL renderer and read back; the clock is
-// the manual one, stepped one frame at 60 fps by each frame().
+// the manual one, stepped by frame() at 60 fps.
 class VxSceneGLTest : public ::testing::Test {
 public:
     struct Rgb {
@@ -35,9 +39,10 @@ protected:
     std::unique_ptr<platform::GLRenderer> gl;
     Ref<VxGame> game;
 
-    // Opens the window and starts a game whose first state calls `build` in its create; with
-    // `blit` the stage asks for the software render method.
-    void start(std::function<void(VxState&)> build, bool blit = false) {
+    // Opens the window and starts a game whose first state, a `State`, calls `build` in its
+    // create; with `blit` the stage asks for the software render method.
+    template <class State = VxState>
+    void start(std::type_identity_t<std::function<void(State&)>> build, bool blit = false) {
         platform::Clock::useManual(0);
         platform::Application::Config c;
         c.window.width = W;
@@ -49,8 +54,8 @@ protected:
         VxG::initStatics();
         beforeGame();
         if (blit) app->stage().renderContextType = "software";
-        struct Scene : VxState {
-            std::function<void(VxState&)> build;
+        struct Scene : State {
+            std::function<void(State&)> build;
             void create() override { build(*this); }
         };
         game = makeRef<VxGame>(
@@ -74,11 +79,28 @@ protected:
         app.reset();
         platform::Clock::useReal();
     }
-    std::vector<uint32_t> frame() {
-        platform::Clock::advance(1000.0 / 60);
-        app->frame();
+    // Steps n frames, then draws the last and reads it back.
+    std::vector<uint32_t> frame(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            platform::Clock::advance(1000.0 / 60);
+            app->frame();
+        }
         gl->render(app->stage(), W, H);
         return app->window()->readPixels(0, 0, W, H);
+    }
+    // With the environment `variable` set, writes the frame to the PNG file named by its
+    // value followed by `suffix` (to look at it).
+    static void shot(const std::vector<uint32_t>& px, const char* variable, const std::string& suffix) {
+        const char* prefix = std::getenv(variable);
+        if (!prefix) return;
+        platform::BitmapData bmp(W, H, false, 0xFF000000u);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) bmp.setPixel32(x, y, px[size_t(y) * W + size_t(x)] | 0xFF000000u);
+        const std::vector<uint8_t> bytes = bmp.encodePNG();
+        if (FILE* f = std::fopen((prefix + suffix + ".png").c_str(), "wb")) {
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+        }
     }
     static uint32_t at(const std::vector<uint32_t>& px, int x, int y) {
         return px[size_t(y) * W + size_t(x)];

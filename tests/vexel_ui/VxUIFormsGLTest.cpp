@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -28,19 +26,6 @@ protected:
     TempDir dir;
 
     void beforeGame() override { registerWidgetAssets(dir); }
-    // With FORMS_SHOT set, the frame goes to that PNG file (to look at it).
-    static void shot(const std::vector<uint32_t>& px, const char* suffix) {
-        const char* path = std::getenv("FORMS_SHOT");
-        if (!path) return;
-        auto bmp = makeRef<BitmapData>(W, H, false, 0xFF000000u);
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) bmp->setPixel32(x, y, px[size_t(y) * W + size_t(x)] | 0xFF000000u);
-        auto bytes = bmp->encodePNG();
-        FILE* f = std::fopen((String(path) + suffix + ".png").c_str(), "wb");
-        if (!f) return;
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
 };
 
 TEST_F(FormsGLTest, AFocusedFieldShowsItsCaretBlinking) {
@@ -53,7 +38,7 @@ TEST_F(FormsGLTest, AFocusedFieldShowsItsCaretBlinking) {
     });
     std::vector<uint32_t> px;
     for (int i = 0; i < 3; ++i) px = frame();
-    shot(px, "field");
+    shot(px, "FORMS_SHOT", "field");
     const int cx = int(field->caret->x), cy = int(field->caret->y) + 3;
     EXPECT_GT(cx, 24) << "after the text";
     EXPECT_TRUE(dark(at(px, cx, cy))) << "caret";
@@ -70,8 +55,8 @@ TEST_F(FormsGLTest, AnOpenDropDownDrawsItsListBelowTheHeader) {
     Ref<VxUIDropDownMenu> menu;
     start([&](VxState& s) {
         VxG::get_camera()->bgColor = VxColor(0xFF000000u);
-        menu = makeRef<VxUIDropDownMenu>(
-            100, 20, VxUIDropDownMenu::makeStrIdLabelArray({"One", "Two", "Three"}));
+        menu = makeRef<VxUIDropDownMenu>(100, 20,
+                                         VxUIDropDownMenu::makeStrIdLabelArray({"One", "Two", "Three"}));
         s.add(menu);
     });
     std::vector<uint32_t> px;
@@ -80,7 +65,7 @@ TEST_F(FormsGLTest, AnOpenDropDownDrawsItsListBelowTheHeader) {
     EXPECT_TRUE(dark(at(px, 150, 70))) << "closed: nothing below";
     menu->showList(true);
     for (int i = 0; i < 2; ++i) px = frame();
-    shot(px, "menu");
+    shot(px, "FORMS_SHOT", "menu");
     EXPECT_FALSE(dark(at(px, 180, 50))) << "panel under the first item";
     EXPECT_FALSE(dark(at(px, 180, 90))) << "panel under the last item";
     EXPECT_TRUE(dark(at(px, 180, 110))) << "below the list";

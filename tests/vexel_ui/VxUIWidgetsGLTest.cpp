@@ -1,17 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "WidgetTestSupport.h"
-#include "platform/app/Application.h"
-#include "platform/core/Clock.h"
-#include "platform/gl/GLRenderer.h"
+#include "support/VxSceneGLTest.h"
 #include "vexel/VxCamera.h"
-#include "vexel/VxGame.h"
 #include "vexel/addons/ui/VxUIBar.h"
 #include "vexel/addons/ui/VxUILine.h"
 #include "vexel/addons/ui/VxUITabMenu.h"
@@ -20,11 +14,8 @@
 namespace vexel::test {
 namespace {
 
-constexpr Int W = 320;
-constexpr Int H = 240;
-
 uint32_t rgb(uint32_t px) { return px & 0xFFFFFFu; }
-bool near(uint32_t px, uint32_t want, int tolerance = 12) {
+bool closeTo(uint32_t px, uint32_t want, int tolerance = 12) {
     for (int shift : {0, 8, 16}) {
         const int a = int((px >> shift) & 0xFF), b = int((want >> shift) & 0xFF);
         if (a - b > tolerance || b - a > tolerance) return false;
@@ -33,77 +24,23 @@ bool near(uint32_t px, uint32_t want, int tolerance = 12) {
 }
 
 // Widgets in a real window, drawn by the GL renderer and read back.
-class WidgetsGLTest : public ::testing::Test {
+class WidgetsGLTest : public VxSceneGLTest {
 protected:
     TempDir dir;
-    std::unique_ptr<platform::Application> app;
-    std::unique_ptr<platform::GLRenderer> gl;
-    Ref<VxGame> game;
 
+    void beforeGame() override { registerWidgetAssets(dir); }
+    // The scene is built over a dark blue background.
     void start(std::function<void(VxState&)> build) {
-        platform::Clock::useManual(0);
-        platform::Application::Config c;
-        c.window.width = W;
-        c.window.height = H;
-        c.window.resizable = false;
-        c.frameRate = 60;
-        app = std::make_unique<platform::Application>(c);
-        gl = std::make_unique<platform::GLRenderer>();
-        VxG::initStatics();
-        registerWidgetAssets(dir);
-        struct Scene : VxState {
-            std::function<void(VxState&)> build;
-            void create() override {
-                VxG::get_camera()->bgColor = VxColor(0xFF000040u);
-                build(*this);
-            }
-        };
-        game = makeRef<VxGame>(
-            W, H,
-            [build] {
-                auto s = makeRef<Scene>();
-                s->build = build;
-                return Ref<VxState>(s);
-            },
-            1.0, 60, 60, true);
-        app->stage().addChild(game);
-    }
-    void TearDown() override {
-        if (game) app->stage().removeChild(game.get());
-        game = nullptr;
-        VxG::destroyStatics();
-        platform::Assets::reset();
-        gl.reset();
-        app.reset();
-        platform::Clock::useReal();
-    }
-    std::vector<uint32_t> frame(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            platform::Clock::advance(1000.0 / 60);
-            app->frame();
-        }
-        gl->render(app->stage(), W, H);
-        std::vector<uint32_t> px = app->window()->readPixels(0, 0, W, H);
-        shot(px);
-        return px;
+        VxSceneGLTest::start([build](VxState& s) {
+            VxG::get_camera()->bgColor = VxColor(0xFF000040u);
+            build(s);
+        });
     }
     // With WIDGETS_SHOT set, the frame goes to that PNG file prefix plus the test's name.
-    static void shot(const std::vector<uint32_t>& px) {
-        const char* path = std::getenv("WIDGETS_SHOT");
-        if (!path) return;
-        auto bmp = makeRef<BitmapData>(W, H, false, 0xFF000000u);
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) bmp->setPixel32(x, y, px[size_t(y) * W + size_t(x)] | 0xFF000000u);
-        auto bytes = bmp->encodePNG();
-        const String name =
-            String(path) + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
-        FILE* f = std::fopen(name.c_str(), "wb");
-        if (!f) return;
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-    static uint32_t at(const std::vector<uint32_t>& px, int x, int y) {
-        return px[size_t(y) * W + size_t(x)];
+    std::vector<uint32_t> frame(int n = 1) {
+        std::vector<uint32_t> px = VxSceneGLTest::frame(n);
+        shot(px, "WIDGETS_SHOT", ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        return px;
     }
 };
 
@@ -136,25 +73,25 @@ TEST_F(WidgetsGLTest, ATabMenuDrawsItsPanelTabsAndOnlyTheSelectedGroup) {
     const VxSprite& back = *menu->getBack();
     const VxSprite& tabA = *menu->_tabs[0];
     const int inX = int(red->x + 15), inY = int(red->y + 15);
-    EXPECT_TRUE(near(rgb(at(px, inX, inY)), 0xFF0000u)) << std::hex << at(px, inX, inY);
+    EXPECT_TRUE(closeTo(rgb(at(px, inX, inY)), 0xFF0000u)) << std::hex << at(px, inX, inY);
     // The panel is drawn where the group is not, and nothing below it.
     const uint32_t panel = rgb(at(px, int(back.x + 150), int(back.y + 100)));
-    EXPECT_FALSE(near(panel, BACKGROUND)) << std::hex << panel;
-    EXPECT_TRUE(near(rgb(at(px, int(back.x + 100), int(back.y + back.height + 5))), BACKGROUND));
+    EXPECT_FALSE(closeTo(panel, BACKGROUND)) << std::hex << panel;
+    EXPECT_TRUE(closeTo(rgb(at(px, int(back.x + 100), int(back.y + back.height + 5))), BACKGROUND));
     // Both tabs are drawn above the panel, side by side over its width.
     const uint32_t tabPixel = rgb(at(px, int(tabA.x + tabA.width / 2), int(tabA.y + 2)));
-    EXPECT_FALSE(near(tabPixel, BACKGROUND)) << std::hex << tabPixel;
-    EXPECT_FALSE(near(rgb(at(px, int(menu->_tabs[1]->x + 10), int(tabA.y + 2))), BACKGROUND));
-    EXPECT_TRUE(near(rgb(at(px, int(back.x + back.width + 3), int(tabA.y + 2))), BACKGROUND));
+    EXPECT_FALSE(closeTo(tabPixel, BACKGROUND)) << std::hex << tabPixel;
+    EXPECT_FALSE(closeTo(rgb(at(px, int(menu->_tabs[1]->x + 10), int(tabA.y + 2))), BACKGROUND));
+    EXPECT_TRUE(closeTo(rgb(at(px, int(back.x + back.width + 3), int(tabA.y + 2))), BACKGROUND));
 
     menu->set_selected_tab_id("b");
     px = frame(2);
-    EXPECT_TRUE(near(rgb(at(px, inX, inY)), 0x00FF00u)) << std::hex << at(px, inX, inY);
+    EXPECT_TRUE(closeTo(rgb(at(px, inX, inY)), 0x00FF00u)) << std::hex << at(px, inX, inY);
     menu->set_selected_tab(-1);
     px = frame(2);
     const uint32_t none = rgb(at(px, inX, inY));
-    EXPECT_FALSE(near(none, 0x00FF00u) || near(none, 0xFF0000u)) << "no group shown";
-    EXPECT_TRUE(near(none, panel)) << std::hex << none << " " << panel;
+    EXPECT_FALSE(closeTo(none, 0x00FF00u) || closeTo(none, 0xFF0000u)) << "no group shown";
+    EXPECT_TRUE(closeTo(none, panel)) << std::hex << none << " " << panel;
 }
 
 TEST_F(WidgetsGLTest, ATileTestBoardIsItsPictureScaledUpTileByTile) {
@@ -171,17 +108,17 @@ TEST_F(WidgetsGLTest, ATileTestBoardIsItsPictureScaledUpTileByTile) {
         for (int row = 0; row < 4; ++row) {
             const uint32_t want = (column + row) % 2 == 0 ? 0x0000FFu : 0xFF0000u;
             for (auto [dx, dy] : {std::pair{2, 2}, std::pair{13, 13}, std::pair{8, 3}})
-                EXPECT_TRUE(near(rgb(at(px, 20 + column * 16 + dx, 20 + row * 16 + dy)), want))
+                EXPECT_TRUE(closeTo(rgb(at(px, 20 + column * 16 + dx, 20 + row * 16 + dy)), want))
                     << column << "," << row << " " << std::hex
                     << at(px, 20 + column * 16 + dx, 20 + row * 16 + dy);
         }
-    EXPECT_TRUE(near(rgb(at(px, 20 + 80 + 2, 30)), BACKGROUND)) << "right of the board";
-    EXPECT_TRUE(near(rgb(at(px, 30, 20 + 64 + 2)), BACKGROUND)) << "below the board";
+    EXPECT_TRUE(closeTo(rgb(at(px, 20 + 80 + 2, 30)), BACKGROUND)) << "right of the board";
+    EXPECT_TRUE(closeTo(rgb(at(px, 30, 20 + 64 + 2)), BACKGROUND)) << "below the board";
     // 4 by 4: rows alternate, columns do not.
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column)
             EXPECT_TRUE(
-                near(rgb(at(px, 205 + column * 10, 25 + row * 10)), row % 2 == 0 ? 0x00FF00u : 0xFF0000u))
+                closeTo(rgb(at(px, 205 + column * 10, 25 + row * 10)), row % 2 == 0 ? 0x00FF00u : 0xFF0000u))
                 << column << "," << row;
 }
 
@@ -201,20 +138,21 @@ TEST_F(WidgetsGLTest, BarsAndLinesDrawTheirStyleAndTint) {
         s.add(makeRef<VxUILine>(260, 20, LineAxis::VERTICAL, 150, 6, VxColor(0xFFFFFF00u)));
     });
     const std::vector<uint32_t> px = frame(3);
-    EXPECT_TRUE(near(rgb(at(px, 20, 100)), 0xFFFFFFu)) << "border";
-    EXPECT_TRUE(near(rgb(at(px, 65, 110)), 0x00FF00u)) << "a quarter filled: " << std::hex << at(px, 65, 110);
-    EXPECT_TRUE(near(rgb(at(px, 75, 110)), 0x404040u)) << "the fill ends at a quarter";
-    EXPECT_TRUE(near(rgb(at(px, 150, 110)), 0x404040u)) << "empty part: " << std::hex << at(px, 150, 110);
-    EXPECT_TRUE(near(rgb(at(px, 120, 125)), BACKGROUND)) << "20 high";
+    EXPECT_TRUE(closeTo(rgb(at(px, 20, 100)), 0xFFFFFFu)) << "border";
+    EXPECT_TRUE(closeTo(rgb(at(px, 65, 110)), 0x00FF00u))
+        << "a quarter filled: " << std::hex << at(px, 65, 110);
+    EXPECT_TRUE(closeTo(rgb(at(px, 75, 110)), 0x404040u)) << "the fill ends at a quarter";
+    EXPECT_TRUE(closeTo(rgb(at(px, 150, 110)), 0x404040u)) << "empty part: " << std::hex << at(px, 150, 110);
+    EXPECT_TRUE(closeTo(rgb(at(px, 120, 125)), BACKGROUND)) << "20 high";
     // The horizontal line: 200 by 4, blue; the vertical one: 6 by 150, yellow.
-    EXPECT_TRUE(near(rgb(at(px, 21, 61)), 0x0000FFu));
-    EXPECT_TRUE(near(rgb(at(px, 218, 63)), 0x0000FFu));
-    EXPECT_TRUE(near(rgb(at(px, 120, 65)), BACKGROUND));
-    EXPECT_TRUE(near(rgb(at(px, 230, 61)), BACKGROUND));
-    EXPECT_TRUE(near(rgb(at(px, 263, 100)), 0xFFFF00u));
-    EXPECT_TRUE(near(rgb(at(px, 263, 168)), 0xFFFF00u));
-    EXPECT_TRUE(near(rgb(at(px, 263, 175)), BACKGROUND));
-    EXPECT_TRUE(near(rgb(at(px, 268, 100)), BACKGROUND));
+    EXPECT_TRUE(closeTo(rgb(at(px, 21, 61)), 0x0000FFu));
+    EXPECT_TRUE(closeTo(rgb(at(px, 218, 63)), 0x0000FFu));
+    EXPECT_TRUE(closeTo(rgb(at(px, 120, 65)), BACKGROUND));
+    EXPECT_TRUE(closeTo(rgb(at(px, 230, 61)), BACKGROUND));
+    EXPECT_TRUE(closeTo(rgb(at(px, 263, 100)), 0xFFFF00u));
+    EXPECT_TRUE(closeTo(rgb(at(px, 263, 168)), 0xFFFF00u));
+    EXPECT_TRUE(closeTo(rgb(at(px, 263, 175)), BACKGROUND));
+    EXPECT_TRUE(closeTo(rgb(at(px, 268, 100)), BACKGROUND));
 }
 
 }  // namespace
