@@ -2,36 +2,25 @@
 // menu items easing every frame, and the title screen (after its intro) and the main menu
 // each running whole frames on the recording backend.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <memory>
 
 #include "bench/support/AllocationCounter.h"
-#include "platform/app/Application.h"
+#include "bench/support/GameWorld.h"
 #include "platform/assets/AssetLibrary.h"
-#include "platform/assets/Assets.h"
-#include "platform/core/Clock.h"
-#include "platform/core/Trace.h"
-#include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
-#include "platform/storage/SharedObject.h"
 #include "source/controls/PlayerSettings.h"
 #include "source/menus/Alphabet.h"
 #include "source/menus/MainMenuState.h"
 #include "source/menus/TitleState.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
-#include "vexel/VxGame.h"
 #include "vexel/VxState.h"
 
 using namespace game;
 
 namespace {
 
-std::vector<uint8_t> png(int w, int h, uint32_t color = 0xFF808080u) {
-    return platform::BitmapData(w, h, true, color).encodePNG();
-}
+using gamebench::png;
 
 // An atlas laid out like the game's: every letter in three cases of three frames, the
 // digits and the symbols.
@@ -58,28 +47,12 @@ String letterSheet() {
     return xml + "</TextureAtlas>\n";
 }
 
-struct World {
-    std::unique_ptr<platform::Application> app;
-    Ref<vexel::VxGame> game;
+struct World : gamebench::GameWorld {
     Ref<platform::AssetLibrary> lib, shared;
-    String root = (std::filesystem::temp_directory_path() / ("pellox-bench-alphabet-" + std::to_string(::getpid())))
-                      .string();
 
-    World() {
-        platform::setTraceSink([](const platform::TraceLine&) {});
-        platform::Clock::useManual(0);
-        platform::SharedObject::setSaveRoot(root + "/saves");
-        platform::Application::Config c;
-        c.headless = true;
-        app = std::make_unique<platform::Application>(c);
-        vexel::VxG::initStatics();
-        platform::Assets::reset();
-        std::filesystem::create_directories(root);
-        String error;
-        lib = platform::AssetLibrary::create("default", root, error);
-        shared = platform::AssetLibrary::create("shared", root, error);
-        platform::Assets::registerLibrary("default", lib);
-        platform::Assets::registerLibrary("shared", shared);
+    World() : GameWorld("alphabet") {
+        lib = library("default");
+        shared = library("shared");
         auto text = [&](const String& id, const String& t) {
             lib->addBytes(id, "TEXT", std::vector<uint8_t>(t.begin(), t.end()));
         };
@@ -101,23 +74,8 @@ struct World {
         text("assets/data/introText.txt", "first--second");
         text("assets/data/splashTexts.txt", "A splash of colour");
         text("assets/languages/en-us.json", R"({"pressToPlay": "PRESS START", "storyMode": "STORY MODE"})");
-        game = platform::makeRef<vexel::VxGame>(
-            1280, 720, [] { return Ref<vexel::VxState>(platform::makeRef<vexel::VxState>()); }, 1.0, 120, 120, true);
-        app->stage().addChild(game);
+        start();
         frame();
-    }
-    ~World() {
-        app->stage().removeChild(game.get());
-        game = nullptr;
-        vexel::VxG::destroyStatics();
-        platform::Assets::reset();
-        app.reset();
-        std::filesystem::remove_all(root);
-        platform::Clock::useReal();
-    }
-    void frame() {
-        platform::Clock::advance(1000.0 / 120);
-        app->frame();
     }
 };
 

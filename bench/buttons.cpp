@@ -12,26 +12,20 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include <unistd.h>
-
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/HeadlessHost.h"
 #include "platform/app/Application.h"
-#include "platform/assets/AssetLibrary.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Event.h"
 #include "platform/gl/StageRenderer.h"
-#include "platform/storage/SharedObject.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/VxState.h"
 #include "vexel/graphics/atlas/VxAtlas.h"
-#include "vexel/system/VxAssets.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 #include "vexel/ui/VxButton.h"
 
@@ -80,32 +74,6 @@ private:
     Mode _mode;
 };
 
-struct Host {
-    std::filesystem::path saves =
-        std::filesystem::temp_directory_path() / ("vexel-bench-buttons-" + std::to_string(::getpid()));
-    std::unique_ptr<platform::Application> app;
-    Ref<platform::AssetLibrary> library;
-    Host() {
-        platform::Clock::useManual(0);
-        platform::SharedObject::setSaveRoot(saves.string());
-        platform::Application::Config config;
-        config.window.width = W;
-        config.window.height = H;
-        config.frameRate = 120;
-        config.headless = true;
-        app = std::make_unique<platform::Application>(config);
-        String error;
-        library =
-            platform::AssetLibrary::create("default", std::filesystem::temp_directory_path().string(), error);
-        platform::Assets::registerLibrary("default", library);
-        VxAssets::registerEngineAssets(*library);
-    }
-    ~Host() {
-        std::error_code ec;
-        std::filesystem::remove_all(saves, ec);
-    }
-};
-
 void frame(platform::Application& app, platform::StageRenderer& renderer, int n) {
     // A slow sweep across the grid and back.
     SDL_Event motion{};
@@ -120,7 +88,7 @@ void frame(platform::Application& app, platform::StageRenderer& renderer, int n)
 }
 
 void run(benchmark::State& state, Mode mode) {
-    Host host;
+    uibench::HeadlessApp host("buttons", false);
     VxG::initStatics();
     Ref<VxGame> game = makeRef<VxGame>(
         W, H, [mode] { return Ref<VxState>(makeRef<ButtonsState>(mode)); }, 1.0, 120, 120, true);

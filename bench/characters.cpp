@@ -2,19 +2,13 @@
 // warm atlas cache, one icon easing statement, and a play-screen-like frame of three singing
 // characters, four easing icons, fifty particles and eight note splashes.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <memory>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/GameWorld.h"
 #include "platform/app/Application.h"
 #include "platform/assets/AssetLibrary.h"
-#include "platform/assets/Assets.h"
 #include "platform/core/Clock.h"
 #include "platform/display/BitmapData.h"
-#include "platform/display/Stage.h"
-#include "platform/storage/SharedObject.h"
 #include "source/characters/Boyfriend.h"
 #include "source/characters/Character.h"
 #include "source/characters/CharacterRoster.h"
@@ -26,7 +20,6 @@
 #include "source/play/PlayState.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
-#include "vexel/VxGame.h"
 #include "vexel/graphics/frames/VxAtlasFrames.h"
 #include "vexel/group/VxTypedGroup.h"
 
@@ -34,7 +27,7 @@ using namespace game;
 
 namespace {
 
-std::vector<uint8_t> png(int w, int h) { return platform::BitmapData(w, h, true, 0xFF808080u).encodePNG(); }
+using gamebench::png;
 
 String sparrow(const std::vector<std::pair<String, int>>& prefixes) {
     String xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TextureAtlas imagePath=\"x.png\">\n";
@@ -52,38 +45,19 @@ String sparrow(const std::vector<std::pair<String, int>>& prefixes) {
 }
 
 // A headless engine on the play screen with the roster's atlases in a default library.
-struct World {
-    std::unique_ptr<platform::Application> app;
-    Ref<vexel::VxGame> game;
+struct World : gamebench::GameWorld {
     Ref<platform::AssetLibrary> lib, shared;
-    String root =
-        (std::filesystem::temp_directory_path() / ("pellox-bench-chars-" + std::to_string(::getpid())))
-            .string();
 
-    World() {
-        platform::Clock::useManual(0);
-        platform::SharedObject::setSaveRoot(root + "/saves");
-        platform::Application::Config c;
-        c.headless = true;
-        app = std::make_unique<platform::Application>(c);
-        vexel::VxG::initStatics();
-        platform::Assets::reset();
-        std::filesystem::create_directories(root);
-        String error;
-        lib = platform::AssetLibrary::create("default", root, error);
-        platform::Assets::registerLibrary("default", lib);
-        shared = platform::AssetLibrary::create("shared", root, error);
-        platform::Assets::registerLibrary("shared", shared);
+    World() : GameWorld("chars", false) {
+        lib = library("default");
+        shared = library("shared");
         {
             const String xml = sparrow({{"note splash 1", 4}, {"note splash 2", 4}});
             shared->addBytes("assets/shared/images/noteSkins/splashes/noteSplashes.png", "IMAGE", png(128, 16));
             shared->addBytes("assets/shared/images/noteSkins/splashes/noteSplashes.xml", "TEXT",
                              std::vector<uint8_t>(xml.begin(), xml.end()));
         }
-        game = platform::makeRef<vexel::VxGame>(
-            1280, 720, [] { return Ref<vexel::VxState>(platform::makeRef<PlayState>()); }, 1.0, 120, 120,
-            true);
-        app->stage().addChild(game);
+        start([] { return Ref<vexel::VxState>(platform::makeRef<PlayState>()); });
         platform::Clock::advance(10);
         app->frame();
         for (const String& name : CharacterRoster::names()) {
@@ -100,15 +74,6 @@ struct World {
         }
         lib->addBytes("assets/images/icons/icon-none.png", "IMAGE", png(450, 150));
         lib->addBytes("assets/images/potionParticles.png", "IMAGE", png(64, 8));
-    }
-    ~World() {
-        app->stage().removeChild(game.get());
-        game = nullptr;
-        vexel::VxG::destroyStatics();
-        platform::Assets::reset();
-        app.reset();
-        std::filesystem::remove_all(root);
-        platform::Clock::useReal();
     }
 };
 

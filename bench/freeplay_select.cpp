@@ -4,30 +4,19 @@
 // changes 20 times in a second, and the heap allocations of an idle frame. Recording backend,
 // no audio device.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <thread>
 
 #include "bench/support/AllocationCounter.h"
-#include "platform/app/Application.h"
+#include "bench/support/GameWorld.h"
 #include "platform/assets/AssetLibrary.h"
-#include "platform/assets/Assets.h"
-#include "platform/core/Clock.h"
-#include "platform/core/Trace.h"
-#include "platform/display/BitmapData.h"
-#include "platform/display/Stage.h"
-#include "platform/storage/SharedObject.h"
 #include "source/controls/PlayerSettings.h"
 #include "source/menus/FreeplayState.h"
 #include "source/menus/SongLoader.h"
 #include "tools/common/OggVorbisEncoder.h"
 #include "vexel/VxG.h"
-#include "vexel/VxGame.h"
 
 using namespace game;
 using Clock = std::chrono::steady_clock;
@@ -68,42 +57,13 @@ std::vector<uint8_t> longSong() {
     return oggvorbis::encode({left.data(), right.data()}, frames, rate, 0.3f, 7);
 }
 
-std::vector<uint8_t> png(int w, int h, uint32_t color = 0xFF808080u) {
-    return platform::BitmapData(w, h, true, color).encodePNG();
-}
-
-struct World {
-    std::unique_ptr<platform::Application> app;
-    Ref<vexel::VxGame> game;
+struct World : gamebench::GameWorld {
     Ref<platform::AssetLibrary> lib, shared, songs;
-    String root = (std::filesystem::temp_directory_path() / ("pellox-bench-freeplay-" + std::to_string(::getpid())))
-                      .string();
 
-    void write(platform::AssetLibrary& l, const String& id, const String& type, const std::vector<uint8_t>& bytes) {
-        const std::filesystem::path p = std::filesystem::path(root) / id;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        l.addFile(id, type, id);
-    }
-
-    World() {
-        platform::setTraceSink([](const platform::TraceLine&) {});
-        platform::Clock::useManual(0);
-        platform::Application::Config c;
-        c.headless = true;
-        c.frameRate = 120;
-        app = std::make_unique<platform::Application>(c);
-        platform::SharedObject::setSaveRoot(root + "/saves");
-        vexel::VxG::initStatics();
-        std::filesystem::create_directories(root);
-        String error;
-        lib = platform::AssetLibrary::create("default", root, error);
-        shared = platform::AssetLibrary::create("shared", root, error);
-        songs = platform::AssetLibrary::create("songs", root, error);
-        platform::Assets::registerLibrary("default", lib);
-        platform::Assets::registerLibrary("shared", shared);
-        platform::Assets::registerLibrary("songs", songs);
-
+    World() : GameWorld("freeplay") {
+        lib = library("default");
+        shared = library("shared");
+        songs = library("songs");
         const std::vector<uint8_t> song = longSong();
         FreeplayState probe;
         for (const SongMetadata& row : probe.songs) {
@@ -111,51 +71,35 @@ struct World {
             for (char ch : row.songName) key += char(std::tolower(static_cast<unsigned char>(ch)));
             const String chart = bigChart(row.songName);
             for (const String& name : {key, key + "-peaceful"})
-                write(*lib, "assets/data/" + key + "/" + name + ".json", "TEXT",
-                      std::vector<uint8_t>(chart.begin(), chart.end()));
+                write(*lib, "assets/data/" + key + "/" + name + ".json", "TEXT", chart);
             write(*songs, "assets/songs/" + key + "/Inst.ogg", "MUSIC", song);
         }
         probe.destroy();
         for (int i = 0; i < 9; ++i)
             shared->addBytes("assets/shared/images/freeplay/discs/disc " + std::to_string(i) + ".png", "IMAGE",
-                             png(140, 140));
+                             gamebench::png(140, 140));
         for (const char* b : {"arrow_left", "arrow_right"})
-            lib->addBytes(String("assets/images/qzButton/") + b + ".png", "IMAGE", png(11, 51));
-        lib->addBytes("assets/images/qzButton/button_square.png", "IMAGE", png(20, 60));
-        lib->addBytes("assets/images/healthBars.png", "IMAGE", png(84, 9));
+            lib->addBytes(String("assets/images/qzButton/") + b + ".png", "IMAGE", gamebench::png(11, 51));
+        lib->addBytes("assets/images/qzButton/button_square.png", "IMAGE", gamebench::png(20, 60));
+        lib->addBytes("assets/images/healthBars.png", "IMAGE", gamebench::png(84, 9));
         for (const auto& [key, prefix] : std::vector<std::pair<String, String>>{
                  {"freeplay/background/freeplay chapt 1", "freeplay chapt 1 idle"},
                  {"freeplay/background/freeplay chapt 2", "freeplay chapt 2 idle"},
                  {"freeplay/jukebox/jukebox chapt 1", "jukebox chapt 1 START"},
                  {"freeplay/jukebox/jukebox chapt 2", "jukebox chapt 2 START"}}) {
-            shared->addBytes("assets/shared/images/" + key + ".png", "IMAGE", png(640, 360));
+            shared->addBytes("assets/shared/images/" + key + ".png", "IMAGE", gamebench::png(640, 360));
             const String xml = "<TextureAtlas><SubTexture name=\"" + prefix +
                                "0000\" x=\"0\" y=\"0\" width=\"640\" height=\"360\"/></TextureAtlas>";
             shared->addBytes("assets/shared/images/" + key + ".xml", "TEXT", std::vector<uint8_t>(xml.begin(), xml.end()));
         }
         for (const char* icon : {"bf-terravox", "gf-terravox", "pillager", "zombolio", "wither-skelly", "brute",
                                  "bf-pixel", "gf-pixel", "old-zombPig", "none"})
-            lib->addBytes(String("assets/images/icons/icon-") + icon + ".png", "IMAGE", png(300, 150));
-        lib->addBytes("assets/images/icons/icon-warden.png", "IMAGE", png(250, 150));
+            lib->addBytes(String("assets/images/icons/icon-") + icon + ".png", "IMAGE", gamebench::png(300, 150));
+        lib->addBytes("assets/images/icons/icon-warden.png", "IMAGE", gamebench::png(250, 150));
 
-        game = platform::makeRef<vexel::VxGame>(
-            1280, 720, [] { return Ref<vexel::VxState>(platform::makeRef<vexel::VxState>()); }, 1.0, 120, 120, true);
-        app->stage().addChild(game);
+        start();
         PlayerSettings::init();
         frame();
-    }
-    ~World() {
-        app->stage().removeChild(game.get());
-        game = nullptr;
-        vexel::VxG::destroyStatics();
-        platform::Assets::reset();
-        app.reset();
-        std::filesystem::remove_all(root);
-        platform::Clock::useReal();
-    }
-    void frame() {
-        platform::Clock::advance(1000.0 / 120);
-        app->frame();
     }
     FreeplayState* open() {
         Ref<FreeplayState> next = platform::makeRef<FreeplayState>();

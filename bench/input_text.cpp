@@ -12,79 +12,24 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include <unistd.h>
-
 #include "bench/support/AllocationCounter.h"
-#include "platform/app/Application.h"
-#include "platform/assets/AssetLibrary.h"
-#include "platform/assets/Assets.h"
-#include "platform/core/Clock.h"
+#include "bench/support/HeadlessHost.h"
 #include "platform/core/Event.h"
 #include "platform/display/Stage.h"
-#include "platform/storage/SharedObject.h"
 #include "vexel/VxG.h"
-#include "vexel/VxGame.h"
-#include "vexel/VxState.h"
 #include "vexel/addons/ui/VxUI9SliceSprite.h"
-#include "vexel/addons/ui/VxUIAssets.h"
 #include "vexel/addons/ui/VxUIDropDownMenu.h"
 #include "vexel/addons/ui/VxUIInputText.h"
 #include "vexel/addons/ui/VxUINumericStepper.h"
-#include "vexel/system/VxAssets.h"
 
 using namespace vexel;
 
 namespace {
 
-constexpr Int W = 1280;
-constexpr Int H = 720;
-
-struct Host {
-    std::filesystem::path saves =
-        std::filesystem::temp_directory_path() / ("vexel-bench-forms-" + std::to_string(::getpid()));
-    std::unique_ptr<platform::Application> app;
-    Ref<platform::AssetLibrary> library;
-    Ref<VxGame> game;
-    Host() {
-        platform::Clock::useManual(0);
-        platform::SharedObject::setSaveRoot(saves.string());
-        platform::Application::Config config;
-        config.window.width = W;
-        config.window.height = H;
-        config.frameRate = 120;
-        config.headless = true;
-        app = std::make_unique<platform::Application>(config);
-        String error;
-        library =
-            platform::AssetLibrary::create("default", std::filesystem::temp_directory_path().string(), error);
-        platform::Assets::registerLibrary("default", library);
-        VxAssets::registerEngineAssets(*library);
-        VxUIAssets::registerAssets(*library);
-        VxG::initStatics();
-        game = makeRef<VxGame>(W, H, [] { return makeRef<VxState>(); }, 1.0, 120, 120, true);
-        app->stage().addChild(game);
-        step();
-    }
-    ~Host() {
-        app->stage().removeChild(game.get());
-        game = nullptr;
-        VxG::destroyStatics();
-        platform::Assets::reset();
-        std::error_code ec;
-        std::filesystem::remove_all(saves, ec);
-    }
-    void step() {
-        platform::Clock::advance(1000.0 / 120);
-        app->stage().dispatch(platform::Event::ENTER_FRAME);
-    }
-};
-
 void BM_Keystroke(benchmark::State& state) {
-    Host host;
+    uibench::HeadlessGame host("forms");
     const Int chars = Int(state.range(0));
     String text;
     for (Int i = 0; i < chars; ++i) text += char('a' + i % 26);
@@ -119,7 +64,7 @@ void BM_Keystroke(benchmark::State& state) {
 }
 
 void BM_CaretBlink(benchmark::State& state) {
-    Host host;
+    uibench::HeadlessGame host("forms");
     auto field = makeRef<VxUIInputText>(10, 10, 150, String("blink"));
     VxG::get_state()->add(field);
     field->set_hasFocus(true);
@@ -136,7 +81,7 @@ void BM_CaretBlink(benchmark::State& state) {
 }
 
 void BM_StepperClick(benchmark::State& state) {
-    Host host;
+    uibench::HeadlessGame host("forms");
     auto stepper = makeRef<VxUINumericStepper>(10, 10, 0.5, 0, -1e9, 1e9, 1);
     VxG::get_state()->add(stepper);
     host.step();
@@ -145,7 +90,7 @@ void BM_StepperClick(benchmark::State& state) {
 }
 
 void BM_DropDownOpenClose(benchmark::State& state) {
-    Host host;
+    uibench::HeadlessGame host("forms");
     std::vector<String> labels;
     for (int i = 0; i < 50; ++i) labels.push_back("Item " + std::to_string(i));
     auto menu = makeRef<VxUIDropDownMenu>(10, 10, VxUIDropDownMenu::makeStrIdLabelArray(labels));

@@ -4,31 +4,22 @@
 // dragged, with the heap allocations of those frames. Recording backend, no audio device;
 // trace lines go to a silent sink.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <SDL2/SDL.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <memory>
+#include <cstdio>
 
 #include "bench/support/AllocationCounter.h"
-#include "platform/app/Application.h"
+#include "bench/support/GameWorld.h"
 #include "platform/assets/AssetLibrary.h"
-#include "platform/assets/Assets.h"
-#include "platform/core/Clock.h"
-#include "platform/core/Trace.h"
-#include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
-#include "platform/storage/SharedObject.h"
 #include "source/controls/PlayerSettings.h"
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
 #include "source/options/LanguageMenu.h"
 #include "source/shell/QuillexEngineData.h"
 #include "vexel/VxG.h"
-#include "vexel/VxGame.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 #include "vexel/util/VxSave.h"
 
@@ -54,67 +45,26 @@ String languageFile(int n) {
     return out;
 }
 
-std::vector<uint8_t> png(int w, int h, uint32_t color = 0xFF808080u) {
-    return platform::BitmapData(w, h, true, color).encodePNG();
-}
-
-struct World {
-    std::unique_ptr<platform::Application> app;
-    Ref<vexel::VxGame> game;
+struct World : gamebench::GameWorld {
     Ref<platform::AssetLibrary> lib;
-    String root = (std::filesystem::temp_directory_path() / ("pellox-bench-language-" + std::to_string(::getpid())))
-                      .string();
 
-    void write(const String& id, const String& text) {
-        const std::filesystem::path p = std::filesystem::path(root) / id;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
-        lib->addFile(id, "TEXT", id);
-    }
-
-    World() {
-        platform::setTraceSink([](const platform::TraceLine&) {});
-        platform::Clock::useManual(0);
-        platform::Application::Config c;
-        c.headless = true;
-        c.frameRate = 120;
-        app = std::make_unique<platform::Application>(c);
-        platform::SharedObject::setSaveRoot(root + "/saves");
-        vexel::VxG::initStatics();
-        std::filesystem::create_directories(root);
-        String error;
-        lib = platform::AssetLibrary::create("default", root, error);
-        platform::Assets::registerLibrary("default", lib);
+    World() : GameWorld("language") {
+        lib = library("default");
         for (int i = 0; i < LANGUAGES; ++i) {
             char code[16];
             std::snprintf(code, sizeof code, "lx-%03d", i);
-            write(String("assets/languages/") + code + ".json", languageFile(i));
+            write(*lib, String("assets/languages/") + code + ".json", "TEXT", languageFile(i));
         }
-        lib->addBytes("assets/images/bg_images/dirt.png", "IMAGE", png(16, 16));
-        lib->addBytes("assets/images/qzButton/button_medium.png", "IMAGE", png(150, 60));
+        lib->addBytes("assets/images/bg_images/dirt.png", "IMAGE", gamebench::png(16, 16));
+        lib->addBytes("assets/images/qzButton/button_medium.png", "IMAGE", gamebench::png(150, 60));
 
-        game = platform::makeRef<vexel::VxGame>(
-            1280, 720, [] { return Ref<vexel::VxState>(platform::makeRef<vexel::VxState>()); }, 1.0, 120, 120, true);
-        app->stage().addChild(game);
+        start();
         frame();
         vexel::VxG::save->bind("zorble", "tessmorrow");
         QuillexEngineData::initSave();
         SaveValue::set("language", platform::Dynamic("lx-100"));
         Language::regenerateLang();
         PlayerSettings::init();
-    }
-    ~World() {
-        app->stage().removeChild(game.get());
-        game = nullptr;
-        vexel::VxG::destroyStatics();
-        platform::Assets::reset();
-        app.reset();
-        std::filesystem::remove_all(root);
-        platform::Clock::useReal();
-    }
-    void frame() {
-        platform::Clock::advance(1000.0 / 120);
-        app->frame();
     }
     void sdl(const SDL_Event& e) { app->handleSdlEvent(e); }
     void moveMouse(int x, int y) {

@@ -10,26 +10,19 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include <unistd.h>
-
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/HeadlessHost.h"
 #include "platform/app/Application.h"
-#include "platform/assets/AssetLibrary.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Event.h"
-#include "platform/storage/SharedObject.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
-#include "vexel/addons/ui/VxUIAssets.h"
 #include "vexel/addons/ui/VxUIButton.h"
 #include "vexel/addons/ui/VxUIState.h"
 #include "vexel/addons/ui/VxUITooltipManager.h"
-#include "vexel/system/VxAssets.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 
 using namespace vexel;
@@ -97,33 +90,6 @@ private:
     Timing& _timing;
 };
 
-struct Host {
-    std::filesystem::path saves =
-        std::filesystem::temp_directory_path() / ("vexel-bench-tooltips-" + std::to_string(::getpid()));
-    std::unique_ptr<platform::Application> app;
-    Ref<platform::AssetLibrary> library;
-    Host() {
-        platform::Clock::useManual(0);
-        platform::SharedObject::setSaveRoot(saves.string());
-        platform::Application::Config config;
-        config.window.width = W;
-        config.window.height = H;
-        config.frameRate = 120;
-        config.headless = true;
-        app = std::make_unique<platform::Application>(config);
-        String error;
-        library =
-            platform::AssetLibrary::create("default", std::filesystem::temp_directory_path().string(), error);
-        platform::Assets::registerLibrary("default", library);
-        VxAssets::registerEngineAssets(*library);
-        VxUIAssets::registerAssets(*library);
-    }
-    ~Host() {
-        std::error_code ec;
-        std::filesystem::remove_all(saves, ec);
-    }
-};
-
 void frame(platform::Application& app, int entries, int n) {
     // Rest on widget k (a few of the first ones, so the same boxes come back), then move on.
     const int k = (n / REST) % std::min(entries, 8);
@@ -138,7 +104,7 @@ void frame(platform::Application& app, int entries, int n) {
 
 void BM_TooltipManagerUpdate(benchmark::State& state) {
     const int entries = int(state.range(0));
-    Host host;
+    uibench::HeadlessApp host("tooltips");
     VxG::initStatics();
     Timing timing;
     Ref<VxGame> game = makeRef<VxGame>(

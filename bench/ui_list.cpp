@@ -12,78 +12,22 @@
 //   comparison: the frame's walk over hidden members is the group's, not the list's.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "bench/support/AllocationCounter.h"
-#include "platform/app/Application.h"
-#include "platform/assets/AssetLibrary.h"
-#include "platform/assets/Assets.h"
-#include "platform/core/Clock.h"
+#include "bench/support/HeadlessHost.h"
 #include "platform/core/Event.h"
 #include "platform/display/Stage.h"
-#include "platform/storage/SharedObject.h"
 #include "vexel/VxG.h"
-#include "vexel/VxGame.h"
-#include "vexel/VxState.h"
-#include "vexel/addons/ui/VxUIAssets.h"
 #include "vexel/addons/ui/VxUIList.h"
 #include "vexel/addons/ui/VxUISprite.h"
 #include "vexel/addons/ui/VxUISpriteButton.h"
 #include "vexel/group/VxTypedSpriteGroup.h"
-#include "vexel/system/VxAssets.h"
 
 using namespace vexel;
 
 namespace {
-
-constexpr Int W = 1280;
-constexpr Int H = 720;
-
-struct Host {
-    std::filesystem::path saves =
-        std::filesystem::temp_directory_path() / ("vexel-bench-list-" + std::to_string(::getpid()));
-    std::unique_ptr<platform::Application> app;
-    Ref<platform::AssetLibrary> library;
-    Ref<VxGame> game;
-    Host() {
-        platform::Clock::useManual(0);
-        platform::SharedObject::setSaveRoot(saves.string());
-        platform::Application::Config config;
-        config.window.width = W;
-        config.window.height = H;
-        config.frameRate = 120;
-        config.headless = true;
-        app = std::make_unique<platform::Application>(config);
-        String error;
-        library =
-            platform::AssetLibrary::create("default", std::filesystem::temp_directory_path().string(), error);
-        platform::Assets::registerLibrary("default", library);
-        VxAssets::registerEngineAssets(*library);
-        VxUIAssets::registerAssets(*library);
-        VxG::initStatics();
-        game = makeRef<VxGame>(
-            W, H, [] { return makeRef<VxState>(); }, 1.0, 120, 120, true);
-        app->stage().addChild(game);
-        step();
-    }
-    ~Host() {
-        app->stage().removeChild(game.get());
-        game = nullptr;
-        VxG::destroyStatics();
-        platform::Assets::reset();
-        std::error_code ec;
-        std::filesystem::remove_all(saves, ec);
-    }
-    void step() {
-        platform::Clock::advance(1000.0 / 120);
-        app->stage().dispatch(platform::Event::ENTER_FRAME);
-    }
-};
 
 Ref<VxUIList> makeList(Int members, bool textButtons) {
     std::vector<Ref<VxSprite>> widgets;
@@ -105,7 +49,7 @@ Ref<VxUIList> makeList(Int members, bool textButtons) {
 }
 
 void BM_ListScroll(benchmark::State& state) {
-    Host host;
+    uibench::HeadlessGame host("list");
     const Int members = Int(state.range(0));
     Ref<VxUIList> list = makeList(members, state.range(1) != 0);
     list->set_scrollIndex(members / 2);
@@ -129,7 +73,7 @@ void BM_ListScroll(benchmark::State& state) {
 }
 
 void BM_ListRefresh(benchmark::State& state) {
-    Host host;
+    uibench::HeadlessGame host("list");
     const Int members = Int(state.range(0));
     Ref<VxUIList> list = makeList(members, state.range(1) != 0);
     list->set_scrollIndex(members / 2);
@@ -148,7 +92,7 @@ void BM_ListRefresh(benchmark::State& state) {
 }
 
 void BM_GroupIdle(benchmark::State& state) {
-    Host host;
+    uibench::HeadlessGame host("list");
     auto group = makeRef<VxSpriteGroup>();
     for (Int i = 0; i < Int(state.range(0)); ++i) {
         auto s = makeRef<VxUISprite>(40, 60 + 24 * (i % 25));
@@ -165,7 +109,7 @@ void BM_GroupIdle(benchmark::State& state) {
 }
 
 void BM_ListIdle(benchmark::State& state) {
-    Host host;
+    uibench::HeadlessGame host("list");
     Ref<VxUIList> list = makeList(Int(state.range(0)), true);
     list->set_scrollIndex(Int(state.range(0)) / 2);
     for (int i = 0; i < 20; ++i) host.step();
@@ -176,7 +120,7 @@ void BM_ListIdle(benchmark::State& state) {
 
 // The frame without the list, for reference.
 void BM_EmptyFrame(benchmark::State& state) {
-    Host host;
+    uibench::HeadlessGame host("list");
     for (int i = 0; i < 20; ++i) host.step();
     for (auto _ : state) host.step();
 }

@@ -9,21 +9,18 @@
 //   into the camera batches per frame.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/HeadlessHost.h"
 #include "platform/app/Application.h"
-#include "platform/assets/AssetLibrary.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Event.h"
-#include "platform/storage/SharedObject.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/VxState.h"
@@ -31,7 +28,6 @@
 #include "vexel/addons/ui/VxUIAssets.h"
 #include "vexel/addons/ui/VxUIButton.h"
 #include "vexel/addons/ui/VxUIText.h"
-#include "vexel/system/VxAssets.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/system/frontEnds/InputFrontEnd.h"
 
@@ -44,35 +40,15 @@ namespace {
 constexpr Int W = 1280;
 constexpr Int H = 720;
 
-// A headless application with the engine's statics and the widget library's skin.
-struct Host {
-    std::filesystem::path saves =
-        std::filesystem::temp_directory_path() / ("vexel-bench-ui-skins-" + std::to_string(::getpid()));
-    std::unique_ptr<platform::Application> app;
-    Ref<platform::AssetLibrary> library;
-    Host() {
-        platform::Clock::useManual(0);
-        platform::SharedObject::setSaveRoot(saves.string());
-        platform::Application::Config config;
-        config.window.width = W;
-        config.window.height = H;
-        config.frameRate = 120;
-        config.headless = true;
-        app = std::make_unique<platform::Application>(config);
+// The engine's statics and the nine-slice scratch in a headless application.
+struct Host : uibench::HeadlessApp {
+    Host() : HeadlessApp("ui-skins") {
         VxG::initStatics();
         VxUI9SliceSprite::init();
-        String error;
-        library =
-            platform::AssetLibrary::create("default", std::filesystem::temp_directory_path().string(), error);
-        platform::Assets::registerLibrary("default", library);
-        VxAssets::registerEngineAssets(*library);
-        VxUIAssets::registerAssets(*library);
     }
     ~Host() {
         VxG::destroyStatics();
         platform::Assets::reset();
-        std::error_code ec;
-        std::filesystem::remove_all(saves, ec);
     }
 };
 
