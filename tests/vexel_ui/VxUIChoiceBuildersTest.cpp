@@ -15,6 +15,7 @@
 #include "vexel/addons/ui/VxUITabMenu.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/system/VxAssets.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel::test {
 namespace {
@@ -391,6 +392,29 @@ TEST_F(VxUIChoiceBuildersTest, ErrorsOfNestedGroupsReachTheCaller) {
 }
 
 // [SECTION] Clicks through the stage
+
+TEST_F(VxUIChoiceBuildersTest, BuildersByName) {
+    auto text = [](const char* t) { return VxValue(String(t)); };
+    VxValue box = vxCall(*ui, "_loadCheckBox", {text("<checkbox label='Mute' checked='1'/>")});
+    ASSERT_TRUE(box.isObject());
+    EXPECT_EQ(box.object.registry->get(box.object.self, "checked"), true);
+    EXPECT_EQ(box.object.registry->get(box.object.self, "text"), "Mute");
+
+    VxValue group = vxCall(*ui, "_loadRadioGroup",
+                           {text("<radio_group><radio name='a'/><radio name='b'/></radio_group>")});
+    ASSERT_TRUE(group.isObject());
+    EXPECT_EQ(group.object.registry->get(group.object.self, "numRadios"), 2);
+
+    VxValue menu = vxCall(*ui, "_loadTabMenu", {text("<tab_menu><tab name='one' label='One'/></tab_menu>")});
+    ASSERT_TRUE(menu.isObject());
+    EXPECT_EQ(menu.object.registry->get(menu.object.self, "numTabs"), 1);
+
+    EXPECT_EQ(errorOf([&] {
+                  vxCall(*ui, "_loadCheckBox",
+                         {text("<checkbox><param type='color' value='nah'/></checkbox>")});
+              }),
+              "U.parseHex() unable to parse hex String nah");
+}
 
 // Widgets built from a layout in a UI state, clicked with SDL mouse events.
 class ChoiceClicksTest : public ::testing::Test {

@@ -4,8 +4,10 @@
 
 #include "WidgetTestSupport.h"
 #include "vexel/VxG.h"
+#include "vexel/addons/ui/VxUIButton.h"
 #include "vexel/addons/ui/VxUIPopup.h"
 #include "vexel/addons/ui/VxUIState.h"
+#include "vexel/input/InputTestEngine.h"
 
 namespace vexel::test {
 namespace {
@@ -25,15 +27,15 @@ public:
     }
 };
 
-struct PopupEngine : VxTestEngine {
+// The widget library's assets come first, so the states the engine starts find them.
+struct WidgetAssets {
     TempDir dir;
-    Ref<platform::AssetLibrary> library;
-    PopupEngine() {
-        library = registerWidgetAssets(dir);
-        start(vxStateClass<ParentState>());
-        frame(20);
-    }
-    ~PopupEngine() { platform::Assets::reset(); }
+    Ref<platform::AssetLibrary> library = registerWidgetAssets(dir);
+    ~WidgetAssets() { platform::Assets::reset(); }
+};
+
+struct PopupEngine : WidgetAssets, InputTestEngine {
+    PopupEngine() : InputTestEngine(vxStateClass<ParentState>()) {}
     ParentState& parent() { return *dynamic_cast<ParentState*>(VxG::get_state()); }
     Ref<VxUIPopup> open(const std::function<void(VxUIPopup&)>& setUp = nullptr) {
         auto popup = makeRef<VxUIPopup>();
@@ -44,6 +46,18 @@ struct PopupEngine : VxTestEngine {
     }
     Ref<VxUIText> text(VxUIPopup& p, const char* id) {
         return Ref<VxUIText>(dynamic_cast<VxUIText*>(p._ui->getAsset(id).get()));
+    }
+    Ref<VxUIButton> buttonOf(VxUIPopup& p, const char* id) {
+        return Ref<VxUIButton>(dynamic_cast<VxUIButton*>(p._ui->getAsset(id).get()));
+    }
+    // Presses and releases the left button over the middle of the widget, then lets a step run.
+    void clickOn(const VxSprite& s) {
+        moveMouse(int(s.x + s.width / 2), int(s.y + s.height / 2));
+        step();
+        button(SDL_BUTTON_LEFT, true);
+        step();
+        button(SDL_BUTTON_LEFT, false);
+        step();
     }
 };
 
@@ -59,6 +73,55 @@ TEST(Popup, WithoutALayoutIdItShowsTheBuiltInDialogInItsDefaultMode) {
     EXPECT_EQ(p->scrollFactor->x, 0);
     EXPECT_EQ(VxUIPopup::myGetTextFallback("$POPUP_CANCEL", "ui", true), "Cancel");
     EXPECT_EQ(VxUIPopup::myGetTextFallback("$OTHER", "ui", true), "$OTHER");
+}
+
+TEST(Popup, TheBuiltInOkButtonSitsCentredAtTheBottomAndAClickOnItAnswers) {
+    PopupEngine t;
+    Ref<VxUIPopup> p = t.open();
+    Ref<VxSprite> back = p->_ui->getAsset("back");
+    Ref<VxUIButton> ok = t.buttonOf(*p, "btn0");
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(ok->get_label());
+    EXPECT_EQ(ok->get_label()->text, "Ok");
+    EXPECT_TRUE(ok->visible);
+    EXPECT_DOUBLE_EQ(ok->width, back->width * 0.25);
+    EXPECT_DOUBLE_EQ(ok->x + ok->width / 2, back->x + back->width / 2);
+    EXPECT_DOUBLE_EQ(ok->y + ok->height, back->y + back->height - 5);
+    for (const char* hidden : {"btn1", "btn2"}) {
+        ASSERT_TRUE(t.buttonOf(*p, hidden)) << hidden;
+        EXPECT_FALSE(t.buttonOf(*p, hidden)->visible) << hidden;
+    }
+
+    t.clickOn(*ok);
+    ASSERT_EQ(t.parent().events.size(), 1u);
+    EXPECT_EQ(t.parent().events[0].sender, static_cast<IVxUIWidget*>(p.get()));
+    EXPECT_EQ(t.parent().events[0].params[0].value, Dynamic(0));
+    t.step();
+    EXPECT_FALSE(t.parent().subState) << "closed";
+}
+
+TEST(Popup, EachOfThreeBuiltInButtonsShowsItsLabelAndAnswersWithItsIndex) {
+    for (Int clicked = 0; clicked < 3; ++clicked) {
+        PopupEngine t;
+        Ref<VxUIPopup> p = t.open([](VxUIPopup& q) {
+            q.quickSetup("Save?", "The chart changed.", {"<yes>", "<no>", "Later"});
+        });
+        const char* want[3] = {"Yes", "No", "Later"};
+        Ref<VxUIButton> buttons[3] = {t.buttonOf(*p, "btn0"), t.buttonOf(*p, "btn1"), t.buttonOf(*p, "btn2")};
+        for (Int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(buttons[i] && buttons[i]->get_label()) << i;
+            EXPECT_EQ(buttons[i]->get_label()->text, want[i]);
+            EXPECT_TRUE(buttons[i]->visible) << i;
+            // Side by side: the spread leaves no overlap.
+            if (i > 0) EXPECT_GT(buttons[i]->x, buttons[i - 1]->x + buttons[i - 1]->width) << i;
+        }
+        t.clickOn(*buttons[clicked]);
+        ASSERT_EQ(t.parent().events.size(), 1u) << clicked;
+        EXPECT_EQ(t.parent().events[0].params[0].value, Dynamic(clicked));
+        t.step();
+        EXPECT_FALSE(t.parent().subState) << clicked;
+    }
 }
 
 TEST(Popup, QuickSetupFillsTheTextsAndPicksTheModeByTheNumberOfLabels) {

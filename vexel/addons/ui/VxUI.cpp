@@ -9,10 +9,13 @@
 #include "vexel/addons/ui/VxUIGrammar.h"
 #include "vexel/addons/ui/VxUI9SliceSprite.h"
 #include "vexel/addons/ui/VxUIBar.h"
+#include "vexel/addons/ui/VxUICheckBox.h"
 #include "vexel/addons/ui/VxUIInputText.h"
 #include "vexel/addons/ui/VxUILine.h"
+#include "vexel/addons/ui/VxUIRadioGroup.h"
 #include "vexel/addons/ui/VxUIRegion.h"
 #include "vexel/addons/ui/VxUISprite.h"
+#include "vexel/addons/ui/VxUITabMenu.h"
 #include "vexel/addons/ui/VxUIText.h"
 #include "vexel/addons/ui/VxUITileTest.h"
 #include "vexel/addons/ui/XmlNodeObject.h"
@@ -625,7 +628,10 @@ void addNodeMembers(VxPropertyRegistry& reg) {
                                           loadCode.value_or(""));
                 })
         .method("formatButtonText", [](VxUI& ui, N data, VxSprite* button) { return ui.formatButtonText(data, button); })
-        .method("_loadInputText", [](VxUI& ui, N data) { return ui._loadInputText(data); });
+        .method("_loadInputText", [](VxUI& ui, N data) { return ui._loadInputText(data); })
+        .method("_loadCheckBox", [](VxUI& ui, N data) { return ui._loadCheckBox(data); })
+        .method("_loadRadioGroup", [](VxUI& ui, N data) { return ui._loadRadioGroup(data); })
+        .method("_loadTabMenu", [](VxUI& ui, N data) { return ui._loadTabMenu(data); });
 }
 
 }  // namespace
