@@ -28,6 +28,36 @@ TEST(UICheckBox, ADefaultBoxIsUncheckedWithItsLabelRightOfTheBox) {
     EXPECT_EQ(c->propertyRegistry().get(c->propertySelf(), "CLICK_EVENT"), Dynamic("click_check_box"));
 }
 
+// Where the label's text starts on screen (its position less its draw offset).
+Float drawnLeft(VxUICheckBox& c) { return c.getLabel()->x - c.getLabel()->offset->x; }
+
+TEST(UICheckBox, TheLabelIsDrawnRightOfTheBoxAndLevelWithItAfterEveryLayout) {
+    struct Case {
+        Float x, y, textX;
+        const char* text;
+    };
+    for (const Case& k : {Case{0, 0, 0, "Mute"}, Case{10, 20, 0, "Alt"}, Case{300, 40, 6, "Downscroll"}}) {
+        SCOPED_TRACE(k.text);
+        FormEngine t;
+        auto c =
+            makeRef<VxUICheckBox>(k.x, k.y, VxUICheckBox::Picture{}, VxUICheckBox::Picture{}, String(k.text));
+        c->set_textX(k.textX);
+        t.state().add(c);
+        auto expectPlaced = [&](const char* when) {
+            SCOPED_TRACE(when);
+            EXPECT_DOUBLE_EQ(drawnLeft(*c), k.x + c->box->width + 2 + k.textX);
+            const Float labelMiddle = c->getLabel()->y + c->getLabel()->height / 2;
+            EXPECT_NEAR(labelMiddle, c->box->y + c->box->height / 2, 1);
+        };
+        t.step(2);
+        expectPlaced("built");
+        // A new text lays label and button out again on the next update.
+        c->set_text(String("a longer label than before"));
+        t.step(2);
+        expectPlaced("new text");
+    }
+}
+
 TEST(UICheckBox, ClicksFlipTheStateCallBackThenReport) {
     FormEngine t;
     int calls = 0;

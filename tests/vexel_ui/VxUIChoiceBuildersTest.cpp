@@ -446,6 +446,27 @@ protected:
     }
 };
 
+TEST_F(ChoiceClicksTest, CheckBoxLabelsAreDrawnRightOfTheirBoxes) {
+    load(R"(<data>
+        <checkbox name='plain' x='0' y='10' label='Mute'/>
+        <checkbox name='formatted' x='0' y='40' label='Mute'><text size='12'/></checkbox>
+        <checkbox name='shifted' x='20' y='70' label='Mute' text_x='5'/>
+    </data>)");
+    engine.step(2);
+    struct Case {
+        const char* id;
+        Float shift;
+    };
+    for (const Case& c : {Case{"plain", 0}, Case{"formatted", 0}, Case{"shifted", 5}}) {
+        SCOPED_TRACE(c.id);
+        auto* box = as<VxUICheckBox>(c.id);
+        ASSERT_TRUE(box && box->getLabel());
+        const VxUIText& label = *box->getLabel();
+        EXPECT_DOUBLE_EQ(label.x - label.offset->x, box->box->x + box->box->width + 2 + c.shift);
+        EXPECT_NEAR(label.y + label.height / 2, box->box->y + box->box->height / 2, 1);
+    }
+}
+
 TEST_F(ChoiceClicksTest, ClicksRaiseTheWidgetEvents) {
     load(R"(<data>
         <checkbox name='c' x='20' y='20' label='Mute'><param type='string' value='mute'/></checkbox>

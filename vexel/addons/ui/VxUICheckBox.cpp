@@ -49,6 +49,10 @@ VxUICheckBox::VxUICheckBox(Float x_, Float y_, Picture boxPicture, Picture check
     // Empty names give a clear picture: the button draws only its label.
     button->loadGraphicSlice9(
         VxUIButton::Assets{VxGraphicAsset(String()), VxGraphicAsset(String()), VxGraphicAsset(String())}, w, h);
+    // The button was centred on its label while it had no size yet; centred again at its
+    // real size, the label starts at the button's corner (anchorLabelX then moves it right
+    // of the box) and sits level with the box.
+    button->autoCenterLabel();
     max_width = w;
     if (button->onUp) button->onUp->callback = [this] { _clickCheck(); };
 
