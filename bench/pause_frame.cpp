@@ -2,7 +2,7 @@
 // clock and the recording renderer: after the screen's opening tweens have run, each
 // measured frame is the game's update and draw collection. Reported: mean ms per frame, heap
 // allocations per frame, and those outside the frames in which a pause track ended and the
-// next one was loaded.
+// next one (or the same again) started.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,6 +10,8 @@
 
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/PlayScreenBench.h"
+#include "platform/media/Sound.h"
+#include "platform/media/SoundChannel.h"
 #include "source/data/NoteEntry.h"
 #include "source/data/Section.h"
 #include "source/data/Song.h"
@@ -53,14 +55,17 @@ void BM_PauseFrame(benchmark::State& st) {
     double sum = 0;
     const Ref<vexel::VxSound>& music = PauseSubState::get_pauseMusic();
     for (auto _ : st) {
-        const platform::Sound* track = music->_sound.get();
+        // A track that ends makes way for the next one, which loads, or starts again: both play
+        // on a new channel. Held through the frame, the old ones cannot lend their address to
+        // the new ones (the next track may also be the same sound again, a random pick).
+        const Ref<platform::Sound> track = music->_sound;
+        const Ref<platform::SoundChannel> channel = music->_channel;
         const long before = allocationCount();
         const auto t0 = std::chrono::steady_clock::now();
         w.frame();
         const auto t1 = std::chrono::steady_clock::now();
         allocs += allocationCount() - before;
-        // A track that ends makes way for the next one, which loads.
-        if (music->_sound.get() != track)
+        if (music->_sound != track || music->_channel != channel)
             ++changes;
         else
             steadyAllocs += allocationCount() - before;

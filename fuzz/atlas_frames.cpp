@@ -1,6 +1,7 @@
 // Atlas descriptions: the first byte picks the reader (Sparrow, sprite-sheet packer text,
 // packer JSON, packer XML, LibGDX), the rest is the description. Any text gives frames or a
-// clear error; frame names never carry line ends.
+// clear error; the line readers' frame names never carry line ends (JSON and XML names are
+// the document's strings, escaped line ends included).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "vexel/VxG.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/frames/VxAtlasFrames.h"
+#include "vexel/system/frontEnds/BitmapFrontEnd.h"
 
 using namespace vexel;
 
@@ -36,11 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     } catch (const platform::Error&) {
     }
+    const bool lineReader = data[0] % 5 == 1 || data[0] % 5 == 4;
     if (frames) {
-        for (const Ref<VxFrame>& f : frames->frames)
-            if (f->name && f->name->find_first_of("\r\n") != String::npos) std::abort();
+        if (lineReader)
+            for (const Ref<VxFrame>& f : frames->frames)
+                if (f->name && f->name->find_first_of("\r\n") != String::npos) std::abort();
         frames->destroy();
     }
-    graphic->destroy();
+    // Through the cache, which would otherwise keep every input's graphic.
+    VxG::bitmap->remove(graphic);
     return 0;
 }

@@ -33,7 +33,9 @@ HealthIcon::HealthIcon(const String& character, Bool isPlayer_, const String& ic
     toAdd = vexel::VxPoint::get(0, 0);
     ogPos = vexel::VxPoint::get(0, 0);
     _statement.reserve(160);
-    reloadIcon(character, isPlayer_, iconPath);
+    // No tween can run on an icon still being built: no cancel.
+    loadIcon(character, isPlayer_, iconPath);
+    fillLerpValues();
     set_antialiasing(false);
     scrollFactor->set(0, 0);
     ogWidth = width;
@@ -42,6 +44,11 @@ HealthIcon::HealthIcon(const String& character, Bool isPlayer_, const String& ic
 HealthIcon::~HealthIcon() = default;
 
 void HealthIcon::reloadIcon(const String& character, Bool isPlayer_, const String& iconPath) {
+    loadIcon(character, isPlayer_, iconPath);
+    reloadLerpVal();
+}
+
+void HealthIcon::loadIcon(const String& character, Bool isPlayer_, const String& iconPath) {
     toAdd->set_y(0);
     toAdd->set_x(0);
     curChar = character;
@@ -61,7 +68,6 @@ void HealthIcon::reloadIcon(const String& character, Bool isPlayer_, const Strin
         animation->add(character, std::vector<Int>{0, 1, 2}, 0, false, isPlayer);
         animation->play(character);
     }
-    reloadLerpVal();
 }
 
 void HealthIcon::setLerp(const String& path, Float target, Int rate) {
@@ -81,10 +87,12 @@ const HealthIcon::Lerp* HealthIcon::findLerp(std::string_view path) const {
 }
 
 void HealthIcon::reloadLerpVal() {
+    vexel::VxTween::cancelTweensOf(this);
+    fillLerpValues();
+}
+
+void HealthIcon::fillLerpValues() {
     lerpValue.clear();
-    // While the constructor runs nothing holds the icon yet, so no tween can run on it (and
-    // a handle taken now would be the only one).
-    if (refCount() > 0) vexel::VxTween::cancelTweensOf(this);
     const Float iS = intendedScale, d = dir();
     auto scaleBoth = [&](Int rate) {
         setLerp("scale.x", iS, rate);

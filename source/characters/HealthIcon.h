@@ -55,6 +55,9 @@ public:
 
 private:
     Float dir() const { return isPlayer ? -1 : 1; }
+    // reloadIcon and reloadLerpVal without cancelling the icon's tweens (for the constructor).
+    void loadIcon(const String& character, Bool isPlayer, const String& iconPath);
+    void fillLerpValues();
     void pop();
     Float read(IconLerpStatement::Property p) const;
     void assign(IconLerpStatement::Property p, Float value);

@@ -3,10 +3,13 @@
 #include <cmath>
 
 #include "CharacterFixture.h"
+#include "platform/core/Dynamic.h"
 #include "source/characters/HealthIcon.h"
 #include "source/characters/IconLerpStatement.h"
 #include "vexel/animation/VxAnimation.h"
 #include "vexel/animation/VxAnimationController.h"
+#include "vexel/tweens/VxTween.h"
+#include "vexel/tweens/misc/VarTween.h"
 
 using namespace game;
 
@@ -165,4 +168,23 @@ TEST_F(IconTest, AnUnknownEasingKeyIsIgnoredWithOneTrace) {
     int lines = 0;
     for (const auto& t : traces) lines += t.find("\"x\"") != std::string::npos;
     EXPECT_EQ(lines, 1);
+}
+
+TEST_F(IconTest, ReloadingStopsTheIconsTweensAndAFreshIconKeepsOthers) {
+    auto iconRef = platform::makeRef<HealthIcon>();
+    Ref<vexel::VarTween> turn = vexel::VxTween::tween(iconRef, platform::Dynamic::object({{"angle", 90}}), 1);
+    engine.frame(100);
+    const Float turned = iconRef->angle;
+    EXPECT_GT(turned, 0);
+    // A new icon (even of the same character) leaves the running tween alone.
+    auto other = platform::makeRef<HealthIcon>();
+    engine.frame(100);
+    EXPECT_GT(iconRef->angle, turned);
+
+    iconRef->reloadIcon("skelly", false, "skelly");
+    EXPECT_FALSE(turn->active);
+    const Float stopped = iconRef->angle;
+    engine.frame(100);
+    EXPECT_EQ(iconRef->angle, stopped);
+    EXPECT_EQ(iconRef->findLerp("angle")->target, 10);
 }

@@ -42,6 +42,21 @@ std::vector<std::string_view> split(std::string_view s, char separator) {
     return parts;
 }
 
+// The lines of a text file: each ends at "\n", "\r\n" or a lone "\r", so no line keeps a
+// line end whichever convention the file was written with.
+std::vector<std::string_view> splitLines(std::string_view s) {
+    std::vector<std::string_view> out;
+    size_t start = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\n' && s[i] != '\r') continue;
+        out.push_back(s.substr(start, i - start));
+        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    out.push_back(s.substr(start));
+    return out;
+}
+
 // The substring rule of the line readers: negative bounds count as 0, bounds past the end
 // as the end, and the two are exchanged when the first passes the second.
 std::string_view between(std::string_view s, long start, long end) {
@@ -167,7 +182,7 @@ void readSparrow(const String& text, const Ref<VxAtlasFrames>& frames) {
 
 void readSpriteSheetPacker(const String& text, const Ref<VxAtlasFrames>& frames) {
     requireText(text, "Sprite sheet packer");
-    std::vector<std::string_view> lines = split(trim(text), '\n');
+    std::vector<std::string_view> lines = splitLines(trim(text));
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string_view line = lines[i];
         if (trim(line).empty()) continue;
@@ -306,7 +321,7 @@ std::vector<GdxPage> readGdxPages(const String& text) {
     std::vector<GdxPage> pages;
     bool inPage = false, inHeader = false;
     size_t number = 0;
-    for (std::string_view raw : split(text, '\n')) {
+    for (std::string_view raw : splitLines(text)) {
         ++number;
         std::string_view line = trim(raw);
         if (line.empty()) {

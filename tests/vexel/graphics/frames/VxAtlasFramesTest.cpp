@@ -176,6 +176,13 @@ String replaced(String text, const String& from, const String& to) {
     return text;
 }
 
+// The text with every "\n" written as `end`.
+String withLineEnds(const String& text, const String& end) {
+    String out;
+    for (char ch : text) out += ch == '\n' ? end : String(1, ch);
+    return out;
+}
+
 }  // namespace
 
 class VxAtlasFramesTest : public GraphicsTest {
@@ -571,6 +578,28 @@ TEST_F(VxAtlasFramesTest, PackerFilesGiveUprightFrames) {
         EXPECT_DOUBLE_EQ(turned->sourceSize->y, 8);
         EXPECT_EQ(pixelDifference(*turned->paint(), *turnedPicture()), "");
     }
+}
+
+TEST_F(VxAtlasFramesTest, LineReadersEndLinesAtLfCrLfOrALoneCr) {
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(end));
+        Ref<VxAtlasFrames> packer = VxAtlasFrames::fromSpriteSheetPacker(
+            VxGraphic::fromBitmapData(picture(16, 16)), withLineEnds("a = 1 2 3 4\n\nb = 5 6 7 8\n", end));
+        ASSERT_EQ(packer->get_numFrames(), 2);
+        EXPECT_DOUBLE_EQ(packer->getByName("a")->frame->height, 4);
+        EXPECT_DOUBLE_EQ(packer->getByName("b")->frame->x, 5);
+
+        Ref<VxGraphic> copy =
+            VxGraphic::fromBitmapData(VxG::bitmap->add(String("images/gdx.png"))->bitmap->clone());
+        Ref<VxAtlasFrames> gdx = VxAtlasFrames::fromLibGdx(copy, withLineEnds(kLibGdx, end));
+        ASSERT_EQ(gdx->get_numFrames(), 4);
+        EXPECT_TRUE(gdx->getByName("jump"));
+        EXPECT_EQ(pixelDifference(*gdx->getByName("run_0")->paint(), *uprightPicture(list[2])), "");
+    }
+    // A carriage return inside a line ends it: the rest is a line of its own, never a name.
+    Ref<VxGraphic> other = VxGraphic::fromBitmapData(picture(16, 16));
+    EXPECT_EQ(errorOf([&] { VxAtlasFrames::fromSpriteSheetPacker(other, String("walk\r0 = 1 2 3 4")); }),
+              "Sprite sheet packer atlas: line 1 has no \"=\": walk");
 }
 
 TEST_F(VxAtlasFramesTest, LibGdxFieldsInAnyLayout) {
