@@ -181,6 +181,78 @@ TEST_F(LayoutProbeTest, TextsFromDefinitionsWithParamsAndAChangedRegion) {
     expectBoxes(byId, {{"box", 0, 0, 10, 360}});  // changed after it was built
 }
 
+TEST_F(LayoutProbeTest, AMenuOfEveryElementKindAtTwoGameSizes) {
+    const std::map<std::string, std::string> types = {
+        {"panel", "vexel.VxUI9SliceSprite"},
+        {"logo", "vexel.VxUISprite"},
+        {"shade", "vexel.VxUISprite"},
+        {"frame", "vexel.VxUISprite"},
+        {"rule", "vexel.VxUILine"},
+        {"hp", "vexel.VxUIBar"},
+        {"title", "vexel.VxUIText"},
+        {"play", "vexel.VxUIButton"},
+        {"sound", "vexel.VxUIButton"},
+        {"who", "vexel.VxUIInputText"},
+        {"mute", "vexel.VxUICheckBox"},
+        {"speed", "vexel.VxUIRadioGroup"},
+        {"volume", "vexel.VxUINumericStepper"},
+        {"level", "vexel.VxUIDropDownMenu"},
+        {"tabs", "vexel.VxUITabMenu"},
+    };
+    struct Size {
+        int w, h;
+    };
+    for (const Size g : {Size{320, 240}, Size{640, 360}}) {
+        SCOPED_TRACE(std::to_string(g.w) + "x" + std::to_string(g.h));
+        const ProbeRun run = probe("menu", g.w, g.h);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Dynamic printed = Dynamic::parse(run.out);
+        EXPECT_EQ(printed["failed"], false);
+        auto byId = widgets(printed);
+        for (const auto& [id, type] : types) {
+            ASSERT_TRUE(byId.count(id)) << id;
+            EXPECT_EQ(byId[id]["type"], type) << id;
+            EXPECT_EQ(byId[id]["visible"], true) << id;
+        }
+        const double W = g.w, H = g.h;
+        // One line of the default 8-point font: the input field's height.
+        const double line = byId["who"]["height"].get<double>();
+        EXPECT_GE(line, 8);
+        EXPECT_LE(line, 20);
+        expectBoxes(
+            byId, {
+                      {"panel", 10, 10, W * 0.25, H * 0.2},
+                      {"logo", W - 8 - 10, 10, 8, 4},  // the image's own size, right flush, then x -10
+                      {"shade", 0, H - 20, 40, 20},    // bottom flush
+                      {"frame", 100, 10, 30, 20},
+                      {"rule", W / 4, 78, W / 2, 2},  // half the screen wide, centred, thickness 2
+                      {"hp", 10, 84, 100, 10},
+                      {"play", 10, 100, 60, 20},
+                      {"sound", 80, 100, 60, 20},   // play.right + 10, level with play
+                      {"who", 150, 100, 80, line},  // sound.right + 10
+                      // The box (12) + 2 + the label's 100; as high as the box.
+                      {"mute", 10, 126, 12 + 2 + 100, 12},
+                      // Built with the default 16-pixel boxes first: (16 + 2 + 100) + 5 wide, two rows
+                      // 16 apart, 16 + 16 + 5 high; the 12-pixel pictures loaded afterwards never shrink it.
+                      {"speed", 10, 144, 16 + 2 + 100 + 5, 16 + 16 + 5},
+                      // A 25-wide field, then two square buttons one line + 2 high, one pixel above it.
+                      {"volume", 100, 126, 25 + 1 + 2 * (line + 2), line + 2},
+                      // The 120 by 20 header, its text 2 in from the left, the closed list of two
+                      // 20-high rows below it.
+                      {"level", 96, 150, 2 + 120, 20 + 2 * 20},
+                      // 20-high tabs over the 100 by 60 panel, which overlaps them by 2; bottom right.
+                      {"tabs", W - 100, H - (20 - 2 + 60), 100, 20 - 2 + 60},
+                  });
+        // Below the panel, as wide as it; one line of the bold font.
+        EXPECT_DOUBLE_EQ(byId["title"]["x"].get<double>(), 10);
+        EXPECT_DOUBLE_EQ(byId["title"]["y"].get<double>(), 10 + H * 0.2 + 4);
+        EXPECT_DOUBLE_EQ(byId["title"]["width"].get<double>(), W * 0.25);
+        EXPECT_LE(byId["title"]["height"].get<double>(), line);
+        EXPECT_EQ(byId["play"]["params"], Dynamic::parse(R"(["play"])"));
+        EXPECT_EQ(byId["mute"]["params"], Dynamic::parse(R"([{"name": "checked", "value": false}])"));
+    }
+}
+
 TEST_F(LayoutProbeTest, ErrorsEndWithTheirTextAndAStatus) {
     ProbeRun run = probe("broken", 640, 480);
     EXPECT_EQ(run.status, 1);

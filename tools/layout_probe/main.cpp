@@ -1,7 +1,8 @@
 // layout_probe FOLDER DOCUMENT WIDTH HEIGHT
 //
 // Loads the layout document FOLDER/assets/xml/DOCUMENT.xml (every file under FOLDER is an
-// asset of the "default" library) at a game size of WIDTH by HEIGHT on a headless
+// asset of the "default" library, beside the engine's and the widget library's own images,
+// as the game has them) at a game size of WIDTH by HEIGHT on a headless
 // application and prints, as JSON, whether the layout failed its checks and every widget
 // of its registry in registry order: id, type, x, y, width, height, visible and params.
 // An error prints its text on standard error and ends with status 1; bad arguments end
@@ -23,8 +24,10 @@
 #include "vexel/VxGame.h"
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/VxUI.h"
+#include "vexel/addons/ui/VxUIAssets.h"
 #include "vexel/addons/ui/VxUIDocumentCache.h"
 #include "vexel/addons/ui/interfaces/IHasParams.h"
+#include "vexel/system/VxAssets.h"
 #include "vexel/util/VxClass.h"
 
 namespace {
@@ -81,6 +84,9 @@ void registerFolder(const String& folder) {
     String error;
     Ref<platform::AssetLibrary> library = platform::AssetLibrary::create("default", folder, error);
     if (!library) throw platform::Error(error);
+    // The default skin first: a file of the folder under the same id replaces it.
+    VxAssets::registerEngineAssets(*library);
+    VxUIAssets::registerAssets(*library);
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         if (!entry.is_regular_file()) continue;
         const String id = fs::relative(entry.path(), folder).generic_string();
