@@ -218,6 +218,8 @@ void GLDevice::draw(const RenderDraw& d, const Frame& frame) {
         layout.count = 0;
         uniforms = nullptr;
     }
+    const GLBlend blend = GLBlend::of(d.blend);
+    program = program->variantFor(uniforms, uniforms ? d.uniformCount : 0, d.hasColorTransform, blend.adjust);
     state_.useProgram(program->id());
     Int texW = 0, texH = 0;
     for (int i = 0; i < d.textureCount; ++i) {
@@ -237,7 +239,6 @@ void GLDevice::draw(const RenderDraw& d, const Frame& frame) {
     program->setTextureSize(float(texW), float(texH));
     program->setHasColorTransform(d.hasColorTransform);
     program->setUniforms(uniforms, uniforms ? d.uniformCount : 0);
-    GLBlend blend = GLBlend::of(d.blend);
     state_.setBlend(blend.func);
     program->setBlendAdjust(blend.adjust);
     // An opaque draw under normal blending comes out as its own colour: reading the

@@ -1,5 +1,6 @@
 #include "platform/gl/GLProgram.h"
 
+#include <cctype>
 #include <cstring>
 
 #include "platform/display/Shader.h"
@@ -42,6 +43,38 @@ GLuint compile(GLenum type, const std::string& source, std::string& log) {
     return s;
 }
 
+// Where `uniform <type> <name>;` stands in the source, as one declaration of its own; npos
+// when it is not written so (several names in one declaration, or none).
+size_t uniformDeclaration(const std::string& source, std::string_view type, const std::string& name,
+                          size_t& length) {
+    const std::string pattern = "uniform " + std::string(type) + " " + name + ";";
+    const size_t at = source.find(pattern);
+    if (at == std::string::npos) return at;
+    if (at > 0 && (std::isalnum(static_cast<unsigned char>(source[at - 1])) || source[at - 1] == '_'))
+        return std::string::npos;
+    length = pattern.size();
+    return at;
+}
+
+bool declares(const std::string& vs, const std::string& fs, std::string_view type, const std::string& name) {
+    size_t length = 0;
+    return uniformDeclaration(vs, type, name, length) != std::string::npos ||
+           uniformDeclaration(fs, type, name, length) != std::string::npos;
+}
+
+// The source with the uniform's declaration replaced by a constant of the value; false when
+// the source names it but declares it otherwise (then no variant is made).
+bool fix(std::string& source, std::string_view type, const std::string& name, std::string_view value) {
+    size_t length = 0;
+    const size_t at = uniformDeclaration(source, type, name, length);
+    if (at == std::string::npos) return source.find(name) == std::string::npos;
+    source.replace(at, length, "const " + std::string(type) + " " + name + " = " + std::string(value) + ";");
+    return true;
+}
+
+constexpr const char* BLEND_ADJUST = "vx_BlendMode";
+constexpr const char* HAS_COLOR_TRANSFORM = "opal_HasColorTransform";
+
 }  // namespace
 
 std::unique_ptr<GLProgram> GLProgram::build(std::string_view vertexSource, std::string_view fragmentSource,
@@ -49,6 +82,67 @@ std::unique_ptr<GLProgram> GLProgram::build(std::string_view vertexSource, std::
                                             std::string& log) {
     std::string vs = GlslTranslator::translate(vertexSource, GlslTranslator::Stage::VERTEX);
     std::string fs = GlslTranslator::translate(fragmentSource, GlslTranslator::Stage::FRAGMENT);
+    std::unique_ptr<GLProgram> p = link(vs, fs, declarations, log);
+    if (!p) return p;
+    size_t offset = 0;
+    for (const ShaderDeclaration& d : declarations) {
+        if (!Shader::carriesValues(d)) continue;
+        if (d.type && *d.type == ShaderParameterType::BOOL && d.arraySize == 1 &&
+            p->switches_.size() < MAX_SWITCHES) {
+            std::string name = GlslTranslator::glName(d.name);
+            if (declares(vs, fs, "bool", name)) p->switches_.push_back({offset, std::move(name)});
+        }
+        offset += Shader::valueCount(d);
+    }
+    p->fixesColorTransform_ = declares(vs, fs, "bool", HAS_COLOR_TRANSFORM);
+    p->fixesBlendAdjust_ = declares(vs, fs, "int", BLEND_ADJUST);
+    if (!p->switches_.empty() || p->fixesColorTransform_ || p->fixesBlendAdjust_) {
+        p->vertexGlsl_ = std::move(vs);
+        p->fragmentGlsl_ = std::move(fs);
+        p->variants_.resize(size_t(1) << (p->switches_.size() + 3));
+        p->variantFailed_.assign(p->variants_.size(), false);
+    }
+    return p;
+}
+
+GLProgram* GLProgram::variantFor(const double* values, size_t count, bool hasColorTransform,
+                                 int blendAdjust) {
+    if (variants_.empty()) return this;
+    const size_t n = switches_.size();
+    size_t key = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const size_t at = switches_[i].offset;
+        if (values && at < count && values[at] != 0) key |= size_t(1) << i;
+    }
+    if (fixesColorTransform_ && hasColorTransform) key |= size_t(1) << n;
+    // Adjustments other than the known ones keep the uniform.
+    if (fixesBlendAdjust_) {
+        if (blendAdjust < 0 || blendAdjust > 2) return this;
+        key |= size_t(blendAdjust) << (n + 1);
+    }
+    if (variants_[key]) return variants_[key].get();
+    if (variantFailed_[key]) return this;
+    std::string vs = vertexGlsl_, fs = fragmentGlsl_;
+    bool ok = true;
+    auto fixBoth = [&](std::string_view type, const std::string& name, std::string_view value) {
+        ok = ok && fix(vs, type, name, value) && fix(fs, type, name, value);
+    };
+    for (size_t i = 0; i < n; ++i) fixBoth("bool", switches_[i].glName, (key >> i) & 1 ? "true" : "false");
+    if (fixesColorTransform_) fixBoth("bool", HAS_COLOR_TRANSFORM, (key >> n) & 1 ? "true" : "false");
+    if (fixesBlendAdjust_) fixBoth("int", BLEND_ADJUST, std::to_string(blendAdjust));
+    std::string log;
+    if (ok) variants_[key] = link(vs, fs, declarations_, log);
+    if (!variants_[key]) {
+        // The uniforms still draw right: only the speed is lost.
+        variantFailed_[key] = true;
+        return this;
+    }
+    return variants_[key].get();
+}
+
+std::unique_ptr<GLProgram> GLProgram::link(const std::string& vs, const std::string& fs,
+                                           const std::vector<ShaderDeclaration>& declarations,
+                                           std::string& log) {
     GLuint v = compile(GL_VERTEX_SHADER, vs, log);
     GLuint f = compile(GL_FRAGMENT_SHADER, fs, log);
     if (!v || !f) {

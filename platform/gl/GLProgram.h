@@ -33,6 +33,13 @@ public:
     GLProgram(const GLProgram&) = delete;
     GLProgram& operator=(const GLProgram&) = delete;
 
+    // The program to draw with for these packed uniform values (as setUniforms takes them),
+    // colour-transform switch and blend adjustment: each plain boolean uniform, the switch
+    // and the adjustment become constants of their values in a variant compiled on first
+    // use, so that no fragment branches on them. This program itself when it has none of
+    // them or a variant cannot be built.
+    GLProgram* variantFor(const double* values, size_t count, bool hasColorTransform, int blendAdjust);
+
     GLuint id() const { return id_; }
     const std::vector<ShaderDeclaration>& declarations() const { return declarations_; }
     // Per declaration: its attribute or uniform location, -1 when the driver dropped it.
@@ -55,9 +62,29 @@ public:
     // The output adjustment of the blend mode (0 none; see GLBlend).
     void setBlendAdjust(int mode);
 
+    // Boolean uniforms at most turned into constants, besides the platform's own switch and
+    // adjustment: 2^(MAX_SWITCHES + 3) variants at most.
+    static constexpr size_t MAX_SWITCHES = 3;
+
 private:
+    // A boolean uniform that variants fix: its place in the packed values and its name.
+    struct Switch {
+        size_t offset = 0;
+        std::string glName;
+    };
     GLProgram() = default;
+    static std::unique_ptr<GLProgram> link(const std::string& vs, const std::string& fs,
+                                           const std::vector<ShaderDeclaration>& declarations,
+                                           std::string& log);
     GLuint id_ = 0;
+    // The translated sources, kept for the variants (empty in a variant).
+    std::string vertexGlsl_, fragmentGlsl_;
+    std::vector<Switch> switches_;
+    bool fixesColorTransform_ = false;
+    bool fixesBlendAdjust_ = false;
+    // By key: switch bits, the colour-transform bit, the adjustment; null until built.
+    std::vector<std::unique_ptr<GLProgram>> variants_;
+    std::vector<bool> variantFailed_;
     std::vector<ShaderDeclaration> declarations_;
     std::vector<GLint> locations_;
     std::vector<int> units_;

@@ -12,7 +12,9 @@
 #include "platform/display/GraphicsShader.h"
 #include "platform/display/ShaderFilter.h"
 #include "platform/gl/BuiltinShaders.h"
+#include "platform/gl/GLBlend.h"
 #include "platform/gl/GLDevice.h"
+#include "platform/gl/GLProgram.h"
 #include "platform/gl/RenderQueue.h"
 
 using namespace platform;
@@ -392,6 +394,80 @@ TEST_F(GLDeviceTest, UniformValuesTravelWithEachDraw) {
     px = render();
     EXPECT_TRUE(near(at(px, 10, 10), {0, 0, 255}));
     EXPECT_EQ(renderer->programCount(), 1u);
+}
+
+// Boolean uniforms select a variant program in which they are constants; every combination
+// draws as the branches say, in one frame, and so does a shader whose switch one stage
+// declares in a form the variants do not rewrite (it keeps the uniform).
+TEST_F(GLDeviceTest, BooleanUniformsDrawThroughVariantsOfTheirValues) {
+    const std::string vertex =
+        "attribute vec4 opal_Position;\n"
+        "attribute vec2 opal_TextureCoord;\n"
+        "varying vec2 opal_TextureCoordv;\n"
+        "uniform mat4 opal_Matrix;\n"
+        "uniform bool green;\n"
+        "varying float g;\n"
+        "void main(void) {\n"
+        "    opal_TextureCoordv = opal_TextureCoord;\n"
+        "    g = green ? 1.0 : 0.0;\n"
+        "    gl_Position = opal_Matrix * opal_Position;\n"
+        "}\n";
+    auto fragment = [](const char* declaration) {
+        return std::string("varying vec2 opal_TextureCoordv;\n"
+                           "varying float g;\n"
+                           "uniform sampler2D bitmap;\n") +
+               declaration +
+               "uniform bool blue;\n"
+               "uniform float level;\n"
+               "void main(void) {\n"
+               "    float a = texture2D(bitmap, opal_TextureCoordv).a;\n"
+               "    if (blue) gl_FragColor = vec4(0.0, g, level, 1.0) * a;\n"
+               "    else gl_FragColor = vec4(level, g, 0.0, 1.0) * a;\n"
+               "}\n";
+    };
+    auto plain = makeRef<GraphicsShader>(vertex, fragment("uniform bool green;\n"));
+    auto unusual = makeRef<GraphicsShader>(vertex, fragment("uniform  bool  green ;\n"));
+    ASSERT_TRUE(plain->error().empty()) << plain->error();
+    ASSERT_TRUE(unusual->error().empty()) << unusual->error();
+    Pixels p(1, 1, {0xFFFFFFFF});
+    // Packed in declaration order: green, blue, level.
+    const std::vector<std::vector<Float>> values{{0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 0.5}};
+    const Rgb want[] = {{255, 0, 0}, {255, 255, 0}, {0, 0, 255}, {0, 255, 128}};
+    for (Shader* shader : {static_cast<Shader*>(plain.get()), static_cast<Shader*>(unusual.get())}) {
+        queue.clear();
+        queue.targetWidth = W;
+        queue.targetHeight = H;
+        for (size_t i = 0; i < values.size(); ++i) {
+            RenderDraw d = textured(p, shader);
+            d.uniforms = values[i].data();
+            d.uniformCount = values[i].size();
+            quads(d, {{float(i) * 16, 0, 16, 64}});
+        }
+        auto px = render();
+        for (size_t i = 0; i < values.size(); ++i)
+            EXPECT_TRUE(near(at(px, int(i) * 16 + 8, 10), want[i])) << i;
+    }
+
+    // The variants themselves: one per combination, made once; missing values read as false.
+    std::string log;
+    auto program = GLProgram::build(plain->get_glVertexSource(), plain->get_glFragmentSource(),
+                                    plain->declarations(), log);
+    ASSERT_TRUE(program) << log;
+    GLProgram* off = program->variantFor(values[0].data(), 3, false, GLBlend::NONE);
+    GLProgram* both = program->variantFor(values[3].data(), 3, false, GLBlend::NONE);
+    EXPECT_NE(off, program.get());
+    EXPECT_NE(off, both);
+    EXPECT_EQ(program->variantFor(values[3].data(), 3, false, GLBlend::NONE), both);
+    EXPECT_EQ(program->variantFor(nullptr, 0, false, GLBlend::NONE), off);
+    // The blend adjustment is fixed too; the colour-transform switch only where declared.
+    EXPECT_NE(program->variantFor(nullptr, 0, false, GLBlend::LIFT_TO_WHITE), off);
+    EXPECT_EQ(program->variantFor(nullptr, 0, true, GLBlend::NONE), off);
+    auto bitmap = GLProgram::build(BuiltinShaders::bitmap().get_glVertexSource(),
+                                   BuiltinShaders::bitmap().get_glFragmentSource(),
+                                   BuiltinShaders::bitmap().declarations(), log);
+    ASSERT_TRUE(bitmap) << log;
+    EXPECT_NE(bitmap->variantFor(nullptr, 0, true, GLBlend::NONE),
+              bitmap->variantFor(nullptr, 0, false, GLBlend::NONE));
 }
 
 TEST_F(GLDeviceTest, ABrokenShaderIsReportedOnceAndDrawsAsABitmap) {
