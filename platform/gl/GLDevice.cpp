@@ -1,5 +1,6 @@
 #include "platform/gl/GLDevice.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/core/Trace.h"
@@ -207,7 +208,37 @@ void GLDevice::setVertexPointers(const GLProgram& program, const VertexLayout& l
     }
 }
 
-void GLDevice::draw(const RenderDraw& d, const Frame& frame) {
+bool GLDevice::clearInstead(const RenderDraw& d, const float* vertices, const Frame& frame) {
+    static const GLBlend normal = GLBlend::of(BlendMode::NORMAL);
+    const Matrix& m = d.transform;
+    if (!d.opaque || d.shader != &BuiltinShaders::solid() || d.geometry != RenderDraw::Geometry::QUADS ||
+        d.vertexCount != 4 || m.b != 0 || m.c != 0 || d.layout.stride != BuiltinShaders::SOLID_STRIDE)
+        return false;
+    const GLBlend blend = GLBlend::of(d.blend);
+    if (!(blend.func == normal.func) || blend.adjust != GLBlend::NONE) return false;
+    constexpr int S = BuiltinShaders::SOLID_STRIDE;
+    const float* v = vertices + d.firstFloat;
+    // An upright rectangle of one colour: corners in the order quads are written.
+    if (v[0] != v[3 * S] || v[S] != v[2 * S] || v[1] != v[S + 1] || v[2 * S + 1] != v[3 * S + 1])
+        return false;
+    for (int k = 1; k < 4; ++k)
+        if (std::memcmp(v + 4, v + k * S + 4, 4 * sizeof(float)) != 0) return false;
+    const double x0 = m.a * v[0] + m.tx, x1 = m.a * v[2 * S] + m.tx;
+    const double y0 = m.d * v[1] + m.ty, y1 = m.d * v[2 * S + 1] + m.ty;
+    RenderRect area = d.clipped ? d.clip.intersect(frame.region) : frame.region;
+    if (area.empty() || std::min(x0, x1) > area.x0 || std::max(x0, x1) < area.x1 ||
+        std::min(y0, y1) > area.y0 || std::max(y0, y1) < area.y1)
+        return false;
+    scissor(frame, area != frame.region, area);
+    glClearColor(v[4], v[5], v[6], v[7]);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return true;
+}
+
+void GLDevice::draw(const RenderDraw& d, const float* vertices, const Frame& frame) {
+    // An opaque fill over all the target may see is a clear, which the driver does
+    // without shading a pixel (every camera's background, every frame).
+    if (clearInstead(d, vertices, frame)) return;
     GLProgram* program = programFor(d.shader);
     VertexLayout layout = d.layout;
     const Float* uniforms = d.uniforms;
@@ -399,7 +430,7 @@ void GLDevice::render(const RenderQueue& queue) {
     if (p) {
         for (const RenderQueue::Op& op : queue.ops()) {
             switch (op.kind) {
-                case RenderQueue::Op::DRAW: draw(queue.draws()[op.index], frames_.back()); break;
+                case RenderQueue::Op::DRAW: draw(queue.draws()[op.index], v.data(), frames_.back()); break;
                 case RenderQueue::Op::BEGIN_LAYER: {
                     const RenderQueue::Layer& l = queue.layers()[op.index];
                     Target* t = acquireTarget(l.region.width(), l.region.height());

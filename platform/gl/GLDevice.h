@@ -84,7 +84,10 @@ private:
     bool pointerKnown_ = false;
 
     GLProgram* programFor(Shader* shader);
-    void draw(const RenderDraw& d, const Frame& frame);
+    void draw(const RenderDraw& d, const float* vertices, const Frame& frame);
+    // Clears the area an opaque solid rectangle covers when it covers all the frame or clip
+    // lets it show; false when it is not such a fill.
+    bool clearInstead(const RenderDraw& d, const float* vertices, const Frame& frame);
     void setVertexPointers(const GLProgram& program, const VertexLayout& layout);
     void setTarget(const Frame& frame, bool clear);
     void projection(const Frame& frame, const Matrix& m, float out[16]) const;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,12 +94,17 @@ protected:
         d.vertexCount = uint32_t(rects.size() * 4);
         queue.addDraw(d);
     }
+    // Straight colour r, g, b at alpha a; `opaque` as the display list marks a fill of alpha 1.
     void solid(float x, float y, float w, float h, float r, float g, float b, float a,
-               BlendMode blend = BlendMode::NORMAL) {
+               BlendMode blend = BlendMode::NORMAL, bool opaque = false,
+               std::optional<RenderRect> clip = {}) {
         Shader& s = BuiltinShaders::solid();
         RenderDraw d;
         d.shader = &s;
         d.blend = blend;
+        d.opaque = opaque;
+        d.clipped = clip.has_value();
+        if (clip) d.clip = *clip;
         d.layout.stride = BuiltinShaders::SOLID_STRIDE;
         d.layout.count = 1;
         for (size_t i = 0; i < s.declarations().size(); ++i)
@@ -230,6 +236,50 @@ TEST_F(GLDeviceTest, EveryBlendModeOverAnOpaqueTarget) {
     }
     EXPECT_TRUE(near(at(px, 1, 13), {51, 128, 204}));
     EXPECT_TRUE(near(at(px, 5, 13), {51, 128, 204}));
+}
+
+// An opaque fill over everything its target or clip shows is a clear, in its place among
+// the draws; any other fill is drawn.
+TEST_F(GLDeviceTest, OpaqueFillsOverTheirWholeAreaClearIt) {
+    struct Case {
+        const char* name;
+        std::array<float, 4> rect;
+        std::optional<RenderRect> clip;
+        float alpha;
+        bool opaque;
+        uint32_t drawCalls;   // the two textured quads, and the fill unless it is a clear
+        Rgb inside, outside;  // at (12, 12) and (4, 4); white is the clear colour
+    };
+    const Case cases[] = {
+        {"whole target", {-1, -1, 66, 66}, {}, 1, true, 2, {0, 0, 255}, {0, 0, 255}},
+        {"whole clip", {0, 0, 64, 64}, RenderRect{8, 8, 40, 40}, 1, true, 2, {0, 0, 255}, {255, 255, 255}},
+        {"part of the target", {8, 8, 32, 32}, {}, 1, true, 3, {0, 0, 255}, {255, 255, 255}},
+        {"part of the clip",
+         {10, 10, 30, 30},
+         RenderRect{8, 8, 40, 40},
+         1,
+         true,
+         3,
+         {0, 0, 255},
+         {255, 255, 255}},
+        {"translucent", {-1, -1, 66, 66}, {}, 0.5f, false, 3, {128, 0, 128}, {128, 128, 255}},
+    };
+    Pixels red(1, 1, {0xFFFF0000}), green(1, 1, {0xFF00FF00});
+    for (const Case& c : cases) {
+        queue.clear();
+        queue.targetWidth = W;
+        queue.targetHeight = H;
+        queue.clearColor = 0xFFFFFF;
+        quads(textured(red), {{10, 10, 4, 4}});  // under the fill: covered where the fill is
+        const auto& r = c.rect;
+        solid(r[0], r[1], r[2], r[3], 0, 0, 1, c.alpha, BlendMode::NORMAL, c.opaque, c.clip);
+        quads(textured(green), {{48, 48, 4, 4}});  // over it: shown
+        auto px = render();
+        EXPECT_TRUE(near(at(px, 12, 12), c.inside)) << c.name;
+        EXPECT_TRUE(near(at(px, 4, 4), c.outside)) << c.name;
+        EXPECT_TRUE(near(at(px, 50, 50), {0, 255, 0})) << c.name;
+        EXPECT_EQ(renderer->issuedDrawCalls(), c.drawCalls) << c.name;
+    }
 }
 
 TEST_F(GLDeviceTest, ClipLimitsDrawsToTheirRectangle) {
@@ -413,9 +463,10 @@ TEST_F(GLDeviceTest, BooleanUniformsDrawThroughVariantsOfTheirValues) {
         "    gl_Position = opal_Matrix * opal_Position;\n"
         "}\n";
     auto fragment = [](const char* declaration) {
-        return std::string("varying vec2 opal_TextureCoordv;\n"
-                           "varying float g;\n"
-                           "uniform sampler2D bitmap;\n") +
+        return std::string(
+                   "varying vec2 opal_TextureCoordv;\n"
+                   "varying float g;\n"
+                   "uniform sampler2D bitmap;\n") +
                declaration +
                "uniform bool blue;\n"
                "uniform float level;\n"
