@@ -86,6 +86,12 @@ AudioPack::AudioPack(const fs::path& root, Profile profile) {
                              files.push_back({chartPaths.back(), {}});
                              return files;
                          }});
+        if (!song->chatLines().empty()) {
+            const std::string chat = "assets/data/" + name + "/dialogue.txt";
+            jobs_.push_back({{chat}, [song, chat] {
+                                 return std::vector<PackFile>{{chat, bytesOf(song->chatLines())}};
+                             }});
+        }
     }
 
     // Music: menus, credits and the pause loops.

@@ -59,6 +59,14 @@ PackSong::PackSong(const std::filesystem::path& folder, const platform::Dynamic&
     }
     singer_ = std::make_unique<VocalRenderer>(std::move(singers), track_.stepSeconds());
 
+    // Chat lines: the game splits the text at every LF, so a final LF would add an empty line.
+    if (const std::filesystem::path chat = folder / "dialogue.txt"; std::filesystem::exists(chat)) {
+        chat_ = readFile(chat);
+        if (chat_.find('\r') != std::string::npos) throw platform::Error(chat.string() + ": has CR line ends");
+        if (chat_.ends_with('\n')) chat_.pop_back();
+        if (chat_.empty()) throw platform::Error(chat.string() + ": is empty");
+    }
+
     if (record.contains("copies")) {
         for (const platform::Dynamic& c : record["copies"]) {
             if (!c.is_string()) throw platform::Error(file.string() + ": \"copies\" is a list of paths");

@@ -33,6 +33,8 @@ public:
     AudioBuffer vocals() const;
     // Further paths that get a copy of the hard chart (the chart the game loads without a folder).
     const std::vector<std::string>& chartCopies() const { return copies_; }
+    // The song's chat lines (dialogue.txt beside song.json), empty when it has none.
+    const std::string& chatLines() const { return chat_; }
 
 private:
     std::string name_;
@@ -41,6 +43,7 @@ private:
     std::unique_ptr<ChartGenerator> charts_;
     std::unique_ptr<VocalRenderer> singer_;
     std::vector<std::string> copies_;
+    std::string chat_;
 };
 
 }  // namespace packgen::audio
