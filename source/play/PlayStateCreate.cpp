@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "platform/assets/AssetType.h"
 #include "platform/assets/Assets.h"
@@ -672,6 +673,13 @@ void PlayState::buildCharacters(Float& camPosX, Float& camPosY) {
         dad->setPosition(-230, -200);
         posOffset = 13;
     }
+    // A character whose sheet the pack lacks has no frames and draws nothing; the song plays on.
+    const std::pair<Character*, const char*> cast[] = {
+        {gf.get(), "gfVersion"}, {dad.get(), "player2"}, {boyfriend.get(), "player1"}};
+    for (const auto& [c, role] : cast)
+        if (c && !c->get_frames())
+            VX_TRACE("PlayState", "buildCharacters",
+                     String("no atlas for the ") + role + " \"" + c->curCharacter + "\": drawn without frames");
 }
 
 }  // namespace game
