@@ -4,24 +4,31 @@
 // rebuild after a resize are measured apart. Argument: elements. Counters: allocations per
 // element, and the texts parsed over the whole run (each document once). A menu of 200
 // widgets is loaded and placed, and laid out again after a resize, on its own; so is a menu of
-// 200 widgets of the element builders (panels, buttons, sprites, bars, boxes, lines, input
-// texts), warm and with the bitmap cache emptied.
+// 200 widgets of the element builders (panels, buttons, sprites, bars, check boxes, radio
+// groups, steppers, drop-down menus, tab menus, tooltips, boxes, lines, input texts) in a UI
+// state, warm and with the bitmap cache emptied.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "bench/support/AllocationCounter.h"
+#include "platform/app/Application.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/assets/AssetType.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Trace.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/Stage.h"
 #include "vexel/VxG.h"
+#include "vexel/VxGame.h"
 #include "vexel/addons/ui/VxUI.h"
 #include "vexel/addons/ui/VxUIAssets.h"
 #include "vexel/addons/ui/VxUIDocumentCache.h"
 #include "vexel/addons/ui/VxUIState.h"
+#include "vexel/addons/ui/VxUITooltipManager.h"
 #include "vexel/system/VxAssets.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 
@@ -244,8 +251,10 @@ BENCHMARK(BM_MenuRelayoutAfterResize)->Unit(benchmark::kMicrosecond);
 namespace {
 
 // A menu of 200 widgets of the builders: ten nine-slice panels, sixty buttons from one
-// definition with state label colours, twenty sprites fitted to the screen and twenty
-// plain ones, twenty bars, twenty boxes and twenty lines, ten input texts and twenty texts.
+// definition with state label colours (twenty with a tooltip), twenty sprites fitted to the
+// screen and ten plain ones, twenty bars, thirty check boxes (five with a tooltip), four
+// radio groups of three, two steppers, two drop-down menus, two tab menus of three tabs with
+// a group each, ten boxes, ten lines, ten input texts and ten texts.
 String widgetMenuText() {
     String t =
         "<layout><definition name='btn' width='120' height='24'><text size='12' color='0xffffffff'>"
@@ -254,44 +263,104 @@ String widgetMenuText() {
     auto at = [](int i, int columns, int w, int h) {
         return " x='" + std::to_string(20 + i % columns * w) + "' y='" + std::to_string(20 + i / columns * h) + "'";
     };
+    auto n = [](int i) { return std::to_string(i); };
     for (int i = 0; i < 10; ++i)
-        t += "<chrome name='panel" + std::to_string(i) + "' src='panel' slice9='8,8,24,24' width='" +
-             std::to_string(200 + i * 10) + "' height='120'" + at(i, 5, 240, 130) + "/>";
-    for (int i = 0; i < 60; ++i)
-        t += "<button name='btn" + std::to_string(i) + "' use_def='btn' label='Option " + std::to_string(i) + "'" +
-             at(i, 10, 124, 28) + "><param type='int' value='" + std::to_string(i) + "'/></button>";
+        t += "<chrome name='panel" + n(i) + "' src='panel' slice9='8,8,24,24' width='" + n(200 + i * 10) +
+             "' height='120'" + at(i, 5, 240, 130) + "/>";
+    for (int i = 0; i < 60; ++i) {
+        t += "<button name='btn" + n(i) + "' use_def='btn' label='Option " + n(i) + "'" + at(i, 10, 124, 28) +
+             "><param type='int' value='" + n(i) + "'/>";
+        if (i % 3 == 0)
+            t += i % 2 ? "<tooltip text='Option " + n(i) + "'/>"
+                       : "<tooltip><title text='Option " + n(i) + "'/><body text='What it does'/></tooltip>";
+        t += "</button>";
+    }
     for (int i = 0; i < 20; ++i)
-        t += "<sprite name='icon" + std::to_string(i) + "' src='icon'" + at(i, 20, 40, 40) +
-             "><scale scale='0.5'/></sprite>";
-    for (int i = 0; i < 20; ++i)
-        t += "<sprite name='swatch" + std::to_string(i) + "' color='0xff" + (i % 2 ? "336699" : "993366") +
+        t += "<sprite name='icon" + n(i) + "' src='icon'" + at(i, 20, 40, 40) + "><scale scale='0.5'/></sprite>";
+    for (int i = 0; i < 10; ++i)
+        t += "<sprite name='swatch" + n(i) + "' color='0xff" + (i % 2 ? "336699" : "993366") +
              "' width='16' height='16'" + at(i, 20, 20, 20) + "/>";
     for (int i = 0; i < 20; ++i)
-        t += "<bar name='bar" + std::to_string(i) + "' width='100' height='8' value='" + std::to_string(i * 5) +
+        t += "<bar name='bar" + n(i) + "' width='100' height='8' value='" + n(i * 5) +
              "' filled_color='0xff00ff00' border_color='0xffffffff'" + at(i, 4, 110, 12) + "/>";
-    for (int i = 0; i < 20; ++i)
-        t += "<box name='box" + std::to_string(i) + "' width='40' height='30' thickness='2'" + at(i, 10, 44, 34) + "/>";
-    for (int i = 0; i < 20; ++i)
-        t += "<line name='line" + std::to_string(i) + "' axis='h' width='300' thickness='1'" + at(i, 1, 0, 6) + "/>";
+    for (int i = 0; i < 30; ++i) {
+        t += "<checkbox name='check" + n(i) + "' label='Setting " + n(i) + "' checked='" + (i % 2 ? "true" : "false") +
+             "'" + at(i, 6, 150, 20) + "><text size='10' color='0xffffffff'/>";
+        if (i % 6 == 0) t += "<tooltip text='Setting " + n(i) + "'/>";
+        t += "</checkbox>";
+    }
+    for (int i = 0; i < 4; ++i)
+        t += "<radio_group name='radios" + n(i) + "'" + at(i, 4, 160, 100) + "><text size='10' color='0xffffffff'/>"
+             "<radio name='low' label='Low'/><radio name='mid' label='Middle'/><radio name='high' label='High'/>"
+             "</radio_group>";
+    for (int i = 0; i < 2; ++i)
+        t += "<num_stepper name='stepper" + n(i) + "' value='" + n(3 + i) + "' min='0' max='10'" + at(i, 2, 160, 30) +
+             "><text text='" + n(3 + i) + "' width='40' size='12'/></num_stepper>";
+    for (int i = 0; i < 2; ++i)
+        t += "<dropdown name='drop" + n(i) + "' label='Quality'" + at(i, 2, 160, 30) +
+             "><data name='low' label='Low'/><data name='mid' label='Middle'/><data name='high' label='High'/>"
+             "</dropdown>";
+    for (int i = 0; i < 2; ++i) {
+        t += "<tab_menu name='tabs" + n(i) + "' width='300' height='200'" + at(i, 2, 320, 210) + ">";
+        for (const char* tab : {"audio", "video", "input"})
+            t += String("<tab name='") + tab + "' label='" + tab + "'/>";
+        for (const char* tab : {"audio", "video", "input"})
+            t += String("<group name='") + tab + "'><text name='caption' text='" + tab +
+                 "' width='100' size='12' x='10' y='40'/></group>";
+        t += "</tab_menu>";
+    }
     for (int i = 0; i < 10; ++i)
-        t += "<input_text name='field" + std::to_string(i) + "' text='name' width='120' size='12'" + at(i, 5, 130, 20) +
-             "/>";
-    for (int i = 0; i < 20; ++i)
-        t += "<text name='label" + std::to_string(i) + "' text='Label " + std::to_string(i) +
-             "' width='100' size='12'><anchor x='btn" + std::to_string(i) + ".right' y='btn" + std::to_string(i) +
-             ".top'/></text>";
+        t += "<box name='box" + n(i) + "' width='40' height='30' thickness='2'" + at(i, 10, 44, 34) + "/>";
+    for (int i = 0; i < 10; ++i)
+        t += "<line name='line" + n(i) + "' axis='h' width='300' thickness='1'" + at(i, 1, 0, 6) + "/>";
+    for (int i = 0; i < 10; ++i)
+        t += "<input_text name='field" + n(i) + "' text='name' width='120' size='12'" + at(i, 5, 130, 20) + "/>";
+    for (int i = 0; i < 10; ++i)
+        t += "<text name='label" + n(i) + "' text='Label " + n(i) + "' width='100' size='12'><anchor x='btn" + n(i) +
+             ".right' y='btn" + n(i) + ".top'/></text>";
     return t + "</layout>";
 }
 
-struct WidgetMenu : Setup {
-    WidgetMenu() : Setup(1) {
-        VxAssets::registerEngineAssets(*library);
-        VxUIAssets::registerAssets(*library);
-        library->addBytes("assets/gfx/panel.png", platform::AssetType::IMAGE,
-                          makeRef<platform::BitmapData>(32, 32, true, 0xFF203040u)->encodePNG());
-        library->addBytes("assets/gfx/icon.png", platform::AssetType::IMAGE,
-                          makeRef<platform::BitmapData>(64, 64, true, 0xFFC08040u)->encodePNG());
-        add("assets/xml/bench_widgets.xml", widgetMenuText());
+// The menu's images and document on a headless game whose state is a UI state, so that
+// tooltips have a manager to register with.
+struct WidgetMenu {
+    std::unique_ptr<platform::Application> app;
+    Setup setup;
+    Ref<VxGame> game;
+
+    static std::unique_ptr<platform::Application> headless() {
+        platform::Clock::useManual(0);
+        platform::Application::Config c;
+        c.headless = true;
+        return std::make_unique<platform::Application>(c);
+    }
+    WidgetMenu() : app(headless()), setup(1) {
+        VxAssets::registerEngineAssets(*setup.library);
+        VxUIAssets::registerAssets(*setup.library);
+        setup.library->addBytes("assets/gfx/panel.png", platform::AssetType::IMAGE,
+                                makeRef<platform::BitmapData>(32, 32, true, 0xFF203040u)->encodePNG());
+        setup.library->addBytes("assets/gfx/icon.png", platform::AssetType::IMAGE,
+                                makeRef<platform::BitmapData>(64, 64, true, 0xFFC08040u)->encodePNG());
+        setup.add("assets/xml/bench_widgets.xml", widgetMenuText());
+        game = makeRef<VxGame>(
+            1280, 720, [] { return Ref<VxState>(makeRef<VxUIState>()); }, 1.0, 120, 120, true);
+        app->stage().addChild(game);
+        for (int i = 0; i < 3; ++i) {
+            platform::Clock::advance(1000.0 / 120);
+            app->frame();
+        }
+    }
+    ~WidgetMenu() {
+        app->stage().removeChild(game.get());
+        game = nullptr;
+        platform::Clock::useReal();
+    }
+    VxUIState& state() { return *dynamic_cast<VxUIState*>(VxG::get_state()); }
+    Ref<VxUI> load() { return VxUI::create(VxUIDocumentCache::copy("bench_widgets"), &state()); }
+    // What a screen does when it leaves: its container goes and so do its tooltips.
+    void unload(const Ref<VxUI>& ui) {
+        state().tooltips->clear();
+        ui->destroy();
     }
 };
 
@@ -301,12 +370,18 @@ struct WidgetMenu : Setup {
 // made by an earlier load.
 static void BM_WidgetMenuLoadWarm(benchmark::State& state) {
     WidgetMenu menu;
-    VxUI::create(VxUIDocumentCache::copy("bench_widgets"))->destroy();
+    {
+        Ref<VxUI> first = menu.load();
+        // What a load makes: the container's members and the tooltips registered.
+        state.counters["widgets"] = double(first->get_members().size());
+        state.counters["tooltips"] = double(menu.state().tooltips->get_list().size());
+        menu.unload(first);
+    }
     const long before = allocationCount();
     for (auto _ : state) {
-        Ref<VxUI> ui = VxUI::create(VxUIDocumentCache::copy("bench_widgets"));
+        Ref<VxUI> ui = menu.load();
         benchmark::DoNotOptimize(ui.get());
-        ui->destroy();
+        menu.unload(ui);
     }
     state.counters["allocs_per_load"] =
         static_cast<double>(allocationCount() - before) / static_cast<double>(state.iterations());
@@ -321,9 +396,9 @@ static void BM_WidgetMenuLoadCold(benchmark::State& state) {
         state.PauseTiming();
         VxG::bitmap->clearCache();
         state.ResumeTiming();
-        Ref<VxUI> ui = VxUI::create(VxUIDocumentCache::copy("bench_widgets"));
+        Ref<VxUI> ui = menu.load();
         benchmark::DoNotOptimize(ui.get());
-        ui->destroy();
+        menu.unload(ui);
     }
 }
 BENCHMARK(BM_WidgetMenuLoadCold)->Unit(benchmark::kMillisecond);
@@ -331,7 +406,7 @@ BENCHMARK(BM_WidgetMenuLoadCold)->Unit(benchmark::kMillisecond);
 // The widget menu laid out again after the game size changed.
 static void BM_WidgetMenuRelayoutAfterResize(benchmark::State& state) {
     WidgetMenu menu;
-    Ref<VxUI> ui = VxUI::create(VxUIDocumentCache::copy("bench_widgets"));
+    Ref<VxUI> ui = menu.load();
     Ref<VxSprite> screen = ui->getAsset("screen");
     bool large = false;
     const long before = allocationCount();
@@ -345,6 +420,6 @@ static void BM_WidgetMenuRelayoutAfterResize(benchmark::State& state) {
     }
     state.counters["allocs_per_relayout"] =
         static_cast<double>(allocationCount() - before) / static_cast<double>(state.iterations());
-    ui->destroy();
+    menu.unload(ui);
 }
 BENCHMARK(BM_WidgetMenuRelayoutAfterResize)->Unit(benchmark::kMicrosecond);
