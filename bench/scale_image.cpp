@@ -1,6 +1,7 @@
-// Fitting a full-HD image to a 1280 by 720 screen: the resampler alone, a cold request (the
-// image read from the asset store, scaled and cached; the key dropped after each call) and a
-// request the bitmap cache answers, which must do no pixel work and allocate nothing new.
+// Fitting a full-HD image to a 1280 by 720 screen: the resampler alone, the PNG decoding
+// alone, a cold request (the image read from the asset store, scaled and cached; the key
+// dropped after each call) and a request the bitmap cache answers, which must do no pixel
+// work.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -50,6 +51,14 @@ static void BM_ResampleFullHdTo720p(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(platform::scaleBitmap(*h.image, 1280, 720, true));
 }
 BENCHMARK(BM_ResampleFullHdTo720p)->Unit(benchmark::kMillisecond);
+
+// The decoding alone, which the cold request also does.
+static void BM_DecodeFullHdPng(benchmark::State& state) {
+    const std::vector<uint8_t> bytes = host().image->encodePNG();
+    for (auto _ : state) benchmark::DoNotOptimize(platform::BitmapData::fromPNG(bytes));
+    state.counters["png_bytes"] = double(bytes.size());
+}
+BENCHMARK(BM_DecodeFullHdPng)->Unit(benchmark::kMillisecond);
 
 // Read from the asset store (PNG decoding included), scaled and stored under its key.
 static void BM_ScaleImageCold(benchmark::State& state) {

@@ -189,6 +189,11 @@ Ref<BitmapData> BitmapData::fromPNG(const uint8_t* bytes, size_t size) {
     png_set_user_limits(s.png, png_uint_32(MAX_SIZE), png_uint_32(MAX_SIZE));
     // Ancillary chunks (text, profiles) are never read; bound what one may allocate.
     png_set_chunk_malloc_max(s.png, 8u << 20);
+#ifdef PNG_IGNORE_ADLER32
+    // Every chunk's CRC is still checked; the stream's own checksum of the decoded bytes
+    // would cost a pass over all of them.
+    png_set_option(s.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
 
     png_uint_32 width = 0, height = 0;
     if (!pngReadHeader(s.png, s.info, ctx, width, height))
