@@ -9,6 +9,7 @@
 // state, warm and with the bitmap cache emptied.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -366,9 +367,10 @@ struct WidgetMenu {
 
 }  // namespace
 
-// Copy, build and post-load pass of the widget menu with the scaled images, skins and glyphs
-// made by an earlier load.
-static void BM_WidgetMenuLoadWarm(benchmark::State& state) {
+// Loads of the menu, one after another, each unloaded before the next as a screen leaves.
+// Only the load is timed (copy, build and post-load pass); the unload's time per load is the
+// counter unload_ms, with the allocations of both.
+void widgetMenuLoads(benchmark::State& state, bool emptyCache) {
     WidgetMenu menu;
     {
         Ref<VxUI> first = menu.load();
@@ -378,29 +380,34 @@ static void BM_WidgetMenuLoadWarm(benchmark::State& state) {
         menu.unload(first);
     }
     const long before = allocationCount();
+    std::chrono::steady_clock::duration unloading{};
     for (auto _ : state) {
+        if (emptyCache) {
+            state.PauseTiming();
+            VxG::bitmap->clearCache();
+            state.ResumeTiming();
+        }
         Ref<VxUI> ui = menu.load();
         benchmark::DoNotOptimize(ui.get());
+        state.PauseTiming();
+        const auto start = std::chrono::steady_clock::now();
         menu.unload(ui);
+        unloading += std::chrono::steady_clock::now() - start;
+        state.ResumeTiming();
     }
-    state.counters["allocs_per_load"] =
-        static_cast<double>(allocationCount() - before) / static_cast<double>(state.iterations());
+    const double loads = static_cast<double>(state.iterations());
+    state.counters["allocs_per_load"] = static_cast<double>(allocationCount() - before) / loads;
+    state.counters["unload_ms"] = std::chrono::duration<double, std::milli>(unloading).count() / loads;
 }
+
+// With the source images decoded and the glyphs rendered by earlier loads; the skins and
+// panels an earlier load painted went with its widgets.
+static void BM_WidgetMenuLoadWarm(benchmark::State& state) { widgetMenuLoads(state, false); }
 BENCHMARK(BM_WidgetMenuLoadWarm)->Unit(benchmark::kMillisecond);
 
 // The same after the bitmap cache dropped everything it held: images are read and scaled,
 // skins and boxes drawn again (the glyph caches stay warm).
-static void BM_WidgetMenuLoadCold(benchmark::State& state) {
-    WidgetMenu menu;
-    for (auto _ : state) {
-        state.PauseTiming();
-        VxG::bitmap->clearCache();
-        state.ResumeTiming();
-        Ref<VxUI> ui = menu.load();
-        benchmark::DoNotOptimize(ui.get());
-        menu.unload(ui);
-    }
-}
+static void BM_WidgetMenuLoadCold(benchmark::State& state) { widgetMenuLoads(state, true); }
 BENCHMARK(BM_WidgetMenuLoadCold)->Unit(benchmark::kMillisecond);
 
 // The widget menu laid out again after the game size changed.

@@ -379,6 +379,40 @@ TEST_F(VxUIWidgetBuildersTest, TextButtons) {
     EXPECT_EQ(shifted->get_label()->offset->y - plain->get_label()->offset->y, -3);
 }
 
+// Every button first takes the default 80 by 20 skin and then its own size: the skin it
+// passes through stays cached for the rest of the load, so more buttons paint no more
+// sections, and it is gone once the load ends.
+TEST_F(VxUIWidgetBuildersTest, ButtonsOfOneSizePaintTheirSkinsOnceALoad) {
+    struct Load {
+        Int sections = 0;
+        std::vector<String> skins;
+    };
+    auto load = [this](int buttons) {
+        String text = "<data>";
+        for (int i = 0; i < buttons; ++i)
+            text += "<button name='b" + std::to_string(i) + "' label='Go' width='120' height='24'/>";
+        ui->destroy();
+        VxG::bitmap->clearCache();
+        Load made;
+        const Int before = VxUI9SliceSprite::bitmapsCreated;
+        build(text + "</data>");
+        made.sections = VxUI9SliceSprite::bitmapsCreated - before;
+        for (const auto& [key, graphic] : VxG::bitmap->_cache)
+            if (key.find("_final=") != String::npos) made.skins.push_back(key);
+        return made;
+    };
+    const Load one = load(1);
+    const Load ten = load(10);
+    EXPECT_GT(one.sections, 0);
+    EXPECT_EQ(ten.sections, one.sections);
+    ASSERT_EQ(ten.skins.size(), 1u);
+    EXPECT_NE(ten.skins[0].find("_final=120x24"), String::npos) << ten.skins[0];
+    EXPECT_EQ(ten.skins, one.skins);
+    ASSERT_TRUE(as<VxUIButton>("b0") && as<VxUIButton>("b9"));
+    EXPECT_EQ(as<VxUIButton>("b9")->get_graphic(), as<VxUIButton>("b0")->get_graphic());
+    EXPECT_EQ(as<VxUIButton>("b9")->get_width(), 120);
+}
+
 // Images without a grid are the frames as they are, stacked: one 16-pixel frame per state.
 TEST_F(VxUIWidgetBuildersTest, ButtonGraphicsFillMissingStates) {
     constexpr uint32_t R = 0xFFFF0000u, G = 0xFF00FF00u;

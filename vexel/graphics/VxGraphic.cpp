@@ -158,7 +158,12 @@ Ref<BitmapData> VxGraphic::getBitmap(const Ref<BitmapData>& bitmap, Bool unique)
 
 Int VxGraphic::set_useCount(Int value) {
     Ref<VxGraphic> keep(this);  // the cache may hold the last reference
-    if (value <= 0 && _destroyOnNoUse && !persist && VxG::bitmap) VxG::bitmap->remove(keep);
+    if (value <= 0 && _destroyOnNoUse && !persist && VxG::bitmap) {
+        if (key && VxG::bitmap->get_holding())
+            VxG::bitmap->holdReleased(keep);
+        else
+            VxG::bitmap->remove(keep);
+    }
     return _useCount = value;
 }
 

@@ -93,7 +93,7 @@ public:
     // [SECTION] Properties
     Int get_useCount() const { return _useCount; }
     // 0 or less on a graphic that is not persistent and has destroyOnNoUse removes it from
-    // the cache and destroys it first.
+    // the cache and destroys it first (when the cache's hold closes, if one is open).
     Int set_useCount(Int value);
     Bool get_destroyOnNoUse() const { return _destroyOnNoUse; }
     Bool set_destroyOnNoUse(Bool value);

@@ -11,6 +11,7 @@
 #include "vexel/addons/ui/VxUIText.h"
 #include "vexel/addons/ui/VxUITileTest.h"
 #include "vexel/addons/ui/interfaces/IResizable.h"
+#include "vexel/system/frontEnds/BitmapFrontEnd.h"
 
 namespace vexel {
 
@@ -32,6 +33,20 @@ struct LoadDepth {
     ~LoadDepth() { --loadDepth; }
     LoadDepth(const LoadDepth&) = delete;
     LoadDepth& operator=(const LoadDepth&) = delete;
+};
+
+// Skins and panels that widgets let go of while a layout loads stay cached until the
+// outermost load ends, so the next widget of the same look finds them.
+struct HeldGraphics {
+    Ref<BitmapFrontEnd> cache = VxG::bitmap;
+    HeldGraphics() {
+        if (cache) cache->beginHold();
+    }
+    ~HeldGraphics() {
+        if (cache) cache->endHold();
+    }
+    HeldGraphics(const HeldGraphics&) = delete;
+    HeldGraphics& operator=(const HeldGraphics&) = delete;
 };
 
 // The nesting of load_if blocks that one build or post-load pass follows.
@@ -113,6 +128,7 @@ void VxUI::load(const XmlNode& data) {
         return;
     }
     LoadDepth depth;
+    HeldGraphics held;
     // Held while loading: a receiver may drop the container from its state meanwhile.
     Ref<VxUI> self(this);
     // The bounds are worked out once at the end, not after every widget added.

@@ -152,6 +152,19 @@ void BitmapFrontEnd::clearUnused() {
     }
 }
 
+void BitmapFrontEnd::endHold() {
+    if (_holdDepth <= 0 || --_holdDepth > 0) return;
+    const std::vector<Ref<VxGraphic>> held = std::move(_held);
+    _held.clear();
+    for (const Ref<VxGraphic>& graphic : held) {
+        // Taken up again, removed or replaced under its key meanwhile: not this hold's to drop.
+        if (graphic->get_useCount() > 0 || graphic->persist || !graphic->get_destroyOnNoUse() || !graphic->key)
+            continue;
+        auto it = _cache.find(*graphic->key);
+        if (it != _cache.end() && it->second == graphic) remove(graphic);
+    }
+}
+
 void BitmapFrontEnd::reset() {
     for (const String& key : keysOf(_cache)) {
         Ref<VxGraphic> graphic = get(key);

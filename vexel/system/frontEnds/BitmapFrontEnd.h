@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/display/BitmapData.h"
 #include "vexel/VxTypes.h"
@@ -71,6 +72,15 @@ public:
     // Destroys every graphic, persistent ones included.
     void reset();
 
+    // [SECTION] Holding released graphics
+    // While a hold is open, a cached graphic whose last user lets go keeps its place and is
+    // dropped when the outermost hold closes, unless it was taken up again meanwhile: a
+    // layout's widgets pass through the same skins and panels one after another.
+    void beginHold() { ++_holdDepth; }
+    void endHold();
+    Bool get_holding() const { return _holdDepth > 0; }
+    void holdReleased(const Ref<VxGraphic>& graphic) { _held.push_back(graphic); }
+
     // [SECTION] Reloading
     void dumpCache();
     void undumpCache();
@@ -82,6 +92,8 @@ public:
 private:
     Ref<VxFrame> _whitePixel;
     Int _lastUniqueKeyIndex = 0;
+    Int _holdDepth = 0;
+    std::vector<Ref<VxGraphic>> _held;
 };
 
 }  // namespace vexel

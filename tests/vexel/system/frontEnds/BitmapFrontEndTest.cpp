@@ -115,6 +115,37 @@ TEST_F(BitmapFrontEndTest, RemovalDropsKeysAndDestroys) {
     EXPECT_TRUE(loose->bitmap->get_disposed());
 }
 
+// A graphic whose last user lets go during a hold stays cached until the outermost hold
+// closes; one taken up again, or replaced under its key, is left alone.
+TEST_F(BitmapFrontEndTest, AHoldKeepsReleasedGraphicsUntilItsOutermostEnd) {
+    Ref<VxGraphic> released = cache.create(4, 4, 0);
+    Ref<VxGraphic> retaken = cache.create(5, 5, 0);
+    Ref<VxGraphic> replaced = cache.create(6, 6, 0);
+    for (const Ref<VxGraphic>& g : {released, retaken, replaced}) g->set_useCount(1);
+    cache.beginHold();
+    cache.beginHold();
+    for (const Ref<VxGraphic>& g : {released, retaken, replaced}) g->set_useCount(0);
+    EXPECT_TRUE(cache.checkCache(*released->key));
+    EXPECT_FALSE(released->bitmap->get_disposed());
+    retaken->set_useCount(1);
+    cache.removeKey(replaced->key);
+    Ref<VxGraphic> newer = VxGraphic::fromBitmapData(picture(6, 6), false, replaced->key);
+    cache.endHold();
+    EXPECT_TRUE(cache.checkCache(*released->key)) << "an inner hold drops nothing";
+    cache.endHold();
+    EXPECT_FALSE(cache.checkCache(*released->key));
+    EXPECT_TRUE(released->bitmap->get_disposed());
+    EXPECT_EQ(cache.get(*retaken->key), retaken);
+    EXPECT_EQ(cache.get(*replaced->key), newer);
+    EXPECT_FALSE(newer->bitmap->get_disposed());
+    cache.endHold();  // an unmatched end is ignored
+
+    // Without a hold the last user letting go removes the graphic at once.
+    retaken->set_useCount(0);
+    EXPECT_FALSE(cache.checkCache(*retaken->key));
+    EXPECT_TRUE(retaken->bitmap->get_disposed());
+}
+
 // The white pixel is rebuilt after a reset (or any removal of its graphic) instead of handing
 // out the frame of a destroyed graphic.
 TEST_F(BitmapFrontEndTest, WhitePixelSurvivesResets) {
