@@ -14,10 +14,14 @@ constexpr auto kDefaultVertex = join(VERTEX_DECLARATIONS, "\nvoid main(void) {\n
 
 constexpr auto kDefaultFragment = join(FRAGMENT_DECLARATIONS, "\n", R"(void main(void) {
     vec4 color = texture2D(bitmap, opal_TextureCoordv);
-    if (color.a == 0.0) {
-        gl_FragColor = vec4(0.0);
-    } else if (opal_HasColorTransform) {
-        // The transform works on straight colour; textures hold premultiplied colour.
+    // Premultiplied: a transparent texel is (0, 0, 0, 0) already, so only the transform,
+    // whose offsets could show it, has to test for it.
+    if (opal_HasColorTransform) {
+        if (color.a == 0.0) {
+            gl_FragColor = vec4(0.0);
+            return;
+        }
+        // The transform works on straight colour.
         color = vec4(color.rgb / color.a, color.a);
         color = clamp(opal_ColorOffsetv + color * opal_ColorMultiplierv, 0.0, 1.0);
         gl_FragColor = vec4(color.rgb * color.a, color.a) * opal_Alphav;

@@ -44,17 +44,35 @@ void VxDrawQuadsItem::dispose() {
     for (std::vector<Float>& v : batchValues) v = {};
 }
 
+namespace {
+// Room for n more values at the end of v, written in place by the caller: one capacity test
+// per array and quad, and no copy from a temporary. Once warm nothing is allocated, as the
+// vectors keep their capacity.
+Float* grow(std::vector<Float>& v, size_t n) {
+    const size_t at = v.size();
+    v.resize(at + n);
+    return v.data() + at;
+}
+}  // namespace
+
 void VxDrawQuadsItem::addQuad(VxFrame* frame, const VxMatrix& m, const platform::ColorTransform* transform) {
     if (!frame || !frame->frame) return;
     const VxRect& r = *frame->frame;
-    // Each array grows once per quad from values on the stack: one capacity test and one
-    // copy; the vectors keep their capacity, so once warm nothing is allocated.
-    const Float rect[4] = {r.x, r.y, r.width, r.height};
-    rects.insert(rects.end(), rect, rect + 4);
-    const Float matrix[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
-    transforms.insert(transforms.end(), matrix, matrix + 6);
+    Float* rect = grow(rects, 4);
+    rect[0] = r.x;
+    rect[1] = r.y;
+    rect[2] = r.width;
+    rect[3] = r.height;
+    Float* matrix = grow(transforms, 6);
+    matrix[0] = m.a;
+    matrix[1] = m.b;
+    matrix[2] = m.c;
+    matrix[3] = m.d;
+    matrix[4] = m.tx;
+    matrix[5] = m.ty;
     const Float alpha = transform ? transform->alphaMultiplier : 1.0;
-    alphas.insert(alphas.end(), VERTICES_PER_QUAD, alpha);
+    Float* a = grow(alphas, VERTICES_PER_QUAD);
+    for (Int i = 0; i < VERTICES_PER_QUAD; ++i) a[i] = alpha;
 
     if (colored || hasColorOffsets) {
         if (!colorMultipliers) colorMultipliers.emplace();
@@ -64,13 +82,12 @@ void VxDrawQuadsItem::addQuad(VxFrame* frame, const VxMatrix& m, const platform:
                               transform ? transform->blueMultiplier : 1, 1};
         const Float off[4] = {transform ? transform->redOffset : 0, transform ? transform->greenOffset : 0,
                               transform ? transform->blueOffset : 0, transform ? transform->alphaOffset : 0};
-        Float muls[4 * VERTICES_PER_QUAD], offs[4 * VERTICES_PER_QUAD];
+        Float* muls = grow(*colorMultipliers, 4 * VERTICES_PER_QUAD);
+        Float* offs = grow(*colorOffsets, 4 * VERTICES_PER_QUAD);
         for (Int i = 0; i < VERTICES_PER_QUAD; ++i) {
             std::copy(mul, mul + 4, muls + 4 * i);
             std::copy(off, off + 4, offs + 4 * i);
         }
-        colorMultipliers->insert(colorMultipliers->end(), muls, muls + 4 * VERTICES_PER_QUAD);
-        colorOffsets->insert(colorOffsets->end(), offs, offs + 4 * VERTICES_PER_QUAD);
     }
 
     if (batchShader) {
