@@ -169,6 +169,30 @@ TEST_F(NineSliceTest, IdenticalPanelsShareOnePictureAndTheLastPainterClearsTheCa
     EXPECT_FALSE(VxG::bitmap->checkCache(key));
 }
 
+// A builder that fails after painting drops its panel without destroy: the panel still
+// gives back its use of the paint, and a destroyed panel does not give it back twice.
+TEST_F(NineSliceTest, APanelDroppedWithoutDestroyGivesBackItsPaint) {
+    Ref<VxUI9SliceSprite> kept = panel(100, 40);
+    const String keptId = kept->paintScale9_id;
+    // A second painter of the same paint: the picture left the bitmap cache in between.
+    VxG::bitmap->removeByKey(keyOf(kept));
+    Ref<VxUI9SliceSprite> second = panel(100, 40);
+    ASSERT_EQ(second->paintScale9_id, keptId);
+    EXPECT_EQ(recordOf(keptId)->useCount, 2);
+    second->destroy();
+    second = nullptr;
+    ASSERT_TRUE(recordOf(keptId));
+    EXPECT_EQ(recordOf(keptId)->useCount, 1);
+
+    Ref<VxUI9SliceSprite> dropped = panel(50, 20);
+    const String droppedId = dropped->paintScale9_id;
+    ASSERT_TRUE(recordOf(droppedId));
+    dropped = nullptr;
+    EXPECT_FALSE(recordOf(droppedId));
+    kept = nullptr;
+    EXPECT_TRUE(cachesHoldNothingOf(kPanel));
+}
+
 TEST_F(NineSliceTest, ResizingPaintsTheNewSizeAndReleasesTheOldPaint) {
     auto centre = makeRef<VxPoint>(0.5, 0.5);
     auto p = makeRef<VxUI9SliceSprite>(50, 50, kPanel, Rectangle(0, 0, 100, 40), Slices{4, 4, 7, 7}, 0, false,

@@ -74,7 +74,7 @@ VxInputText::VxInputText(Float x_, Float y_, Int width_, std::optional<String> t
     dirty = true;
 
     caret = makeRef<VxSprite>(0, 0);
-    caret->makeGraphic(caretWidth, num::toInt(size + 2), 0xFFFFFFFFu);
+    caret->makeGraphic(caretWidth, num::add(size, 2), 0xFFFFFFFFu);
 
     _caretTimer = makeRef<VxTimer>();
     set_caretIndex(0);

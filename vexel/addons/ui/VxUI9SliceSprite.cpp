@@ -148,10 +148,13 @@ VxUI9SliceSprite::VxUI9SliceSprite(Float x_, Float y_, const VxGraphicAsset& sou
     }
 }
 
-VxUI9SliceSprite::~VxUI9SliceSprite() = default;
+// A panel dropped without destroy (a builder that failed after painting it) still gives
+// back its use of the paint, or the static caches would keep its sections for good.
+VxUI9SliceSprite::~VxUI9SliceSprite() { noLongerUsingCachedID(paintScale9_id); }
 
 void VxUI9SliceSprite::destroy() {
     noLongerUsingCachedID(paintScale9_id);
+    paintScale9_id.clear();
     VxUISprite::destroy();
 }
 
@@ -319,8 +322,9 @@ String VxUI9SliceSprite::paintScale9(BitmapData& canvas, const String& assetId, 
         }
     }
 
-    const Int x1 = sliceAt(*slice9, 0), y1 = sliceAt(*slice9, 1), x2 = sliceAt(*slice9, 2),
-              y2 = sliceAt(*slice9, 3);
+    // In Float: the differences of written extremes do not fit an Int.
+    const Float x1 = sliceAt(*slice9, 0), y1 = sliceAt(*slice9, 1), x2 = sliceAt(*slice9, 2),
+                y2 = sliceAt(*slice9, 3);
     if (!_staticRects) {
         _staticRects = std::make_unique<SectionMap>();
         for (const char* name : kNames) (*_staticRects)[name] = VxRect::get();
@@ -344,7 +348,8 @@ String VxUI9SliceSprite::paintScale9(BitmapData& canvas, const String& assetId, 
 
     if (!cacheCounter) cacheCounter = std::make_unique<std::unordered_map<String, PaintRecord>>();
     String paintId = makePaintScale9Id(assetId, *slice9, target);
-    if (!cacheCounter->count(paintId)) {
+    const bool created = !cacheCounter->count(paintId);
+    if (created) {
         PaintRecord record;
         record.subKeys.emplace();
         record.subKeys->reserve(kNames.size());
@@ -355,7 +360,14 @@ String VxUI9SliceSprite::paintScale9(BitmapData& canvas, const String& assetId, 
 
     Source* outer = _source;
     _source = &source;
-    paintCompoundBitmap(canvas, assetId, *_staticRects, target, tile, smooth, raw);
+    try {
+        paintCompoundBitmap(canvas, assetId, *_staticRects, target, tile, smooth, raw);
+    } catch (...) {
+        // A section too large to cut: nothing of this paint stays, nor a pointer to this frame.
+        _source = outer;
+        if (created) purgeSections(paintId);
+        throw;
+    }
     _source = outer;
     return paintId;
 }

@@ -313,7 +313,7 @@ Ref<VxUISprite> VxUI::_loadBox(const XmlNode& data) {
     }
     sprite->makeGraphic(w, h, color.value, false, key);
     if (Ref<VxGraphic> g = sprite->get_graphic(); g && g->bitmap)
-        g->bitmap->fillRect(platform::Rectangle(thickness, thickness, w - 2 * thickness, h - 2 * thickness), 0u);
+        g->bitmap->fillRect(platform::Rectangle(thickness, thickness, w - 2.0 * thickness, h - 2.0 * thickness), 0u);
     return sprite;
 }
 
@@ -455,7 +455,7 @@ void applyStateColors(B& b, const std::vector<XmlNode>& colors, VxUI& ui) {
 }
 
 template <class B>
-void moveLabel(B& b, Int tx, Int ty) {
+void moveLabel(B& b, Float tx, Float ty) {
     if (const auto& label = b.get_label()) label->offset->add(-tx, -ty);
 }
 
@@ -687,7 +687,8 @@ Ref<VxSprite> VxUI::_loadButton(const XmlNode& data, Bool setCallback, Bool isTo
         if (!name) return 0;
         return num::toInt32(horizontal ? _loadWidth(data, 0, name) : _loadHeight(data, 0, name));
     };
-    const Int tx = shift("text_x", "label_x", true), ty = shift("text_y", "label_y", false);
+    // Negated below: in Float, where the least Int has a negative.
+    const Float tx = shift("text_x", "label_x", true), ty = shift("text_y", "label_y", false);
     if (textButton) {
         moveLabel(*textButton, tx, ty);
     } else if (const Ref<VxSprite>& l = spriteButton->get_label()) {
