@@ -51,7 +51,10 @@ libvlc_instance_t* instance() {
                                          "--no-snapshot-preview",
                                          "--no-sub-autodetect-file",
                                          "--no-xlib",
-                                         "--no-osd"};
+                                         "--no-osd",
+                                         // Its Lua plugin is built for Lua 5.2 and would bind to the
+                                         // LuaJIT functions of the same names that this process exports.
+                                         "--no-lua"};
         const char* headless = std::getenv("PELLOX_HEADLESS");
         if (!audioEnabled || (headless && *headless && std::strcmp(headless, "0") != 0))
             args.push_back("--no-audio");

@@ -291,6 +291,12 @@ std::string bigChart(const std::string& song) {
 // frame of a burst of changes waits for them. Wall-clock bounds are loose (the machine is
 // shared); the benchmark bench/freeplay_select gives the figures.
 TEST_F(FreeplayStateTest, ChangesOfRowStayCheapWithLargeChartsAndLongSongs) {
+    // The sanitizer build checks every access and runs unoptimised: its bounds are wider.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr double slower = 8;
+#else
+    constexpr double slower = 1;
+#endif
     for (const char* key : {"tutorial", "pigomania"}) {
         const std::string chart = bigChart(key);
         file(*defaults, std::string("assets/data/") + key + "/" + key + ".json", "TEXT",
@@ -310,8 +316,8 @@ TEST_F(FreeplayStateTest, ChangesOfRowStayCheapWithLargeChartsAndLongSongs) {
         frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
     std::sort(changes.begin(), changes.end());
-    EXPECT_LT(changes[changes.size() / 2], 500.0) << "median µs of a change";
-    EXPECT_LT(*std::max_element(frameMs.begin(), frameMs.end()), 33.0) << "longest frame, ms";
+    EXPECT_LT(changes[changes.size() / 2], 500.0 * slower) << "median µs of a change";
+    EXPECT_LT(*std::max_element(frameMs.begin(), frameMs.end()), 33.0 * slower) << "longest frame, ms";
     ASSERT_TRUE(until([&] { return settled(fp); }, 5000));
     EXPECT_EQ(fp->chartLoad(), FreeplayState::Load::Ready);
     EXPECT_EQ(fp->audioLoad(), FreeplayState::Load::Ready);

@@ -28,7 +28,8 @@ std::string lines(int n) {
 
 class UpdateAvailableScreenTest : public ScreenFixture {
 protected:
-    UpdateAvailableScreen* screen = nullptr;
+    // Held: tests read the screen after it has switched away.
+    Ref<UpdateAvailableScreen> screen;
     std::vector<std::string> opened;
     platform::UrlOpener previousOpener;
 
@@ -42,6 +43,7 @@ protected:
         });
     }
     void TearDown() override {
+        screen = nullptr;
         platform::setUrlOpener(previousOpener);
         ScreenFixture::TearDown();
     }
@@ -56,8 +58,8 @@ protected:
         vexel::VxG::switchState(
             makeRef<UpdateAvailableScreen>(std::vector<std::string>{"a.png", "b.ogg"}, "1.2.0", changelog));
         frames(2);
-        screen = state<UpdateAvailableScreen>();
-        return screen;
+        screen = Ref<UpdateAvailableScreen>(state<UpdateAvailableScreen>());
+        return screen.get();
     }
     void wheel(int y) {
         SDL_Event e{};

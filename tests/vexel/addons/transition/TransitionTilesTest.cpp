@@ -139,7 +139,8 @@ TEST(TransitionTiles, SheetsTooShortForInAndOutStillReachTheirEnd) {
 TEST(Transition, ForwardsToItsEffectAndUpdatesItTwice) {
     TransitionTestEngine t;
     auto transition = makeRef<Transition>(test::tiles(1, 1, 0));
-    auto* effect = dynamic_cast<TransitionTiles*>(transition->get_effect().get());
+    // Held here too: destroy lets go of the effect, and it is read afterwards.
+    Ref<TransitionTiles> effect(dynamic_cast<TransitionTiles*>(transition->get_effect().get()));
     ASSERT_NE(effect, nullptr);
     // The cover stays put when a camera scrolls.
     EXPECT_DOUBLE_EQ(tileAt(*effect, 5).scrollFactor->x, 0);
