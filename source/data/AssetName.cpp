@@ -10,17 +10,10 @@ bool AssetName::isSafe(std::string_view name) {
 }
 
 bool AssetName::isLanguageCode(std::string_view code) {
-    auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
-    auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    size_t i = 0;
-    while (i < code.size() && lower(code[i])) ++i;
-    if (i < 2 || i > 3) return false;
-    if (i == code.size()) return true;
-    if (code[i] != '-') return false;
-    const size_t region = code.size() - i - 1;
-    if (region < 2 || region > 8) return false;
-    for (size_t j = i + 1; j < code.size(); ++j)
-        if (!lower(code[j]) && !digit(code[j])) return false;
+    if (code.empty() || code.size() > 32) return false;
+    for (char c : code)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
+            return false;
     return true;
 }
 

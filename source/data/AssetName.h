@@ -11,8 +11,8 @@ namespace game {
 class AssetName {
 public:
     static bool isSafe(std::string_view name);
-    // A language code: two or three lower-case letters, optionally "-" and two to eight
-    // lower-case letters or digits.
+    // A language code, as a language file's name without its extension: 1 to 32 ASCII
+    // letters (either case), digits, "_" or "-".
     static bool isLanguageCode(std::string_view code);
 };
 

@@ -1,6 +1,8 @@
 #include "source/data/Language.h"
 
+#include <cctype>
 #include <optional>
+#include <string_view>
 
 #include "platform/assets/AssetType.h"
 #include "platform/assets/Assets.h"
@@ -30,14 +32,27 @@ bool isSet(const Dynamic* v) {
     return v->is_number() && platform::dynamicToFloat(*v) != 0;
 }
 
-bool fileExists(const String& code) {
-    return AssetName::isLanguageCode(code) &&
-           platform::Assets::exists(Paths::languageFile(code), platform::AssetType::TEXT);
+// The listed asset of the code's language file: "languages/<code>.json", else the file of
+// that name whose extension has another case (the language menu lists those too). Empty
+// when there is none or the code is no language code.
+String fileOf(const String& code) {
+    if (!AssetName::isLanguageCode(code)) return String();
+    String id = Paths::languageFile(code);
+    if (platform::Assets::exists(id, platform::AssetType::TEXT)) return id;
+    constexpr std::string_view EXT = ".json";
+    const std::string_view stem = std::string_view(id).substr(0, id.size() - EXT.size());
+    for (const String& listed : platform::Assets::list(platform::AssetType::TEXT)) {
+        if (listed.size() != id.size() || listed.compare(0, stem.size(), stem) != 0) continue;
+        bool same = true;
+        for (size_t i = 0; i < EXT.size(); ++i)
+            same = same && std::tolower(static_cast<unsigned char>(listed[stem.size() + i])) == EXT[i];
+        if (same) return listed;
+    }
+    return String();
 }
 
 // The language file's record, or none (traced) when it cannot be read or is no record.
-std::optional<Dynamic> readFile(const String& code) {
-    const String id = Paths::languageFile(code);
+std::optional<Dynamic> readFile(const String& id) {
     std::optional<String> text = platform::Assets::getText(id);
     if (!text) {
         VX_TRACE("Language", "regenerateLang", "language file " + id + " cannot be read");
@@ -79,15 +94,17 @@ void Language::regenerateLang() {
                   : saved->is_string() ? saved->get<String>()
                                        : platform::dynamicToString(*saved);
     // A code that is no language code is never joined into a path: it counts as missing.
-    if (!fileExists(code)) {
+    String id = fileOf(code);
+    if (id.empty()) {
         VX_TRACE("Language", "regenerateLang", "reset to en-us, cause " + code + " is missing");
         code = FALLBACK;
         SaveValue::set("language", FALLBACK);
+        id = Paths::languageFile(FALLBACK);
     }
-    std::optional<Dynamic> record = readFile(code);
+    std::optional<Dynamic> record = readFile(id);
     if (!record && code != FALLBACK) {
         VX_TRACE("Language", "regenerateLang", "trying en-us instead of " + code);
-        record = readFile(FALLBACK);
+        record = readFile(Paths::languageFile(FALLBACK));
     }
     const bool unicode = isSet(member(record, "usesUnicode")) || isSet(SaveValue::get("forceUnicode"));
     fontUsed = unicode ? "unifont.ttf" : "terravox.ttf";

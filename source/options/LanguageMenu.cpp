@@ -8,6 +8,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
+#include "source/data/AssetName.h"
 #include "source/data/JsonText.h"
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
@@ -124,12 +125,7 @@ LanguageMenu::~LanguageMenu() = default;
 
 // [SECTION] Discovery
 
-Bool LanguageMenu::isCode(std::string_view code) {
-    if (code.empty() || code.size() > 32) return false;
-    return std::all_of(code.begin(), code.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-    });
-}
+Bool LanguageMenu::isCode(std::string_view code) { return AssetName::isLanguageCode(code); }
 
 std::vector<LanguageMenu::Entry> LanguageMenu::discover() {
     std::vector<Entry> found;

@@ -177,10 +177,10 @@ TEST(AssetNameTest, RefusesSeparatorsDotsAndNulAndAllowsSpacesAndCase) {
     for (std::string bad : std::vector<std::string>{"", ".", "..", ".hidden", "~home", "a/b", "a\\b", "c:d",
                                                     std::string("a\0b", 3)})
         EXPECT_FALSE(AssetName::isSafe(bad)) << bad;
-    for (const char* ok : {"en-us", "de", "fil", "zh-hans", "pt-br2", "xx-yy"})
+    for (const char* ok : {"en-us", "de", "EN-GB", "pt_BR", "x", "zh-Hans-2", "12345678901234567890123456789012"})
         EXPECT_TRUE(AssetName::isLanguageCode(ok)) << ok;
-    for (const char* bad : {"", "e", "engl", "EN-US", "en_us", "en-", "en-u", "en-abcdefghi", "en-us-x",
-                            "../en-us", "en-us/", "en us"})
+    for (const char* bad : {"", "../en-us", "en-us/", "en us", "en.us", "en\\us", "c:en", "ü",
+                            "123456789012345678901234567890123"})
         EXPECT_FALSE(AssetName::isLanguageCode(bad)) << bad;
 }
 

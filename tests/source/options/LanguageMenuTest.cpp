@@ -259,6 +259,50 @@ TEST_F(LanguageMenuTest, AClickMarksARowAndDoneSavesOnlyAChange) {
     }
 }
 
+TEST_F(LanguageMenuTest, AChosenLanguageLoadsWhateverTheCaseOfItsCodeAndKeepsThatCode) {
+    struct Case {
+        const char* file;
+        const char* code;  // as the page lists it
+    };
+    const Case cases[] = {{"assets/languages/EN-GB.json", "EN-GB"},
+                          {"assets/languages/fr-FR.JSON", "fr-FR"},
+                          {"assets/languages/Pt-Br.Json", "Pt-Br"},
+                          {"assets/languages/nl-nl.json", "nl-nl"},
+                          {"assets/languages/en-us.json", "en-us"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        page = nullptr;
+        boot();
+        for (const Case& f : cases)
+            if (std::string(f.code) != "en-us")
+                text(f.file, std::string(R"({"languageName": ")") + f.code + R"(", "done": "Done )" + f.code + "\"}");
+        // Start from another language, so that done has a change to save.
+        const std::string from = std::string(c.code) == "nl-nl" ? "EN-GB" : "nl-nl";
+        game::SaveValue::set("language", Dynamic(from));
+        Language::regenerateLang();
+        ASSERT_EQ(Language::done, "Done " + from);
+        ASSERT_TRUE(open());
+        size_t row = 0;
+        while (row < page->langList.size() && page->langList[row][0] != c.code) ++row;
+        ASSERT_LT(row, page->langList.size());
+        vexel::VxText* item = page->menuItems->members[row].get();
+        click(640, int(70 + item->y - 73 + 5));
+        ASSERT_EQ(page->curSelected, int(row));
+        traces.clear();
+        page->finish();
+        const std::string done = std::string(c.code) == "en-us" ? "Done" : "Done " + std::string(c.code);
+        EXPECT_EQ(Language::done, done);
+        EXPECT_EQ(*saved("language"), Dynamic(c.code));
+        EXPECT_FALSE(traced(std::string("reset to en-us, cause ") + c.code + " is missing"));
+        // The next start loads it again from the save.
+        Language::done.clear();
+        Language::regenerateLang();
+        EXPECT_EQ(Language::done, done);
+        EXPECT_EQ(*saved("language"), Dynamic(c.code));
+        frames(2);
+    }
+}
+
 TEST_F(LanguageMenuTest, BackLeavesWithoutWritingAndDoneWithNoLanguagesChangesNothing) {
     for (int from : {0, 1, 2}) {
         SCOPED_TRACE(from);
