@@ -2,6 +2,7 @@
 
 #include "platform/core/Num.h"
 #include "vexel/VxG.h"
+#include "vexel/animation/VxAnimation.h"
 #include "vexel/animation/VxAnimationController.h"
 #include "vexel/math/VxRandom.h"
 
@@ -17,7 +18,14 @@ void dressParticle(vexel::VxSprite& s, Float fps, Float widthFactor) {
     vexel::VxRandom& rng = particleRandom();
     const bool mirrorX = rng.float_(0, 100) < 50;
     const bool mirrorY = rng.float_(0, 100) < 50;
-    s.animation->add("particle", frames, fps, false, mirrorX, mirrorY);
+    // A particle dressed again (reused) keeps its animation and takes the new rate and mirrors.
+    if (platform::Ref<vexel::VxAnimation> a = s.animation->getByName("particle")) {
+        a->set_frameRate(fps);
+        a->flipX = mirrorX;
+        a->flipY = mirrorY;
+    } else {
+        s.animation->add("particle", frames, fps, false, mirrorX, mirrorY);
+    }
     s.set_antialiasing(false);
     const Float size = rng.float_(0.75, 1);
     s.setGraphicSize(platform::num::toInt(s.width * widthFactor * size), 0);

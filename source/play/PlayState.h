@@ -613,6 +613,9 @@ private:
     Ref<vexel::VxTimer> poisonRepeat_, witherRepeat_, regenRepeat_, potionSelect_;
     // The particles in the state's members; each leaves them when its animation has ended.
     std::vector<Ref<PotionParticle>> particles_;
+    // Spent particles out of the members, reused by the next ones so a running effect
+    // allocates none once warm.
+    std::vector<Ref<PotionParticle>> particlePool_;
     enum class Effect { Poison, Wither, Regen };
     String heartSheet(const String& style) const;
     void startLossTimer();

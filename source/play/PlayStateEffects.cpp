@@ -279,7 +279,14 @@ void PlayState::emitParticle() {
     const Float x = random.float_(boyfriend->minPartX, boyfriend->maxPartX);
     const Float y = random.float_(boyfriend->minPartY, boyfriend->maxPartY);
     const Int color = particleColors[static_cast<size_t>(random.int_(0, static_cast<Int>(particleColors.size()) - 1))];
-    auto particle = platform::makeRef<PotionParticle>(x, y, color, boyfriend->partScale);
+    Ref<PotionParticle> particle;
+    if (particlePool_.empty()) {
+        particle = platform::makeRef<PotionParticle>(x, y, color, boyfriend->partScale);
+    } else {
+        particle = std::move(particlePool_.back());
+        particlePool_.pop_back();
+        particle->setupParticle(x, y, color, boyfriend->partScale);
+    }
     if (curSongLower_ == "deep dark") {
         const vexel::VxColor c = particle->color;
         particle->set_color(vexel::VxColor::fromRGB(blend30(c.get_red(), 0), blend30(c.get_green(), 119),
@@ -305,7 +312,7 @@ void PlayState::dropSpentParticles() {
             continue;
         }
         remove(p, true);
-        p->destroy();
+        particlePool_.push_back(std::move(particles_[i]));
         particles_[i] = std::move(particles_.back());
         particles_.pop_back();
     }

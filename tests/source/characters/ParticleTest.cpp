@@ -73,6 +73,54 @@ TEST_F(ParticleTest, PotionParticlesVaryWithinTheirRangesAndEndThemselves) {
     EXPECT_EQ(still.velocity->y, 0);
 }
 
+TEST_F(ParticleTest, AReusedPotionParticleIsTheParticleANewOneWouldBe) {
+    // Several seeds, so the reused one changes its mirrors, rate and size both ways.
+    for (int seed : {3, 17, 42, 1001}) {
+        SCOPED_TRACE(seed);
+        vexel::VxG::random->set_initialSeed(5);
+        auto usedRef = platform::makeRef<PotionParticle>(40, -20, 0xFF00FF00, 1.5);
+        PotionParticle& used = *usedRef;
+        for (int i = 0; i < 200 && used.exists; ++i) used.update(0.02);
+        ASSERT_FALSE(used.exists);
+
+        vexel::VxG::random->set_initialSeed(seed);
+        used.setupParticle(7, 9, static_cast<Int>(0xFF3366CCu), 1);
+        const Float next = vexel::VxG::random->float_(0, 1);
+        vexel::VxG::random->set_initialSeed(seed);
+        auto freshRef = platform::makeRef<PotionParticle>(7, 9, static_cast<Int>(0xFF3366CCu), 1);
+        PotionParticle& fresh = *freshRef;
+        // The same draws, in the same order: the runs after it stay the same.
+        EXPECT_EQ(vexel::VxG::random->float_(0, 1), next);
+
+        EXPECT_TRUE(used.alive && used.exists);
+        EXPECT_EQ(used.x, fresh.x);
+        EXPECT_EQ(used.y, fresh.y);
+        EXPECT_EQ(used.color.toInt(), fresh.color.toInt());
+        EXPECT_EQ(used.velocity->x, fresh.velocity->x);
+        EXPECT_EQ(used.velocity->y, fresh.velocity->y);
+        EXPECT_EQ(used.scale->x, fresh.scale->x);
+        EXPECT_EQ(used.scale->y, fresh.scale->y);
+        EXPECT_EQ(used.scrollFactor->x, fresh.scrollFactor->x);
+        EXPECT_EQ(used.scrollFactor->y, fresh.scrollFactor->y);
+        EXPECT_EQ(used.width, fresh.width);
+        vexel::VxAnimation* a = used.animation->get_curAnim();
+        vexel::VxAnimation* b = fresh.animation->get_curAnim();
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->frameRate, b->frameRate);
+        EXPECT_EQ(a->flipX, b->flipX);
+        EXPECT_EQ(a->flipY, b->flipY);
+        EXPECT_EQ(a->curFrame, 0);
+        EXPECT_FALSE(a->finished);
+        // And it plays out and ends in the same frame as the new one.
+        int usedFrames = 0, freshFrames = 0;
+        for (; usedFrames < 200 && used.exists; ++usedFrames) used.update(0.01);
+        for (; freshFrames < 200 && fresh.exists; ++freshFrames) fresh.update(0.01);
+        EXPECT_EQ(usedFrames, freshFrames);
+        EXPECT_EQ(used.x, fresh.x);
+        EXPECT_EQ(used.y, fresh.y);
+    }
+}
+
 TEST_F(ParticleTest, DeathParticlesRunSlowlyAndStay) {
     vexel::VxG::random->set_initialSeed(7);
     Float low = 100, high = 0;

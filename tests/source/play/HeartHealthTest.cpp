@@ -690,3 +690,42 @@ TEST_F(HeartHealth, TheEmitterRunsWhileAnyEffectRunsAndTheParticlesLeaveTheMembe
     EXPECT_LT(last, 189000);
     EXPECT_EQ(particles, 0u);
 }
+
+TEST_F(HeartHealth, ARunningEffectReusesItsParticlesOnceWarm) {
+    // Regeneration runs 45 s from the drink at 1 s.
+    std::vector<PlayInput::Event> keys;
+    tap(keys, 1000, VxKey::E);
+    song("", "", 60000);
+    begin(0, keys);
+    ASSERT_TRUE(until(900));
+    screen->xpBar->set_value(60);
+    // Every particle seen is held, so a new one can never take the address of an old one.
+    std::vector<Ref<PotionParticle>> seen;
+    size_t fresh = 0, shown = 0;
+    auto look = [&] {
+        for (const auto& m : screen->members) {
+            auto* p = dynamic_cast<PotionParticle*>(m.get());
+            if (!p) continue;
+            ++shown;
+            if (std::none_of(seen.begin(), seen.end(), [p](const Ref<PotionParticle>& s) { return s.get() == p; })) {
+                seen.emplace_back(p);
+                ++fresh;
+            }
+        }
+    };
+    while (Conductor::songPosition < 16000) {
+        ASSERT_TRUE(runner->step());
+        look();
+    }
+    const size_t warm = seen.size();
+    EXPECT_GT(warm, 0u);
+    EXPECT_LT(warm, 20u);
+    fresh = shown = 0;
+    while (Conductor::songPosition < 44000) {
+        ASSERT_TRUE(runner->step());
+        look();
+    }
+    // Particles keep showing, all of them the warm ones.
+    EXPECT_GT(shown, 0u);
+    EXPECT_EQ(fresh, 0u);
+}
