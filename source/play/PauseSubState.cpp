@@ -120,12 +120,8 @@ PauseSubState::PauseSubState(Float, Float, Int week) {
     nowPlaying->updateHitbox();
     add(nowPlaying);
 
+    // Each track's completion plays the next one (playPauseMusic sets the callback with every load).
     playPauseMusic(week);
-    // The player outlives this screen: the callbacks check that the screen is still there.
-    platform::WeakRef<PauseSubState> self(this);
-    get_pauseMusic()->onComplete = [self, week] {
-        if (PauseSubState* s = self.get()) s->playPauseMusic(week);
-    };
 
     auto resumeButton = TerravoxButton::create(0, 240, 3, Language::resume, [this] { resume(); });
     resumeButton->set_x((VxG::width - resumeButton->get_width()) * 0.5);
@@ -187,8 +183,14 @@ void PauseSubState::playPauseMusic(Int week) {
         }
     }
     vexel::VxSound& music = *get_pauseMusic();
+    // A load replaces the completion callback, so every load sets it again: otherwise the second
+    // track would loop for ever. The player outlives this screen: the callback checks that it is
+    // still there.
+    platform::WeakRef<PauseSubState> self(this);
     music.loadEmbedded(Paths::getPath("music/" + folderToCheck + "/" + songName + ".ogg", "MUSIC", std::nullopt),
-                       true, true);
+                       true, true, [self, week] {
+                           if (PauseSubState* s = self.get()) s->playPauseMusic(week);
+                       });
     music.set_volume(0);
     music.play(false, VxG::random->int_(0, Int(music.get_length() / 2)));
     nowPlaying->set_text(Language::nowPlaying + " " + songName + "\nBy: " + artistName);

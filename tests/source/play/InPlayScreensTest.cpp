@@ -217,6 +217,14 @@ TEST_F(InPlayScreens, PausingHidesTheHudFadesTheTrackInAndResumingRestoresItAll)
     // The game camera has crept toward its zoom + 0.4; the song has not moved.
     EXPECT_NEAR(vexel::VxG::get_camera()->zoom, zoom + 0.4, 0.01);
     EXPECT_EQ(Conductor::songPosition, pausedAt);
+    // Every track's end plays another of the chapter's tracks, not only the first one's.
+    for (int end = 0; end < 3; ++end) {
+        ASSERT_TRUE(music->onComplete) << "after track end " << end;
+        const auto completed = music->onComplete;
+        completed();
+        EXPECT_TRUE(music->get_playing());
+        EXPECT_EQ(pause->nowPlaying->text, "Now playing: " + pause->songName + "\nBy: " + pause->artistName);
+    }
 
     tap(SDL_SCANCODE_ESCAPE);  // BACK resumes
     frames(20);
