@@ -83,6 +83,9 @@ String QuillexEngineData::migrateLanguage(const Dynamic& value) {
         code = "it-it";
     else if (code == "nb")
         code = "no-no";
+    // A code the folder lists as it is (the language page saves those) stays unchanged.
+    for (const String& listed : languageCodes())
+        if (listed == code) return code;
     for (char& c : code)
         if (c == '_') c = '-';
     if (isLanguageTag(code)) return code;

@@ -4,6 +4,7 @@
 
 #include "source/menus/FirstLaunchState.h"
 #include "source/options/OptionsMenu.h"
+#include "source/shell/QuillexEngineData.h"
 #include "vexel/addons/transition/TransitionData.h"
 #include "tests/source/options/OptionsFixture.h"
 
@@ -266,7 +267,7 @@ TEST_F(LanguageMenuTest, AChosenLanguageLoadsWhateverTheCaseOfItsCodeAndKeepsTha
     };
     const Case cases[] = {{"assets/languages/EN-GB.json", "EN-GB"},
                           {"assets/languages/fr-FR.JSON", "fr-FR"},
-                          {"assets/languages/Pt-Br.Json", "Pt-Br"},
+                          {"assets/languages/Pt_Br.Json", "Pt_Br"},
                           {"assets/languages/nl-nl.json", "nl-nl"},
                           {"assets/languages/en-us.json", "en-us"}};
     for (const Case& c : cases) {
@@ -294,8 +295,9 @@ TEST_F(LanguageMenuTest, AChosenLanguageLoadsWhateverTheCaseOfItsCodeAndKeepsTha
         EXPECT_EQ(Language::done, done);
         EXPECT_EQ(*saved("language"), Dynamic(c.code));
         EXPECT_FALSE(traced(std::string("reset to en-us, cause ") + c.code + " is missing"));
-        // The next start loads it again from the save.
+        // The next start checks the save and loads it again.
         Language::done.clear();
+        game::QuillexEngineData::initSave();
         Language::regenerateLang();
         EXPECT_EQ(Language::done, done);
         EXPECT_EQ(*saved("language"), Dynamic(c.code));

@@ -92,7 +92,7 @@ TEST_F(InitSaveTest, FrameRateCapIsKeptInItsRange) {
 }
 
 TEST_F(InitSaveTest, SavedLanguagesAreMigratedAndChecked) {
-    languages({"en-us", "x"});
+    languages({"en-us", "x", "pt_BR"});
     const std::pair<Dynamic, const char*> cases[] = {
         {"de", "de-de"},
         {"en", "en-us"},
@@ -100,6 +100,8 @@ TEST_F(InitSaveTest, SavedLanguagesAreMigratedAndChecked) {
         {"it", "it-it"},
         {"nb", "no-no"},
         {"en_gb", "en-gb"},
+        {"pt_BR", "pt_BR"},  // the folder's own file keeps its "_"
+        {"EN-GB", "EN-GB"},
         {"de-de", "de-de"},
         {"pt-br-x1", "pt-br-x1"},
         {"x", "x"},  // not a language tag, but a file of the folder
