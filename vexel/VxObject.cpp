@@ -36,8 +36,12 @@ VxObject::VxObject(Float x_, Float y_, Float width_, Float height_)
 }
 
 VxObject::VxObject(SkipInitVars, Float x_, Float y_, Float width_, Float height_) {
-    _rect = VxRect::get();
-    _point = VxPoint::get();
+    for (VxPoint* p : {&_ownScrollFactor, &_ownPoint, &_ownLast, &_ownVelocity, &_ownAcceleration, &_ownDrag,
+                       &_ownMaxVelocity})
+        p->bindToOwner(*this);
+    _ownRect.bindToOwner(*this);
+    _rect = Ref<VxRect>(&_ownRect);
+    _point = Ref<VxPoint>(&_ownPoint);
     VxObject::set_x(x_);
     VxObject::set_y(y_);
     VxObject::set_width(width_);
@@ -45,7 +49,8 @@ VxObject::VxObject(SkipInitVars, Float x_, Float y_, Float width_, Float height_
 }
 
 VxObject::~VxObject() {
-    // An object that goes without destroy still returns its points and frees its path.
+    // An object that goes without destroy still returns the points it was given and frees
+    // its path; its own points go with it.
     for (Ref<VxPoint>* p : {&velocity, &acceleration, &drag, &maxVelocity, &scrollFactor, &last, &_point})
         *p = VxDestroyUtil::put(std::move(*p));
     _rect = VxDestroyUtil::put(std::move(_rect));
@@ -54,17 +59,25 @@ VxObject::~VxObject() {
 
 void VxObject::initVars() {
     vexelType = VxObjectKind::OBJECT;
-    last = VxPoint::get(x, y);
-    scrollFactor = VxPoint::get(1, 1);
+    _ownLast.set(x, y);
+    last = Ref<VxPoint>(&_ownLast);
+    scrollFactor = Ref<VxPoint>(&_ownScrollFactor);
     pixelPerfectPosition = defaultPixelPerfectPosition;
     initMotionVars();
 }
 
 void VxObject::initMotionVars() {
-    velocity = VxPoint::get();
-    acceleration = VxPoint::get();
-    drag = VxPoint::get();
-    maxVelocity = VxPoint::get(10000, 10000);
+    velocity = Ref<VxPoint>(&_ownVelocity);
+    acceleration = Ref<VxPoint>(&_ownAcceleration);
+    drag = Ref<VxPoint>(&_ownDrag);
+    maxVelocity = Ref<VxPoint>(&_ownMaxVelocity);
+}
+
+bool VxObject::membersHeld() const {
+    return heldElsewhere(_ownScrollFactor, scrollFactor) || heldElsewhere(_ownPoint, _point) ||
+           heldElsewhere(_ownRect, _rect) || heldElsewhere(_ownLast, last) ||
+           heldElsewhere(_ownVelocity, velocity) || heldElsewhere(_ownAcceleration, acceleration) ||
+           heldElsewhere(_ownDrag, drag) || heldElsewhere(_ownMaxVelocity, maxVelocity);
 }
 
 namespace {
@@ -135,7 +148,9 @@ void VxObject::updateMotion(Float elapsed) {
                                                  maxAngular, elapsed) -
                      angularVelocity);
     angularVelocity += d;
-    set_angle(angle + angularVelocity * elapsed);
+    // The setters act on a change only: an object that does not turn skips the call.
+    const Float turned = angle + angularVelocity * elapsed;
+    if (turned != angle) set_angle(turned);
     angularVelocity += d;
 
     const Float stepX = motionStep(*velocity, false, acceleration->x, drag->x, maxVelocity->x, elapsed);
@@ -228,9 +243,20 @@ Bool VxObject::inWorldBounds() {
 Ref<VxPoint> VxObject::getScreenPosition(Ref<VxPoint> point, VxCamera* camera) {
     if (!point) point = VxPoint::get();
     camera = cameraOr(camera);
-    point->set(x, y);
-    if (pixelPerfectPosition) point->floor();
-    if (camera) point->subtract(camera->scroll->x * scrollFactor->x, camera->scroll->y * scrollFactor->y);
+    if (!storesOnly(*point)) {
+        point->set(x, y);
+        if (pixelPerfectPosition) point->floor();
+        if (camera) point->subtract(camera->scroll->x * scrollFactor->x, camera->scroll->y * scrollFactor->y);
+        return point;
+    }
+    // The same steps, written directly (every draw places the object this way).
+    VxPoint& p = *point;
+    p.x = pixelPerfectPosition ? num::floorInt(x) : x;
+    p.y = pixelPerfectPosition ? num::floorInt(y) : y;
+    if (camera) {
+        p.x -= camera->scroll->x * scrollFactor->x;
+        p.y -= camera->scroll->y * scrollFactor->y;
+    }
     return point;
 }
 

@@ -24,7 +24,9 @@ struct CollisionDragMode {
 // An object with a place in the world: position, size, angle, motion with drag and
 // limits, a scroll factor, health and collision state. Position, size and angle are
 // always written through the virtual setters, so subclasses that override them stay
-// consistent. The points (velocity, scrollFactor, ...) are pooled and owned by the object.
+// consistent. The points (velocity, scrollFactor, ...) are the object's own, kept in its
+// memory: a handle to one keeps the object (whole, if destroyed) alive. Code may point a
+// handle at another point; the object then uses that one.
 class VxObject : public VxBasic {
     VX_PROPERTIES(VxObject)
 public:
@@ -106,6 +108,26 @@ public:
     Int collisionXDrag = CollisionDragMode::WHEN_IMMOVABLE;
     Int collisionYDrag = CollisionDragMode::NEVER;
 
+protected:
+    // The own points and scratch rectangle the handles above start at, in the order the
+    // draw and the update read them.
+    VxPoint _ownScrollFactor{1, 1};
+    VxPoint _ownPoint;
+    VxRect _ownRect;
+    VxPoint _ownLast;
+    VxPoint _ownVelocity;
+    VxPoint _ownAcceleration;
+    VxPoint _ownDrag;
+    VxPoint _ownMaxVelocity{10000, 10000};
+
+    // Whether `own` is held by more than `handle`, the object's own handle to it.
+    template <class T>
+    static bool heldElsewhere(const T& own, const Ref<T>& handle) {
+        return own.refCount() > (handle.get() == &own ? 1 : 0);
+    }
+    bool membersHeld() const override;
+
+public:
     virtual void initVars();
     void initMotionVars();
     void update(Float elapsed) override;

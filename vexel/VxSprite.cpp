@@ -39,16 +39,17 @@ Ref<VxTileFrames> tilesOf(const Ref<VxGraphic>& graphic, Float width, Float heig
 // [SECTION] Construction
 
 VxSprite::VxSprite(Float x_, Float y_, const VxGraphicAsset& simpleGraphic) : VxObject(x_, y_) {
+    bindOwnPoints();
     initSpriteVars();
     set_useFramePixels(VxG::renderBlit());
     if (!simpleGraphic.isNull()) VxSprite::loadGraphic(simpleGraphic);
 }
 
-VxSprite::VxSprite(SkipInitVars tag, Float x_, Float y_) : VxObject(tag, x_, y_, 0, 0) {}
+VxSprite::VxSprite(SkipInitVars tag, Float x_, Float y_) : VxObject(tag, x_, y_, 0, 0) { bindOwnPoints(); }
 
 VxSprite::~VxSprite() {
     // A sprite that goes without destroy still gives back its graphic (its use does) and
-    // its points.
+    // the points it was given.
     for (Ref<VxPoint>* p : {&offset, &origin, &scale, &_halfSize}) *p = VxDestroyUtil::put(std::move(*p));
     if (animation) animation->destroy();
 }
@@ -58,14 +59,23 @@ void VxSprite::initVars() {
     initSpriteVars();
 }
 
+void VxSprite::bindOwnPoints() {
+    for (VxPoint* p : {&_ownOrigin, &_ownOffset, &_ownScale, &_ownHalfSize}) p->bindToOwner(*this);
+}
+
 void VxSprite::initSpriteVars() {
     animation = makeRef<VxAnimationController>(this);
-    offset = VxPoint::get();
-    origin = VxPoint::get();
-    scale = VxPoint::get(1, 1);
-    _halfSize = VxPoint::get();
+    offset = Ref<VxPoint>(&_ownOffset);
+    origin = Ref<VxPoint>(&_ownOrigin);
+    scale = Ref<VxPoint>(&_ownScale);
+    _halfSize = Ref<VxPoint>(&_ownHalfSize);
     _matrix.identity();
-    colorTransform = std::make_unique<platform::ColorTransform>();
+}
+
+bool VxSprite::membersHeld() const {
+    return heldElsewhere(_ownOrigin, origin) || heldElsewhere(_ownOffset, offset) ||
+           heldElsewhere(_ownScale, scale) || heldElsewhere(_ownHalfSize, _halfSize) ||
+           VxObject::membersHeld();
 }
 
 // [SECTION] Graphic and frames
@@ -448,7 +458,9 @@ void VxSprite::prefetch(Bool forDraw) const {
     static_assert(offsetof(VxAnimationController, _prerotated) - offsetof(VxAnimationController, _curAnim) <=
                   64);
     static_assert(offsetof(VxSprite, animation) < offsetof(VxSprite, _matrix));
-    static_assert(offsetof(VxSprite, _matrix) + sizeof(VxMatrix) - offsetof(VxSprite, animation) <= 192);
+    static_assert(offsetof(VxSprite, colorTransform) + sizeof(VxOwnColorTransform) -
+                      offsetof(VxSprite, animation) <=
+                  256);
     static_assert(offsetof(VxFrame, frame) < offsetof(VxFrame, tileMatrix));
     static_assert(offsetof(VxFrame, tileMatrix) + sizeof(VxFrame::tileMatrix) - offsetof(VxFrame, frame) <=
                   128);
@@ -460,13 +472,12 @@ void VxSprite::prefetch(Bool forDraw) const {
     }
     if (!forDraw) return;
     const char* hot = reinterpret_cast<const char*>(&animation);
-    prefetchBytes(hot, static_cast<size_t>(reinterpret_cast<const char*>(&_matrix + 1) - hot));
+    prefetchBytes(hot, static_cast<size_t>(reinterpret_cast<const char*>(&colorTransform + 1) - hot));
     for (const VxPoint* p : {origin.get(), offset.get(), scale.get()}) prefetchPointValues(p);
     if (const VxFrame* f = _frame.get()) {
         const char* first = reinterpret_cast<const char*>(&f->frame);
         prefetchBytes(first, static_cast<size_t>(reinterpret_cast<const char*>(&f->tileMatrix + 1) - first));
     }
-    prefetchBytes(colorTransform.get(), sizeof(platform::ColorTransform));
 }
 #pragma GCC diagnostic pop
 
@@ -553,8 +564,7 @@ const Ref<platform::BitmapData>& VxSprite::updateFramePixels() {
     else
         framePixels = _frame->paintRotatedAndFlipped(framePixels, &_flashPointZero, FrameAngle::ANGLE_NONE,
                                                      fx, fy, false, true);
-    if (useColorTransform && framePixels && colorTransform)
-        framePixels->colorTransform(_flashRect, *colorTransform);
+    if (useColorTransform && framePixels) framePixels->colorTransform(_flashRect, *colorTransform);
 
     if (VxG::renderTile() && useFramePixels && framePixels) {
         _frameGraphic = VxDestroyUtil::destroy(std::move(_frameGraphic));
@@ -611,7 +621,6 @@ VxColor VxSprite::set_color(VxColor value) {
 }
 
 void VxSprite::updateColorTransform() {
-    if (!colorTransform) colorTransform = std::make_unique<platform::ColorTransform>();
     useColorTransform = alpha != 1 || color.value != 0x00FFFFFFu;
     if (useColorTransform)
         colorTransform->setMultipliers(color.get_red() / 255.0, color.get_green() / 255.0,
@@ -630,7 +639,6 @@ void VxSprite::setColorTransform(Float redMultiplier, Float greenMultiplier, Flo
     set_color(
         VxColor(channel(redMultiplier) << 16 | channel(greenMultiplier) << 8 | channel(blueMultiplier)));
     set_alpha(alphaMultiplier);
-    if (!colorTransform) colorTransform = std::make_unique<platform::ColorTransform>();
     colorTransform->setMultipliers(redMultiplier, greenMultiplier, blueMultiplier, alphaMultiplier);
     colorTransform->setOffsets(redOffset, greenOffset, blueOffset, alphaOffset);
     useColorTransform =

@@ -25,6 +25,24 @@ class VxFramesCollection;
 class VxGraphic;
 class VxGraphicsShader;
 
+// The colour transform a sprite draws with, kept in the sprite itself; reads like a pointer
+// that is never null.
+class VxOwnColorTransform {
+public:
+    platform::ColorTransform* get() { return &value_; }
+    const platform::ColorTransform* get() const { return &value_; }
+    platform::ColorTransform* operator->() { return &value_; }
+    const platform::ColorTransform* operator->() const { return &value_; }
+    platform::ColorTransform& operator*() { return value_; }
+    const platform::ColorTransform& operator*() const { return value_; }
+    explicit operator bool() const { return true; }
+    // Back to the identity.
+    void reset() { value_ = platform::ColorTransform(); }
+
+private:
+    platform::ColorTransform value_;
+};
+
 // The engine's textured object: a game object that shows one frame of a frame collection
 // cut from a cached graphic, with the look of a sprite (alpha, colour, facing, flips,
 // blend, clipping, shader) and its geometry (offset, origin, scale, frame size).
@@ -33,7 +51,8 @@ class VxGraphicsShader;
 // _frame: its current frame itself, shared with the collection and every other sprite
 // showing it, or its own copy (_frameCopy) when it is clipped or draws painted pixels.
 // Drawing allocates nothing in the common case: the matrix, the screen point and the frame
-// copy are its own and reused every frame.
+// copy are its own and reused every frame. Like the object's, its points and its colour
+// transform are kept in its own memory.
 class VxSprite : public VxObject {
     VX_PROPERTIES(VxSprite)
 public:
@@ -56,7 +75,7 @@ public:
     // The frame that is drawn: `frame` itself, or _frameCopy. Read it; never write through
     // it, since it may be the collection's.
     Ref<VxFrame> _frame;
-    // Pooled and owned: destroy returns them.
+    // The sprite's own points unless code gives it others (which destroy returns to the pool).
     Ref<VxPoint> origin;
     Ref<VxPoint> offset;
     Ref<VxPoint> scale;
@@ -65,8 +84,6 @@ public:
     Float bakedRotationAngle = 0;
     Float _sinAngle = 0;
     Float _cosAngle = 1;
-    // Colour and alpha as drawing applies them; handed to the camera on every draw.
-    std::unique_ptr<platform::ColorTransform> colorTransform;
     // The current frame painted with flips and colour transform (blit rendering, or when
     // asked for with useFramePixels).
     Ref<platform::BitmapData> framePixels;
@@ -84,6 +101,8 @@ public:
     Bool _angleChanged = true;
     Bool useColorTransform = false;
     VxMatrix _matrix;
+    // Colour and alpha as drawing applies them; handed to the camera on every draw.
+    VxOwnColorTransform colorTransform;
 
 private:
     // Written by set_frame, set_frames and set_graphic only; the sprite holds one use of
@@ -118,6 +137,15 @@ public:
     Ref<VxPoint> _halfSize;
     std::map<Int, FacingFlip> _facingFlip;
 
+protected:
+    // The own points the handles above start at, in the order the draw reads them.
+    VxPoint _ownOrigin;
+    VxPoint _ownOffset;
+    VxPoint _ownScale{1, 1};
+    VxPoint _ownHalfSize;
+    bool membersHeld() const override;
+
+public:
     // [SECTION] Graphic and frames
 
     // The graphic through the cache: the whole image, or (animated) a grid of tiles of
@@ -234,6 +262,8 @@ protected:
     VxSprite(SkipInitVars, Float x, Float y);
     // What this level adds to the object's set-up.
     void initSpriteVars();
+    // Once per sprite, by both constructors, before any handle to the own points.
+    void bindOwnPoints();
 };
 
 }  // namespace vexel

@@ -31,25 +31,61 @@ public:
 
     // A handle made while the object is being destroyed would free it a second time.
     void retain() const {
-        if (refCount_ < 0) [[unlikely]]
-            retainWhileDestroyed();
+        if (refCount_ < 0) [[unlikely]] {
+            if (!isMember()) retainWhileDestroyed();
+        }
         ++refCount_;
     }
     // Weak handles see the object as gone before its destructors run, so none of them can
     // hand out a new handle to it from there.
-    void release() const;
-    // Negative while the last handle's release destroys the object.
-    int32_t refCount() const { return refCount_; }
+    void release() const {
+        if (--refCount_ <= 0) [[unlikely]]
+            releaseSlow();
+    }
+    // The handles to the object; negative while the last handle's release destroys it.
+    int32_t refCount() const { return isMember() ? refCount_ - MEMBER : refCount_; }
 
-    // The flag shared with weak handles; created on first use, cleared when this dies.
+    // The flag shared with weak handles; created on first use, cleared when this dies. A
+    // member shares its owner's.
     WeakFlag* weakFlag() const;
+
+    // [SECTION] Members
+    // An object may live inside another one's memory (an object's own points): handles to
+    // it count as usual, but it is never freed by them. When the owner's last handle goes
+    // while one of its members is still held from outside, the owner stays whole (its weak
+    // handles already see it as gone) until the last such handle goes; so a handle to a
+    // member keeps its owner, as an aliasing shared pointer does.
+
+    // Makes this object a member of `owner`; done once, before any weak handle to it.
+    void bindToOwner(const RefCounted& owner) {
+        refCount_ += MEMBER;
+        owner_ = &owner;
+    }
+    bool isMember() const { return refCount_ >= MEMBER && refCount_ < MEMBER_END; }
+    // The object this one lives in; null when it is not a member.
+    const RefCounted* memberOwner() const { return isMember() ? owner_ : nullptr; }
+
+protected:
+    // Whether a member is still held by handles other than the owner's own; asked when the
+    // owner's last handle goes, and again, while it waits, whenever a member's handle goes.
+    virtual bool membersHeld() const { return false; }
 
 private:
     static constexpr int32_t DESTROYING = INT32_MIN / 2;
+    // A member's count is offset by MEMBER; a waiting owner's count is WAITING.
+    static constexpr int32_t MEMBER = INT32_MIN / 4;
+    static constexpr int32_t MEMBER_END = INT32_MIN / 8;
+    static constexpr int32_t WAITING = INT32_MIN / 16;
     [[noreturn]] static void retainWhileDestroyed();
+    void releaseSlow() const;
+    void destroyNow() const;
 
     mutable int32_t refCount_ = 0;
-    mutable WeakFlag* weak_ = nullptr;
+    // A member has no weak flag of its own: the slot holds its owner.
+    union {
+        mutable WeakFlag* weak_ = nullptr;
+        const RefCounted* owner_;
+    };
 };
 
 // Tells weak handles whether their object still lives. Counted separately so that the
@@ -65,6 +101,7 @@ public:
 };
 
 inline WeakFlag* RefCounted::weakFlag() const {
+    if (isMember()) return owner_->weakFlag();
     if (!weak_) {
         weak_ = new WeakFlag();
         weak_->alive = refCount_ >= 0;
@@ -73,16 +110,8 @@ inline WeakFlag* RefCounted::weakFlag() const {
     return weak_;
 }
 
-inline void RefCounted::release() const {
-    if (--refCount_ == 0) {
-        refCount_ = DESTROYING;
-        if (weak_) weak_->alive = false;
-        delete this;
-    }
-}
-
 inline RefCounted::~RefCounted() {
-    if (weak_) {
+    if (weak_ && !isMember()) {
         weak_->alive = false;
         weak_->release();
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "VxDrawTest.h"
 #include "vexel/animation/VxAnimationController.h"
@@ -260,6 +261,44 @@ TEST_F(SpriteTest, HeldReplacedAndCopiedPointsMoveTheSprite) {
     held->set_y(9);
     EXPECT_DOUBLE_EQ(held->y, 9);
     EXPECT_DOUBLE_EQ(mine->x, 4);
+}
+
+// The points are the sprite's own: a sprite dropped while code holds one of them stays whole
+// until the last such handle goes, and a destroyed sprite's points never reach the pool, where
+// they would be handed out while still held.
+TEST_F(SpriteTest, HeldPointsKeepTheirSpriteAndNeverReachThePool) {
+    struct Counted : VxSprite {
+        int* deaths;
+        explicit Counted(int* d) : deaths(d) {}
+        ~Counted() override { ++*deaths; }
+    };
+    int deaths = 0;
+    Ref<VxSprite> s = makeRef<Counted>(&deaths);
+    Ref<VxPoint> scale = s->scale, velocity = s->velocity;
+    s = nullptr;
+    EXPECT_EQ(deaths, 0);
+    scale->set(2, 3);
+    velocity->set_x(scale->y);
+    EXPECT_DOUBLE_EQ(velocity->x, 3);
+    scale = nullptr;
+    EXPECT_EQ(deaths, 0);
+    velocity = nullptr;
+    EXPECT_EQ(deaths, 1);
+
+    s = makeRef<Counted>(&deaths);
+    s = nullptr;  // held by nobody: gone at once
+    EXPECT_EQ(deaths, 2);
+
+    auto d = sized(10, 10);
+    Ref<VxPoint> offset = d->offset, last = d->last;
+    d->destroy();
+    std::vector<Ref<VxPoint>> fresh;
+    for (int i = 0; i < 16; ++i) fresh.push_back(VxPoint::get());
+    for (const Ref<VxPoint>& p : fresh) {
+        EXPECT_NE(p, offset);
+        EXPECT_NE(p, last);
+        p->put();
+    }
 }
 
 TEST_F(SpriteTest, SineAndCosineAreComputedOnlyAfterAnAngleChange) {

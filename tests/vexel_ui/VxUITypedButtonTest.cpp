@@ -387,6 +387,28 @@ TEST(UITypedButton, LabelsAreCentredAndRounded) {
     EXPECT_EQ(label->scrollFactor, b->scrollFactor);
 }
 
+// The label shares the button's scroll factor without keeping the button alive through it.
+TEST(UITypedButton, AButtonDroppedWithItsLabelFreesBoth) {
+    struct Counted : VxSprite {
+        int* deaths;
+        explicit Counted(int* d) : deaths(d) {}
+        ~Counted() override { ++*deaths; }
+    };
+    ButtonEngine t;
+    int deaths = 0;
+    Ref<Button> b = Button::create();
+    auto label = makeRef<Counted>(&deaths);
+    label->makeGraphic(20, 10);
+    b->set_label(label);
+    b->scrollFactor->set(0.5, 0);
+    b->set_x(3);
+    EXPECT_EQ(label->scrollFactor, b->scrollFactor);
+    EXPECT_DOUBLE_EQ(label->scrollFactor->x, 0.5);
+    label = nullptr;
+    b = nullptr;
+    EXPECT_EQ(deaths, 1);
+}
+
 TEST(UITypedButton, CopyStyleTakesTheLookNotTheSkin) {
     ButtonEngine t;
     Ref<Button> other = Button::create();

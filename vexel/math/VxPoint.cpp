@@ -34,7 +34,8 @@ Ref<VxPoint> VxPoint::weak(Float x, Float y) {
 VxPoint::VxPoint(Float x_, Float y_) { set(x_, y_); }
 
 void VxPoint::put() {
-    if (_inPool) return;
+    // An object's own point lives in the object, never in the pool.
+    if (_inPool || isMember()) return;
     _inPool = true;
     _weak = false;
     get_pool().putUnsafe(this);

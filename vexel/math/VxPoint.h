@@ -21,10 +21,10 @@ class VxRect;
 // subclass sees each one.
 class VxPoint : public RefCounted, public IVxPooled {
 public:
+    // Set by weak(), cleared by put(). First, so that it fills the pooled base's padding.
+    Bool _weak = false;
     Float x = 0;
     Float y = 0;
-    // Set by weak(), cleared by put().
-    Bool _weak = false;
 
     static Ref<VxPoint> get(Float x = 0, Float y = 0);
     static Ref<VxPoint> weak(Float x = 0, Float y = 0);

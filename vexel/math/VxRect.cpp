@@ -35,7 +35,8 @@ Ref<VxRect> VxRect::weak(Float x, Float y, Float width, Float height) {
 }
 
 void VxRect::put() {
-    if (_inPool) return;
+    // An object's own rectangle lives in the object, never in the pool.
+    if (_inPool || isMember()) return;
     _inPool = true;
     _weak = false;
     get_pool().putUnsafe(this);

@@ -13,12 +13,12 @@ namespace vexel {
 // Width and height may be negative; nothing normalises them.
 class VxRect : public RefCounted, public IVxPooled {
 public:
+    // Set by weak(), cleared by put(). First, so that it fills the pooled base's padding.
+    Bool _weak = false;
     Float x = 0;
     Float y = 0;
     Float width = 0;
     Float height = 0;
-    // Set by weak(), cleared by put().
-    Bool _weak = false;
 
     static Ref<VxRect> get(Float x = 0, Float y = 0, Float width = 0, Float height = 0);
     static Ref<VxRect> weak(Float x = 0, Float y = 0, Float width = 0, Float height = 0);

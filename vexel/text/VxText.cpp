@@ -544,7 +544,6 @@ void VxText::drawFrame(Bool force) {
 }
 
 void VxText::updateColorTransform() {
-    if (!colorTransform) colorTransform = std::make_unique<platform::ColorTransform>();
     colorTransform->alphaMultiplier = alpha != 1 ? alpha : 1;
     useColorTransform = alpha != 1;
     dirty = true;

@@ -120,6 +120,10 @@ public:
         if (_label && _label != value) detachLabel(_label.get());
         if (value && value->scrollFactor != scrollFactor) {
             if (value->scrollFactor) value->scrollFactor->put();
+            // A label holding the button's own point would keep the button, and so itself,
+            // alive: they share a pooled point instead.
+            if (scrollFactor && scrollFactor->memberOwner() == this)
+                scrollFactor = VxPoint::get(scrollFactor->x, scrollFactor->y);
             value->scrollFactor = scrollFactor;
         }
         _label = value;

@@ -106,3 +106,82 @@ TEST(RefDeathTest, HandleTakenDuringDestructionStops) {
     EXPECT_DEATH({ Ref<SelfHolder> o = makeRef<SelfHolder>(); },
                  "a handle was taken to an object while it was being destroyed");
 }
+
+namespace {
+// An owner with two members in its own memory, each reached through the owner's own handle
+// (which may be pointed elsewhere), as an object keeps its points.
+struct Part : RefCounted {
+    int value = 0;
+};
+struct Owner : Probe {
+    Part a, b;
+    Ref<Part> handleA, handleB;
+    explicit Owner(int* d) : Probe(d) {
+        a.bindToOwner(*this);
+        b.bindToOwner(*this);
+        handleA = Ref<Part>(&a);
+        handleB = Ref<Part>(&b);
+    }
+    ~Owner() override {
+        handleA = nullptr;
+        handleB = nullptr;
+    }
+    bool membersHeld() const override {
+        return a.refCount() > (handleA.get() == &a ? 1 : 0) || b.refCount() > (handleB.get() == &b ? 1 : 0);
+    }
+};
+}  // namespace
+
+TEST(Ref, AHandleToAMemberKeepsItsOwnerWhole) {
+    int deaths = 0;
+    Ref<Owner> owner = makeRef<Owner>(&deaths);
+    EXPECT_TRUE(owner->a.isMember());
+    EXPECT_EQ(owner->a.memberOwner(), owner.get());
+    EXPECT_EQ(owner->a.refCount(), 1);  // the owner's own handle, which does not keep it
+    WeakRef<Owner> weakOwner = owner;
+    WeakRef<Part> weakPart(&owner->b);  // a member shares its owner's weak flag
+
+    Ref<Part> heldA = owner->handleA, heldB = owner->handleB;
+    EXPECT_EQ(owner->a.refCount(), 2);
+    owner = nullptr;
+    EXPECT_EQ(deaths, 0);  // whole, but gone for weak handles
+    EXPECT_TRUE(weakOwner.expired());
+    EXPECT_TRUE(weakPart.expired());
+    heldA->value = 7;
+    EXPECT_EQ(heldA->value, 7);
+    Ref<Part> again = heldA;  // members still take handles while their owner waits
+    heldA = nullptr;
+    again = nullptr;
+    EXPECT_EQ(deaths, 0);
+    heldB = nullptr;  // the last outside handle frees the owner
+    EXPECT_EQ(deaths, 1);
+
+    Ref<Owner> plain = makeRef<Owner>(&deaths);
+    plain = nullptr;  // nothing held from outside: freed at once
+    EXPECT_EQ(deaths, 2);
+}
+
+TEST(Ref, AMemberTheOwnerNoLongerPointsToCountsAsHeldOnlyFromOutside) {
+    int deaths = 0;
+    struct Case {
+        const char* what;
+        bool keepOwnHandle;  // the owner's handle points back to its member
+        bool holdFromOutside;
+        int deathsWhileHeld;
+    };
+    for (const Case& c :
+         {Case{"re-pointed, held", false, true, 0}, Case{"re-pointed, not held", false, false, 1},
+          Case{"pointed back, held", true, true, 0}, Case{"pointed back, not held", true, false, 1}}) {
+        deaths = 0;
+        Ref<Owner> owner = makeRef<Owner>(&deaths);
+        Ref<Part> outside = owner->handleA;
+        owner->handleA = makeRef<Part>();  // re-pointed: the member is now the outside handle's
+        if (c.keepOwnHandle) owner->handleA = std::move(outside);  // moved back, without a copy
+        if (c.holdFromOutside && !outside) outside = owner->handleA;
+        if (!c.holdFromOutside) outside = nullptr;
+        owner = nullptr;
+        EXPECT_EQ(deaths, c.deathsWhileHeld) << c.what;
+        outside = nullptr;
+        EXPECT_EQ(deaths, 1) << c.what;
+    }
+}

@@ -265,6 +265,24 @@ TEST(VxTypedButton, TheLabelSharesTheScrollFactorAndFadesWithTheButton) {
     fresh->put();
 }
 
+// The label shares the button's scroll factor but does not keep the button alive through it:
+// dropping the button without destroy frees both.
+TEST(VxTypedButton, AButtonDroppedWithItsLabelFreesBoth) {
+    struct CountedText : VxText {
+        int* deaths;
+        explicit CountedText(int* d) : VxText(0, 0, 0, String("x")), deaths(d) {}
+        ~CountedText() override { ++*deaths; }
+    };
+    Clicker t;
+    int deaths = 0;
+    Ref<VxButton> button = VxButton::create(0, 0, String("y"));
+    button->set_label(makeRef<CountedText>(&deaths));
+    button->scrollFactor->set(0.5, 0.5);
+    EXPECT_DOUBLE_EQ(button->get_label()->scrollFactor->x, 0.5);
+    button = nullptr;
+    EXPECT_EQ(deaths, 1);
+}
+
 TEST(VxTypedButton, NothingHappensAfterDestroy) {
     Clicker t;
     auto label = makeRef<VxText>(0, 0, 0, String("x"));

@@ -432,6 +432,10 @@ private:
     void shareScrollFactor(VxSprite* sprite) {
         if (!sprite || sprite->scrollFactor == this->scrollFactor) return;
         if (sprite->scrollFactor) sprite->scrollFactor->put();
+        // A label holding the button's own point would keep the button, and so itself,
+        // alive: they share a pooled point instead.
+        if (this->scrollFactor && this->scrollFactor->memberOwner() == this)
+            this->scrollFactor = VxPoint::get(this->scrollFactor->x, this->scrollFactor->y);
         sprite->scrollFactor = this->scrollFactor;
     }
     // A label that leaves the button gets a scroll-factor point of its own, so that its
