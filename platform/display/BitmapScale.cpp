@@ -100,7 +100,6 @@ void makeAxis(Axis& a, Int n, Float scale, Int size) {
         bilinearAxis(a, n, inverse, size);
 }
 
-
 // [SECTION] Smooth mixing
 //
 // Each output row mixes its source rows into a line of channel sums (four 32-bit lanes to a
@@ -199,12 +198,14 @@ public:
             const __m128i alpha = _mm_set1_epi32(int32_t(0xFF000000u));
             for (; x + 4 <= _pairs.size(); x += 4) {
                 const __m128i lo = _mm_packs_epi32(mixLanes(_pairs[x], half), mixLanes(_pairs[x + 1], half));
-                const __m128i hi = _mm_packs_epi32(mixLanes(_pairs[x + 2], half), mixLanes(_pairs[x + 3], half));
+                const __m128i hi =
+                    _mm_packs_epi32(mixLanes(_pairs[x + 2], half), mixLanes(_pairs[x + 3], half));
                 const __m128i four = _mm_packus_epi16(lo, hi);
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), four);
                 if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(four, alpha), alpha)) == 0xFFFF) continue;
                 for (size_t k = x; k < x + 4; ++k)
-                    if (out[k] >> 24 != 0xFF) out[k] = finish(out[k] & 0xFF, out[k] >> 8 & 0xFF, out[k] >> 16 & 0xFF, out[k] >> 24);
+                    if (out[k] >> 24 != 0xFF)
+                        out[k] = finish(out[k] & 0xFF, out[k] >> 8 & 0xFF, out[k] >> 16 & 0xFF, out[k] >> 24);
             }
 #endif
             for (; x < _pairs.size(); ++x) {
@@ -276,7 +277,8 @@ private:
         const __m128i count = _mm_cvtsi32_si128(_shift);
         const __m128i even = _mm_add_epi64(_mm_add_epi64(_mm_mul_epu32(a, w0), _mm_mul_epu32(b, w1)), h);
         const __m128i odd = _mm_add_epi64(
-            _mm_add_epi64(_mm_mul_epu32(_mm_srli_epi64(a, 32), w0), _mm_mul_epu32(_mm_srli_epi64(b, 32), w1)), h);
+            _mm_add_epi64(_mm_mul_epu32(_mm_srli_epi64(a, 32), w0), _mm_mul_epu32(_mm_srli_epi64(b, 32), w1)),
+            h);
         return _mm_or_si128(_mm_srl_epi64(even, count), _mm_slli_epi64(_mm_srl_epi64(odd, count), 32));
     }
 #endif

@@ -45,12 +45,8 @@ void postToMain(std::function<void()> task) {
 
 libvlc_instance_t* instance() {
     static libvlc_instance_t* vlc = [] {
-        std::vector<const char*> args = {"--quiet",
-                                         "--no-video-title-show",
-                                         "--no-stats",
-                                         "--no-snapshot-preview",
-                                         "--no-sub-autodetect-file",
-                                         "--no-xlib",
+        std::vector<const char*> args = {"--quiet", "--no-video-title-show", "--no-stats",
+                                         "--no-snapshot-preview", "--no-sub-autodetect-file", "--no-xlib",
                                          "--no-osd",
                                          // Its Lua plugin is built for Lua 5.2 and would bind to the
                                          // LuaJIT functions of the same names that this process exports.

@@ -158,7 +158,8 @@ void BitmapFrontEnd::endHold() {
     _held.clear();
     for (const Ref<VxGraphic>& graphic : held) {
         // Taken up again, removed or replaced under its key meanwhile: not this hold's to drop.
-        if (graphic->get_useCount() > 0 || graphic->persist || !graphic->get_destroyOnNoUse() || !graphic->key)
+        if (graphic->get_useCount() > 0 || graphic->persist || !graphic->get_destroyOnNoUse() ||
+            !graphic->key)
             continue;
         auto it = _cache.find(*graphic->key);
         if (it != _cache.end() && it->second == graphic) remove(graphic);
