@@ -35,7 +35,8 @@ int JsonText::nestingDepth(std::string_view text, int limit) {
     return deepest;
 }
 
-bool JsonText::parse(std::string_view text, size_t maxBytes, int maxDepth, Dynamic& out, String& error) {
+bool JsonText::parse(std::string_view text, size_t maxBytes, int maxDepth, Dynamic& out, String& error,
+                     const Dynamic::parser_callback_t& keep) {
     if (text.size() > maxBytes) {
         error = "the text is " + std::to_string(text.size()) + " bytes, far more than expected";
         return false;
@@ -45,7 +46,7 @@ bool JsonText::parse(std::string_view text, size_t maxBytes, int maxDepth, Dynam
         return false;
     }
     try {
-        out = Dynamic::parse(text);
+        out = Dynamic::parse(text, keep);
     } catch (const Dynamic::exception& e) {
         // nlohmann's messages start with "[json.exception.parse_error.101] ".
         std::string_view m = e.what();

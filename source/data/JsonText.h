@@ -13,9 +13,10 @@ namespace game {
 class JsonText {
 public:
     // The value, or false with the fault in error ("not valid JSON (...)", "nested deeper
-    // than N levels", ...).
+    // than N levels", ...). With `keep`, the parser's callback, the whole text is still
+    // checked but only what it keeps is built.
     static bool parse(std::string_view text, size_t maxBytes, int maxDepth, platform::Dynamic& out,
-                      platform::String& error);
+                      platform::String& error, const platform::Dynamic::parser_callback_t& keep = nullptr);
     // The deepest nesting of arrays and objects, counted without parsing; the count stops
     // once it passes limit.
     static int nestingDepth(std::string_view text, int limit);

@@ -72,31 +72,12 @@ Bool truthy(const Dynamic* v) {
 // The file checked whole as JSON, keeping only the two keys the page reads: a full file
 // holds every interface text, and building all of them for 200 files would double the cost.
 bool readKeys(std::string_view text, Dynamic& out, String& error) {
-    if (text.size() > MAX_FILE_BYTES) {
-        error = "the text is " + std::to_string(text.size()) + " bytes, far more than expected";
-        return false;
-    }
-    if (JsonText::nestingDepth(text, MAX_DEPTH) > MAX_DEPTH) {
-        error = "nested deeper than " + std::to_string(MAX_DEPTH) + " levels";
-        return false;
-    }
     auto keep = [](int depth, Dynamic::parse_event_t event, Dynamic& parsed) {
         if (event != Dynamic::parse_event_t::key || depth != 1) return true;
         const String& key = parsed.get_ref<const String&>();
         return key == "languageName" || key == "usesUnicode";
     };
-    try {
-        out = Dynamic::parse(text, keep);
-    } catch (const Dynamic::exception& e) {
-        std::string_view m = e.what();
-        if (!m.empty() && m.front() == '[') {
-            auto close = m.find("] ");
-            if (close != std::string_view::npos) m.remove_prefix(close + 2);
-        }
-        error = "not valid JSON (" + String(m) + ")";
-        return false;
-    }
-    return true;
+    return JsonText::parse(text, MAX_FILE_BYTES, MAX_DEPTH, out, error, keep);
 }
 
 Bool savedFlag(const char* field) { return SaveValue::flag(field); }
