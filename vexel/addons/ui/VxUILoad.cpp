@@ -59,11 +59,6 @@ void checkBlockDepth(Int depth) {
         throw Error("VxUI: load_if blocks nested more than " + std::to_string(MAX_BLOCK_DEPTH) + " deep");
 }
 
-XmlNode firstChild(const XmlNode& node, const char* name) {
-    pugi::xml_node n = node.node().child(name);
-    return n ? XmlNode(node.document(), n) : XmlNode();
-}
-
 bool hasElementChild(const XmlNode& node) { return static_cast<bool>(node.firstElement()); }
 
 Ref<VxSprite> nothing(VxUI&, const XmlNode&, const XmlNode&) { return nullptr; }
@@ -146,7 +141,7 @@ void VxUI::load(const XmlNode& data) {
         auto screen = makeRef<VxUIRegion>(0, 0, VxG::width, VxG::height);
         screen->name = "screen";
         addAsset(screen, "screen");
-        if (XmlNode override = firstChild(data, "screen_override"); override && _loadTest(override)) {
+        if (XmlNode override = data.child("screen_override"); override && _loadTest(override)) {
             _loadPosition(override, screen.get());
             screen->set_width(_loadWidth(override, VxG::width));
             screen->set_height(_loadHeight(override, VxG::height));
@@ -156,7 +151,7 @@ void VxUI::load(const XmlNode& data) {
 
     injectAll(data);
     includeAll(data);
-    if (firstChild(data, "point_size")) _loadPointSize(data);
+    if (data.child("point_size")) _loadPointSize(data);
 
     for (const XmlNode& definition : data.elements("definition")) {
         if (!_loadTest(definition)) continue;
@@ -247,7 +242,7 @@ void VxUI::includeAll(const XmlNode& root) {
         if (!document) continue;
         for (const XmlNode& definition : document.elements("definition"))
             _definition_index.set("include:" + U::xml_name(definition), unparentXML(definition));
-        if (firstChild(document, "point_size")) _loadPointSize(document);
+        if (document.child("point_size")) _loadPointSize(document);
         for (const XmlNode& fallback : document.elements("default"))
             if (_loadTest(fallback))
                 _definition_index.set("default:" + U::xml_name(fallback), unparentXML(fallback));

@@ -17,11 +17,6 @@ using namespace utext;
 
 namespace {
 
-XmlNode firstChild(const XmlNode& node, const char* name) {
-    pugi::xml_node n = node.node().child(name);
-    return n ? XmlNode(node.document(), n) : XmlNode();
-}
-
 template <class T>
 Ref<T> as(const Ref<VxSprite>& widget) {
     return Ref<T>(dynamic_cast<T*>(widget.get()));
@@ -68,10 +63,10 @@ Ref<VxUINumericStepper> VxUI::_loadNumericStepper(const XmlNode& data, Bool setC
 
     Ref<VxText> text;
     Ref<VxUINumericStepper::Button> plus, minus;
-    if (XmlNode child = firstChild(data, "text")) text = as<VxText>(_loadThing("text", child));
-    if (XmlNode child = firstChild(data, "plus"))
+    if (XmlNode child = data.child("text")) text = as<VxText>(_loadThing("text", child));
+    if (XmlNode child = data.child("plus"))
         plus = as<VxUINumericStepper::Button>(_loadThing("button", child));
-    if (XmlNode child = firstChild(data, "minus"))
+    if (XmlNode child = data.child("minus"))
         minus = as<VxUINumericStepper::Button>(_loadThing("button", child));
 
     auto stepper = makeRef<VxUINumericStepper>(0, 0, step, value, min, max, decimals, stacking, text, plus,

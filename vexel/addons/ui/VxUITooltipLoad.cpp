@@ -12,11 +12,6 @@ using namespace utext;
 
 namespace {
 
-XmlNode firstChild(const XmlNode& node, const char* name) {
-    pugi::xml_node n = node.node().child(name);
-    return n ? XmlNode(node.document(), n) : XmlNode();
-}
-
 std::optional<Int> colorOf(const XmlNode& node, const char* attribute) {
     std::optional<VxColor> c = U::xml_color(node, attribute);
     if (!c) return std::nullopt;
@@ -27,7 +22,7 @@ std::optional<Int> colorOf(const XmlNode& node, const char* attribute) {
 
 void VxUI::_loadTooltip(VxSprite* thing, const XmlNode& data) {
     if (!thing) return;
-    const XmlNode node = firstChild(data, "tooltip");
+    const XmlNode node = data.child("tooltip");
     if (!node) return;
     Ref<TooltipData> tooltip = _loadTooltipData(node);
     // Without a UI state at the leaf there is no manager to register with.
@@ -58,8 +53,8 @@ Ref<TooltipData> VxUI::_loadTooltipData(const XmlNode& data) {
         if (XmlNode definition = getDefinition(useDef)) node = consolidateData(node, definition, true);
 
     if (node.hasAttribute("text")) _loadTooltipText(node, "text", *tooltip);
-    if (XmlNode title = firstChild(node, "title")) _loadTooltipText(title, "text", *tooltip);
-    if (XmlNode body = firstChild(node, "body")) _loadTooltipText(body, "text", *tooltip);
+    if (XmlNode title = node.child("title")) _loadTooltipText(title, "text", *tooltip);
+    if (XmlNode body = node.child("body")) _loadTooltipText(body, "text", *tooltip);
     tooltip->anchor = _loadAnchor(node);
     _loadTooltipStyle(node, *tooltip);
     return tooltip;

@@ -60,6 +60,11 @@ XmlNode XmlNode::firstElement() const {
     return {};
 }
 
+XmlNode XmlNode::child(const char* name) const {
+    pugi::xml_node n = node_.child(name);
+    return n ? XmlNode(document_, n) : XmlNode();
+}
+
 std::vector<XmlNode> XmlNode::elements(std::optional<std::string_view> named) const {
     std::vector<XmlNode> out;
     for (pugi::xml_node n = node_.first_child(); n; n = n.next_sibling()) {

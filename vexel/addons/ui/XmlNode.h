@@ -63,6 +63,8 @@ public:
     // The parent node; null for a root that was taken out of its document or has none.
     XmlNode parent() const;
     XmlNode firstElement() const;
+    // The first element child of that name; null without one.
+    XmlNode child(const char* name) const;
     // The element children, in order, optionally only those of one name.
     std::vector<XmlNode> elements(std::optional<std::string_view> named = std::nullopt) const;
     // The element's text content (its first text or CDATA child), "" without one.
