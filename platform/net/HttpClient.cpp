@@ -19,6 +19,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/core/Ascii.h"
+
 namespace platform {
 
 namespace {
@@ -27,11 +29,7 @@ using SteadyClock = std::chrono::steady_clock;
 
 // [SECTION] Helpers
 
-String lower(String s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-}
+using ascii::lower;
 
 String tlsError(int code) {
     char text[160];

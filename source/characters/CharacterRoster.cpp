@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/Ascii.h"
 #include "platform/core/Num.h"
 #include "source/characters/Character.h"
 #include "source/data/Language.h"
@@ -480,10 +481,7 @@ const std::vector<Entry>& table() {
     return t;
 }
 
-String lower(String s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+using platform::ascii::lower;
 
 void size(Character& c, Float factor) {
     c.setGraphicSize(platform::num::toInt(c.width * factor), 0);

@@ -6,6 +6,7 @@
 
 #include "platform/assets/AssetType.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/Ascii.h"
 #include "platform/core/Error.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
@@ -28,10 +29,7 @@ std::string_view trim(std::string_view s) {
     return s.substr(b, e - b);
 }
 
-String lower(String s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+using platform::ascii::lower;
 
 bool isStepCount(const Dynamic& v) {
     if (v.is_number_unsigned()) return true;

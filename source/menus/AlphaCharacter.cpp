@@ -4,6 +4,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/core/Ascii.h"
 #include "platform/core/Error.h"
 #include "platform/core/Trace.h"
 #include "source/shell/Paths.h"
@@ -18,17 +19,8 @@ namespace game {
 
 namespace {
 
-String lower(const String& s) {
-    String out = s;
-    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-String upper(const String& s) {
-    String out = s;
-    for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
+using platform::ascii::lower;
+using platform::ascii::upper;
 
 Bool contains(const String& set, const String& character) {
     return !character.empty() && set.find(character) != String::npos;

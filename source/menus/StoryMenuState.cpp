@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/assets/AssetType.h"
+#include "platform/core/Ascii.h"
 #include "platform/core/Trace.h"
 #include "source/data/AssetName.h"
 #include "source/data/Conductor.h"
@@ -38,15 +39,8 @@ using vexel::VxG;
 
 namespace {
 
-String lower(String s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-String upper(String s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
+using platform::ascii::lower;
+using platform::ascii::upper;
 
 String uiFont() { return "assets/fonts/" + Language::fontUsed; }
 

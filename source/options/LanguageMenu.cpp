@@ -6,6 +6,7 @@
 
 #include "platform/assets/AssetLibrary.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/Ascii.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "source/data/AssetName.h"
@@ -49,18 +50,8 @@ Ref<vexel::VxCameraList> only(const Ref<vexel::VxCamera>& camera) {
     return makeRef<vexel::VxCameraList>(std::initializer_list<Ref<vexel::VxCamera>>{camera});
 }
 
-String upper(String s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
-String lower(std::string_view s) {
-    String out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
+using platform::ascii::lower;
+using platform::ascii::upper;
 
 Bool truthy(const Dynamic* v) {
     if (!v || v->is_null()) return false;

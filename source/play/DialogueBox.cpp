@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/core/Ascii.h"
 #include "platform/core/Num.h"
 #include "source/play/PlayState.h"
 #include "source/shell/Paths.h"
@@ -26,10 +27,7 @@ using platform::String;
 
 namespace {
 
-String lower(String s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+using platform::ascii::lower;
 
 String songName() { return PlayState::SONG ? lower(PlayState::SONG->get_song()) : String(); }
 

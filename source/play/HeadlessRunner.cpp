@@ -15,6 +15,7 @@
 #include "platform/app/SdlInput.h"
 #include "platform/assets/AssetCache.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/Ascii.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Error.h"
 #include "platform/core/Num.h"
@@ -80,10 +81,7 @@ String classNameOf(const T& object) {
     return shortName(vexel::VxClass::of(object).name());
 }
 
-String lower(String s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+using platform::ascii::lower;
 
 double rounded(double v, double unit = 1000) { return std::round(v * unit) / unit; }
 

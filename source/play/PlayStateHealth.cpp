@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Ascii.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "source/characters/Boyfriend.h"
@@ -60,10 +61,7 @@ void addHeartAnimations(VxSprite& heart) {
     for (const HeartAnimation& a : heartAnimations()) heart.animation->add(a.name, a.frames, a.fps, a.looped);
 }
 
-String lower(String s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+using platform::ascii::lower;
 
 // The animation of heart n after a change, by the first rule that holds.
 const char* blinkOf(Int n, Int health, Int view) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/core/Ascii.h"
 #include "platform/core/Num.h"
 #include "platform/display/BlendMode.h"
 #include "source/characters/Boyfriend.h"
@@ -65,10 +66,7 @@ Ref<VxText> text(Float x, Float y, Float fieldWidth, const String& content, Int 
     return t;
 }
 
-String lower(String s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+using platform::ascii::lower;
 
 Ref<vexel::VxCameraList> only(const Ref<vexel::VxCamera>& camera) {
     return platform::makeRef<vexel::VxCameraList>(std::initializer_list<Ref<vexel::VxCamera>>{camera});

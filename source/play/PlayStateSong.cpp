@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/assets/AssetType.h"
+#include "platform/core/Ascii.h"
 #include "platform/core/Error.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
@@ -62,10 +63,7 @@ void fadeIn(const Ref<vexel::VxBasic>& object, Float seconds) {
     vexel::VxTween::tween(object.get(), platform::Dynamic{{"alpha", 1}}, seconds, &options);
 }
 
-String lower(String s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+using platform::ascii::lower;
 
 // The menu music, as every way back to the menus starts it.
 void menuMusic(Float volume) {

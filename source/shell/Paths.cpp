@@ -2,6 +2,7 @@
 
 #include "platform/assets/AssetType.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/Ascii.h"
 #include "vexel/VxG.h"
 #include "vexel/graphics/frames/VxAtlasFrames.h"
 #include "vexel/math/VxRandom.h"
@@ -33,12 +34,7 @@ std::string_view libraryForm(std::string_view library, std::string_view file) {
     return s;
 }
 
-String lower(std::string_view text) {
-    String out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
+using platform::ascii::lower;
 
 String joined(std::string_view a, std::string_view b, std::string_view c = {}) {
     String s;
