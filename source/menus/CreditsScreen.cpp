@@ -57,24 +57,7 @@ void CreditsScreen::create() {
     add(logoBl);
 
     const String font = "assets/fonts/" + Language::fontUsed;
-    backButton = WidgetButton::create(0, 0);
-    skinButton(*backButton, Paths::image("qzButton/button_square"), 20, 20);
-    backButton->scale->set(2.5, 2.5);
-    backButton->updateHitbox();
-    shareLabelOffset(*backButton, -5);
-    auto arrow = makeRef<vexel::VxText>(0, 0, 0, String("<"), 25);
-    arrow->setFormat(font, 25, vexel::VxColor(0xFFFFFFFFu), String("center"), vexel::VxTextBorderStyle::SHADOW,
-                     vexel::VxColor(0xFF3F3F3Fu));
-    arrow->set_borderSize(2.5);
-    arrow->set_borderQuality(0);
-    arrow->antialiasing = false;
-    backButton->set_label(arrow);
-    backButton->antialiasing = false;
-    backButton->autoCenterLabel();
-    backButton->set_x(20);
-    backButton->set_y(VxG::height - (backButton->get_height() + 20));
-    backButton->allowSwiping = false;
-    backButton->onDown->callback = [this] { leaveByButton(); };
+    backButton = backArrowButton(font, 20, [this] { leaveByButton(); });
     add(backButton);
 
     const String text = creditsText();

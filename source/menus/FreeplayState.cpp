@@ -251,24 +251,7 @@ void FreeplayState::create() {
     };
     add(rightArrow);
 
-    backButton = WidgetButton::create(0, 0);
-    skinButton(*backButton, Paths::image("qzButton/button_square"), 20, 20);
-    backButton->scale->set(2.5, 2.5);
-    backButton->updateHitbox();
-    shareLabelOffset(*backButton, -5);
-    auto arrow = makeRef<vexel::VxText>(0, 0, 0, String("<"), 25);
-    arrow->setFormat(font, 25, vexel::VxColor(0xFFFFFFFFu), String("center"), vexel::VxTextBorderStyle::SHADOW,
-                     vexel::VxColor(0xFF3F3F3Fu));
-    arrow->set_borderSize(2.5);
-    arrow->set_borderQuality(0);
-    arrow->antialiasing = false;
-    backButton->set_label(arrow);
-    backButton->antialiasing = false;
-    backButton->autoCenterLabel();
-    backButton->set_x(30);
-    backButton->set_y(VxG::height - backButton->get_height() - 30);
-    backButton->allowSwiping = false;
-    backButton->onDown->callback = [this] { goBack(true); };
+    backButton = backArrowButton(font, 30, [this] { goBack(true); });
     add(backButton);
 
     songStartText = makeRef<vexel::VxText>(0, 0, VxG::width, String(), 20);

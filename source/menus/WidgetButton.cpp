@@ -1,6 +1,11 @@
 #include "source/menus/WidgetButton.h"
 
+#include <utility>
 #include <vector>
+
+#include "source/shell/Paths.h"
+#include "vexel/VxG.h"
+#include "vexel/text/VxTextBorderStyle.h"
 
 namespace game {
 
@@ -18,6 +23,29 @@ void shareLabelOffset(WidgetButton& button, platform::Float y) {
         if (offsets[i] && offsets[i] != offsets[0]) offsets[i]->put();
         offsets[i] = offsets[0];
     }
+}
+
+platform::Ref<WidgetButton> backArrowButton(const platform::String& font, platform::Float margin,
+                                            std::function<void()> onPress) {
+    platform::Ref<WidgetButton> button = WidgetButton::create(0, 0);
+    skinButton(*button, Paths::image("qzButton/button_square"), 20, 20);
+    button->scale->set(2.5, 2.5);
+    button->updateHitbox();
+    shareLabelOffset(*button, -5);
+    auto arrow = platform::makeRef<vexel::VxText>(0, 0, 0, platform::String("<"), 25);
+    arrow->setFormat(font, 25, vexel::VxColor(0xFFFFFFFFu), platform::String("center"),
+                     vexel::VxTextBorderStyle::SHADOW, vexel::VxColor(0xFF3F3F3Fu));
+    arrow->set_borderSize(2.5);
+    arrow->set_borderQuality(0);
+    arrow->antialiasing = false;
+    button->set_label(arrow);
+    button->antialiasing = false;
+    button->autoCenterLabel();
+    button->set_x(margin);
+    button->set_y(vexel::VxG::height - (button->get_height() + margin));
+    button->allowSwiping = false;
+    button->onDown->callback = std::move(onPress);
+    return button;
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/core/Types.h"
 #include "vexel/addons/ui/VxUITypedButton.h"
 #include "vexel/text/VxText.h"
@@ -23,5 +25,9 @@ void skinButton(WidgetButton& button, const platform::String& image, platform::I
 // Entry 0 of the label offsets gets the y and serves all three states, so the label stays
 // in place when the button is hovered or pressed.
 void shareLabelOffset(WidgetButton& button, platform::Float y);
+// The menus' square "<" button in the font, at the bottom-left corner of the game `margin`
+// pixels in from both edges; pressing it calls `onPress`.
+platform::Ref<WidgetButton> backArrowButton(const platform::String& font, platform::Float margin,
+                                            std::function<void()> onPress);
 
 }  // namespace game
