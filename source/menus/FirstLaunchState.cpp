@@ -5,6 +5,7 @@
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
 #include "source/menus/MainMenuState.h"
+#include "source/menus/ShadowText.h"
 #include "source/online/DiscordClient.h"
 #include "source/options/AccessibilityMenu.h"
 #include "source/options/LanguageMenu.h"
@@ -33,13 +34,6 @@ namespace {
 
 Ref<vexel::VxCameraList> only(const Ref<vexel::VxCamera>& camera) {
     return makeRef<vexel::VxCameraList>(std::initializer_list<Ref<vexel::VxCamera>>{camera});
-}
-
-void welcomeFormat(vexel::VxText& text) {
-    text.setFormat("assets/fonts/" + Language::fontUsed, 25, vexel::VxColor(0xFFFFFFFFu), String("center"),
-                   vexel::VxTextBorderStyle::SHADOW, vexel::VxColor(0xFF3F3F3Fu));
-    text.set_borderSize(2.5);
-    text.set_borderQuality(0);
 }
 
 }  // namespace
@@ -106,7 +100,7 @@ void FirstLaunchState::create() {
     add(dimmer);
 
     welcomeText = makeRef<vexel::VxText>(0, 0, VxG::width, Language::welcomeText, 25);
-    welcomeFormat(*welcomeText);
+    shadowText(*welcomeText, 25, 2.5);
     welcomeText->screenCenter();
     welcomeText->set_y(welcomeText->y - 75);
     welcomeText->antialiasing = false;
@@ -134,7 +128,7 @@ Ref<WidgetButton> FirstLaunchState::makeButton(const String& text, Float y, std:
     b->updateHitbox();
     shareLabelOffset(*b, -5);
     auto label = makeRef<vexel::VxText>(0, 0, b->get_width(), text + "...", 25);
-    welcomeFormat(*label);
+    shadowText(*label, 25, 2.5);
     label->antialiasing = false;
     b->antialiasing = false;
     b->set_label(label);

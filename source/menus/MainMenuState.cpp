@@ -13,6 +13,7 @@
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
 #include "source/menus/FreeplayState.h"
+#include "source/menus/ShadowText.h"
 #include "source/menus/StoryMenuState.h"
 #include "source/menus/TitleState.h"
 #include "source/online/DiscordClient.h"
@@ -53,13 +54,6 @@ size_t characters(const String& text) {
     size_t n = 0;
     for (unsigned char c : text) n += (c & 0xC0) != 0x80;
     return n;
-}
-
-void formatLabel(vexel::VxText& label, Int size, Float border) {
-    label.setFormat("assets/fonts/" + Language::fontUsed, size, vexel::VxColor(0xFFFFFFFFu), String("center"),
-                    vexel::VxTextBorderStyle::SHADOW, vexel::VxColor(0xFF3F3F3Fu));
-    label.set_borderSize(border);
-    label.set_borderQuality(0);
 }
 
 }  // namespace
@@ -132,7 +126,7 @@ void MainMenuState::create() {
     randomButton = squareButton("qzButton/button_square");
     shareLabelOffset(*randomButton, -5);
     auto mark = makeRef<vexel::VxText>(0, 0, 0, String("?!"), 25);
-    formatLabel(*mark, 25, 2.5);
+    shadowText(*mark, 25, 2.5);
     mark->antialiasing = false;
     randomButton->set_label(mark);
     randomButton->autoCenterLabel();
@@ -159,10 +153,7 @@ void MainMenuState::create() {
     const String second = Main::watermarks ? "QUAVERLY  Quillex Engine " + quillexEngineVer : String();
     versionText = makeRef<vexel::VxText>(5, VxG::height, 0, "Pellox v" + GameConfig::PelloxVer + "\n" + second, 20);
     versionText->scrollFactor->set(0, 0);
-    versionText->setFormat("assets/fonts/" + Language::fontUsed, 20, vexel::VxColor(0xFFFFFFFFu), String("left"),
-                           vexel::VxTextBorderStyle::SHADOW, vexel::VxColor(0xFF3F3F3Fu));
-    versionText->set_borderSize(2);
-    versionText->set_borderQuality(0);
+    shadowText(*versionText, 20, 2, "left");
     versionText->antialiasing = false;
     versionText->updateHitbox();
     versionText->set_y(VxG::height - versionText->get_height() - 5);

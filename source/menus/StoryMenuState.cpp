@@ -12,6 +12,7 @@
 #include "source/data/Language.h"
 #include "source/data/Song.h"
 #include "source/menus/MainMenuState.h"
+#include "source/menus/ShadowText.h"
 #include "source/online/DiscordClient.h"
 #include "source/play/PlayState.h"
 #include "source/shell/CoolUtil.h"
@@ -58,10 +59,7 @@ Ref<WidgetButton> skinned(const String& image, Int w, Int h, Float scale) {
 // The themed button's label style.
 Ref<vexel::VxText> themedLabel(const String& text) {
     auto label = makeRef<vexel::VxText>(0, 0, 0, text, 25);
-    label->setFormat(uiFont(), 25, vexel::VxColor(0xFFFFFFFFu), String("center"), vexel::VxTextBorderStyle::SHADOW,
-                     vexel::VxColor(0xFF3F3F3Fu));
-    label->set_borderSize(2.5);
-    label->set_borderQuality(0);
+    shadowText(*label, uiFont(), 25, 2.5);
     label->antialiasing = false;
     return label;
 }

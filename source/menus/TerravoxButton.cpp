@@ -5,6 +5,7 @@
 #include "platform/app/Mouse.h"
 #include "platform/core/Trace.h"
 #include "source/data/Language.h"
+#include "source/menus/ShadowText.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
@@ -51,10 +52,7 @@ void TerravoxButton::build(Int size, const std::optional<String>& labelText, Cal
 
     auto text = platform::makeRef<vexel::VxText>(0, 0, 0, labelText.value_or(String()), 25, true);
     set_label(text);
-    text->setFormat("assets/fonts/" + Language::fontUsed, 25, vexel::VxColor(0xFFFFFFFFu), String("center"),
-                    vexel::VxTextBorderStyle::SHADOW, vexel::VxColor(0xFF3F3F3Fu));
-    text->set_borderSize(2.5);
-    text->set_borderQuality(0);
+    shadowText(*text, 25, 2.5);
     text->antialiasing = false;
     antialiasing = false;
     autoCenterLabel();

@@ -14,6 +14,7 @@
 #include "source/data/SaveValue.h"
 #include "source/menus/FirstLaunchState.h"
 #include "source/menus/MainMenuState.h"
+#include "source/menus/ShadowText.h"
 #include "source/menus/StoryMenuState.h"
 #include "source/online/DiscordClient.h"
 #include "source/play/ColorBlindShaders.h"
@@ -175,10 +176,7 @@ void TitleState::create() {
     startButton->updateHitbox();
     shareLabelOffset(*startButton, -5);
     auto label = makeRef<vexel::VxText>(0, 0, startButton->get_width(), Language::pressToPlay, 30);
-    label->setFormat("assets/fonts/" + Language::fontUsed, 30, vexel::VxColor(0xFFFFFFFFu), String("center"),
-                     vexel::VxTextBorderStyle::SHADOW, vexel::VxColor(0xFF3F3F3Fu));
-    label->set_borderSize(3);
-    label->set_borderQuality(0);
+    shadowText(*label, 30, 3);
     label->antialiasing = false;
     startButton->set_label(label);
     startButton->antialiasing = false;

@@ -3,9 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "source/menus/ShadowText.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxG.h"
-#include "vexel/text/VxTextBorderStyle.h"
 
 namespace game {
 
@@ -33,10 +33,7 @@ platform::Ref<WidgetButton> backArrowButton(const platform::String& font, platfo
     button->updateHitbox();
     shareLabelOffset(*button, -5);
     auto arrow = platform::makeRef<vexel::VxText>(0, 0, 0, platform::String("<"), 25);
-    arrow->setFormat(font, 25, vexel::VxColor(0xFFFFFFFFu), platform::String("center"),
-                     vexel::VxTextBorderStyle::SHADOW, vexel::VxColor(0xFF3F3F3Fu));
-    arrow->set_borderSize(2.5);
-    arrow->set_borderQuality(0);
+    shadowText(*arrow, font, 25, 2.5);
     arrow->antialiasing = false;
     button->set_label(arrow);
     button->antialiasing = false;

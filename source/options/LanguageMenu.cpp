@@ -15,6 +15,7 @@
 #include "source/data/SaveValue.h"
 #include "source/menus/FirstLaunchState.h"
 #include "source/menus/MainMenuState.h"
+#include "source/menus/ShadowText.h"
 #include "source/online/DiscordClient.h"
 #include "source/options/OptionsMenu.h"
 #include "source/shell/Paths.h"
@@ -79,10 +80,7 @@ String savedLanguage() {
 }
 
 void listFormat(vexel::VxText& text, const String& font, Int size, Float border) {
-    text.setFormat("assets/fonts/" + font, size, vexel::VxColor(0xFFFFFFFFu), String("center"),
-                   vexel::VxTextBorderStyle::SHADOW, vexel::VxColor(0xFF3F3F3Fu));
-    text.set_borderSize(border);
-    text.set_borderQuality(0);
+    shadowText(text, "assets/fonts/" + font, size, border);
 }
 
 }  // namespace

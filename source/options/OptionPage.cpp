@@ -4,6 +4,7 @@
 #include "source/data/SaveValue.h"
 #include "source/menus/FirstLaunchState.h"
 #include "source/menus/MainMenuState.h"
+#include "source/menus/ShadowText.h"
 #include "source/online/DiscordClient.h"
 #include "source/options/OptionsMenu.h"
 #include "source/shell/Paths.h"
@@ -29,10 +30,7 @@ void flush() {
 }
 
 void titleFormat(vexel::VxText& text, const String& align) {
-    text.setFormat("assets/fonts/" + Language::fontUsed, 25, vexel::VxColor(0xFFFFFFFFu), align,
-                   vexel::VxTextBorderStyle::SHADOW, vexel::VxColor(0xFF3F3F3Fu));
-    text.set_borderSize(2.5);
-    text.set_borderQuality(0);
+    shadowText(text, 25, 2.5, align);
 }
 
 Ref<vexel::VxSprite> backdrop(uint32_t color) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "source/data/Language.h"
+#include "source/menus/ShadowText.h"
 #include "source/play/PlayState.h"
 #include "vexel/VxG.h"
 #include "vexel/group/VxTypedSpriteGroup.h"
@@ -17,10 +18,7 @@ namespace game {
 void PlayState::addChatMessage(const std::optional<String>& message) {
     if (!chatGroup) return;
     auto line = platform::makeRef<vexel::VxText>(4, 0, vexel::VxG::width * 0.55, message.value_or(String()), 24);
-    line->setFormat("assets/fonts/" + Language::fontUsed, 24, vexel::VxColor(0xFFFFFFFFu), String("left"),
-                    vexel::VxTextBorderStyle::SHADOW, vexel::VxColor(0xFF3F3F3Fu));
-    line->set_borderSize(2.4);
-    line->set_borderQuality(0);
+    shadowText(*line, 24, 2.4, "left");
     line->antialiasing = false;
     line->updateHitbox();
     line->set_y(594);

@@ -14,6 +14,7 @@
 #include "source/data/Ratings.h"
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
+#include "source/menus/ShadowText.h"
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
 #include "source/play/DialogueBox.h"
@@ -340,10 +341,7 @@ void PlayState::buildHudCameras() {
 void PlayState::buildBotplayText() {
     botplayTxt = platform::makeRef<VxText>(
         scoreTxt->x - 20, SaveValue::flag("downscroll") ? VxG::height - 60 : -1, VxG::width, "Botplay", 20);
-    botplayTxt->setFormat("assets/fonts/" + Language::fontUsed, 20, VxColor(0xFFFFFFFFu), String("left"),
-                          VxTextBorderStyle::SHADOW, VxColor(0xFF3F3F3Fu));
-    botplayTxt->set_borderSize(2);
-    botplayTxt->set_borderQuality(0);
+    shadowText(*botplayTxt, 20, 2, "left");
     botplayTxt->antialiasing = false;
     botplayTxt->scrollFactor->set(0, 0);
     botplayTxt->set_cameras(only(camHUD));

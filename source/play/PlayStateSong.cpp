@@ -17,6 +17,7 @@
 #include "source/menus/CreditsRoll.h"
 #include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
+#include "source/menus/ShadowText.h"
 #include "source/menus/StoryMenuState.h"
 #include "source/notes/ColorSwap.h"
 #include "source/notes/Note.h"
@@ -136,10 +137,7 @@ void PlayState::startSong() {
         songPosBar->y = SaveValue::flag("downscroll") ? VxG::height * 0.9 + 45 : 45;
 
         songName = platform::makeRef<VxText>(0, songPosBar->y - 37, VxG::width, curSongName, 16);
-        songName->setFormat("assets/fonts/" + Language::fontUsed, 24, VxColor(0xFFFFFFFFu), String("center"),
-                            VxTextBorderStyle::SHADOW, VxColor(0xFF3F3F3Fu));
-        songName->set_borderSize(2.4);
-        songName->set_borderQuality(0);
+        shadowText(*songName, 24, 2.4);
         songName->antialiasing = false;
         songPosBar->set_cameras(only(camHUD));
         songName->set_cameras(only(camHUD));

@@ -4,6 +4,7 @@
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "source/data/Language.h"
+#include "source/menus/ShadowText.h"
 #include "source/play/PlayState.h"
 #include "source/shell/LoadingState.h"
 #include "source/shell/Paths.h"
@@ -31,10 +32,7 @@ void MP4Preloader::create() {
 
     loadingText = makeRef<vexel::VxText>(0, 0, VxG::width, String("Preloading Videos..."), 32);
     loadingText->scrollFactor->set(0, 0);
-    loadingText->setFormat("assets/fonts/" + Language::fontUsed, 32, vexel::VxColor(0xFFFFFFFFu),
-                           String("center"), vexel::VxTextBorderStyle::SHADOW, vexel::VxColor(0xFF3F3F3Fu));
-    loadingText->set_borderSize(3.2);
-    loadingText->set_borderQuality(0);
+    shadowText(*loadingText, 32, 3.2);
     loadingText->updateHitbox();
     loadingText->screenCenter();
     loadingText->set_y(loadingText->y - 20);

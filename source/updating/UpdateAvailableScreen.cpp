@@ -10,6 +10,7 @@
 #include "source/data/SaveValue.h"
 #include "source/menus/FirstLaunchState.h"
 #include "source/menus/MainMenuState.h"
+#include "source/menus/ShadowText.h"
 #include "source/online/DiscordClient.h"
 #include "source/shell/GameConfig.h"
 #include "source/shell/Paths.h"
@@ -32,13 +33,6 @@ namespace {
 
 Ref<vexel::VxCameraList> cameraList(std::initializer_list<Ref<vexel::VxCamera>> cameras) {
     return makeRef<vexel::VxCameraList>(cameras);
-}
-
-void shadowFormat(vexel::VxText& text, const String& font, Int size, const char* align, Float border) {
-    text.setFormat("assets/fonts/" + font, size, vexel::VxColor(0xFFFFFFFFu), String(align),
-                   vexel::VxTextBorderStyle::SHADOW, vexel::VxColor(0xFF3F3F3Fu));
-    text.set_borderSize(border);
-    text.set_borderQuality(0);
 }
 
 Ref<vexel::VxBackdrop> dirt(uint32_t tint) {
@@ -99,13 +93,13 @@ void UpdateAvailableScreen::create() {
     titleText = makeRef<vexel::VxText>(
         0, 5, VxG::width,
         "HEY ! Your Pellox Build is outdated !\nv" + GameConfig::PelloxVer + " < v" + ver + "\n", 25);
-    shadowFormat(*titleText, fontUsed, 25, "center", 2.5);
+    shadowText(*titleText, "assets/fonts/" + fontUsed, 25, 2.5);
     titleText->screenCenter(vexel::VxAxes::X);
     titleText->antialiasing = false;
     add(titleText);
 
     changelogText = makeRef<vexel::VxText>(100, 80, VxG::width - 200, changelog, 24);
-    shadowFormat(*changelogText, fontUsed, 24, "left", 2.4);
+    shadowText(*changelogText, "assets/fonts/" + fontUsed, 24, 2.4, "left");
     changelogText->offset->set_y(73);
     changelogText->antialiasing = false;
     changelogText->set_cameras(cameraList({camOptions}));
@@ -151,7 +145,7 @@ Ref<WidgetButton> UpdateAvailableScreen::makeButton(const String& text, std::fun
     b->updateHitbox();
     shareLabelOffset(*b, -5);
     auto label = makeRef<vexel::VxText>(0, 0, b->get_width(), text, 25);
-    shadowFormat(*label, fontUsed, 25, "center", 2.5);
+    shadowText(*label, "assets/fonts/" + fontUsed, 25, 2.5);
     label->antialiasing = false;
     b->antialiasing = false;
     b->set_label(label);
