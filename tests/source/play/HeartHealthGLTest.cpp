@@ -2,21 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <string>
 
+#include "SongGLTest.h"
 #include "platform/app/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Event.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
-#include "platform/media/ManualAudioBackend.h"
-#include "platform/media/SoundMixer.h"
 #include "source/data/Conductor.h"
-#include "source/data/Song.h"
 #include "source/menus/FreeplayState.h"
 #include "source/play/PlayState.h"
-#include "support/ScreenGLTest.h"
 #include "vexel/VxCamera.h"
 #include "vexel/group/VxTypedGroup.h"
 
@@ -31,7 +27,7 @@ constexpr uint32_t POISON_ICON = 0xFFC040E0u;
 constexpr int TOLERANCE = 3;
 
 // A song with a missed note and a poison note, played with hearts in a real window.
-class HeartHealthGLTest : public vexel::test::ScreenGLTest {
+class HeartHealthGLTest : public game::test::SongGLTest {
 protected:
     void sheet(const std::string& path, uint32_t (*frame)(int)) {
         platform::BitmapData b(81, 9, true, 0);
@@ -41,38 +37,12 @@ protected:
 
     void SetUp() override {
         ScreenGLTest::SetUp();
-        dir.write(
-            "assets/data/fixture/fixture.json",
-            R"({"song": {"song": "fixture", "bpm": 120, "speed": 1, "needsVoices": false, "player1": "bf",
-                      "player2": "dad", "gfVersion": "none", "stage": "stage",
-                      "notes": [{"mustHitSection": true, "sectionNotes": [[1000, 0, 0], [3000, 1, 0, 2]]}]}})");
-        dir.write("assets/data/fixture/0.offset", "");
-        image("assets/images/stageback.png", 4000, 3000, 0xFF3050A0u);
+        writeSong(R"([{"mustHitSection": true, "sectionNotes": [[1000, 0, 0], [3000, 1, 0, 2]]}])");
         sheet("assets/shared/images/hudTerravox/hearts/normal.png", plainFrame);
         sheet("assets/shared/images/hudTerravox/hearts/poison.png", poisonFrame);
         image("assets/images/hudTerravox/poison.png", 18, 18, POISON_ICON);
-        ASSERT_TRUE(loadLibraries(
-            {{"default", {"assets"}}, {"shared", {"assets/shared"}}, {"songs", {"assets/songs"}}}));
-
-        platform::Clock::useManual(0);
-        platform::ManualAudioBackend::Config sound;
-        sound.followClock = true;
-        platform::SoundMixer::start(std::make_unique<platform::ManualAudioBackend>(sound));
-        openWindow();
-        PlayState::initStatics();
         FreeplayState::useTerravoxHealth = true;
-        PlayState::SONG = Song::loadFromJson("fixture", "fixture");
-        start([] { return Ref<vexel::VxState>(platform::makeRef<PlayState>()); });
-    }
-    void TearDown() override {
-        dropGame();
-        PlayState::initStatics();
-        closeWindow();
-        platform::SoundMixer::stop();
-        ScreenGLTest::TearDown();
-    }
-    void framesUntilSong(Float ms) {
-        for (int i = 0; i < 1000 && Conductor::songPosition < ms; ++i) frames(1);
+        startSong();
     }
     void key(const char* type, Int code) {
         platform::KeyboardEvent e(type);

@@ -1,28 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <memory>
-#include <vector>
 
-#include "platform/app/Application.h"
-#include "platform/app/Window.h"
-#include "platform/assets/AssetManifest.h"
-#include "platform/assets/Assets.h"
-#include "platform/core/Clock.h"
-#include "platform/display/BitmapData.h"
-#include "platform/gl/GLRenderer.h"
-#include "platform/media/ManualAudioBackend.h"
-#include "platform/media/SoundMixer.h"
-#include "platform/storage/SharedObject.h"
+#include "SongGLTest.h"
 #include "source/data/Conductor.h"
-#include "source/data/Song.h"
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
 #include "source/play/PlayState.h"
-#include "support/ScreenGLTest.h"
-#include "vexel/VxG.h"
-#include "vexel/VxGame.h"
 #include "vexel/group/VxTypedGroup.h"
 
 using namespace game;
@@ -36,41 +20,14 @@ bool isWall(uint32_t c) {
 }
 
 // A song with one player note, played in a real window and read back from the GL frame.
-class PlayLoopGLTest : public vexel::test::ScreenGLTest {
+class PlayLoopGLTest : public game::test::SongGLTest {
 protected:
     void SetUp() override {
         ScreenGLTest::SetUp();
-        dir.write(
-            "assets/data/fixture/fixture.json",
-            R"({"song": {"song": "fixture", "bpm": 120, "speed": 1, "needsVoices": false, "player1": "bf",
-                      "player2": "dad", "gfVersion": "none", "stage": "stage",
-                      "notes": [{"mustHitSection": true, "sectionNotes": [[3000, 0, 0]]}]}})");
-        dir.write("assets/data/fixture/0.offset", "");
-        image("assets/images/stageback.png", 4000, 3000, 0xFF3050A0u);
+        writeSong(R"([{"mustHitSection": true, "sectionNotes": [[3000, 0, 0]]}])");
         // Receptors and notes are cut from the same 17-pixel grid sheet.
         image("assets/shared/images/noteSkins/funky.png", 68, 85, 0xFF20C040u);
-        ASSERT_TRUE(loadLibraries(
-            {{"default", {"assets"}}, {"shared", {"assets/shared"}}, {"songs", {"assets/songs"}}}));
-
-        platform::Clock::useManual(0);
-        // The sound output follows the manual clock, so the song clock does too.
-        platform::ManualAudioBackend::Config sound;
-        sound.followClock = true;
-        platform::SoundMixer::start(std::make_unique<platform::ManualAudioBackend>(sound));
-        openWindow();
-        PlayState::initStatics();
-        PlayState::SONG = Song::loadFromJson("fixture", "fixture");
-        start([] { return Ref<vexel::VxState>(platform::makeRef<PlayState>()); });
-    }
-    void TearDown() override {
-        dropGame();
-        PlayState::initStatics();
-        closeWindow();
-        platform::SoundMixer::stop();
-        ScreenGLTest::TearDown();
-    }
-    void framesUntilSong(Float ms) {
-        for (int i = 0; i < 1000 && Conductor::songPosition < ms; ++i) frames(1);
+        startSong();
     }
 };
 
