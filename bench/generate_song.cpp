@@ -101,8 +101,8 @@ void BM_generateSong(benchmark::State& st) {
     {
         // Warm: the sheets in the cache and their frames cut.
         auto warm = platform::makeRef<PlayState>();
-        warm->generateSong("bench");
-        vexel::VxG::sound->list->remove(warm->vocals, true);
+        warm->judge().generateSong("bench");
+        vexel::VxG::sound->list->remove(warm->flow().vocals, true);
         warm->destroy();
     }
     size_t notes = 0;
@@ -112,11 +112,11 @@ void BM_generateSong(benchmark::State& st) {
         auto screen = platform::makeRef<PlayState>();
         const size_t before = mallocBytes();
         st.ResumeTiming();
-        screen->generateSong("bench");
+        screen->judge().generateSong("bench");
         st.PauseTiming();
-        notes = screen->unspawnNotes.size();
+        notes = screen->judge().unspawnNotes.size();
         bytes = double(sizeof(Note)) + double(mallocBytes() - before) / double(notes);
-        vexel::VxG::sound->list->remove(screen->vocals, true);
+        vexel::VxG::sound->list->remove(screen->flow().vocals, true);
         screen->destroy();
         screen = nullptr;
         st.ResumeTiming();

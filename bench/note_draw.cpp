@@ -105,7 +105,7 @@ public:
     }
 
     void update(Float elapsed) override {
-        game::Conductor::songPosition += elapsed * 1000;
+        game::Conductor::setPosition(game::Conductor::songPosition + elapsed * 1000);
         VxState::update(elapsed);
         const Float position = game::Conductor::songPosition;
         for (size_t i = 0; i < _plain.size(); ++i) {
@@ -174,7 +174,7 @@ struct Game {
         host();
         VxG::initStatics();
         notebench::registerSheets();
-        game::Conductor::songPosition = 0;
+        game::Conductor::setPosition(0);
         game = platform::makeRef<VxGame>(
             W, H, [style] { return platform::Ref<VxState>(platform::makeRef<NoteState>(style)); }, 1.0, 120,
             120, true);
@@ -253,10 +253,10 @@ void BM_NoteUpdate(benchmark::State& state) {
     live.resize(size_t(state.range(0)));
     std::vector<Note*> raw;
     for (const auto& n : live) raw.push_back(n.get());
-    game::Conductor::songPosition = 0;
+    game::Conductor::setPosition(0);
     const long before = allocationCount();
     for (auto _ : state) {
-        game::Conductor::songPosition += 1000.0 / 120;
+        game::Conductor::setPosition(game::Conductor::songPosition + 1000.0 / 120);
         for (Note* n : raw) n->update(1.0 / 120);
     }
     state.counters["allocs_per_frame"] = double(allocationCount() - before) / double(state.iterations());

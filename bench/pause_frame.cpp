@@ -31,7 +31,8 @@ Ref<Song> chart() {
     std::vector<Ref<Section>> sections;
     for (int i = 0; i < 2000; ++i) {
         if (i % 64 == 0) sections.push_back(platform::makeRef<Section>());
-        sections.back()->editSectionNotes().push_back(platform::makeRef<NoteEntry>(2000.0 + i * 40, i % 4, 0.0, 0));
+        sections.back()->editSectionNotes().push_back(
+            platform::makeRef<NoteEntry>(2000.0 + i * 40, i % 4, 0.0, 0));
     }
     auto song = platform::makeRef<Song>("bench", std::move(sections), 120);
     song->set("needsVoices", false);
@@ -44,12 +45,12 @@ void BM_PauseFrame(benchmark::State& st) {
     PlayState::SONG = chart();
     PlayState::storyWeek = 1;
     w.start();
-    while (!(PlayState::instance && PlayState::instance->startedCountdown)) w.frame();
+    while (!(PlayState::instance && PlayState::instance->flow().startedCountdown)) w.frame();
     for (int i = 0; i < 120; ++i) w.frame();
     PlayState& screen = *PlayState::instance;
     // Every note on screen at once, as a dense song would have them.
-    for (const Ref<Note>& n : screen.unspawnNotes) screen.notes->add(n);
-    screen.openPauseMenu();
+    for (const Ref<Note>& n : screen.judge().unspawnNotes) screen.judge().notes->add(n);
+    screen.flow().openPauseMenu();
     for (int i = 0; i < 240; ++i) w.frame();
     long allocs = 0, steadyAllocs = 0, changes = 0;
     double sum = 0;
@@ -78,7 +79,7 @@ void BM_PauseFrame(benchmark::State& st) {
     st.counters["allocs_per_frame"] = static_cast<double>(allocs) / n;
     st.counters["allocs_steady"] = static_cast<double>(steadyAllocs);
     st.counters["track_changes"] = static_cast<double>(changes);
-    st.counters["notes"] = static_cast<double>(screen.notes->members.size());
+    st.counters["notes"] = static_cast<double>(screen.judge().notes->members.size());
     st.counters["paused"] = dynamic_cast<PauseSubState*>(screen.subState.get()) ? 1 : 0;
 }
 BENCHMARK(BM_PauseFrame)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMillisecond);

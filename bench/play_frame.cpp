@@ -72,8 +72,9 @@ struct World : PlayScreenBench {
     }
     ~World() { runner.reset(); }
     size_t live() const {
-        return PlayState::instance && PlayState::instance->notes ? PlayState::instance->notes->members.size()
-                                                                 : 0;
+        return PlayState::instance && PlayState::instance->judge().notes
+                   ? PlayState::instance->judge().notes->members.size()
+                   : 0;
     }
 };
 
@@ -114,10 +115,10 @@ BENCHMARK(BM_PlayFrame)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMil
 void BM_KeyPressWithLiveNotes(benchmark::State& st) {
     // 500 notes 20 s ahead, all moved into the live group at once (spawning takes one a frame).
     World w(chart(500, 20000, 20));
-    while (!(PlayState::instance && PlayState::instance->startedCountdown)) w.runner->step();
+    while (!(PlayState::instance && PlayState::instance->flow().startedCountdown)) w.runner->step();
     PlayState& screen = *PlayState::instance;
-    for (const Ref<Note>& n : screen.unspawnNotes) screen.notes->add(n);
-    screen.unspawnNotes.clear();
+    for (const Ref<Note>& n : screen.judge().unspawnNotes) screen.judge().notes->add(n);
+    screen.judge().unspawnNotes.clear();
     SDL_Event down{}, up{};
     down.type = SDL_KEYDOWN;
     up.type = SDL_KEYUP;

@@ -131,7 +131,7 @@ inline Result run(const Config& cfg) {
         if (startOut < 0 && channel && channel->playing()) startOut = cursorBefore;
     };
 
-    Conductor::songPosition = 0;
+    Conductor::setPosition(0);
     play(0);
     Result r;
     double errorSum = 0;
@@ -183,8 +183,8 @@ inline Result run(const Config& cfg) {
         if (cfg.helper) {
             Conductor::followMusic(dt, heard);
         } else {
-            Conductor::songPosition += dt;
-            if (std::fabs(Conductor::songPosition - heard) > 20) Conductor::songPosition = heard;
+            Conductor::setPosition(Conductor::songPosition + dt);
+            if (std::fabs(Conductor::songPosition - heard) > 20) Conductor::setPosition(heard);
         }
         const double error = std::fabs(Conductor::songPosition - heardNow());
         r.maxErrorMs = std::max(r.maxErrorMs, error);

@@ -1,7 +1,7 @@
 #include "source/characters/DeathParticle.h"
 
 #include "source/characters/ParticleDraws.h"
-#include "source/play/PlayState.h"
+#include "source/notes/PixelZoom.h"
 #include "source/shell/Paths.h"
 #include "vexel/animation/VxAnimation.h"
 #include "vexel/animation/VxAnimationController.h"
@@ -17,7 +17,7 @@ using platform::Int;
 DeathParticle::DeathParticle(Float x, Float y) : VxSprite(x, y) {
     loadGraphic(Paths::getPath("images/genericParticles.png", "IMAGE", std::nullopt), true, 8, 8);
     const Int n = particleRandom().int_(1, 20);
-    dressParticle(*this, n * 0.25, 1.5 * PlayState::daPixelZoom);
+    dressParticle(*this, n * 0.25, 1.5 * PixelZoom::factor);
     const Float vx = particleRandom().float_(-100, 100);
     const Float vy = particleRandom().float_(-200, 50);
     velocity->set(vx, vy);

@@ -5,6 +5,7 @@
 #include "source/characters/Boyfriend.h"
 #include "source/data/AssetName.h"
 #include "source/notes/Note.h"
+#include "source/notes/NoteKind.h"
 #include "source/notes/RGBShaderReference.h"
 #include "source/play/PlayState.h"
 #include "source/shell/GameConfig.h"
@@ -93,7 +94,7 @@ void NoteSplash::setupNoteSplash(Float x_, Float y_, Int, std::optional<String> 
         texture = skin && !skin->empty() ? *skin : String("noteSplashes");
     }
     if (note) {
-        if (note->noteType >= 13 && note->noteType <= 15) {
+        if (NoteKind::isArrow(note->noteType)) {
             applyRgb(vexel::VxColor(GameConfig::shieldRGB[0]), vexel::VxColor(GameConfig::shieldRGB[1]),
                      vexel::VxColor(GameConfig::shieldRGB[2]));
         } else if (note->noteData >= 0 && note->noteData < Int(GameConfig::arrowRGB.size())) {
@@ -103,7 +104,9 @@ void NoteSplash::setupNoteSplash(Float x_, Float y_, Int, std::optional<String> 
     }
     if (texture != textureLoaded) loadAnims(*texture);
     // The splash sits on the strum line, whatever y is given; without a play screen it keeps y.
-    const Float lineY = PlayState::instance && PlayState::instance->strumLine ? PlayState::instance->strumLine->y : y_;
+    const Float lineY = PlayState::instance && PlayState::instance->judge().strumLine
+                            ? PlayState::instance->judge().strumLine->y
+                            : y_;
     setPosition(x_, lineY);
     vexel::VxRandom& rng = *vexel::VxG::random;
     animation->play(String(rng.int_(0, 1) == 0 ? "note0" : "note1"), true);
@@ -134,9 +137,10 @@ const vexel::VxPropertyRegistry& NoteSplash::staticProperties() {
                 "rgbShader", [](NoteSplash& s) { return s.rgbShader.get(); },
                 [](NoteSplash& s, RGBShaderReference* r) { s.rgbShader = Ref<RGBShaderReference>(r); })
             .method("loadAnims", [](NoteSplash& s, String t) { s.loadAnims(t); })
-            .method("setupNoteSplash",
-                    [](NoteSplash& s, Float x, Float y, std::optional<Int> lane, std::optional<String> texture,
-                       Note* note) { s.setupNoteSplash(x, y, lane.value_or(0), std::move(texture), note); })
+            .method(
+                "setupNoteSplash",
+                [](NoteSplash& s, Float x, Float y, std::optional<Int> lane, std::optional<String> texture,
+                   Note* note) { s.setupNoteSplash(x, y, lane.value_or(0), std::move(texture), note); })
             .method("updateRgb",
                     [](NoteSplash& s, std::vector<Int> values) {
                         std::vector<vexel::VxColor> colors;

@@ -1,7 +1,7 @@
 #include "source/characters/PotionParticle.h"
 
 #include "source/characters/ParticleDraws.h"
-#include "source/play/PlayState.h"
+#include "source/notes/PixelZoom.h"
 #include "source/shell/Paths.h"
 #include "vexel/animation/VxAnimation.h"
 #include "vexel/animation/VxAnimationController.h"
@@ -24,9 +24,10 @@ void PotionParticle::setupParticle(Float x_, Float y_, Int color, Float sizeFact
     const Float f = particleRandom().float_(0, 0.2);
     const vexel::VxColor base(static_cast<uint32_t>(color));
     set_color(c < 50 ? base.getLightened(f) : base.getDarkened(f));
-    if (!get_graphic()) loadGraphic(Paths::getPath("images/potionParticles.png", "IMAGE", std::nullopt), true, 8, 8);
+    if (!get_graphic())
+        loadGraphic(Paths::getPath("images/potionParticles.png", "IMAGE", std::nullopt), true, 8, 8);
     const Int fps = particleRandom().int_(15, 27);
-    dressParticle(*this, fps, sizeFactor * PlayState::daPixelZoom);
+    dressParticle(*this, fps, sizeFactor * PixelZoom::factor);
     const Float vx = particleRandom().float_(-233 * sizeFactor, 233 * sizeFactor);
     const Float vy = particleRandom().float_(-600 * sizeFactor, 167 * sizeFactor);
     velocity->set(vx, vy);

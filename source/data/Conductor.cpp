@@ -146,23 +146,25 @@ void Conductor::followMusic(Float elapsedMs, Float heardMs) {
         sinceHeard += dt;
     }
     if (!std::isfinite(heardBase)) {
-        songPosition += dt;
+        position_ += dt;
         return;
     }
     const Float target = heardBase + sinceHeard;
-    if (target > songPosition) songPosition = target;
+    if (target > position_) position_ = target;
 }
 
 void Conductor::advance(Float elapsedMs) {
-    songPosition += frameTime(elapsedMs);
+    position_ += frameTime(elapsedMs);
     heardBase = std::numeric_limits<Float>::quiet_NaN();
     sinceHeard = 0;
 }
 
 void Conductor::seek(Float positionMs) {
-    if (std::isfinite(positionMs)) songPosition = positionMs;
+    if (std::isfinite(positionMs)) position_ = positionMs;
     heardBase = std::numeric_limits<Float>::quiet_NaN();
     sinceHeard = 0;
 }
+
+void Conductor::setPosition(Float positionMs) { position_ = positionMs; }
 
 }  // namespace game

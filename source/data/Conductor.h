@@ -14,12 +14,15 @@ class Song;
 // the song, the timing window from the save's "frames", and the tempo map of the current
 // chart. Time is in milliseconds; a step is a quarter beat.
 class Conductor {
+    static inline platform::Float position_ = 0;
+
 public:
     static inline platform::Float bpm = 100;
     static inline platform::Float crochet = 600;      // ms per beat
     static inline platform::Float stepCrochet = 150;  // ms per step
-    // Written by the play screen and the chart editor, through followMusic and seek.
-    static inline platform::Float songPosition = 0;
+    // The position in the song. Written only through followMusic, advance, seek (the play
+    // screen and the chart editor) and setPosition (the menus).
+    static inline const platform::Float& songPosition = position_;
     static inline platform::Float lastSongPos = 0;
     static inline platform::Float offset = 0;
     // The timing window in frames of 1/60 s, in ms, and as the factor of every rating
@@ -53,6 +56,9 @@ public:
     static void advance(platform::Float elapsedMs);
     // Puts songPosition at once on a new place (restart, resume, resync, editor jumps).
     static void seek(platform::Float positionMs);
+    // Puts songPosition on the value as it is, keeping what followMusic has seen: the menus
+    // put it on their music's heard position every frame.
+    static void setPosition(platform::Float positionMs);
 };
 
 }  // namespace game

@@ -5,7 +5,6 @@
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "source/data/Song.h"
-#include "source/play/PlayState.h"
 
 namespace game {
 
@@ -34,9 +33,8 @@ Float EtternaFunctions::wife3(Float maxms, Float ts) {
     return missWeight;
 }
 
-Int EtternaFunctions::getNotes() {
+Int EtternaFunctions::getNotes(const platform::Ref<Song>& song) {
     Int notes = 0;
-    const platform::Ref<Song>& song = PlayState::SONG;
     if (!song) return 0;
     for (const platform::Ref<Section>& s : song->get_notes()) {
         if (!s) continue;
@@ -46,9 +44,8 @@ Int EtternaFunctions::getNotes() {
     return notes;
 }
 
-Int EtternaFunctions::getHolds() {
+Int EtternaFunctions::getHolds(const platform::Ref<Song>& song) {
     Int holds = 0;
-    const platform::Ref<Song>& song = PlayState::SONG;
     if (!song) return 0;
     for (const platform::Ref<Section>& s : song->get_notes()) {
         if (!s) continue;
@@ -62,6 +59,8 @@ Int EtternaFunctions::getHolds() {
     return holds;
 }
 
-Int EtternaFunctions::getMapMaxScore() { return platform::num::mul(getNotes(), 350); }
+Int EtternaFunctions::getMapMaxScore(const platform::Ref<Song>& song) {
+    return platform::num::mul(getNotes(song), 350);
+}
 
 }  // namespace game

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/core/RefCounted.h"
 #include "platform/core/Types.h"
 
 namespace game {
+
+class Song;
 
 // The accuracy curve of a hit and the statistics of the current chart.
 class EtternaFunctions {
@@ -20,12 +23,12 @@ public:
     static platform::Float wife3(platform::Float maxms, platform::Float ts);
     static platform::Float erf(platform::Float x);
 
-    // Over every entry of every section of PlayState.SONG, lanes read as integers: the
-    // entries with a lane of 0 or less, and those above 0 (tracing each section and
-    // entry it reads). getMapMaxScore is getNotes() * 350.
-    static platform::Int getNotes();
-    static platform::Int getHolds();
-    static platform::Int getMapMaxScore();
+    // Over every entry of every section of the chart (the one being played), lanes read as
+    // integers: the entries with a lane of 0 or less, and those above 0 (tracing each section
+    // and entry it reads). getMapMaxScore is getNotes() * 350. No chart counts none.
+    static platform::Int getNotes(const platform::Ref<Song>& song);
+    static platform::Int getHolds(const platform::Ref<Song>& song);
+    static platform::Int getMapMaxScore(const platform::Ref<Song>& song);
 };
 
 }  // namespace game

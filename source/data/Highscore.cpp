@@ -8,7 +8,6 @@
 #include "platform/core/Trace.h"
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
-#include "source/play/PlayState.h"
 #include "vexel/VxG.h"
 #include "vexel/util/VxSave.h"
 
@@ -22,8 +21,8 @@ namespace {
 
 constexpr const char* SCORES_KEY = "songScores";
 
-bool refused() {
-    if (!SaveValue::flag("SpectatorMode") && !PlayState::botPlayWasUsed) return false;
+bool refused(bool botPlayUsed) {
+    if (!SaveValue::flag("SpectatorMode") && !botPlayUsed) return false;
     VX_TRACE("Highscore", "saveScore", "Spectator or Botplay used. Score saving is disabled.");
     return true;
 }
@@ -65,15 +64,15 @@ String Highscore::formatSong(std::string_view song, Int diff) {
     return key;
 }
 
-void Highscore::saveScore(std::string_view song, Int score, Int diff) {
+void Highscore::saveScore(std::string_view song, Int score, Int diff, bool botPlayUsed) {
     const String key = formatSong(song, diff);
-    if (refused()) return;
+    if (refused(botPlayUsed)) return;
     store(key, score);
 }
 
-void Highscore::saveWeekScore(Int week, Int score, Int diff) {
+void Highscore::saveWeekScore(Int week, Int score, Int diff, bool botPlayUsed) {
     const String key = formatSong("week" + platform::num::toString(week), diff);
-    if (refused()) return;
+    if (refused(botPlayUsed)) return;
     store(key, score);
 }
 

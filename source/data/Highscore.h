@@ -19,8 +19,12 @@ public:
     // "-ultrahardcore", any other none.
     static platform::String formatSong(std::string_view song, platform::Int diff);
     // Stores the score when it beats the stored one (or none is stored).
-    static void saveScore(std::string_view song, platform::Int score = 0, platform::Int diff = 0);
-    static void saveWeekScore(platform::Int week = 1, platform::Int score = 0, platform::Int diff = 0);
+    // botPlayUsed: the automatic player played some of the song (the play hands it over);
+    // like spectator play, it refuses the save.
+    static void saveScore(std::string_view song, platform::Int score = 0, platform::Int diff = 0,
+                          bool botPlayUsed = false);
+    static void saveWeekScore(platform::Int week = 1, platform::Int score = 0, platform::Int diff = 0,
+                              bool botPlayUsed = false);
     // Stores unconditionally and flushes the save.
     static void setScore(const platform::String& song, platform::Int score);
     // The stored score; a song with none gets a 0 entry (and the save is flushed).

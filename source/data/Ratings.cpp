@@ -10,7 +10,6 @@
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
-#include "source/play/PlayState.h"
 
 namespace game {
 
@@ -50,20 +49,19 @@ const AccuracyWord ACCURACY_WORDS[] = {
     {0, &Language::practice},
 };
 
-void appendRank(String& out, Float accuracy) {
+void appendRank(String& out, Float accuracy, const RatingCounts& c) {
     if (accuracy < 0) {
         out += "N/A";
         return;
     }
     const String* label;
-    if (PlayState::misses == 0 && PlayState::bads == 0 && PlayState::shits == 0 &&
-        PlayState::goods == 0)
+    if (c.misses == 0 && c.bads == 0 && c.shits == 0 && c.goods == 0)
         label = &Language::perfect;
-    else if (PlayState::misses == 0 && PlayState::bads == 0 && PlayState::shits == 0)
+    else if (c.misses == 0 && c.bads == 0 && c.shits == 0)
         label = &Language::great;
-    else if (PlayState::misses == 0)
+    else if (c.misses == 0)
         label = &Language::good;
-    else if (PlayState::misses < 10)
+    else if (c.misses < 10)
         label = &Language::alright;
     else
         label = &Language::clear;
@@ -95,7 +93,8 @@ String Ratings::CalculateRating(Float diff, std::optional<Float> window) {
     return "sick";
 }
 
-void Ratings::CalculateRanking(String& out, Int score, Int scoreDef, Int nps, Int maxNPS, Float accuracy) {
+void Ratings::CalculateRanking(String& out, Int score, Int scoreDef, Int nps, Int maxNPS, Float accuracy,
+                               const RatingCounts& counts) {
     out.clear();
     if (SaveValue::flag("SpectatorMode")) return;
     if (SaveValue::flag("npsDisplay")) {
@@ -114,7 +113,7 @@ void Ratings::CalculateRanking(String& out, Int score, Int scoreDef, Int nps, In
     }
     out += '\n';
     out += Language::misses;
-    appendInt(out, PlayState::misses);
+    appendInt(out, counts.misses);
     out += '\n';
     out += Language::accuracy;
     if (accuracy < 0) {
@@ -127,25 +126,26 @@ void Ratings::CalculateRanking(String& out, Int score, Int scoreDef, Int nps, In
     }
     out += '\n';
     out += Language::combo;
-    appendInt(out, PlayState::combo);
+    appendInt(out, counts.combo);
     out += '\n';
-    appendRank(out, accuracy);
+    appendRank(out, accuracy, counts);
 }
 
-String Ratings::CalculateRanking(Int score, Int scoreDef, Int nps, Int maxNPS, Float accuracy) {
+String Ratings::CalculateRanking(Int score, Int scoreDef, Int nps, Int maxNPS, Float accuracy,
+                                 const RatingCounts& counts) {
     String out;
-    CalculateRanking(out, score, scoreDef, nps, maxNPS, accuracy);
+    CalculateRanking(out, score, scoreDef, nps, maxNPS, accuracy, counts);
     return out;
 }
 
-void Ratings::GenerateLetterRank(String& out, Float accuracy) {
+void Ratings::GenerateLetterRank(String& out, Float accuracy, const RatingCounts& counts) {
     out.clear();
-    appendRank(out, accuracy);
+    appendRank(out, accuracy, counts);
 }
 
-String Ratings::GenerateLetterRank(Float accuracy) {
+String Ratings::GenerateLetterRank(Float accuracy, const RatingCounts& counts) {
     String out;
-    appendRank(out, accuracy);
+    appendRank(out, accuracy, counts);
     return out;
 }
 

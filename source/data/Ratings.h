@@ -6,6 +6,11 @@
 
 namespace game {
 
+// The counts of one play that the score line and the rank show.
+struct RatingCounts {
+    platform::Int combo = 0, misses = 0, sicks = 0, goods = 0, bads = 0, shits = 0;
+};
+
 // The rating of a hit and the score line of the play screen's HUD.
 class Ratings {
 public:
@@ -20,14 +25,17 @@ public:
     // default-window score when the window is not 10 frames), misses, accuracy, combo and
     // the rank text, joined by "\n"; empty in spectator play.
     static platform::String CalculateRanking(platform::Int score, platform::Int scoreDef, platform::Int nps,
-                                             platform::Int maxNPS, platform::Float accuracy);
+                                             platform::Int maxNPS, platform::Float accuracy,
+                                             const RatingCounts& counts);
     // The same into out, reusing its storage (the HUD sets it every frame).
     static void CalculateRanking(platform::String& out, platform::Int score, platform::Int scoreDef,
-                                 platform::Int nps, platform::Int maxNPS, platform::Float accuracy);
+                                 platform::Int nps, platform::Int maxNPS, platform::Float accuracy,
+                                 const RatingCounts& counts);
 
-    // "N/A" below 0; else the combo label in parentheses and the accuracy word.
-    static platform::String GenerateLetterRank(platform::Float accuracy);
-    static void GenerateLetterRank(platform::String& out, platform::Float accuracy);
+    // "N/A" below 0; else the combo label (from the counts) in parentheses and the accuracy word.
+    static platform::String GenerateLetterRank(platform::Float accuracy, const RatingCounts& counts);
+    static void GenerateLetterRank(platform::String& out, platform::Float accuracy,
+                                   const RatingCounts& counts);
 };
 
 }  // namespace game

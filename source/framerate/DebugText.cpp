@@ -94,9 +94,9 @@ void DebugText::buildLeft(String& out) {
     out += "\nFPS: ";
     appendInt(out, Main::fpsCounter ? Main::fpsCounter->currentFPS : 0);
     out += "\nMash Violations: ";
-    appendInt(out, play ? play->mashViolations : 0);
+    appendInt(out, play ? play->judge().mashViolations : 0);
     out += "\nSaturation: ";
-    appendInt(out, play ? play->saturation : 0);
+    appendInt(out, play ? play->vitals().saturation : 0);
     out += "\r\n--------- SONG INFO ---------\nSong Name: ";
     // The chart's name is read again only when the chart changes.
     if (PlayState::SONG != shownSong_) {
@@ -177,7 +177,8 @@ void DebugText::updateValues() {
         if (daRightText->get_autoSize() && rightRest_ && rightTime_) {
             const Float width = daRightText->textField->get_width();
             for (vexel::VxText* part : {rightRest_.get(), rightTime_.get()})
-                if (part->get_autoSize() || part->textField->get_width() != width) part->set_fieldWidth(width);
+                if (part->get_autoSize() || part->textField->get_width() != width)
+                    part->set_fieldWidth(width);
         }
     }
 }

@@ -56,7 +56,8 @@ platform::Dynamic values(const char* key, Float v) {
     return d;
 }
 
-vexel::VxTweenOptions eased(std::function<Float(Float)> ease, std::function<void(vexel::VxTween*)> done = nullptr,
+vexel::VxTweenOptions eased(std::function<Float(Float)> ease,
+                            std::function<void(vexel::VxTween*)> done = nullptr,
                             std::optional<Float> delay = std::nullopt) {
     vexel::VxTweenOptions o;
     o.ease = std::move(ease);
@@ -66,7 +67,8 @@ vexel::VxTweenOptions eased(std::function<Float(Float)> ease, std::function<void
 }
 
 // A full-width animated picture of the "shared" library.
-Ref<vexel::VxSprite> fullWidthAtlas(const String& key, const String& animation, const String& prefix, Int fps) {
+Ref<vexel::VxSprite> fullWidthAtlas(const String& key, const String& animation, const String& prefix,
+                                    Int fps) {
     auto s = makeRef<vexel::VxSprite>();
     if (Ref<vexel::VxAtlasFrames> frames = Paths::getSparrowAtlas(key, std::string_view("shared")))
         s->set_frames(frames);
@@ -199,7 +201,8 @@ void FreeplayState::create() {
     healthLabel->setFormat(font, 40, vexel::VxColor(0xFFFFFFFFu), String("right"));
     healthLabel->set_x(VxG::width - healthLabel->get_width() - 30);
     add(healthLabel);
-    auto healthHint = makeRef<vexel::VxText>(0, healthLabel->y + 50, 0, "(" + Language::healthTypeChangeInfo + ")", 20);
+    auto healthHint =
+        makeRef<vexel::VxText>(0, healthLabel->y + 50, 0, "(" + Language::healthTypeChangeInfo + ")", 20);
     healthHint->setFormat(font, 20, vexel::VxColor(0xFFFFFFFFu), String("right"));
     healthHint->set_x(VxG::width - healthHint->get_width() - 30);
     add(healthHint);
@@ -270,8 +273,8 @@ void FreeplayState::create() {
     add(songStartText);
 
     noticeText = makeRef<vexel::VxText>(0, VxG::height - 150, VxG::width, String(), 24);
-    noticeText->setFormat(font, 24, vexel::VxColor(0xFFFFFFFFu), String("center"), vexel::VxTextBorderStyle::SHADOW,
-                          vexel::VxColor(0xFF3F3F3Fu));
+    noticeText->setFormat(font, 24, vexel::VxColor(0xFFFFFFFFu), String("center"),
+                          vexel::VxTextBorderStyle::SHADOW, vexel::VxColor(0xFF3F3F3Fu));
     noticeText->set_borderSize(2);
     noticeText->set_visible(false);
     add(noticeText);
@@ -367,7 +370,8 @@ void FreeplayState::requestSong() {
         _chart = _audio = Load::Failed;
         _chartError = _audioError = "\"" + key + "\" is not a song name";
     } else {
-        const String chartPath = "data/" + key + "/" + lower(Highscore::formatSong(key, curDifficulty)) + ".json";
+        const String chartPath =
+            "data/" + key + "/" + lower(Highscore::formatSong(key, curDifficulty)) + ".json";
         r.chart = SongLoader::resolve(Paths::getPath(chartPath, platform::AssetType::TEXT, std::nullopt),
                                       platform::AssetType::TEXT);
         if (!r.chart.present()) {
@@ -448,15 +452,16 @@ void FreeplayState::dropDisc(std::function<void()> then) {
     Ref<vexel::VxSprite> d = discItems->members[size_t(curSelected)];
     canTween = false;
     vexel::VxTween::completeTweensOf(d);
-    vexel::VxTweenOptions o = eased(vexel::VxEase::backInOut, [then = std::move(then)](vexel::VxTween*) { then(); });
+    vexel::VxTweenOptions o =
+        eased(vexel::VxEase::backInOut, [then = std::move(then)](vexel::VxTween*) { then(); });
     vexel::VxTween::tween(d, values("y", 500), 0.75, &o);
 }
 
 void FreeplayState::playDaSong() {
     if (MainMenuState::playedMusic == songKey()) return;
     if (_chart == Load::Failed || _audio == Load::Failed) {
-        VX_TRACE("FreeplayState", "playDaSong", "No preview of " + songKey() + ": " +
-                                                    (_chart == Load::Failed ? _chartError : _audioError));
+        VX_TRACE("FreeplayState", "playDaSong",
+                 "No preview of " + songKey() + ": " + (_chart == Load::Failed ? _chartError : _audioError));
         return;
     }
     for (const Ref<vexel::VxSprite>& d : discItems->members) {
@@ -488,7 +493,8 @@ void FreeplayState::startPreview() {
     _previewWaiting = false;
 
     const auto name = songJSON.find("song");
-    MainMenuState::playedMusic = lower(name != songJSON.end() && name->is_string() ? name->get<String>() : songKey());
+    MainMenuState::playedMusic =
+        lower(name != songJSON.end() && name->is_string() ? name->get<String>() : songKey());
     VxG::sound->playMusic(vexel::VxSoundAsset(_preview), 0);
     const auto bpm = songJSON.find("bpm");
     if (bpm != songJSON.end() && bpm->is_number()) Conductor::changeBPM(bpm->get<Float>());
@@ -534,8 +540,8 @@ void FreeplayState::startSong() {
     PlayState::storyWeek = songs[size_t(curSelected)].week;
     VX_TRACE("FreeplayState", "startSong", "CUR WEEK" + std::to_string(PlayState::storyWeek));
     fadeMusicOut();
-    const bool viaCache = !MP4Preloader::videoPreloaded &&
-                          (SaveValue::flag("dialoguesFreeplay") || lower(PlayState::SONG->get_song()) == "fortress");
+    const bool viaCache = !MP4Preloader::videoPreloaded && (SaveValue::flag("dialoguesFreeplay") ||
+                                                            lower(PlayState::SONG->get_song()) == "fortress");
     Ref<vexel::VxState> next =
         viaCache ? Ref<vexel::VxState>(makeRef<MP4Preloader>()) : Ref<vexel::VxState>(makeRef<PlayState>());
     VxG::switchState(LoadingState::getNextState(next, true));
@@ -570,7 +576,7 @@ void FreeplayState::formatText(vexel::VxText* text) {
 
 void FreeplayState::update(Float elapsed) {
     const Ref<vexel::VxSound>& music = VxG::sound->music;
-    if (music) Conductor::songPosition = music->get_time();
+    if (music) Conductor::setPosition(music->get_time());
     MusicBeatState::update(elapsed);
 
     applyLoaded();
@@ -608,8 +614,8 @@ void FreeplayState::update(Float elapsed) {
 
 void FreeplayState::accept() {
     if (_chart == Load::Failed || _audio == Load::Failed) {
-        VX_TRACE("FreeplayState", "accept", "Cannot start " + songKey() + ": " +
-                                                (_chart == Load::Failed ? _chartError : _audioError));
+        VX_TRACE("FreeplayState", "accept",
+                 "Cannot start " + songKey() + ": " + (_chart == Load::Failed ? _chartError : _audioError));
         return;
     }
     VxG::sound->play(Paths::sound("confirmMenu"));
@@ -651,7 +657,8 @@ const vexel::VxPropertyRegistry& FreeplayState::staticProperties() {
             .staticProp(
                 "curSelected", [] { return curSelected; }, [](Int v) { curSelected = v; })
             .staticProp(
-                "useTerravoxHealth", [] { return Bool(useTerravoxHealth); }, [](Bool v) { useTerravoxHealth = v; })
+                "useTerravoxHealth", [] { return Bool(useTerravoxHealth); },
+                [](Bool v) { useTerravoxHealth = v; })
             .field("curDifficulty", &C::curDifficulty)
             .field("lerpScore", &C::lerpScore)
             .field("intendedScore", &C::intendedScore)

@@ -113,7 +113,8 @@ void StoryMenuState::create() {
         chapter->set_y((VxG::height - chapter->get_height()) / 2);
         chapter->set_camera(camBG);
         for (int n = 1; n <= 3; ++n)
-            chapter->animation->addByPrefix(std::to_string(n), "chapt " + std::to_string(n) + " idle", 24, false);
+            chapter->animation->addByPrefix(std::to_string(n), "chapt " + std::to_string(n) + " idle", 24,
+                                            false);
         chapter->set_x(Float(k) * VxG::width);
         chapter->ID = Int(k);
         chapter->antialiasing = true;
@@ -124,7 +125,8 @@ void StoryMenuState::create() {
     transIn = vexel::VxTransitionableState::defaultTransIn;
     transOut = vexel::VxTransitionableState::defaultTransOut;
 
-    if (VxG::sound->music && !VxG::sound->music->get_playing()) VxG::sound->playMusic(Paths::music("freakyMenu"), 1);
+    if (VxG::sound->music && !VxG::sound->music->get_playing())
+        VxG::sound->playMusic(Paths::music("freakyMenu"), 1);
     persistentUpdate = true;
     persistentDraw = true;
 
@@ -212,8 +214,8 @@ void StoryMenuState::create() {
     startButton->onDown->callback = [this] { selectWeek(); };
     startButton->set_camera(camOther);
     cantPlayText = makeRef<vexel::VxText>(0, 0, VxG::width * 2 / 3, String("Available in V2"), 75);
-    cantPlayText->setFormat(font, 75, vexel::VxColor(0xFFFFFFFFu), String("center"), vexel::VxTextBorderStyle::SHADOW,
-                            vexel::VxColor(0xFF3F3F3Fu));
+    cantPlayText->setFormat(font, 75, vexel::VxColor(0xFFFFFFFFu), String("center"),
+                            vexel::VxTextBorderStyle::SHADOW, vexel::VxColor(0xFF3F3F3Fu));
     cantPlayText->screenCenter();
     cantPlayText->set_alpha(0);
     cantPlayText->set_camera(camOther);
@@ -372,7 +374,7 @@ void StoryMenuState::enterSong() {
 // [SECTION] Per frame
 
 void StoryMenuState::update(Float elapsed) {
-    if (const Ref<vexel::VxSound>& music = VxG::sound->music) Conductor::songPosition = music->get_time();
+    if (const Ref<vexel::VxSound>& music = VxG::sound->music) Conductor::setPosition(music->get_time());
 
     if (_loader && !_chartLanded) {
         SongLoader::Result r;

@@ -25,6 +25,7 @@
 #include "vexel/addons/transition/GraphicTransTileDiamond.h"
 #include "vexel/addons/transition/TransitionData.h"
 #include "vexel/graphics/VxGraphic.h"
+#include "vexel/graphics/frames/VxAtlasFrames.h"
 #include "vexel/input/VxInputState.h"
 #include "vexel/input/keyboard/VxKey.h"
 #include "vexel/input/keyboard/VxKeyboard.h"
@@ -38,7 +39,6 @@
 #include "vexel/tweens/VxEase.h"
 #include "vexel/tweens/VxTween.h"
 #include "vexel/tweens/misc/VarTween.h"
-#include "vexel/graphics/frames/VxAtlasFrames.h"
 #include "vexel/util/VxSave.h"
 #include "vexel/util/VxTimer.h"
 
@@ -119,7 +119,8 @@ void TitleState::create() {
     }
 
     if (Controls* c = get_controls())
-        c->setKeyboardScheme(SaveValue::flag("dfjk") ? KeyboardScheme::Solo() : KeyboardScheme::Duo(true), true);
+        c->setKeyboardScheme(SaveValue::flag("dfjk") ? KeyboardScheme::Solo() : KeyboardScheme::Duo(true),
+                             true);
 
     otherCoolBG = makeRef<vexel::VxSprite>();
     otherCoolBG->loadGraphic(Paths::image("PreTitleBG"));
@@ -211,8 +212,8 @@ void TitleState::create() {
 }
 
 std::vector<std::vector<String>> TitleState::getIntroTextShit() {
-    const String text =
-        platform::Assets::getText(Paths::getPath("data/introText.txt", "TEXT", std::nullopt)).value_or(String());
+    const String text = platform::Assets::getText(Paths::getPath("data/introText.txt", "TEXT", std::nullopt))
+                            .value_or(String());
     std::vector<std::vector<String>> lines;
     size_t start = 0;
     while (true) {
@@ -247,7 +248,8 @@ Ref<vexel::VxSprite> TitleState::picture(const String& key, Float y_) {
 
 void TitleState::startIntro() {
     if (!initialized) {
-        Ref<vexel::VxGraphic> diamond = vexel::VxGraphic::fromClass(vexel::VxClass::get<vexel::GraphicTransTileDiamond>());
+        Ref<vexel::VxGraphic> diamond =
+            vexel::VxGraphic::fromClass(vexel::VxClass::get<vexel::GraphicTransTileDiamond>());
         if (diamond) {
             diamond->persist = true;
             diamond->set_destroyOnNoUse(false);
@@ -268,7 +270,8 @@ void TitleState::startIntro() {
 
         VxG::sound->playMusic(Paths::music("freakyMenu"), 0);
         if (VxG::sound->music) VxG::sound->music->fadeIn(4, 0, 0.7);
-        MainMenuState::panoramaImage = Paths::image("panoramas/pano" + std::to_string(VxG::random->int_(1, 5)));
+        MainMenuState::panoramaImage =
+            Paths::image("panoramas/pano" + std::to_string(VxG::random->int_(1, 5)));
         Conductor::changeBPM(125);
     }
     persistentUpdate = true;
@@ -344,12 +347,8 @@ void TitleState::beatHit() {
     const String first = curWacky.empty() ? String() : curWacky[0];
     const String second = curWacky.size() > 1 ? curWacky[1] : String();
     switch (curBeat) {
-        case 1:
-            createCoolText({CREDIT_LINE});
-            break;
-        case 3:
-            addMoreText("and the");
-            break;
+        case 1: createCoolText({CREDIT_LINE}); break;
+        case 3: addMoreText("and the"); break;
         case 5:
             if (crew) crew->set_visible(true);
             break;
@@ -362,9 +361,7 @@ void TitleState::beatHit() {
             deleteCoolText();
             createCoolText({"Quillex Engine"});
             break;
-        case 11:
-            addMoreText("by");
-            break;
+        case 11: addMoreText("by"); break;
         case 13:
             endMore = true;
             addMoreText("The coolest coders");
@@ -399,11 +396,8 @@ void TitleState::beatHit() {
             cameraZoom = 1.2;
             addMoreText("PELLOX");
             break;
-        case 32:
-            skipIntro();
-            break;
-        default:
-            break;
+        case 32: skipIntro(); break;
+        default: break;
     }
 }
 
@@ -427,8 +421,7 @@ void TitleState::stepHit() {
             cameraZoom = 1.4;
             addMoreText("LETS GO!!!");
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -437,7 +430,7 @@ void TitleState::flash(Float seconds) { camOther->flash(vexel::VxColor(0xFFFFFFF
 // [SECTION] Per frame
 
 void TitleState::update(Float elapsed) {
-    if (VxG::sound && VxG::sound->music) Conductor::songPosition = musicPosition(VxG::sound->music);
+    if (VxG::sound && VxG::sound->music) Conductor::setPosition(musicPosition(VxG::sound->music));
 
     if (Ref<vexel::VxCamera> cam = VxG::get_camera()) {
         const Float zoom = (cam->zoom - cameraZoom) * 0.95 + cameraZoom;
@@ -519,14 +512,12 @@ UpdateOutcome TitleState::onUpdateData(const String& list) {
 
 TitleState::NextScreen TitleState::chooseNextScreen(const UpdateOutcome& outcome) {
     switch (outcome.kind) {
-        case UpdateOutcome::Kind::FETCH_FAILED:
-            return NextScreen::MAIN_MENU;
+        case UpdateOutcome::Kind::FETCH_FAILED: return NextScreen::MAIN_MENU;
         case UpdateOutcome::Kind::OLDER:
             if (!UpdateAvailableScreen::leftState) return NextScreen::UPDATE_NOTICE;
             break;
         case UpdateOutcome::Kind::CURRENT:
-        case UpdateOutcome::Kind::NOT_CHECKED:
-            break;
+        case UpdateOutcome::Kind::NOT_CHECKED: break;
     }
     return SaveValue::flag("firstLaunch") ? NextScreen::FIRST_LAUNCH : NextScreen::MAIN_MENU;
 }
@@ -540,7 +531,8 @@ void TitleState::finishUpdateCheck(const UpdateOutcome& outcome) {
         return;
     }
     if (next == NextScreen::UPDATE_NOTICE) {
-        VxG::switchState(makeRef<UpdateAvailableScreen>(outcome.files, outcome.newestVersion, outcome.changelog));
+        VxG::switchState(
+            makeRef<UpdateAvailableScreen>(outcome.files, outcome.newestVersion, outcome.changelog));
         return;
     }
     VxG::switchState(makeRef<MainMenuState>());

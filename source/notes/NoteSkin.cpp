@@ -16,7 +16,9 @@
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
 #include "source/notes/Note.h"
+#include "source/notes/NoteKind.h"
 #include "source/notes/NotePath.h"
+#include "source/notes/PixelZoom.h"
 #include "source/play/PlayState.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxG.h"
@@ -220,7 +222,7 @@ void loadAtlas(vexel::VxSprite& sprite, const String& key) {
 // [SECTION] Sizes and the hold set-up
 
 void pixelSize(Note& note) {
-    note.setGraphicSize(platform::num::toInt(note.get_width() * PlayState::daPixelZoom));
+    note.setGraphicSize(platform::num::toInt(note.get_width() * PixelZoom::factor));
     note.updateHitbox();
 }
 
@@ -378,12 +380,12 @@ void NoteSkin::applyLook(Note& note, const std::optional<String>& style, const S
                            : std::function<bool()>(skinSheet("noteSkins/hardcore/", "", 17, 17));
         auto holds = fixed ? std::function<bool()>(fixedSheet("noteSkins/hardcore/funkyEnds", 7, 6))
                            : std::function<bool()>(skinSheet("noteSkins/hardcore/", "Ends", 7, 6));
-        if (type == 2 || type == 3 || type == 5) {
+        if (type == NoteKind::POISON || type == NoteKind::WITHER || type == NoteKind::SPECIAL) {
             shaderOff(note);
             sheetLook(note,
-                      type == 2   ? s.hardType2
-                      : type == 3 ? s.type3
-                                  : s.hardType5,
+                      type == NoteKind::POISON   ? s.hardType2
+                      : type == NoteKind::WITHER ? s.type3
+                                                 : s.hardType5,
                       special, holds, true);
         } else {
             // The cache records every hand-out, also of heads that a piece's holds replace.
@@ -394,9 +396,10 @@ void NoteSkin::applyLook(Note& note, const std::optional<String>& style, const S
     }
     if (style && styleName == "normal") {
         shaderOff(note);
-        loadAtlas(note, type == 7 || type == 8    ? String("noteSkins/duo_NOTE_assets")
-                        : type == 9 || type == 11 ? String("noteSkins/ZOLT_Notes")
-                                                  : String("NOTE_assets"));
+        loadAtlas(note, type == NoteKind::DUO || type == NoteKind::DUO_SECOND
+                            ? String("noteSkins/duo_NOTE_assets")
+                        : type == NoteKind::ZOLT || type == NoteKind::BOTH ? String("noteSkins/ZOLT_Notes")
+                                                                           : String("NOTE_assets"));
         if (note.isSustainNote) {
             note.multAlpha = 0.6;
             note.set_alpha(0.6);
@@ -409,15 +412,19 @@ void NoteSkin::applyLook(Note& note, const std::optional<String>& style, const S
     }
     if (style && styleName == "pixel") {
         auto holds = skinSheet("noteSkins/", "Ends", isFunkyOrNormal(skin) ? 7 : 17, 6);
-        if (type == 2 || type == 3 || type == 5) {
+        if (type == NoteKind::POISON || type == NoteKind::WITHER || type == NoteKind::SPECIAL) {
             shaderOff(note);
-            sheetLook(note, type == 2 ? s.type2 : type == 3 ? s.type3 : s.type5, special, holds, true);
-        } else if (type == 13 || type == 14 || type == 15) {
+            sheetLook(note,
+                      type == NoteKind::POISON   ? s.type2
+                      : type == NoteKind::WITHER ? s.type3
+                                                 : s.type5,
+                      special, holds, true);
+        } else if (type == NoteKind::ARROW || type == NoteKind::ARROW_TWO || type == NoteKind::ARROW_THREE) {
             shaderOff(note);
-            const FrameSet& set = onPlayScreen() ? s.animatedSpecial
-                                  : type == 13   ? s.type13OffPlay
-                                  : type == 14   ? s.type14OffPlay
-                                                 : s.type15OffPlay;
+            const FrameSet& set = onPlayScreen()                ? s.animatedSpecial
+                                  : type == NoteKind::ARROW     ? s.type13OffPlay
+                                  : type == NoteKind::ARROW_TWO ? s.type14OffPlay
+                                                                : s.type15OffPlay;
             sheetLook(note, set, special, holds, true);
         } else {
             sheetLook(note, s.skinHeads, skinSheet("noteSkins/", "", 17, 17), holds, true);
@@ -426,22 +433,24 @@ void NoteSkin::applyLook(Note& note, const std::optional<String>& style, const S
     }
     if (style && styleName == "borinsDuo") {
         shaderOff(note);
-        const bool duoType = type == 7 || type == 8 || type == 9 || type == 11;
+        const bool duoType = type == NoteKind::DUO || type == NoteKind::DUO_SECOND ||
+                             type == NoteKind::ZOLT || type == NoteKind::BOTH;
         auto holds = duoType ? sheet("noteSkins/borinsDuoEnds", 7, 6) : sheet("noteSkins/normalEnds", 7, 6);
-        const FrameSet& set = type == 7 || type == 8    ? s.duo78
-                              : type == 9 || type == 11 ? s.duo911
-                                                        : s.skinHeads;
+        const FrameSet& set = type == NoteKind::DUO || type == NoteKind::DUO_SECOND ? s.duo78
+                              : type == NoteKind::ZOLT || type == NoteKind::BOTH    ? s.duo911
+                                                                                    : s.skinHeads;
         sheetLook(note, set, sheet("noteSkins/borinsDuo", 17, 17), holds, false);
         return;
     }
     // Any other style, and none.
     auto holds = skinSheet("noteSkins/", "Ends", 7, 6);
-    if (type == 2 || type == 3 || type == 5 || type == 13 || type == 14) {
+    if (type == NoteKind::POISON || type == NoteKind::WITHER || type == NoteKind::SPECIAL ||
+        type == NoteKind::ARROW || type == NoteKind::ARROW_TWO) {
         shaderOff(note);
-        const FrameSet& set = type == 2   ? s.type2
-                              : type == 3 ? s.type3
-                              : type == 5 ? s.type5
-                                          : s.animatedSpecial;
+        const FrameSet& set = type == NoteKind::POISON    ? s.type2
+                              : type == NoteKind::WITHER  ? s.type3
+                              : type == NoteKind::SPECIAL ? s.type5
+                                                          : s.animatedSpecial;
         sheetLook(note, set, special, holds, true);
     } else {
         sheetLook(note, s.skinHeads, skinSheet("noteSkins/", "", 17, 17), holds, true);

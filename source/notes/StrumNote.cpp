@@ -7,7 +7,7 @@
 #include "platform/core/Num.h"
 #include "source/notes/Note.h"
 #include "source/notes/NoteSkin.h"
-#include "source/play/PlayState.h"
+#include "source/notes/PixelZoom.h"
 #include "source/shell/GameConfig.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxG.h"
@@ -84,7 +84,7 @@ void StrumNote::reloadNote() {
     set_height(get_height() / 5);
     if (id) loadGraphic(*id, true, platform::num::floorInt(width), platform::num::floorInt(height));
     set_antialiasing(false);
-    setGraphicSize(platform::num::toInt(width * PlayState::daPixelZoom));
+    setGraphicSize(platform::num::toInt(width * PixelZoom::factor));
 
     animation->add("green", std::vector<Int>{6});
     animation->add("red", std::vector<Int>{7});

@@ -57,8 +57,9 @@ String DeathSubState::deathSound(const std::optional<String>& opponent) {
         const char* sound;
     };
     static const Row rows[] = {
-        {"alive-piglins", "death/fortress-3"}, {"brute", "death/bastion"},       {"piglins", "death/fortress-2"},
-        {"pillager", "death/raid"},            {"warden", "death/deep-dark"},    {"wither-skelly", "death/fortress-1"},
+        {"alive-piglins", "death/fortress-3"}, {"brute", "death/bastion"},
+        {"piglins", "death/fortress-2"},       {"pillager", "death/raid"},
+        {"warden", "death/deep-dark"},         {"wither-skelly", "death/fortress-1"},
         {"skelly", "death/spawners"},          {"zombolio", "death/spawners"},
     };
     if (opponent)
@@ -84,7 +85,8 @@ DeathSubState::DeathSubState(Float, Float, Int score, std::optional<String> deat
     retryButton_->set_x((VxG::width - retryButton_->get_width()) * 0.5);
     add(retryButton_);
 
-    exitButton_ = TerravoxButton::create(retryButton_->x, 440, 3, Language::exit2Menu, [this] { exitToMenu(); });
+    exitButton_ =
+        TerravoxButton::create(retryButton_->x, 440, 3, Language::exit2Menu, [this] { exitToMenu(); });
     if (!bastion) add(exitButton_);
 
     const Ref<vexel::VxCameraList> top = InPlayScreen::topCamera();
@@ -105,7 +107,7 @@ DeathSubState::DeathSubState(Float, Float, Int score, std::optional<String> deat
     messageText->updateHitbox();
     InPlayScreen::centre(*messageText, -150);
     add(messageText);
-    if (PlayState::instance) PlayState::instance->addChatMessage(messageText->text);
+    if (PlayState::instance) PlayState::instance->hud().addChatMessage(messageText->text);
 
     scoreText_ = makeRef<vexel::VxText>(0, 0, 0, Language::score + std::to_string(score), 32);
     InPlayScreen::styleText(*scoreText_, 32, "center");
@@ -120,9 +122,10 @@ DeathSubState::DeathSubState(Float, Float, Int score, std::optional<String> deat
     if (const Ref<vexel::VxCamera> camera = VxG::get_camera())
         InPlayScreen::tween(camera, {{"angle", 10}, {"zoom", camera->zoom + 0.5}}, 10, nullptr, 2.0);
 
-    VxG::sound->play(Paths::sound(deathSound(PlayState::dad ? std::optional<String>(PlayState::dad->curCharacter)
-                                                            : std::nullopt)),
-                     0.75);
+    VxG::sound->play(
+        Paths::sound(
+            deathSound(PlayState::dad ? std::optional<String>(PlayState::dad->curCharacter) : std::nullopt)),
+        0.75);
 
     if (bastion)
         retryButton_->onDown->callback = [this] { respawn(); };
@@ -134,7 +137,8 @@ DeathSubState::~DeathSubState() = default;
 
 void DeathSubState::update(Float elapsed) {
     MusicBeatSubstate::update(elapsed);
-    if (const Ref<DeadCharacter>& dead = PlayState::bfDead; dead && dead->animation && dead->animation->get_curAnim())
+    if (const Ref<DeadCharacter>& dead = PlayState::bfDead;
+        dead && dead->animation && dead->animation->get_curAnim())
         dead->animation->update(elapsed);
 }
 
@@ -161,14 +165,13 @@ void DeathSubState::respawn() {
     if (!choose()) return;
     set_visible(false);
     if (PlayState* play = PlayState::instance) {
-        play->finishSong();
-        play->canOpenDeath = false;
+        play->flow().finishSong();
+        play->vitals().canOpenDeath = false;
     }
     close();
     set_active(false);
-    for (vexel::VxBasic* b : std::initializer_list<vexel::VxBasic*>{retryButton_.get(), overlay_.get(),
-                                                                     exitButton_.get(), title_.get(),
-                                                                     scoreText_.get()})
+    for (vexel::VxBasic* b : std::initializer_list<vexel::VxBasic*>{
+             retryButton_.get(), overlay_.get(), exitButton_.get(), title_.get(), scoreText_.get()})
         b->set_visible(false);
 }
 

@@ -288,12 +288,12 @@ HeadlessRunner::Figures HeadlessRunner::figures() const {
     f.bads = PlayState::bads;
     f.shits = PlayState::shits;
     if (const PlayState* s = screen_) {
-        f.score = s->songScore;
-        f.scoreDef = s->songScoreDef;
-        f.heartHealth = s->terravoxHealth;
-        f.accuracy = s->accuracy;
-        f.health = s->health;
-        f.deathReason = s->deathReason;
+        f.score = s->judge().songScore;
+        f.scoreDef = s->judge().songScoreDef;
+        f.heartHealth = s->vitals().terravoxHealth;
+        f.accuracy = s->judge().accuracy;
+        f.health = s->vitals().health;
+        f.deathReason = s->vitals().deathReason;
     }
     return f;
 }
@@ -335,15 +335,15 @@ void HeadlessRunner::attach(PlayState& screen) {
     screenRef_ = Ref<vexel::VxState>(&screen);
     chartNotes_.clear();
     chartPieces_.clear();
-    for (const Ref<Note>& n : screen.unspawnNotes)
+    for (const Ref<Note>& n : screen.judge().unspawnNotes)
         if (n && n->mustPress)
             (n->isSustainNote ? chartPieces_ : chartNotes_)
                 .push_back({n->strumTime, n->noteData, n->sustainLength});
     if (options_.autoplay) {
         std::array<Int, 4> keys = {vexel::VxKey::LEFT, vexel::VxKey::DOWN, vexel::VxKey::UP,
                                    vexel::VxKey::RIGHT};
-        for (size_t lane = 0; lane < 4 && lane < screen.keysArray.size(); ++lane)
-            if (!screen.keysArray[lane].empty()) keys[lane] = screen.keysArray[lane].front();
+        for (size_t lane = 0; lane < 4 && lane < screen.judge().keysArray.size(); ++lane)
+            if (!screen.judge().keysArray[lane].empty()) keys[lane] = screen.judge().keysArray[lane].front();
         PlayInput perfect = PlayInput::perfect(chartNotes_, keys);
         perfect.song = options_.song;
         perfect.difficulty = options_.difficulty;
@@ -360,7 +360,7 @@ void HeadlessRunner::feedKeys() {
     // on with the platform clock until the next frame: an event goes in where that clock
     // reaches its time.
     const double now = platform::Clock::nowMs();
-    const double songNow = screen_->songTimeAt(now);
+    const double songNow = screen_->judge().songTimeAt(now);
     const std::vector<PlayInput::Event>& events = input_->events;
     while (nextEvent_ < events.size() && events[nextEvent_].timeMs <= songNow + frameMs) {
         const PlayInput::Event& e = events[nextEvent_++];
@@ -401,7 +401,7 @@ void HeadlessRunner::observe() {
         lastProgressMs_ = now;
     }
     while (songPos >= nextSampleMs_) {
-        samples_.push_back({nextSampleMs_, s.health, PlayState::combo, s.terravoxHealth});
+        samples_.push_back({nextSampleMs_, s.vitals().health, PlayState::combo, s.vitals().terravoxHealth});
         nextSampleMs_ += sampleMs;
     }
     // A sub-state asked for in this frame opens in the next one; it counts as opened now.
@@ -430,7 +430,8 @@ void HeadlessRunner::observe() {
         finish(ENDED);
         return;
     }
-    if (now - lastProgressMs_ > stallMs || (s.songLength > 0 && songPos > s.songLength + stallMs))
+    if (now - lastProgressMs_ > stallMs ||
+        (s.flow().songLength > 0 && songPos > s.flow().songLength + stallMs))
         finish(STALLED);
 }
 

@@ -50,13 +50,14 @@ template <class F>
 void forEachHudPart(F&& f) {
     PlayState* play = PlayState::instance;
     if (!play) return;
-    if (play->scoreTxt) f(play->scoreTxt.get(), 1.0);
+    if (play->hud().scoreTxt) f(play->hud().scoreTxt.get(), 1.0);
     if (PlayState::songPosBar) f(PlayState::songPosBar.get(), 1.0);
-    if (play->songName) f(play->songName.get(), 1.0);
-    if (play->grpNoteSplashes && SaveValue::flag("splash"))
-        play->grpNoteSplashes->forEachOfType<vexel::VxSprite>([&](vexel::VxSprite* s) { f(s, 1.0); }, true);
-    if (play->notes)
-        for (const Ref<Note>& n : play->notes->members)
+    if (play->hud().songName) f(play->hud().songName.get(), 1.0);
+    if (play->judge().grpNoteSplashes && SaveValue::flag("splash"))
+        play->judge().grpNoteSplashes->forEachOfType<vexel::VxSprite>([&](vexel::VxSprite* s) { f(s, 1.0); },
+                                                                      true);
+    if (play->judge().notes)
+        for (const Ref<Note>& n : play->judge().notes->members)
             if (n) f(n.get(), n->isSustainNote ? 0.6 : 1.0);
     for (const auto& group : {PlayState::playerStrums, PlayState::opponentStrums, PlayState::strumLineNotes})
         if (group)
@@ -68,9 +69,11 @@ void forEachHudPart(F&& f) {
 
 Ref<vexel::VxSound> PauseSubState::pauseMusic_;
 
-std::vector<std::vector<String>> PauseSubState::week1Musics = {
-    {"Lantern Hum", ARTIST}, {"Moss Steps", ARTIST}, {"Northwind", ARTIST}, {"Still Water", ARTIST},
-    {"Old Strings", ARTIST}};
+std::vector<std::vector<String>> PauseSubState::week1Musics = {{"Lantern Hum", ARTIST},
+                                                               {"Moss Steps", ARTIST},
+                                                               {"Northwind", ARTIST},
+                                                               {"Still Water", ARTIST},
+                                                               {"Old Strings", ARTIST}};
 std::vector<std::vector<String>> PauseSubState::week2Musics = {
     {"Ember Drift", ARTIST}, {"Basalt Halls", ARTIST}, {"Hearthglow", ARTIST}};
 
@@ -131,12 +134,13 @@ PauseSubState::PauseSubState(Float, Float, Int week) {
     auto restartButton = TerravoxButton::create(left, 300, 3, Language::restart, [this] { restart(); });
     add(restartButton);
 
-    auto cutsceneButton =
-        TerravoxButton::create(restartButton->x, 360, 3, Language::restartCutscene, [this] { restartCutscene(); });
-    if (PlayState::instance && PlayState::instance->hasCutscene) add(cutsceneButton);
+    auto cutsceneButton = TerravoxButton::create(restartButton->x, 360, 3, Language::restartCutscene,
+                                                 [this] { restartCutscene(); });
+    if (PlayState::instance && PlayState::instance->flow().hasCutscene) add(cutsceneButton);
 
     const bool hiddenSong = SongExit::previousState() == "pigomania";
-    auto listButton = TerravoxButton::create(left, 480, 0, SongExit::songListLabel(), [this] { backToList(); });
+    auto listButton =
+        TerravoxButton::create(left, 480, 0, SongExit::songListLabel(), [this] { backToList(); });
     if (!hiddenSong) add(listButton);
 
     Ref<TerravoxButton> exitButton;
@@ -150,9 +154,9 @@ PauseSubState::PauseSubState(Float, Float, Int week) {
 
     const Ref<vexel::VxCameraList> top = InPlayScreen::topCamera();
     set_cameras(top);
-    for (vexel::VxBasic* b : std::initializer_list<vexel::VxBasic*>{exitButton.get(), listButton.get(),
-                                                                     cutsceneButton.get(), resumeButton.get(),
-                                                                     restartButton.get()})
+    for (vexel::VxBasic* b :
+         std::initializer_list<vexel::VxBasic*>{exitButton.get(), listButton.get(), cutsceneButton.get(),
+                                                resumeButton.get(), restartButton.get()})
         b->set_cameras(top);
 
     InPlayScreen::tween(bg, {{"alpha", 0.6}}, 0.01, vexel::VxEase::quartInOut);
@@ -187,23 +191,27 @@ void PauseSubState::playPauseMusic(Int week) {
     // track would loop for ever. The player outlives this screen: the callback checks that it is
     // still there.
     platform::WeakRef<PauseSubState> self(this);
-    music.loadEmbedded(Paths::getPath("music/" + folderToCheck + "/" + songName + ".ogg", "MUSIC", std::nullopt),
-                       true, true, [self, week] {
-                           if (PauseSubState* s = self.get()) s->playPauseMusic(week);
-                       });
+    music.loadEmbedded(
+        Paths::getPath("music/" + folderToCheck + "/" + songName + ".ogg", "MUSIC", std::nullopt), true, true,
+        [self, week] {
+            if (PauseSubState* s = self.get()) s->playPauseMusic(week);
+        });
     music.set_volume(0);
     music.play(false, VxG::random->int_(0, Int(music.get_length() / 2)));
     nowPlaying->set_text(Language::nowPlaying + " " + songName + "\nBy: " + artistName);
 }
 
 void PauseSubState::preloadShit(Int week) {
-    const std::vector<std::vector<String>>* table = week == 1 ? &week1Musics : week == 2 ? &week2Musics : nullptr;
+    const std::vector<std::vector<String>>* table = week == 1   ? &week1Musics
+                                                    : week == 2 ? &week2Musics
+                                                                : nullptr;
     if (!table) return;
     const String folder = week == 1 ? "overworld/" : "nether/";
     vexel::VxSound& music = *get_pauseMusic();
     for (const std::vector<String>& entry : *table) {
         if (entry.empty()) continue;
-        music.loadEmbedded(Paths::getPath("music/" + folder + entry[0] + ".ogg", "MUSIC", std::nullopt), true, true);
+        music.loadEmbedded(Paths::getPath("music/" + folder + entry[0] + ".ogg", "MUSIC", std::nullopt), true,
+                           true);
         music.set_volume(0);
     }
 }
@@ -278,7 +286,8 @@ void PauseSubState::resume() {
 void PauseSubState::restartSong() {
     selectedSomethin = true;
     VxG::sound->play(Paths::sound("confirmMenu"));
-    if (const Ref<vexel::VxCamera> camera = VxG::get_camera()) camera->fade(vexel::VxColor(0xFF000000u), 0.1, true);
+    if (const Ref<vexel::VxCamera> camera = VxG::get_camera())
+        camera->fade(vexel::VxColor(0xFF000000u), 0.1, true);
     VxG::resetState();
 }
 
@@ -297,7 +306,8 @@ void PauseSubState::backToList() {
     if (selectedSomethin) return;
     selectedSomethin = true;
     VxG::sound->play(Paths::sound("confirmMenu"));
-    if (const Ref<vexel::VxCamera> camera = VxG::get_camera()) camera->fade(vexel::VxColor(0xFF000000u), 0.1, true);
+    if (const Ref<vexel::VxCamera> camera = VxG::get_camera())
+        camera->fade(vexel::VxColor(0xFF000000u), 0.1, true);
     SongExit::toSongList();
 }
 

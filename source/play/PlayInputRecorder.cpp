@@ -64,7 +64,7 @@ void PlayInputRecorder::onKey(platform::KeyboardEvent& event, bool down) {
     // Keys without a name cannot be written (nor given to the game by a later run).
     if (vexel::VxKey::toString(static_cast<Int>(event.keyCode)).empty()) return;
     // The song time the screen judges the key by: at its own moment, not when it is handled.
-    const double at = screen_->songTimeAt(event.timestamp);
+    const double at = screen_->judge().songTimeAt(event.timestamp);
     input_.events.push_back({at, static_cast<Int>(event.keyCode), down, down && event.repeat});
     pending_ = true;
 }

@@ -78,7 +78,7 @@ Float PlayState::songOffset = 0;
 String PlayState::curStage;
 Int PlayState::STRUM_X = 42;
 Int PlayState::STRUM_X_MIDDLESCROLL = 0;
-Float PlayState::daPixelZoom = 6;
+Float& PlayState::daPixelZoom = PixelZoom::factor;
 Ref<Song> PlayState::duoDadSONG;
 Int PlayState::weekSong = 0;
 Bool PlayState::loadRep = false;
@@ -147,15 +147,23 @@ Ref<vexel::VxState> PlayState::newInstance() const { return platform::makeRef<Pl
 // [SECTION] Construction
 
 PlayState::PlayState(Ref<vexel::TransitionData> transIn, Ref<vexel::TransitionData> transOut)
-    : MusicBeatState(std::move(transIn), std::move(transOut)) {
-    introText = " | " + getSongPlaying(lowerSongName());
-    scoreTimer = platform::makeRef<vexel::VxTimer>();
-    for (Ref<vexel::VxTimer>* t :
-         {&regenTimer, &poisonTimer, &witherTimer, &particleTimer, &damageTimer, &actionTimer})
+    : MusicBeatState(std::move(transIn), std::move(transOut)),
+      context_(*this, flow_, judge_, hud_, vitals_, stage_, events_),
+      flow_(context_),
+      judge_(context_),
+      hud_(context_),
+      vitals_(context_),
+      stage_(context_),
+      events_(context_) {
+    flow_.introText = " | " + getSongPlaying(lowerSongName());
+    hud_.scoreTimer = platform::makeRef<vexel::VxTimer>();
+    for (Ref<vexel::VxTimer>* t : {&vitals_.regenTimer, &vitals_.poisonTimer, &vitals_.witherTimer,
+                                   &vitals_.particleTimer, &vitals_.damageTimer, &vitals_.actionTimer})
         *t = platform::makeRef<vexel::VxTimer>();
-    durabilityColor = {{0, 0.124, 0xFF000000u},     {0.125, 0.249, 0xFFD00000u}, {0.25, 0.374, 0xFFF20D00u},
-                       {0.375, 0.499, 0xFFBA4500u}, {0.5, 0.624, 0xFF9C6300u},   {0.625, 0.749, 0xFF7D8200u},
-                       {0.75, 0.874, 0xFF5BA400u},  {0.875, 0.949, 0xFF3DC200u}, {0.95, 1, 0xFF04FF00u}};
+    vitals_.durabilityColor = {
+        {0, 0.124, 0xFF000000u},     {0.125, 0.249, 0xFFD00000u}, {0.25, 0.374, 0xFFF20D00u},
+        {0.375, 0.499, 0xFFBA4500u}, {0.5, 0.624, 0xFF9C6300u},   {0.625, 0.749, 0xFF7D8200u},
+        {0.75, 0.874, 0xFF5BA400u},  {0.875, 0.949, 0xFF3DC200u}, {0.95, 1, 0xFF04FF00u}};
 }
 
 PlayState::~PlayState() {
@@ -165,7 +173,7 @@ PlayState::~PlayState() {
 // [SECTION] Accessors
 
 Float PlayState::set_defaultCamZoom(Float value) {
-    if (canChangeDefaultZoom) defaultCamZoom_ = value;
+    if (stage_.canChangeDefaultZoom) stage_.defaultCamZoom_ = value;
     return value;
 }
 
@@ -173,12 +181,12 @@ void PlayState::addObject(const Ref<vexel::VxBasic>& object) { add(object); }
 
 void PlayState::removeObject(vexel::VxBasic* object) { remove(object, false); }
 
-void PlayState::activeTimers(Bool active) {
+void PlayVitals::activeTimers(Bool active) {
     for (vexel::VxTimer* t : {regenTimer.get(), poisonTimer.get(), witherTimer.get(), actionTimer.get()})
         t->active = active && !t->finished;
 }
 
-void PlayState::cancelEffectTimers() {
+void PlayVitals::cancelEffectTimers() {
     for (vexel::VxTimer* t : {regenTimer.get(), poisonTimer.get(), witherTimer.get(), particleTimer.get(),
                               damageTimer.get(), actionTimer.get(), poisonRepeat_.get(), witherRepeat_.get(),
                               regenRepeat_.get(), potionSelect_.get()})
@@ -187,7 +195,7 @@ void PlayState::cancelEffectTimers() {
         if (t) t->cancel();
 }
 
-void PlayState::setupTimers() {
+void PlayVitals::setupTimers() {
     for (vexel::VxTimer* t : {regenTimer.get(), poisonTimer.get(), witherTimer.get(), particleTimer.get(),
                               damageTimer.get(), actionTimer.get()})
         t->finished = true;
@@ -221,7 +229,7 @@ void PlayState::setWindowDarkMode(Bool dark) { VeryAdvancedApi::setWindowDarkMod
 
 // [SECTION] Neighbouring operations
 
-void PlayState::playCutsceneOf(const String& name, const std::optional<Bool>& endsSong) {
+void SongFlow::playCutsceneOf(const String& name, const std::optional<Bool>& endsSong) {
     const Bool closing = endsSong.value_or(false);
     if (!closing) hasCutscene = true;
     VX_TRACE("PlayState", "playCutsceneOf",
@@ -233,7 +241,7 @@ void PlayState::playCutsceneOf(const String& name, const std::optional<Bool>& en
         startCountdown();
 }
 
-void PlayState::tweenCamIn() {
+void PlayStage::tweenCamIn() {
     Ref<vexel::VxCamera> camera = VxG::get_camera();
     if (!camera) return;
     vexel::VxTweenOptions options;
@@ -244,10 +252,10 @@ void PlayState::tweenCamIn() {
 
 // The camera moves, screenshots and snowballs belong to their own parts of the game; until
 // they are there, these leave the run as it is.
-void PlayState::moveCam() {}
+void PlayStage::moveCam() {}
 
-void PlayState::screenshot() { inProgress = false; }
+void PlayStage::screenshot() { ctx_.flow.inProgress = false; }
 
-void PlayState::snowBall() {}
+void PlayStage::snowBall() {}
 
 }  // namespace game

@@ -15,9 +15,10 @@
 
 namespace game {
 
-void PlayState::addChatMessage(const std::optional<String>& message) {
+void PlayHud::addChatMessage(const std::optional<String>& message) {
     if (!chatGroup) return;
-    auto line = platform::makeRef<vexel::VxText>(4, 0, vexel::VxG::width * 0.55, message.value_or(String()), 24);
+    auto line =
+        platform::makeRef<vexel::VxText>(4, 0, vexel::VxG::width * 0.55, message.value_or(String()), 24);
     shadowText(*line, 24, 2.4, "left");
     line->antialiasing = false;
     line->updateHitbox();

@@ -145,11 +145,11 @@ void PlayState::create() {
     const String font = "assets/fonts/" + Language::fontUsed;
 
     // 2.
-    ssText = platform::makeRef<VxText>(20, 50, VxG::width, "", 20);
-    ssText->setFormat(font, 24, vexel::VxColor(0xFFFFFFFFu), "left", VxTextBorderStyle::SHADOW,
-                      vexel::VxColor(0xFF3F3F3Fu));
-    ssText->set_alpha(0);
-    add(ssText);
+    hud_.ssText = platform::makeRef<VxText>(20, 50, VxG::width, "", 20);
+    hud_.ssText->setFormat(font, 24, vexel::VxColor(0xFFFFFFFFu), "left", VxTextBorderStyle::SHADOW,
+                           vexel::VxColor(0xFF3F3F3Fu));
+    hud_.ssText->set_alpha(0);
+    add(hud_.ssText);
     // 3.–8.
     if (VxG::mouse) VxG::mouse->set_visible(false);
     MainMenuState::panoramaImage =
@@ -166,58 +166,60 @@ void PlayState::create() {
     {
         const String id =
             Paths::getPath("data/" + song + "/modchart.lua", platform::AssetType::TEXT, std::nullopt);
-        executeModchart = AssetName::isSafe(song) && fileOnDisk(diskPath(id));
+        flow_.executeModchart = AssetName::isSafe(song) && fileOnDisk(diskPath(id));
         VX_TRACE("PlayState", "create",
-                 "Mod chart: " + platform::num::toString(executeModchart) + " - " + diskPath(id));
+                 "Mod chart: " + platform::num::toString(flow_.executeModchart) + " - " + diskPath(id));
     }
     // 11.–12.
-    controlArray = {"LEFT", "DOWN", "UP", "RIGHT"};
+    judge_.controlArray = {"LEFT", "DOWN", "UP", "RIGHT"};
     ClientPrefs::loadPrefs();
-    keysArray.clear();
+    judge_.keysArray.clear();
     for (const char* lane : {"left", "down", "up", "right"}) {
         const std::vector<Int>* keys = ClientPrefs::keyBinds.find(lane);
-        keysArray.push_back(keys ? ClientPrefs::copyKey(*keys) : std::vector<Int>{});
+        judge_.keysArray.push_back(keys ? ClientPrefs::copyKey(*keys) : std::vector<Int>{});
     }
     // 13.–15.
     switch (storyDifficulty) {
-        case 0: storyDifficultyText = "Peaceful"; break;
-        case 1: storyDifficultyText = "Hard"; break;
-        case 2: storyDifficultyText = "Hardcore"; break;
-        case 3: storyDifficultyText = "Ultra Hardcore"; break;
+        case 0: flow_.storyDifficultyText = "Peaceful"; break;
+        case 1: flow_.storyDifficultyText = "Hard"; break;
+        case 2: flow_.storyDifficultyText = "Hardcore"; break;
+        case 3: flow_.storyDifficultyText = "Ultra Hardcore"; break;
         default: break;
     }
-    detailsText = isStoryMode ? "Story Mode: Chapter " + platform::num::toString(storyWeek) : "Freeplay";
-    detailsPausedText = "Paused - " + detailsText;
-    changePresence("Playing a song", getSongPlaying(song) + " | " + detailsText + " | " + storyDifficultyText,
-                   iconRPC);
+    flow_.detailsText =
+        isStoryMode ? "Story Mode: Chapter " + platform::num::toString(storyWeek) : "Freeplay";
+    flow_.detailsPausedText = "Paused - " + flow_.detailsText;
+    changePresence("Playing a song",
+                   getSongPlaying(song) + " | " + flow_.detailsText + " | " + flow_.storyDifficultyText,
+                   flow_.iconRPC);
 
     // 16.–18. Cameras, drawn in the order made.
     camGame = platform::makeRef<VxCamera>(0, 0, VxG::width, VxG::height);
-    camOther = platform::makeRef<VxCamera>();
-    camHUD = platform::makeRef<VxCamera>();
-    camMenu = platform::makeRef<VxCamera>();
-    for (VxCamera* c : {camHUD.get(), camOther.get(), camMenu.get()})
+    stage_.camOther = platform::makeRef<VxCamera>();
+    stage_.camHUD = platform::makeRef<VxCamera>();
+    stage_.camMenu = platform::makeRef<VxCamera>();
+    for (VxCamera* c : {stage_.camHUD.get(), stage_.camOther.get(), stage_.camMenu.get()})
         c->bgColor = vexel::VxColor(c->bgColor.value & 0x00FFFFFFu);
     VxG::cameras->reset(camGame);
-    VxG::cameras->add(camOther, true);
-    VxG::cameras->add(camHUD, true);
-    VxG::cameras->add(camMenu, true);
+    VxG::cameras->add(stage_.camOther, true);
+    VxG::cameras->add(stage_.camHUD, true);
+    VxG::cameras->add(stage_.camMenu, true);
     // The front-end's default list is the engine's: edited in place, it stays shared.
     if (Ref<vexel::VxCameraList> defaults = VxCamera::_defaultCameras) {
         defaults->clear();
         defaults->push_back(camGame);
     }
     VxG::set_camera(camGame);
-    vexel::TransitionData::set_camera(camMenu);
-    camHUD->set_alpha(SaveValue::flag("transparentHUD") ? 0.8 : 1);
+    vexel::TransitionData::set_camera(stage_.camMenu);
+    stage_.camHUD->set_alpha(SaveValue::flag("transparentHUD") ? 0.8 : 1);
     persistentUpdate = true;
     persistentDraw = true;
 
     // 19.–22.
     Conductor::mapBPMChanges(SONG);
     Conductor::changeBPM(SONG->get_bpm());
-    deathReason = Language::deathRegular;
-    dialogueChat = {""};
+    vitals_.deathReason = Language::deathRegular;
+    hud_.dialogueChat = {""};
     if (AssetName::isSafe(song)) {
         std::vector<String> candidates;
         if (const Dynamic* lang = SaveValue::get("language"); lang && lang->is_string()) {
@@ -231,7 +233,7 @@ void PlayState::create() {
             const String id = Paths::getPath(file, platform::AssetType::TEXT, std::nullopt);
             if (!fileOnDisk(diskPath(id))) continue;
             if (std::optional<String> text = platform::Assets::getText(id)) {
-                dialogueChat = splitLines(*text);
+                hud_.dialogueChat = splitLines(*text);
                 break;
             }
         }
@@ -274,50 +276,53 @@ void PlayState::create() {
     }
 
     // 24.–25.
-    useTerravoxHealth = previousState == "story" || previousState == "pigomania" ||
-                        (previousState == "freeplay" && FreeplayState::useTerravoxHealth) || song == "portal";
+    vitals_.useTerravoxHealth = previousState == "story" || previousState == "pigomania" ||
+                                (previousState == "freeplay" && FreeplayState::useTerravoxHealth) ||
+                                song == "portal";
     if (oneOf(song,
               {"bastion", "deep dark", "fortress", "onward", "pigomania", "portal", "raid", "spawners"}))
-        skipCountDown = true;
+        flow_.skipCountDown = true;
 
     // 26.–32. Stage, characters, stage layers.
-    buildStageBack();
-    chatGroup = platform::makeRef<vexel::VxTypedSpriteGroup<VxSprite>>(0, 0);
+    stage_.buildStageBack();
+    hud_.chatGroup = platform::makeRef<vexel::VxTypedSpriteGroup<VxSprite>>(0, 0);
     Float camPosX = 0, camPosY = 0;
-    buildCharacters(camPosX, camPosY);
+    stage_.buildCharacters(camPosX, camPosY);
     if (gf) {
         add(gf);
         if (oneOf(curStage, {"nether", "raid", "cave", "bastion", "portal", "deep-dark", "pigo", "onward"}))
             remove(gf.get(), false);
     }
     if (curStage != "portal") add(dad);
-    buildStageMiddle();
+    stage_.buildStageMiddle();
     add(boyfriend);
     add(bfDead);
     boyfriend->getParticlesLocation();
-    dadArray.push_back(dad);
-    boyfriendArray.push_back(boyfriend);
-    buildStageFront();
+    stage_.dadArray.push_back(dad);
+    stage_.boyfriendArray.push_back(boyfriend);
+    stage_.buildStageFront();
     // 33.–34.
-    buildStageOverlays();
+    stage_.buildStageOverlays();
     // 35. The dialogue box is made but not shown: the song's lines become chat lines instead.
-    dialogueBox = platform::makeRef<DialogueBox>(false, std::make_shared<std::vector<String>>(dialogue));
-    dialogueBox->scrollFactor->set(0, 0);
-    dialogueBox->finishThing = [this] { startCountdown(); };
+    flow_.dialogueBox =
+        platform::makeRef<DialogueBox>(false, std::make_shared<std::vector<String>>(flow_.dialogue));
+    flow_.dialogueBox->scrollFactor->set(0, 0);
+    flow_.dialogueBox->finishThing = [this] { flow_.startCountdown(); };
 
     // 36.–38. Strum line and receptor groups.
     Conductor::seek(-5000);
-    const Bool middle = SaveValue::flag("MiddleScroll") || forceMiddleScroll;
+    const Bool middle = SaveValue::flag("MiddleScroll") || flow_.forceMiddleScroll;
     const Bool down = SaveValue::flag("downscroll");
-    strumLine = platform::makeRef<VxSprite>(middle ? STRUM_X_MIDDLESCROLL : STRUM_X,
-                                            down ? VxG::height - (middle ? 160 : 150) : (middle ? 70 : 60));
-    strumLine->makeGraphic(VxG::width, 10);
-    strumLineCinematicOffset = down ? -40 : 30;
-    strumLine->scrollFactor->set(0, 0);
+    judge_.strumLine =
+        platform::makeRef<VxSprite>(middle ? STRUM_X_MIDDLESCROLL : STRUM_X,
+                                    down ? VxG::height - (middle ? 160 : 150) : (middle ? 70 : 60));
+    judge_.strumLine->makeGraphic(VxG::width, 10);
+    judge_.strumLineCinematicOffset = down ? -40 : 30;
+    judge_.strumLine->scrollFactor->set(0, 0);
     if (middle) {
-        strumLine->screenCenter(vexel::VxAxes::X);
-        strumLine->x += 150;
-        STRUM_X_MIDDLESCROLL = platform::num::toInt(std::trunc(strumLine->x));
+        judge_.strumLine->screenCenter(vexel::VxAxes::X);
+        judge_.strumLine->x += 150;
+        STRUM_X_MIDDLESCROLL = platform::num::toInt(std::trunc(judge_.strumLine->x));
     }
     strumLineNotes = platform::makeRef<vexel::VxTypedGroup<StrumNote>>();
     add(strumLineNotes);
@@ -325,89 +330,90 @@ void PlayState::create() {
     opponentStrums = platform::makeRef<vexel::VxTypedGroup<StrumNote>>();
 
     // 39.
-    generateSong(SONG->get_song());
+    judge_.generateSong(SONG->get_song());
 
     // 40. Camera targets.
-    camFollow = platform::makeRef<vexel::VxObject>(0, 0, 1, 1);
-    camFollow->setPosition(camPosX, camPosY);
+    stage_.camFollow = platform::makeRef<vexel::VxObject>(0, 0, 1, 1);
+    stage_.camFollow->setPosition(camPosX, camPosY);
     if (prevCamFollow) {
-        camFollow = prevCamFollow;
+        stage_.camFollow = prevCamFollow;
         prevCamFollow = nullptr;
     }
-    add(camFollow);
+    add(stage_.camFollow);
     Ref<VxCamera> camera = VxG::get_camera();
-    camera->follow(camFollow, vexel::VxCameraFollowStyle::LOCKON, 0.04);
-    camStatic = platform::makeRef<vexel::VxObject>(0, 0, 1, 1);
-    camHudStatic = platform::makeRef<vexel::VxObject>(0, 0, 1, 1);
-    add(camStatic);
-    add(camHudStatic);
-    camOther->follow(camStatic, vexel::VxCameraFollowStyle::LOCKON, 0.04);
+    camera->follow(stage_.camFollow, vexel::VxCameraFollowStyle::LOCKON, 0.04);
+    stage_.camStatic = platform::makeRef<vexel::VxObject>(0, 0, 1, 1);
+    stage_.camHudStatic = platform::makeRef<vexel::VxObject>(0, 0, 1, 1);
+    add(stage_.camStatic);
+    add(stage_.camHudStatic);
+    stage_.camOther->follow(stage_.camStatic, vexel::VxCameraFollowStyle::LOCKON, 0.04);
     camera->set_zoom(get_defaultCamZoom());
     {
-        Ref<vexel::VxPoint> p = camFollow->getPosition();
+        Ref<vexel::VxPoint> p = stage_.camFollow->getPosition();
         camera->focusOn(p);
         p->put();
-        p = camStatic->getPosition();
-        camOther->focusOn(p);
+        p = stage_.camStatic->getPosition();
+        stage_.camOther->focusOn(p);
         p->put();
     }
     VxG::worldBounds->set(0, 0, VxG::width, VxG::height);
     VxG::fixedTimestep = false;
-    if (curStage == "pigo") camera->follow(camFollow, vexel::VxCameraFollowStyle::LOCKON, 0.6);
+    if (curStage == "pigo") camera->follow(stage_.camFollow, vexel::VxCameraFollowStyle::LOCKON, 0.6);
 
     // 41. Note splashes: the group with its first splash, in the first lane's colours.
     if (SaveValue::flag("splash")) {
-        grpNoteSplashes = platform::makeRef<vexel::VxTypedGroup<VxSprite>>();
+        judge_.grpNoteSplashes = platform::makeRef<vexel::VxTypedGroup<VxSprite>>();
         auto firstSplash = platform::makeRef<NoteSplash>(100, 100);
         const auto& lane0 = GameConfig::arrowRGB[0];
-        firstSplash->updateRgb({vexel::VxColor(lane0[0]), vexel::VxColor(lane0[1]), vexel::VxColor(lane0[2])});
-        grpNoteSplashes->add(firstSplash);
-        add(grpNoteSplashes);
-        noteSplashOp = true;
+        firstSplash->updateRgb(
+            {vexel::VxColor(lane0[0]), vexel::VxColor(lane0[1]), vexel::VxColor(lane0[2])});
+        judge_.grpNoteSplashes->add(firstSplash);
+        add(judge_.grpNoteSplashes);
+        judge_.noteSplashOp = true;
     }
 
     // 42.–43.
-    buildHud();
-    add(chatGroup);
+    hud_.buildHud();
+    add(hud_.chatGroup);
     if (song == "spawners") {
         camGame->set_alpha(0);
-        camHUD->set_alpha(0);
+        stage_.camHUD->set_alpha(0);
     }
-    buildHudCameras();
-    if (song == "deep dark" && vignette) vignette->set_cameras(only(camOther));
-    ssText->set_cameras(only(camMenu));
+    stage_.buildHudCameras();
+    if (song == "deep dark" && stage_.vignette) stage_.vignette->set_cameras(only(stage_.camOther));
+    hud_.ssText->set_cameras(only(stage_.camMenu));
 
     // 44.–46. The opening.
-    startingSong = true;
+    flow_.startingSong = true;
     if (!isStoryMode && !SaveValue::flag("dialoguesFreeplay")) {
-        startCountdown();
+        flow_.startCountdown();
     } else {
         const String opening = lowerSongName();
         if (opening == "bastion")
-            playCutsceneOf("bastion", std::nullopt);
+            flow_.playCutsceneOf("bastion", std::nullopt);
         else if (opening == "deep dark")
-            playCutsceneOf("deepdark", std::nullopt);
+            flow_.playCutsceneOf("deepdark", std::nullopt);
         else if (opening == "onward")
-            playCutsceneOf("intro", std::nullopt);
+            flow_.playCutsceneOf("intro", std::nullopt);
         else if (opening == "spawners")
-            playCutsceneOf("raid-outro", std::nullopt);
+            flow_.playCutsceneOf("raid-outro", std::nullopt);
         else
-            startCountdown();
+            flow_.startCountdown();
     }
     if (song == "espionage") {
         dad->set_alpha(0);
-        health = 2;
-        if (iconP2) iconP2->set_alpha(0);
-        camHUD->set_alpha(0);
+        vitals_.health = 2;
+        if (hud_.iconP2) hud_.iconP2->set_alpha(0);
+        stage_.camHUD->set_alpha(0);
     }
 
     // 47.
-    if (useTerravoxHealth) {
-        for (VxSprite* s : {healthBarFront.get(), static_cast<VxSprite*>(healthBar.get()), healthBarDad.get(),
-                            healthBarBG.get()})
+    if (vitals_.useTerravoxHealth) {
+        for (VxSprite* s : {hud_.healthBarFront.get(), static_cast<VxSprite*>(hud_.healthBar.get()),
+                            hud_.healthBarDad.get(), hud_.healthBarBG.get()})
             if (s) s->set_visible(false);
-    } else if (terravoxHealthBar) {
-        terravoxHealthBar->set_visible(false);
+    } else if (vitals_.terravoxHealthBar) {
+        vitals_.terravoxHealthBar->set_visible(false);
     }
 
     // 48.
@@ -417,43 +423,45 @@ void PlayState::create() {
     if (platform::Stage* stage = VxG::get_stage()) {
         stage->addEventListener(
             platform::KeyboardEvent::KEY_DOWN,
-            [this](platform::Event& e) { onKeyPress(static_cast<platform::KeyboardEvent&>(e)); }, 0, this);
+            [this](platform::Event& e) { judge_.onKeyPress(static_cast<platform::KeyboardEvent&>(e)); },
+            PlayJudge::keyListenerPriority, this);
         stage->addEventListener(
             platform::KeyboardEvent::KEY_UP,
-            [this](platform::Event& e) { onKeyRelease(static_cast<platform::KeyboardEvent&>(e)); }, 0, this);
+            [this](platform::Event& e) { judge_.onKeyRelease(static_cast<platform::KeyboardEvent&>(e)); },
+            PlayJudge::keyListenerPriority, this);
         listening_ = true;
     }
     MusicBeatState::create();
 
     // 51.–55.
-    buildBotplayText();
-    deepDarkAltMode =
+    hud_.buildBotplayText();
+    stage_.deepDarkAltMode =
         Highscore::getScore(Highscore::formatSong(SONG->get_song(), storyDifficulty), storyDifficulty) != 0;
     VX_TRACE("PlayState", "create",
-             String("has deep dark alt mechanic: ") + (deepDarkAltMode ? "yes" : "no"));
+             String("has deep dark alt mechanic: ") + (stage_.deepDarkAltMode ? "yes" : "no"));
     {
         Ref<DebugText> page = platform::makeRef<DebugText>();
-        page->set_cameras(only(camMenu));
+        page->set_cameras(only(stage_.camMenu));
         page->set_visible(DebugText::on);
-        debugText = page;
+        hud_.debugText = page;
         add(page);
     }
-    buildDurabilityBar();
-    set_durability(durability);
+    vitals_.buildDurabilityBar();
+    vitals_.set_durability(vitals_.durability);
 
     // 56.
-    if (syncCutsene) syncCutsene();
+    if (flow_.syncCutsene) flow_.syncCutsene();
 }
 
 // [SECTION] Stage
 
-void PlayState::buildStageBack() {
-    const String stage = SONG ? SONG->getString("stage") : String();
+void PlayStage::buildStageBack() {
+    const String stage = ctx_.SONG ? ctx_.SONG->getString("stage") : String();
     static const char* const named[] = {"bastion", "cave", "deep-dark", "nether",
                                         "onward",  "pigo", "portal",    "raid"};
-    curStage = "stage";
+    ctx_.curStage = "stage";
     for (const char* n : named)
-        if (stage == n) curStage = n;
+        if (stage == n) ctx_.curStage = n;
 
     struct StageCamera {
         const char* name;
@@ -467,23 +475,23 @@ void PlayState::buildStageBack() {
         {"portal", 1.5, 0.2, false},  {"raid", 2.0, 0.2, true},   {"stage", 0.9, std::nullopt, true},
     };
     for (const StageCamera& c : cameras) {
-        if (curStage != c.name) continue;
-        set_defaultCamZoom(c.zoom);
+        if (ctx_.curStage != c.name) continue;
+        ctx_.screen.set_defaultCamZoom(c.zoom);
         if (c.movement) camMovement = *c.movement;
-        if (!c.dadDances) dadcanDance = false;
+        if (!c.dadDances) ctx_.events.dadcanDance = false;
     }
-    if (curStage == "nether") camHUD->set_alpha(0);
+    if (ctx_.curStage == "nether") camHUD->set_alpha(0);
 
-    if (curStage != "stage") {
+    if (ctx_.curStage != "stage") {
         VX_TRACE("PlayState", "buildStageBack",
-                 "the scenery of the stage \"" + curStage + "\" is not built yet");
+                 "the scenery of the stage \"" + ctx_.curStage + "\" is not built yet");
         return;
     }
     Ref<VxSprite> back = imageSprite(-600, -200, "stageback");
     back->antialiasing = true;
     back->scrollFactor->set(0.9, 0.9);
     back->set_active(false);
-    add(back);
+    ctx_.screen.add(back);
 
     Ref<VxSprite> front = imageSprite(-650, 600, "stagefront");
     front->setGraphicSize(platform::num::toInt(front->width * 1.1));
@@ -491,7 +499,7 @@ void PlayState::buildStageBack() {
     front->antialiasing = true;
     front->scrollFactor->set(0.9, 0.9);
     front->set_active(false);
-    add(front);
+    ctx_.screen.add(front);
 
     Ref<VxSprite> curtains = imageSprite(-500, -300, "stagecurtains");
     curtains->setGraphicSize(platform::num::toInt(curtains->width * 0.9));
@@ -499,20 +507,20 @@ void PlayState::buildStageBack() {
     curtains->antialiasing = true;
     curtains->scrollFactor->set(1.3, 1.3);
     curtains->set_active(false);
-    add(curtains);
+    ctx_.screen.add(curtains);
 }
 
-void PlayState::buildStageMiddle() {}
+void PlayStage::buildStageMiddle() {}
 
-void PlayState::buildStageFront() {
-    if (curStage == "deep-dark") {
-        boyfriend->altDanceAnim = "-begin";
-        dad->altDanceAnim = "-begin";
+void PlayStage::buildStageFront() {
+    if (ctx_.curStage == "deep-dark") {
+        ctx_.boyfriend->altDanceAnim = "-begin";
+        ctx_.dad->altDanceAnim = "-begin";
         camHUD->set_alpha(0);
-    } else if (curStage == "portal") {
-        add(dad);
+    } else if (ctx_.curStage == "portal") {
+        ctx_.screen.add(ctx_.dad);
         camHUD->set_alpha(0);
-    } else if (curStage == "raid") {
+    } else if (ctx_.curStage == "raid") {
         camHUD->set_alpha(0);
     }
     // The stages' spare singers, made but not added; the song events swap them in.
@@ -521,20 +529,20 @@ void PlayState::buildStageFront() {
         b->getParticlesLocation();
         boyfriendArray.push_back(b);
     };
-    if (curStage == "onward") {
-        dad->set_visible(false);
+    if (ctx_.curStage == "onward") {
+        ctx_.dad->set_visible(false);
         for (const char* name : {"bf walk", "bf winter", "bf run"}) spareBoyfriend(name);
         for (const char* name : {"gf winter", "pillager run"})
             dadArray.push_back(platform::makeRef<Character>(0, 0, String(name)));
-    } else if (curStage == "cave") {
-        dadArray.push_back(platform::makeRef<Character>(dad->x, dad->y, String("skelly")));
-    } else if (curStage == "nether") {
+    } else if (ctx_.curStage == "cave") {
+        dadArray.push_back(platform::makeRef<Character>(ctx_.dad->x, ctx_.dad->y, String("skelly")));
+    } else if (ctx_.curStage == "nether") {
         spareBoyfriend("bf-fortress");
         dadArray.push_back(platform::makeRef<Character>(0, 0, String("piglins")));
     }
 }
 
-void PlayState::buildStageOverlays() {
+void PlayStage::buildStageOverlays() {
     const Ref<vexel::VxCameraList> other = only(camOther);
     blackLow = imageSprite(2400, 0, "hudassets/blackLow");
     blackLow->updateHitbox();
@@ -546,41 +554,41 @@ void PlayState::buildStageOverlays() {
         bar->scrollFactor->set(0, 0);
         bar->set_alpha(0);
         bar->set_cameras(other);
-        add(bar);
+        ctx_.screen.add(bar);
     }
     blackStuff = platform::makeRef<VxSprite>();
     blackStuff->makeGraphic(VxG::width, VxG::height, 0xFF000000u);
     blackStuff->scrollFactor->set(0, 0);
     blackStuff->set_cameras(other);
-    add(blackStuff);
-    blackStuff->set_alpha(oneOf(curStage, {"raid", "deep-dark", "bastion", "onward"}) ? 1 : 0);
-    if (curStage != "pigo") {
+    ctx_.screen.add(blackStuff);
+    blackStuff->set_alpha(oneOf(ctx_.curStage, {"raid", "deep-dark", "bastion", "onward"}) ? 1 : 0);
+    if (ctx_.curStage != "pigo") {
         whiteStuff = platform::makeRef<VxSprite>();
         whiteStuff->makeGraphic(VxG::width, VxG::height, 0xFFFFFFFFu);
         whiteStuff->screenCenter();
         whiteStuff->scrollFactor->set(0, 0);
         whiteStuff->set_cameras(other);
-        add(whiteStuff);
-        whiteStuff->set_alpha(curStage == "nether" ? 1 : 0);
+        ctx_.screen.add(whiteStuff);
+        whiteStuff->set_alpha(ctx_.curStage == "nether" ? 1 : 0);
     }
 }
 
 // [SECTION] Characters
 
-void PlayState::buildCharacters(Float& camPosX, Float& camPosY) {
-    const String gfVersion = SONG->getString("gfVersion");
-    gf = nullptr;
-    if (gfVersion != "none") gf = platform::makeRef<Character>(400, 130, gfVersion);
+void PlayStage::buildCharacters(Float& camPosX, Float& camPosY) {
+    const String gfVersion = ctx_.SONG->getString("gfVersion");
+    ctx_.gf = nullptr;
+    if (gfVersion != "none") ctx_.gf = platform::makeRef<Character>(400, 130, gfVersion);
 
-    const String player2 = SONG->getString("player2");
-    dad = platform::makeRef<Character>(100, 100, player2);
+    const String player2 = ctx_.SONG->getString("player2");
+    ctx_.dad = platform::makeRef<Character>(100, 100, player2);
     auto midpoint = [](VxSprite& s, Float& x, Float& y) {
         Ref<vexel::VxPoint> p = s.getGraphicMidpoint();
         x = p->x;
         y = p->y;
         p->put();
     };
-    midpoint(*dad, camPosX, camPosY);
+    midpoint(*ctx_.dad, camPosX, camPosY);
 
     struct Opponent {
         const char* name;
@@ -611,75 +619,77 @@ void PlayState::buildCharacters(Float& camPosX, Float& camPosY) {
     for (const Opponent& o : opponents) {
         if (player2 != o.name) continue;
         if (o.absolute)
-            dad->setPosition(o.x, o.y);
+            ctx_.dad->setPosition(o.x, o.y);
         else {
-            dad->x += o.x;
-            dad->y += o.y;
+            ctx_.dad->x += o.x;
+            ctx_.dad->y += o.y;
         }
         if (o.moveCamera) {
-            midpoint(*dad, camPosX, camPosY);
+            midpoint(*ctx_.dad, camPosX, camPosY);
             camPosX += o.camX;
             camPosY += o.camY;
         }
         if (o.zoom) dadCamZoom = *o.zoom;
         if (o.camPosXOffset) dadCamPosX = o.camPosXOffset;
         if (o.camPosYOffset) dadCamPosY = o.camPosYOffset;
-        if (player2 == "gf" && isStoryMode) {
+        if (player2 == "gf" && ctx_.isStoryMode) {
             camPosX += 600;
             tweenCamIn();
         }
         break;
     }
 
-    const String player1 = SONG->getString("player1");
-    boyfriend = platform::makeRef<Boyfriend>(770, 450, player1);
-    bfDead = platform::makeRef<DeadCharacter>(770, 450, player1);
-    bfDead->set_visible(false);
+    const String player1 = ctx_.SONG->getString("player1");
+    ctx_.boyfriend = platform::makeRef<Boyfriend>(770, 450, player1);
+    ctx_.bfDead = platform::makeRef<DeadCharacter>(770, 450, player1);
+    ctx_.bfDead->set_visible(false);
 
-    if (curStage == "bastion" || curStage == "deep-dark" || curStage == "raid" || curStage == "portal") {
-        boyfriend->setPosition(0, 0);
-        dad->setPosition(0, 0);
-        bfCamZoom = curStage == "deep-dark" ? 0.6 : 0.9;
+    if (ctx_.curStage == "bastion" || ctx_.curStage == "deep-dark" || ctx_.curStage == "raid" ||
+        ctx_.curStage == "portal") {
+        ctx_.boyfriend->setPosition(0, 0);
+        ctx_.dad->setPosition(0, 0);
+        bfCamZoom = ctx_.curStage == "deep-dark" ? 0.6 : 0.9;
         posOffset = 13;
-        if (curStage == "portal") {
-            boyfriend->set_visible(false);
-            dad->set_visible(false);
-            gfcanDance = dadcanDance = bfcanDance = false;
+        if (ctx_.curStage == "portal") {
+            ctx_.boyfriend->set_visible(false);
+            ctx_.dad->set_visible(false);
+            ctx_.events.gfcanDance = ctx_.events.dadcanDance = ctx_.events.bfcanDance = false;
         }
-    } else if (curStage == "cave") {
-        boyfriend->x += 840;
-        boyfriend->y += 380;
+    } else if (ctx_.curStage == "cave") {
+        ctx_.boyfriend->x += 840;
+        ctx_.boyfriend->y += 380;
         bfCamZoom = 0.3;
-        Ref<vexel::VxPoint> p = boyfriend->getMidpoint();
+        Ref<vexel::VxPoint> p = ctx_.boyfriend->getMidpoint();
         camPosX = p->x - 560;
         camPosY = p->y - 300;
         p->put();
-        camGame->scroll->set(camPosX, camPosY);
-    } else if (curStage == "nether") {
-        boyfriend->x -= 770;
-        boyfriend->y -= 450;
+        ctx_.camGame->scroll->set(camPosX, camPosY);
+    } else if (ctx_.curStage == "nether") {
+        ctx_.boyfriend->x -= 770;
+        ctx_.boyfriend->y -= 450;
         bfCamZoom = 0.6;
         posOffset = 13;
-    } else if (curStage == "onward") {
-        boyfriend->setPosition(0, 0);
-        dad->setPosition(0, 0);
+    } else if (ctx_.curStage == "onward") {
+        ctx_.boyfriend->setPosition(0, 0);
+        ctx_.dad->setPosition(0, 0);
         posOffset = 5;
-        set_defaultCamZoom(1.4);
-        midpoint(*dad, camPosX, camPosY);
+        ctx_.screen.set_defaultCamZoom(1.4);
+        midpoint(*ctx_.dad, camPosX, camPosY);
         camPosY += 200;
-        camGame->scroll->set(camPosX, camPosY);
-    } else if (curStage == "pigo") {
-        boyfriend->setPosition(690, 260);
-        dad->setPosition(-230, -200);
+        ctx_.camGame->scroll->set(camPosX, camPosY);
+    } else if (ctx_.curStage == "pigo") {
+        ctx_.boyfriend->setPosition(690, 260);
+        ctx_.dad->setPosition(-230, -200);
         posOffset = 13;
     }
     // A character whose sheet the pack lacks has no frames and draws nothing; the song plays on.
     const std::pair<Character*, const char*> cast[] = {
-        {gf.get(), "gfVersion"}, {dad.get(), "player2"}, {boyfriend.get(), "player1"}};
+        {ctx_.gf.get(), "gfVersion"}, {ctx_.dad.get(), "player2"}, {ctx_.boyfriend.get(), "player1"}};
     for (const auto& [c, role] : cast)
         if (c && !c->get_frames())
-            VX_TRACE("PlayState", "buildCharacters",
-                     String("no atlas for the ") + role + " \"" + c->curCharacter + "\": drawn without frames");
+            VX_TRACE(
+                "PlayState", "buildCharacters",
+                String("no atlas for the ") + role + " \"" + c->curCharacter + "\": drawn without frames");
 }
 
 }  // namespace game

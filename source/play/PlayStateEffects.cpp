@@ -87,23 +87,23 @@ Int blend30(Int from, Int to) { return num::toInt(from + (to - from) * 0.3); }
 
 // [SECTION] Poison and wither
 
-void PlayState::damageHit(const String& cause) {
+void PlayVitals::damageHit(const String& cause) {
     if (VxG::sound) VxG::sound->play(Paths::soundRandom("misc/hit", 1, 3), 0.75);
     updateHealth(-1, cause);
     const vexel::VxColor hurt(0xFFFF8888u);
-    if (boyfriend) boyfriend->set_color(hurt);
-    if (iconP1) iconP1->set_color(hurt);
+    if (ctx_.boyfriend) ctx_.boyfriend->set_color(hurt);
+    if (ctx_.hud.iconP1) ctx_.hud.iconP1->set_color(hurt);
     damageTimer->start(0.3, [this](VxTimer*) {
-        if (boyfriend) boyfriend->set_color(vexel::VxColor(0xFFFFFFFFu));
-        if (iconP1) iconP1->set_color(vexel::VxColor(0xFFFFFFFFu));
+        if (ctx_.boyfriend) ctx_.boyfriend->set_color(vexel::VxColor(0xFFFFFFFFu));
+        if (ctx_.hud.iconP1) ctx_.hud.iconP1->set_color(vexel::VxColor(0xFFFFFFFFu));
     });
 }
 
-void PlayState::PoisonDrain() { startHarm(true); }
+void PlayVitals::PoisonDrain() { startHarm(true); }
 
-void PlayState::WitherDrain() { startHarm(false); }
+void PlayVitals::WitherDrain() { startHarm(false); }
 
-void PlayState::startHarm(Bool poison) {
+void PlayVitals::startHarm(Bool poison) {
     const Ref<VxTimer>& countdown = poison ? poisonTimer : witherTimer;
     vexel::VxText* number = poison ? poisonIconTimer.get() : witherIconTimer.get();
     const Int seconds = poison ? 15 : 20;
@@ -117,8 +117,8 @@ void PlayState::startHarm(Bool poison) {
     slideIn({icon, number}, icon ? icon->width : 0);
     changeQZHeart(poison ? "poison" : "wither");
     ParticleSpawn(poison ? POISON_COLOR : WITHER_COLOR);
-    countdown->start(1, [this, poison](VxTimer* t) { effectTick(poison ? Effect::Poison : Effect::Wither, t); },
-                     seconds);
+    countdown->start(
+        1, [this, poison](VxTimer* t) { effectTick(poison ? Effect::Poison : Effect::Wither, t); }, seconds);
 
     Ref<VxTimer>& repeat = poison ? poisonRepeat_ : witherRepeat_;
     if (!repeat) repeat = platform::makeRef<VxTimer>();
@@ -128,13 +128,14 @@ void PlayState::startHarm(Bool poison) {
         repeat->start(poison ? 1.2 : 2, [this, poison](VxTimer* t) {
             if (idle(*(poison ? poisonTimer : witherTimer))) return;
             // Poison never takes the last half heart.
-            if (!paused && (!poison || terravoxHealth >= 2)) damageHit(poison ? "poison" : "wither");
+            if (!ctx_.flow.paused && (!poison || terravoxHealth >= 2))
+                damageHit(poison ? "poison" : "wither");
             t->reset();
         });
     } else {
         repeat->start(poison ? 0.3 : 0.75, [this, poison](VxTimer* t) {
             if (idle(*(poison ? poisonTimer : witherTimer))) return;
-            if (!paused && canTakeDamage) {
+            if (!ctx_.flow.paused && canTakeDamage) {
                 if (!poison)
                     health -= 0.125;
                 else if (health > 0.1)
@@ -145,21 +146,24 @@ void PlayState::startHarm(Bool poison) {
     }
 }
 
-void PlayState::effectTick(Effect effect, VxTimer* countdown) {
+void PlayVitals::effectTick(Effect effect, VxTimer* countdown) {
     vexel::VxText* number = effect == Effect::Poison   ? poisonIconTimer.get()
                             : effect == Effect::Wither ? witherIconTimer.get()
                                                        : regenIconTimer.get();
     showNumber(number, countdown->get_loopsLeft());
     if (!countdown->finished) return;
-    const Int color = effect == Effect::Poison ? POISON_COLOR : effect == Effect::Wither ? WITHER_COLOR : REGEN_COLOR;
+    const Int color = effect == Effect::Poison   ? POISON_COLOR
+                      : effect == Effect::Wither ? WITHER_COLOR
+                                                 : REGEN_COLOR;
     if (auto it = std::find(particleColors.begin(), particleColors.end(), color); it != particleColors.end())
         particleColors.erase(it);
     if (effect == Effect::Regen) {
         for (VxSprite* s : {regenIconStatus.get(), static_cast<VxSprite*>(regenIconLevel.get()),
                             static_cast<VxSprite*>(regenIconTimer.get())})
             if (s) s->set_visible(false);
-        moveDown({poisonIconStatus.get(), poisonIconTimer.get(), witherIconStatus.get(), witherIconTimer.get()},
-                 regenIconStatus ? -regenIconStatus->height : 0);
+        moveDown(
+            {poisonIconStatus.get(), poisonIconTimer.get(), witherIconStatus.get(), witherIconTimer.get()},
+            regenIconStatus ? -regenIconStatus->height : 0);
         return;
     }
     // Either harmful effect's end gives the hearts their own look back.
@@ -171,15 +175,15 @@ void PlayState::effectTick(Effect effect, VxTimer* countdown) {
 
 // [SECTION] The potion
 
-void PlayState::Regen(Int) {
-    const Int level = xpBar && xpBar->get_value() == 90 ? 2 : 1;
+void PlayVitals::Regen(Int) {
+    const Int level = ctx_.hud.xpBar && ctx_.hud.xpBar->get_value() == 90 ? 2 : 1;
     showText(regenIconLevel.get(), level == 2 ? "II" : "");
     oneTimeUse = true;
-    if (xpBar) {
+    if (ctx_.hud.xpBar) {
         vexel::VxTweenOptions options;
-        options.onUpdate = [this](vexel::VxTween*) { updateText(); };
-        options.onComplete = [this](vexel::VxTween*) { updateText(); };
-        vexel::VxTween::tween(xpBar, platform::Dynamic{{"value", 0}}, 1, &options);
+        options.onUpdate = [this](vexel::VxTween*) { ctx_.hud.updateText(); };
+        options.onComplete = [this](vexel::VxTween*) { ctx_.hud.updateText(); };
+        vexel::VxTween::tween(ctx_.hud.xpBar, platform::Dynamic{{"value", 0}}, 1, &options);
     }
     const Float width = regenIconStatus ? regenIconStatus->width : 0;
     slideIn({regenIconStatus.get(), regenIconLevel.get(), regenIconTimer.get()}, width);
@@ -188,7 +192,8 @@ void PlayState::Regen(Int) {
     const Int seconds = level == 2 ? 22 : 45;
     showNumber(regenIconTimer.get(), seconds);
     ParticleSpawn(REGEN_COLOR);
-    regenTimer->start(1, [this](VxTimer* t) { effectTick(Effect::Regen, t); }, seconds);
+    regenTimer->start(
+        1, [this](VxTimer* t) { effectTick(Effect::Regen, t); }, seconds);
 
     if (!regenRepeat_) regenRepeat_ = platform::makeRef<VxTimer>();
     if (useTerravoxHealth) {
@@ -204,11 +209,11 @@ void PlayState::Regen(Int) {
                     return;
                 }
                 const Int n = t->get_elapsedLoops();
-                if (!paused) {
+                if (!ctx_.flow.paused) {
                     if (n % (50 / level) == 0) updateHealth(1, "regen");
                     for (size_t i = 1; i <= terravoxHealthBarY.size(); ++i)
                         terravoxHealthBarY[i - 1] = static_cast<Int>(i) == n % 25 ? terravoxHealthBarYinit - 6
-                                                                                   : terravoxHealthBarYinit;
+                                                                                  : terravoxHealthBarYinit;
                 }
                 if (t->get_loopsLeft() == 1) t->reset();
             },
@@ -216,7 +221,7 @@ void PlayState::Regen(Int) {
     } else {
         regenRepeat_->start(0.0075, [this](VxTimer* t) {
             if (idle(*regenTimer)) return;
-            if (!paused) health += 0.0005;
+            if (!ctx_.flow.paused) health += 0.0005;
             t->reset();
         });
     }
@@ -224,29 +229,35 @@ void PlayState::Regen(Int) {
     if (slotSelect && slot3) slotSelect->x = slot3->x - 12;
     if (!potionSelect_) potionSelect_ = platform::makeRef<VxTimer>();
     potionSelect_->start(0.5, [this](VxTimer*) {
-        VxSprite* slot = boyfriend && endsWith(animName(boyfriend.get()), "-BLOCK") ? slot2.get() : slot1.get();
+        VxSprite* slot =
+            ctx_.boyfriend && endsWith(animName(ctx_.boyfriend.get()), "-BLOCK") ? slot2.get() : slot1.get();
         if (slotSelect && slot) slotSelect->x = slot->x - 12;
-        if (slot3) slot3->loadGraphic(Paths::getPath("images/hudTerravox/items/bottle.png", "IMAGE", "shared"));
+        if (slot3)
+            slot3->loadGraphic(Paths::getPath("images/hudTerravox/items/bottle.png", "IMAGE", "shared"));
     });
 }
 
-void PlayState::potionKeys() {
-    if (curSongLower_ == "practice" || curSongLower_ == "portal") {
+void PlayVitals::potionKeys() {
+    if (ctx_.flow.lowerSong() == "practice" || ctx_.flow.lowerSong() == "portal") {
         oneTimeUse = true;
         if (slot3) slot3->set_visible(false);
     }
-    if (!xpBar) return;
+    if (!ctx_.hud.xpBar) return;
     auto drink = [this](Int level) {
-        canDoComboAnim = false;
+        ctx_.hud.canDoComboAnim = false;
         if (VxG::sound) VxG::sound->play(Paths::sound("misc/drink"), 0.75);
         Regen(level);
     };
-    if (!oneTimeUse && xpBar->get_value() > 45 && bindJustPressed(regenPotionBind_, "regenPotionBind")) drink(1);
-    if (!oneTimeUse && xpBar->get_value() == 90 && bindJustPressed(regenPotionBind_, "regenPotionBind")) drink(2);
+    if (!oneTimeUse && ctx_.hud.xpBar->get_value() > 45 &&
+        ctx_.screen.bindJustPressed(regenPotionBind_, "regenPotionBind"))
+        drink(1);
+    if (!oneTimeUse && ctx_.hud.xpBar->get_value() == 90 &&
+        ctx_.screen.bindJustPressed(regenPotionBind_, "regenPotionBind"))
+        drink(2);
 }
 
-void PlayState::potionReadyPulse() {
-    if (!xpBar || !slot3 || hasMadePotionTween || xpBar->get_value() != 90) return;
+void PlayVitals::potionReadyPulse() {
+    if (!ctx_.hud.xpBar || !slot3 || hasMadePotionTween || ctx_.hud.xpBar->get_value() != 90) return;
     hasMadePotionTween = true;
     const Float s = slot3->scale->x;
     slot3->scale->set(1.2 * s, 1.2 * s);
@@ -261,49 +272,52 @@ void PlayState::potionReadyPulse() {
 
 // [SECTION] Particles
 
-void PlayState::ParticleSpawn(Int color) {
+void PlayVitals::ParticleSpawn(Int color) {
     if (std::find(particleColors.begin(), particleColors.end(), color) == particleColors.end())
         particleColors.push_back(color);
     if (!idle(*particleTimer)) return;
-    if (boyfriend) boyfriend->getParticlesLocation();
+    if (ctx_.boyfriend) ctx_.boyfriend->getParticlesLocation();
     particleTimer->start(0.1, [this](VxTimer* t) {
         if (idle(*regenTimer) && idle(*poisonTimer) && idle(*witherTimer)) return;
-        if (!paused && boyfriend && !particleColors.empty() && VxG::random) emitParticle();
+        if (!ctx_.flow.paused && ctx_.boyfriend && !particleColors.empty() && VxG::random) emitParticle();
         t->reset();
     });
 }
 
-void PlayState::emitParticle() {
+void PlayVitals::emitParticle() {
     vexel::VxRandom& random = *VxG::random;
     if (random.float_(0, 100) >= 65) return;
-    const Float x = random.float_(boyfriend->minPartX, boyfriend->maxPartX);
-    const Float y = random.float_(boyfriend->minPartY, boyfriend->maxPartY);
-    const Int color = particleColors[static_cast<size_t>(random.int_(0, static_cast<Int>(particleColors.size()) - 1))];
+    const Float x = random.float_(ctx_.boyfriend->minPartX, ctx_.boyfriend->maxPartX);
+    const Float y = random.float_(ctx_.boyfriend->minPartY, ctx_.boyfriend->maxPartY);
+    const Int color =
+        particleColors[static_cast<size_t>(random.int_(0, static_cast<Int>(particleColors.size()) - 1))];
     Ref<PotionParticle> particle;
     if (particlePool_.empty()) {
-        particle = platform::makeRef<PotionParticle>(x, y, color, boyfriend->partScale);
+        particle = platform::makeRef<PotionParticle>(x, y, color, ctx_.boyfriend->partScale);
     } else {
         particle = std::move(particlePool_.back());
         particlePool_.pop_back();
-        particle->setupParticle(x, y, color, boyfriend->partScale);
+        particle->setupParticle(x, y, color, ctx_.boyfriend->partScale);
     }
-    if (curSongLower_ == "deep dark") {
+    if (ctx_.flow.lowerSong() == "deep dark") {
         const vexel::VxColor c = particle->color;
         particle->set_color(vexel::VxColor::fromRGB(blend30(c.get_red(), 0), blend30(c.get_green(), 119),
                                                     blend30(c.get_blue(), 170), blend30(c.get_alpha(), 255)));
     }
-    if (curSongLower_ == "onward" && boyfriend->curCharacter == "bf walk") particle->velocity->x -= 500;
-    const auto found = std::find(members.begin(), members.end(), boyfriend);
-    const Int at = found == members.end() ? -1 : static_cast<Int>(found - members.begin());
+    if (ctx_.flow.lowerSong() == "onward" && ctx_.boyfriend->curCharacter == "bf walk")
+        particle->velocity->x -= 500;
+    const auto found = std::find(ctx_.screen.members.begin(), ctx_.screen.members.end(), ctx_.boyfriend);
+    const Int at =
+        found == ctx_.screen.members.end() ? -1 : static_cast<Int>(found - ctx_.screen.members.begin());
     // In front of the player or behind.
     if (at < 0)
-        add(particle);
+        ctx_.screen.add(particle);
     else
-        insert(random.float_(0, 100) < 65 ? at + 1 : at, particle);
+        ctx_.screen.insert(random.float_(0, 100) < 65 ? at + 1 : at, particle);
     particles_.push_back(particle);
 }
 
-void PlayState::dropSpentParticles() {
+void PlayVitals::dropSpentParticles() {
     for (size_t i = 0; i < particles_.size();) {
         PotionParticle* p = particles_[i].get();
         // A particle whose sheet has no animation can never end: it goes at once.
@@ -311,7 +325,7 @@ void PlayState::dropSpentParticles() {
             ++i;
             continue;
         }
-        remove(p, true);
+        ctx_.screen.remove(p, true);
         particlePool_.push_back(std::move(particles_[i]));
         particles_[i] = std::move(particles_.back());
         particles_.pop_back();

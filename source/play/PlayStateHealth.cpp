@@ -13,6 +13,7 @@
 #include "source/characters/Boyfriend.h"
 #include "source/characters/Character.h"
 #include "source/characters/DeadCharacter.h"
+#include "source/data/Conductor.h"
 #include "source/data/Language.h"
 #include "source/notes/Note.h"
 #include "source/play/PlayState.h"
@@ -79,15 +80,16 @@ const char* blinkOf(Int n, Int health, Int view) {
 
 // [SECTION] The heart row
 
-String PlayState::heartSheet(const String& style) const {
-    const Bool hard = storyDifficulty == 2 || storyDifficulty == 3 || lowerSongName() == "entity";
+String PlayVitals::heartSheet(const String& style) const {
+    const Bool hard =
+        ctx_.storyDifficulty == 2 || ctx_.storyDifficulty == 3 || PlayState::lowerSongName() == "entity";
     return Paths::getPath("images/hudTerravox/hearts/" + String(hard ? "hardcore/" : "") + style + ".png",
                           "IMAGE", "shared");
 }
 
-void PlayState::generateTerravoxHealthBar() {
+void PlayVitals::generateTerravoxHealthBar() {
     const String sheet = heartSheet("normal");
-    const Float left = xpBar ? xpBar->x : 0;
+    const Float left = ctx_.hud.xpBar ? ctx_.hud.xpBar->x : 0;
     for (Int n = 0; n < 10; ++n) {
         terravoxHealthBarY.push_back(terravoxHealthBarYinit);
         auto heart = platform::makeRef<VxSprite>(0, terravoxHealthBarY[static_cast<size_t>(n)]);
@@ -105,7 +107,7 @@ void PlayState::generateTerravoxHealthBar() {
     }
 }
 
-void PlayState::changeQZHeart(const String& style) {
+void PlayVitals::changeQZHeart(const String& style) {
     if (!terravoxHealthBar) return;
     const String sheet = heartSheet(style);
     for (const Ref<VxSprite>& heart : terravoxHealthBar->members) {
@@ -114,7 +116,7 @@ void PlayState::changeQZHeart(const String& style) {
         const std::optional<String> name = anim ? anim->name : std::nullopt;
         const Int frame = anim ? anim->curFrame : 0;
         heart->loadGraphic(sheet, true, 9, 9);
-        heart->setGraphicSize(num::toInt(heart->width * daPixelZoom * 0.5));
+        heart->setGraphicSize(num::toInt(heart->width * ctx_.daPixelZoom * 0.5));
         heart->antialiasing = false;
         addHeartAnimations(*heart);
         heart->updateHitbox();
@@ -126,25 +128,27 @@ void PlayState::changeQZHeart(const String& style) {
 
 // [SECTION] Changing the hearts
 
-void PlayState::updateHealth(const platform::Dynamic& amountValue, const String& cause) {
+void PlayVitals::updateHealth(const platform::Dynamic& amountValue, const String& cause) {
     // A count that is not a finite number (a script's NaN) counts as none, like null.
     Float amount = platform::dynamicIsNumber(amountValue) ? platform::dynamicToFloat(amountValue) : 0;
     if (!std::isfinite(amount)) amount = 0;
     if (!useTerravoxHealth) return;
-    if (storyDifficulty == 3 && amount < 0 && cause != "poison" && cause != "hit") amount = std::trunc(amount) * 2;
+    if (ctx_.storyDifficulty == 3 && amount < 0 && cause != "poison" && cause != "hit")
+        amount = std::trunc(amount) * 2;
     // A gain past full is dropped whole.
     if (terravoxHealth + amount > 20) return;
     if (amount < 0 && missHealthView == 0) missHealthView = terravoxHealth;
     terravoxHealth = num::toInt32(terravoxHealth + amount);
 
     if (terravoxHealth > 0) {
-        if (cause == "hit" || cause == "miss" || cause == "poison" || cause == "wither") damageCamAngle = 5;
+        if (cause == "hit" || cause == "miss" || cause == "poison" || cause == "wither")
+            ctx_.stage.damageCamAngle = 5;
         const Int from = cause == "regen" || cause == "saturation" ? 2 : 0;
         if (terravoxHealthBar) {
             for (const Ref<VxSprite>& heart : terravoxHealthBar->members)
                 if (heart)
-                    heart->animation->play(String(blinkOf(heart->ID, terravoxHealth, missHealthView)), true, false,
-                                           from);
+                    heart->animation->play(String(blinkOf(heart->ID, terravoxHealth, missHealthView)), true,
+                                           false, from);
         }
         if (amount < 0) startLossTimer();
         return;
@@ -162,7 +166,7 @@ void PlayState::updateHealth(const platform::Dynamic& amountValue, const String&
         deathReason = Language::deathCrushed;
 }
 
-void PlayState::startLossTimer() {
+void PlayVitals::startLossTimer() {
     // Each loss holds the display two seconds. When every timer of the pool runs, the one
     // due first is taken again: the display still ends two seconds after the last loss.
     vexel::VxTimer* chosen = nullptr;
@@ -184,18 +188,18 @@ void PlayState::startLossTimer() {
     });
 }
 
-void PlayState::updateSaturation() {
+void PlayVitals::updateSaturation() {
     ++saturation;
     static constexpr Int thresholds[] = {25, 100, 200};
-    if (storyDifficulty < 0 || storyDifficulty > 2) return;
-    if (saturation < thresholds[storyDifficulty]) return;
+    if (ctx_.storyDifficulty < 0 || ctx_.storyDifficulty > 2) return;
+    if (saturation < thresholds[ctx_.storyDifficulty]) return;
     updateHealth(1, "saturation");
     saturation = 0;
 }
 
 // [SECTION] The shield
 
-Float PlayState::set_durability(Float value) {
+Float PlayVitals::set_durability(Float value) {
     if (std::isnan(value)) {
         VX_TRACE("PlayState", "set_durability", "not a number: the shield keeps its durability");
         return value;
@@ -203,8 +207,8 @@ Float PlayState::set_durability(Float value) {
     if (value <= 0 && canUseObject2) {
         if (VxG::sound) VxG::sound->play(Paths::sound("break", "shared"), 1);
         canUseObject2 = false;
-        if (slot2) remove(slot2);
-        if (grpDurabilityBar) remove(grpDurabilityBar);
+        if (slot2) ctx_.screen.remove(slot2);
+        if (grpDurabilityBar) ctx_.screen.remove(grpDurabilityBar);
         durability = 0;
     }
     if (!canUseObject2) return value;
@@ -221,65 +225,69 @@ Float PlayState::set_durability(Float value) {
     return durability;
 }
 
-Bool PlayState::block(Note* note) {
+Bool PlayVitals::block(Note* note) { return block(note, Conductor::songPosition); }
+
+Bool PlayVitals::block(Note* note, Float at) {
     if (canUseObject2) {
         set_durability(durability - 0.025);
-        if (dad) {
-            dad->specialAnim = 1;
-            dad->playAnim("shoot", true);
+        if (ctx_.dad) {
+            ctx_.dad->specialAnim = 1;
+            ctx_.dad->playAnim("shoot", true);
         }
         if (VxG::sound) VxG::sound->play(Paths::soundRandom("blocking/block", 1, 5), 0.7);
         return true;
     }
-    noteMiss(note ? note->noteData : 1, note, 0.75);
+    ctx_.judge.noteMiss(note ? note->noteData : 1, note, 0.75, at);
     return false;
 }
 
 // [SECTION] The death pose
 
-void PlayState::getDeathAnimation() {
-    if (!boyfriend) return;
-    if (bfDead) bfDead->setPosition(boyfriend->x, boyfriend->y);
-    const Ref<vexel::VxPoint> m = boyfriend->getMidpoint();
+void PlayVitals::getDeathAnimation() {
+    if (!ctx_.boyfriend) return;
+    if (ctx_.bfDead) ctx_.bfDead->setPosition(ctx_.boyfriend->x, ctx_.boyfriend->y);
+    const Ref<vexel::VxPoint> m = ctx_.boyfriend->getMidpoint();
     const Float mx = m->x, my = m->y;
     m->put();
-    const Float dx = bfnoteMovementXoffset, dy = bfnoteMovementYoffset;
+    const Float dx = ctx_.stage.bfnoteMovementXoffset, dy = ctx_.stage.bfnoteMovementYoffset;
     auto follow = [this](Float x, Float y) {
-        if (camFollow) camFollow->setPosition(x, y);
+        if (ctx_.stage.camFollow) ctx_.stage.camFollow->setPosition(x, y);
     };
-    const String& stage = curStage;
+    const String& stage = ctx_.curStage;
     if (stage == "bastion" || stage == "portal" || stage == "raid") {
         follow(mx - 250 + dx, my - 135 + dy);
-        if (stage != "bastion") set_defaultCamZoom(1.6);
+        if (stage != "bastion") ctx_.screen.set_defaultCamZoom(1.6);
     } else if (stage == "cave") {
-        if (canTween) defaultCamAngle = 4;
-        set_defaultCamZoom(bfCamZoom);
-        follow(mx - 560 + dx, my - (get_defaultCamZoom() > 0.5 ? 300 : 540) + dy);
-        if (bfDead && trevvin) bfDead->setPosition(trevvin->x, trevvin->y);
-        boyfriend->altDanceAnim = dad && dad->curCharacter == "skelly" ? "-ALT" : "";
+        if (ctx_.events.canTween) ctx_.stage.defaultCamAngle = 4;
+        ctx_.screen.set_defaultCamZoom(ctx_.stage.bfCamZoom);
+        follow(mx - 560 + dx, my - (ctx_.screen.get_defaultCamZoom() > 0.5 ? 300 : 540) + dy);
+        if (ctx_.bfDead && ctx_.stage.trevvin)
+            ctx_.bfDead->setPosition(ctx_.stage.trevvin->x, ctx_.stage.trevvin->y);
+        ctx_.boyfriend->altDanceAnim = ctx_.dad && ctx_.dad->curCharacter == "skelly" ? "-ALT" : "";
     } else if (stage == "deep-dark") {
         follow(mx - 250 + dx, my - 115 + dy);
-        set_defaultCamZoom(2.2);
+        ctx_.screen.set_defaultCamZoom(2.2);
     } else if (stage == "nether") {
-        if (camZooming) {
+        if (ctx_.stage.camZooming) {
             follow(mx - 250 + dx, my - 220 + dy);
-            set_defaultCamZoom(bfCamZoom);
+            ctx_.screen.set_defaultCamZoom(ctx_.stage.bfCamZoom);
         } else {
             follow(mx - 250, my - 220);
         }
     } else if (stage == "nether2") {
-        follow(mx - bfCamPosX + dx, my - 640 + dy);
-        set_defaultCamZoom(bfCamZoom);
+        follow(mx - ctx_.stage.bfCamPosX + dx, my - 640 + dy);
+        ctx_.screen.set_defaultCamZoom(ctx_.stage.bfCamZoom);
     } else if (stage == "pigo") {
-        const Bool close = (curBeat >= 120 && curBeat <= 183) || (curBeat >= 224 && curBeat <= 283);
+        const Bool close = (ctx_.screen.curBeat >= 120 && ctx_.screen.curBeat <= 183) ||
+                           (ctx_.screen.curBeat >= 224 && ctx_.screen.curBeat <= 283);
         follow(close ? mx - 100 : mx - 250, my - 115);
-        set_defaultCamZoom(close ? 1.7 : 1.3);
+        ctx_.screen.set_defaultCamZoom(close ? 1.7 : 1.3);
     }
-    if (bfDead) {
-        bfDead->set_visible(true);
-        bfDead->playAnim("dead" + boyfriend->altDanceAnim);
+    if (ctx_.bfDead) {
+        ctx_.bfDead->set_visible(true);
+        ctx_.bfDead->playAnim("dead" + ctx_.boyfriend->altDanceAnim);
     }
-    boyfriend->set_visible(false);
+    ctx_.boyfriend->set_visible(false);
 }
 
 }  // namespace game

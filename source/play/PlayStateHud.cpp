@@ -80,69 +80,69 @@ Ref<HealthIcon> icon(const String& name, Bool player, const Character* owner) {
 
 }  // namespace
 
-void PlayState::buildHud() {
+void PlayHud::buildHud() {
     const Bool down = SaveValue::flag("downscroll");
-    const String song = lowerSongName();
+    const String song = PlayState::lowerSongName();
 
     // 1. The plain health bar: frame, opponent side, fill over it, multiplied front.
     healthBarBG = image(100, VxG::height * 0.83, "healthBarBG_short");
     if (down) healthBarBG->y = 50;
     centreX(*healthBarBG);
-    add(healthBarBG);
+    ctx_.screen.add(healthBarBG);
     healthBar =
         platform::makeRef<VxBar>(healthBarBG->x + 4, healthBarBG->y + 4, VxBarFillDirection::RIGHT_TO_LEFT,
                                  std::max(1, num::toInt(healthBarBG->width - 8)),
                                  std::max(1, num::toInt(healthBarBG->height - 8)), nullptr, "health", 0, 2);
     healthBar->set_numDivisions(num::toInt(healthBar->width * 0.25));
     healthBar->createFilledBar(VxColor(0x00000000u), VxColor(0xFFFFFFFFu));
-    healthBar->set_color(VxColor(static_cast<uint32_t>(boyfriend->iconColor)));
+    healthBar->set_color(VxColor(static_cast<uint32_t>(ctx_.boyfriend->iconColor)));
     healthBarDad = platform::makeRef<VxSprite>(healthBarBG->x + 4, healthBarBG->y + 4);
     healthBarDad->makeGraphic(healthBar->barWidth, healthBar->barHeight, 0xFFFFFFFFu);
-    healthBarDad->set_color(VxColor(static_cast<uint32_t>(dad->iconColor)));
-    add(healthBarDad);
-    add(healthBar);
+    healthBarDad->set_color(VxColor(static_cast<uint32_t>(ctx_.dad->iconColor)));
+    ctx_.screen.add(healthBarDad);
+    ctx_.screen.add(healthBar);
     healthBarFront = image(healthBarBG->x, healthBarBG->y, "healthBar_short");
     healthBarFront->set_blend(platform::BlendMode::MULTIPLY);
-    add(healthBarFront);
+    ctx_.screen.add(healthBarFront);
 
     // 2.–3. Score line and the spectator label.
     scoreTxt = text(0, healthBarBG->y + 36, VxG::width, "", 20, 24, 0xFFFFFFFFu, "left",
                     VxTextBorderStyle::SHADOW, 0xFF3F3F3Fu);
     scoreTxt->set_borderSize(2);
     scoreTxt->set_borderQuality(0);
-    scoreTxt->set_text(Ratings::CalculateRanking(0, 0, 0, 0, 0));
+    scoreTxt->set_text(Ratings::CalculateRanking(0, 0, 0, 0, 0, ctx_.counts()));
     scoreTxt->updateHitbox();
     scoreTxt->y = VxG::height - scoreTxt->height - 30;
     scoreTxt->x = 30;
-    if (useTerravoxHealth && down) scoreTxt->y = 5;
-    add(scoreTxt);
+    if (ctx_.vitals.useTerravoxHealth && down) scoreTxt->y = 5;
+    ctx_.screen.add(scoreTxt);
     SpectatorModeState =
         text(healthBarFront->x + healthBarFront->width / 2 - 75, healthBarFront->y + (down ? 100 : -100), 0,
              "", 20, 42, 0xFFFFFFFFu, "right", VxTextBorderStyle::OUTLINE, 0xFF000000u);
-    if (SaveValue::flag("SpectatorMode")) add(SpectatorModeState);
+    if (SaveValue::flag("SpectatorMode")) ctx_.screen.add(SpectatorModeState);
 
     // 4. Icons, resting on the bar.
-    iconP1 = icon(SONG->getString("player1"), true, boyfriend.get());
-    iconP2 = icon(SONG->getString("player2"), false, dad.get());
+    iconP1 = icon(ctx_.SONG->getString("player1"), true, ctx_.boyfriend.get());
+    iconP2 = icon(ctx_.SONG->getString("player2"), false, ctx_.dad.get());
     for (HealthIcon* i : {iconP1.get(), iconP2.get()}) i->ogPos->y = healthBar->y - i->height / 2;
     if (down && lower(iconP2->curChar) == "warden") iconP2->ogPos->y += 25;
-    if (hasDuoDad) {
-        duoBFIcon = icon("bf-borin fe", true, duoBF.get());
+    if (ctx_.stage.hasDuoDad) {
+        duoBFIcon = icon("bf-borin fe", true, ctx_.stage.duoBF.get());
         duoBFIcon->ogPos->y = healthBar->y - duoBFIcon->height / 2;
         duoBFIcon->x = iconP1->x + 50;
         duoBFIcon->updateHitbox();
-        add(duoBFIcon);
+        ctx_.screen.add(duoBFIcon);
         duoBFIcon->set_visible(false);
-        duoDadIcon = icon("borin zolt", false, duoDad.get());
+        duoDadIcon = icon("borin zolt", false, ctx_.stage.duoDad.get());
         duoDadIcon->ogPos->y = healthBar->y - duoDadIcon->height / 2;
         duoDadIcon->x = iconP2->x - 50;
         duoDadIcon->updateHitbox();
-        add(duoDadIcon);
+        ctx_.screen.add(duoDadIcon);
         duoDadIcon->set_visible(false);
     }
-    add(iconP1);
-    add(iconP2);
-    if (curSong == "bastion" || song == "bastion") iconP2->set_alpha(0);
+    ctx_.screen.add(iconP1);
+    ctx_.screen.add(iconP2);
+    if (ctx_.flow.curSong == "bastion" || song == "bastion") iconP2->set_alpha(0);
 
     // 5.–7. XP bar and hotbar.
     xpBar = platform::makeRef<VxBar>(0, 0, VxBarFillDirection::LEFT_TO_RIGHT, 90, 5, nullptr, "xp", 0, 90);
@@ -154,18 +154,18 @@ void PlayState::buildHud() {
     xpBar->updateHitbox();
     centreX(*xpBar);
     xpBar->antialiasing = false;
-    add(xpBar);
-    hotbar = image(0, 0, "hudTerravox/hotbar");
-    widen(*hotbar, 3);
-    centreX(*hotbar);
-    hotbar->antialiasing = false;
-    add(hotbar);
+    ctx_.screen.add(xpBar);
+    ctx_.vitals.hotbar = image(0, 0, "hudTerravox/hotbar");
+    widen(*ctx_.vitals.hotbar, 3);
+    centreX(*ctx_.vitals.hotbar);
+    ctx_.vitals.hotbar->antialiasing = false;
+    ctx_.screen.add(ctx_.vitals.hotbar);
     if (down) {
         xpBar->y = 80;
-        hotbar->y = xpBar->y + 20;
+        ctx_.vitals.hotbar->y = xpBar->y + 20;
     } else {
-        hotbar->y = VxG::height - hotbar->height - 6;
-        xpBar->y = hotbar->y - 20;
+        ctx_.vitals.hotbar->y = VxG::height - ctx_.vitals.hotbar->height - 6;
+        xpBar->y = ctx_.vitals.hotbar->y - 20;
     }
     xpText = text(xpBar->x, xpBar->y - 13, xpBar->width, "", 25, 25, 0x0097CE6Au, "center",
                   VxTextBorderStyle::OUTLINE, 0xFF000000u);
@@ -173,15 +173,15 @@ void PlayState::buildHud() {
     xpText->set_borderQuality(0);
     xpText->antialiasing = true;
     xpText->set_text(num::toString(xpBar->get_value()));
-    add(xpText);
+    ctx_.screen.add(xpText);
 
     // 8.–12. Items by song.
     String firstItem = "mic";
     if (song == "fortress") firstItem = "golden_mic";
     if (song == "portal") firstItem = "stick";
     if (song == "bastion" || song == "deep dark" || song == "onward" || song == "portal")
-        canTakeDamage = false;
-    if (song == "deep dark") canDieFromResetButton = false;
+        ctx_.vitals.canTakeDamage = false;
+    if (song == "deep dark") ctx_.vitals.canDieFromResetButton = false;
     const String secondItem = song == "deep dark" ? "snowball" : "sheild";
     auto item = [](const String& name, Float x, Float y) {
         Ref<VxSprite> s = image(x, y, "hudTerravox/items/" + name);
@@ -190,37 +190,39 @@ void PlayState::buildHud() {
         s->antialiasing = false;
         return s;
     };
-    slot1 = item(firstItem, hotbar->x + 9, hotbar->y + 9);
-    add(slot1);
-    if (song == "borins") slot1->set_visible(false);
-    slot2 = item(secondItem, hotbar->x + 69, hotbar->y + 9);
-    slot2->set_visible(false);
-    add(slot2);
-    slot2count = text(slot2->x, slot2->y + 21, 48, "16", 24, 24, 0xFFFFFFFFu, "right",
-                      VxTextBorderStyle::SHADOW, 0xFF3F3F3Fu);
-    slot2count->set_borderSize(2.4);
-    slot2count->set_borderQuality(0);
-    if (song == "raid" || song == "deep dark") slot2->set_visible(true);
-    if (song == "deep dark") add(slot2count);
-    slot3 = item("regen_potion", hotbar->x + 129, hotbar->y + 9);
-    add(slot3);
-    slotSelect = image(slot1->x - 12, slot1->y - 12, "hudTerravox/select");
-    widen(*slotSelect, 3);
-    slotSelect->antialiasing = false;
-    add(slotSelect);
+    ctx_.vitals.slot1 = item(firstItem, ctx_.vitals.hotbar->x + 9, ctx_.vitals.hotbar->y + 9);
+    ctx_.screen.add(ctx_.vitals.slot1);
+    if (song == "borins") ctx_.vitals.slot1->set_visible(false);
+    ctx_.vitals.slot2 = item(secondItem, ctx_.vitals.hotbar->x + 69, ctx_.vitals.hotbar->y + 9);
+    ctx_.vitals.slot2->set_visible(false);
+    ctx_.screen.add(ctx_.vitals.slot2);
+    ctx_.vitals.slot2count = text(ctx_.vitals.slot2->x, ctx_.vitals.slot2->y + 21, 48, "16", 24, 24,
+                                  0xFFFFFFFFu, "right", VxTextBorderStyle::SHADOW, 0xFF3F3F3Fu);
+    ctx_.vitals.slot2count->set_borderSize(2.4);
+    ctx_.vitals.slot2count->set_borderQuality(0);
+    if (song == "raid" || song == "deep dark") ctx_.vitals.slot2->set_visible(true);
+    if (song == "deep dark") ctx_.screen.add(ctx_.vitals.slot2count);
+    ctx_.vitals.slot3 = item("regen_potion", ctx_.vitals.hotbar->x + 129, ctx_.vitals.hotbar->y + 9);
+    ctx_.screen.add(ctx_.vitals.slot3);
+    ctx_.vitals.slotSelect =
+        image(ctx_.vitals.slot1->x - 12, ctx_.vitals.slot1->y - 12, "hudTerravox/select");
+    widen(*ctx_.vitals.slotSelect, 3);
+    ctx_.vitals.slotSelect->antialiasing = false;
+    ctx_.screen.add(ctx_.vitals.slotSelect);
 
     // 13.–14. The hearts' group (filled when the countdown starts) and the combo-loss text.
-    terravoxHealthBarYinit = xpBar->y - 30;
-    terravoxHealthBar = platform::makeRef<vexel::VxTypedGroup<VxSprite>>();
-    add(terravoxHealthBar);
-    xpTextCombo = text(xpBar->x, xpBar->y - (useTerravoxHealth ? 80 : 85), xpBar->width, Language::comboLoss,
-                       35, 35, 0x0083C768u, "center", VxTextBorderStyle::SHADOW, 0xFF081C11u);
+    ctx_.vitals.terravoxHealthBarYinit = xpBar->y - 30;
+    ctx_.vitals.terravoxHealthBar = platform::makeRef<vexel::VxTypedGroup<VxSprite>>();
+    ctx_.screen.add(ctx_.vitals.terravoxHealthBar);
+    xpTextCombo =
+        text(xpBar->x, xpBar->y - (ctx_.vitals.useTerravoxHealth ? 80 : 85), xpBar->width,
+             Language::comboLoss, 35, 35, 0x0083C768u, "center", VxTextBorderStyle::SHADOW, 0xFF081C11u);
     xpTextCombo->set_borderSize(3.5);
     xpTextCombo->set_borderQuality(0);
     xpTextCombo->antialiasing = false;
     xpTextCombo->set_alpha(0);
     xpTextCombo->set_text(Language::comboLoss);
-    add(xpTextCombo);
+    ctx_.screen.add(xpTextCombo);
 
     // 15. Status icons with their texts, hidden until an effect runs.
     auto status = [this](const char* key) {
@@ -238,23 +240,23 @@ void PlayState::buildHud() {
         t->set_visible(false);
         return t;
     };
-    regenIconStatus = status("regeneration");
-    regenIconLevel = statusText(*regenIconStatus, true);
-    regenIconTimer = statusText(*regenIconStatus, false);
-    add(regenIconStatus);
-    add(regenIconLevel);
-    add(regenIconTimer);
-    poisonIconStatus = status("poison");
-    poisonIconTimer = statusText(*poisonIconStatus, false);
-    add(poisonIconStatus);
-    add(poisonIconTimer);
-    witherIconStatus = status("wither");
-    witherIconTimer = statusText(*witherIconStatus, false);
-    add(witherIconStatus);
-    add(witherIconTimer);
+    ctx_.vitals.regenIconStatus = status("regeneration");
+    ctx_.vitals.regenIconLevel = statusText(*ctx_.vitals.regenIconStatus, true);
+    ctx_.vitals.regenIconTimer = statusText(*ctx_.vitals.regenIconStatus, false);
+    ctx_.screen.add(ctx_.vitals.regenIconStatus);
+    ctx_.screen.add(ctx_.vitals.regenIconLevel);
+    ctx_.screen.add(ctx_.vitals.regenIconTimer);
+    ctx_.vitals.poisonIconStatus = status("poison");
+    ctx_.vitals.poisonIconTimer = statusText(*ctx_.vitals.poisonIconStatus, false);
+    ctx_.screen.add(ctx_.vitals.poisonIconStatus);
+    ctx_.screen.add(ctx_.vitals.poisonIconTimer);
+    ctx_.vitals.witherIconStatus = status("wither");
+    ctx_.vitals.witherIconTimer = statusText(*ctx_.vitals.witherIconStatus, false);
+    ctx_.screen.add(ctx_.vitals.witherIconStatus);
+    ctx_.screen.add(ctx_.vitals.witherIconTimer);
 
     // 16.–17. The combo pictures rest on their last frame; "press space" is hidden.
-    auto combo = [] {
+    auto comboPicture = [] {
         auto s = platform::makeRef<VxSprite>();
         s->setFrames(Paths::getSparrowAtlas("hudassets/awesome_combo"));
         s->animation->addByPrefix("combo", "awesome combo idle", 30, false);
@@ -264,105 +266,107 @@ void PlayState::buildHud() {
         s->animation->finish();
         return s;
     };
-    awesomeCombo = combo();
-    add(awesomeCombo);
-    daPressButton = combo();
-    add(daPressButton);
-    pressSpace = platform::makeRef<VxSprite>();
-    pressSpace->setFrames(Paths::getSparrowAtlas("hudassets/press space"));
-    pressSpace->animation->addByPrefix("prepare", "PRESS SPACE", 10, false);
-    pressSpace->animation->addByPrefix("pressed", "SPACE PRESSED", 10, false);
-    pressSpace->antialiasing = false;
-    pressSpace->setGraphicSize(num::toInt(pressSpace->width * 3));
-    pressSpace->animation->play(String("prepare"));
-    centreX(*pressSpace);
-    pressSpace->y = down ? VxG::height - 150 : strumLine->y + 50;
-    pressSpace->set_visible(false);
+    awesomeCombo = comboPicture();
+    ctx_.screen.add(awesomeCombo);
+    ctx_.stage.daPressButton = comboPicture();
+    ctx_.screen.add(ctx_.stage.daPressButton);
+    ctx_.stage.pressSpace = platform::makeRef<VxSprite>();
+    ctx_.stage.pressSpace->setFrames(Paths::getSparrowAtlas("hudassets/press space"));
+    ctx_.stage.pressSpace->animation->addByPrefix("prepare", "PRESS SPACE", 10, false);
+    ctx_.stage.pressSpace->animation->addByPrefix("pressed", "SPACE PRESSED", 10, false);
+    ctx_.stage.pressSpace->antialiasing = false;
+    ctx_.stage.pressSpace->setGraphicSize(num::toInt(ctx_.stage.pressSpace->width * 3));
+    ctx_.stage.pressSpace->animation->play(String("prepare"));
+    centreX(*ctx_.stage.pressSpace);
+    ctx_.stage.pressSpace->y = down ? VxG::height - 150 : ctx_.judge.strumLine->y + 50;
+    ctx_.stage.pressSpace->set_visible(false);
     if (song == "deep dark") {
-        add(pressSpace);
-        setWindowDarkMode(true);
+        ctx_.screen.add(ctx_.stage.pressSpace);
+        PlayState::setWindowDarkMode(true);
     }
 
     // Fixed on screen.
-    for (VxSprite* s : {healthBarBG.get(), static_cast<VxSprite*>(healthBar.get()), healthBarFront.get(),
-                        static_cast<VxSprite*>(scoreTxt.get()),
-                        static_cast<VxSprite*>(SpectatorModeState.get()), static_cast<VxSprite*>(xpBar.get()),
-                        static_cast<VxSprite*>(xpText.get()), static_cast<VxSprite*>(slot2count.get()),
-                        static_cast<VxSprite*>(xpTextCombo.get()), awesomeCombo.get(), daPressButton.get()})
+    for (VxSprite* s :
+         {healthBarBG.get(), static_cast<VxSprite*>(healthBar.get()), healthBarFront.get(),
+          static_cast<VxSprite*>(scoreTxt.get()), static_cast<VxSprite*>(SpectatorModeState.get()),
+          static_cast<VxSprite*>(xpBar.get()), static_cast<VxSprite*>(xpText.get()),
+          static_cast<VxSprite*>(ctx_.vitals.slot2count.get()), static_cast<VxSprite*>(xpTextCombo.get()),
+          awesomeCombo.get(), ctx_.stage.daPressButton.get()})
         s->scrollFactor->set(0, 0);
 }
 
-void PlayState::buildHudCameras() {
+void PlayStage::buildHudCameras() {
     const Ref<vexel::VxCameraList> hud = only(camHUD);
-    std::vector<vexel::VxBasic*> onHud{strumLineNotes.get(), terravoxHealthBar.get(), grpNoteSplashes.get(),
-                                       notes.get(),          healthBar.get(),         healthBarDad.get(),
-                                       healthBarFront.get(), healthBarBG.get()};
+    std::vector<vexel::VxBasic*> onHud{ctx_.strumLineNotes.get(),        ctx_.vitals.terravoxHealthBar.get(),
+                                       ctx_.judge.grpNoteSplashes.get(), ctx_.judge.notes.get(),
+                                       ctx_.hud.healthBar.get(),         ctx_.hud.healthBarDad.get(),
+                                       ctx_.hud.healthBarFront.get(),    ctx_.hud.healthBarBG.get()};
     if (hasDuoDad) {
-        onHud.push_back(duoBFIcon.get());
-        onHud.push_back(duoDadIcon.get());
+        onHud.push_back(ctx_.hud.duoBFIcon.get());
+        onHud.push_back(ctx_.hud.duoDadIcon.get());
     }
-    for (vexel::VxBasic* b : {static_cast<vexel::VxBasic*>(iconP1.get()),
-                              static_cast<vexel::VxBasic*>(iconP2.get()),
-                              static_cast<vexel::VxBasic*>(scoreTxt.get()),
-                              static_cast<vexel::VxBasic*>(dialogueBox.get()),
-                              static_cast<vexel::VxBasic*>(xpBar.get()),
-                              static_cast<vexel::VxBasic*>(xpText.get()),
-                              static_cast<vexel::VxBasic*>(xpTextCombo.get()),
-                              static_cast<vexel::VxBasic*>(hotbar.get()),
-                              static_cast<vexel::VxBasic*>(slot1.get()),
-                              static_cast<vexel::VxBasic*>(slot2.get()),
-                              static_cast<vexel::VxBasic*>(slot2count.get()),
-                              static_cast<vexel::VxBasic*>(slot3.get()),
-                              static_cast<vexel::VxBasic*>(slotSelect.get()),
-                              static_cast<vexel::VxBasic*>(regenIconStatus.get()),
-                              static_cast<vexel::VxBasic*>(regenIconLevel.get()),
-                              static_cast<vexel::VxBasic*>(regenIconTimer.get()),
-                              static_cast<vexel::VxBasic*>(poisonIconStatus.get()),
-                              static_cast<vexel::VxBasic*>(poisonIconTimer.get()),
-                              static_cast<vexel::VxBasic*>(witherIconStatus.get()),
-                              static_cast<vexel::VxBasic*>(witherIconTimer.get()),
-                              static_cast<vexel::VxBasic*>(awesomeCombo.get()),
+    for (vexel::VxBasic* b : {static_cast<vexel::VxBasic*>(ctx_.hud.iconP1.get()),
+                              static_cast<vexel::VxBasic*>(ctx_.hud.iconP2.get()),
+                              static_cast<vexel::VxBasic*>(ctx_.hud.scoreTxt.get()),
+                              static_cast<vexel::VxBasic*>(ctx_.flow.dialogueBox.get()),
+                              static_cast<vexel::VxBasic*>(ctx_.hud.xpBar.get()),
+                              static_cast<vexel::VxBasic*>(ctx_.hud.xpText.get()),
+                              static_cast<vexel::VxBasic*>(ctx_.hud.xpTextCombo.get()),
+                              static_cast<vexel::VxBasic*>(ctx_.vitals.hotbar.get()),
+                              static_cast<vexel::VxBasic*>(ctx_.vitals.slot1.get()),
+                              static_cast<vexel::VxBasic*>(ctx_.vitals.slot2.get()),
+                              static_cast<vexel::VxBasic*>(ctx_.vitals.slot2count.get()),
+                              static_cast<vexel::VxBasic*>(ctx_.vitals.slot3.get()),
+                              static_cast<vexel::VxBasic*>(ctx_.vitals.slotSelect.get()),
+                              static_cast<vexel::VxBasic*>(ctx_.vitals.regenIconStatus.get()),
+                              static_cast<vexel::VxBasic*>(ctx_.vitals.regenIconLevel.get()),
+                              static_cast<vexel::VxBasic*>(ctx_.vitals.regenIconTimer.get()),
+                              static_cast<vexel::VxBasic*>(ctx_.vitals.poisonIconStatus.get()),
+                              static_cast<vexel::VxBasic*>(ctx_.vitals.poisonIconTimer.get()),
+                              static_cast<vexel::VxBasic*>(ctx_.vitals.witherIconStatus.get()),
+                              static_cast<vexel::VxBasic*>(ctx_.vitals.witherIconTimer.get()),
+                              static_cast<vexel::VxBasic*>(ctx_.hud.awesomeCombo.get()),
                               static_cast<vexel::VxBasic*>(pressSpace.get())})
         onHud.push_back(b);
     for (vexel::VxBasic* b : onHud)
         if (b) b->set_cameras(hud);
-    if (chatGroup) chatGroup->set_cameras(only(camMenu));
+    if (ctx_.hud.chatGroup) ctx_.hud.chatGroup->set_cameras(only(camMenu));
 
-    if (useTerravoxHealth) {
-        iconP1->ogPos->x = hotbar->x + hotbar->width + 25;
-        iconP2->ogPos->x = hotbar->x - iconP2->ogWidth - 25;
-        iconP1->ogPos->y = iconP2->ogPos->y = xpBar->y - 50;
+    if (ctx_.vitals.useTerravoxHealth) {
+        ctx_.hud.iconP1->ogPos->x = ctx_.vitals.hotbar->x + ctx_.vitals.hotbar->width + 25;
+        ctx_.hud.iconP2->ogPos->x = ctx_.vitals.hotbar->x - ctx_.hud.iconP2->ogWidth - 25;
+        ctx_.hud.iconP1->ogPos->y = ctx_.hud.iconP2->ogPos->y = ctx_.hud.xpBar->y - 50;
     } else {
-        iconP1->ogPos->x = healthBar->x + healthBar->width - 50;
-        iconP2->ogPos->x = healthBar->x - iconP2->ogWidth + 50;
+        ctx_.hud.iconP1->ogPos->x = ctx_.hud.healthBar->x + ctx_.hud.healthBar->width - 50;
+        ctx_.hud.iconP2->ogPos->x = ctx_.hud.healthBar->x - ctx_.hud.iconP2->ogWidth + 50;
     }
 }
 
-void PlayState::buildBotplayText() {
+void PlayHud::buildBotplayText() {
     botplayTxt = platform::makeRef<VxText>(
         scoreTxt->x - 20, SaveValue::flag("downscroll") ? VxG::height - 60 : -1, VxG::width, "Botplay", 20);
     shadowText(*botplayTxt, 20, 2, "left");
     botplayTxt->antialiasing = false;
     botplayTxt->scrollFactor->set(0, 0);
-    botplayTxt->set_cameras(only(camHUD));
+    botplayTxt->set_cameras(only(ctx_.stage.camHUD));
     botplayTxt->scale->set(1.5, 1.5);
     botplayTxt->updateHitbox();
-    botplayTxt->set_visible(botPlay);
-    add(botplayTxt);
+    botplayTxt->set_visible(ctx_.botPlay);
+    ctx_.screen.add(botplayTxt);
 }
 
-void PlayState::buildDurabilityBar() {
+void PlayVitals::buildDurabilityBar() {
     grpDurabilityBar = platform::makeRef<vexel::VxTypedGroup<VxSprite>>();
-    add(grpDurabilityBar);
+    ctx_.screen.add(grpDurabilityBar);
     barInnerSprite = platform::makeRef<VxSprite>(slot2->x + 5, slot2->y + slot2->height - 10);
     barInnerSprite->makeGraphic(
         std::max(1, num::toInt(slot2->width - 10)), 5,
         static_cast<uint32_t>(durabilityColor.empty() ? 0xFF000000u : durabilityColor[0][2]));
-    barInnerSprite->set_cameras(only(camHUD));
+    barInnerSprite->set_cameras(only(ctx_.stage.camHUD));
     grpDurabilityBar->add(barInnerSprite);
     barOuterSprite = platform::makeRef<VxSprite>(barInnerSprite->x, barInnerSprite->y);
     barOuterSprite->makeGraphic(1, 5, 0xFFFFFFFFu);
-    barOuterSprite->set_cameras(only(camHUD));
+    barOuterSprite->set_cameras(only(ctx_.stage.camHUD));
     grpDurabilityBar->add(barOuterSprite);
 }
 

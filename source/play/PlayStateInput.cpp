@@ -49,18 +49,11 @@ Bool hittableAt(const Note& note, Float position) {
     return note.strumTime > position - safeZone && note.strumTime < position + safeZone * note.earlyHitMult;
 }
 
-// The song position restored when the press is over, however it ends.
-struct SongPositionFor {
-    Float saved = Conductor::songPosition;
-    explicit SongPositionFor(Float during) { Conductor::songPosition = during; }
-    ~SongPositionFor() { Conductor::songPosition = saved; }
-};
-
 }  // namespace
 
 // [SECTION] Lanes
 
-Int PlayState::getKeyFromEvent(Int key) const {
+Int PlayJudge::getKeyFromEvent(Int key) const {
     if (key == -1) return -1;
     for (size_t lane = 0; lane < keysArray.size(); ++lane)
         if (std::find(keysArray[lane].begin(), keysArray[lane].end(), key) != keysArray[lane].end())
@@ -68,10 +61,10 @@ Int PlayState::getKeyFromEvent(Int key) const {
     return -1;
 }
 
-std::vector<Bool> PlayState::parseKeys(const std::optional<String>& suffix) {
+std::vector<Bool> PlayJudge::parseKeys(const std::optional<String>& suffix) {
     std::vector<Bool> held;
     held.reserve(controlArray.size());
-    Controls* controls = get_controls();
+    Controls* controls = ctx_.screen.get_controls();
     const String tail = suffix.value_or(String());
     for (const String& name : controlArray) {
         Bool on = false;
@@ -90,30 +83,32 @@ std::vector<Bool> PlayState::parseKeys(const std::optional<String>& suffix) {
 
 // [SECTION] The song clock of a press
 
-Float PlayState::songTimeAt(double clockMs) const {
+Float PlayJudge::songTimeAt(double clockMs) const {
     const double now = platform::Clock::nowMs();
     const double at = std::isfinite(clockMs) ? std::min(clockMs, now) : now;
     const Float since = at - frameClockMs_;
     Ref<vexel::VxSound> music = VxG::sound ? VxG::sound->music : nullptr;
-    const Bool heard = !startingSong && frameMusicPlaying_ && music && music->get_playing();
+    const Bool heard = !ctx_.flow.startingSong && frameMusicPlaying_ && music && music->get_playing();
     const Float base = heard ? music->get_time() : frameSongPos_;
     return std::isfinite(since) ? base + since : base;
 }
 
 // [SECTION] Presses and releases
 
-void PlayState::onKeyPress(platform::KeyboardEvent& event) {
+void PlayJudge::onKeyPress(platform::KeyboardEvent& event) {
     const Int lane = getKeyFromEvent(static_cast<Int>(event.keyCode));
-    if (SaveValue::flag("SpectatorMode") || botPlay || !startedCountdown || paused || lane < 0) return;
+    if (SaveValue::flag("SpectatorMode") || ctx_.botPlay || !ctx_.flow.startedCountdown || ctx_.flow.paused ||
+        lane < 0)
+        return;
     // Repeats of a held key find it held, not just pressed.
     if (!VxG::keys ||
         !VxG::keys->checkStatus(static_cast<Int>(event.keyCode), vexel::VxInputState::JUST_PRESSED))
         return;
 
-    if (boyfriend && !boyfriend->stunned && generatedMusic && !endingSong && notes) {
+    if (ctx_.boyfriend && !ctx_.boyfriend->stunned && ctx_.flow.generatedMusic && !ctx_.flow.endingSong &&
+        notes) {
         // The press is judged at its own moment, not at the frame that handles it.
-        const SongPositionFor during(songTimeAt(event.timestamp));
-        const Float position = Conductor::songPosition;
+        const Float position = songTimeAt(event.timestamp);
         const Bool canMiss = !SaveValue::flag("ghost");
         mashed = false;
         candidates_.clear();
@@ -127,11 +122,11 @@ void PlayState::onKeyPress(platform::KeyboardEvent& event) {
             if (n->noteData == lane) candidates_.push_back(n);
         }
         std::stable_sort(candidates_.begin(), candidates_.end(),
-                         [](const Note* a, const Note* b) { return sortHitNotes(a, b) < 0; });
+                         [](const Note* a, const Note* b) { return PlayState::sortHitNotes(a, b) < 0; });
         if (candidates_.empty()) {
-            if (canMiss && canTakeDamage) {
-                noteMiss(lane, nullptr);
-            } else if (mashed && canTakeDamage) {
+            if (canMiss && ctx_.vitals.canTakeDamage) {
+                noteMiss(lane, nullptr, 1, position);
+            } else if (mashed && ctx_.vitals.canTakeDamage) {
                 ++mashViolations;
                 lastmashedTime = position;
             }
@@ -146,7 +141,7 @@ void PlayState::onKeyPress(platform::KeyboardEvent& event) {
                 if (!notesStopped) {
                     // Held while it is judged: the hit takes it out of the group.
                     Ref<Note> keep(candidate);
-                    goodNoteHit(candidate);
+                    goodNoteHit(candidate, std::nullopt, position);
                     pressedNotes_.push_back(candidate);
                 }
             }
@@ -159,9 +154,11 @@ void PlayState::onKeyPress(platform::KeyboardEvent& event) {
     }
 }
 
-void PlayState::onKeyRelease(platform::KeyboardEvent& event) {
+void PlayJudge::onKeyRelease(platform::KeyboardEvent& event) {
     const Int lane = getKeyFromEvent(static_cast<Int>(event.keyCode));
-    if (SaveValue::flag("SpectatorMode") || botPlay || !startedCountdown || paused || lane < 0) return;
+    if (SaveValue::flag("SpectatorMode") || ctx_.botPlay || !ctx_.flow.startedCountdown || ctx_.flow.paused ||
+        lane < 0)
+        return;
     if (StrumNote* receptor = playerReceptor(lane)) {
         receptor->playAnim(String("static"));
         receptor->resetAnim = 0;
@@ -170,12 +167,14 @@ void PlayState::onKeyRelease(platform::KeyboardEvent& event) {
 
 // [SECTION] Held keys
 
-void PlayState::keyShit() {
-    if (frameAutoPlay_ || SaveValue::flag("SpectatorMode") || botPlay) return;
-    Controls* controls = get_controls();
+void PlayJudge::keyShit() {
+    if (frameAutoPlay_ || SaveValue::flag("SpectatorMode") || ctx_.botPlay) return;
+    Controls* controls = ctx_.screen.get_controls();
     const Bool held[4] = {controls && controls->get_LEFT(), controls && controls->get_DOWN(),
                           controls && controls->get_UP(), controls && controls->get_RIGHT()};
-    if (!startedCountdown || !boyfriend || boyfriend->stunned || !generatedMusic || !notes) return;
+    if (!ctx_.flow.startedCountdown || !ctx_.boyfriend || ctx_.boyfriend->stunned ||
+        !ctx_.flow.generatedMusic || !notes)
+        return;
     for (Int i = 0; i < notes->length && static_cast<size_t>(i) < notes->members.size(); ++i) {
         Note* n = notes->members[static_cast<size_t>(i)].get();
         if (!n || !n->exists || !n->alive || !n->isSustainNote) continue;
@@ -184,21 +183,22 @@ void PlayState::keyShit() {
         Ref<Note> keep(n);
         goodNoteHit(n);
     }
-    if (boyfriend->animation && boyfriend->animation->get_curAnim() &&
-        boyfriend->holdTimer > Conductor::stepCrochet * 0.0011 * boyfriend->singDuration) {
-        const String& name = animName(boyfriend.get());
+    if (ctx_.boyfriend->animation && ctx_.boyfriend->animation->get_curAnim() &&
+        ctx_.boyfriend->holdTimer > Conductor::stepCrochet * 0.0011 * ctx_.boyfriend->singDuration) {
+        const String& name = animName(ctx_.boyfriend.get());
         const Bool sing = name.compare(0, 4, "sing") == 0;
         const Bool miss = name.size() >= 4 && name.compare(name.size() - 4, 4, "miss") == 0;
         if (sing && !miss && !held[0] && !held[1] && !held[2] && !held[3]) {
-            boyfriend->dance();
-            if (slotSelect && slot1) slotSelect->x = slot1->x - 12;
+            ctx_.boyfriend->dance();
+            if (ctx_.vitals.slotSelect && ctx_.vitals.slot1)
+                ctx_.vitals.slotSelect->x = ctx_.vitals.slot1->x - 12;
         }
     }
 }
 
 // [SECTION] Reachable by name only
 
-Int PlayState::getKeyPresses(Note*) {
+Int PlayJudge::getKeyPresses(Note*) {
     Int count = 0;
     if (notes)
         for (const Ref<Note>& n : notes->members)
@@ -206,7 +206,7 @@ Int PlayState::getKeyPresses(Note*) {
     return count == 1 ? 2 : count;
 }
 
-void PlayState::noteCheck(const std::vector<Bool>& control, Note* note) {
+void PlayJudge::noteCheck(const std::vector<Bool>& control, Note* note) {
     if (!note) return;
     note->rating = Ratings::CalculateRating(std::abs(note->strumTime - Conductor::songPosition));
     const size_t lane = static_cast<size_t>(note->noteData);

@@ -19,6 +19,7 @@
 #include "source/data/Section.h"
 #include "source/data/Song.h"
 #include "source/notes/Note.h"
+#include "source/notes/NoteKind.h"
 #include "source/notes/StrumNote.h"
 #include "source/play/PlayReport.h"
 #include "source/play/PlayState.h"
@@ -57,8 +58,6 @@ Bool endsWith(const String& s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-Bool isArrow(Int type) { return type >= 13 && type <= 15; }
-
 const Section* currentSection(Int step) {
     if (!PlayState::SONG || step < 0) return nullptr;
     const auto& sections = PlayState::SONG->get_notes();
@@ -92,7 +91,7 @@ const char* const singNames[] = {"singLEFT", "singDOWN", "singUP", "singRIGHT"};
 
 // [SECTION] Removing a note
 
-void PlayState::removeNote(Note* note) {
+void PlayJudge::removeNote(Note* note) {
     if (!note) return;
     Ref<Note> keep(note);
     note->kill();
@@ -102,78 +101,86 @@ void PlayState::removeNote(Note* note) {
 
 // [SECTION] The player's hits
 
-void PlayState::goodNoteHit(Note* note, std::optional<Bool>) {
+void PlayJudge::goodNoteHit(Note* note, std::optional<Bool> resetMashViolation) {
+    goodNoteHit(note, resetMashViolation, Conductor::songPosition);
+}
+
+void PlayJudge::goodNoteHit(Note* note, std::optional<Bool>, Float at) {
     if (!note) return;
     Ref<Note> keep(note);
     blockSuffix.clear();
     const char* missSuffix = "";
     const Int type = note->noteType;
 
-    if (isArrow(type)) {
-        if (block(note)) {
+    if (NoteKind::isArrow(type)) {
+        if (ctx_.vitals.block(note, at)) {
             blockSuffix = "-BLOCK";
-            if (slotSelect && slot2) slotSelect->x = slot2->x - 12;
-            if (curSongLower_ == "raid") {
-                shake(camGame.get(), 0.002);
-                shake(camHUD.get(), 0.002);
+            if (ctx_.vitals.slotSelect && ctx_.vitals.slot2)
+                ctx_.vitals.slotSelect->x = ctx_.vitals.slot2->x - 12;
+            if (ctx_.flow.lowerSong() == "raid") {
+                shake(ctx_.camGame.get(), 0.002);
+                shake(ctx_.stage.camHUD.get(), 0.002);
             }
         }
-    } else if (boyfriend && endsWith(animName(boyfriend.get()), "-BLOCK") && slotSelect && slot1) {
-        slotSelect->x = slot1->x - 12;
+    } else if (ctx_.boyfriend && endsWith(animName(ctx_.boyfriend.get()), "-BLOCK") &&
+               ctx_.vitals.slotSelect && ctx_.vitals.slot1) {
+        ctx_.vitals.slotSelect->x = ctx_.vitals.slot1->x - 12;
     }
-    if (!isArrow(type) && !note->isSustainNote) set_durability(durability + 0.035);
-    if (type == 0 || type == 1) health += 0.0175;
+    if (!NoteKind::isArrow(type) && !note->isSustainNote)
+        ctx_.vitals.set_durability(ctx_.vitals.durability + 0.035);
+    if (type == NoteKind::ORDINARY || type == NoteKind::ORDINARY_ALT) ctx_.vitals.health += 0.0175;
 
     if (std::find(badNoteHit.begin(), badNoteHit.end(), type) != badNoteHit.end()) {
         missSuffix = "miss";
-        if (combo > 60) comboBreak(true);
-        ++misses;
-        combo = 0;
+        if (ctx_.combo > 60) ctx_.hud.comboBreak(true);
+        ++ctx_.misses;
+        ctx_.combo = 0;
     } else {
         if (!note->isSustainNote) {
-            if (xpBar && VxG::random) xpBar->set_value(xpBar->get_value() + VxG::random->float_(0.25, 1.75));
-            updateText();
-            womboComboShit();
+            if (ctx_.hud.xpBar && VxG::random)
+                ctx_.hud.xpBar->set_value(ctx_.hud.xpBar->get_value() + VxG::random->float_(0.25, 1.75));
+            ctx_.hud.updateText();
+            ctx_.hud.womboComboShit();
         }
-        updateSaturation();
+        ctx_.vitals.updateSaturation();
     }
     mashing = 0;
-    note->rating = Ratings::CalculateRating(std::abs(note->strumTime - Conductor::songPosition));
+    note->rating = Ratings::CalculateRating(std::abs(note->strumTime - at));
     if (!note->isSustainNote) notesHitArray.insert(notesHitArray.begin(), platform::Clock::nowMs());
     if (note->wasGoodHit) return;
     if (note->mustPress)
         if (PlayReport* r = PlayReport::active())
-            r->noteJudged(note->strumTime, note->noteData, note->rating,
-                          note->strumTime - Conductor::songPosition);
+            r->noteJudged(note->strumTime, note->noteData, note->rating, note->strumTime - at);
 
     if (!note->isSustainNote) {
-        popUpScore(note);
-        ++combo;
+        popUpScore(note, at);
+        ++ctx_.combo;
     } else {
         totalNotesHit += 1;
     }
 
     const Int lane = std::abs(note->noteData);
-    if (boyfriend && animName(boyfriend.get()) != "block") {
-        if (type != 12) {
+    if (ctx_.boyfriend && animName(ctx_.boyfriend.get()) != "block") {
+        if (type != NoteKind::COMBO) {
             if (static_cast<size_t>(lane) < singAnimations.size()) {
-                boyfriend->holdTimer = 0;
-                boyfriend->playAnim(singAnimations[static_cast<size_t>(lane)] + blockSuffix + missSuffix,
-                                    true);
+                ctx_.boyfriend->holdTimer = 0;
+                ctx_.boyfriend->playAnim(singAnimations[static_cast<size_t>(lane)] + blockSuffix + missSuffix,
+                                         true);
             }
         } else {
             static const char* const comboNames[] = {"ooh", "singLEFT-COMBO", "yea", "ooh"};
-            if (lane <= 3) boyfriend->playAnim(comboNames[lane], true);
+            if (lane <= 3) ctx_.boyfriend->playAnim(comboNames[lane], true);
         }
-        laneShift(lane, posOffset, bfnoteMovementXoffset, bfnoteMovementYoffset);
+        laneShift(lane, ctx_.stage.posOffset, ctx_.stage.bfnoteMovementXoffset,
+                  ctx_.stage.bfnoteMovementYoffset);
     }
     if (note->mustPress) saveNotes.push_back(HelperFunctions::truncateFloat(note->strumTime, 2));
 
-    if (playerStrums) {
-        const Bool autoPlay = SaveValue::flag("SpectatorMode") || botPlay;
-        for (const Ref<StrumNote>& spr : playerStrums->members) {
+    if (ctx_.playerStrums) {
+        const Bool autoPlay = SaveValue::flag("SpectatorMode") || ctx_.botPlay;
+        for (const Ref<StrumNote>& spr : ctx_.playerStrums->members) {
             if (!spr || spr->ID != lane) continue;
-            if (hahaNoteBoing && !note->isSustainNote) {
+            if (ctx_.events.hahaNoteBoing && !note->isSustainNote) {
                 vexel::VxTween::completeTweensOf(spr);
                 vexel::VxTweenOptions options;
                 options.ease = vexel::VxEase::quadOut;
@@ -196,7 +203,7 @@ void PlayState::goodNoteHit(Note* note, std::optional<Bool>) {
                 vexel::VxTween::tween(spr, to, 0.2, &options);
             }
             spr->playAnim(String("confirm"), true);
-            if (isArrow(type)) {
+            if (NoteKind::isArrow(type)) {
                 const GameConfig::ColorTriple& rgb = GameConfig::shieldRGB;
                 spr->updateRgb({vexel::VxColor(rgb[0]), vexel::VxColor(rgb[1]), vexel::VxColor(rgb[2])});
             }
@@ -207,63 +214,67 @@ void PlayState::goodNoteHit(Note* note, std::optional<Bool>) {
         }
     }
     note->wasGoodHit = true;
-    if (canVoicesVolumeChange && vocals) vocals->set_volume(1);
+    if (ctx_.flow.canVoicesVolumeChange && ctx_.flow.vocals) ctx_.flow.vocals->set_volume(1);
     removeNote(note);
-    if (const Section* section = currentSection(curStep); section && section->get_mustHitSection()) moveCam();
+    if (const Section* section = currentSection(ctx_.screen.curStep);
+        section && section->get_mustHitSection())
+        ctx_.stage.moveCam();
     updateAccuracy();
 }
 
-void PlayState::popUpScore(Note* note) {
+void PlayJudge::popUpScore(Note* note) { popUpScore(note, Conductor::songPosition); }
+
+void PlayJudge::popUpScore(Note* note, Float at) {
     if (!note) return;
-    const Float d = std::abs(Conductor::songPosition - note->strumTime);
+    const Float d = std::abs(at - note->strumTime);
     const Float w = EtternaFunctions::wife3(d, Conductor::timeScale);
-    if (canVoicesVolumeChange && vocals) vocals->set_volume(1);
+    if (ctx_.flow.canVoicesVolumeChange && ctx_.flow.vocals) ctx_.flow.vocals->set_volume(1);
     Float score = 350;
     const Int mod = accuracyMod();
     if (mod == 1) totalNotesHit += w;
     const Int type = note->noteType;
-    const Bool harmful = type == 2 || type == 3;
+    const Bool harmful = NoteKind::isHarmful(type);
     const String& rating = note->rating;
-    const Bool entity = curSongLower_ == "entity";
-    auto drain = [&] { type == 2 ? PoisonDrain() : WitherDrain(); };
+    const Bool entity = ctx_.flow.lowerSong() == "entity";
+    auto drain = [&] { type == NoteKind::POISON ? ctx_.vitals.PoisonDrain() : ctx_.vitals.WitherDrain(); };
     if (rating == "sick") {
         if (harmful) {
             drain();
         } else {
-            ++sicks;
+            ++ctx_.sicks;
             if (entity)
-                health += 0.005;
-            else if (health < 2)
-                health += 0.04;
+                ctx_.vitals.health += 0.005;
+            else if (ctx_.vitals.health < 2)
+                ctx_.vitals.health += 0.04;
             if (mod == 0) totalNotesHit += 1;
         }
     } else if (rating == "good") {
         if (harmful) {
             drain();
         } else {
-            ++goods;
+            ++ctx_.goods;
             ss = false;
             score = 200;
             if (entity)
-                health += 0.002;
-            else if (health < 2)
-                health += 0.02;
+                ctx_.vitals.health += 0.002;
+            else if (ctx_.vitals.health < 2)
+                ctx_.vitals.health += 0.02;
             if (mod == 0) totalNotesHit += 0.75;
         }
     } else if (rating == "bad") {
         if (harmful) {
             drain();
         } else {
-            ++bads;
+            ++ctx_.bads;
             ss = false;
             score = 0;
             if (mod == 0) totalNotesHit += 0.5;
         }
     } else if (rating == "shit") {
-        ++shits;
+        ++ctx_.shits;
         ss = false;
         score = -300;
-        if (canTakeDamage) health -= 0.01;
+        if (ctx_.vitals.canTakeDamage) ctx_.vitals.health -= 0.01;
         if (mod == 0) totalNotesHit += 0.25;
     }
     if (rating == "sick" && !harmful && noteSplashOp && grpNoteSplashes) {
@@ -271,7 +282,7 @@ void PlayState::popUpScore(Note* note) {
             grpNoteSplashes->recycle([] { return Ref<vexel::VxSprite>(platform::makeRef<NoteSplash>()); });
         if (auto* splash = dynamic_cast<NoteSplash*>(recycled.get())) {
             std::optional<String> texture;
-            if (type == 7 || type == 8) texture = "QZFE";
+            if (type == NoteKind::DUO || type == NoteKind::DUO_SECOND) texture = "QZFE";
             splash->setupNoteSplash(note->x, note->y, note->noteData, texture, note);
             grpNoteSplashes->add(recycled);
         }
@@ -281,28 +292,28 @@ void PlayState::popUpScore(Note* note) {
     ++curSection;
 }
 
-void PlayState::updateAccuracy() {
+void PlayJudge::updateAccuracy() {
     ++totalPlayed;
     accuracy = std::max<Float>(0, totalNotesHit / totalPlayed * 100);
     accuracyDefault = std::max<Float>(0, totalNotesHitDefault / totalPlayed * 100);
 }
 
-void PlayState::updateText() {
+void PlayHud::updateText() {
     if (xpText && xpBar) xpText->set_text(num::toString(std::floor(xpBar->get_value() / 3)));
 }
 
-void PlayState::womboComboShit() {
-    if (combo != 60 || canDoComboAnim) return;
-    if (boyfriend) boyfriend->comboAnim = true;
+void PlayHud::womboComboShit() {
+    if (ctx_.combo != 60 || canDoComboAnim) return;
+    if (ctx_.boyfriend) ctx_.boyfriend->comboAnim = true;
     if (awesomeCombo && awesomeCombo->animation) awesomeCombo->animation->play(String("combo"), true);
     if (VxG::sound) VxG::sound->play(Paths::sound("misc/awesomecombo"), 0.5);
     canDoComboAnim = true;
 }
 
-void PlayState::comboBreak(Bool emptyBar) {
+void PlayHud::comboBreak(Bool emptyBar) {
     if (emptyBar) {
         if (xpBar) xpBar->set_value(0);
-        hasMadePotionTween = false;
+        ctx_.vitals.hasMadePotionTween = false;
         updateText();
     }
     if (!xpTextCombo) return;
@@ -320,41 +331,44 @@ void PlayState::comboBreak(Bool emptyBar) {
 
 // [SECTION] The opponent's hits
 
-void PlayState::opponentNoteHit(Note* note) {
+void PlayJudge::opponentNoteHit(Note* note) {
     if (!note) return;
     Ref<Note> keep(note);
-    if (SONG && SONG->get_song() != "Tutorial") camZooming = true;
-    const Section* section = currentSection(curStep);
+    if (ctx_.SONG && ctx_.SONG->get_song() != "Tutorial") ctx_.stage.camZooming = true;
+    const Section* section = currentSection(ctx_.screen.curStep);
     const char* alt = section && section->getBool("altAnim") ? "-alt" : "";
     const Int lane = std::abs(note->noteData);
-    if (dad && dad->specialAnim != 2 && lane <= 3) {
-        dad->playAnim(String(singNames[lane]) + alt, true);
-        laneShift(lane, posOffset, dadnoteMovementXoffset, dadnoteMovementYoffset);
+    if (ctx_.dad && ctx_.dad->specialAnim != 2 && lane <= 3) {
+        ctx_.dad->playAnim(String(singNames[lane]) + alt, true);
+        laneShift(lane, ctx_.stage.posOffset, ctx_.stage.dadnoteMovementXoffset,
+                  ctx_.stage.dadnoteMovementYoffset);
     }
-    if (iconP2 && animName(iconP2.get()) == "warden" && (!deepDarkAltMode || itemCount != 0)) {
+    if (ctx_.hud.iconP2 && animName(ctx_.hud.iconP2.get()) == "warden" &&
+        (!ctx_.stage.deepDarkAltMode || ctx_.vitals.itemCount != 0)) {
         const Float r = VxG::random ? VxG::random->float_(0, 100) : 0;
         Ref<vexel::VxCamera> camera = VxG::get_camera();
         if (r < 25) {
             if (camera) camera->set_zoom(camera->zoom + 0.015);
-            if (camHUD) camHUD->set_zoom(camHUD->zoom + 0.015);
+            if (ctx_.stage.camHUD) ctx_.stage.camHUD->set_zoom(ctx_.stage.camHUD->zoom + 0.015);
         } else {
             if (camera) camera->set_zoom(camera->zoom - 0.025);
-            if (camHUD) camHUD->set_zoom(camHUD->zoom - 0.015);
+            if (ctx_.stage.camHUD) ctx_.stage.camHUD->set_zoom(ctx_.stage.camHUD->zoom - 0.015);
         }
-        shake(camGame.get(), 0.002);
-        shake(camHUD.get(), 0.002);
+        shake(ctx_.camGame.get(), 0.002);
+        shake(ctx_.stage.camHUD.get(), 0.002);
     }
-    if (isArrow(note->noteType) && block(note)) {
-        if (slotSelect && slot2) slotSelect->x = slot2->x - 12;
-        if (curSongLower_ == "raid") {
-            shake(camGame.get(), 0.002);
-            shake(camHUD.get(), 0.002);
+    if (NoteKind::isArrow(note->noteType) && ctx_.vitals.block(note)) {
+        if (ctx_.vitals.slotSelect && ctx_.vitals.slot2)
+            ctx_.vitals.slotSelect->x = ctx_.vitals.slot2->x - 12;
+        if (ctx_.flow.lowerSong() == "raid") {
+            shake(ctx_.camGame.get(), 0.002);
+            shake(ctx_.stage.camHUD.get(), 0.002);
         }
-        if (boyfriend && note->noteData >= 0 && note->noteData <= 3)
-            boyfriend->playAnim(String(singNames[note->noteData]) + "-BLOCK", true);
+        if (ctx_.boyfriend && note->noteData >= 0 && note->noteData <= 3)
+            ctx_.boyfriend->playAnim(String(singNames[note->noteData]) + "-BLOCK", true);
     }
-    if (opponentStrums) {
-        for (const Ref<StrumNote>& spr : opponentStrums->members) {
+    if (ctx_.opponentStrums) {
+        for (const Ref<StrumNote>& spr : ctx_.opponentStrums->members) {
             if (!spr) continue;
             if (spr->ID == lane) spr->animation->play(String("confirm"), true);
             spr->centerOffsets();
@@ -364,98 +378,106 @@ void PlayState::opponentNoteHit(Note* note) {
             }
         }
     }
-    if (dad) dad->holdTimer = 0;
-    if (SONG && SONG->get_needsVoices() && canVoicesVolumeChange && vocals) vocals->set_volume(1);
+    if (ctx_.dad) ctx_.dad->holdTimer = 0;
+    if (ctx_.SONG && ctx_.SONG->get_needsVoices() && ctx_.flow.canVoicesVolumeChange && ctx_.flow.vocals)
+        ctx_.flow.vocals->set_volume(1);
     note->active = false;
     removeNote(note);
     EnemyHealthDamage();
-    if (section && !section->get_mustHitSection()) moveCam();
+    if (section && !section->get_mustHitSection()) ctx_.stage.moveCam();
 }
 
-void PlayState::EnemyHealthDamage() {
+void PlayJudge::EnemyHealthDamage() {
     static const Float byDifficulty[] = {0, 0.001, 0.005, 0.01, 0.015};
-    if (storyDifficulty >= 0 && storyDifficulty <= 4) health -= byDifficulty[storyDifficulty];
-    if (health < 0.001) health = 0.001;
-    const String who = dad ? dad->curCharacter : String();
-    health -= who == "piglin"                        ? 0.0375
-              : who == "skelly" || who == "zombolio" ? 0.03
-              : who == "warden"                      ? 0.0575
-                                                     : 0.025;
-    if (health < 0.001) health = 0.001;
+    if (ctx_.storyDifficulty >= 0 && ctx_.storyDifficulty <= 4)
+        ctx_.vitals.health -= byDifficulty[ctx_.storyDifficulty];
+    if (ctx_.vitals.health < 0.001) ctx_.vitals.health = 0.001;
+    const String who = ctx_.dad ? ctx_.dad->curCharacter : String();
+    ctx_.vitals.health -= who == "piglin"                        ? 0.0375
+                          : who == "skelly" || who == "zombolio" ? 0.03
+                          : who == "warden"                      ? 0.0575
+                                                                 : 0.025;
+    if (ctx_.vitals.health < 0.001) ctx_.vitals.health = 0.001;
 }
 
 // [SECTION] Misses
 
-void PlayState::noteMiss(Int direction, Note* note, Float multiplier) {
+void PlayJudge::noteMiss(Int direction, Note* note, Float multiplier) {
+    noteMiss(direction, note, multiplier, Conductor::songPosition);
+}
+
+void PlayJudge::noteMiss(Int direction, Note* note, Float multiplier, Float at) {
     Ref<Note> keep(note);
     if (note && note->mustPress)
         if (PlayReport* r = PlayReport::active())
-            r->noteJudged(note->strumTime, note->noteData, "miss", note->strumTime - Conductor::songPosition);
+            r->noteJudged(note->strumTime, note->noteData, "miss", note->strumTime - at);
     const Int mod = accuracyMod();
     auto breakCombo = [this] {
-        if (combo <= 60) return;
-        if (boyfriend) boyfriend->comboAnim = false;
-        canDoComboAnim = false;
-        hasMadePotionTween = false;
-        comboBreak(false);
+        if (ctx_.combo <= 60) return;
+        if (ctx_.boyfriend) ctx_.boyfriend->comboAnim = false;
+        ctx_.hud.canDoComboAnim = false;
+        ctx_.vitals.hasMadePotionTween = false;
+        ctx_.hud.comboBreak(false);
     };
-    if (!canTakeDamage) {
-        if (canVoicesVolumeChange && vocals) vocals->set_volume(0);
+    if (!ctx_.vitals.canTakeDamage) {
+        if (ctx_.flow.canVoicesVolumeChange && ctx_.flow.vocals) ctx_.flow.vocals->set_volume(0);
         breakCombo();
-        ++misses;
-        combo = 0;
+        ++ctx_.misses;
+        ctx_.combo = 0;
         if (mod == 1) totalNotesHit -= 1;
         ++totalPlayed;
         songScore = num::add(songScore, -10);
         accuracy = std::max<Float>(0, totalNotesHit / totalPlayed * 100);
         accuracyDefault = std::max<Float>(0, totalNotesHitDefault / totalPlayed * 100);
     }
-    if (boyfriend && boyfriend->stunned) return;
+    if (ctx_.boyfriend && ctx_.boyfriend->stunned) return;
 
-    const Bool lower = storyDifficulty <= 1;
+    const Bool lower = ctx_.storyDifficulty <= 1;
     const Int type = note ? note->noteType : -1;
     auto shoot = [this](Bool snowballed) {
-        if (dad) dad->playAnim("shoot", true);
-        if (snowballed && boyfriend) boyfriend->playAnim("snowballed", true);
+        if (ctx_.dad) ctx_.dad->playAnim("shoot", true);
+        if (snowballed && ctx_.boyfriend) ctx_.boyfriend->playAnim("snowballed", true);
     };
     if (!note) {
-        if (canTakeDamage) health -= 0.03 * multiplier;
-        updateHealth(num::toInt((lower ? -1 : -2) * multiplier), "miss");
-    } else if (type == 13 && curSongLower_ == "onward") {
+        if (ctx_.vitals.canTakeDamage) ctx_.vitals.health -= 0.03 * multiplier;
+        ctx_.vitals.updateHealth(num::toInt((lower ? -1 : -2) * multiplier), "miss");
+    } else if (type == NoteKind::ARROW && ctx_.flow.lowerSong() == "onward") {
         shoot(true);
-        if (canTakeDamage) {
-            health -= 0.01 * multiplier;
-            updateHealth(num::toInt(-1 * multiplier), "shoot");
+        if (ctx_.vitals.canTakeDamage) {
+            ctx_.vitals.health -= 0.01 * multiplier;
+            ctx_.vitals.updateHealth(num::toInt(-1 * multiplier), "shoot");
         }
-        if (health <= 0) deathReason = Language::deathSnowball;
-    } else if (type == 14 && curSongLower_ == "raid") {
-        shake(camGame.get(), 0.005);
-        shake(camHUD.get(), 0.005);
+        if (ctx_.vitals.health <= 0) ctx_.vitals.deathReason = Language::deathSnowball;
+    } else if (type == NoteKind::ARROW_TWO && ctx_.flow.lowerSong() == "raid") {
+        shake(ctx_.camGame.get(), 0.005);
+        shake(ctx_.stage.camHUD.get(), 0.005);
         shoot(false);
-        if (canTakeDamage) {
-            health -= 0.4 * multiplier;
-            updateHealth(num::toInt((lower ? -3 : -6) * multiplier), "shoot");
+        if (ctx_.vitals.canTakeDamage) {
+            ctx_.vitals.health -= 0.4 * multiplier;
+            ctx_.vitals.updateHealth(num::toInt((lower ? -3 : -6) * multiplier), "shoot");
         }
-        if (health <= 0) deathReason = Language::deathShot;
-    } else if (type == 15 && curSongLower_ == "onward") {
+        if (ctx_.vitals.health <= 0) ctx_.vitals.deathReason = Language::deathShot;
+    } else if (type == NoteKind::ARROW_THREE && ctx_.flow.lowerSong() == "onward") {
         shoot(true);
-    } else if (!isArrow(type) && canTakeDamage) {
-        health -= 0.03;
-        updateHealth(lower ? -1 : -2, "miss");
+    } else if (!NoteKind::isArrow(type) && ctx_.vitals.canTakeDamage) {
+        ctx_.vitals.health -= 0.03;
+        ctx_.vitals.updateHealth(lower ? -1 : -2, "miss");
     }
-    if (gf && combo > 5 && gf->animOffsets.count("sad")) gf->playAnim("sad");
-    if (!canTakeDamage) return;
+    if (ctx_.gf && ctx_.combo > 5 && ctx_.gf->animOffsets.count("sad")) ctx_.gf->playAnim("sad");
+    if (!ctx_.vitals.canTakeDamage) return;
 
-    if (xpBar && VxG::random) xpBar->set_value(xpBar->get_value() - VxG::random->float_(0.25, 0.75));
+    if (ctx_.hud.xpBar && VxG::random)
+        ctx_.hud.xpBar->set_value(ctx_.hud.xpBar->get_value() - VxG::random->float_(0.25, 0.75));
     breakCombo();
-    ++misses;
-    combo = 0;
-    if (health > 0 && !useTerravoxHealth) damageCamAngle = 5;
+    ++ctx_.misses;
+    ctx_.combo = 0;
+    if (ctx_.vitals.health > 0 && !ctx_.vitals.useTerravoxHealth) ctx_.stage.damageCamAngle = 5;
     if (mod == 1) totalNotesHit -= 1;
     songScore = num::add(songScore, -10);
     if (VxG::sound) VxG::sound->play(Paths::soundRandom("misc/hit", 1, 3), 0.75);
-    if (boyfriend && slotSelect && slot1 && endsWith(animName(boyfriend.get()), "-BLOCK"))
-        slotSelect->x = slot1->x - 12;
+    if (ctx_.boyfriend && ctx_.vitals.slotSelect && ctx_.vitals.slot1 &&
+        endsWith(animName(ctx_.boyfriend.get()), "-BLOCK"))
+        ctx_.vitals.slotSelect->x = ctx_.vitals.slot1->x - 12;
 
     static const char* const missNames[] = {"singLEFTmiss", "singDOWNmiss", "singUPmiss", "singRIGHTmiss"};
     const String m = direction >= 0 && direction <= 3 ? missNames[direction] : "";
@@ -470,39 +492,40 @@ void PlayState::noteMiss(Int direction, Note* note, Float multiplier) {
         else
             tint(c);
     };
-    const String& current = animName(boyfriend.get());
+    const String& current = animName(ctx_.boyfriend.get());
     const Bool posing = current == "block" || current == "mid song event";
     Bool reset = false, resetDuo = false;
     if (!note) {
         if (!posing) {
-            singOrTint(boyfriend.get());
-            tint(iconP1.get());
+            singOrTint(ctx_.boyfriend.get());
+            tint(ctx_.hud.iconP1.get());
         }
         reset = true;
-    } else if (hasDuoBF) {
-        if (type == 11) {
-            singOrTint(boyfriend.get());
-            singOrTint(duoBF.get());
-            tint(iconP1.get());
-            tint(duoBFIcon.get());
-        } else if (type == 8) {
-            singOrTint(duoBF.get());
-            tint(duoBFIcon.get());
+    } else if (ctx_.stage.hasDuoBF) {
+        if (type == NoteKind::BOTH) {
+            singOrTint(ctx_.boyfriend.get());
+            singOrTint(ctx_.stage.duoBF.get());
+            tint(ctx_.hud.iconP1.get());
+            tint(ctx_.hud.duoBFIcon.get());
+        } else if (type == NoteKind::DUO_SECOND) {
+            singOrTint(ctx_.stage.duoBF.get());
+            tint(ctx_.hud.duoBFIcon.get());
         } else if (!posing) {
-            singOrTint(boyfriend.get());
-            tint(iconP1.get());
+            singOrTint(ctx_.boyfriend.get());
+            tint(ctx_.hud.iconP1.get());
         }
         reset = resetDuo = true;
-    } else if (type == 15 && has(boyfriend.get())) {
-        boyfriend->playAnim(m, true);
+    } else if (type == NoteKind::ARROW_THREE && has(ctx_.boyfriend.get())) {
+        ctx_.boyfriend->playAnim(m, true);
     }
-    if (reset && damageTimer) {
-        vexel::VxSprite* targets[] = {boyfriend.get(), iconP1.get(), resetDuo ? duoBF.get() : nullptr,
-                                      resetDuo ? duoBFIcon.get() : nullptr};
+    if (reset && ctx_.vitals.damageTimer) {
+        vexel::VxSprite* targets[] = {ctx_.boyfriend.get(), ctx_.hud.iconP1.get(),
+                                      resetDuo ? ctx_.stage.duoBF.get() : nullptr,
+                                      resetDuo ? ctx_.hud.duoBFIcon.get() : nullptr};
         std::vector<Ref<vexel::VxSprite>> back;
         for (vexel::VxSprite* s : targets)
             if (s) back.emplace_back(s);
-        damageTimer->start(0.3, [back](vexel::VxTimer*) {
+        ctx_.vitals.damageTimer->start(0.3, [back](vexel::VxTimer*) {
             for (const Ref<vexel::VxSprite>& s : back) s->set_color(vexel::VxColor(0xFFFFFFFFu));
         });
     }

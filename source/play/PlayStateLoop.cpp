@@ -94,93 +94,98 @@ void addZoom(vexel::VxCamera* camera, Float by) {
 // [SECTION] Frame update
 
 void PlayState::update(Float elapsed) {
-    const String& song = curSongLower_;
+    const String& song = flow_.curSongLower_;
     const Bool spectator = SaveValue::flag("SpectatorMode");
-    frameAutoPlay_ = spectator || botPlay;
+    judge_.frameAutoPlay_ = spectator || botPlay;
 
-    if (camHUD && camHudStatic) {
-        camHUD->x = camHudStatic->x;
-        camHUD->y = camHudStatic->y;
+    if (stage_.camHUD && stage_.camHudStatic) {
+        stage_.camHUD->x = stage_.camHudStatic->x;
+        stage_.camHUD->y = stage_.camHudStatic->y;
     }
-    if (song == "onward" && canWalkBack && boyfriend && boyfriend->x < -1000) {
-        updateHealth(-20, "off-screen");
-        deathReason = Language::deathLeft;
+    if (song == "onward" && events_.canWalkBack && boyfriend && boyfriend->x < -1000) {
+        vitals_.updateHealth(-20, "off-screen");
+        vitals_.deathReason = Language::deathLeft;
     }
-    if (bindJustPressed(screenShotBind_, "screenShotBind") && !inProgress) {
-        inProgress = true;
-        screenshot();
+    if (bindJustPressed(screenShotBind_, "screenShotBind") && !flow_.inProgress) {
+        flow_.inProgress = true;
+        stage_.screenshot();
     }
     if (song == "deep dark" && bindJustPressed(actionKeyBind_, "actionKeyBind") && curBeat >= 76 &&
         (curBeat < 272 || curBeat >= 336) && !spectator && !botPlay && storyDifficulty != 0)
-        snowBall();
-    perfectMode = false;
-    potionKeys();
+        stage_.snowBall();
+    flow_.perfectMode = false;
+    vitals_.potionKeys();
 
     if (spectator) {
-        if (!stupidFlickerFix && camHUD) {
-            camHUD->set_visible(!camHUD->visible);
-            stupidFlickerFix = true;
+        if (!hud_.stupidFlickerFix && stage_.camHUD) {
+            stage_.camHUD->set_visible(!stage_.camHUD->visible);
+            hud_.stupidFlickerFix = true;
         }
     }
-    if (justPressed(VxKey::F1) && camHUD) camHUD->set_visible(!camHUD->visible);
-    if (justPressed(VxKey::F3) && debugText) {
-        debugText->set_visible(!debugText->visible);
-        DebugText::on = debugText->visible;
+    if (justPressed(VxKey::F1) && stage_.camHUD) stage_.camHUD->set_visible(!stage_.camHUD->visible);
+    if (justPressed(VxKey::F3) && hud_.debugText) {
+        hud_.debugText->set_visible(!hud_.debugText->visible);
+        DebugText::on = hud_.debugText->visible;
     }
 
     // Notes per second: stamps older than a second leave from the old end.
     const double now = platform::Clock::nowMs();
-    while (!notesHitArray.empty() && notesHitArray.back() + 1000 < now) notesHitArray.pop_back();
-    nps = static_cast<Int>(notesHitArray.size());
-    if (nps > maxNPS) maxNPS = nps;
+    while (!judge_.notesHitArray.empty() && judge_.notesHitArray.back() + 1000 < now)
+        judge_.notesHitArray.pop_back();
+    judge_.nps = static_cast<Int>(judge_.notesHitArray.size());
+    if (judge_.nps > judge_.maxNPS) judge_.maxNPS = judge_.nps;
 
-    if (justPressed(VxKey::NINE) && iconP1) setIconFrame(iconP1.get(), 3);
-    if (healthBar) healthBar->set_value(health + (healthBar->get_value() - health) * 0.95);
+    if (justPressed(VxKey::NINE) && hud_.iconP1) setIconFrame(hud_.iconP1.get(), 3);
+    if (hud_.healthBar)
+        hud_.healthBar->set_value(vitals_.health + (hud_.healthBar->get_value() - vitals_.health) * 0.95);
 
     MusicBeatState::update(elapsed);
-    if (!particles_.empty()) dropSpentParticles();
+    if (!vitals_.particles_.empty()) vitals_.dropSpentParticles();
 
-    if (botplayTxt && botplayTxt->visible) {
-        botplaySine += 180 * elapsed;
-        botplayTxt->set_alpha(1 - std::sin(botplaySine * M_PI / 180));
+    if (hud_.botplayTxt && hud_.botplayTxt->visible) {
+        hud_.botplaySine += 180 * elapsed;
+        hud_.botplayTxt->set_alpha(1 - std::sin(hud_.botplaySine * M_PI / 180));
     }
-    if (scoreTxt) {
-        const ScoreInputs in{songScore, songScoreDef, nps, maxNPS, accuracy, true};
-        if (!(in == scoreShown_)) {
-            scoreShown_ = in;
-            Ratings::CalculateRanking(scoreLine_, songScore, songScoreDef, nps, maxNPS, accuracy);
-            scoreTxt->set_text(scoreLine_);
+    if (hud_.scoreTxt) {
+        const PlayHud::ScoreInputs in{judge_.songScore, judge_.songScoreDef, judge_.nps,
+                                      judge_.maxNPS,    judge_.accuracy,     true};
+        if (!(in == hud_.scoreShown_)) {
+            hud_.scoreShown_ = in;
+            Ratings::CalculateRanking(hud_.scoreLine_, judge_.songScore, judge_.songScoreDef, judge_.nps,
+                                      judge_.maxNPS, judge_.accuracy, context_.counts());
+            hud_.scoreTxt->set_text(hud_.scoreLine_);
         }
     }
     if (Controls* controls = get_controls();
         controls && controls->get_PAUSE() && Conductor::songPosition > 10)
-        openPauseMenu();
-    if (justPressed(VxKey::SEVEN)) openChartEditor();
+        flow_.openPauseMenu();
+    if (justPressed(VxKey::SEVEN)) flow_.openChartEditor();
 
-    if (terravoxHealthBar) {
-        for (const Ref<vexel::VxSprite>& heart : terravoxHealthBar->members) {
+    if (vitals_.terravoxHealthBar) {
+        for (const Ref<vexel::VxSprite>& heart : vitals_.terravoxHealthBar->members) {
             if (!heart) continue;
             const size_t id = static_cast<size_t>(heart->ID);
-            if (heart->ID >= 0 && id < terravoxHealthBarY.size()) heart->y = terravoxHealthBarY[id];
-            if (terravoxHealth <= 4 && VxG::random) heart->y += VxG::random->int_(-3, 3);
+            if (heart->ID >= 0 && id < vitals_.terravoxHealthBarY.size())
+                heart->y = vitals_.terravoxHealthBarY[id];
+            if (vitals_.terravoxHealth <= 4 && VxG::random) heart->y += VxG::random->int_(-3, 3);
         }
     }
-    if (hasDuoDad && duoBFIcon && duoDadIcon && iconP1 && iconP2) {
-        duoBFIcon->ogPos->x = iconP1->ogPos->x + 100;
-        duoDadIcon->ogPos->x = iconP2->ogPos->x - 100;
+    if (stage_.hasDuoDad && hud_.duoBFIcon && hud_.duoDadIcon && hud_.iconP1 && hud_.iconP2) {
+        hud_.duoBFIcon->ogPos->x = hud_.iconP1->ogPos->x + 100;
+        hud_.duoDadIcon->ogPos->x = hud_.iconP2->ogPos->x - 100;
     }
-    if (health > 2 || useTerravoxHealth) health = 2;
-    potionReadyPulse();
+    if (vitals_.health > 2 || vitals_.useTerravoxHealth) vitals_.health = 2;
+    vitals_.potionReadyPulse();
 
-    if (useTerravoxHealth) {
-        const Int p1 = terravoxHealth < 5 ? 1 : terravoxHealth >= 17 ? 2 : 0;
-        setIconFrame(iconP1.get(), p1);
-        setIconFrame(iconP2.get(), p1 == 1 ? 2 : p1 == 2 ? 1 : 0);
-    } else if (healthBar) {
-        const Float percent = healthBar->get_percent();
+    if (vitals_.useTerravoxHealth) {
+        const Int p1 = vitals_.terravoxHealth < 5 ? 1 : vitals_.terravoxHealth >= 17 ? 2 : 0;
+        setIconFrame(hud_.iconP1.get(), p1);
+        setIconFrame(hud_.iconP2.get(), p1 == 1 ? 2 : p1 == 2 ? 1 : 0);
+    } else if (hud_.healthBar) {
+        const Float percent = hud_.healthBar->get_percent();
         const Int p1 = percent < 20 ? 1 : percent > 80 ? 2 : 0;
-        setIconFrame(iconP1.get(), p1);
-        setIconFrame(iconP2.get(), p1 == 1 ? 2 : p1 == 2 ? 1 : 0);
+        setIconFrame(hud_.iconP1.get(), p1);
+        setIconFrame(hud_.iconP2.get(), p1 == 1 ? 2 : p1 == 2 ? 1 : 0);
     }
     for (Int key : {VxKey::EIGHT, VxKey::ZERO}) {
         if (!justPressed(key) || !SONG) continue;
@@ -193,89 +198,92 @@ void PlayState::update(Float elapsed) {
     // The song clock follows the music's heard position once it plays (it never steps back
     // and jumps only on seeks); before that and without music it runs on frame time.
     Ref<vexel::VxSound> music = VxG::sound ? VxG::sound->music : nullptr;
-    frameMusicPlaying_ = false;
-    if (startingSong) {
-        if (startedCountdown) {
+    judge_.frameMusicPlaying_ = false;
+    if (flow_.startingSong) {
+        if (flow_.startedCountdown) {
             Conductor::advance(VxG::elapsed * 1000);
-            if (Conductor::songPosition >= 0) startSong();
+            if (Conductor::songPosition >= 0) flow_.startSong();
         }
-    } else if (!songFinished) {
+    } else if (!flow_.songFinished) {
         music = VxG::sound ? VxG::sound->music : nullptr;
         if (music && music->get_playing()) {
             Conductor::followMusic(VxG::elapsed * 1000, music->get_time());
-            frameMusicPlaying_ = true;
-        } else if (!paused) {
+            judge_.frameMusicPlaying_ = true;
+        } else if (!flow_.paused) {
             Conductor::advance(VxG::elapsed * 1000);
         }
-        songPositionBar = Conductor::songPosition * songPositionIntroMult;
-        if (!paused) {
+        flow_.songPositionBar = Conductor::songPosition * flow_.songPositionIntroMult;
+        if (!flow_.paused) {
             const Int ticks = VxG::game ? VxG::game->ticks : 0;
-            songTime += ticks - previousFrameTime;
-            previousFrameTime = ticks;
+            flow_.songTime += ticks - flow_.previousFrameTime;
+            flow_.previousFrameTime = ticks;
             if (Conductor::songPosition != Conductor::lastSongPos) {
-                songTime = (songTime + Conductor::songPosition) / 2;
+                flow_.songTime = (flow_.songTime + Conductor::songPosition) / 2;
                 Conductor::lastSongPos = Conductor::songPosition;
             }
         }
     }
-    frameSongPos_ = Conductor::songPosition;
-    frameClockMs_ = platform::Clock::nowMs();
+    judge_.frameSongPos_ = Conductor::songPosition;
+    judge_.frameClockMs_ = platform::Clock::nowMs();
 
-    if (generatedMusic && sectionAt(curStep)) moveCam();
-    if (camZooming) {
+    if (flow_.generatedMusic && sectionAt(curStep)) stage_.moveCam();
+    if (stage_.camZooming) {
         const Float t = CoolUtil::boundTo(1 - elapsed * 3.125, 0, 1);
         if (Ref<vexel::VxCamera> camera = VxG::get_camera())
             camera->set_zoom(get_defaultCamZoom() + t * (camera->zoom - get_defaultCamZoom()));
-        if (camHUD) camHUD->set_zoom(1 + t * (camHUD->zoom - 1));
-        camAngle = defaultCamAngle + t * (camAngle - defaultCamAngle);
+        if (stage_.camHUD) stage_.camHUD->set_zoom(1 + t * (stage_.camHUD->zoom - 1));
+        stage_.camAngle = stage_.defaultCamAngle + t * (stage_.camAngle - stage_.defaultCamAngle);
     }
-    if (song == "onward" && hahaBoing && canWalkBack && boyfriend) {
+    if (song == "onward" && events_.hahaBoing && events_.canWalkBack && boyfriend) {
         // No health is no push: the run ends this frame anyway.
-        const Float divisor = useTerravoxHealth ? terravoxHealth : health;
+        const Float divisor = vitals_.useTerravoxHealth ? vitals_.terravoxHealth : vitals_.health;
         if (divisor > 0) {
-            const Float target = oldBfPos - 1.2 * ((useTerravoxHealth ? 40 : 10) / divisor) * 15;
+            const Float target =
+                events_.oldBfPos - 1.2 * ((vitals_.useTerravoxHealth ? 40 : 10) / divisor) * 15;
             boyfriend->x = target + (boyfriend->x - target) * 0.95;
         }
     }
-    damageCamAngle *= CoolUtil::boundTo(1 - elapsed * 7, 0, 1);
-    if (Ref<vexel::VxCamera> camera = VxG::get_camera()) camera->set_angle(camAngle + damageCamAngle);
+    stage_.damageCamAngle *= CoolUtil::boundTo(1 - elapsed * 7, 0, 1);
+    if (Ref<vexel::VxCamera> camera = VxG::get_camera())
+        camera->set_angle(stage_.camAngle + stage_.damageCamAngle);
 
-    checkDeathResetAndKick();
+    flow_.checkDeathResetAndKick();
 
     // At most one note a frame, when it is due within the spawn distance.
-    if (spawnCursor_ < unspawnNotes.size()) {
-        const Ref<Note>& next = unspawnNotes[spawnCursor_];
-        if (next && next->strumTime - Conductor::songPosition < SPAWN_AHEAD_MS && notes) {
-            notes->add(next);
-            ++spawnCursor_;
+    if (judge_.spawnCursor_ < judge_.unspawnNotes.size()) {
+        const Ref<Note>& next = judge_.unspawnNotes[judge_.spawnCursor_];
+        if (next && next->strumTime - Conductor::songPosition < SPAWN_AHEAD_MS && judge_.notes) {
+            judge_.notes->add(next);
+            ++judge_.spawnCursor_;
         }
     }
 
-    if (generatedMusic && notes) {
-        frameSpeed_ = chartSpeed();
-        frameBpm_ =
+    if (flow_.generatedMusic && judge_.notes) {
+        judge_.frameSpeed_ = judge_.chartSpeed();
+        judge_.frameBpm_ =
             SONG && std::isfinite(SONG->get_bpm()) && SONG->get_bpm() > 0 ? SONG->get_bpm() : Conductor::bpm;
-        noteKillOffset = 350 / frameSpeed_;
-        if (frameAutoPlay_) {
+        judge_.noteKillOffset = 350 / judge_.frameSpeed_;
+        if (judge_.frameAutoPlay_) {
             if (boyfriend && boyfriend->animation && boyfriend->animation->get_curAnim() &&
                 boyfriend->holdTimer > Conductor::stepCrochet * 0.0011 * boyfriend->singDuration) {
                 const String& name = animName(boyfriend.get());
                 if (startsWith(name, "sing") && !endsWith(name, "miss")) {
                     boyfriend->dance();
-                    if (slotSelect && slot1) slotSelect->x = slot1->x - 12;
+                    if (vitals_.slotSelect && vitals_.slot1) vitals_.slotSelect->x = vitals_.slot1->x - 12;
                 }
             }
         } else {
-            keyShit();
+            judge_.keyShit();
         }
-        const Float crochet = 60 / frameBpm_ * 1000;
+        const Float crochet = 60 / judge_.frameBpm_ * 1000;
         // By index: a note that leaves lets the next one into its slot, which is first
         // visited next frame.
-        for (Int i = 0; i < notes->length && static_cast<size_t>(i) < notes->members.size(); ++i) {
-            Note* raw = notes->members[static_cast<size_t>(i)].get();
+        for (Int i = 0; i < judge_.notes->length && static_cast<size_t>(i) < judge_.notes->members.size();
+             ++i) {
+            Note* raw = judge_.notes->members[static_cast<size_t>(i)].get();
             if (!raw || !raw->exists || !raw->alive) continue;
             Ref<Note> held(raw);
-            updateNote(*raw, crochet);
+            judge_.updateNote(*raw, crochet);
         }
     }
     if (opponentStrums) {
@@ -287,11 +295,11 @@ void PlayState::update(Float elapsed) {
             }
         }
     }
-    if (!inCutscene) keyShit();
+    if (!flow_.inCutscene) judge_.keyShit();
 }
 
-Float PlayState::chartSpeed() {
-    const Float speed = SONG ? SONG->get_speed() : 1;
+Float PlayJudge::chartSpeed() {
+    const Float speed = ctx_.SONG ? ctx_.SONG->get_speed() : 1;
     if (std::isfinite(speed) && speed > 0) return speed;
     if (!speedWarned_) {
         speedWarned_ = true;
@@ -314,8 +322,9 @@ Bool PlayState::bindJustPressed(Bind& bind, const char* saveKey) {
 
 // [SECTION] Note movement
 
-void PlayState::updateNote(Note& note, Float crochet) {
-    const Ref<vexel::VxTypedGroup<StrumNote>>& side = note.mustPress ? playerStrums : opponentStrums;
+void PlayJudge::updateNote(Note& note, Float crochet) {
+    const Ref<vexel::VxTypedGroup<StrumNote>>& side =
+        note.mustPress ? ctx_.playerStrums : ctx_.opponentStrums;
     if (!note.mustPress) note.set_visible(false);
     StrumNote* strum = side && note.noteData >= 0 && note.noteData < side->length &&
                                static_cast<size_t>(note.noteData) < side->members.size()
@@ -344,7 +353,7 @@ void PlayState::updateNote(Note& note, Float crochet) {
                 if (endsWith(animName(&note), "end")) {
                     note.y += 10.5 * (crochet / 400) * 1.5 * speed + 46 * (speed - 1);
                     note.y -= 46 * (1 - crochet / 600) * speed;
-                    note.y += 8 + (6 - note.originalHeightForCalcs) * daPixelZoom;
+                    note.y += 8 + (6 - note.originalHeightForCalcs) * ctx_.daPixelZoom;
                 }
                 note.y += Note::swagWidth / 2 - 60.5 * (speed - 1);
                 note.y += 27.5 * (frameBpm_ / 100 - 1) * (speed - 1);
@@ -387,7 +396,7 @@ void PlayState::updateNote(Note& note, Float crochet) {
     }
 
     if (position > noteKillOffset + note.strumTime) {
-        if (note.mustPress && !frameAutoPlay_ && !note.ignoreNote && !endingSong &&
+        if (note.mustPress && !frameAutoPlay_ && !note.ignoreNote && !ctx_.flow.endingSong &&
             (note.tooLate || !note.wasGoodHit))
             noteMiss(1, &note);
         note.active = false;
@@ -398,13 +407,13 @@ void PlayState::updateNote(Note& note, Float crochet) {
 
 // [SECTION] Game over, reset and the mashing kick
 
-void PlayState::checkDeathResetAndKick() {
-    if ((health <= 0 || terravoxHealth < 1) && canOpenDeath) {
+void SongFlow::checkDeathResetAndKick() {
+    if ((ctx_.vitals.health <= 0 || ctx_.vitals.terravoxHealth < 1) && ctx_.vitals.canOpenDeath) {
         if (PlayReport* r = PlayReport::active()) r->death("health");
         runDeathSequence(false);
     }
-    if (SaveValue::flag("resetButton") && justPressed(VxKey::R) && canDieFromResetButton) {
-        if (canTakeDamage) {
+    if (SaveValue::flag("resetButton") && justPressed(VxKey::R) && ctx_.vitals.canDieFromResetButton) {
+        if (ctx_.vitals.canTakeDamage) {
             VX_TRACE("PlayState", "update", "/kill @s");
             if (PlayReport* r = PlayReport::active()) r->death("reset");
             runDeathSequence(true);
@@ -417,70 +426,73 @@ void PlayState::checkDeathResetAndKick() {
             refusal->set_borderSize(2);
             refusal->set_borderQuality(0);
             refusal->antialiasing = false;
-            refusal->set_cameras(
-                platform::makeRef<vexel::VxCameraList>(std::initializer_list<Ref<vexel::VxCamera>>{camHUD}));
+            refusal->set_cameras(platform::makeRef<vexel::VxCameraList>(
+                std::initializer_list<Ref<vexel::VxCamera>>{ctx_.stage.camHUD}));
             refusal->scrollFactor->set(0, 0);
             refusal->updateHitbox();
             refusal->x = (VxG::width - refusal->width) / 2;
             refusal->y = (VxG::height - refusal->height) / 2;
             refusal->y += 170;
             refusal->scale->set(1.5, 1.5);
-            add(refusal);
+            ctx_.screen.add(refusal);
             vexel::VxTweenOptions options;
             options.ease = vexel::VxEase::cubeInOut;
             options.onComplete = [refusal](vexel::VxTween*) { refusal->destroy(); };
             vexel::VxTween::tween(refusal, platform::Dynamic{{"alpha", 0}}, 2, &options);
         }
     }
-    if (mashViolations >= 13 && canTakeDamage) {
-        if (canChangeDefaultZoom) set_defaultCamZoom(0.6);
-        if (boyfriend) boyfriend->stunned = true;
-        persistentUpdate = false;
-        persistentDraw = false;
+    if (ctx_.judge.mashViolations >= 13 && ctx_.vitals.canTakeDamage) {
+        if (ctx_.stage.canChangeDefaultZoom) ctx_.screen.set_defaultCamZoom(0.6);
+        if (ctx_.boyfriend) ctx_.boyfriend->stunned = true;
+        ctx_.screen.persistentUpdate = false;
+        ctx_.screen.persistentDraw = false;
         paused = true;
-        activeTimers(false);
+        ctx_.vitals.activeTimers(false);
         VX_TRACE("PlayState", "update", "KICK");
         if (vocals) vocals->stop();
         if (VxG::sound && VxG::sound->music) VxG::sound->music->stop();
         if (PlayReport* r = PlayReport::active()) r->death("kick");
         openKickScreen();
-        changePresence("Kicked for spamming",
-                       getSongPlaying(curSongLower_) + " | " + detailsText + " | " + storyDifficultyText,
-                       iconRPC);
+        PlayState::changePresence(
+            "Kicked for spamming",
+            PlayState::getSongPlaying(curSongLower_) + " | " + detailsText + " | " + storyDifficultyText,
+            iconRPC);
     }
 }
 
-void PlayState::runDeathSequence(Bool reset) {
-    if (boyfriend) {
-        boyfriend->stunned = true;
-        if (reset) deathReason = Language::deathReset;
-        boyfriend->playAnim("singDOWNmiss", true, false, 3);
+void SongFlow::runDeathSequence(Bool reset) {
+    if (ctx_.boyfriend) {
+        ctx_.boyfriend->stunned = true;
+        if (reset) ctx_.vitals.deathReason = Language::deathReset;
+        ctx_.boyfriend->playAnim("singDOWNmiss", true, false, 3);
     }
-    if (camHUD) camHUD->set_visible(false);
-    persistentUpdate = false;
-    persistentDraw = true;
+    if (ctx_.stage.camHUD) ctx_.stage.camHUD->set_visible(false);
+    ctx_.screen.persistentUpdate = false;
+    ctx_.screen.persistentDraw = true;
     paused = true;
-    if (reset) activeTimers(false);
+    if (reset) ctx_.vitals.activeTimers(false);
     if (vocals) vocals->stop();
     if (VxG::sound && VxG::sound->music) VxG::sound->music->stop();
-    getDeathAnimation();
-    if (curStage == "raid" && raidfg) raidfg->set_visible(false);
+    ctx_.vitals.getDeathAnimation();
+    if (ctx_.curStage == "raid" && ctx_.stage.raidfg) ctx_.stage.raidfg->set_visible(false);
     openGameOver();
-    changePresence("Game Over",
-                   getSongPlaying(curSongLower_) + " | " + detailsText + " | " + storyDifficultyText,
-                   iconRPC);
+    PlayState::changePresence(
+        "Game Over",
+        PlayState::getSongPlaying(curSongLower_) + " | " + detailsText + " | " + storyDifficultyText,
+        iconRPC);
 }
 
-void PlayState::openGameOver() {
+void SongFlow::openGameOver() {
     Float x = 0, y = 0;
-    if (boyfriend) {
-        Ref<vexel::VxPoint> at = boyfriend->getScreenPosition();
+    if (ctx_.boyfriend) {
+        Ref<vexel::VxPoint> at = ctx_.boyfriend->getScreenPosition();
         x = at->x;
         y = at->y;
         at->put();
     }
-    if (deathScreen) {
-        openSubState(deathScreen(x, y, songScoreDef, deathReason));
+    if (PlayState::deathScreen) {
+        ctx_.screen.openSubState(
+            PlayState::deathScreen(x, y, ctx_.judge.songScoreDef, ctx_.vitals.deathReason));
         return;
     }
     VX_TRACE("PlayState", "openGameOver",
@@ -488,9 +500,9 @@ void PlayState::openGameOver() {
     VxG::switchState(platform::makeRef<FreeplayState>());
 }
 
-void PlayState::openKickScreen() {
-    if (spammingScreen) {
-        openSubState(spammingScreen());
+void SongFlow::openKickScreen() {
+    if (PlayState::spammingScreen) {
+        ctx_.screen.openSubState(PlayState::spammingScreen());
         return;
     }
     VX_TRACE("PlayState", "openKickScreen", "no kick screen yet; back to the menu, the score is not saved");
@@ -502,25 +514,25 @@ void PlayState::openKickScreen() {
 void PlayState::beatHit() {
     MusicBeatState::beatHit();
     if (static_cast<Float>(curBeat) == lastBeat) return;
-    if (generatedMusic && notes) {
+    if (flow_.generatedMusic && judge_.notes) {
         const Int order =
             SaveValue::flag("downscroll") ? vexel::VxSort::ASCENDING : vexel::VxSort::DESCENDING;
-        notes->sort(
+        judge_.notes->sort(
             [](Int o, const Note* a, const Note* b) {
                 if (!a || !b) return a ? -1 : b ? 1 : 0;
                 return vexel::VxSort::byValues(o, a->y, b->y);
             },
             order);
     }
-    if (VxG::sound && VxG::sound->music) songLength = VxG::sound->music->get_length();
-    publishPlayingPresence();
+    if (VxG::sound && VxG::sound->music) flow_.songLength = VxG::sound->music->get_length();
+    flow_.publishPlayingPresence();
     if (const Section* section = sectionAt(curStep); section && section->get_changeBPM())
         Conductor::changeBPM(section->getFloat("bpm"));
-    if (camZooming && curBeat % 4 == 0) {
+    if (stage_.camZooming && curBeat % 4 == 0) {
         addZoom(VxG::get_camera().get(), 0.06);
-        addZoom(camHUD.get(), 0.03);
+        addZoom(stage_.camHUD.get(), 0.03);
     }
-    if (hahaBoing) {
+    if (events_.hahaBoing) {
         for (Character* singer : {static_cast<Character*>(boyfriend.get()), dad.get()})
             if (singer) vexel::VxTween::completeTweensOf(singer);
         for (Character* singer : {static_cast<Character*>(boyfriend.get()), dad.get()}) {
@@ -532,17 +544,17 @@ void PlayState::beatHit() {
                                   &options);
         }
     }
-    if (iconP1) iconP1->bump(curBeat);
-    if (iconP2) iconP2->bump(curBeat);
+    if (hud_.iconP1) hud_.iconP1->bump(curBeat);
+    if (hud_.iconP2) hud_.iconP2->bump(curBeat);
     const Float beat = curBeat;
-    if (gf && std::fmod(beat, gf->danceEveryNumBeat * gfSpeed) == 0) gf->dance();
-    if (bfcanDance && boyfriend && boyfriend->animation && boyfriend->animation->get_curAnim() &&
+    if (gf && std::fmod(beat, gf->danceEveryNumBeat * events_.gfSpeed) == 0) gf->dance();
+    if (events_.bfcanDance && boyfriend && boyfriend->animation && boyfriend->animation->get_curAnim() &&
         !startsWith(animName(boyfriend.get()), "sing") && boyfriend->specialAnim == 0 &&
         std::fmod(beat, boyfriend->danceEveryNumBeat) == 0) {
-        if (slotSelect && slot1) slotSelect->x = slot1->x - 12;
+        if (vitals_.slotSelect && vitals_.slot1) vitals_.slotSelect->x = vitals_.slot1->x - 12;
         boyfriend->dance();
     }
-    if (dadcanDance && dad && dad->animation && dad->animation->get_curAnim() &&
+    if (events_.dadcanDance && dad && dad->animation && dad->animation->get_curAnim() &&
         !startsWith(animName(dad.get()), "sing") && dad->specialAnim == 0) {
         const Float phase = dad->curCharacter == "pillager" ? 1 : 0;
         if (std::fmod(beat, dad->danceEveryNumBeat) == phase) dad->dance();
@@ -556,32 +568,36 @@ void PlayState::stepHit() {
     Ref<vexel::VxSound> music = VxG::sound ? VxG::sound->music : nullptr;
     // Only music that plays can be drifted from (a song without an instrumental would be
     // put back to its start on every step), and only vocals that have not ended.
-    const Bool vocalsRunning = vocals && vocals->get_length() > 0 && t < vocals->get_length();
+    const Bool vocalsRunning =
+        flow_.vocals && flow_.vocals->get_length() > 0 && t < flow_.vocals->get_length();
     if (music && music->get_playing() &&
         (std::abs(music->get_time() - t) > 20 ||
-         (SONG && SONG->get_needsVoices() && vocalsRunning && std::abs(vocals->get_time() - t) > 20)))
-        resyncVocals();
-    if (music) songLength = music->get_length();
-    publishPlayingPresence();
+         (SONG && SONG->get_needsVoices() && vocalsRunning && std::abs(flow_.vocals->get_time() - t) > 20)))
+        flow_.resyncVocals();
+    if (music) flow_.songLength = music->get_length();
+    flow_.publishPlayingPresence();
 }
 
-void PlayState::publishPlayingPresence() {
+void SongFlow::publishPlayingPresence() {
     // A paused screen shows its pause presence until it resumes.
     if (paused) return;
     if (presenceDetails_ != detailsText || presenceDifficulty_ != storyDifficultyText ||
         presenceLine_.empty()) {
         presenceDetails_ = detailsText;
         presenceDifficulty_ = storyDifficultyText;
-        presenceLine_ = getSongPlaying(curSongLower_) + " | " + detailsText + " | " + storyDifficultyText;
+        presenceLine_ =
+            PlayState::getSongPlaying(curSongLower_) + " | " + detailsText + " | " + storyDifficultyText;
         presenceSerial_ = 0;
     }
     // The presence counts down to the song's end in whole seconds: while that end stays and
     // nothing else was published meanwhile, the same presence is not sent again.
     const Float left = songLength - Conductor::songPosition;
     const int64_t endSecond = static_cast<int64_t>(std::floor((platform::Clock::nowMs() + left) / 1000));
-    if (presenceSerial_ != 0 && presenceSerial_ == presencesSent_ && endSecond == presenceEndSecond_) return;
-    changePresence("Playing a song", presenceLine_, iconRPC, true, left);
-    presenceSerial_ = presencesSent_;
+    if (presenceSerial_ != 0 && presenceSerial_ == PlayState::presencesSent() &&
+        endSecond == presenceEndSecond_)
+        return;
+    PlayState::changePresence("Playing a song", presenceLine_, iconRPC, true, left);
+    presenceSerial_ = PlayState::presencesSent();
     presenceEndSecond_ = endSecond;
 }
 

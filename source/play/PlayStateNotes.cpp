@@ -52,38 +52,39 @@ int PlayState::sortByShit(const Note* a, const Note* b) {
     return 0;
 }
 
-void PlayState::generateSong(const String&) {
+void PlayJudge::generateSong(const String&) {
     VX_TRACE("PlayState", "generateSong", "doing start song");
-    Conductor::changeBPM(SONG->get_bpm());
-    curSong = SONG->get_song();
-    const String song = lowerSongName();
-    curSongLower_ = song;
+    Conductor::changeBPM(ctx_.SONG->get_bpm());
+    ctx_.flow.curSong = ctx_.SONG->get_song();
+    const String song = PlayState::lowerSongName();
+    ctx_.flow.setLowerSong(song);
 
-    vocals = platform::makeRef<vexel::VxSound>();
-    if (SONG->get_needsVoices()) {
+    ctx_.flow.vocals = platform::makeRef<vexel::VxSound>();
+    if (ctx_.SONG->get_needsVoices()) {
         if (AssetName::isSafe(song))
-            vocals->loadEmbedded(Paths::voices(song), false, false);
+            ctx_.flow.vocals->loadEmbedded(Paths::voices(song), false, false);
         else
             VX_TRACE("PlayState", "generateSong", "no vocals for the song name \"" + song + "\"");
     }
-    VxG::sound->list->add(vocals);
+    VxG::sound->list->add(ctx_.flow.vocals);
 
     notes = platform::makeRef<vexel::VxTypedGroup<Note>>();
-    add(notes);
+    ctx_.screen.add(notes);
 
     // Each song starts from no offset: a song without a file never inherits the last one's.
-    songOffset = SongOffsetFile::find(song, 0);
-    curSongName = CoolUtil::toTitleCase(curSong);
+    ctx_.songOffset = SongOffsetFile::find(song, 0);
+    ctx_.flow.curSongName = CoolUtil::toTitleCase(ctx_.flow.curSong);
 
     const Float saveOffset = [] {
         const platform::Dynamic* v = SaveValue::get("offset");
         const Float f = v && platform::dynamicIsNumber(*v) ? platform::dynamicToFloat(*v) : 0;
         return std::isfinite(f) ? f : 0;
     }();
-    const String playerSkin = boyfriend && boyfriend->noteSkin ? *boyfriend->noteSkin : String("funky");
-    const String opponentSkin = dad && dad->noteSkin ? *dad->noteSkin : String("funky");
+    const String playerSkin =
+        ctx_.boyfriend && ctx_.boyfriend->noteSkin ? *ctx_.boyfriend->noteSkin : String("funky");
+    const String opponentSkin = ctx_.dad && ctx_.dad->noteSkin ? *ctx_.dad->noteSkin : String("funky");
     Int skipped = 0;
-    for (const Ref<Section>& section : SONG->get_notes()) {
+    for (const Ref<Section>& section : ctx_.SONG->get_notes()) {
         if (!section) continue;
         const Bool mustHit = section->get_mustHitSection();
         for (const Ref<NoteEntry>& entry : section->get_sectionNotes()) {
@@ -91,7 +92,7 @@ void PlayState::generateSong(const String&) {
                 ++skipped;
                 continue;
             }
-            const Float time = std::max<Float>(0, entry->get_time() + saveOffset + songOffset);
+            const Float time = std::max<Float>(0, entry->get_time() + saveOffset + ctx_.songOffset);
             const Int rawLane = entry->get_lane();
             const Int lane = rawLane % 4;
             const Bool player = rawLane > 3 ? !mustHit : mustHit;
@@ -122,14 +123,15 @@ void PlayState::generateSong(const String&) {
     if (skipped > 0)
         VX_TRACE("PlayState", "generateSong",
                  "left out " + num::toString(skipped) + " chart entries that are no notes");
-    std::stable_sort(unspawnNotes.begin(), unspawnNotes.end(),
-                     [](const Ref<Note>& a, const Ref<Note>& b) { return sortByShit(a.get(), b.get()) < 0; });
+    std::stable_sort(unspawnNotes.begin(), unspawnNotes.end(), [](const Ref<Note>& a, const Ref<Note>& b) {
+        return PlayState::sortByShit(a.get(), b.get()) < 0;
+    });
     spawnCursor_ = 0;
     // The live notes and the hit list never outgrow the chart, so the frames that follow
     // find their storage ready.
     notes->members.reserve(unspawnNotes.size());
     saveNotes.reserve(unspawnNotes.size());
-    generatedMusic = true;
+    ctx_.flow.generatedMusic = true;
 }
 
 // [SECTION] Strum lines
@@ -161,14 +163,14 @@ void loadPixelReceptor(StrumNote& r, const String& file, const LaneFrames& frame
 
 }  // namespace
 
-void PlayState::generateStaticArrows(Int player) {
-    const Bool middle = SaveValue::flag("MiddleScroll") || forceMiddleScroll;
-    const String lowerSong = lowerSongName();
+void PlayJudge::generateStaticArrows(Int player) {
+    const Bool middle = SaveValue::flag("MiddleScroll") || ctx_.flow.forceMiddleScroll;
+    const String lowerSong = PlayState::lowerSongName();
     for (Int i = 0; i < 4; ++i) {
-        Character* singer = player == 1 ? static_cast<Character*>(boyfriend.get()) : dad.get();
+        Character* singer = player == 1 ? static_cast<Character*>(ctx_.boyfriend.get()) : ctx_.dad.get();
         const String noteSkin = singer && singer->noteSkin ? *singer->noteSkin : String("funky");
         std::optional<String> style;
-        if (SONG->has("noteStyle")) style = SONG->getString("noteStyle");
+        if (ctx_.SONG->has("noteStyle")) style = ctx_.SONG->getString("noteStyle");
         if (player == 0 && dadNoteStyle != "default") style = dadNoteStyle;
 
         String skin = noteSkin;
@@ -182,11 +184,11 @@ void PlayState::generateStaticArrows(Int player) {
                      "the note style \"" + *style + "\" names no receptor sheet; using \"" + noteSkin + "\"");
 
         const Float targetAlpha = player == 0 && middle ? 0 : 1;
-        auto receptor =
-            platform::makeRef<StrumNote>(middle ? STRUM_X_MIDDLESCROLL : STRUM_X, strumLine->y, i, player);
+        auto receptor = platform::makeRef<StrumNote>(middle ? ctx_.STRUM_X_MIDDLESCROLL : ctx_.STRUM_X,
+                                                     strumLine->y, i, player);
         receptor->downScroll = SaveValue::flag("downscroll");
         receptor->set_texture("noteSkins/" + skin);
-        if (!isStoryMode) {
+        if (!ctx_.isStoryMode) {
             receptor->set_alpha(0);
             vexel::VxTweenOptions options;
             options.ease = vexel::VxEase::circOut;
@@ -200,24 +202,24 @@ void PlayState::generateStaticArrows(Int player) {
                 receptor->x -= 310;
             else if (lowerSong == "deep dark")
                 receptor->x -= i < 2 ? 410 : 210;
-            playerStrums->add(receptor);
+            ctx_.playerStrums->add(receptor);
         } else {
             if (middle) {
                 receptor->x += 310;
                 if (i > 1) receptor->x += VxG::width * 0.5 + 25;
             }
-            opponentStrums->add(receptor);
+            ctx_.opponentStrums->add(receptor);
         }
-        strumLineNotes->add(receptor);
+        ctx_.strumLineNotes->add(receptor);
         receptor->postAddedToGroup();
     }
 }
 
-void PlayState::regenStaticArrows(Int player, const std::optional<String>& styleName,
+void PlayJudge::regenStaticArrows(Int player, const std::optional<String>& styleName,
                                   const std::optional<String>& skinName) {
     std::optional<String> style = styleName;
     std::optional<String> skin = skinName;
-    const Ref<vexel::VxTypedGroup<StrumNote>>& side = player == 1 ? playerStrums : opponentStrums;
+    const Ref<vexel::VxTypedGroup<StrumNote>>& side = player == 1 ? ctx_.playerStrums : ctx_.opponentStrums;
     if (!side) return;
     std::vector<StrumNote*> receptors;
     side->forEach(
@@ -229,10 +231,10 @@ void PlayState::regenStaticArrows(Int player, const std::optional<String>& style
         VX_TRACE("PlayState", "regenStaticArrows",
                  String(player == 1 ? "Strum note is: " : "cpuStrum note is: ") + num::toString(r->ID));
         if (!skin) {
-            Character* singer = player == 1 ? static_cast<Character*>(boyfriend.get()) : dad.get();
+            Character* singer = player == 1 ? static_cast<Character*>(ctx_.boyfriend.get()) : ctx_.dad.get();
             skin = singer && singer->noteSkin ? *singer->noteSkin : String("funky");
         }
-        if (!style && SONG && SONG->has("noteStyle")) style = SONG->getString("noteStyle");
+        if (!style && ctx_.SONG && ctx_.SONG->has("noteStyle")) style = ctx_.SONG->getString("noteStyle");
         std::optional<String> current;
         if (vexel::VxAnimation* anim = r->animation->get_curAnim()) current = anim->name;
 
@@ -290,21 +292,21 @@ void PlayState::regenStaticArrows(Int player, const std::optional<String>& style
 
 // [SECTION] Countdown
 
-void PlayState::startCountdown() {
+void SongFlow::startCountdown() {
     inCutscene = false;
-    if (useTerravoxHealth) {
-        for (VxSprite* s : {healthBarFront.get(), static_cast<VxSprite*>(healthBar.get()), healthBarDad.get(),
-                            healthBarBG.get()})
+    if (ctx_.vitals.useTerravoxHealth) {
+        for (VxSprite* s : {ctx_.hud.healthBarFront.get(), static_cast<VxSprite*>(ctx_.hud.healthBar.get()),
+                            ctx_.hud.healthBarDad.get(), ctx_.hud.healthBarBG.get()})
             if (s) s->set_visible(false);
-    } else if (terravoxHealthBar) {
-        terravoxHealthBar->set_visible(false);
+    } else if (ctx_.vitals.terravoxHealthBar) {
+        ctx_.vitals.terravoxHealthBar->set_visible(false);
     }
-    generateStaticArrows(0);
-    generateStaticArrows(1);
-    for (Int i = 0; i < 4 && i < strumLineNotes->length; ++i)
-        if (StrumNote* r = strumLineNotes->members[static_cast<size_t>(i)].get()) r->set_visible(false);
-    generateTerravoxHealthBar();
-    setupTimers();
+    ctx_.judge.generateStaticArrows(0);
+    ctx_.judge.generateStaticArrows(1);
+    for (Int i = 0; i < 4 && i < ctx_.strumLineNotes->length; ++i)
+        if (StrumNote* r = ctx_.strumLineNotes->members[static_cast<size_t>(i)].get()) r->set_visible(false);
+    ctx_.vitals.generateTerravoxHealthBar();
+    ctx_.vitals.setupTimers();
     if (executeModchart)
         VX_TRACE("PlayState", "startCountdown",
                  "the song \"" + curSong + "\" has a script; it runs without it until scripts are supported");
@@ -323,28 +325,36 @@ void PlayState::startCountdown() {
             [this, counter](vexel::VxTimer*) {
                 const Int n = (*counter)++;
                 const Float tick = n;
-                if (gf && std::fmod(tick, gfSpeed * gf->danceEveryNumBeat) == 0) gf->dance();
-                if (boyfriend && std::fmod(tick, boyfriend->danceEveryNumBeat) == 0) boyfriend->dance();
-                if (hasDuoBF && duoBF) duoBF->dance();
-                if (dad && dadcanDance &&
-                    std::fmod(tick, dad->danceEveryNumBeat) == (dad->curCharacter == "pillager" ? 1 : 0))
-                    dad->dance();
-                if (hasDuoDad && duoDad && std::fmod(tick, duoDad->danceEveryNumBeat) == 0) duoDad->dance();
-                if (curStage == "cave" && trevvin && bgtrevvin) {
-                    vexel::VxAnimation* anim = trevvin->animation->get_curAnim();
+                if (ctx_.gf && std::fmod(tick, ctx_.events.gfSpeed * ctx_.gf->danceEveryNumBeat) == 0)
+                    ctx_.gf->dance();
+                if (ctx_.boyfriend && std::fmod(tick, ctx_.boyfriend->danceEveryNumBeat) == 0)
+                    ctx_.boyfriend->dance();
+                if (ctx_.stage.hasDuoBF && ctx_.stage.duoBF) ctx_.stage.duoBF->dance();
+                if (ctx_.dad && ctx_.events.dadcanDance &&
+                    std::fmod(tick, ctx_.dad->danceEveryNumBeat) ==
+                        (ctx_.dad->curCharacter == "pillager" ? 1 : 0))
+                    ctx_.dad->dance();
+                if (ctx_.stage.hasDuoDad && ctx_.stage.duoDad &&
+                    std::fmod(tick, ctx_.stage.duoDad->danceEveryNumBeat) == 0)
+                    ctx_.stage.duoDad->dance();
+                if (ctx_.curStage == "cave" && ctx_.stage.trevvin && ctx_.stage.bgtrevvin) {
+                    vexel::VxAnimation* anim = ctx_.stage.trevvin->animation->get_curAnim();
                     if (!anim || (anim->name != "ignite" && anim->name != "explode")) {
                         const char* dance = n % 2 == 0 ? "danceLeft" : "danceRight";
-                        bgtrevvin->animation->play(String(dance), true);
-                        trevvin->animation->play(String(dance), true);
+                        ctx_.stage.bgtrevvin->animation->play(String(dance), true);
+                        ctx_.stage.trevvin->animation->play(String(dance), true);
                     }
                 }
                 // A beat divisor of 0 or below has no beats to count.
-                if (curStage == "nether" && netherBG && gfSpeed > 0 && n % gfSpeed == 0)
-                    netherBG->animation->play(String(n % (2 * gfSpeed) != 0 ? "left" : "right"));
+                if (ctx_.curStage == "nether" && ctx_.stage.netherBG && ctx_.events.gfSpeed > 0 &&
+                    n % ctx_.events.gfSpeed == 0)
+                    ctx_.stage.netherBG->animation->play(
+                        String(n % (2 * ctx_.events.gfSpeed) != 0 ? "left" : "right"));
 
                 static const char* const keys[] = {"default", "school", "portal",    "cave",  "bastion",
                                                    "raid",    "nether", "deep-dark", "onward"};
-                const Bool pixel = std::find(std::begin(keys), std::end(keys), curStage) != std::end(keys);
+                const Bool pixel =
+                    std::find(std::begin(keys), std::end(keys), ctx_.curStage) != std::end(keys);
                 const String suffix = pixel ? "-pixel" : "";
                 static const char* const images[] = {nullptr, "ready", "set", "go", nullptr};
                 static const char* const sounds[] = {"intro3", "intro1", "intro2", "introGo", nullptr};
@@ -354,9 +364,9 @@ void PlayState::startCountdown() {
                     picture->scrollFactor->set(0, 0);
                     picture->setGraphicSize(num::toInt(picture->width * 0.8));
                     picture->set_cameras(platform::makeRef<vexel::VxCameraList>(
-                        std::initializer_list<Ref<vexel::VxCamera>>{camOther}));
+                        std::initializer_list<Ref<vexel::VxCamera>>{ctx_.stage.camOther}));
                     picture->screenCenter();
-                    add(picture);
+                    ctx_.screen.add(picture);
                     picture->y += 100;
                     vexel::VxTweenOptions options;
                     options.ease = vexel::VxEase::cubeInOut;
@@ -368,7 +378,8 @@ void PlayState::startCountdown() {
             },
             5);
     }
-    if (VxG::game && VxG::game->_lostFocus && !SaveValue::flag("SpectatorMode") && !botPlay) openPauseMenu();
+    if (VxG::game && VxG::game->_lostFocus && !SaveValue::flag("SpectatorMode") && !ctx_.botPlay)
+        openPauseMenu();
 }
 
 }  // namespace game

@@ -31,8 +31,8 @@ namespace {
 
 String presenceState() {
     return PlayState::getSongPlaying(PlayState::lowerSongName()) + " | " +
-           (PlayState::instance ? PlayState::instance->detailsText : String()) + " | " +
-           (PlayState::instance ? PlayState::instance->storyDifficultyText : String());
+           (PlayState::instance ? PlayState::instance->flow().detailsText : String()) + " | " +
+           (PlayState::instance ? PlayState::instance->flow().storyDifficultyText : String());
 }
 
 Float remaining(Float songLength) { return songLength - Conductor::songPosition; }
@@ -41,61 +41,62 @@ Float remaining(Float songLength) { return songLength - Conductor::songPosition;
 
 // [SECTION] Pause
 
-void PlayState::openPauseMenu() {
+void SongFlow::openPauseMenu() {
     if (!startedCountdown || !canPause || paused) return;
-    if (!pauseMenu) {
+    if (!PlayState::pauseMenu) {
         VX_TRACE("PlayState", "openPauseMenu", "no pause screen yet; the song goes on");
         return;
     }
-    persistentUpdate = false;
-    persistentDraw = true;
+    ctx_.screen.persistentUpdate = false;
+    ctx_.screen.persistentDraw = true;
     paused = true;
-    for (vexel::VxTimer* t : {regenTimer.get(), poisonTimer.get(), witherTimer.get(), actionTimer.get()})
+    for (vexel::VxTimer* t : {ctx_.vitals.regenTimer.get(), ctx_.vitals.poisonTimer.get(),
+                              ctx_.vitals.witherTimer.get(), ctx_.vitals.actionTimer.get()})
         t->active = false;
     Float x = 0, y = 0;
-    if (boyfriend) {
-        Ref<vexel::VxPoint> at = boyfriend->getScreenPosition();
+    if (ctx_.boyfriend) {
+        Ref<vexel::VxPoint> at = ctx_.boyfriend->getScreenPosition();
         x = at->x;
         y = at->y;
         at->put();
     }
-    openSubState(pauseMenu(x, y, storyWeek));
+    ctx_.screen.openSubState(PlayState::pauseMenu(x, y, ctx_.storyWeek));
 }
 
 void PlayState::openSubState(const Ref<vexel::VxSubState>& subState) {
-    if (paused) {
+    if (flow_.paused) {
         if (VxG::sound->music) {
             VxG::sound->music->pause();
-            if (vocals) vocals->pause();
+            if (flow_.vocals) flow_.vocals->pause();
         }
         if (VxG::mouse) VxG::mouse->set_visible(true);
-        changePresence("Paused", presenceState(), iconRPC);
-        if (startTimer && !startTimer->finished) startTimer->active = false;
+        changePresence("Paused", presenceState(), flow_.iconRPC);
+        if (flow_.startTimer && !flow_.startTimer->finished) flow_.startTimer->active = false;
     }
     MusicBeatState::openSubState(subState);
 }
 
 void PlayState::closeSubState() {
-    if (paused) {
-        if (VxG::sound->music && !startingSong) resyncVocals();
-        activeTimers(true);
-        if (startTimer && !startTimer->finished) startTimer->active = true;
-        paused = false;
-        changePresence(startTimer && startTimer->finished ? "Playing a song" : "Starting Song",
-                       presenceState(), iconRPC, true, remaining(songLength));
+    if (flow_.paused) {
+        if (VxG::sound->music && !flow_.startingSong) flow_.resyncVocals();
+        vitals_.activeTimers(true);
+        if (flow_.startTimer && !flow_.startTimer->finished) flow_.startTimer->active = true;
+        flow_.paused = false;
+        changePresence(flow_.startTimer && flow_.startTimer->finished ? "Playing a song" : "Starting Song",
+                       presenceState(), flow_.iconRPC, true, remaining(flow_.songLength));
     }
     if (VxG::mouse) VxG::mouse->set_visible(false);
     MusicBeatState::closeSubState();
 }
 
 void PlayState::onFocusLost() {
-    if (startedCountdown && !SaveValue::flag("SpectatorMode") && !botPlay) openPauseMenu();
+    if (flow_.startedCountdown && !SaveValue::flag("SpectatorMode") && !botPlay) flow_.openPauseMenu();
     MusicBeatState::onFocusLost();
 }
 
 void PlayState::onFocus() { MusicBeatState::onFocus(); }
 
-void PlayState::resyncVocals() {
+void SongFlow::resyncVocals() {
     Ref<vexel::VxSound> music = VxG::sound->music;
     if (!music) return;
     if (vocals) vocals->pause();
@@ -105,13 +106,13 @@ void PlayState::resyncVocals() {
         vocals->set_time(Conductor::songPosition);
         vocals->play();
     }
-    changePresence("Playing a song", presenceState(), iconRPC);
+    PlayState::changePresence("Playing a song", presenceState(), iconRPC);
 }
 
-void PlayState::openChartEditor() {
-    changePresence("Chart Editor", std::nullopt, std::nullopt, true);
+void SongFlow::openChartEditor() {
+    PlayState::changePresence("Chart Editor", std::nullopt, std::nullopt, true);
     VX_TRACE("PlayState", "openChartEditor", "no chart editor yet; the song goes on");
-    if (luaModchart) luaModchart = nullptr;
+    if (ctx_.luaModchart) ctx_.luaModchart = nullptr;
 }
 
 Int PlayState::parseAnyToInt(const platform::Dynamic& value) {
@@ -127,14 +128,14 @@ void PlayState::destroy() {
         stage->removeEventListener(platform::KeyboardEvent::KEY_UP, this);
         listening_ = false;
     }
-    setWindowTitle(baseTitle);
+    setWindowTitle(flow_.baseTitle);
     setWindowDarkMode(false);
-    if (startTimer) startTimer->cancel();
-    for (const Ref<vexel::VxTimer>& t : titleTimers_) t->cancel();
-    titleTimers_.clear();
-    cancelEffectTimers();
+    if (flow_.startTimer) flow_.startTimer->cancel();
+    for (const Ref<vexel::VxTimer>& t : flow_.titleTimers_) t->cancel();
+    flow_.titleTimers_.clear();
+    vitals_.cancelEffectTimers();
     songPosBar = nullptr;
-    if (dialogueBox) dialogueBox->destroy();
+    if (flow_.dialogueBox) flow_.dialogueBox->destroy();
     if (instance == this) instance = nullptr;
     MusicBeatState::destroy();
 }

@@ -87,13 +87,13 @@ const char* difficultySuffix(Int difficulty) {
 
 // [SECTION] Song start
 
-void PlayState::startSong() {
+void SongFlow::startSong() {
     VX_TRACE("PlayState", "startSong", "song started");
     startingSong = false;
     songStarted = true;
     previousFrameTime = VxG::game ? VxG::game->ticks : 0;
     lastReportedPlayheadPosition = 0;
-    const String song = lowerSongName();
+    const String song = PlayState::lowerSongName();
     if (!paused) {
         VxG::sound->playMusic(Paths::inst(song), 1, false);
         if (vocals) vocals->play();
@@ -107,7 +107,7 @@ void PlayState::startSong() {
             titleTimers_.push_back(timer);
             timer->start(static_cast<Float>(i) / 10, [this, i](vexel::VxTimer*) {
                 swagTitle += introText[i];
-                setWindowTitle(baseTitle + swagTitle);
+                PlayState::setWindowTitle(baseTitle + swagTitle);
             });
         }
     }
@@ -122,48 +122,51 @@ void PlayState::startSong() {
     if (SaveValue::flag("songPosition")) {
         // A song of a second or less still gets a range: the bar divides by it.
         const Float max = std::max<Float>(songLength - 1000, 1);
-        songPosBar = platform::makeRef<vexel::VxBar>(0, 25, vexel::VxBarFillDirection::LEFT_TO_RIGHT, 182, 5,
-                                                     this, "songPositionBar", 0, max);
-        songPosBar->scale->set(3, 3);
-        songPosBar->set_numDivisions(1000);
-        songPosBar->scrollFactor->set(0, 0);
-        const String prefix = dad ? dad->barPrefix : String("blue");
-        songPosBar->createImageBar(
+        ctx_.songPosBar = platform::makeRef<vexel::VxBar>(0, 25, vexel::VxBarFillDirection::LEFT_TO_RIGHT,
+                                                          182, 5, &ctx_.screen, "songPositionBar", 0, max);
+        ctx_.songPosBar->scale->set(3, 3);
+        ctx_.songPosBar->set_numDivisions(1000);
+        ctx_.songPosBar->scrollFactor->set(0, 0);
+        const String prefix = ctx_.dad ? ctx_.dad->barPrefix : String("blue");
+        ctx_.songPosBar->createImageBar(
             Paths::getPath("images/bossbars/" + prefix + "-bar.png", platform::AssetType::IMAGE, "shared"),
             Paths::getPath("images/bossbars/" + prefix + "-fullbar.png", platform::AssetType::IMAGE,
                            "shared"),
             VxColor(0xFF000000u), VxColor(0xFFFFFFFFu));
-        songPosBar->x = (VxG::width - songPosBar->width) / 2;
-        songPosBar->y = SaveValue::flag("downscroll") ? VxG::height * 0.9 + 45 : 45;
+        ctx_.songPosBar->x = (VxG::width - ctx_.songPosBar->width) / 2;
+        ctx_.songPosBar->y = SaveValue::flag("downscroll") ? VxG::height * 0.9 + 45 : 45;
 
-        songName = platform::makeRef<VxText>(0, songPosBar->y - 37, VxG::width, curSongName, 16);
-        shadowText(*songName, 24, 2.4);
-        songName->antialiasing = false;
-        songPosBar->set_cameras(only(camHUD));
-        songName->set_cameras(only(camHUD));
-        songPosBar->set_alpha(0);
-        songName->set_alpha(0);
+        ctx_.hud.songName =
+            platform::makeRef<VxText>(0, ctx_.songPosBar->y - 37, VxG::width, curSongName, 16);
+        shadowText(*ctx_.hud.songName, 24, 2.4);
+        ctx_.hud.songName->antialiasing = false;
+        ctx_.songPosBar->set_cameras(only(ctx_.stage.camHUD));
+        ctx_.hud.songName->set_cameras(only(ctx_.stage.camHUD));
+        ctx_.songPosBar->set_alpha(0);
+        ctx_.hud.songName->set_alpha(0);
         // Both draw beneath the receptors.
         auto slotOf = [this](const vexel::VxBasic* object) {
             const auto at =
-                std::find_if(members.begin(), members.end(),
+                std::find_if(ctx_.screen.members.begin(), ctx_.screen.members.end(),
                              [object](const Ref<vexel::VxBasic>& m) { return m.get() == object; });
-            return at == members.end() ? length : static_cast<Int>(at - members.begin());
+            return at == ctx_.screen.members.end() ? ctx_.screen.length
+                                                   : static_cast<Int>(at - ctx_.screen.members.begin());
         };
-        insert(std::max<Int>(0, slotOf(strumLineNotes.get()) - 1), songPosBar);
-        insert(std::max<Int>(0, slotOf(songPosBar.get()) - 1), songName);
-        fadeIn(songPosBar, 0.5);
-        fadeIn(songName, 0.5);
+        ctx_.screen.insert(std::max<Int>(0, slotOf(ctx_.strumLineNotes.get()) - 1), ctx_.songPosBar);
+        ctx_.screen.insert(std::max<Int>(0, slotOf(ctx_.songPosBar.get()) - 1), ctx_.hud.songName);
+        fadeIn(ctx_.songPosBar, 0.5);
+        fadeIn(ctx_.hud.songName, 0.5);
     }
 
     if (song != "portal" && song != "fortress" && song != "raid" && song != "spawners")
         songStartLikeJukebox();
-    beatHit();
-    changePresence("Playing a song", getSongPlaying(song) + " | " + detailsText + " | " + storyDifficultyText,
-                   iconRPC);
+    ctx_.screen.beatHit();
+    PlayState::changePresence(
+        "Playing a song", PlayState::getSongPlaying(song) + " | " + detailsText + " | " + storyDifficultyText,
+        iconRPC);
 }
 
-void PlayState::songStartLikeJukebox() {
+void SongFlow::songStartLikeJukebox() {
     // The card is held by this list only: its fade-out destroys it and empties the slot.
     auto card = std::make_shared<std::vector<Ref<VxText>>>();
     card->push_back(platform::makeRef<VxText>(0, 0, VxG::width, "", 20));
@@ -175,8 +178,8 @@ void PlayState::songStartLikeJukebox() {
     text.antialiasing = false;
     auto swap = platform::makeRef<ColorSwap>();
     text.shader = swap->get_shader();
-    text.set_cameras(only(camOther));
-    text.set_text(Language::nowPlaying + getSongPlaying(lowerSongName()));
+    text.set_cameras(only(ctx_.stage.camOther));
+    text.set_text(Language::nowPlaying + PlayState::getSongPlaying(PlayState::lowerSongName()));
     text.scrollFactor->set(0, 0);
     text.set_alpha(0);
     text.updateHitbox();
@@ -184,7 +187,7 @@ void PlayState::songStartLikeJukebox() {
     text.y = (VxG::height - text.height) / 2;
     text.y += 170;
     text.scale->set(1.5, 1.5);
-    add(card->front());
+    ctx_.screen.add(card->front());
 
     vexel::VxTweenOptions linear;
     vexel::VxTween::num(0, 2, 4, &linear, [swap](Float hue) { swap->set_hue(hue); });
@@ -204,12 +207,12 @@ void PlayState::songStartLikeJukebox() {
 
 // [SECTION] Song end
 
-void PlayState::finishSong() {
+void SongFlow::finishSong() {
     songFinished = true;
     if (const platform::Dynamic* cap = SaveValue::get("fpsCap");
         cap && platform::dynamicIsNumber(*cap) && platform::dynamicToFloat(*cap) > 290)
         if (Main* main = Main::current()) main->setFPSCap(290);
-    if (luaModchart) luaModchart = nullptr;
+    if (ctx_.luaModchart) ctx_.luaModchart = nullptr;
     canPause = false;
     if (Ref<vexel::VxSound> music = VxG::sound->music) {
         music->set_volume(0);
@@ -219,82 +222,86 @@ void PlayState::finishSong() {
         vocals->stop();
         if (canVoicesVolumeChange) vocals->set_volume(0);
     }
-    if ((SaveValue::flag("dialoguesFreeplay") || isStoryMode) && lower(curSong) == "bastion") {
+    if ((SaveValue::flag("dialoguesFreeplay") || ctx_.isStoryMode) && lower(curSong) == "bastion") {
         playCutsceneOf("bastion-outro", true);
         return;
     }
     endSong();
 }
 
-void PlayState::endSong() {
+void SongFlow::endSong() {
     // Bot play and spectator play store no score.
-    if (botPlay) botPlayWasUsed = true;
+    if (ctx_.botPlay) ctx_.botPlayWasUsed = true;
     // The screen that follows may load another chart: what this one says is read first.
-    const Bool validScore = SONG && SONG->get_validScore();
-    if (validScore) Highscore::saveScore(SONG->get_song(), num::roundInt(songScore), storyDifficulty);
+    const Bool validScore = ctx_.SONG && ctx_.SONG->get_validScore();
+    if (validScore)
+        Highscore::saveScore(ctx_.SONG->get_song(), num::roundInt(ctx_.judge.songScore), ctx_.storyDifficulty,
+                             ctx_.botPlayWasUsed);
 
-    if (chartingMode) {
+    if (ctx_.chartingMode) {
         openChartEditor();
         return;
     }
-    if (offsetTesting) {
+    if (ctx_.offsetTesting) {
         menuMusic(1);
-        offsetTesting = false;
+        ctx_.offsetTesting = false;
         // The offset the player set stays: the test measures nothing to replace it with.
         LoadingState::loadAndSwitchState(platform::makeRef<OptionsMenu>());
         return;
     }
-    if (isStoryMode) {
-        campaignScore = num::add(campaignScore, num::roundInt(songScore));
-        if (!storyPlaylist.empty()) storyPlaylist.erase(storyPlaylist.begin());
-        if (!storyPlaylist.empty()) {
-            const String next = lower(storyPlaylist.front());
-            const String chart = next + difficultySuffix(storyDifficulty);
+    if (ctx_.isStoryMode) {
+        ctx_.campaignScore = num::add(ctx_.campaignScore, num::roundInt(ctx_.judge.songScore));
+        if (!ctx_.storyPlaylist.empty()) ctx_.storyPlaylist.erase(ctx_.storyPlaylist.begin());
+        if (!ctx_.storyPlaylist.empty()) {
+            const String next = lower(ctx_.storyPlaylist.front());
+            const String chart = next + difficultySuffix(ctx_.storyDifficulty);
             VX_TRACE("PlayState", "endSong", "LOADING NEXT SONG");
             VX_TRACE("PlayState", "endSong", chart);
             vexel::VxTransitionableState::skipNextTransIn = true;
             vexel::VxTransitionableState::skipNextTransOut = true;
-            prevCamFollow = camFollow;
+            ctx_.prevCamFollow = ctx_.stage.camFollow;
             try {
-                SONG = Song::loadFromJson(chart, storyPlaylist.front());
+                ctx_.SONG = Song::loadFromJson(chart, ctx_.storyPlaylist.front());
             } catch (const platform::Error& e) {
                 VX_TRACE("PlayState", "endSong", String("the next song cannot be played: ") + e.what());
-                prevCamFollow = nullptr;
-                storyPlaylist.clear();
+                ctx_.prevCamFollow = nullptr;
+                ctx_.storyPlaylist.clear();
                 menuMusic(1);
                 VxG::switchState(platform::makeRef<StoryMenuState>());
                 return;
             }
             if (VxG::sound->music) VxG::sound->music->stop();
-            seenCutscene = false;
+            ctx_.seenCutscene = false;
             VxG::switchState(LoadingState::getNextState(platform::makeRef<PlayState>(), false));
             return;
         }
-        transIn = vexel::VxTransitionableState::defaultTransIn;
-        transOut = vexel::VxTransitionableState::defaultTransOut;
+        ctx_.screen.transIn = vexel::VxTransitionableState::defaultTransIn;
+        ctx_.screen.transOut = vexel::VxTransitionableState::defaultTransOut;
         // The switch takes place at the next frame, so the chapter's records below are kept first.
-        const Int week = storyWeek;
+        const Int week = ctx_.storyWeek;
         if (week != 2) menuMusic(1);
-        if (luaModchart) luaModchart = nullptr;
+        if (ctx_.luaModchart) ctx_.luaModchart = nullptr;
         std::vector<bool>& unlocked = StoryMenuState::weekUnlocked;
         if (!unlocked.empty())
             unlocked[static_cast<size_t>(
-                std::clamp<Int>(storyWeek + 1, 0, static_cast<Int>(unlocked.size()) - 1))] = true;
-        if (validScore) Highscore::saveWeekScore(storyWeek, campaignScore, storyDifficulty);
+                std::clamp<Int>(ctx_.storyWeek + 1, 0, static_cast<Int>(unlocked.size()) - 1))] = true;
+        if (validScore)
+            Highscore::saveWeekScore(ctx_.storyWeek, ctx_.campaignScore, ctx_.storyDifficulty,
+                                     ctx_.botPlayWasUsed);
         platform::Dynamic weeks = platform::Dynamic::array();
         for (bool open : unlocked) weeks.push_back(open);
         SaveValue::set("weekUnlocked", std::move(weeks));
         if (VxG::save) VxG::save->flush();
-        botPlay = false;
-        botPlayWasUsed = false;
+        ctx_.botPlay = false;
+        ctx_.botPlayWasUsed = false;
         if (week != 2)
             VxG::switchState(platform::makeRef<StoryMenuState>());
         else
             VxG::switchState(platform::makeRef<CreditsRoll>());
         return;
     }
-    seenCutscene = false;
-    const String from = lower(previousState);
+    ctx_.seenCutscene = false;
+    const String from = lower(ctx_.previousState);
     VX_TRACE("PlayState", "endSong", "WENT BACK TO " + from + "??");
     // A song started from anywhere else goes back to the free-play list.
     if (from == "pigomania")
@@ -302,8 +309,8 @@ void PlayState::endSong() {
     else
         VxG::switchState(platform::makeRef<FreeplayState>());
     menuMusic(0.7);
-    botPlay = false;
-    botPlayWasUsed = false;
+    ctx_.botPlay = false;
+    ctx_.botPlayWasUsed = false;
 }
 
 }  // namespace game

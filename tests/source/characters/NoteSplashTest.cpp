@@ -3,12 +3,12 @@
 #include <set>
 
 #include "CharacterFixture.h"
-#include "source/play/PlayFixture.h"
 #include "source/characters/Boyfriend.h"
 #include "source/characters/NoteSplash.h"
 #include "source/notes/Note.h"
 #include "source/notes/RGBPalette.h"
 #include "source/notes/RGBShaderReference.h"
+#include "source/play/PlayFixture.h"
 #include "source/shell/GameConfig.h"
 #include "vexel/animation/VxAnimation.h"
 #include "vexel/animation/VxAnimationController.h"
@@ -26,7 +26,8 @@ protected:
     void SetUp() override {
         CharacterFixture::SetUp();
         for (const char* skin : {"noteSplashes", "hardcore", "QZwhite", "custom"})
-            atlas(std::string("noteSkins/splashes/") + skin, "shared", {{"note splash 1", 4}, {"note splash 2", 4}});
+            atlas(std::string("noteSkins/splashes/") + skin, "shared",
+                  {{"note splash 1", 4}, {"note splash 2", 4}});
     }
 
     static std::vector<String> playedSequence(uint32_t seed) {
@@ -87,8 +88,8 @@ TEST_F(SplashTest, TexturesSetOpacityAndOffsetsAndLoadOnlyOnChange) {
         Int offsetX, offsetY;
     };
     auto s = platform::makeRef<NoteSplash>();
-    for (const Case& c : {Case{"QZFE", 1, 9, 15}, Case{"hardcore", 0.6, 0, 0}, Case{"noteSplashes", 0.6, 0, 0},
-                          Case{"custom", 1, 22, 22}}) {
+    for (const Case& c : {Case{"QZFE", 1, 9, 15}, Case{"hardcore", 0.6, 0, 0},
+                          Case{"noteSplashes", 0.6, 0, 0}, Case{"custom", 1, 22, 22}}) {
         SCOPED_TRACE(c.texture);
         s->setupNoteSplash(0, 0, 0, String(c.texture));
         EXPECT_EQ(s->textureLoaded.value_or(""), c.texture);
@@ -115,8 +116,8 @@ TEST_F(SplashTest, TexturesSetOpacityAndOffsetsAndLoadOnlyOnChange) {
 }
 
 TEST_F(SplashTest, TheSplashSitsOnTheStrumLineAndTakesThePlayersSkin) {
-    ASSERT_TRUE(PlayState::instance && PlayState::instance->strumLine && PlayState::boyfriend);
-    const Float lineY = PlayState::instance->strumLine->y;
+    ASSERT_TRUE(PlayState::instance && PlayState::instance->judge().strumLine && PlayState::boyfriend);
+    const Float lineY = PlayState::instance->judge().strumLine->y;
     auto s = platform::makeRef<NoteSplash>();
     s->setupNoteSplash(300, lineY + 777, 2);
     EXPECT_DOUBLE_EQ(s->x, 300);
@@ -181,8 +182,9 @@ TEST_F(SplashTest, FieldsAndOperationsByName) {
     EXPECT_EQ(reg.get(s, "textureLoaded"), "noteSplashes");
     reg.set(s, "fpsVal", 30);
     EXPECT_EQ(s->fpsVal, 30);
-    reg.call(s, "setupNoteSplash", {vexel::VxValue(5.0), vexel::VxValue(6.0), vexel::VxValue(Int(0)),
-                                    vexel::VxValue(String("custom"))});
+    reg.call(
+        s, "setupNoteSplash",
+        {vexel::VxValue(5.0), vexel::VxValue(6.0), vexel::VxValue(Int(0)), vexel::VxValue(String("custom"))});
     EXPECT_EQ(s->textureLoaded.value_or(""), "custom");
     reg.call(s, "updateRgb", {vexel::VxValue::list({vexel::VxValue(Int(0xFF102030))})});
     EXPECT_EQ(uint32_t(s->rgbShader->get_r().toInt()), 0xFF102030u);
@@ -201,12 +203,12 @@ TEST_F(PlaySplashes, WithSplashesOnThePlayScreenStartsItsGroupWithOneSplashInThe
     tracks("fixture", 1000);
     saved["splash"] = true;
     start("fixture");
-    ASSERT_TRUE(screen->grpNoteSplashes);
-    ASSERT_EQ(screen->grpNoteSplashes->members.size(), 1u);
-    auto* first = dynamic_cast<NoteSplash*>(screen->grpNoteSplashes->members[0].get());
+    ASSERT_TRUE(screen->judge().grpNoteSplashes);
+    ASSERT_EQ(screen->judge().grpNoteSplashes->members.size(), 1u);
+    auto* first = dynamic_cast<NoteSplash*>(screen->judge().grpNoteSplashes->members[0].get());
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->rgbShader->get_enabled());
     EXPECT_EQ(uint32_t(first->rgbShader->get_r().toInt()), GameConfig::arrowRGB[0][0]);
     EXPECT_EQ(uint32_t(first->rgbShader->get_b().toInt()), GameConfig::arrowRGB[0][2]);
-    EXPECT_TRUE(screen->noteSplashOp);
+    EXPECT_TRUE(screen->judge().noteSplashOp);
 }

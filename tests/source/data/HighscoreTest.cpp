@@ -87,9 +87,8 @@ TEST_F(HighscoreTest, SpectatorPlayOrABotInTheSongStoresNothing) {
         traces.clear();
         Highscore::songScores.clear();
         save()["SpectatorMode"] = c.spectator;
-        PlayState::botPlayWasUsed = c.botPlay;
-        Highscore::saveScore("Tutorial", 100, 1);
-        Highscore::saveWeekScore(1, 100, 1);
+        Highscore::saveScore("Tutorial", 100, 1, c.botPlay);
+        Highscore::saveWeekScore(1, 100, 1, c.botPlay);
         EXPECT_EQ(Highscore::songScores.size(), c.refused ? 0u : 2u) << c.spectator << c.botPlay;
         EXPECT_EQ(tracesWith(REFUSED), c.refused ? 2u : 0u);
     }

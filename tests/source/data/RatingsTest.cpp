@@ -118,7 +118,7 @@ TEST_F(RatingsTest, SpectatorPlayRatesEveryHitGoodAndShowsNoScoreLine) {
     EXPECT_EQ(Ratings::CalculateRating(0), "good");
     EXPECT_EQ(Ratings::CalculateRating(1000), "good");
     EXPECT_EQ(ConvertScore::convertScore(1000), 200);
-    EXPECT_EQ(Ratings::CalculateRanking(1200, 1150, 3, 8, 97.4), "");
+    EXPECT_EQ(Ratings::CalculateRanking(1200, 1150, 3, 8, 97.4, RatingCounts{}), "");
     save()["SpectatorMode"] = 1;  // only the boolean counts
     EXPECT_EQ(Ratings::CalculateRating(1000), "miss");
 }
@@ -171,35 +171,36 @@ TEST_F(RatingsTest, RoundingIsHalfUpInDoubleForEveryMagnitude) {
 }
 
 TEST_F(RatingsTest, TheScoreLineAtEachWindow) {
-    PlayState::misses = 3;
-    PlayState::combo = 12;
-    PlayState::goods = 2;
+    RatingCounts counts;
+    counts.misses = 3;
+    counts.combo = 12;
+    counts.goods = 2;
     save()["accuracyMod"] = 1;
     frames(10);
-    EXPECT_EQ(Ratings::CalculateRanking(1200, 1150, 4, 9, 97.456),
+    EXPECT_EQ(Ratings::CalculateRanking(1200, 1150, 4, 9, 97.456, counts),
               "Score: 1200\nMisses: 3\nAccuracy: 97.46 %\nCombo: 12\n(SDCB) great");
     frames(11);
-    EXPECT_EQ(Ratings::CalculateRanking(1200, 1150, 4, 9, 97.456),
+    EXPECT_EQ(Ratings::CalculateRanking(1200, 1150, 4, 9, 97.456, counts),
               "Score: 1200 (1150)\nMisses: 3\nAccuracy: 97.46 %\nCombo: 12\n(SDCB) great");
     frames(20);
     save()["npsDisplay"] = true;
     save()["accuracyMod"] = 0;
-    EXPECT_EQ(Ratings::CalculateRanking(-300, 0, 4, 9, 97.5),
+    EXPECT_EQ(Ratings::CalculateRanking(-300, 0, 4, 9, 97.5, counts),
               "NPS: 4 (Max 9)\nScore: -300 (0)\nMisses: 3\nAccuracy: 98 %\nCombo: 12\n(SDCB) great");
     frames(1);
     save().erase("accuracyMod");
-    EXPECT_EQ(Ratings::CalculateRanking(0, 0, 0, 0, -1),
+    EXPECT_EQ(Ratings::CalculateRanking(0, 0, 0, 0, -1, counts),
               "NPS: 0 (Max 0)\nScore: 0 (0)\nMisses: 3\nAccuracy: N/A\nCombo: 12\nN/A");
     save()["accuracyMod"] = "0";
-    EXPECT_EQ(Ratings::CalculateRanking(0, 0, 0, 0, 100),
+    EXPECT_EQ(Ratings::CalculateRanking(0, 0, 0, 0, 100, counts),
               "NPS: 0 (Max 0)\nScore: 0 (0)\nMisses: 3\nAccuracy: 100 %\nCombo: 12\n(SDCB)");
 
     // Written into the caller's text, reusing its storage.
     std::string line;
     line.reserve(256);
     const char* storage = line.data();
-    Ratings::CalculateRanking(line, 1, 1, 1, 1, 50);
-    Ratings::CalculateRanking(line, 2, 2, 2, 2, 50);
+    Ratings::CalculateRanking(line, 1, 1, 1, 1, 50, counts);
+    Ratings::CalculateRanking(line, 2, 2, 2, 2, 50, counts);
     EXPECT_EQ(line.data(), storage);
     EXPECT_EQ(line, "NPS: 2 (Max 2)\nScore: 2 (2)\nMisses: 3\nAccuracy: 50 %\nCombo: 12\n(SDCB) practice");
 }
@@ -212,13 +213,15 @@ TEST_F(RatingsTest, TheRankNamesTheComboAndTheAccuracy) {
     const Counts counts[] = {{0, 0, 0, 0, "(PFC)"}, {0, 0, 0, 1, "(GFC)"},  {0, 1, 0, 0, "(FC)"},
                              {0, 0, 2, 5, "(FC)"},  {9, 0, 0, 0, "(SDCB)"}, {10, 0, 0, 0, "(Clear)"}};
     for (const Counts& c : counts) {
-        PlayState::misses = c.misses;
-        PlayState::bads = c.bads;
-        PlayState::shits = c.shits;
-        PlayState::goods = c.goods;
-        EXPECT_EQ(Ratings::GenerateLetterRank(100), c.label);
+        RatingCounts n;
+        n.misses = c.misses;
+        n.bads = c.bads;
+        n.shits = c.shits;
+        n.goods = c.goods;
+        EXPECT_EQ(Ratings::GenerateLetterRank(100, n), c.label);
     }
-    PlayState::misses = 10;
+    RatingCounts tenMisses;
+    tenMisses.misses = 10;
     struct Words {
         Float accuracy;
         const char* rank;
@@ -232,18 +235,19 @@ TEST_F(RatingsTest, TheRankNamesTheComboAndTheAccuracy) {
         {0, "(Clear) practice"},   {-0.01, "N/A"},           {-1, "N/A"},
         {std::nan(""), "(Clear)"},
     };
-    for (const Words& w : words) EXPECT_EQ(Ratings::GenerateLetterRank(w.accuracy), w.rank) << w.accuracy;
+    for (const Words& w : words)
+        EXPECT_EQ(Ratings::GenerateLetterRank(w.accuracy, tenMisses), w.rank) << w.accuracy;
 }
 
 TEST_F(RatingsTest, ChartStatisticsCountLanesOfTheCurrentChart) {
-    EXPECT_EQ(EtternaFunctions::getNotes(), 0);
-    PlayState::SONG = Song::parseJSONshit(
+    EXPECT_EQ(EtternaFunctions::getNotes(nullptr), 0);
+    const platform::Ref<Song> song = Song::parseJSONshit(
         R"({"song": {"notes": [{"sectionNotes": [[0, 0, 0], [1, 1, 0], [2, 5, 100], [3, -2, 0]]}, 4,
                                {"sectionNotes": [[4, 0, 0, 1]]}]}})");
-    EXPECT_EQ(EtternaFunctions::getNotes(), 3);
-    EXPECT_EQ(EtternaFunctions::getMapMaxScore(), 1050);
+    EXPECT_EQ(EtternaFunctions::getNotes(song), 3);
+    EXPECT_EQ(EtternaFunctions::getMapMaxScore(song), 1050);
     traces.clear();
-    EXPECT_EQ(EtternaFunctions::getHolds(), 2);
+    EXPECT_EQ(EtternaFunctions::getHolds(song), 2);
     // One line per section (the one that is no record too) and one per entry.
     EXPECT_EQ(traces.size(), 3u + 5u);
     EXPECT_EQ(traces[1], "[0,0,0]");

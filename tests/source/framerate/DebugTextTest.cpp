@@ -60,7 +60,7 @@ protected:
         DebugText::processTime = nullptr;
         PlayFixture::TearDown();
     }
-    DebugText* page() const { return dynamic_cast<DebugText*>(screen->debugText.get()); }
+    DebugText* page() const { return dynamic_cast<DebugText*>(screen->hud().debugText.get()); }
     void pressF3() {
         platform::KeyboardEvent down(platform::KeyboardEvent::KEY_DOWN);
         down.keyCode = vexel::VxKey::F3;
@@ -79,15 +79,15 @@ TEST_F(DebugTextPlay, F3ShowsAndHidesThePageAndTheNextScreenStartsWithTheLastCho
     EXPECT_FALSE(page()->visible);
     ASSERT_TRUE(page()->get_cameras());
     ASSERT_EQ(page()->get_cameras()->size(), 1u);
-    EXPECT_EQ((*page()->get_cameras())[0].get(), screen->camMenu.get());
+    EXPECT_EQ((*page()->get_cameras())[0].get(), screen->stage().camMenu.get());
     EXPECT_NE(std::find_if(screen->members.begin(), screen->members.end(),
                            [&](const auto& m) { return m.get() == page(); }),
               screen->members.end());
     // Never drawn while hidden: nothing was built.
     EXPECT_EQ(page()->text, "");
 
-    screen->mashViolations = 3;
-    screen->saturation = 7;
+    screen->judge().mashViolations = 3;
+    screen->vitals().saturation = 7;
     pressF3();
     ASSERT_TRUE(page()->visible);
     EXPECT_TRUE(DebugText::on);
@@ -109,7 +109,7 @@ TEST_F(DebugTextPlay, F3ShowsAndHidesThePageAndTheNextScreenStartsWithTheLastCho
     pressF3();
     EXPECT_FALSE(page()->visible);
     EXPECT_FALSE(DebugText::on);
-    screen->saturation = 9;
+    screen->vitals().saturation = 9;
     frame(10);
     EXPECT_EQ(page()->text, left);
 
@@ -154,8 +154,9 @@ TEST(DebugTextPage, TheRightColumnFromTheMachinesFacts) {
               "Display: " + std::to_string(facts.displayWidth) + "x" + std::to_string(facts.displayHeight));
     EXPECT_EQ(lineOf(right, "Refresh Rate: "), "Refresh Rate: " + std::to_string(facts.refreshRate) + "Hz");
     const std::string block = right.substr(right.find("Hz\n") + 3);
-    EXPECT_EQ(block, "0\r\n--------- ENGINE INFO ---------\nQuillex Engine 1.0\nQuaverly v0.2.7.1\nGCC 4.2.5\n" +
-                         vexel::VxG::VERSION->toString() + "\nLime Version: " + facts.osVersion);
+    EXPECT_EQ(block,
+              "0\r\n--------- ENGINE INFO ---------\nQuillex Engine 1.0\nQuaverly v0.2.7.1\nGCC 4.2.5\n" +
+                  vexel::VxG::VERSION->toString() + "\nLime Version: " + facts.osVersion);
     // Without a play screen every fact of it reads "null" or 0.
     EXPECT_NE(page->text.find("Song Name: null\nBeat: 0\nStep: 0"), std::string::npos) << page->text;
     EXPECT_NE(page->text.find("Dad: null\nBoyfriend: null"), std::string::npos);
@@ -182,7 +183,8 @@ TEST(DebugTextPage, TheRightColumnsPartsLookLikeTheWholeColumn) {
         auto page = platform::makeRef<DebugText>();
         auto whole = platform::makeRef<vexel::VxText>(0, 0, vexel::VxG::width, std::string(), 24);
         whole->setFormat("assets/fonts/" + game::Language::fontUsed, 24, vexel::VxColor(0xFFFFFFFFu),
-                         std::string("right"), vexel::VxTextBorderStyle::OUTLINE_FAST, vexel::VxColor(0xFF3F3F3Fu));
+                         std::string("right"), vexel::VxTextBorderStyle::OUTLINE_FAST,
+                         vexel::VxColor(0xFF3F3F3Fu));
         whole->set_borderSize(2.4);
         for (double value : {12.3456, 12.3466, 987.6543}) {
             seconds = value;

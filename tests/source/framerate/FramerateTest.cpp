@@ -74,7 +74,7 @@ TEST_F(FramerateTest, SectionsStackInOrderAndASecondPanelIsRefused) {
 }
 
 TEST_F(FramerateTest, FrameTextsFromKnownValues) {
-    Conductor::songPosition = 1234.5;
+    Conductor::setPosition(1234.5);
     Conductor::bpm = 120;
     vexel::VxG::elapsed = 0.1;  // weight clamped to 1: the instant rate at once
     vexel::VxG::updateFramerate = 120;
@@ -120,10 +120,10 @@ TEST_F(FramerateTest, FrameTextsFromKnownValues) {
 }
 
 TEST_F(FramerateTest, AHiddenSectionKeepsItsLastText) {
-    Conductor::songPosition = 1;
+    Conductor::setPosition(1);
     panel->enterFrame(8);
     Framerate::conductorInfo->set_alpha(0.05);
-    Conductor::songPosition = 2;
+    Conductor::setPosition(2);
     panel->enterFrame(8);
     EXPECT_EQ(Framerate::conductorInfo->text->get_text().rfind("Current Song Position: 1\n", 0), 0u);
 }

@@ -9,11 +9,11 @@
 #include "platform/storage/SharedObject.h"
 #include "source/controls/PlayerSettings.h"
 #include "source/data/Conductor.h"
+#include "source/data/Song.h"
 #include "source/menus/MainMenuState.h"
 #include "source/menus/StoryMenuState.h"
 #include "source/menus/TitleState.h"
 #include "source/online/DiscordClient.h"
-#include "source/data/Song.h"
 #include "source/play/PlayState.h"
 #include "source/shell/Paths.h"
 #include "source/updating/UpdateAvailableScreen.h"
@@ -37,7 +37,8 @@ protected:
         letterAtlas();
         image("assets/images/PreTitleBG.png", 64, 36, {0xFF203040});
         image("assets/images/titleBG.png", 64, 36, {0xFF405060});
-        image("assets/shared/images/aspect bars/aspectBarsBloom.png", 1280, 720, {0x00000000}, 1, shared.get());
+        image("assets/shared/images/aspect bars/aspectBarsBloom.png", 1280, 720, {0x00000000}, 1,
+              shared.get());
         image("assets/images/logoBumpin.png", 400, 200, {0xFFFF8000});
         atlas("mobs", {{"mobs idle", 100, 50, 3, 0xFF00FF00}});
         image("assets/images/qzButton/button_large.png", 200, 20, {0xFF800000, 0xFF008000, 0xFF000080}, 3);
@@ -50,7 +51,8 @@ protected:
         image("assets/images/crew.png", 60, 25, {0xFFFFFFFF});
         image("assets/images/terravox.png", 80, 18, {0xFF00FFFF});
         image("assets/images/panoramas/pano1.png", 64, 72, {0xFF102030});
-        for (int n = 2; n <= 5; ++n) image("assets/images/panoramas/pano" + std::to_string(n) + ".png", 64, 72, {0xFF102030});
+        for (int n = 2; n <= 5; ++n)
+            image("assets/images/panoramas/pano" + std::to_string(n) + ".png", 64, 72, {0xFF102030});
         // Long enough for the whole intro (32 beats at 125 a minute are 15.4 s).
         sound("assets/music/freakyMenu.ogg", menuMusicSeconds(), "MUSIC");
         sound("assets/sounds/Titleselect.ogg", 1);
@@ -85,7 +87,7 @@ protected:
         PlayerSettings::reset();
         Paths::currentLevel.reset();
         PlayState::SONG = nullptr;
-        Conductor::songPosition = 0;
+        Conductor::setPosition(0);
         Conductor::changeBPM(100);
         platform::Mouse::setCursor(platform::MouseCursor::DEFAULT);
     }

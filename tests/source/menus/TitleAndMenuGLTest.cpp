@@ -87,7 +87,8 @@ protected:
         png(file, b);
     }
     // A Sparrow atlas of one frame per prefix, all w by h in one colour.
-    void atlas(const std::string& key, const std::vector<std::string>& prefixes, int w, int h, uint32_t color) {
+    void atlas(const std::string& key, const std::vector<std::string>& prefixes, int w, int h,
+               uint32_t color) {
         png("assets/images/" + key + ".png", platform::BitmapData(w * int(prefixes.size()), h, true, color));
         std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TextureAtlas imagePath=\"x.png\">\n";
         for (size_t i = 0; i < prefixes.size(); ++i)
@@ -183,7 +184,7 @@ protected:
         UpdateCheck::setSource(nullptr);
         DiscordClient::resetForTests();
         PlayerSettings::reset();
-        Conductor::songPosition = 0;
+        Conductor::setPosition(0);
         platform::Mouse::setCursor(platform::MouseCursor::DEFAULT);
     }
 

@@ -105,7 +105,7 @@ inline void resetStatics() {
     game::NotePath::localTrackedAssets.clear();
     game::NotePath::currentTrackedAssets.clear();
     game::PlayState::SONG = nullptr;
-    game::Conductor::songPosition = 0;
+    game::Conductor::setPosition(0);
     game::Conductor::safeZoneOffset = 166;
     game::Conductor::stepCrochet = 150;
 }

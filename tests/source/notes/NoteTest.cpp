@@ -32,7 +32,7 @@ protected:
 }  // namespace
 
 TEST_F(NoteTest, ThePlayersHitWindowRunsFromHalfASafeZoneEarlyToAWholeOneLate) {
-    Conductor::songPosition = 1000;
+    Conductor::setPosition(1000);
     struct Case {
         Float time;
         bool canBeHit;
@@ -61,7 +61,7 @@ TEST_F(NoteTest, APlayerNoteFollowsTheSongClockFrameByFrameAndLatchesLate) {
     const Float frame = 1000.0 / 120;
     int firstHittable = -1, lastHittable = -1, lateAt = -1;
     for (int f = 0; f <= 120; ++f) {
-        Conductor::songPosition = f * frame;
+        Conductor::setPosition(f * frame);
         missed->update(frame / 1000);
         hit->update(frame / 1000);
         if (missed->canBeHit && firstHittable < 0) firstHittable = f;
@@ -79,13 +79,13 @@ TEST_F(NoteTest, APlayerNoteFollowsTheSongClockFrameByFrameAndLatchesLate) {
     EXPECT_DOUBLE_EQ(hit->alpha, 1);
 
     // The latch holds when the clock goes back (a restart that keeps the note).
-    Conductor::songPosition = 0;
+    Conductor::setPosition(0);
     missed->update(0);
     EXPECT_TRUE(missed->tooLate);
     // A late note that is fainter than 0.3 stays as it is.
     Ref<Note> faint = player(0);
     faint->set_alpha(0.2);
-    Conductor::songPosition = 1000;
+    Conductor::setPosition(1000);
     faint->update(0);
     EXPECT_DOUBLE_EQ(faint->alpha, 0.2);
 }
@@ -102,7 +102,7 @@ TEST_F(NoteTest, TheOpponentSingsHeadsOnTimeAndEachPieceOnceThePieceBeforeIsSung
     const Float frame = 1000.0 / 120;
     int headAt = -1, firstPieceAt = -1, secondPieceAt = -1, lonelyAt = -1;
     for (int f = 0; f <= 200; ++f) {
-        Conductor::songPosition = f * frame;
+        Conductor::setPosition(f * frame);
         for (Note* n : {head.get(), trail[0].get(), trail[1].get(), lonely.get()}) n->update(frame / 1000);
         EXPECT_FALSE(head->canBeHit);
         if (head->wasGoodHit && headAt < 0) headAt = f;

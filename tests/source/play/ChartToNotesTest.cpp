@@ -30,7 +30,7 @@ protected:
     };
     std::vector<Seen> seen() const {
         std::vector<Seen> out;
-        for (const Ref<Note>& n : screen->unspawnNotes)
+        for (const Ref<Note>& n : screen->judge().unspawnNotes)
             out.push_back({n->strumTime, n->noteData, n->mustPress, n->isSustainNote});
         return out;
     }
@@ -53,9 +53,9 @@ TEST_F(ChartToNotes, EntriesBecomeTimeSortedNotesWithTheirHoldPiecesAndSides) {
     EXPECT_EQ(PlayState::combo, 0);
     EXPECT_EQ(PlayState::misses, 0);
     EXPECT_EQ(PlayState::sicks, 0);
-    EXPECT_TRUE(screen->generatedMusic);
-    EXPECT_EQ(screen->curSongName, "Fixture");
-    EXPECT_EQ(screen->daSection, 3);
+    EXPECT_TRUE(screen->flow().generatedMusic);
+    EXPECT_EQ(screen->flow().curSongName, "Fixture");
+    EXPECT_EQ(screen->judge().daSection, 3);
     const std::vector<Seen> notes = seen();
     ASSERT_EQ(notes.size(), 8u);
     const Seen expected[] = {
@@ -74,10 +74,10 @@ TEST_F(ChartToNotes, EntriesBecomeTimeSortedNotesWithTheirHoldPiecesAndSides) {
         EXPECT_EQ(notes[i].sustain, expected[i].sustain);
     }
     // A player's note sits half the screen to the right of the opponent's in the same lane.
-    EXPECT_DOUBLE_EQ(screen->unspawnNotes[2]->x - screen->unspawnNotes[3]->x, 640);
+    EXPECT_DOUBLE_EQ(screen->judge().unspawnNotes[2]->x - screen->judge().unspawnNotes[3]->x, 640);
     // Each piece continues the one before it.
-    EXPECT_EQ(&screen->unspawnNotes[6]->get_prevNote(), screen->unspawnNotes[5].get());
-    EXPECT_EQ(&screen->unspawnNotes[5]->get_prevNote(), screen->unspawnNotes[4].get());
+    EXPECT_EQ(&screen->judge().unspawnNotes[6]->get_prevNote(), screen->judge().unspawnNotes[5].get());
+    EXPECT_EQ(&screen->judge().unspawnNotes[5]->get_prevNote(), screen->judge().unspawnNotes[4].get());
     EXPECT_EQ(offsetFiles(), std::vector<std::string>{"assets/data/fixture/0.offset"});
 }
 
@@ -88,10 +88,10 @@ TEST_F(ChartToNotes, TheSavedOffsetAndTheOffsetFileMoveEveryNoteAndPiece) {
     saved["offset"] = 10;
     start("fixture");
     EXPECT_EQ(PlayState::songOffset, 5);
-    ASSERT_EQ(screen->unspawnNotes.size(), 3u);
-    EXPECT_DOUBLE_EQ(screen->unspawnNotes[0]->strumTime, 1015);
-    EXPECT_DOUBLE_EQ(screen->unspawnNotes[1]->strumTime, 1140);
-    EXPECT_DOUBLE_EQ(screen->unspawnNotes[2]->strumTime, 1265);
+    ASSERT_EQ(screen->judge().unspawnNotes.size(), 3u);
+    EXPECT_DOUBLE_EQ(screen->judge().unspawnNotes[0]->strumTime, 1015);
+    EXPECT_DOUBLE_EQ(screen->judge().unspawnNotes[1]->strumTime, 1140);
+    EXPECT_DOUBLE_EQ(screen->judge().unspawnNotes[2]->strumTime, 1265);
 }
 
 TEST_F(ChartToNotes, AFolderWithoutAnOffsetFileGetsOneNamedZeroEvenAfterAnotherSongsOffset) {
@@ -102,7 +102,7 @@ TEST_F(ChartToNotes, AFolderWithoutAnOffsetFileGetsOneNamedZeroEvenAfterAnotherS
     start("fixture");
     EXPECT_EQ(PlayState::songOffset, 0);
     EXPECT_EQ(offsetFiles(), std::vector<std::string>{"assets/data/fixture/0.offset"});
-    EXPECT_DOUBLE_EQ(screen->unspawnNotes[0]->strumTime, 1000);
+    EXPECT_DOUBLE_EQ(screen->judge().unspawnNotes[0]->strumTime, 1000);
     EXPECT_EQ(tracesWith("Offset file not found. Creating one @: assets/data/fixture/"), 1u);
 }
 
@@ -122,7 +122,7 @@ TEST_F(ChartToNotes, ThereIsNoOffsetFileWithoutTheSongsOwnFolderOrUnderAHostileN
     EXPECT_EQ(PlayState::songOffset, 0);
     EXPECT_TRUE(offsetFiles().empty());
     EXPECT_EQ(tracesWith("Offset folder assets/data/elsewhere/ is missing"), 1u);
-    EXPECT_EQ(screen->unspawnNotes.size(), 1u);
+    EXPECT_EQ(screen->judge().unspawnNotes.size(), 1u);
 
     for (const char* hostile : {"../../escape", "/tmp/escape", "..", "a/b", "x\\y"}) {
         SCOPED_TRACE(hostile);
@@ -166,8 +166,8 @@ TEST_F(ChartToNotes, BadChartsOpenWithATraceAndASoundFallback) {
         chart("fixture", "fixture", c.fields, c.sections);
         start("fixture");
         ASSERT_TRUE(screen);
-        EXPECT_EQ(screen->unspawnNotes.size(), c.notes);
-        EXPECT_TRUE(screen->generatedMusic);
+        EXPECT_EQ(screen->judge().unspawnNotes.size(), c.notes);
+        EXPECT_TRUE(screen->flow().generatedMusic);
         // A tempo that is no tempo keeps the clock's own.
         EXPECT_TRUE(std::isfinite(Conductor::crochet) && Conductor::crochet > 0);
     }
@@ -186,8 +186,8 @@ TEST_F(ChartToNotes, AHostileSongNameReachesNoFileOutsideTheAssets) {
               R"({"mustHitSection": true, "sectionNotes": [[100, 0, 0]]})");
         start("fixture");
         ASSERT_TRUE(screen);
-        EXPECT_EQ(screen->unspawnNotes.size(), 1u);
-        EXPECT_FALSE(screen->executeModchart);
+        EXPECT_EQ(screen->judge().unspawnNotes.size(), 1u);
+        EXPECT_FALSE(screen->flow().executeModchart);
     }
     EXPECT_TRUE(offsetFiles().empty());
     EXPECT_FALSE(fs::exists("/tmp/pellox-escape"));

@@ -52,7 +52,7 @@ protected:
     }
     // The pixel at the middle of a HUD sprite, through the HUD camera's zoom about the centre.
     uint32_t middleOf(const vexel::VxSprite& s) const {
-        const Float zoom = PlayState::instance->camHUD->zoom;
+        const Float zoom = PlayState::instance->stage().camHUD->zoom;
         const int x = int(std::lround((s.x + s.width / 2 - W / 2.0) * zoom + W / 2.0));
         const int y = int(std::lround((s.y + s.height / 2 - H / 2.0) * zoom + H / 2.0));
         return at(x, y);
@@ -65,31 +65,31 @@ TEST_F(HeartHealthGLTest, TheHeartsShowTheirStateAndThePoisonSheetAndIcon) {
     framesUntilSong(500);
     PlayState* screen = PlayState::instance;
     ASSERT_TRUE(screen);
-    ASSERT_EQ(screen->terravoxHealthBar->length, 10);
-    const auto& hearts = screen->terravoxHealthBar->members;
+    ASSERT_EQ(screen->vitals().terravoxHealthBar->length, 10);
+    const auto& hearts = screen->vitals().terravoxHealthBar->members;
     for (int n : {0, 9})
         EXPECT_TRUE(near(middleOf(*hearts[size_t(n)]), plainFrame(1), TOLERANCE))
             << std::hex << middleOf(*hearts[size_t(n)]);
 
     // The note at 1 s goes by: half a heart lost; once the blink is over heart 9 shows half.
     framesUntilSong(2400);
-    ASSERT_EQ(screen->terravoxHealth, 19);
+    ASSERT_EQ(screen->vitals().terravoxHealth, 19);
     EXPECT_TRUE(near(middleOf(*hearts[9]), plainFrame(2), TOLERANCE)) << std::hex << middleOf(*hearts[9]);
     EXPECT_TRUE(near(middleOf(*hearts[8]), plainFrame(1), TOLERANCE));
 
     // The poison note, hit: green hearts (one more half lost, heart 9 empty) and the icon.
     framesUntilSong(3000);
-    const Int lane = screen->keysArray[1][0];
+    const Int lane = screen->judge().keysArray[1][0];
     key(platform::KeyboardEvent::KEY_DOWN, lane);
     frames(1);
     key(platform::KeyboardEvent::KEY_UP, lane);
     framesUntilSong(4000);
-    ASSERT_TRUE(screen->poisonIconStatus->visible);
-    EXPECT_EQ(screen->terravoxHealth, 18);
+    ASSERT_TRUE(screen->vitals().poisonIconStatus->visible);
+    EXPECT_EQ(screen->vitals().terravoxHealth, 18);
     EXPECT_TRUE(near(middleOf(*hearts[9]), poisonFrame(0), TOLERANCE)) << std::hex << middleOf(*hearts[9]);
     EXPECT_TRUE(near(middleOf(*hearts[0]), poisonFrame(1), TOLERANCE)) << std::hex << middleOf(*hearts[0]);
-    EXPECT_TRUE(near(middleOf(*screen->poisonIconStatus), POISON_ICON, TOLERANCE))
-        << std::hex << middleOf(*screen->poisonIconStatus);
+    EXPECT_TRUE(near(middleOf(*screen->vitals().poisonIconStatus), POISON_ICON, TOLERANCE))
+        << std::hex << middleOf(*screen->vitals().poisonIconStatus);
     // At the right edge of the HUD.
-    EXPECT_EQ(screen->poisonIconStatus->x + screen->poisonIconStatus->width, W);
+    EXPECT_EQ(screen->vitals().poisonIconStatus->x + screen->vitals().poisonIconStatus->width, W);
 }

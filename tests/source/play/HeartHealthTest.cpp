@@ -21,8 +21,8 @@
 #include "source/play/PlayInput.h"
 #include "vexel/VxCamera.h"
 #include "vexel/animation/VxAnimation.h"
-#include "vexel/graphics/VxGraphic.h"
 #include "vexel/animation/VxAnimationController.h"
+#include "vexel/graphics/VxGraphic.h"
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/input/keyboard/VxKey.h"
 #include "vexel/text/VxText.h"
@@ -56,9 +56,10 @@ protected:
         for (int i = 1; i <= 5; ++i) tick("assets/sounds/blocking/block" + std::to_string(i) + ".ogg");
         tick("assets/shared/sounds/break.ogg");
         tick("assets/sounds/misc/drink.ogg");
-        write("assets/languages/en-us.json",
-              R"({"deathRegular": "fell out of rhythm", "deathWither": "withered away", "deathShot": "was shot", )"
-              R"("deathCrushed": "was crushed", "deathSlain": "was slain", "deathLeft": "wandered off"})");
+        write(
+            "assets/languages/en-us.json",
+            R"({"deathRegular": "fell out of rhythm", "deathWither": "withered away", "deathShot": "was shot", )"
+            R"("deathCrushed": "was crushed", "deathSlain": "was slain", "deathLeft": "wandered off"})");
     }
     void TearDown() override {
         runner.reset();
@@ -82,11 +83,14 @@ protected:
     // same at every difficulty, with tracks of ms.
     void song(const std::string& player, const std::string& opponent = "", int ms = 8000,
               const std::string& stage = "stage", const std::string& name = "fixture") {
-        const std::string fieldsOf = "\"song\": \"" + name + "\", \"bpm\": 120, \"speed\": 1, \"needsVoices\": true, "
+        const std::string fieldsOf = "\"song\": \"" + name +
+                                     "\", \"bpm\": 120, \"speed\": 1, \"needsVoices\": true, "
                                      "\"player1\": \"bf\", \"player2\": \"dad\", \"gfVersion\": \"gf\", "
-                                     "\"stage\": \"" + stage + "\"";
+                                     "\"stage\": \"" +
+                                     stage + "\"";
         std::string sections = R"({"mustHitSection": true, "sectionNotes": [)" + player + "]}";
-        if (!opponent.empty()) sections += R"(, {"mustHitSection": false, "sectionNotes": [)" + opponent + "]}";
+        if (!opponent.empty())
+            sections += R"(, {"mustHitSection": false, "sectionNotes": [)" + opponent + "]}";
         for (const char* file : {"fixture", "fixture-peaceful", "fixture-hardcore", "fixture-ultrahardcore"})
             chart("fixture", file, fieldsOf, sections);
         write("assets/data/fixture/0.offset", "");
@@ -115,7 +119,7 @@ protected:
         runner->step();
         ASSERT_TRUE(PlayState::instance);
         screen = Ref<PlayState>(PlayState::instance);
-        const auto& keys = screen->keysArray;
+        const auto& keys = screen->judge().keysArray;
         for (size_t i = 0; i < 4; ++i) lanes[i] = i < keys.size() && !keys[i].empty() ? keys[i][0] : 0;
         for (PlayInput::Event& e : events)
             if (e.keyCode < 4) e.keyCode = lanes[e.keyCode];
@@ -137,7 +141,7 @@ protected:
     }
     const String& anim(int heart) const {
         static const String none;
-        const auto& hearts = screen->terravoxHealthBar->members;
+        const auto& hearts = screen->vitals().terravoxHealthBar->members;
         const vexel::VxAnimation* a = hearts[size_t(heart)]->animation->get_curAnim();
         return a && a->name ? *a->name : none;
     }
@@ -155,8 +159,8 @@ protected:
     static std::string notes(double from, double step, int count, int type = 0) {
         std::string out;
         for (int i = 0; i < count; ++i)
-            out += (i ? ", [" : "[") + std::to_string(from + i * step) + ", " + std::to_string(i % 4) + ", 0, " +
-                   std::to_string(type) + "]";
+            out += (i ? ", [" : "[") + std::to_string(from + i * step) + ", " + std::to_string(i % 4) +
+                   ", 0, " + std::to_string(type) + "]";
         return out;
     }
 };
@@ -184,41 +188,41 @@ TEST_F(HeartHealth, MissesTakeHalfHeartsByDifficultyAndTheHeartsBlinkByTheRules)
         // Two misses close together, then a long rest.
         song("[1000, 0, 0], [1300, 1, 0]");
         begin(c.difficulty);
-        ASSERT_EQ(screen->terravoxHealthBar->length, 10);
+        ASSERT_EQ(screen->vitals().terravoxHealthBar->length, 10);
         EXPECT_EQ(anim(0), "full normal");
         // The row starts at the XP bar's left edge, the hearts touching.
-        const auto& hearts = screen->terravoxHealthBar->members;
-        EXPECT_EQ(hearts[0]->x, screen->xpBar->x);
-        EXPECT_EQ(hearts[9]->x, screen->xpBar->x + 9 * 27);
+        const auto& hearts = screen->vitals().terravoxHealthBar->members;
+        EXPECT_EQ(hearts[0]->x, screen->hud().xpBar->x);
+        EXPECT_EQ(hearts[9]->x, screen->hud().xpBar->x + 9 * 27);
         EXPECT_EQ(hearts[3]->width, 27);
 
         ASSERT_TRUE(until(0));
         while (PlayState::misses < 1) ASSERT_TRUE(runner->step());
-        EXPECT_EQ(screen->terravoxHealth, 20 - c.perMiss);
-        EXPECT_EQ(screen->missHealthView, 20);
-        EXPECT_EQ(screen->damageCamAngle, 5);
+        EXPECT_EQ(screen->vitals().terravoxHealth, 20 - c.perMiss);
+        EXPECT_EQ(screen->vitals().missHealthView, 20);
+        EXPECT_EQ(screen->stage().damageCamAngle, 5);
         EXPECT_EQ(anim(9), c.heart9);
         EXPECT_EQ(anim(8), c.heart8);
         EXPECT_EQ(anim(0), "full light");
 
         // The second miss keeps the display of the run's start.
         while (PlayState::misses < 2) ASSERT_TRUE(runner->step());
-        EXPECT_EQ(screen->terravoxHealth, 20 - 2 * c.perMiss);
-        EXPECT_EQ(screen->missHealthView, 20);
-        EXPECT_EQ(screen->missHealthTimersNum, 2);
+        EXPECT_EQ(screen->vitals().terravoxHealth, 20 - 2 * c.perMiss);
+        EXPECT_EQ(screen->vitals().missHealthView, 20);
+        EXPECT_EQ(screen->vitals().missHealthTimersNum, 2);
         const double second = Conductor::songPosition;
         // A blink lasts 0.75 s and rests on the heart's plain frame.
         ASSERT_TRUE(until(second + 800));
-        const Int h9 = screen->terravoxHealth - 18;
+        const Int h9 = screen->vitals().terravoxHealth - 18;
         EXPECT_EQ(hearts[9]->animation->frameIndex, h9 >= 2 ? 1 : h9 == 1 ? 2 : 0);
         // The classic health stays full beside the hearts.
-        EXPECT_EQ(screen->health, 2);
+        EXPECT_EQ(screen->vitals().health, 2);
         // The display returns to idle two seconds after the last loss.
         ASSERT_TRUE(until(second + 1900));
-        EXPECT_EQ(screen->missHealthView, 20);
+        EXPECT_EQ(screen->vitals().missHealthView, 20);
         ASSERT_TRUE(until(second + 2100));
-        EXPECT_EQ(screen->missHealthView, 0);
-        EXPECT_EQ(screen->missHealthTimersNum, 0);
+        EXPECT_EQ(screen->vitals().missHealthView, 0);
+        EXPECT_EQ(screen->vitals().missHealthTimersNum, 0);
     }
 }
 
@@ -229,15 +233,15 @@ TEST_F(HeartHealth, ABurstOfLossesKeepsTheDisplayUntilTwoSecondsAfterTheLast) {
     ASSERT_TRUE(until(0));
     while (PlayState::misses < 18) {
         ASSERT_TRUE(runner->step());
-        EXPECT_LE(screen->missHealthTimersNum, 16);
+        EXPECT_LE(screen->vitals().missHealthTimersNum, 16);
     }
     const double last = Conductor::songPosition;
-    EXPECT_EQ(screen->terravoxHealth, 2);
+    EXPECT_EQ(screen->vitals().terravoxHealth, 2);
     ASSERT_TRUE(until(last + 1900));
-    EXPECT_EQ(screen->missHealthView, 20);
+    EXPECT_EQ(screen->vitals().missHealthView, 20);
     ASSERT_TRUE(until(last + 2100));
-    EXPECT_EQ(screen->missHealthView, 0);
-    EXPECT_EQ(screen->missHealthTimersNum, 0);
+    EXPECT_EQ(screen->vitals().missHealthView, 0);
+    EXPECT_EQ(screen->vitals().missHealthTimersNum, 0);
 }
 
 TEST_F(HeartHealth, CausesByNameAreDoubledTiltedAndNameTheDeathByTheirTable) {
@@ -278,25 +282,25 @@ TEST_F(HeartHealth, CausesByNameAreDoubledTiltedAndNameTheDeathByTheirTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.before) + " " + c.amount.dump() + " " + c.cause.value_or("null"));
         PlayState::storyDifficulty = c.difficulty;
-        screen->terravoxHealth = c.before;
-        screen->missHealthView = 0;
-        screen->damageCamAngle = 0;
-        screen->deathReason = String("before");
+        screen->vitals().terravoxHealth = c.before;
+        screen->vitals().missHealthView = 0;
+        screen->stage().damageCamAngle = 0;
+        screen->vitals().deathReason = String("before");
         update(c.amount, c.cause);
-        EXPECT_EQ(screen->terravoxHealth, c.after);
-        EXPECT_EQ(screen->damageCamAngle, c.tilted && c.after > 0 ? 5 : 0);
-        EXPECT_EQ(*screen->deathReason, c.reason ? *c.reason : String("before"));
-        EXPECT_EQ(screen->missHealthView, c.after < c.before ? c.before : 0);
+        EXPECT_EQ(screen->vitals().terravoxHealth, c.after);
+        EXPECT_EQ(screen->stage().damageCamAngle, c.tilted && c.after > 0 ? 5 : 0);
+        EXPECT_EQ(*screen->vitals().deathReason, c.reason ? *c.reason : String("before"));
+        EXPECT_EQ(screen->vitals().missHealthView, c.after < c.before ? c.before : 0);
     }
     // The classic bar leaves the hearts, the display and the tilt alone.
-    screen->useTerravoxHealth = false;
-    screen->terravoxHealth = 20;
-    screen->missHealthView = 0;
-    screen->damageCamAngle = 0;
+    screen->vitals().useTerravoxHealth = false;
+    screen->vitals().terravoxHealth = 20;
+    screen->vitals().missHealthView = 0;
+    screen->stage().damageCamAngle = 0;
     update(-5, String("miss"));
-    EXPECT_EQ(screen->terravoxHealth, 20);
-    EXPECT_EQ(screen->missHealthView, 0);
-    EXPECT_EQ(screen->damageCamAngle, 0);
+    EXPECT_EQ(screen->vitals().terravoxHealth, 20);
+    EXPECT_EQ(screen->vitals().missHealthView, 0);
+    EXPECT_EQ(screen->stage().damageCamAngle, 0);
 }
 
 TEST_F(HeartHealth, AtZeroTheRunEndsWithTheCausesReasonAndTheDeathPose) {
@@ -320,7 +324,7 @@ TEST_F(HeartHealth, AtZeroTheRunEndsWithTheCausesReasonAndTheDeathPose) {
         std::vector<PlayInput::Event> keys;
         if (c.wither) tap(keys, 1000, 0);
         begin(3, keys);
-        screen->terravoxHealth = c.start;
+        screen->vitals().terravoxHealth = c.start;
         EXPECT_EQ(runner->run(), HeadlessRunner::DIED);
         const platform::Dynamic r = runner->report();
         EXPECT_EQ(r["death"], "health");
@@ -333,8 +337,8 @@ TEST_F(HeartHealth, AtZeroTheRunEndsWithTheCausesReasonAndTheDeathPose) {
         EXPECT_TRUE(PlayState::bfDead->visible);
         EXPECT_FALSE(PlayState::boyfriend->visible);
         const Ref<vexel::VxPoint> m = PlayState::boyfriend->getMidpoint();
-        EXPECT_EQ(screen->camFollow->x, m->x - 250 + screen->bfnoteMovementXoffset);
-        EXPECT_EQ(screen->camFollow->y, m->y - 135 + screen->bfnoteMovementYoffset);
+        EXPECT_EQ(screen->stage().camFollow->x, m->x - 250 + screen->stage().bfnoteMovementXoffset);
+        EXPECT_EQ(screen->stage().camFollow->y, m->y - 135 + screen->stage().bfnoteMovementYoffset);
         m->put();
         EXPECT_EQ(screen->get_defaultCamZoom(), 1.6);
     }
@@ -357,11 +361,11 @@ TEST_F(HeartHealth, SaturationHealsAfterItsHitsAndAGainPastFullIsDroppedWhole) {
         // Full hearts: the first heal is dropped, the count starts again.
         ASSERT_TRUE(until(1000 + (c.hits - 1) * 100 + 50));
         if (c.difficulty < 3) {
-            EXPECT_EQ(screen->saturation, 0);
-            EXPECT_EQ(screen->terravoxHealth, 20);
+            EXPECT_EQ(screen->vitals().saturation, 0);
+            EXPECT_EQ(screen->vitals().terravoxHealth, 20);
             EXPECT_EQ(anim(0), "full normal");
         } else {
-            EXPECT_EQ(screen->saturation, c.hits);
+            EXPECT_EQ(screen->vitals().saturation, c.hits);
         }
     }
     // Below full, the heal blinks every heart lit from its third frame.
@@ -372,12 +376,12 @@ TEST_F(HeartHealth, SaturationHealsAfterItsHitsAndAGainPastFullIsDroppedWhole) {
     for (int i = 0; i < 25; ++i) tap(keys, 1000 + i * 100, i % 4);
     song(notes(1000, 100, 25), "", 5000);
     begin(0, keys);
-    screen->terravoxHealth = 19;
+    screen->vitals().terravoxHealth = 19;
     ASSERT_TRUE(until(1000 + 24 * 100 + 50));
-    EXPECT_EQ(screen->terravoxHealth, 20);
+    EXPECT_EQ(screen->vitals().terravoxHealth, 20);
     EXPECT_EQ(anim(9), "full light");
-    EXPECT_EQ(screen->terravoxHealthBar->members[9]->animation->get_curAnim()->curFrame, 2);
-    EXPECT_EQ(screen->missHealthView, 0);
+    EXPECT_EQ(screen->vitals().terravoxHealthBar->members[9]->animation->get_curAnim()->curFrame, 2);
+    EXPECT_EQ(screen->vitals().missHealthView, 0);
 }
 
 // [SECTION] Shield
@@ -386,43 +390,44 @@ TEST_F(HeartHealth, TheShieldBlocksArrowsWearsDownAndBreaksOnceThenArrowsAreWeig
     // The opponent's arrows in the raid: each one meets the shield.
     song("[500, 0, 0]", notes(2000, 150, 6, 14), 4000, "stage", "raid");
     begin(1);
-    screen->set_durability(0.06);
-    EXPECT_TRUE(screen->barOuterSprite->visible);
-    EXPECT_NEAR(screen->barOuterSprite->width, screen->barInnerSprite->width * 0.06, 1e-9);
+    screen->vitals().set_durability(0.06);
+    EXPECT_TRUE(screen->vitals().barOuterSprite->visible);
+    EXPECT_NEAR(screen->vitals().barOuterSprite->width, screen->vitals().barInnerSprite->width * 0.06, 1e-9);
     ASSERT_TRUE(until(3900));
     // 0.06, 0.035, 0.01, then broken; the other three arrows each take 2 half hearts.
-    EXPECT_FALSE(screen->canUseObject2);
-    EXPECT_EQ(screen->durability, 0);
+    EXPECT_FALSE(screen->vitals().canUseObject2);
+    EXPECT_EQ(screen->vitals().durability, 0);
     EXPECT_EQ(played("blocking/block"), 3u);
     EXPECT_EQ(played("break"), 1u);
-    EXPECT_TRUE(std::find(screen->members.begin(), screen->members.end(), screen->slot2) == screen->members.end());
+    EXPECT_TRUE(std::find(screen->members.begin(), screen->members.end(), screen->vitals().slot2) ==
+                screen->members.end());
     // The missed player note, then each a shot of 3 half hearts weighted by 0.75.
-    EXPECT_EQ(screen->terravoxHealth, 20 - 1 - 3 * 2);
+    EXPECT_EQ(screen->vitals().terravoxHealth, 20 - 1 - 3 * 2);
     // A broken shield keeps 0 and only returns what it is given.
-    EXPECT_EQ(screen->set_durability(0.5), 0.5);
-    EXPECT_EQ(screen->set_durability(-1), -1);
-    EXPECT_EQ(screen->durability, 0);
+    EXPECT_EQ(screen->vitals().set_durability(0.5), 0.5);
+    EXPECT_EQ(screen->vitals().set_durability(-1), -1);
+    EXPECT_EQ(screen->vitals().durability, 0);
     EXPECT_EQ(played("break"), 1u);
 }
 
 TEST_F(HeartHealth, TheDurabilityBarShowsOnlyADamagedShieldInItsBandsColour) {
     song("[500, 0, 0]");
     begin(1);
-    EXPECT_FALSE(screen->barOuterSprite->visible);
-    EXPECT_EQ(screen->set_durability(2), 1);
-    EXPECT_FALSE(screen->barOuterSprite->visible);
-    screen->set_durability(0.975);
-    EXPECT_TRUE(screen->barOuterSprite->visible);
-    EXPECT_EQ(screen->barOuterSprite->color.value & 0xFFFFFF, 0x04FF00u);
-    EXPECT_NEAR(screen->barOuterSprite->width, screen->barInnerSprite->width * 0.975, 1e-9);
+    EXPECT_FALSE(screen->vitals().barOuterSprite->visible);
+    EXPECT_EQ(screen->vitals().set_durability(2), 1);
+    EXPECT_FALSE(screen->vitals().barOuterSprite->visible);
+    screen->vitals().set_durability(0.975);
+    EXPECT_TRUE(screen->vitals().barOuterSprite->visible);
+    EXPECT_EQ(screen->vitals().barOuterSprite->color.value & 0xFFFFFF, 0x04FF00u);
+    EXPECT_NEAR(screen->vitals().barOuterSprite->width, screen->vitals().barInnerSprite->width * 0.975, 1e-9);
     // Between two bands the colour stays.
-    screen->set_durability(0.9495);
-    EXPECT_EQ(screen->barOuterSprite->color.value & 0xFFFFFF, 0x04FF00u);
-    screen->set_durability(0.9);
-    EXPECT_EQ(screen->barOuterSprite->color.value & 0xFFFFFF, 0x3DC200u);
+    screen->vitals().set_durability(0.9495);
+    EXPECT_EQ(screen->vitals().barOuterSprite->color.value & 0xFFFFFF, 0x04FF00u);
+    screen->vitals().set_durability(0.9);
+    EXPECT_EQ(screen->vitals().barOuterSprite->color.value & 0xFFFFFF, 0x3DC200u);
     // Not a number changes nothing.
-    screen->set_durability(std::nan(""));
-    EXPECT_EQ(screen->durability, 0.9);
+    screen->vitals().set_durability(std::nan(""));
+    EXPECT_EQ(screen->vitals().durability, 0.9);
 }
 
 // [SECTION] Status effects
@@ -439,46 +444,46 @@ TEST_F(HeartHealth, PoisonNeverKillsRestartsOnlyItsCountdownAndFollowsBothHealth
         tap(keys, 6000, 1);
         song("[1000, 0, 0, 2], [6000, 1, 0, 2]", "", 24000);
         begin(1, keys, hearts);
-        screen->terravoxHealth = 3;
-        screen->health = 0.3;
+        screen->vitals().terravoxHealth = 3;
+        screen->vitals().health = 0.3;
         ASSERT_TRUE(until(1100));
-        EXPECT_TRUE(screen->poisonIconStatus->visible);
-        EXPECT_EQ(screen->poisonIconTimer->text, "15");
-        EXPECT_EQ(screen->particleColors, std::vector<Int>{Int(0xFF4D9130u)});
-        EXPECT_FALSE(screen->particleTimer->finished);
+        EXPECT_TRUE(screen->vitals().poisonIconStatus->visible);
+        EXPECT_EQ(screen->vitals().poisonIconTimer->text, "15");
+        EXPECT_EQ(screen->vitals().particleColors, std::vector<Int>{Int(0xFF4D9130u)});
+        EXPECT_FALSE(screen->vitals().particleTimer->finished);
         if (hearts) {
             // The first hit at once, to 2; the hearts take the poison sheet.
-            EXPECT_EQ(screen->terravoxHealth, 2);
+            EXPECT_EQ(screen->vitals().terravoxHealth, 2);
             EXPECT_EQ(played("misc/hit"), 1u);
         }
         ASSERT_TRUE(until(2100));
-        EXPECT_EQ(screen->poisonIconTimer->text, "14");
+        EXPECT_EQ(screen->vitals().poisonIconTimer->text, "14");
         ASSERT_TRUE(until(5900));
         if (hearts) {
             // One more hit to 1, then never the last half heart.
-            EXPECT_EQ(screen->terravoxHealth, 1);
+            EXPECT_EQ(screen->vitals().terravoxHealth, 1);
         } else {
             // Lowered only while above 0.1, never to nothing.
-            EXPECT_LE(screen->health, 0.1 + 1e-9);
-            EXPECT_GT(screen->health, 0.04);
+            EXPECT_LE(screen->vitals().health, 0.1 + 1e-9);
+            EXPECT_GT(screen->vitals().health, 0.04);
         }
-        const Float iconX = screen->poisonIconStatus->x;
+        const Float iconX = screen->vitals().poisonIconStatus->x;
         ASSERT_TRUE(until(6100));
         // The second poison restarts the number only: no second slide or colour.
-        EXPECT_EQ(screen->poisonIconTimer->text, "15");
-        EXPECT_EQ(screen->poisonIconStatus->x, iconX);
-        EXPECT_EQ(screen->particleColors.size(), 1u);
+        EXPECT_EQ(screen->vitals().poisonIconTimer->text, "15");
+        EXPECT_EQ(screen->vitals().poisonIconStatus->x, iconX);
+        EXPECT_EQ(screen->vitals().particleColors.size(), 1u);
         ASSERT_TRUE(until(20900));
-        EXPECT_TRUE(screen->poisonIconStatus->visible);
+        EXPECT_TRUE(screen->vitals().poisonIconStatus->visible);
         ASSERT_TRUE(until(21200));
-        EXPECT_FALSE(screen->poisonIconStatus->visible);
-        EXPECT_TRUE(screen->poisonTimer->finished);
-        EXPECT_TRUE(screen->particleColors.empty());
+        EXPECT_FALSE(screen->vitals().poisonIconStatus->visible);
+        EXPECT_TRUE(screen->vitals().poisonTimer->finished);
+        EXPECT_TRUE(screen->vitals().particleColors.empty());
         if (hearts) {
-            EXPECT_EQ(screen->terravoxHealth, 1);
+            EXPECT_EQ(screen->vitals().terravoxHealth, 1);
         }
         ASSERT_TRUE(until(21500));
-        EXPECT_TRUE(screen->particleTimer->finished);
+        EXPECT_TRUE(screen->vitals().particleTimer->finished);
         EXPECT_FALSE(runner->over());
     }
 }
@@ -492,13 +497,13 @@ TEST_F(HeartHealth, APoisonRightAfterTheLastOneEndedHurtsAtItsOwnPaceOnly) {
     song("[1000, 0, 0, 2], [16500, 1, 0, 2]", "", 30000);
     begin(1, keys);
     ASSERT_TRUE(until(16400));
-    screen->terravoxHealth = 20;
+    screen->vitals().terravoxHealth = 20;
     ASSERT_TRUE(until(16600));
-    EXPECT_TRUE(screen->poisonIconStatus->visible);
-    const Int start = screen->terravoxHealth;
+    EXPECT_TRUE(screen->vitals().poisonIconStatus->visible);
+    const Int start = screen->vitals().terravoxHealth;
     ASSERT_TRUE(until(16600 + 6000));
     // One hit every 1.2 s: five in six seconds.
-    EXPECT_NEAR(start - screen->terravoxHealth, 5, 1);
+    EXPECT_NEAR(start - screen->vitals().terravoxHealth, 5, 1);
 }
 
 TEST_F(HeartHealth, WitherKillsAndItsHitsAreDoubledOnTheHardest) {
@@ -512,13 +517,13 @@ TEST_F(HeartHealth, WitherKillsAndItsHitsAreDoubledOnTheHardest) {
         song("[1000, 0, 0, 3]", "", 30000);
         begin(difficulty, keys);
         ASSERT_TRUE(until(1100));
-        EXPECT_TRUE(screen->witherIconStatus->visible);
-        EXPECT_EQ(screen->witherIconTimer->text, "20");
+        EXPECT_TRUE(screen->vitals().witherIconStatus->visible);
+        EXPECT_EQ(screen->vitals().witherIconTimer->text, "20");
         const Int per = difficulty == 3 ? 2 : 1;
-        EXPECT_EQ(screen->terravoxHealth, 20 - per);
+        EXPECT_EQ(screen->vitals().terravoxHealth, 20 - per);
         // A hit every 2 s (each restart drops what is left of its frame).
         ASSERT_TRUE(until(8000));
-        EXPECT_EQ(screen->terravoxHealth, 20 - 4 * per);
+        EXPECT_EQ(screen->vitals().terravoxHealth, 20 - 4 * per);
         if (difficulty == 3) {
             // The tenth hit, at 19 s, takes the last hearts.
             EXPECT_EQ(runner->run(), HeadlessRunner::DIED);
@@ -528,12 +533,12 @@ TEST_F(HeartHealth, WitherKillsAndItsHitsAreDoubledOnTheHardest) {
             continue;
         }
         ASSERT_TRUE(until(20100));
-        EXPECT_EQ(screen->terravoxHealth, 20 - 10 * per);
+        EXPECT_EQ(screen->vitals().terravoxHealth, 20 - 10 * per);
         ASSERT_TRUE(until(21200));
-        EXPECT_FALSE(screen->witherIconStatus->visible);
-        const Int left = screen->terravoxHealth;
+        EXPECT_FALSE(screen->vitals().witherIconStatus->visible);
+        const Int left = screen->vitals().terravoxHealth;
         ASSERT_TRUE(until(25200));
-        EXPECT_EQ(screen->terravoxHealth, left);
+        EXPECT_EQ(screen->vitals().terravoxHealth, left);
     }
 }
 
@@ -544,15 +549,15 @@ TEST_F(HeartHealth, WitherInThePoisonShowsItsHeartsUntilThePoisonEndsAndMixesThe
     song("[1000, 0, 0, 2], [3000, 1, 0, 3]", "", 30000);
     begin(1, keys);
     ASSERT_TRUE(until(3100));
-    EXPECT_EQ(screen->particleColors, (std::vector<Int>{Int(0xFF4D9130u), Int(0xFF342927u)}));
-    const String witherSheet = sheetOf(*screen->terravoxHealthBar->members[0]);
+    EXPECT_EQ(screen->vitals().particleColors, (std::vector<Int>{Int(0xFF4D9130u), Int(0xFF342927u)}));
+    const String witherSheet = sheetOf(*screen->vitals().terravoxHealthBar->members[0]);
     EXPECT_NE(witherSheet.find("wither"), String::npos);
     ASSERT_TRUE(until(16100));
     // Poison's end puts the plain hearts back although wither runs on.
-    EXPECT_NE(sheetOf(*screen->terravoxHealthBar->members[0]).find("normal"), String::npos);
-    EXPECT_EQ(screen->particleColors, std::vector<Int>{Int(0xFF342927u)});
-    EXPECT_TRUE(screen->witherIconStatus->visible);
-    EXPECT_FALSE(screen->poisonIconStatus->visible);
+    EXPECT_NE(sheetOf(*screen->vitals().terravoxHealthBar->members[0]).find("normal"), String::npos);
+    EXPECT_EQ(screen->vitals().particleColors, std::vector<Int>{Int(0xFF342927u)});
+    EXPECT_TRUE(screen->vitals().witherIconStatus->visible);
+    EXPECT_FALSE(screen->vitals().poisonIconStatus->visible);
 }
 
 // [SECTION] The potion
@@ -580,36 +585,37 @@ TEST_F(HeartHealth, ThePotionIsDrunkOnceAtTheExperienceThresholdsAndHealsOnItsPe
         song("[500, 0, 0]", "", 60000);
         begin(1, keys);
         ASSERT_TRUE(until(900));
-        screen->xpBar->set_value(c.xp);
-        screen->terravoxHealth = 4;
+        screen->hud().xpBar->set_value(c.xp);
+        screen->vitals().terravoxHealth = 4;
         ASSERT_TRUE(until(1050));
-        EXPECT_EQ(screen->oneTimeUse, c.drinks);
+        EXPECT_EQ(screen->vitals().oneTimeUse, c.drinks);
         EXPECT_EQ(played("misc/drink"), c.drinks ? 1u : 0u);
         if (!c.drinks) {
-            EXPECT_EQ(screen->terravoxHealth, 4);
+            EXPECT_EQ(screen->vitals().terravoxHealth, 4);
             continue;
         }
-        EXPECT_TRUE(screen->regenIconStatus->visible);
-        EXPECT_EQ(screen->regenIconLevel->text, c.level);
-        EXPECT_EQ(screen->regenIconTimer->text, std::to_string(c.seconds));
+        EXPECT_TRUE(screen->vitals().regenIconStatus->visible);
+        EXPECT_EQ(screen->vitals().regenIconLevel->text, c.level);
+        EXPECT_EQ(screen->vitals().regenIconTimer->text, std::to_string(c.seconds));
         // A heal at once; the hotbar marks the potion, then the first slot and an empty bottle.
-        EXPECT_EQ(screen->terravoxHealth, 5);
-        EXPECT_EQ(screen->slotSelect->x, screen->slot3->x - 12);
+        EXPECT_EQ(screen->vitals().terravoxHealth, 5);
+        EXPECT_EQ(screen->vitals().slotSelect->x, screen->vitals().slot3->x - 12);
         ASSERT_TRUE(until(1600));
-        EXPECT_EQ(screen->slotSelect->x, screen->slot1->x - 12);
-        EXPECT_NE(sheetOf(*screen->slot3).find("bottle"), String::npos);
+        EXPECT_EQ(screen->vitals().slotSelect->x, screen->vitals().slot1->x - 12);
+        EXPECT_NE(sheetOf(*screen->vitals().slot3).find("bottle"), String::npos);
         // The experience is spent within a second; the second press does nothing.
         ASSERT_TRUE(until(2100));
-        EXPECT_EQ(screen->xpBar->get_value(), 0);
+        EXPECT_EQ(screen->hud().xpBar->get_value(), 0);
         EXPECT_EQ(played("misc/drink"), 1u);
         // Ten seconds of heals on the period.
-        const Int at = screen->terravoxHealth;
+        const Int at = screen->vitals().terravoxHealth;
         ASSERT_TRUE(until(Conductor::songPosition + 10000));
-        EXPECT_NEAR(screen->terravoxHealth - at, 10 / c.period, 1);
+        EXPECT_NEAR(screen->vitals().terravoxHealth - at, 10 / c.period, 1);
         // At the end the hearts rest at their base again.
         ASSERT_TRUE(until(1000 + c.seconds * 1000 + 300));
-        EXPECT_FALSE(screen->regenIconStatus->visible);
-        for (Float y : screen->terravoxHealthBarY) EXPECT_EQ(y, screen->terravoxHealthBarYinit);
+        EXPECT_FALSE(screen->vitals().regenIconStatus->visible);
+        for (Float y : screen->vitals().terravoxHealthBarY)
+            EXPECT_EQ(y, screen->vitals().terravoxHealthBarYinit);
     }
 }
 
@@ -624,11 +630,11 @@ TEST_F(HeartHealth, ThePotionIsRefusedOnThePracticeAndPortalSongs) {
         song("[500, 0, 0]", "", 3000, "stage", name);
         begin(1, keys);
         ASSERT_TRUE(until(900));
-        screen->xpBar->set_value(90);
+        screen->hud().xpBar->set_value(90);
         ASSERT_TRUE(until(1200));
-        EXPECT_TRUE(screen->oneTimeUse);
-        EXPECT_FALSE(screen->slot3->visible);
-        EXPECT_FALSE(screen->regenIconStatus->visible);
+        EXPECT_TRUE(screen->vitals().oneTimeUse);
+        EXPECT_FALSE(screen->vitals().slot3->visible);
+        EXPECT_FALSE(screen->vitals().regenIconStatus->visible);
         EXPECT_EQ(played("misc/drink"), 0u);
     }
 }
@@ -639,17 +645,17 @@ TEST_F(HeartHealth, ClassicRegenerationRaisesTheBarEachFrameUntilItEnds) {
     song("[500, 0, 0]", "", 60000);
     begin(1, keys, false);
     ASSERT_TRUE(until(900));
-    screen->xpBar->set_value(60);
-    screen->health = 1;
+    screen->hud().xpBar->set_value(60);
+    screen->vitals().health = 1;
     ASSERT_TRUE(until(1050));
-    const Float start = screen->health;
+    const Float start = screen->vitals().health;
     ASSERT_TRUE(until(2050));
     // One tick a 60 fps frame: 60 of 0.0005 in a second.
-    EXPECT_NEAR(screen->health - start, 60 * 0.0005, 3 * 0.0005);
+    EXPECT_NEAR(screen->vitals().health - start, 60 * 0.0005, 3 * 0.0005);
     ASSERT_TRUE(until(1000 + 45000 + 300));
-    const Float after = screen->health;
+    const Float after = screen->vitals().health;
     ASSERT_TRUE(until(1000 + 46000 + 300));
-    EXPECT_EQ(screen->health, after);
+    EXPECT_EQ(screen->vitals().health, after);
 }
 
 // [SECTION] Particles
@@ -661,12 +667,13 @@ TEST_F(HeartHealth, TheEmitterRunsWhileAnyEffectRunsAndTheParticlesLeaveTheMembe
     std::string poison;
     for (int i = 0; i < 18; ++i) {
         tap(keys, 2000 + i * 10000, i % 4);
-        poison += (i ? ", [" : "[") + std::to_string(2000 + i * 10000) + ", " + std::to_string(i % 4) + ", 0, 2]";
+        poison +=
+            (i ? ", [" : "[") + std::to_string(2000 + i * 10000) + ", " + std::to_string(i % 4) + ", 0, 2]";
     }
     song(poison, "", 200000);
     begin(0, keys);
     ASSERT_TRUE(until(900));
-    screen->xpBar->set_value(60);
+    screen->hud().xpBar->set_value(60);
     const Int base = screen->length;
     Int most = base;
     size_t mostParticles = 0, particles = 0;
@@ -685,7 +692,7 @@ TEST_F(HeartHealth, TheEmitterRunsWhileAnyEffectRunsAndTheParticlesLeaveTheMembe
     EXPECT_LT(mostParticles, 20u);
     EXPECT_LT(most - base, 40);
     // The last poison ends at 187 s, and the emitter with it.
-    EXPECT_TRUE(screen->particleTimer->finished);
+    EXPECT_TRUE(screen->vitals().particleTimer->finished);
     EXPECT_GT(last, 180000);
     EXPECT_LT(last, 189000);
     EXPECT_EQ(particles, 0u);
@@ -698,7 +705,7 @@ TEST_F(HeartHealth, ARunningEffectReusesItsParticlesOnceWarm) {
     song("", "", 60000);
     begin(0, keys);
     ASSERT_TRUE(until(900));
-    screen->xpBar->set_value(60);
+    screen->hud().xpBar->set_value(60);
     // Every particle seen is held, so a new one can never take the address of an old one.
     std::vector<Ref<PotionParticle>> seen;
     size_t fresh = 0, shown = 0;
@@ -707,7 +714,8 @@ TEST_F(HeartHealth, ARunningEffectReusesItsParticlesOnceWarm) {
             auto* p = dynamic_cast<PotionParticle*>(m.get());
             if (!p) continue;
             ++shown;
-            if (std::none_of(seen.begin(), seen.end(), [p](const Ref<PotionParticle>& s) { return s.get() == p; })) {
+            if (std::none_of(seen.begin(), seen.end(),
+                             [p](const Ref<PotionParticle>& s) { return s.get() == p; })) {
                 seen.emplace_back(p);
                 ++fresh;
             }

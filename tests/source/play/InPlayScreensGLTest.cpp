@@ -63,7 +63,7 @@ protected:
         start([] { return Ref<vexel::VxState>(platform::makeRef<PlayState>()); });
         // The countdown has begun: the screen may pause.
         frames(6);
-        ASSERT_TRUE(PlayState::instance && PlayState::instance->startedCountdown);
+        ASSERT_TRUE(PlayState::instance && PlayState::instance->flow().startedCountdown);
     }
     void TearDown() override {
         dropGame();
@@ -82,7 +82,7 @@ protected:
 
 TEST_F(InPlayScreensGLTest, ThePauseScreenDarkensTheViewUnderItsButtons) {
     EXPECT_TRUE(near(at(4, 300), {0x30, 0x50, 0xA0}));
-    PlayState::instance->openPauseMenu();
+    PlayState::instance->flow().openPauseMenu();
     frames(30);
     // The black veil at 0.6 over the stage; the resume button's left end at (390, 240).
     EXPECT_TRUE(near(at(4, 300), {19, 32, 64}));

@@ -66,8 +66,8 @@ protected:
         Language::kickedForSpam = "Kicked for spamming";
 
         for (const char* b : {"button_large", "button_small", "button_medium", "button_medium_locked"})
-            image(std::string("assets/images/qzButton/") + b + ".png", b == std::string("button_small") ? 98 : 200,
-                  60, 0xFF806040u);
+            image(std::string("assets/images/qzButton/") + b + ".png",
+                  b == std::string("button_small") ? 98 : 200, 60, 0xFF806040u);
         image("assets/images/bg_images/dirt.png", 16, 16, 0xFFFFFFFFu);
         const std::vector<uint8_t> click = tone(0.1, 0.2f);
         for (const char* s : {"confirmMenu", "click_stereo", "qvy_loss_sfx", "death/spawners"})
@@ -86,8 +86,8 @@ protected:
 
     static std::vector<uint8_t> tone(double seconds, float amplitude) {
         const int frames = int(44100 * seconds);
-        return testing_support::encodeOgg(testing_support::sineTone(frames, 2, 44100, 440, amplitude), 2, 44100,
-                                          0.1f);
+        return testing_support::encodeOgg(testing_support::sineTone(frames, 2, 44100, 440, amplitude), 2,
+                                          44100, 0.1f);
     }
     void deathAtlas() {
         std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TextureAtlas imagePath=\"x.png\">\n";
@@ -109,8 +109,8 @@ protected:
         PlayState::storyWeek = week;
         start(name);
         // The play loop that spawns notes is not here: the test puts them on screen.
-        for (const Ref<Note>& n : screen->unspawnNotes) screen->notes->add(n);
-        ASSERT_TRUE(framesUntil([&] { return screen->songStarted; }, FRAME_MS, 1000));
+        for (const Ref<Note>& n : screen->judge().unspawnNotes) screen->judge().notes->add(n);
+        ASSERT_TRUE(framesUntil([&] { return screen->flow().songStarted; }, FRAME_MS, 1000));
         for (int i = 0; i < 60; ++i) frame(FRAME_MS);
     }
     void frames(int n) {
@@ -157,7 +157,8 @@ protected:
     }
     static TerravoxButton* button(vexel::VxState* s, const String& label) {
         for (const auto& m : s->members)
-            if (auto* b = dynamic_cast<TerravoxButton*>(m.get()); b && b->get_label()->text == label) return b;
+            if (auto* b = dynamic_cast<TerravoxButton*>(m.get()); b && b->get_label()->text == label)
+                return b;
         return nullptr;
     }
     static vexel::VxText* text(vexel::VxState* s, const String& content) {
@@ -172,8 +173,8 @@ protected:
         return p;
     }
     std::vector<Float> hudAlphas() const {
-        std::vector<Float> a{screen->scoreTxt->alpha};
-        for (const auto& n : screen->notes->members)
+        std::vector<Float> a{screen->hud().scoreTxt->alpha};
+        for (const auto& n : screen->judge().notes->members)
             if (n) a.push_back(n->alpha);
         for (const auto& r : PlayState::strumLineNotes->members) a.push_back(r->alpha);
         return a;
@@ -186,13 +187,13 @@ protected:
 
 TEST_F(InPlayScreens, PausingHidesTheHudFadesTheTrackInAndResumingRestoresItAll) {
     play();
-    ASSERT_GE(screen->notes->members.size(), 3u);
+    ASSERT_GE(screen->judge().notes->members.size(), 3u);
     const Float zoom = vexel::VxG::get_camera()->zoom;
     const Float pausedAt = Conductor::songPosition;
     tap(SDL_SCANCODE_P);
     auto* pause = openAs<PauseSubState>();
     ASSERT_NE(pause, nullptr);
-    EXPECT_TRUE(screen->paused);
+    EXPECT_TRUE(screen->flow().paused);
     for (Float a : hudAlphas()) EXPECT_EQ(a, 0);
 
     // One of the three chapter 2 tracks, from a point in its first half, at volume 0.
@@ -229,15 +230,15 @@ TEST_F(InPlayScreens, PausingHidesTheHudFadesTheTrackInAndResumingRestoresItAll)
     tap(SDL_SCANCODE_ESCAPE);  // BACK resumes
     frames(20);
     EXPECT_EQ(open(), nullptr);
-    EXPECT_FALSE(screen->paused);
+    EXPECT_FALSE(screen->flow().paused);
     EXPECT_NEAR(vexel::VxG::get_camera()->zoom, zoom, 1e-6);
-    for (const auto& n : screen->notes->members) {
+    for (const auto& n : screen->judge().notes->members) {
         if (n) {
             EXPECT_DOUBLE_EQ(n->alpha, n->isSustainNote ? 0.6 : 1.0);
         }
     }
     for (const auto& r : PlayState::strumLineNotes->members) EXPECT_DOUBLE_EQ(r->alpha, 1);
-    EXPECT_DOUBLE_EQ(screen->scoreTxt->alpha, 1);
+    EXPECT_DOUBLE_EQ(screen->hud().scoreTxt->alpha, 1);
     // The pause track is stopped and dropped; the song goes on from where it was heard.
     EXPECT_FALSE(music->get_playing());
     EXPECT_EQ(music->_sound, nullptr);
@@ -258,12 +259,9 @@ TEST_F(InPlayScreens, TheButtonsLandWhereTheyShouldAndOnlyTheFirstChoiceCounts) 
         const char* label;
         const char* lands;  // the class it switches to
     } cases[] = {
-        {"freeplay", "RESTART", "PlayState"},
-        {"freeplay", "FREE PLAY", "FreeplayState"},
-        {"story", "STORY", "StoryMenuState"},
-        {"something else", "FREE PLAY", "FreeplayState"},
-        {"freeplay", "EXIT", "MainMenuState"},
-        {"pigomania", "EXIT", "MainMenuState"},
+        {"freeplay", "RESTART", "PlayState"},  {"freeplay", "FREE PLAY", "FreeplayState"},
+        {"story", "STORY", "StoryMenuState"},  {"something else", "FREE PLAY", "FreeplayState"},
+        {"freeplay", "EXIT", "MainMenuState"}, {"pigomania", "EXIT", "MainMenuState"},
     };
     bool first = true;
     for (const Case& c : cases) {
@@ -326,7 +324,7 @@ TEST_F(InPlayScreens, TheButtonsLandWhereTheyShouldAndOnlyTheFirstChoiceCounts) 
 TEST_F(InPlayScreens, TheLayoutFollowsTheSongAndWhereItWasChosen) {
     PlayState::previousState = "Pigomania";
     play();
-    screen->hasCutscene = false;
+    screen->flow().hasCutscene = false;
     tap(SDL_SCANCODE_P);
     auto* pause = openAs<PauseSubState>();
     ASSERT_NE(pause, nullptr);
@@ -366,7 +364,7 @@ TEST_F(InPlayScreens, TheLayoutFollowsTheSongAndWhereItWasChosen) {
     TearDown();
     SetUp();
     play();
-    screen->hasCutscene = true;
+    screen->flow().hasCutscene = true;
     tap(SDL_SCANCODE_P);
     pause = openAs<PauseSubState>();
     ASSERT_NE(pause, nullptr);
@@ -410,7 +408,8 @@ TEST_F(InPlayScreens, DeathMessagesNameThePlayerAndTheOpponent) {
         {"", String("bf"), String("dad"), ""},
         // A character outside the roster has no name.
         {"%player vs %opp", std::nullopt, std::nullopt, " vs "},
-        {"%player vs %opp", String("bf"), String("303"), "E%R0R 303 - Defective Programming by the Programmer"},
+        {"%player vs %opp", String("bf"), String("303"),
+         "E%R0R 303 - Defective Programming by the Programmer"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DeathSubState::deathText(c.message, c.player, c.opponent), c.shown) << c.message;
@@ -419,11 +418,16 @@ TEST_F(InPlayScreens, DeathMessagesNameThePlayerAndTheOpponent) {
         std::optional<String> opponent;
         const char* sound;
     } sounds[] = {
-        {String("alive-piglins"), "death/fortress-3"}, {String("brute"), "death/bastion"},
-        {String("piglins"), "death/fortress-2"},       {String("pillager"), "death/raid"},
-        {String("warden"), "death/deep-dark"},         {String("wither-skelly"), "death/fortress-1"},
-        {String("skelly"), "death/spawners"},          {String("zombolio"), "death/spawners"},
-        {String("Zombolio"), "qvy_loss_sfx"},          {String("dad"), "qvy_loss_sfx"},
+        {String("alive-piglins"), "death/fortress-3"},
+        {String("brute"), "death/bastion"},
+        {String("piglins"), "death/fortress-2"},
+        {String("pillager"), "death/raid"},
+        {String("warden"), "death/deep-dark"},
+        {String("wither-skelly"), "death/fortress-1"},
+        {String("skelly"), "death/spawners"},
+        {String("zombolio"), "death/spawners"},
+        {String("Zombolio"), "qvy_loss_sfx"},
+        {String("dad"), "qvy_loss_sfx"},
         {std::nullopt, "qvy_loss_sfx"},
     };
     for (const Sound& s : sounds)
@@ -437,11 +441,12 @@ TEST_F(InPlayScreens, GameOverShowsTheVeilTheTextsAndTheSoundAndTiltsTheCamera) 
     PlayState::boyfriend->charName = "Boy";
     // As the play screen does at a death: its song stops and it stops updating.
     vexel::VxG::sound->music->pause();
-    screen->vocals->pause();
+    screen->flow().vocals->pause();
     screen->persistentUpdate = false;
     PlayState::bfDead->playAnim("dead");
     const Float zoom = vexel::VxG::get_camera()->zoom;
-    const platform::Ref<platform::Sound> spawners = platform::Assets::getSound("assets/sounds/death/spawners.ogg");
+    const platform::Ref<platform::Sound> spawners =
+        platform::Assets::getSound("assets/sounds/death/spawners.ogg");
     ASSERT_TRUE(spawners);
     screen->openSubState(platform::makeRef<DeathSubState>(0, 0, -40, std::nullopt));
     frames(1);
@@ -468,8 +473,9 @@ TEST_F(InPlayScreens, GameOverShowsTheVeilTheTextsAndTheSoundAndTiltsTheCamera) 
     EXPECT_DOUBLE_EQ(exit->x, retry->x);
     // The message went to the chat too.
     bool chatted = false;
-    for (const auto& m : screen->chatGroup->get_members())
-        if (auto* t = dynamic_cast<vexel::VxText*>(m.get()); t && t->text == "Boy was slain by Skelly") chatted = true;
+    for (const auto& m : screen->hud().chatGroup->get_members())
+        if (auto* t = dynamic_cast<vexel::VxText*>(m.get()); t && t->text == "Boy was slain by Skelly")
+            chatted = true;
     EXPECT_TRUE(chatted);
 
     // The veil reaches 0.3; the camera holds still for two seconds, then tilts and zooms
@@ -513,8 +519,8 @@ TEST_F(InPlayScreens, InBastionTheOnlyButtonRespawnsAndTheSongGoesOn) {
     EXPECT_NE(text(death, "Score: 0"), nullptr);
     Ref<DeathSubState> held(death);
     click(*respawn);
-    EXPECT_FALSE(screen->canOpenDeath);
-    EXPECT_TRUE(screen->songFinished || screen->endingSong);
+    EXPECT_FALSE(screen->vitals().canOpenDeath);
+    EXPECT_TRUE(screen->flow().songFinished || screen->flow().endingSong);
     EXPECT_FALSE(held->visible);
     EXPECT_FALSE(respawn->visible);
     frames(2);

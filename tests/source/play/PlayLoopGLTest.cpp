@@ -37,8 +37,8 @@ TEST_F(PlayLoopGLTest, ANoteRisesTowardsItsReceptorAsTheSongPlays) {
     framesUntilSong(1800);
     PlayState* screen = PlayState::instance;
     ASSERT_TRUE(screen);
-    ASSERT_EQ(screen->notes->length, 1);
-    const Note& note = *screen->notes->members[0];
+    ASSERT_EQ(screen->judge().notes->length, 1);
+    const Note& note = *screen->judge().notes->members[0];
     const StrumNote& receptor = *PlayState::playerStrums->members[0];
     // 0.45 pixels a millisecond below the receptor at speed 1: about 540 pixels at 1.2 s.
     const int x = int(note.x + note.width / 2);

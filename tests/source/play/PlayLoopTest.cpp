@@ -29,6 +29,7 @@
 #include "vexel/input/keyboard/VxKey.h"
 #include "vexel/input/keyboard/VxKeyboard.h"
 #include "vexel/system/VxSound.h"
+#include "vexel/system/frontEnds/InputFrontEnd.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/text/VxText.h"
 #include "vexel/util/VxTimer.h"
@@ -112,7 +113,7 @@ protected:
     // The platform clock at which the song clock reads songMs (it runs at the clock's pace).
     double clockAt(Float songMs) const {
         const double now = platform::Clock::nowMs();
-        return now + (songMs - screen->songTimeAt(now));
+        return now + (songMs - screen->judge().songTimeAt(now));
     }
     void key(const char* type, Int code, double at, bool repeat = false) {
         platform::Clock::set(std::max(at, platform::Clock::nowMs()));
@@ -153,19 +154,19 @@ TEST_F(PlayLoop, PerfectPlayHitsEveryNoteSickAndTheSongEndsWithItsScoreSaved) {
         EXPECT_EQ(j.rating, "sick");
         EXPECT_NEAR(j.diff, 0, 1e-6);
     }
-    EXPECT_EQ(screen->songScore, 5 * 350);
+    EXPECT_EQ(screen->judge().songScore, 5 * 350);
     EXPECT_EQ(PlayState::combo, 5);
     EXPECT_EQ(PlayState::misses, 0);
-    EXPECT_DOUBLE_EQ(screen->accuracy, 100);
-    EXPECT_EQ(screen->saveNotes.size(), 5u);
+    EXPECT_DOUBLE_EQ(screen->judge().accuracy, 100);
+    EXPECT_EQ(screen->judge().saveNotes.size(), 5u);
     // The music's end ends the song and stores the score.
-    ASSERT_TRUE(framesUntil([&] { return screen->songFinished; }, 10, 1000));
+    ASSERT_TRUE(framesUntil([&] { return screen->flow().songFinished; }, 10, 1000));
     EXPECT_EQ(Highscore::getScore(Highscore::formatSong("fixture", 1), 1), 5 * 350);
 }
 
 TEST_F(PlayLoop, NoInputMissesEveryNoteWhenItLeavesAndCostsHealth) {
     song("[600, 0, 0], [900, 1, 0], [1200, 2, 0]");
-    const Float before = screen->health;
+    const Float before = screen->vitals().health;
     // A note is missed once it is 350 / speed ms late, not when it passes the receptor.
     playUntil(900);
     EXPECT_EQ(PlayState::misses, 0);
@@ -175,12 +176,12 @@ TEST_F(PlayLoop, NoInputMissesEveryNoteWhenItLeavesAndCostsHealth) {
     EXPECT_EQ(PlayState::misses, 3);
     ASSERT_EQ(recorder.count("miss"), 3u);
     EXPECT_LT(recorder.judged[0].diff, -350);
-    EXPECT_EQ(screen->songScore, -30);
+    EXPECT_EQ(screen->judge().songScore, -30);
     EXPECT_EQ(PlayState::combo, 0);
-    EXPECT_NEAR(screen->health, std::min<Float>(2, before) - 3 * 0.03, 1e-9);
-    EXPECT_EQ(screen->totalPlayed, 3);
-    EXPECT_DOUBLE_EQ(screen->accuracy, 0);
-    EXPECT_EQ(screen->notes->length, 0);
+    EXPECT_NEAR(screen->vitals().health, std::min<Float>(2, before) - 3 * 0.03, 1e-9);
+    EXPECT_EQ(screen->judge().totalPlayed, 3);
+    EXPECT_DOUBLE_EQ(screen->judge().accuracy, 0);
+    EXPECT_EQ(screen->judge().notes->length, 0);
 }
 
 // [SECTION] Timing
@@ -213,11 +214,25 @@ TEST_F(PlayLoop, APressIsRatedByItsOffsetFromTheNote) {
         EXPECT_NEAR(recorder.judged[i].diff, -cases[i].offset, 1e-6);
         total += cases[i].score;
     }
-    EXPECT_EQ(screen->songScore, total);
+    EXPECT_EQ(screen->judge().songScore, total);
     EXPECT_EQ(PlayState::sicks, 3);
     EXPECT_EQ(PlayState::goods, 2);
     EXPECT_EQ(PlayState::bads, 1);
     EXPECT_EQ(PlayState::shits, 1);
+}
+
+TEST_F(PlayLoop, APressIsJudgedAfterTheKeyManagerHasSeenItWhicheverListensFirst) {
+    song("[1000, 0, 0]");
+    // A key manager that starts listening after the screen did (as one made anew would).
+    vexel::VxKeyboard* before = vexel::VxG::keys.get();
+    vexel::VxG::keys =
+        vexel::VxG::inputs->replace(before, platform::makeRef<vexel::VxKeyboard>(&engine->app.stage()));
+    playUntil(970);
+    press(0, 1000);
+    release(0, 1010);
+    ASSERT_EQ(recorder.judged.size(), 1u);
+    EXPECT_EQ(recorder.judged[0].rating, "sick");
+    EXPECT_EQ(PlayState::misses, 0);
 }
 
 TEST_F(PlayLoop, TwoPressesInOneFrameAreRatedEachAtItsOwnTime) {
@@ -258,7 +273,7 @@ TEST_F(PlayLoop, StackedNotesFallToOnePressAndNotesAMillisecondApartDoNot) {
     frame(10);
     // The doubled note is hit with the first.
     EXPECT_EQ(recorder.judged.size(), 2u);
-    EXPECT_EQ(screen->notes->length, 2);
+    EXPECT_EQ(screen->judge().notes->length, 2);
     EXPECT_EQ(PlayState::combo, 2);
     playUntil(1380);
     press(1, 1400);
@@ -266,8 +281,8 @@ TEST_F(PlayLoop, StackedNotesFallToOnePressAndNotesAMillisecondApartDoNot) {
     frame(10);
     EXPECT_EQ(recorder.judged.size(), 3u);
     // The note a millisecond later is still there, to be hit or missed on its own.
-    ASSERT_EQ(screen->notes->length, 1);
-    EXPECT_DOUBLE_EQ(screen->notes->members[0]->strumTime, 1401);
+    ASSERT_EQ(screen->judge().notes->length, 1);
+    EXPECT_DOUBLE_EQ(screen->judge().notes->members[0]->strumTime, 1401);
 }
 
 TEST_F(PlayLoop, AKeyHeldByTheSystemsRepeatHitsOneNoteOnly) {
@@ -300,7 +315,7 @@ TEST_F(PlayLoop, GhostTappingForgivesEmptyPressesButCountsWrongLanesWhileANoteIs
         playUntil(c.at - 20);
         press(3, c.at);
         EXPECT_EQ(PlayState::misses, c.misses);
-        EXPECT_EQ(screen->mashViolations, c.violations);
+        EXPECT_EQ(screen->judge().mashViolations, c.violations);
         EXPECT_TRUE(recorder.judged.empty());
     }
 }
@@ -310,7 +325,7 @@ TEST_F(PlayLoop, GhostTappingForgivesEmptyPressesButCountsWrongLanesWhileANoteIs
 TEST_F(PlayLoop, AHoldReleasedEarlyMissesThePiecesThatFollow) {
     // 120 BPM: a step is 125 ms, so a 500 ms hold has four pieces after its head.
     song("[800, 0, 500]", 3000);
-    EXPECT_EQ(screen->unspawnNotes.size(), 5u);
+    EXPECT_EQ(screen->judge().unspawnNotes.size(), 5u);
     playUntil(780);
     press(0, 800);
     // Held through the first two pieces (925, 1050), released before the third (1175).
@@ -321,7 +336,7 @@ TEST_F(PlayLoop, AHoldReleasedEarlyMissesThePiecesThatFollow) {
     EXPECT_EQ(recorder.judged.size(), 5u);
     EXPECT_EQ(PlayState::misses, 2);
     // Pieces count for accuracy, not for score.
-    EXPECT_EQ(screen->songScore, 350 - 20);
+    EXPECT_EQ(screen->judge().songScore, 350 - 20);
 }
 
 // [SECTION] Ends of a run
@@ -329,18 +344,18 @@ TEST_F(PlayLoop, AHoldReleasedEarlyMissesThePiecesThatFollow) {
 TEST_F(PlayLoop, RunningOutOfHealthOpensTheGameOverAndSavesNoScore) {
     song("[600, 0, 0], [900, 0, 0]", 1500);
     playUntil(100);
-    screen->health = 0.02;
+    screen->vitals().health = 0.02;
     ASSERT_TRUE(framesUntil([&] { return !openedBy.empty(); }));
     EXPECT_EQ(openedBy, "death");
     EXPECT_EQ(PlayState::misses, 1);
     ASSERT_EQ(recorder.deaths.size(), 1u);
     EXPECT_EQ(recorder.deaths[0], "health");
-    EXPECT_TRUE(screen->paused);
+    EXPECT_TRUE(screen->flow().paused);
     EXPECT_TRUE(PlayState::boyfriend->stunned);
-    EXPECT_FALSE(screen->camHUD->visible);
+    EXPECT_FALSE(screen->stage().camHUD->visible);
     EXPECT_FALSE(music()->get_playing());
     for (int i = 0; i < 200; ++i) frame(10);
-    EXPECT_FALSE(screen->songFinished);
+    EXPECT_FALSE(screen->flow().songFinished);
     EXPECT_EQ(Highscore::getScore(Highscore::formatSong("fixture", 1), 1), 0);
 }
 
@@ -354,7 +369,7 @@ TEST_F(PlayLoop, TheResetKeyKillsOrRefusesWhereTheSongForbidsDamage) {
     Language::deathReset = "Reset";
     song("[2000, 0, 0]");
     playUntil(200);
-    screen->canTakeDamage = false;
+    screen->vitals().canTakeDamage = false;
     key(platform::KeyboardEvent::KEY_DOWN, VxKey::R, platform::Clock::nowMs());
     frame(10);
     EXPECT_TRUE(openedBy.empty());
@@ -368,15 +383,15 @@ TEST_F(PlayLoop, TheResetKeyKillsOrRefusesWhereTheSongForbidsDamage) {
     EXPECT_EQ(refusals, 1u);
     key(platform::KeyboardEvent::KEY_UP, VxKey::R, platform::Clock::nowMs());
     frame(10);
-    screen->canTakeDamage = true;
-    screen->deathReason = "something else";
+    screen->vitals().canTakeDamage = true;
+    screen->vitals().deathReason = "something else";
     key(platform::KeyboardEvent::KEY_DOWN, VxKey::R, platform::Clock::nowMs());
     frame(10);
     EXPECT_EQ(openedBy, "death");
-    EXPECT_EQ(screen->deathReason, Language::deathReset);
+    EXPECT_EQ(screen->vitals().deathReason, Language::deathReset);
     ASSERT_EQ(recorder.deaths.size(), 1u);
     EXPECT_EQ(recorder.deaths[0], "reset");
-    EXPECT_FALSE(screen->regenTimer->active);
+    EXPECT_FALSE(screen->vitals().regenTimer->active);
 }
 
 TEST_F(PlayLoop, ThirteenWrongLanePressesKickThePlayer) {
@@ -392,7 +407,7 @@ TEST_F(PlayLoop, ThirteenWrongLanePressesKickThePlayer) {
         release(3, at + 1);
     }
     frame(10);
-    EXPECT_EQ(screen->mashViolations, 12);
+    EXPECT_EQ(screen->judge().mashViolations, 12);
     EXPECT_TRUE(openedBy.empty());
     press(3, Conductor::songPosition + 1);
     frame(10);
@@ -408,12 +423,12 @@ TEST_F(PlayLoop, ThirteenWrongLanePressesKickThePlayer) {
 TEST_F(PlayLoop, VocalsThatDriftAreResyncedOnTheNextStep) {
     song("[3000, 0, 0]", 4000);
     playUntil(500);
-    ASSERT_TRUE(screen->vocals->get_playing());
-    screen->vocals->set_time(screen->vocals->get_time() + 80);
+    ASSERT_TRUE(screen->flow().vocals->get_playing());
+    screen->flow().vocals->set_time(screen->flow().vocals->get_time() + 80);
     const size_t before = presences->seen.size();
     // The next step (a step is 125 ms) finds the drift and puts the vocals on the music.
     for (int i = 0; i < 14; ++i) frame(10);
-    EXPECT_NEAR(screen->vocals->get_time(), music()->get_time(), 12);
+    EXPECT_NEAR(screen->flow().vocals->get_time(), music()->get_time(), 12);
     EXPECT_GT(presences->seen.size(), before);
 }
 
@@ -425,11 +440,11 @@ TEST_F(PlayLoop, NotesSpawnOneAFrameAndMoveWithTheClock) {
     frame(10);
     frame(10);
     EXPECT_LE(screen->spawnedCount(), first + 2);
-    EXPECT_EQ(screen->unspawnNotes.size(), 3u);
+    EXPECT_EQ(screen->judge().unspawnNotes.size(), 3u);
     playUntil(2600);
     ASSERT_EQ(screen->spawnedCount(), 3u);
     // Upward scroll at speed 1: 0.45 pixels a millisecond below the receptor.
-    Note& n = *screen->notes->members[0];
+    Note& n = *screen->judge().notes->members[0];
     StrumNote& r = *PlayState::playerStrums->members[size_t(n.noteData)];
     EXPECT_NEAR(n.distance, -0.45 * (Conductor::songPosition - n.strumTime), 1e-9);
     EXPECT_NEAR(n.y - r.y, 0.45 * (n.strumTime - Conductor::songPosition), 1e-6);
@@ -440,7 +455,7 @@ TEST_F(PlayLoop, AChartWithoutASpeedStillRemovesItsLateNotes) {
     song("[600, 0, 0]", 2000, "\"speed\": 0");
     playUntil(1000);
     EXPECT_EQ(PlayState::misses, 1);
-    EXPECT_DOUBLE_EQ(screen->noteKillOffset, 350);
+    EXPECT_DOUBLE_EQ(screen->judge().noteKillOffset, 350);
     EXPECT_EQ(tracesWith("is not a positive number; playing at 1"), 1u);
 }
 
@@ -477,30 +492,30 @@ TEST_F(PlayLoop, TheOpponentsNotesAreSungAndDrainALittleHealth) {
     write("assets/data/fixture/0.offset", "");
     tracks("fixture", 3000);
     start("fixture");
-    const Float before = screen->health;
+    const Float before = screen->vitals().health;
     playUntil(1400);
     // Difficulty 1 takes 0.001 a note, the default opponent 0.025.
-    EXPECT_NEAR(screen->health, before - 2 * (0.001 + 0.025), 1e-9);
-    EXPECT_TRUE(screen->camZooming);
+    EXPECT_NEAR(screen->vitals().health, before - 2 * (0.001 + 0.025), 1e-9);
+    EXPECT_TRUE(screen->stage().camZooming);
     EXPECT_EQ(PlayState::misses, 0);
     EXPECT_TRUE(recorder.judged.empty());
-    EXPECT_EQ(screen->notes->length, 0);
+    EXPECT_EQ(screen->judge().notes->length, 0);
     // The floor: the opponent never takes the last of the health.
-    screen->health = 0.01;
-    screen->EnemyHealthDamage();
-    EXPECT_DOUBLE_EQ(screen->health, 0.001);
+    screen->vitals().health = 0.01;
+    screen->judge().EnemyHealthDamage();
+    EXPECT_DOUBLE_EQ(screen->vitals().health, 0.001);
 }
 
 TEST_F(PlayLoop, TheBeatHookPulsesTheCamerasEveryFourthBeatAndOnlyOncePerBeat) {
     song("[3000, 0, 0]");
     playUntil(100);
-    screen->camZooming = true;
+    screen->stage().camZooming = true;
     auto zoomAfterBeat = [&](Int beat, Int last) {
-        const Float game = vexel::VxG::get_camera()->zoom, hud = screen->camHUD->zoom;
+        const Float game = vexel::VxG::get_camera()->zoom, hud = screen->stage().camHUD->zoom;
         screen->curBeat = beat;
         screen->lastBeat = last;
         screen->beatHit();
-        return std::pair{vexel::VxG::get_camera()->zoom - game, screen->camHUD->zoom - hud};
+        return std::pair{vexel::VxG::get_camera()->zoom - game, screen->stage().camHUD->zoom - hud};
     };
     auto [g8, h8] = zoomAfterBeat(8, 7);
     EXPECT_NEAR(g8, 0.06, 1e-9);
@@ -545,7 +560,7 @@ TEST_F(PlayLoop, APressDuringTheCountdownIsRatedOnTheCountdownsClock) {
     // Before the music runs there is no music time to judge by: the frame's clock is used.
     song("[0, 0, 0]");
     playUntil(-100);
-    ASSERT_TRUE(screen->startingSong);
+    ASSERT_TRUE(screen->flow().startingSong);
     press(0, -60);
     ASSERT_EQ(recorder.judged.size(), 1u);
     EXPECT_EQ(recorder.judged[0].rating, "good");
@@ -578,28 +593,28 @@ TEST_F(PlayLoop, ThePushBackOfTheWalkIsSkippedWithoutHealth) {
     tracks("onward", 4000);
     start("onward");
     playUntil(100);
-    screen->hahaBoing = true;
-    screen->canOpenDeath = false;
-    screen->oldBfPos = PlayState::boyfriend->x;
-    screen->health = 0;
+    screen->songEvents().hahaBoing = true;
+    screen->vitals().canOpenDeath = false;
+    screen->songEvents().oldBfPos = PlayState::boyfriend->x;
+    screen->vitals().health = 0;
     frame(10);
     frame(10);
     EXPECT_TRUE(std::isfinite(PlayState::boyfriend->x));
-    EXPECT_DOUBLE_EQ(PlayState::boyfriend->x, screen->oldBfPos);
+    EXPECT_DOUBLE_EQ(PlayState::boyfriend->x, screen->songEvents().oldBfPos);
     // With health the player is pushed back, the further the less is left.
-    screen->health = 1;
+    screen->vitals().health = 1;
     frame(10);
-    EXPECT_LT(PlayState::boyfriend->x, screen->oldBfPos);
+    EXPECT_LT(PlayState::boyfriend->x, screen->songEvents().oldBfPos);
 }
 
 TEST_F(PlayLoop, WithoutAGameOverScreenADeathLeavesForTheMenus) {
     PlayState::deathScreen = nullptr;
     song("[3000, 0, 0]");
     playUntil(100);
-    screen->health = 0;
+    screen->vitals().health = 0;
     frame(10);
     EXPECT_EQ(tracesWith("no game-over screen yet"), 1u);
-    EXPECT_TRUE(screen->paused);
+    EXPECT_TRUE(screen->flow().paused);
 }
 
 TEST_F(PlayLoop, ADeathOpensTheGameOverScreenAndAKickTheAntiMashScreen) {
@@ -607,7 +622,7 @@ TEST_F(PlayLoop, ADeathOpensTheGameOverScreenAndAKickTheAntiMashScreen) {
     PlayState::spammingScreen = gameSpammingScreen;
     song("[3000, 0, 0]");
     playUntil(100);
-    screen->health = 0;
+    screen->vitals().health = 0;
     frame(10);
     EXPECT_TRUE(dynamic_cast<DeathSubState*>(screen->subState.get()));
     TearDown();
@@ -616,7 +631,7 @@ TEST_F(PlayLoop, ADeathOpensTheGameOverScreenAndAKickTheAntiMashScreen) {
     PlayState::spammingScreen = gameSpammingScreen;
     song("[3000, 0, 0]");
     playUntil(100);
-    screen->mashViolations = 13;
+    screen->judge().mashViolations = 13;
     frame(10);
     EXPECT_TRUE(dynamic_cast<SpammingSubState*>(screen->subState.get()));
 }

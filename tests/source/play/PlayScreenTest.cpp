@@ -11,8 +11,8 @@
 #include "source/menus/CreditsRoll.h"
 #include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
-#include "source/options/OptionsMenu.h"
 #include "source/notes/StrumNote.h"
+#include "source/options/OptionsMenu.h"
 #include "source/play/DialogueBox.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxSubState.h"
@@ -88,14 +88,14 @@ TEST_F(PlayScreen, TheDefaultStageStandsForEveryUnknownStageWithTheSingersInPlac
         EXPECT_EQ(PlayState::boyfriend->x, 770);
         EXPECT_EQ(PlayState::boyfriend->y, 450);
         EXPECT_FALSE(PlayState::bfDead->visible);
-        EXPECT_EQ(screen->dadArray.size(), 1u);
-        EXPECT_EQ(screen->boyfriendArray.size(), 1u);
+        EXPECT_EQ(screen->stage().dadArray.size(), 1u);
+        EXPECT_EQ(screen->stage().boyfriendArray.size(), 1u);
         // The overlays exist on every stage, transparent, on the overlay camera.
-        for (vexel::VxSprite* s : {screen->blackLow.get(), screen->blackTop.get(), screen->blackStuff.get(),
-                                   screen->whiteStuff.get()}) {
+        for (vexel::VxSprite* s : {screen->stage().blackLow.get(), screen->stage().blackTop.get(),
+                                   screen->stage().blackStuff.get(), screen->stage().whiteStuff.get()}) {
             ASSERT_TRUE(s);
             EXPECT_EQ(s->alpha, 0);
-            EXPECT_EQ(s->get_camera(), screen->camOther);
+            EXPECT_EQ(s->get_camera(), screen->stage().camOther);
         }
     }
 }
@@ -131,14 +131,14 @@ TEST_F(PlayScreen, OpponentsAndStagesMoveTheSingers) {
         EXPECT_EQ(PlayState::dad->y, c.dadY);
         EXPECT_EQ(PlayState::boyfriend->x, c.bfX);
         EXPECT_EQ(PlayState::boyfriend->y, c.bfY);
-        EXPECT_EQ(screen->dadCamZoom, c.dadZoom);
+        EXPECT_EQ(screen->stage().dadCamZoom, c.dadZoom);
         EXPECT_EQ(static_cast<bool>(PlayState::gf), c.gf);
     }
     // The skelly also moves the camera offsets; the raid hides the HUD for its events.
-    EXPECT_EQ(screen->posOffset, 13);
-    EXPECT_EQ(screen->bfCamZoom, 0.9);
-    EXPECT_EQ(screen->camHUD->alpha, 0);
-    EXPECT_EQ(screen->blackStuff->alpha, 1);
+    EXPECT_EQ(screen->stage().posOffset, 13);
+    EXPECT_EQ(screen->stage().bfCamZoom, 0.9);
+    EXPECT_EQ(screen->stage().camHUD->alpha, 0);
+    EXPECT_EQ(screen->stage().blackStuff->alpha, 1);
 }
 
 TEST_F(PlayScreen, ReceptorsStandByScrollSettingsAndFadeIn) {
@@ -195,8 +195,8 @@ TEST_F(PlayScreen, TheCountdownTicksOnItsBeatsAndTheSongStartsAtZero) {
     for (const char* name : {"ready", "set", "go"})
         image(std::string("assets/images/") + name + ".png", 60, 26);
     start("fixture");
-    EXPECT_TRUE(screen->startedCountdown);
-    EXPECT_TRUE(screen->startingSong);
+    EXPECT_TRUE(screen->flow().startedCountdown);
+    EXPECT_TRUE(screen->flow().startingSong);
     EXPECT_LT(Conductor::songPosition, -2400);
 
     // The countdown pictures appear one beat apart, at -3, -2 and -1 beats.
@@ -208,7 +208,7 @@ TEST_F(PlayScreen, TheCountdownTicksOnItsBeatsAndTheSongStartsAtZero) {
             if (auto* s = dynamic_cast<vexel::VxSprite*>(m.get()); s && s->frameWidth == 60) ++n;
         if (n > pictures) shownAt.push_back(Conductor::songPosition);
         pictures = n;
-        return screen->songStarted;
+        return screen->flow().songStarted;
     }));
     ASSERT_EQ(shownAt.size(), 3u);
     EXPECT_NEAR(shownAt[0], -1500, 15);
@@ -217,12 +217,12 @@ TEST_F(PlayScreen, TheCountdownTicksOnItsBeatsAndTheSongStartsAtZero) {
     // The music starts when the clock reaches zero, the vocals with it.
     EXPECT_GE(Conductor::songPosition, 0);
     EXPECT_LT(Conductor::songPosition, 20);
-    EXPECT_FALSE(screen->startingSong);
+    EXPECT_FALSE(screen->flow().startingSong);
     ASSERT_TRUE(music());
     EXPECT_TRUE(music()->get_playing());
-    EXPECT_TRUE(screen->vocals->get_playing());
-    EXPECT_NEAR(screen->songLength, 3000, 30);
-    EXPECT_TRUE(screen->startTimer->finished);
+    EXPECT_TRUE(screen->flow().vocals->get_playing());
+    EXPECT_NEAR(screen->flow().songLength, 3000, 30);
+    EXPECT_TRUE(screen->flow().startTimer->finished);
     // Each picture fades within its beat and is destroyed, yet stays a valid member.
     for (int i = 0; i < 60; ++i) frame(10);
     for (const auto& m : screen->members)
@@ -234,19 +234,19 @@ TEST_F(PlayScreen, TheCountdownTicksOnItsBeatsAndTheSongStartsAtZero) {
 TEST_F(PlayScreen, ASongThatSkipsTheCountdownStartsAtOnceAndTypesItsTitle) {
     song("pigomania", 8000);
     start("pigomania");
-    EXPECT_TRUE(screen->skipCountDown);
+    EXPECT_TRUE(screen->flow().skipCountDown);
     EXPECT_EQ(Conductor::songPosition, 0);
     frame(10);
     frame(10);
-    EXPECT_TRUE(screen->songStarted);
-    EXPECT_EQ(screen->introText, " | Pigomania - Quaverly Sound Team");
+    EXPECT_TRUE(screen->flow().songStarted);
+    EXPECT_EQ(screen->flow().introText, " | Pigomania - Quaverly Sound Team");
     // Ten characters a second are typed after the base title.
     for (int i = 0; i < 50; ++i) frame(10);
-    EXPECT_GE(screen->swagTitle.size(), 5u);
-    EXPECT_LE(screen->swagTitle.size(), 7u);
-    EXPECT_EQ(screen->swagTitle, screen->introText.substr(0, screen->swagTitle.size()));
+    EXPECT_GE(screen->flow().swagTitle.size(), 5u);
+    EXPECT_LE(screen->flow().swagTitle.size(), 7u);
+    EXPECT_EQ(screen->flow().swagTitle, screen->flow().introText.substr(0, screen->flow().swagTitle.size()));
     for (int i = 0; i < 400; ++i) frame(10);
-    EXPECT_EQ(screen->swagTitle, screen->introText);
+    EXPECT_EQ(screen->flow().swagTitle, screen->flow().introText);
 }
 
 TEST_F(PlayScreen, TheTitleCardAndThePositionBarFollowTheSong) {
@@ -254,11 +254,11 @@ TEST_F(PlayScreen, TheTitleCardAndThePositionBarFollowTheSong) {
     saved["songPosition"] = true;
     start("fixture");
     const std::string card = Language::nowPlaying + "something but IDK";
-    ASSERT_TRUE(framesUntil([&] { return screen->songStarted; }));
+    ASSERT_TRUE(framesUntil([&] { return screen->flow().songStarted; }));
     EXPECT_EQ(membersNamed(card), 1u);
     ASSERT_TRUE(PlayState::songPosBar);
     EXPECT_EQ(PlayState::songPosBar->get_min(), 0);
-    EXPECT_NEAR(PlayState::songPosBar->get_max(), screen->songLength - 1000, 1e-9);
+    EXPECT_NEAR(PlayState::songPosBar->get_max(), screen->flow().songLength - 1000, 1e-9);
     EXPECT_EQ(PlayState::songPosBar->y, 45);
     // Both sit beneath the receptors.
     auto slot = [&](const vexel::VxBasic* b) {
@@ -267,7 +267,7 @@ TEST_F(PlayScreen, TheTitleCardAndThePositionBarFollowTheSong) {
                screen->members.begin();
     };
     EXPECT_LT(slot(PlayState::songPosBar.get()), slot(PlayState::strumLineNotes.get()));
-    EXPECT_LT(slot(screen->songName.get()), slot(PlayState::songPosBar.get()));
+    EXPECT_LT(slot(screen->hud().songName.get()), slot(PlayState::songPosBar.get()));
     // Gone after four seconds.
     for (int i = 0; i < 420; ++i) frame(10);
     EXPECT_EQ(membersNamed(card), 0u);
@@ -278,7 +278,7 @@ TEST_F(PlayScreen, ShortSongsGetABarRangeAndSomeSongsNoTitleCard) {
     saved["songPosition"] = true;
     saved["downscroll"] = true;
     start("raid");
-    ASSERT_TRUE(framesUntil([&] { return screen->songStarted; }));
+    ASSERT_TRUE(framesUntil([&] { return screen->flow().songStarted; }));
     EXPECT_EQ(PlayState::songPosBar->get_max(), 1);
     EXPECT_DOUBLE_EQ(PlayState::songPosBar->y, 720 * 0.9 + 45);
     EXPECT_EQ(membersNamed(Language::nowPlaying + "Raid - Quaverly Sound Team"), 0u);
@@ -290,64 +290,64 @@ TEST_F(PlayScreen, PauseStopsMusicVocalsCountdownAndEffectsAndResumeResyncsTheVo
     start("fixture");
     // During the countdown: the countdown waits, and resuming says the song is starting.
     frame(10);
-    screen->openPauseMenu();
-    EXPECT_TRUE(screen->paused);
+    screen->flow().openPauseMenu();
+    EXPECT_TRUE(screen->flow().paused);
     EXPECT_FALSE(screen->persistentUpdate);
-    EXPECT_FALSE(screen->startTimer->active);
+    EXPECT_FALSE(screen->flow().startTimer->active);
     // The sub-state opens at the end of the next update.
     frame(10);
     const Float before = Conductor::songPosition;
     for (int i = 0; i < 50; ++i) frame(10);
     EXPECT_EQ(Conductor::songPosition, before);
     screen->closeSubState();
-    EXPECT_FALSE(screen->paused);
-    EXPECT_TRUE(screen->startTimer->active);
+    EXPECT_FALSE(screen->flow().paused);
+    EXPECT_TRUE(screen->flow().startTimer->active);
     EXPECT_EQ(lastPresence().details, "Starting Song");
 
-    ASSERT_TRUE(framesUntil([&] { return screen->songStarted; }));
+    ASSERT_TRUE(framesUntil([&] { return screen->flow().songStarted; }));
     for (int i = 0; i < 50; ++i) frame(10);
-    screen->regenTimer->start(10);
-    screen->witherTimer->finished = true;
+    screen->vitals().regenTimer->start(10);
+    screen->vitals().witherTimer->finished = true;
     screen->persistentUpdate = true;
-    screen->openPauseMenu();
+    screen->flow().openPauseMenu();
     EXPECT_FALSE(music()->get_playing());
-    EXPECT_FALSE(screen->vocals->get_playing());
-    EXPECT_FALSE(screen->regenTimer->active);
+    EXPECT_FALSE(screen->flow().vocals->get_playing());
+    EXPECT_FALSE(screen->vitals().regenTimer->active);
     const Float heldAt = music()->get_time();
     for (int i = 0; i < 50; ++i) frame(10);
     EXPECT_EQ(music()->get_time(), heldAt);
     EXPECT_EQ(lastPresence().details, "Paused");
     // The vocals drifted while paused; resuming puts them on the music's time.
-    screen->vocals->set_time(heldAt + 300);
+    screen->flow().vocals->set_time(heldAt + 300);
     screen->closeSubState();
     EXPECT_TRUE(music()->get_playing());
-    EXPECT_TRUE(screen->vocals->get_playing());
-    EXPECT_NEAR(screen->vocals->get_time(), music()->get_time(), 1);
+    EXPECT_TRUE(screen->flow().vocals->get_playing());
+    EXPECT_NEAR(screen->flow().vocals->get_time(), music()->get_time(), 1);
     EXPECT_NEAR(Conductor::songPosition, heldAt, 1);
-    EXPECT_TRUE(screen->regenTimer->active);
-    EXPECT_FALSE(screen->witherTimer->active);
+    EXPECT_TRUE(screen->vitals().regenTimer->active);
+    EXPECT_FALSE(screen->vitals().witherTimer->active);
     EXPECT_EQ(lastPresence().details, "Playing a song");
 
     // Once the song has ended nothing pauses.
-    screen->canPause = false;
-    screen->openPauseMenu();
-    EXPECT_FALSE(screen->paused);
+    screen->flow().canPause = false;
+    screen->flow().openPauseMenu();
+    EXPECT_FALSE(screen->flow().paused);
 }
 
 TEST_F(PlayScreen, LosingFocusPausesOnlyARunningCountdownOutsideSpectatorPlay) {
     song("fixture");
     PlayState::pauseMenu = [](Float, Float, Int) { return platform::makeRef<vexel::VxSubState>(); };
     start("fixture");
-    screen->startedCountdown = false;
+    screen->flow().startedCountdown = false;
     screen->onFocusLost();
-    EXPECT_FALSE(screen->paused);
-    screen->startedCountdown = true;
+    EXPECT_FALSE(screen->flow().paused);
+    screen->flow().startedCountdown = true;
     PlayState::botPlay = true;
     screen->onFocusLost();
-    EXPECT_FALSE(screen->paused);
+    EXPECT_FALSE(screen->flow().paused);
     PlayState::botPlay = false;
     screen->onFocusLost();
-    EXPECT_TRUE(screen->paused);
+    EXPECT_TRUE(screen->flow().paused);
 }
 
 TEST_F(PlayScreen, TheScoreIsSavedUnderItsSongAndDifficultyOnlyWhenHigher) {
@@ -380,10 +380,10 @@ TEST_F(PlayScreen, TheScoreIsSavedUnderItsSongAndDifficultyOnlyWhenHigher) {
         PlayState::SONG = Song::loadFromJson("fixture", "fixture");
         startScreen();
         PlayState::botPlay = c.bot;
-        ASSERT_TRUE(framesUntil([&] { return screen->songStarted; }));
-        screen->songScore = c.score;
-        ASSERT_TRUE(framesUntil([&] { return screen->songFinished; }));
-        EXPECT_FALSE(screen->canPause);
+        ASSERT_TRUE(framesUntil([&] { return screen->flow().songStarted; }));
+        screen->judge().songScore = c.score;
+        ASSERT_TRUE(framesUntil([&] { return screen->flow().songFinished; }));
+        EXPECT_FALSE(screen->flow().canPause);
         EXPECT_EQ(Highscore::getScore("fixture", 2), c.stored);
         EXPECT_FALSE(PlayState::botPlay);
     }
@@ -403,10 +403,10 @@ TEST_F(PlayScreen, AChapterChainsToItsNextSongWithTheCampaignScoreCarried) {
     StoryMenuState::weekUnlocked = {true, false, false};
     PlayState::SONG = Song::loadFromJson("fixture", "fixture");
     startScreen();
-    EXPECT_TRUE(screen->useTerravoxHealth);
-    ASSERT_TRUE(framesUntil([&] { return screen->songStarted; }));
-    screen->songScore = 120;
-    ASSERT_TRUE(framesUntil([&] { return screen->songFinished; }));
+    EXPECT_TRUE(screen->vitals().useTerravoxHealth);
+    ASSERT_TRUE(framesUntil([&] { return screen->flow().songStarted; }));
+    screen->judge().songScore = 120;
+    ASSERT_TRUE(framesUntil([&] { return screen->flow().songFinished; }));
     EXPECT_EQ(PlayState::campaignScore, 120);
     EXPECT_EQ(PlayState::storyPlaylist, std::vector<String>{"Second"});
     ASSERT_TRUE(PlayState::SONG);
@@ -417,10 +417,10 @@ TEST_F(PlayScreen, AChapterChainsToItsNextSongWithTheCampaignScoreCarried) {
     // Held here: the chapter's end replaces it within a frame.
     const Ref<PlayState> next(PlayState::instance);
     EXPECT_EQ(PlayState::prevCamFollow, nullptr);
-    EXPECT_EQ(next->camFollow, screen->camFollow);
-    ASSERT_TRUE(framesUntil([&] { return next->songStarted; }));
-    next->songScore = 80;
-    ASSERT_TRUE(framesUntil([&] { return next->songFinished; }));
+    EXPECT_EQ(next->stage().camFollow, screen->stage().camFollow);
+    ASSERT_TRUE(framesUntil([&] { return next->flow().songStarted; }));
+    next->judge().songScore = 80;
+    ASSERT_TRUE(framesUntil([&] { return next->flow().songFinished; }));
     EXPECT_EQ(PlayState::campaignScore, 200);
     EXPECT_EQ(StoryMenuState::weekUnlocked, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(Highscore::getWeekScore(1, 2), 200);
@@ -460,7 +460,7 @@ TEST_F(PlayScreen, ASongsEndOpensTheScreenItWasChosenOn) {
         PlayState::storyPlaylist = {"fixture"};
         PlayState::SONG = Song::loadFromJson("fixture", "fixture");
         startScreen();
-        ASSERT_TRUE(framesUntil([&] { return screen->songFinished; }));
+        ASSERT_TRUE(framesUntil([&] { return screen->flow().songFinished; }));
         frame(10);
         vexel::VxState* now = vexel::VxG::get_state();
         const String lands = c.lands;
@@ -486,7 +486,7 @@ TEST_F(PlayScreen, AnEmptyUnlockListIsLeftAloneAtAChaptersEnd) {
     PlayState::storyPlaylist = {"fixture"};
     PlayState::SONG = Song::loadFromJson("fixture", "fixture");
     startScreen();
-    ASSERT_TRUE(framesUntil([&] { return screen->songFinished; }));
+    ASSERT_TRUE(framesUntil([&] { return screen->flow().songFinished; }));
     EXPECT_TRUE(StoryMenuState::weekUnlocked.empty());
     EXPECT_TRUE(PlayState::storyPlaylist.empty());
 }
@@ -511,36 +511,40 @@ TEST_F(PlayScreen, TheHudStandsWhereTheScrollSettingsPutIt) {
             saved["downscroll"] = down;
             start("fixture");
             if (down) {
-                EXPECT_EQ(screen->healthBarBG->y, 50);
-                EXPECT_EQ(screen->xpBar->y, 80);
-                EXPECT_EQ(screen->hotbar->y, 100);
+                EXPECT_EQ(screen->hud().healthBarBG->y, 50);
+                EXPECT_EQ(screen->hud().xpBar->y, 80);
+                EXPECT_EQ(screen->vitals().hotbar->y, 100);
             } else {
-                EXPECT_DOUBLE_EQ(screen->healthBarBG->y, 720 * 0.83);
-                EXPECT_EQ(screen->hotbar->y + screen->hotbar->height, 720 - 6);
-                EXPECT_EQ(screen->xpBar->y, screen->hotbar->y - 20);
+                EXPECT_DOUBLE_EQ(screen->hud().healthBarBG->y, 720 * 0.83);
+                EXPECT_EQ(screen->vitals().hotbar->y + screen->vitals().hotbar->height, 720 - 6);
+                EXPECT_EQ(screen->hud().xpBar->y, screen->vitals().hotbar->y - 20);
             }
-            EXPECT_EQ(screen->healthBarBG->x, (1280 - 400) / 2);
-            EXPECT_EQ(screen->healthBar->x, screen->healthBarBG->x + 4);
-            EXPECT_EQ(screen->healthBar->barWidth, 392);
-            EXPECT_EQ(screen->hotbar->width, 186);
+            EXPECT_EQ(screen->hud().healthBarBG->x, (1280 - 400) / 2);
+            EXPECT_EQ(screen->hud().healthBar->x, screen->hud().healthBarBG->x + 4);
+            EXPECT_EQ(screen->hud().healthBar->barWidth, 392);
+            EXPECT_EQ(screen->vitals().hotbar->width, 186);
             // Over the hearts at the top, the score line moves up out of their way.
-            EXPECT_EQ(screen->scoreTxt->y, hearts && down ? 5 : 720 - screen->scoreTxt->height - 30);
-            EXPECT_EQ(screen->botplayTxt->y, down ? 660 : -1);
-            EXPECT_FALSE(screen->botplayTxt->visible);
-            EXPECT_EQ(screen->useTerravoxHealth, hearts);
-            EXPECT_EQ(screen->healthBar->visible, !hearts);
-            EXPECT_EQ(screen->terravoxHealthBar->visible, hearts);
+            EXPECT_EQ(screen->hud().scoreTxt->y,
+                      hearts && down ? 5 : 720 - screen->hud().scoreTxt->height - 30);
+            EXPECT_EQ(screen->hud().botplayTxt->y, down ? 660 : -1);
+            EXPECT_FALSE(screen->hud().botplayTxt->visible);
+            EXPECT_EQ(screen->vitals().useTerravoxHealth, hearts);
+            EXPECT_EQ(screen->hud().healthBar->visible, !hearts);
+            EXPECT_EQ(screen->vitals().terravoxHealthBar->visible, hearts);
             if (hearts) {
                 // The icons flank the hotbar.
-                EXPECT_EQ(screen->iconP1->ogPos->x, screen->hotbar->x + screen->hotbar->width + 25);
-                EXPECT_EQ(screen->iconP2->ogPos->x, screen->hotbar->x - screen->iconP2->ogWidth - 25);
-                EXPECT_EQ(screen->iconP1->ogPos->y, screen->xpBar->y - 50);
+                EXPECT_EQ(screen->hud().iconP1->ogPos->x,
+                          screen->vitals().hotbar->x + screen->vitals().hotbar->width + 25);
+                EXPECT_EQ(screen->hud().iconP2->ogPos->x,
+                          screen->vitals().hotbar->x - screen->hud().iconP2->ogWidth - 25);
+                EXPECT_EQ(screen->hud().iconP1->ogPos->y, screen->hud().xpBar->y - 50);
             } else {
-                EXPECT_EQ(screen->iconP1->ogPos->x, screen->healthBar->x + screen->healthBar->width - 50);
+                EXPECT_EQ(screen->hud().iconP1->ogPos->x,
+                          screen->hud().healthBar->x + screen->hud().healthBar->width - 50);
             }
-            EXPECT_EQ(screen->healthBar->get_camera(), screen->camHUD);
-            EXPECT_EQ(screen->SpectatorModeState->get_camera(), PlayState::camGame);
-            EXPECT_FALSE(screen->slot2->visible);
+            EXPECT_EQ(screen->hud().healthBar->get_camera(), screen->stage().camHUD);
+            EXPECT_EQ(screen->hud().SpectatorModeState->get_camera(), PlayState::camGame);
+            EXPECT_FALSE(screen->vitals().slot2->visible);
         }
     }
 }
@@ -549,13 +553,13 @@ TEST_F(PlayScreen, LeavingRestoresTheTitleAndDropsTheBarAndTheInstance) {
     song("fixture", 600);
     saved["songPosition"] = true;
     start("fixture");
-    ASSERT_TRUE(framesUntil([&] { return screen->songStarted; }));
+    ASSERT_TRUE(framesUntil([&] { return screen->flow().songStarted; }));
     ASSERT_TRUE(PlayState::songPosBar);
-    ASSERT_TRUE(screen->dialogueBox);
+    ASSERT_TRUE(screen->flow().dialogueBox);
     screen->destroy();
     EXPECT_EQ(PlayState::songPosBar, nullptr);
     // The never-shown dialogue box goes with the screen.
-    EXPECT_FALSE(screen->dialogueBox->exists);
+    EXPECT_FALSE(screen->flow().dialogueBox->exists);
     EXPECT_EQ(PlayState::instance, nullptr);
     // A second destroy is harmless.
     screen->destroy();
@@ -571,7 +575,7 @@ TEST_F(PlayScreen, StoryReceptorsAppearAtOnceAndAReskinWalksOneSide) {
     startScreen();
     for (const auto& r : PlayState::playerStrums->members) EXPECT_EQ(r->alpha, 1);
 
-    screen->regenStaticArrows(0, std::nullopt, std::nullopt);
+    screen->judge().regenStaticArrows(0, std::nullopt, std::nullopt);
     EXPECT_EQ(tracesWith("cpuStrum note is: "), 4u);
     for (const auto& r : PlayState::opponentStrums->members) {
         EXPECT_TRUE(r->animation->exists("static"));

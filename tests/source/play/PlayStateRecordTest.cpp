@@ -3,9 +3,9 @@
 #include "platform/core/Error.h"
 #include "source/play/PlayState.h"
 #include "support/ErrorOf.h"
+#include "support/VxTestEngine.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
-#include "support/VxTestEngine.h"
 #include "vexel/util/VxTimer.h"
 
 using namespace game;
@@ -29,28 +29,29 @@ protected:
 }  // namespace
 
 TEST_F(PlayStateRecord, AFreshScreenHoldsItsStartValues) {
-    EXPECT_EQ(state->health, 1);
-    EXPECT_EQ(state->terravoxHealth, 20);
-    EXPECT_EQ(state->accuracy, -1);
+    EXPECT_EQ(state->vitals().health, 1);
+    EXPECT_EQ(state->vitals().terravoxHealth, 20);
+    EXPECT_EQ(state->judge().accuracy, -1);
     EXPECT_EQ(state->get_defaultCamZoom(), 1.05);
-    EXPECT_EQ(state->itemCount, 16);
-    EXPECT_EQ(state->durability, 1);
-    EXPECT_TRUE(state->canPause);
-    EXPECT_EQ(state->baseTitle, "Quaverly: Pellox");
+    EXPECT_EQ(state->vitals().itemCount, 16);
+    EXPECT_EQ(state->vitals().durability, 1);
+    EXPECT_TRUE(state->flow().canPause);
+    EXPECT_EQ(state->flow().baseTitle, "Quaverly: Pellox");
     // Without a chart the title falls back to the unknown song's.
-    EXPECT_EQ(state->introText, " | something but IDK");
-    ASSERT_EQ(state->durabilityColor.size(), 9u);
-    EXPECT_EQ(state->durabilityColor[0][1], 0.124);
-    EXPECT_EQ(state->durabilityColor[0][2], 0xFF000000u);
-    EXPECT_EQ(state->durabilityColor[8][0], 0.95);
-    EXPECT_EQ(state->durabilityColor[8][2], 0xFF04FF00u);
+    EXPECT_EQ(state->flow().introText, " | something but IDK");
+    ASSERT_EQ(state->vitals().durabilityColor.size(), 9u);
+    EXPECT_EQ(state->vitals().durabilityColor[0][1], 0.124);
+    EXPECT_EQ(state->vitals().durabilityColor[0][2], 0xFF000000u);
+    EXPECT_EQ(state->vitals().durabilityColor[8][0], 0.95);
+    EXPECT_EQ(state->vitals().durabilityColor[8][2], 0xFF04FF00u);
     EXPECT_EQ(PlayState::previousState, "freeplay");
     EXPECT_EQ(PlayState::STRUM_X, 42);
     EXPECT_EQ(PlayState::daPixelZoom, 6);
     EXPECT_EQ(PlayState::storyDifficulty, 1);
     // Effect timers exist and are idle.
-    for (const Ref<vexel::VxTimer>& t : {state->regenTimer, state->poisonTimer, state->witherTimer,
-                                         state->particleTimer, state->damageTimer, state->actionTimer}) {
+    for (const Ref<vexel::VxTimer>& t :
+         {state->vitals().regenTimer, state->vitals().poisonTimer, state->vitals().witherTimer,
+          state->vitals().particleTimer, state->vitals().damageTimer, state->vitals().actionTimer}) {
         ASSERT_TRUE(t);
         EXPECT_FALSE(t->active);
         EXPECT_FALSE(t->finished);
@@ -58,25 +59,26 @@ TEST_F(PlayStateRecord, AFreshScreenHoldsItsStartValues) {
 }
 
 TEST_F(PlayStateRecord, TheZoomSetterAndTheTimerSwitches) {
-    state->canChangeDefaultZoom = false;
+    state->stage().canChangeDefaultZoom = false;
     EXPECT_EQ(state->set_defaultCamZoom(2), 2);
     EXPECT_EQ(state->get_defaultCamZoom(), 1.05);
-    state->canChangeDefaultZoom = true;
+    state->stage().canChangeDefaultZoom = true;
     state->set_defaultCamZoom(2);
     EXPECT_EQ(state->get_defaultCamZoom(), 2);
 
-    state->setupTimers();
-    for (vexel::VxTimer* t : {state->regenTimer.get(), state->particleTimer.get(), state->damageTimer.get()})
+    state->vitals().setupTimers();
+    for (vexel::VxTimer* t : {state->vitals().regenTimer.get(), state->vitals().particleTimer.get(),
+                              state->vitals().damageTimer.get()})
         EXPECT_TRUE(t->finished);
     // An unfinished timer runs again; a finished one stays still; the two others are left alone.
-    state->poisonTimer->finished = false;
-    state->activeTimers(true);
-    EXPECT_TRUE(state->poisonTimer->active);
-    EXPECT_FALSE(state->regenTimer->active);
-    EXPECT_FALSE(state->particleTimer->active);
-    state->activeTimers(false);
-    for (vexel::VxTimer* t : {state->regenTimer.get(), state->poisonTimer.get(), state->witherTimer.get(),
-                              state->actionTimer.get()})
+    state->vitals().poisonTimer->finished = false;
+    state->vitals().activeTimers(true);
+    EXPECT_TRUE(state->vitals().poisonTimer->active);
+    EXPECT_FALSE(state->vitals().regenTimer->active);
+    EXPECT_FALSE(state->vitals().particleTimer->active);
+    state->vitals().activeTimers(false);
+    for (vexel::VxTimer* t : {state->vitals().regenTimer.get(), state->vitals().poisonTimer.get(),
+                              state->vitals().witherTimer.get(), state->vitals().actionTimer.get()})
         EXPECT_FALSE(t->active);
 }
 
@@ -95,7 +97,7 @@ TEST_F(PlayStateRecord, RemovingAnObjectLeavesAnEmptySlot) {
 }
 
 TEST_F(PlayStateRecord, MembersAndStaticsAreReachedByNameWithTheirTypes) {
-    state->songScore = 1234;
+    state->judge().songScore = 1234;
     state->curStage = "stage";
     PlayState::songOffset = 12.5;
     // Values by name, members that exist only by name among them.
@@ -114,27 +116,27 @@ TEST_F(PlayStateRecord, MembersAndStaticsAreReachedByNameWithTheirTypes) {
 
     // Writes are type-checked; the setter of the zoom runs by name as well.
     reg().set(self(), "health", Dynamic(1.5));
-    EXPECT_EQ(state->health, 1.5);
+    EXPECT_EQ(state->vitals().health, 1.5);
     reg().set(self(), "STRUM_X", Dynamic(50));
     EXPECT_EQ(PlayState::STRUM_X, 50);
-    state->canChangeDefaultZoom = false;
+    state->stage().canChangeDefaultZoom = false;
     reg().set(self(), "defaultCamZoom", Dynamic(3.0));
     EXPECT_EQ(state->get_defaultCamZoom(), 1.05);
     EXPECT_THROW(reg().set(self(), "health", Dynamic("full")), platform::Error);
     EXPECT_THROW(reg().set(self(), "combo", Dynamic(true)), platform::Error);
     EXPECT_THROW(reg().get(self(), "noSuchMember"), platform::Error);
-    EXPECT_EQ(state->health, 1.5);
+    EXPECT_EQ(state->vitals().health, 1.5);
 
     // Objects are handles of their own class; a write of another class is refused.
     auto sprite = platform::makeRef<vexel::VxSprite>();
     reg().setObject(self(), "blackStuff", vexel::VxPropertyTraits<vexel::VxSprite>::target(sprite.get()));
-    EXPECT_EQ(state->blackStuff, sprite);
+    EXPECT_EQ(state->stage().blackStuff, sprite);
     EXPECT_TRUE(static_cast<bool>(reg().getObject(self(), "blackStuff")));
     EXPECT_FALSE(static_cast<bool>(reg().getObject(self(), "whiteStuff")));
     EXPECT_THROW(
         reg().setObject(self(), "iconP1", vexel::VxPropertyTraits<vexel::VxSprite>::target(sprite.get())),
         platform::Error);
-    EXPECT_EQ(state->iconP1, nullptr);
+    EXPECT_EQ(state->hud().iconP1, nullptr);
     // A read-only object (a camera the screen builds) refuses writes.
     EXPECT_THROW(reg().setObject(self(), "camHUD", vexel::VxPropertyTarget{}), platform::Error);
 

@@ -11,8 +11,8 @@
 #include "source/shell/Main.h"
 #include "source/states/MusicBeatState.h"
 #include "source/states/MusicBeatSubstate.h"
-#include "vexel/VxG.h"
 #include "support/VxTestEngine.h"
+#include "vexel/VxG.h"
 #include "vexel/util/VxSave.h"
 
 namespace game {
@@ -38,7 +38,7 @@ struct BeatEngine : vexel::test::VxTestEngine {
     BeatEngine() {
         Conductor::bpmChangeMap.clear();
         Conductor::changeBPM(120);
-        Conductor::songPosition = 0;
+        Conductor::setPosition(0);
         MusicBeatState::currentColor = 0;
         PlayerSettings::reset();
         start();
@@ -47,7 +47,7 @@ struct BeatEngine : vexel::test::VxTestEngine {
     }
     ~BeatEngine() {
         Conductor::bpmChangeMap.clear();
-        Conductor::songPosition = 0;
+        Conductor::setPosition(0);
         PlayerSettings::reset();
     }
     void step(int n = 1) {
@@ -94,7 +94,7 @@ TEST(MusicBeatState, StepsAndBeatsFollowTheSongClock) {
         SCOPED_TRACE(c.name);
         Conductor::bpmChangeMap = c.map;
         Conductor::stepCrochet = c.stepCrochet;
-        Conductor::songPosition = c.position;
+        Conductor::setPosition(c.position);
         state->updateCurStep();
         state->updateBeat();
         sub->updateCurStep();
@@ -109,7 +109,7 @@ TEST(MusicBeatState, HooksComeOnEveryNewStepAndEveryFourth) {
     auto screen = t.enter(platform::makeRef<Beats>());
     // Positions at which the next update runs, and the steps they give at 125 ms a step.
     for (Float position : {-250.0, -125.0, 0.0, 125.0, 250.0, 375.0, 500.0, 510.0, 875.0}) {
-        Conductor::songPosition = position;
+        Conductor::setPosition(position);
         t.step();
     }
     // Nothing for the negative steps or step 0; step 4 brings the beat; the jump from 4 to
@@ -121,7 +121,7 @@ TEST(MusicBeatState, HooksComeOnEveryNewStepAndEveryFourth) {
     Conductor::bpmChangeMap = {{0, 0, 120}, {8, 1000, 240}};
     Conductor::stepCrochet = 62.5;
     for (Float position : {1000.0, 1062.5, 1125.0, 1187.5, 1250.0}) {
-        Conductor::songPosition = position;
+        Conductor::setPosition(position);
         t.step();
     }
     EXPECT_EQ(screen->steps, (std::vector<Int>{1, 2, 3, 4, 7, 8, 9, 10, 11, 12}));

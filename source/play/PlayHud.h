@@ -1,0 +1,121 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Dynamic.h"
+#include "platform/core/RefCounted.h"
+#include "platform/core/Types.h"
+
+namespace vexel {
+class VxBar;
+class VxBasic;
+class VxCamera;
+class VxGraphicsShader;
+class VxObject;
+class VxPropertyRegistry;
+class VxSound;
+class VxSprite;
+class VxText;
+class VxTimer;
+class VxTween;
+template <class T>
+class VxTypedGroup;
+template <class T>
+class VxTypedSpriteGroup;
+}  // namespace vexel
+
+namespace platform {
+class KeyboardEvent;
+}
+
+namespace game {
+
+class Character;
+class PlayContext;
+class DialogueBox;
+class HealthIcon;
+class Note;
+class PotionParticle;
+
+using platform::Bool;
+using platform::Float;
+using platform::Int;
+using platform::Ref;
+using platform::String;
+
+// The HUD of the play screen: the score line, the health and experience bars, the icons,
+// the combo display, the automatic-player and spectator texts and the chat overlay.
+class PlayHud {
+public:
+    using Sprite = Ref<vexel::VxSprite>;
+    using Text = Ref<vexel::VxText>;
+    using SpriteGroup = Ref<vexel::VxTypedGroup<vexel::VxSprite>>;
+
+    // The part lives as long as the screen that made it and is handed that screen's context.
+    explicit PlayHud(PlayContext& context);
+    ~PlayHud();
+    PlayHud(const PlayHud&) = delete;
+    PlayHud& operator=(const PlayHud&) = delete;
+
+    // The part's members by name; the play screen's registry forwards each of them here.
+    static const vexel::VxPropertyRegistry& properties();
+
+    Text songName;
+    Text scoreTxt;
+    Ref<vexel::VxBar> healthBar;
+    Sprite healthBarBG;
+    Sprite healthBarFront;
+    Sprite healthBarDad;
+    Ref<vexel::VxBar> xpBar;
+    Text xpText;
+    Text xpTextCombo;
+    Ref<HealthIcon> iconP1;
+    Ref<HealthIcon> iconP2;
+    Ref<HealthIcon> duoDadIcon;
+    Ref<HealthIcon> duoBFIcon;
+    Text botplayTxt;
+    Float botplaySine = 0;
+    // The in-game debug page; none until it exists.
+    Ref<vexel::VxBasic> debugText;
+    Text ssText;
+    Text SpectatorModeState;
+    Sprite awesomeCombo;
+    Bool canDoComboAnim = false;
+    Ref<vexel::VxTypedSpriteGroup<vexel::VxSprite>> chatGroup;
+    std::vector<Ref<vexel::VxTween>> chatTweens;
+    Ref<vexel::VxTimer> scoreTimer;
+    std::vector<String> dialogueChat;
+    Int dialogueCount = 0;
+    Bool stupidFlickerFix = false;
+    String saveFormat = ".png";
+
+    // [SECTION] Operations
+    void buildHud();
+    void buildBotplayText();
+    // A line of the themed chat overlay (PlayStateChat.cpp); a missing message is an empty
+    // line.
+    void addChatMessage(const std::optional<String>& message);
+    void updateText();
+    void womboComboShit();
+    // The experience bar emptied (with emptyBar) and the combo-break text faded in and out.
+    void comboBreak(Bool emptyBar);
+
+private:
+    friend class PlayState;
+
+    // What the score line was last made from; it is remade only when one of them changes.
+    struct ScoreInputs {
+        Int score = 0, scoreDef = 0, nps = 0, maxNPS = 0;
+        Float accuracy = 0;
+        Bool valid = false;
+        bool operator==(const ScoreInputs&) const = default;
+    } scoreShown_;
+    String scoreLine_;
+
+    PlayContext& ctx_;
+};
+
+}  // namespace game

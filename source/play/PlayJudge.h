@@ -1,0 +1,173 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Dynamic.h"
+#include "platform/core/RefCounted.h"
+#include "platform/core/Types.h"
+#include "source/notes/NoteKind.h"
+
+namespace vexel {
+class VxBar;
+class VxBasic;
+class VxCamera;
+class VxGraphicsShader;
+class VxObject;
+class VxPropertyRegistry;
+class VxSound;
+class VxSprite;
+class VxText;
+class VxTimer;
+class VxTween;
+template <class T>
+class VxTypedGroup;
+template <class T>
+class VxTypedSpriteGroup;
+}  // namespace vexel
+
+namespace platform {
+class KeyboardEvent;
+}
+
+namespace game {
+
+class Character;
+class PlayContext;
+class DialogueBox;
+class HealthIcon;
+class Note;
+class PotionParticle;
+
+using platform::Bool;
+using platform::Float;
+using platform::Int;
+using platform::Ref;
+using platform::String;
+
+// The lanes and the judge of the play screen: the notes in flight and still to come, the
+// key binds of the lanes, the press and release state and the score of the run (points,
+// accuracy, notes per second, mashing). The counters by rating are the screen's statics.
+class PlayJudge {
+public:
+    using Sprite = Ref<vexel::VxSprite>;
+    using Text = Ref<vexel::VxText>;
+    using SpriteGroup = Ref<vexel::VxTypedGroup<vexel::VxSprite>>;
+
+    // The part lives as long as the screen that made it and is handed that screen's context.
+    explicit PlayJudge(PlayContext& context);
+    ~PlayJudge();
+    PlayJudge(const PlayJudge&) = delete;
+    PlayJudge& operator=(const PlayJudge&) = delete;
+
+    // The part's members by name; the play screen's registry forwards each of them here.
+    static const vexel::VxPropertyRegistry& properties();
+
+    Ref<vexel::VxTypedGroup<Note>> notes;
+    // Every note of the chart in time order; spawning walks it (spawnedCount).
+    std::vector<Ref<Note>> unspawnNotes;
+    // Invisible marker at the receptors' height; never added to the state.
+    Sprite strumLine;
+    Float strumLineCinematicOffset = 0;
+    Int curSection = 0;
+    Int daSection = 1;
+    String dadNoteStyle = "default";
+    // Hit splashes; empty until the splash sprites exist.
+    SpriteGroup grpNoteSplashes;
+    Bool noteSplashOp = false;
+    std::vector<std::vector<Int>> keysArray;
+    std::vector<String> controlArray;
+    std::vector<String> singAnimations{"singLEFT", "singDOWN", "singUP", "singRIGHT"};
+    std::vector<Int> badNoteHit{NoteKind::POISON, NoteKind::WITHER};
+    std::vector<Float> saveNotes;
+    String blockSuffix;
+    Float noteKillOffset = 350;
+    Int songScore = 0;
+    Int songScoreDef = 0;
+    Float accuracy = -1;
+    Float accuracyDefault = 0;
+    Float totalNotesHit = 0;
+    Float totalNotesHitDefault = 0;
+    Int totalPlayed = 0;
+    std::vector<Float> notesHitArray;
+    Int nps = 0;
+    Int maxNPS = 0;
+    Int currentFrames = 0;
+    Bool fc = true;
+    Bool ss = false;
+    Float offsetTest = 0;
+    Int mashing = 0;
+    Bool mashed = false;
+    Int mashViolations = 0;
+    Float lastmashedTime = 0;
+
+    // The priority of the screen's key listeners on the stage: below the engine's key
+    // manager (0), so the key state has seen an event before a press asks whether its key
+    // was just pressed, whichever of the two was registered first.
+    static constexpr int keyListenerPriority = -1;
+
+    // [SECTION] Operations
+    void generateSong(const String& dataPath);
+    void generateStaticArrows(Int player);
+    void regenStaticArrows(Int player, const std::optional<String>& style, const std::optional<String>& skin);
+    // One live note's step of the frame: placement against its receptor, trimming of held
+    // pieces, the opponent's and the automatic player's hits, removal when late. crochet is
+    // the beat length of the frame.
+    void updateNote(Note& note, Float crochet);
+    // The lane of a key code: the first lane whose keys hold it, -1 for none.
+    Int getKeyFromEvent(Int key) const;
+    // The held state of LEFT, DOWN, UP and RIGHT (with the suffix: "_P", "_R") of player 1.
+    std::vector<Bool> parseKeys(const std::optional<String>& suffix = String());
+    void onKeyPress(platform::KeyboardEvent& event);
+    void onKeyRelease(platform::KeyboardEvent& event);
+    // The held-key poll of the frame: held pieces of held lanes are hit, the idle pose returns.
+    void keyShit();
+    Int getKeyPresses(Note* note);
+    void noteCheck(const std::vector<Bool>& controlArray, Note* note);
+    // The song clock at a moment of the platform clock: the music's heard position (before
+    // the music runs, the frame's song position) moved on by the time since this frame's
+    // position was taken. A timestamp that is not a number means now.
+    Float songTimeAt(double clockMs) const;
+    // A hit judged now (at the song clock's position)...
+    void goodNoteHit(Note* note, std::optional<Bool> resetMashViolation = std::nullopt);
+    // ...or at the song time `at`: a press is judged at its own moment, not at the frame's.
+    void goodNoteHit(Note* note, std::optional<Bool> resetMashViolation, Float at);
+    void popUpScore(Note* note);
+    void popUpScore(Note* note, Float at);
+    void updateAccuracy();
+    void opponentNoteHit(Note* note);
+    void EnemyHealthDamage();
+    void noteMiss(Int direction = 1, Note* note = nullptr, Float multiplier = 1);
+    // A miss at the song time `at` (a press that hit nothing, an arrow the shield let by).
+    void noteMiss(Int direction, Note* note, Float multiplier, Float at);
+    // Kills the note, splices it out of `notes` and destroys it; a note already gone is left.
+    void removeNote(Note* note);
+
+private:
+    friend class PlayState;
+
+    // Spectator play or the automatic player, read once a frame.
+    Bool frameAutoPlay_ = false;
+    // The next entry of unspawnNotes to spawn.
+    size_t spawnCursor_ = 0;
+    // The song position and the platform clock when this frame's song clock was set; a key
+    // press between frames is timed from them.
+    Float frameSongPos_ = 0;
+    double frameClockMs_ = 0;
+    Bool frameMusicPlaying_ = false;
+    // Scratch lists of one press, kept for their storage.
+    std::vector<Note*> candidates_;
+    std::vector<Note*> pressedNotes_;
+    // The chart's speed and tempo of this frame (a bad value reads as 1 and the beat tempo).
+    Float frameSpeed_ = 1;
+    Float frameBpm_ = 100;
+    Bool speedWarned_ = false;
+
+    // The chart's speed, a positive number (1 for a chart whose speed is not one).
+    Float chartSpeed();
+    PlayContext& ctx_;
+};
+
+}  // namespace game

@@ -1,0 +1,170 @@
+#include "source/play/PlayStage.h"
+
+#include "source/characters/Character.h"
+#include "source/characters/HealthIcon.h"
+#include "source/characters/PotionParticle.h"
+#include "source/notes/Note.h"
+#include "source/play/DialogueBox.h"
+#include "source/play/PlayFacade.h"
+#include "vexel/VxCamera.h"
+#include "vexel/VxObject.h"
+#include "vexel/VxSprite.h"
+#include "vexel/group/VxTypedGroup.h"
+#include "vexel/group/VxTypedSpriteGroup.h"
+#include "vexel/system/VxSound.h"
+#include "vexel/text/VxText.h"
+#include "vexel/tweens/VxTween.h"
+#include "vexel/ui/VxBar.h"
+#include "vexel/util/VxTimer.h"
+
+namespace game {
+
+PlayStage::PlayStage(PlayContext& context) : ctx_(context) {}
+
+PlayStage::~PlayStage() = default;
+
+// [SECTION] Members by name (the play screen's registry forwards each of them here)
+
+const vexel::VxPropertyRegistry& PlayStage::properties() {
+    static const vexel::VxPropertyRegistry r = [] {
+        vexel::VxPropertyRegistry reg("PlayStage");
+        vexel::VxPropertyRegistry::Builder<PlayStage>(reg)
+            .object<vexel::VxCamera>("camHUD", [](PlayStage& s) { return s.camHUD.get(); })
+            .object<vexel::VxCamera>("camOther", [](PlayStage& s) { return s.camOther.get(); })
+            .object<vexel::VxCamera>("camMenu", [](PlayStage& s) { return s.camMenu.get(); })
+            .object<vexel::VxObject>(
+                "camFollow", [](PlayStage& s) { return s.camFollow.get(); },
+                [](PlayStage& s, vexel::VxObject* o) { facade::assign(s.camFollow, o, "camFollow"); })
+            .object<vexel::VxObject>(
+                "camStatic", [](PlayStage& s) { return s.camStatic.get(); },
+                [](PlayStage& s, vexel::VxObject* o) { facade::assign(s.camStatic, o, "camStatic"); })
+            .object<vexel::VxObject>(
+                "camHudStatic", [](PlayStage& s) { return s.camHudStatic.get(); },
+                [](PlayStage& s, vexel::VxObject* o) { facade::assign(s.camHudStatic, o, "camHudStatic"); })
+            .field("camZooming", &PlayStage::camZooming)
+            .field("canChangeDefaultZoom", &PlayStage::canChangeDefaultZoom)
+            .field("dadCamZoom", &PlayStage::dadCamZoom)
+            .field("bfCamZoom", &PlayStage::bfCamZoom)
+            .field("defaultCamAngle", &PlayStage::defaultCamAngle)
+            .field("camAngle", &PlayStage::camAngle)
+            .field("damageCamAngle", &PlayStage::damageCamAngle)
+            .field("camMovement", &PlayStage::camMovement)
+            .field("dadCamPosX", &PlayStage::dadCamPosX)
+            .field("dadCamPosY", &PlayStage::dadCamPosY)
+            .field("bfCamPosX", &PlayStage::bfCamPosX)
+            .field("dadnoteMovementXoffset", &PlayStage::dadnoteMovementXoffset)
+            .field("dadnoteMovementYoffset", &PlayStage::dadnoteMovementYoffset)
+            .field("bfnoteMovementXoffset", &PlayStage::bfnoteMovementXoffset)
+            .field("bfnoteMovementYoffset", &PlayStage::bfnoteMovementYoffset)
+            .field("posOffset", &PlayStage::posOffset)
+            .object<Character>(
+                "duoDad", [](PlayStage& s) { return s.duoDad.get(); },
+                [](PlayStage& s, Character* o) { facade::assign(s.duoDad, o, "duoDad"); })
+            .object<Character>(
+                "duoBF", [](PlayStage& s) { return s.duoBF.get(); },
+                [](PlayStage& s, Character* o) { facade::assign(s.duoBF, o, "duoBF"); })
+            .field("hasDuoDad", &PlayStage::hasDuoDad)
+            .field("hasDuoBF", &PlayStage::hasDuoBF)
+            .readOnlyList("dadArray",
+                          [](PlayStage& s) -> const std::vector<Ref<Character>>& { return s.dadArray; })
+            .readOnlyList("boyfriendArray",
+                          [](PlayStage& s) -> const std::vector<Ref<Character>>& { return s.boyfriendArray; })
+            .object<vexel::VxSprite>(
+                "blackLow", [](PlayStage& s) { return s.blackLow.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.blackLow, o, "blackLow"); })
+            .object<vexel::VxSprite>(
+                "blackTop", [](PlayStage& s) { return s.blackTop.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.blackTop, o, "blackTop"); })
+            .object<vexel::VxSprite>(
+                "blackStuff", [](PlayStage& s) { return s.blackStuff.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.blackStuff, o, "blackStuff"); })
+            .object<vexel::VxSprite>(
+                "whiteStuff", [](PlayStage& s) { return s.whiteStuff.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.whiteStuff, o, "whiteStuff"); })
+            .object<vexel::VxSprite>(
+                "vignette", [](PlayStage& s) { return s.vignette.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.vignette, o, "vignette"); })
+            .object<vexel::VxSprite>(
+                "bgtrevvin", [](PlayStage& s) { return s.bgtrevvin.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.bgtrevvin, o, "bgtrevvin"); })
+            .object<vexel::VxSprite>(
+                "trevvin", [](PlayStage& s) { return s.trevvin.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.trevvin, o, "trevvin"); })
+            .object<vexel::VxSprite>(
+                "batolomew", [](PlayStage& s) { return s.batolomew.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.batolomew, o, "batolomew"); })
+            .object<vexel::VxSprite>(
+                "netherBG", [](PlayStage& s) { return s.netherBG.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.netherBG, o, "netherBG"); })
+            .object<vexel::VxSprite>(
+                "videoFall", [](PlayStage& s) { return s.videoFall.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.videoFall, o, "videoFall"); })
+            .object<vexel::VxSprite>(
+                "fortressbg", [](PlayStage& s) { return s.fortressbg.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.fortressbg, o, "fortressbg"); })
+            .object<vexel::VxSprite>(
+                "piglingbg", [](PlayStage& s) { return s.piglingbg.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.piglingbg, o, "piglingbg"); })
+            .object<vexel::VxSprite>(
+                "gfbastion", [](PlayStage& s) { return s.gfbastion.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.gfbastion, o, "gfbastion"); })
+            .object<vexel::VxSprite>(
+                "batolomewbastion", [](PlayStage& s) { return s.batolomewbastion.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) {
+                    facade::assign(s.batolomewbastion, o, "batolomewbastion");
+                })
+            .object<vexel::VxSprite>(
+                "raidbg", [](PlayStage& s) { return s.raidbg.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.raidbg, o, "raidbg"); })
+            .object<vexel::VxSprite>(
+                "raidfg", [](PlayStage& s) { return s.raidfg.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.raidfg, o, "raidfg"); })
+            .object<vexel::VxSprite>(
+                "daPressButton", [](PlayStage& s) { return s.daPressButton.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.daPressButton, o, "daPressButton"); })
+            .object<vexel::VxSprite>(
+                "pressSpace", [](PlayStage& s) { return s.pressSpace.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.pressSpace, o, "pressSpace"); })
+            .object<vexel::VxSprite>(
+                "bg3", [](PlayStage& s) { return s.bg3.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.bg3, o, "bg3"); })
+            .object<vexel::VxSprite>(
+                "walkBG", [](PlayStage& s) { return s.walkBG.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.walkBG, o, "walkBG"); })
+            .object<vexel::VxSprite>(
+                "daStupidPillagers", [](PlayStage& s) { return s.daStupidPillagers.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) {
+                    facade::assign(s.daStupidPillagers, o, "daStupidPillagers");
+                })
+            .object<vexel::VxSprite>(
+                "jukebox", [](PlayStage& s) { return s.jukebox.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.jukebox, o, "jukebox"); })
+            .object<vexel::VxSprite>(
+                "baldoAndGF", [](PlayStage& s) { return s.baldoAndGF.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.baldoAndGF, o, "baldoAndGF"); })
+            .object<vexel::VxSprite>(
+                "bgRunning", [](PlayStage& s) { return s.bgRunning.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.bgRunning, o, "bgRunning"); })
+            .object<vexel::VxSprite>(
+                "deepDarkBG", [](PlayStage& s) { return s.deepDarkBG.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.deepDarkBG, o, "deepDarkBG"); })
+            .object<vexel::VxSprite>(
+                "deepDarkIntro", [](PlayStage& s) { return s.deepDarkIntro.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.deepDarkIntro, o, "deepDarkIntro"); })
+            .object<vexel::VxSprite>(
+                "deepDarkOutro", [](PlayStage& s) { return s.deepDarkOutro.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.deepDarkOutro, o, "deepDarkOutro"); })
+            .object<vexel::VxSprite>(
+                "bg", [](PlayStage& s) { return s.bg.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.bg, o, "bg"); })
+            .object<vexel::VxSprite>(
+                "bg2", [](PlayStage& s) { return s.bg2.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.bg2, o, "bg2"); })
+            .field("otherShitExists", &PlayStage::otherShitExists)
+            .field("deepDarkAltMode", &PlayStage::deepDarkAltMode);
+        return reg;
+    }();
+    return r;
+}
+
+}  // namespace game

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Dynamic.h"
+#include "platform/core/RefCounted.h"
+#include "platform/core/Types.h"
+
+namespace vexel {
+class VxBar;
+class VxBasic;
+class VxCamera;
+class VxGraphicsShader;
+class VxObject;
+class VxPropertyRegistry;
+class VxSound;
+class VxSprite;
+class VxText;
+class VxTimer;
+class VxTween;
+template <class T>
+class VxTypedGroup;
+template <class T>
+class VxTypedSpriteGroup;
+}  // namespace vexel
+
+namespace platform {
+class KeyboardEvent;
+}
+
+namespace game {
+
+class Character;
+class PlayContext;
+class DialogueBox;
+class HealthIcon;
+class Note;
+class PotionParticle;
+
+using platform::Bool;
+using platform::Float;
+using platform::Int;
+using platform::Ref;
+using platform::String;
+
+// The stage of the play screen: its cameras and their control, the scenery of the stage the
+// chart names, the letterbox and fade overlays and the extra singers.
+class PlayStage {
+public:
+    using Sprite = Ref<vexel::VxSprite>;
+    using Text = Ref<vexel::VxText>;
+    using SpriteGroup = Ref<vexel::VxTypedGroup<vexel::VxSprite>>;
+
+    // The part lives as long as the screen that made it and is handed that screen's context.
+    explicit PlayStage(PlayContext& context);
+    ~PlayStage();
+    PlayStage(const PlayStage&) = delete;
+    PlayStage& operator=(const PlayStage&) = delete;
+
+    // The part's members by name; the play screen's registry forwards each of them here.
+    static const vexel::VxPropertyRegistry& properties();
+
+    Ref<vexel::VxCamera> camHUD;
+    Ref<vexel::VxCamera> camOther;
+    Ref<vexel::VxCamera> camMenu;
+    Ref<vexel::VxObject> camFollow;
+    Ref<vexel::VxObject> camStatic;
+    Ref<vexel::VxObject> camHudStatic;
+    Bool camZooming = false;
+    Bool canChangeDefaultZoom = true;
+    Float dadCamZoom = 1.05;
+    Float bfCamZoom = 1.05;
+    Float defaultCamAngle = 0;
+    Float camAngle = 0;
+    Float damageCamAngle = 0;
+    Float camMovement = 0.09;
+    Int dadCamPosX = 0;
+    Int dadCamPosY = 0;
+    Int bfCamPosX = 0;
+    Int dadnoteMovementXoffset = 0;
+    Int dadnoteMovementYoffset = 0;
+    Int bfnoteMovementXoffset = 0;
+    Int bfnoteMovementYoffset = 0;
+    Int posOffset = 40;
+    // Screen shaders of the stages that use them; none on the default stage.
+    Ref<vexel::VxGraphicsShader> chrom;
+    Ref<vexel::VxGraphicsShader> butVignetteShader;
+    Ref<vexel::VxGraphicsShader> desatShader;
+    Ref<Character> duoDad;
+    Ref<Character> duoBF;
+    Bool hasDuoDad = false;
+    Bool hasDuoBF = false;
+    std::vector<Ref<Character>> dadArray;
+    std::vector<Ref<Character>> boyfriendArray;
+    Sprite blackLow, blackTop, blackStuff, whiteStuff, vignette, bgtrevvin, trevvin, batolomew, netherBG;
+    // The fall video of one stage; none elsewhere.
+    Sprite videoFall;
+    Sprite fortressbg, piglingbg, gfbastion, batolomewbastion, raidbg, raidfg, daPressButton, pressSpace, bg3,
+        walkBG, daStupidPillagers, jukebox, baldoAndGF, bgRunning, deepDarkBG, deepDarkIntro, deepDarkOutro,
+        bg, bg2;
+    Bool otherShitExists = false;
+    Bool deepDarkAltMode = false;
+
+    // [SECTION] Operations
+    // Layer 1 of the stage: chooses curStage from the chart, its camera values, the back scenery.
+    void buildStageBack();
+    void buildStageMiddle();
+    void buildStageFront();
+    // The letterbox bars and the full-screen fades, on every stage.
+    void buildStageOverlays();
+    // The singers and their placement; fills the camera start point.
+    void buildCharacters(Float& camPosX, Float& camPosY);
+    void buildHudCameras();
+    // The camera starts close on the opponent.
+    void tweenCamIn();
+    void moveCam();
+    void screenshot();
+    void snowBall();
+
+private:
+    friend class PlayState;
+
+    Float defaultCamZoom_ = 1.05;
+
+    PlayContext& ctx_;
+};
+
+}  // namespace game

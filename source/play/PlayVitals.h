@@ -1,0 +1,172 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Dynamic.h"
+#include "platform/core/RefCounted.h"
+#include "platform/core/Types.h"
+#include "source/play/PlayContext.h"
+
+namespace vexel {
+class VxBar;
+class VxBasic;
+class VxCamera;
+class VxGraphicsShader;
+class VxObject;
+class VxPropertyRegistry;
+class VxSound;
+class VxSprite;
+class VxText;
+class VxTimer;
+class VxTween;
+template <class T>
+class VxTypedGroup;
+template <class T>
+class VxTypedSpriteGroup;
+}  // namespace vexel
+
+namespace platform {
+class KeyboardEvent;
+}
+
+namespace game {
+
+class Character;
+class PlayContext;
+class DialogueBox;
+class HealthIcon;
+class Note;
+class PotionParticle;
+
+using platform::Bool;
+using platform::Float;
+using platform::Int;
+using platform::Ref;
+using platform::String;
+
+// Health and its effects: the classic health, the ten hearts with their loss display, the
+// hotbar with the potion and the shield, the status effects and their timers.
+class PlayVitals {
+public:
+    using Sprite = Ref<vexel::VxSprite>;
+    using Text = Ref<vexel::VxText>;
+    using SpriteGroup = Ref<vexel::VxTypedGroup<vexel::VxSprite>>;
+
+    // The part lives as long as the screen that made it and is handed that screen's context.
+    explicit PlayVitals(PlayContext& context);
+    ~PlayVitals();
+    PlayVitals(const PlayVitals&) = delete;
+    PlayVitals& operator=(const PlayVitals&) = delete;
+
+    // The part's members by name; the play screen's registry forwards each of them here.
+    static const vexel::VxPropertyRegistry& properties();
+
+    std::optional<String> deathReason;
+    Float health = 1;
+    Bool useTerravoxHealth = false;
+    Int terravoxHealth = 20;
+    SpriteGroup terravoxHealthBar;
+    std::vector<Float> terravoxHealthBarY;
+    Float terravoxHealthBarYinit = 0;
+    Bool shitExists = true;
+    Bool canTakeDamage = true;
+    Bool canDieFromResetButton = true;
+    Bool oneTimeUse = false;
+    Bool canOpenDeath = true;
+    Int missHealthView = 0;
+    Int missHealthTimersNum = 0;
+    Int saturation = 0;
+    Bool hasMadePotionTween = false;
+    Sprite regenIconStatus;
+    Sprite poisonIconStatus;
+    Sprite witherIconStatus;
+    Text regenIconLevel;
+    Text poisonIconLevel;
+    Text witherIconLevel;
+    Text regenIconTimer;
+    Text poisonIconTimer;
+    Text witherIconTimer;
+    std::vector<Int> particleColors;
+    Sprite hotbar;
+    Sprite slot1;
+    Sprite slot2;
+    Sprite slot3;
+    Text slot2count;
+    Sprite slotSelect;
+    Int itemCount = 16;
+    Float durability = 1;
+    // Rows of (low bound, high bound, colour) of the durability bar.
+    std::vector<std::array<Float, 3>> durabilityColor;
+    Bool canUseObject2 = true;
+    Sprite barInnerSprite;
+    Sprite barOuterSprite;
+    SpriteGroup grpDurabilityBar;
+    Ref<vexel::VxTimer> regenTimer, poisonTimer, witherTimer, particleTimer, damageTimer, actionTimer;
+
+    // [SECTION] Operations
+    // Makes the four pausable effect timers active exactly when unfinished, or inactive.
+    void activeTimers(Bool active);
+    // Marks all six effect timers finished.
+    void setupTimers();
+    void buildDurabilityBar();
+    // Builds the ten hearts (full) at the left edge of the XP bar.
+    void generateTerravoxHealthBar();
+    // The shield's durability (cut to 1). 0 or less breaks a usable shield once, with its
+    // sound; a broken one keeps 0. Returns the value the assignment yields.
+    Float set_durability(Float value);
+    // The heart health changes only through this; it acts only with useTerravoxHealth. The
+    // amount is in half hearts; a gain past 20 is dropped whole, a loss has no floor.
+    void updateHealth(const platform::Dynamic& amount, const String& cause = "miss");
+    // Every heart takes the style's sheet ("normal", "poison", "wither"), keeping its
+    // animation and frame.
+    void changeQZHeart(const String& style = "normal");
+    // One hit towards the next half heart healed (25, 100, 200 hits by difficulty; never on 3).
+    void updateSaturation();
+    // Whether the shield blocked an arrow note; an arrow it cannot block is a weighted miss.
+    Bool block(Note* note);
+    // The same for a press at the song time `at`.
+    Bool block(Note* note, Float at);
+    // The death figure in the player's place and the camera on it.
+    void getDeathAnimation();
+    // The level is read from the XP bar, not from the argument.
+    void Regen(Int level);
+    void PoisonDrain();
+    void WitherDrain();
+    // Adds the colour to the particles' and starts the emitter unless it runs.
+    void ParticleSpawn(Int color);
+    // The potion key and the potion's ready pulse of the frame.
+    void potionKeys();
+    void potionReadyPulse();
+
+private:
+    friend class PlayState;
+
+    // The two-second loss display timers, made on first need and reused.
+    std::array<Ref<vexel::VxTimer>, 16> lossTimers_;
+    // The repeating damage and healing of each effect, and the hotbar's return after a drink.
+    Ref<vexel::VxTimer> poisonRepeat_, witherRepeat_, regenRepeat_, potionSelect_;
+    // The particles in the state's members; each leaves them when its animation has ended.
+    std::vector<Ref<PotionParticle>> particles_;
+    // Spent particles out of the members, reused by the next ones so a running effect
+    // allocates none once warm.
+    std::vector<Ref<PotionParticle>> particlePool_;
+
+    enum class Effect { Poison, Wither, Regen };
+    PlayKeyBind regenPotionBind_;
+    String heartSheet(const String& style) const;
+    void startLossTimer();
+    void damageHit(const String& cause);
+    void startHarm(Bool poison);
+    // A second of an effect's countdown; after its last, the effect ends.
+    void effectTick(Effect effect, vexel::VxTimer* countdown);
+    void emitParticle();
+    void dropSpentParticles();
+    // Stops every effect timer: their callbacks hold the screen.
+    void cancelEffectTimers();
+    PlayContext& ctx_;
+};
+
+}  // namespace game

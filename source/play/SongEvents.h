@@ -1,0 +1,114 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Dynamic.h"
+#include "platform/core/RefCounted.h"
+#include "platform/core/Types.h"
+#include "source/notes/NoteKind.h"
+
+namespace vexel {
+class VxBar;
+class VxBasic;
+class VxCamera;
+class VxGraphicsShader;
+class VxObject;
+class VxPropertyRegistry;
+class VxSound;
+class VxSprite;
+class VxText;
+class VxTimer;
+class VxTween;
+template <class T>
+class VxTypedGroup;
+template <class T>
+class VxTypedSpriteGroup;
+}  // namespace vexel
+
+namespace platform {
+class KeyboardEvent;
+}
+
+namespace game {
+
+class Character;
+class PlayContext;
+class DialogueBox;
+class HealthIcon;
+class Note;
+class PotionParticle;
+
+using platform::Bool;
+using platform::Float;
+using platform::Int;
+using platform::Ref;
+using platform::String;
+
+// The song's per-beat behaviour: the flags and objects the beat and step events of a song
+// use, and the members a script reaches by name only.
+class SongEvents {
+public:
+    using Sprite = Ref<vexel::VxSprite>;
+    using Text = Ref<vexel::VxText>;
+    using SpriteGroup = Ref<vexel::VxTypedGroup<vexel::VxSprite>>;
+
+    // The part lives as long as the screen that made it and is handed that screen's context.
+    explicit SongEvents(PlayContext& context);
+    ~SongEvents();
+    SongEvents(const SongEvents&) = delete;
+    SongEvents& operator=(const SongEvents&) = delete;
+
+    // The part's members by name; the play screen's registry forwards each of them here.
+    static const vexel::VxPropertyRegistry& properties();
+
+    Int angleShit = 1;
+    Int angleVar = 1;
+    Bool canTween = false;
+    Int gfSpeed = 1;
+    Bool bfcanDance = true;
+    Bool gfcanDance = true;
+    Bool dadcanDance = true;
+    Bool piglinCanDance = false;
+    Bool doAltAnimGF = false;
+    Bool doAltSkellyShit = false;
+    Float oldBfPos = 0;
+    Bool canWalkBack = true;
+    Bool pigsDoTheDanceyDance = false;
+    String pigosALT;
+    Bool hahaBoing = false;
+    Bool hahaNoteBoing = false;
+    Bool canDoSnowball = true;
+    Bool alreadyDidLastSnowball = false;
+    Bool needToDoLastSnowball = false;
+    Sprite SplashNote;
+    Ref<vexel::VxTypedGroup<Note>> duoDadNotes;
+    Bool usesDuoDadChart = false;
+    std::vector<Int> noteToHit{NoteKind::ORDINARY,   NoteKind::ORDINARY_ALT, NoteKind::BOTH,
+                               NoteKind::COMBO,      NoteKind::ARROW,        NoteKind::ARROW_TWO,
+                               NoteKind::ARROW_THREE};
+    std::vector<Float> hits;
+    Ref<vexel::VxGraphicsShader> chromHUD;
+    Ref<vexel::VxTween> scoreTxTMovement, bfTween, dadTween, tween;
+    Text uehText, currentTimingShown;
+    Sprite bgskeletons, totem, achievementBlock, fortress, funneEffect, red, walkBgMobs, walkFgMobs, logo;
+    Bool canNoteCamMove = true, bfcanAlt = true, useCamChange = true, piglinCamChange = true,
+         dadCanTween = true, bfCanTween = true;
+    Bool detectAttack = false, canDoAngleShit = false, triggeredAlready = false, allowedToHeadbang = false,
+         lookOnBF = false, cancelBF = false, cancelDad = false, scrollBgMobs = false, scrollFgMobs = false,
+         scroll = false, pressedHit = false, upHold = false, downHold = false, rightHold = false,
+         leftHold = false, healthBarColorActive = false;
+    Int bfCamPosY = 0, debugNum = 0, timeShown = 0, etternaModeScore = 0;
+    Float floatvalue = 0, runvalue = 0, oldChatY = 0, evenOlderChatY = 0, healthLost = 0, healthGain = 0;
+
+    // [SECTION] Operations
+
+private:
+    friend class PlayState;
+
+    PlayContext& ctx_;
+};
+
+}  // namespace game

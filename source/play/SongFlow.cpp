@@ -1,0 +1,84 @@
+#include "source/play/SongFlow.h"
+
+#include "source/characters/Character.h"
+#include "source/characters/HealthIcon.h"
+#include "source/characters/PotionParticle.h"
+#include "source/notes/Note.h"
+#include "source/play/DialogueBox.h"
+#include "source/play/PlayFacade.h"
+#include "vexel/VxCamera.h"
+#include "vexel/VxObject.h"
+#include "vexel/VxSprite.h"
+#include "vexel/group/VxTypedGroup.h"
+#include "vexel/group/VxTypedSpriteGroup.h"
+#include "vexel/system/VxSound.h"
+#include "vexel/text/VxText.h"
+#include "vexel/tweens/VxTween.h"
+#include "vexel/ui/VxBar.h"
+#include "vexel/util/VxTimer.h"
+
+namespace game {
+
+SongFlow::SongFlow(PlayContext& context) : ctx_(context) {}
+
+SongFlow::~SongFlow() = default;
+
+// [SECTION] Members by name (the play screen's registry forwards each of them here)
+
+const vexel::VxPropertyRegistry& SongFlow::properties() {
+    static const vexel::VxPropertyRegistry r = [] {
+        vexel::VxPropertyRegistry reg("SongFlow");
+        vexel::VxPropertyRegistry::Builder<SongFlow>(reg)
+            .field("songLength", &SongFlow::songLength)
+            .object<vexel::VxSound>("vocals", [](SongFlow& s) { return s.vocals.get(); })
+            .field("curSong", &SongFlow::curSong)
+            .field("curSongName", &SongFlow::curSongName)
+            .field("generatedMusic", &SongFlow::generatedMusic)
+            .field("startingSong", &SongFlow::startingSong)
+            .field("songStarted", &SongFlow::songStarted)
+            .field("songFinished", &SongFlow::songFinished)
+            .field("endingSong", &SongFlow::endingSong)
+            .field("songTime", &SongFlow::songTime)
+            .field("previousFrameTime", &SongFlow::previousFrameTime)
+            .field("lastReportedPlayheadPosition", &SongFlow::lastReportedPlayheadPosition)
+            .field("songPositionBar", &SongFlow::songPositionBar)
+            .field("songPositionIntroMult", &SongFlow::songPositionIntroMult)
+            .field("paused", &SongFlow::paused)
+            .field("startedCountdown", &SongFlow::startedCountdown)
+            .field("canPause", &SongFlow::canPause)
+            .field("inProgress", &SongFlow::inProgress)
+            .field("skipCountDown", &SongFlow::skipCountDown)
+            .field("canVoicesVolumeChange", &SongFlow::canVoicesVolumeChange)
+            .field("perfectMode", &SongFlow::perfectMode)
+            .field("titleStartedShit", &SongFlow::titleStartedShit)
+            .field("introText", &SongFlow::introText)
+            .field("baseTitle", &SongFlow::baseTitle)
+            .field("swagTitle", &SongFlow::swagTitle)
+            .field("storyDifficultyText", &SongFlow::storyDifficultyText)
+            .field("detailsText", &SongFlow::detailsText)
+            .field("detailsPausedText", &SongFlow::detailsPausedText)
+            .field("iconRPC", &SongFlow::iconRPC)
+            .list("dialogue", &SongFlow::dialogue)
+            .field("talking", &SongFlow::talking)
+            .field("inCutscene", &SongFlow::inCutscene)
+            .field("hasCutscene", &SongFlow::hasCutscene)
+            .field("executeModchart", &SongFlow::executeModchart)
+            .field("forceMiddleScroll", &SongFlow::forceMiddleScroll)
+            // [SECTION] Methods
+            .method("startCountdown", &SongFlow::startCountdown)
+            .method("startSong", &SongFlow::startSong)
+            .method("songStartLikeJukebox", &SongFlow::songStartLikeJukebox)
+            .method("finishSong", &SongFlow::finishSong)
+            .method("endSong", &SongFlow::endSong)
+            .method("openPauseMenu", &SongFlow::openPauseMenu)
+            .method("resyncVocals", &SongFlow::resyncVocals)
+            .method("openChartEditor", &SongFlow::openChartEditor)
+            .method("playCutsceneOf", [](SongFlow& s, const String& name, std::optional<Bool> endsSong) {
+                s.playCutsceneOf(name, endsSong);
+            });
+        return reg;
+    }();
+    return r;
+}
+
+}  // namespace game

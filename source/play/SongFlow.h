@@ -1,0 +1,147 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Dynamic.h"
+#include "platform/core/RefCounted.h"
+#include "platform/core/Types.h"
+
+namespace vexel {
+class VxBar;
+class VxBasic;
+class VxCamera;
+class VxGraphicsShader;
+class VxObject;
+class VxPropertyRegistry;
+class VxSound;
+class VxSprite;
+class VxText;
+class VxTimer;
+class VxTween;
+template <class T>
+class VxTypedGroup;
+template <class T>
+class VxTypedSpriteGroup;
+}  // namespace vexel
+
+namespace platform {
+class KeyboardEvent;
+}
+
+namespace game {
+
+class Character;
+class PlayContext;
+class DialogueBox;
+class HealthIcon;
+class Note;
+class PotionParticle;
+
+using platform::Bool;
+using platform::Float;
+using platform::Int;
+using platform::Ref;
+using platform::String;
+
+// The song's flow: the music and the vocals, the countdown, the start and the end, the
+// cutscene and dialogue state, the titles and the presence texts.
+class SongFlow {
+public:
+    using Sprite = Ref<vexel::VxSprite>;
+    using Text = Ref<vexel::VxText>;
+    using SpriteGroup = Ref<vexel::VxTypedGroup<vexel::VxSprite>>;
+
+    // The part lives as long as the screen that made it and is handed that screen's context.
+    explicit SongFlow(PlayContext& context);
+    ~SongFlow();
+    SongFlow(const SongFlow&) = delete;
+    SongFlow& operator=(const SongFlow&) = delete;
+
+    // The part's members by name; the play screen's registry forwards each of them here.
+    static const vexel::VxPropertyRegistry& properties();
+
+    Float songLength = 0;
+    Ref<vexel::VxSound> vocals;
+    String curSong;
+    String curSongName;
+    Bool generatedMusic = false;
+    Bool startingSong = false;
+    Bool songStarted = false;
+    Bool songFinished = false;
+    Bool endingSong = false;
+    Float songTime = 0;
+    Int previousFrameTime = 0;
+    Int lastReportedPlayheadPosition = 0;
+    Float songPositionBar = 0;
+    Float songPositionIntroMult = 1;
+    Bool paused = false;
+    Bool startedCountdown = false;
+    Bool canPause = true;
+    Bool inProgress = false;
+    Bool skipCountDown = false;
+    Bool canVoicesVolumeChange = true;
+    Bool perfectMode = false;
+    Bool titleStartedShit = false;
+    String introText;
+    String baseTitle = "Quaverly: Pellox";
+    String swagTitle;
+    String storyDifficultyText;
+    String detailsText;
+    String detailsPausedText;
+    String iconRPC;
+    std::vector<String> dialogue{"dad:blah blah blah", "bf:coolswag"};
+    // The box built from `dialogue`; never shown (the song's lines become chat lines). The
+    // screen owns it and destroys it with itself, which stops its timers.
+    Ref<DialogueBox> dialogueBox;
+    Bool talking = true;
+    Bool inCutscene = false;
+    Bool hasCutscene = false;
+    std::function<void()> syncCutsene;
+    Bool executeModchart = false;
+    Ref<vexel::VxTimer> startTimer;
+    Bool forceMiddleScroll = false;
+
+    // The chart's song name in lower case, taken when the notes are made.
+    const String& lowerSong() const { return curSongLower_; }
+    void setLowerSong(String lower) { curSongLower_ = std::move(lower); }
+
+    // [SECTION] Operations
+    void startCountdown();
+    void startSong();
+    void songStartLikeJukebox();
+    void finishSong();
+    void endSong();
+    void openPauseMenu();
+    void resyncVocals();
+    void openChartEditor();
+    // The opening cutscene or closing video of a song; without the cutscene player the
+    // song goes on (opening: the countdown, closing: the song end) with a trace line.
+    void playCutsceneOf(const String& name, const std::optional<Bool>& endsSong);
+    // The game-over test, the reset key and the mashing kick, in that order.
+    void checkDeathResetAndKick();
+    // Stops the run and opens the game-over screen; reset is the reset key's kill.
+    void runDeathSequence(Bool reset);
+    void openGameOver();
+    void openKickScreen();
+
+private:
+    friend class PlayState;
+
+    // The timers that type the window title; cancelled when the screen goes.
+    std::vector<Ref<vexel::VxTimer>> titleTimers_;
+    // The chart's song name in lower case, taken when the notes are made.
+    String curSongLower_;
+    // The presence the hooks publish, cached so that an unchanged one is not sent again.
+    String presenceDetails_, presenceDifficulty_, presenceLine_;
+    uint64_t presenceSerial_ = 0;
+    int64_t presenceEndSecond_ = 0;
+
+    // The "Playing a song" presence of the beat and step hooks.
+    void publishPlayingPresence();
+    PlayContext& ctx_;
+};
+
+}  // namespace game
