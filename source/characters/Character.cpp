@@ -7,7 +7,6 @@
 #include "source/data/Conductor.h"
 #include "source/data/SaveValue.h"
 #include "source/editor/AnimationDebug.h"
-#include "source/play/PlayState.h"
 #include "vexel/VxG.h"
 #include "vexel/animation/VxAnimation.h"
 #include "vexel/animation/VxAnimationController.h"
@@ -24,7 +23,7 @@ bool onDancingScreen() {
     vexel::VxState* s = vexel::VxG::get_state();
     if (!s) return false;
     const std::type_info& t = typeid(*s);
-    return t == typeid(PlayState) || t == typeid(AnimationDebug);
+    return (Character::playScreenType && t == *Character::playScreenType) || t == typeid(AnimationDebug);
 }
 
 bool startsWith(const String& s, std::string_view p) {

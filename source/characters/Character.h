@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <typeinfo>
 #include <vector>
 
 #include "vexel/VxSprite.h"
@@ -20,6 +21,10 @@ using platform::String;
 class Character : public vexel::VxSprite {
     VX_PROPERTIES(Character)
 public:
+    // The play screen's class, which it hands down when it is first made: characters dance on
+    // that screen (and the animation debugger), not on its subclasses.
+    static inline const std::type_info* playScreenType = nullptr;
+
     Character(Float x, Float y, std::optional<String> character = std::nullopt, Bool isPlayer = false);
 
     // Drawing offset per animation name; a missing element counts as 0.

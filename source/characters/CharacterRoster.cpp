@@ -9,8 +9,8 @@
 #include "platform/core/Num.h"
 #include "source/characters/Character.h"
 #include "source/data/Language.h"
+#include "source/data/PlayHandOver.h"
 #include "source/data/Song.h"
-#include "source/play/PlayState.h"
 #include "source/shell/Paths.h"
 #include "vexel/animation/VxAnimationController.h"
 #include "vexel/graphics/frames/VxAtlasFrames.h"
@@ -554,8 +554,8 @@ bool CharacterRoster::apply(Character& c) {
     if (e.first && e.firstWhen == First::AFTER) c.playAnim(e.first);
 
     // The player's own sheet is drawn at 0.4 of its size for one song.
-    if (c.curCharacter == "bf" && PlayState::SONG) {
-        if (lower(PlayState::SONG->get_song()) == "pigomania") size(c, 0.4);
+    if (c.curCharacter == "bf" && PlayHandOver::song) {
+        if (lower(PlayHandOver::song->get_song()) == "pigomania") size(c, 0.4);
     }
     return true;
 }

@@ -7,7 +7,6 @@
 #include "source/notes/Note.h"
 #include "source/notes/NoteKind.h"
 #include "source/notes/RGBShaderReference.h"
-#include "source/play/PlayState.h"
 #include "source/shell/GameConfig.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxG.h"
@@ -21,8 +20,7 @@ namespace game {
 
 std::optional<String> NoteSplash::playerSplashSkin() {
     // Outside a play screen, or before it has a player, there is no skin to take.
-    if (!PlayState::instance || !PlayState::boyfriend) return std::nullopt;
-    return PlayState::boyfriend->splashSkin;
+    return playHooks.playerSkin ? playHooks.playerSkin() : std::nullopt;
 }
 
 NoteSplash::NoteSplash(Float x, Float y, Int lane) : VxSprite(x, y) {
@@ -104,9 +102,8 @@ void NoteSplash::setupNoteSplash(Float x_, Float y_, Int, std::optional<String> 
     }
     if (texture != textureLoaded) loadAnims(*texture);
     // The splash sits on the strum line, whatever y is given; without a play screen it keeps y.
-    const Float lineY = PlayState::instance && PlayState::instance->judge().strumLine
-                            ? PlayState::instance->judge().strumLine->y
-                            : y_;
+    const std::optional<Float> line = playHooks.strumLineY ? playHooks.strumLineY() : std::nullopt;
+    const Float lineY = line.value_or(y_);
     setPosition(x_, lineY);
     vexel::VxRandom& rng = *vexel::VxG::random;
     animation->play(String(rng.int_(0, 1) == 0 ? "note0" : "note1"), true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,14 @@ public:
 
     // The player character's splash skin, when a play screen with a player exists.
     static std::optional<String> playerSplashSkin();
+
+    // What the play screen hands the splashes: the running player's splash skin and the
+    // strum line's height, each none outside a play screen. The play screen fills them in.
+    struct PlayHooks {
+        std::function<std::optional<String>()> playerSkin;
+        std::function<std::optional<Float>()> strumLineY;
+    };
+    static inline PlayHooks playHooks;
 
 private:
     // updateRgb without a list, so a hit allocates nothing.

@@ -7,10 +7,10 @@
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "source/data/Conductor.h"
+#include "source/data/PlayHandOver.h"
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
 #include "source/notes/NoteSkin.h"
-#include "source/play/PlayState.h"
 #include "source/shell/GameConfig.h"
 
 namespace game {
@@ -87,9 +87,9 @@ void Note::init(Float strumTime_, Int noteData_, const Options& o) {
         style = "pixel";
     } else if (o.noteStyle != "default") {
         style = o.noteStyle;
-    } else if (PlayState::SONG && PlayState::SONG->has("noteStyle") &&
-               !PlayState::SONG->get("noteStyle").is_null()) {
-        style = PlayState::SONG->getString("noteStyle");
+    } else if (const Ref<Song>& chart = PlayHandOver::song;
+               chart && chart->has("noteStyle") && !chart->get("noteStyle").is_null()) {
+        style = chart->getString("noteStyle");
     }
     NoteSkin::applyLook(*this, style, o.noteSkin);
 

@@ -13,13 +13,13 @@
 #include "platform/core/Trace.h"
 #include "source/data/AssetName.h"
 #include "source/data/Conductor.h"
+#include "source/data/PlayHandOver.h"
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
 #include "source/notes/Note.h"
 #include "source/notes/NoteKind.h"
 #include "source/notes/NotePath.h"
 #include "source/notes/PixelZoom.h"
-#include "source/play/PlayState.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxG.h"
 #include "vexel/VxState.h"
@@ -274,7 +274,7 @@ Float scrollSpeed() {
     const platform::Dynamic* saved = SaveValue::get("scrollSpeed");
     // A missing or non-numeric setting reads as its default, 1.
     Float speed = saved && saved->is_number() ? platform::dynamicToFloat(*saved) : 1.0;
-    if (speed == 1) speed = PlayState::SONG ? PlayState::SONG->get_speed() : 1.0;
+    if (speed == 1) speed = PlayHandOver::song ? PlayHandOver::song->get_speed() : 1.0;
     return std::isfinite(speed) ? speed : 1.0;
 }
 

@@ -10,6 +10,7 @@
 #include "source/characters/Character.h"
 #include "source/characters/DeadCharacter.h"
 #include "source/characters/HealthIcon.h"
+#include "source/characters/NoteSplash.h"
 #include "source/characters/PotionParticle.h"
 #include "source/data/Conductor.h"
 #include "source/data/Song.h"
@@ -45,11 +46,11 @@ namespace num = platform::num;
 // [SECTION] Statics
 
 PlayState* PlayState::instance = nullptr;
-Ref<Song> PlayState::SONG;
+Ref<Song>& PlayState::SONG = PlayHandOver::song;
 Bool PlayState::isStoryMode = false;
-Int PlayState::storyWeek = 0;
+Int& PlayState::storyWeek = PlayHandOver::storyWeek;
 std::vector<String> PlayState::storyPlaylist;
-Int PlayState::storyDifficulty = 1;
+Int& PlayState::storyDifficulty = PlayHandOver::storyDifficulty;
 Int PlayState::campaignScore = 0;
 String PlayState::previousState;
 Bool PlayState::chartingMode = false;
@@ -146,6 +147,25 @@ Ref<vexel::VxState> PlayState::newInstance() const { return platform::makeRef<Pl
 
 // [SECTION] Construction
 
+namespace {
+
+// What the rooms below the screen take from it: the class characters dance on, and the
+// running screen's player skin and strum line for the splashes.
+void handDownThePlay() {
+    Character::playScreenType = &typeid(PlayState);
+    NoteSplash::playHooks.playerSkin = []() -> std::optional<String> {
+        if (!PlayState::instance || !PlayState::boyfriend) return std::nullopt;
+        return PlayState::boyfriend->splashSkin;
+    };
+    NoteSplash::playHooks.strumLineY = []() -> std::optional<Float> {
+        const PlayState* play = PlayState::instance;
+        if (!play || !play->judge().strumLine) return std::nullopt;
+        return play->judge().strumLine->y;
+    };
+}
+
+}  // namespace
+
 PlayState::PlayState(Ref<vexel::TransitionData> transIn, Ref<vexel::TransitionData> transOut)
     : MusicBeatState(std::move(transIn), std::move(transOut)),
       context_(*this, flow_, judge_, hud_, vitals_, stage_, events_),
@@ -155,6 +175,7 @@ PlayState::PlayState(Ref<vexel::TransitionData> transIn, Ref<vexel::TransitionDa
       vitals_(context_),
       stage_(context_),
       events_(context_) {
+    handDownThePlay();
     flow_.introText = " | " + getSongPlaying(lowerSongName());
     hud_.scoreTimer = platform::makeRef<vexel::VxTimer>();
     for (Ref<vexel::VxTimer>* t : {&vitals_.regenTimer, &vitals_.poisonTimer, &vitals_.witherTimer,

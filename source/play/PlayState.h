@@ -7,6 +7,7 @@
 
 #include "platform/core/Event.h"
 #include "platform/core/Types.h"
+#include "source/data/PlayHandOver.h"
 #include "source/notes/PixelZoom.h"
 #include "source/play/PlayContext.h"
 #include "source/play/PlayHud.h"
@@ -82,11 +83,11 @@ public:
     // The running play screen, set by create and cleared when that screen is destroyed.
     static PlayState* instance;
     // The chart being played: set by the menus (and by endSong for a chapter's next song).
-    static Ref<Song> SONG;
+    static Ref<Song>& SONG;
     static Bool isStoryMode;
-    static Int storyWeek;
+    static Int& storyWeek;
     static std::vector<String> storyPlaylist;
-    static Int storyDifficulty;
+    static Int& storyDifficulty;
     static Int campaignScore;
     // The menu that started the song: "freeplay", "story" or "pigomania".
     static String previousState;

@@ -12,7 +12,7 @@
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "source/data/Language.h"
-#include "source/play/PlayState.h"
+#include "source/data/PlayHandOver.h"
 #include "vexel/VxG.h"
 #include "vexel/util/VxPropertyRegistry.h"
 
@@ -61,7 +61,7 @@ std::mt19937& generalRandom() {
 }  // namespace
 
 String CoolUtil::difficultyString() {
-    const Int d = PlayState::storyDifficulty;
+    const Int d = PlayHandOver::storyDifficulty;
     const String* entry =
         d >= 0 && d < static_cast<Int>(difficultyArray.size()) ? &difficultyArray[size_t(d)] : nullptr;
     if (entry && *entry == "PEACEFUL") return Language::difficultyPeaceful;

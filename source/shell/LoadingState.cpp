@@ -8,8 +8,8 @@
 #include "platform/assets/Assets.h"
 #include "platform/core/Error.h"
 #include "platform/core/Trace.h"
+#include "source/data/PlayHandOver.h"
 #include "source/data/Song.h"
-#include "source/play/PlayState.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
@@ -25,7 +25,7 @@ using vexel::VxG;
 
 namespace {
 
-String songName() { return PlayState::SONG ? PlayState::SONG->get_song() : String(); }
+String songName() { return PlayHandOver::song ? PlayHandOver::song->get_song() : String(); }
 
 String quoted(const String& name) { return "\"" + name + "\""; }
 
@@ -34,7 +34,7 @@ String quoted(const String& name) { return "\"" + name + "\""; }
 // [SECTION] The level switch
 
 Ref<vexel::VxState> LoadingState::getNextState(Ref<vexel::VxState> target, Bool stopMusic) {
-    Paths::setCurrentLevel("week" + std::to_string(PlayState::storyWeek));
+    Paths::setCurrentLevel("week" + std::to_string(PlayHandOver::storyWeek));
     if (stopMusic && VxG::sound && VxG::sound->music) VxG::sound->music->stop();
     return target;
 }
@@ -107,10 +107,10 @@ void LoadingState::create() {
     if (songs.library) {
         try {
             checkLoadSong(getSongPath());
-            if (PlayState::SONG && PlayState::SONG->get_needsVoices()) checkLoadSong(getVocalPath());
+            if (PlayHandOver::song && PlayHandOver::song->get_needsVoices()) checkLoadSong(getVocalPath());
             checkLibrary("shared");
-            if (PlayState::storyWeek > 0)
-                checkLibrary("week" + std::to_string(PlayState::storyWeek));
+            if (PlayHandOver::storyWeek > 0)
+                checkLibrary("week" + std::to_string(PlayHandOver::storyWeek));
             else
                 checkLibrary("tutorial");
         } catch (const platform::Error& e) {
