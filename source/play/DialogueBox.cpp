@@ -1,10 +1,13 @@
 #include "source/play/DialogueBox.h"
 
+#include "source/play/SongTraits.h"
+
 #include <algorithm>
 #include <cctype>
 
 #include "platform/core/Ascii.h"
 #include "platform/core/Num.h"
+#include "source/data/Song.h"
 #include "source/play/PlayState.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxG.h"
@@ -16,7 +19,6 @@
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/text/VxText.h"
 #include "vexel/util/VxPropertyRegistry.h"
-#include "source/data/Song.h"
 #include "vexel/util/VxTimer.h"
 
 namespace game {
@@ -46,7 +48,7 @@ bool isSpace(char c) { return c == ' ' || (c >= 9 && c <= 13); }
 }  // namespace
 
 DialogueBox::DialogueBox(platform::Bool, std::shared_ptr<std::vector<String>> list)
-    : vexel::VxSpriteGroup(0, 0) {
+    : vexel::VxSpriteGroup(0, 0), traits_(&SongTraits::of(songName())) {
     bgFade = platform::makeRef<vexel::VxSprite>(-200, -200);
     bgFade->makeGraphic(platform::num::toInt(vexel::VxG::width * 1.3),
                         platform::num::toInt(vexel::VxG::height * 1.3), 0xFFB3DFD8u);
@@ -89,9 +91,8 @@ void DialogueBox::cancelTimers() {
 }
 
 void DialogueBox::update(Float elapsed) {
-    const String song = songName();
-    if (song == "craft away") boriamor->set_visible(false);
-    if (song == "thorns") {
+    if (traits_->dialogueHidesPortrait) boriamor->set_visible(false);
+    if (traits_->darkDialogue) {
         boriamor->set_color(vexel::VxColor(0xFF000000u));
         swagDialogue->set_color(vexel::VxColor(0xFFFFFFFFu));
         dropText->set_color(vexel::VxColor(0xFF000000u));
@@ -116,7 +117,7 @@ void DialogueBox::update(Float elapsed) {
         if (last) {
             if (!isEnding) {
                 isEnding = true;
-                if (song == "thorns" && vexel::VxG::sound && vexel::VxG::sound->music)
+                if (traits_->darkDialogue && vexel::VxG::sound && vexel::VxG::sound->music)
                     vexel::VxG::sound->music->fadeOut(2.2, 0);
                 auto out = platform::makeRef<vexel::VxTimer>();
                 DialogueBox* self = this;

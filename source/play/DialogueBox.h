@@ -15,6 +15,8 @@ class VxTypeText;
 
 namespace game {
 
+struct SongTraits;
+
 // The talk overlay before a song: a backdrop fades in, the box opens, each line ":speaker:text"
 // types out with the speaker's portrait, a key press advances, and after the last line the
 // overlay fades and calls finishThing. The play screen owns it; destroying it cancels its
@@ -46,6 +48,8 @@ public:
 private:
     void cancelTimers();
     std::vector<platform::Ref<vexel::VxTimer>> _timers;
+    // The song's own looks of the box, taken when the box is made.
+    const SongTraits* traits_;
 };
 
 }  // namespace game

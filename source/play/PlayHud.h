@@ -35,6 +35,7 @@ namespace game {
 
 class Character;
 class PlayContext;
+struct SongTraits;
 class DialogueBox;
 class HealthIcon;
 class Note;
@@ -105,6 +106,17 @@ public:
 
 private:
     friend class PlayState;
+
+    // The steps of buildHud, in their order.
+    void buildHealthBar(Bool down);
+    void buildScoreLine(Bool down);
+    void buildIcons(Bool down, const SongTraits& traits);
+    void buildXpBarAndHotbar(Bool down);
+    void buildItems(const SongTraits& traits);
+    void buildHeartsAndComboText();
+    void buildStatusIcons();
+    void buildComboPictures(Bool down, const SongTraits& traits);
+    void fixOnScreen();
 
     // What the score line was last made from; it is remade only when one of them changes.
     struct ScoreInputs {

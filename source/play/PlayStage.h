@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Dynamic.h"
@@ -48,6 +49,10 @@ using platform::String;
 
 // The stage of the play screen: its cameras and their control, the scenery of the stage the
 // chart names, the letterbox and fade overlays and the extra singers.
+// The stages the chart can name, and the fortress events' second nether; any other name plays
+// as the default stage.
+enum class StageKind { STAGE, BASTION, CAVE, DEEP_DARK, NETHER, NETHER2, ONWARD, PIGO, PORTAL, RAID };
+
 class PlayStage {
 public:
     using Sprite = Ref<vexel::VxSprite>;
@@ -104,6 +109,11 @@ public:
     Bool otherShitExists = false;
     Bool deepDarkAltMode = false;
 
+    // The stage by its name (the table of names); an unknown name is the default stage.
+    static StageKind kindOf(std::string_view name);
+    // The stage chosen by buildStageBack from the chart.
+    StageKind kind() const { return kind_; }
+
     // [SECTION] Operations
     // Layer 1 of the stage: chooses curStage from the chart, its camera values, the back scenery.
     void buildStageBack();
@@ -125,6 +135,7 @@ private:
 
     Float defaultCamZoom_ = 1.05;
 
+    StageKind kind_ = StageKind::STAGE;
     PlayContext& ctx_;
 };
 

@@ -38,6 +38,7 @@ class VxTypedSpriteGroup;
 namespace game {
 
 class Boyfriend;
+struct SongTraits;
 class Character;
 class DeadCharacter;
 class DialogueBox;
@@ -247,6 +248,25 @@ public:
     Bool bindJustPressed(Bind& bind, const char* saveKey);
 
 private:
+    // [SECTION] The steps of update, in their order
+    void updateKeys();
+    void updateHud(Float elapsed);
+    void updateSongClock();
+    void updateCameras(Float elapsed);
+    void updateNotes();
+
+    // [SECTION] The steps of create, in their order
+    void createRecord(const String& song);
+    void createCameras();
+    void readChatLines(const String& song);
+    void warmHardNoteSkin();
+    void createStageAndCast(const SongTraits& traits, Float& camPosX, Float& camPosY);
+    void createStrumLines();
+    void createCameraTargets(Float camPosX, Float camPosY);
+    void createHudAndOpening(const SongTraits& traits);
+    void createListeners();
+    void createLastParts();
+
     PlayContext context_;
     SongFlow flow_;
     PlayJudge judge_;

@@ -72,12 +72,6 @@ using vexel::VxTextBorderStyle;
 
 namespace {
 
-bool oneOf(const String& value, std::initializer_list<const char*> names) {
-    for (const char* n : names)
-        if (value == n) return true;
-    return false;
-}
-
 // A file at this path below the working folder. The path is built from checked names only.
 bool fileOnDisk(const String& path) {
     std::error_code ec;
@@ -142,6 +136,24 @@ void PlayState::create() {
         }
     }
     const String song = lowerSongName();
+    const SongTraits& traits = SongTraits::of(song);
+    createRecord(song);
+    createCameras();
+    readChatLines(song);
+    warmHardNoteSkin();
+    Float camPosX = 0, camPosY = 0;
+    createStageAndCast(traits, camPosX, camPosY);
+    createStrumLines();
+    createCameraTargets(camPosX, camPosY);
+    createHudAndOpening(traits);
+    createListeners();
+    MusicBeatState::create();
+    createLastParts();
+}
+
+// The record's start: the screenshot text, the running screen, the counters, the keys and the
+// presence texts.
+void PlayState::createRecord(const String& song) {
     const String font = "assets/fonts/" + Language::fontUsed;
 
     // 2.
@@ -192,7 +204,9 @@ void PlayState::create() {
     changePresence("Playing a song",
                    getSongPlaying(song) + " | " + flow_.detailsText + " | " + flow_.storyDifficultyText,
                    flow_.iconRPC);
+}
 
+void PlayState::createCameras() {
     // 16.–18. Cameras, drawn in the order made.
     camGame = platform::makeRef<VxCamera>(0, 0, VxG::width, VxG::height);
     stage_.camOther = platform::makeRef<VxCamera>();
@@ -214,7 +228,10 @@ void PlayState::create() {
     stage_.camHUD->set_alpha(SaveValue::flag("transparentHUD") ? 0.8 : 1);
     persistentUpdate = true;
     persistentDraw = true;
+}
 
+// The song's tempo map and its chat lines, from the dialogue file in the player's language first.
+void PlayState::readChatLines(const String& song) {
     // 19.–22.
     Conductor::mapBPMChanges(SONG);
     Conductor::changeBPM(SONG->get_bpm());
@@ -244,7 +261,9 @@ void PlayState::create() {
             "\nZONE: " + platform::num::toString(Conductor::safeZoneOffset) +
             "\nTS: " + platform::num::toString(Conductor::timeScale) +
             "\nSpectator Mode : " + platform::num::toString(SaveValue::flag("SpectatorMode")));
+}
 
+void PlayState::warmHardNoteSkin() {
     // 23. The hard skin is warmed up once: its hold sheet is merged over the tracked copy,
     // the rectangle clipped to both bitmaps.
     for (const char* key : {"noteSkins/hardcore/funky", "noteSkins/hardcore/funkyEnds"})
@@ -274,26 +293,24 @@ void PlayState::create() {
                                            255);
         }
     }
+}
 
+void PlayState::createStageAndCast(const SongTraits& traits, Float& camPosX, Float& camPosY) {
     // 24.–25.
     vitals_.useTerravoxHealth = previousState == "story" || previousState == "pigomania" ||
                                 (previousState == "freeplay" && FreeplayState::useTerravoxHealth) ||
-                                song == "portal";
-    if (oneOf(song,
-              {"bastion", "deep dark", "fortress", "onward", "pigomania", "portal", "raid", "spawners"}))
-        flow_.skipCountDown = true;
+                                traits.alwaysHearts;
+    if (traits.skipsCountdown) flow_.skipCountDown = true;
 
     // 26.–32. Stage, characters, stage layers.
     stage_.buildStageBack();
     hud_.chatGroup = platform::makeRef<vexel::VxTypedSpriteGroup<VxSprite>>(0, 0);
-    Float camPosX = 0, camPosY = 0;
     stage_.buildCharacters(camPosX, camPosY);
     if (gf) {
         add(gf);
-        if (oneOf(curStage, {"nether", "raid", "cave", "bastion", "portal", "deep-dark", "pigo", "onward"}))
-            remove(gf.get(), false);
+        if (stage_.kind() != StageKind::STAGE) remove(gf.get(), false);
     }
-    if (curStage != "portal") add(dad);
+    if (stage_.kind() != StageKind::PORTAL) add(dad);
     stage_.buildStageMiddle();
     add(boyfriend);
     add(bfDead);
@@ -308,7 +325,9 @@ void PlayState::create() {
         platform::makeRef<DialogueBox>(false, std::make_shared<std::vector<String>>(flow_.dialogue));
     flow_.dialogueBox->scrollFactor->set(0, 0);
     flow_.dialogueBox->finishThing = [this] { flow_.startCountdown(); };
+}
 
+void PlayState::createStrumLines() {
     // 36.–38. Strum line and receptor groups.
     Conductor::seek(-5000);
     const Bool middle = SaveValue::flag("MiddleScroll") || flow_.forceMiddleScroll;
@@ -331,7 +350,9 @@ void PlayState::create() {
 
     // 39.
     judge_.generateSong(SONG->get_song());
+}
 
+void PlayState::createCameraTargets(Float camPosX, Float camPosY) {
     // 40. Camera targets.
     stage_.camFollow = platform::makeRef<vexel::VxObject>(0, 0, 1, 1);
     stage_.camFollow->setPosition(camPosX, camPosY);
@@ -358,8 +379,11 @@ void PlayState::create() {
     }
     VxG::worldBounds->set(0, 0, VxG::width, VxG::height);
     VxG::fixedTimestep = false;
-    if (curStage == "pigo") camera->follow(stage_.camFollow, vexel::VxCameraFollowStyle::LOCKON, 0.6);
+    if (stage_.kind() == StageKind::PIGO)
+        camera->follow(stage_.camFollow, vexel::VxCameraFollowStyle::LOCKON, 0.6);
+}
 
+void PlayState::createHudAndOpening(const SongTraits& traits) {
     // 41. Note splashes: the group with its first splash, in the first lane's colours.
     if (SaveValue::flag("splash")) {
         judge_.grpNoteSplashes = platform::makeRef<vexel::VxTypedGroup<VxSprite>>();
@@ -375,12 +399,12 @@ void PlayState::create() {
     // 42.–43.
     hud_.buildHud();
     add(hud_.chatGroup);
-    if (song == "spawners") {
+    if (traits.startsDark) {
         camGame->set_alpha(0);
         stage_.camHUD->set_alpha(0);
     }
     stage_.buildHudCameras();
-    if (song == "deep dark" && stage_.vignette) stage_.vignette->set_cameras(only(stage_.camOther));
+    if (traits.vignetteOverlay && stage_.vignette) stage_.vignette->set_cameras(only(stage_.camOther));
     hud_.ssText->set_cameras(only(stage_.camMenu));
 
     // 44.–46. The opening.
@@ -388,19 +412,12 @@ void PlayState::create() {
     if (!isStoryMode && !SaveValue::flag("dialoguesFreeplay")) {
         flow_.startCountdown();
     } else {
-        const String opening = lowerSongName();
-        if (opening == "bastion")
-            flow_.playCutsceneOf("bastion", std::nullopt);
-        else if (opening == "deep dark")
-            flow_.playCutsceneOf("deepdark", std::nullopt);
-        else if (opening == "onward")
-            flow_.playCutsceneOf("intro", std::nullopt);
-        else if (opening == "spawners")
-            flow_.playCutsceneOf("raid-outro", std::nullopt);
+        if (traits.openingCutscene)
+            flow_.playCutsceneOf(*traits.openingCutscene, std::nullopt);
         else
             flow_.startCountdown();
     }
-    if (song == "espionage") {
+    if (traits.hiddenOpponent) {
         dad->set_alpha(0);
         vitals_.health = 2;
         if (hud_.iconP2) hud_.iconP2->set_alpha(0);
@@ -415,7 +432,9 @@ void PlayState::create() {
     } else if (vitals_.terravoxHealthBar) {
         vitals_.terravoxHealthBar->set_visible(false);
     }
+}
 
+void PlayState::createListeners() {
     // 48.
     PauseSubState::preloadShit(storyWeek);
 
@@ -431,8 +450,9 @@ void PlayState::create() {
             PlayJudge::keyListenerPriority, this);
         listening_ = true;
     }
-    MusicBeatState::create();
+}
 
+void PlayState::createLastParts() {
     // 51.–55.
     hud_.buildBotplayText();
     stage_.deepDarkAltMode =
@@ -462,6 +482,7 @@ void PlayStage::buildStageBack() {
     ctx_.curStage = "stage";
     for (const char* n : named)
         if (stage == n) ctx_.curStage = n;
+    kind_ = kindOf(ctx_.curStage);
 
     struct StageCamera {
         const char* name;
@@ -480,9 +501,9 @@ void PlayStage::buildStageBack() {
         if (c.movement) camMovement = *c.movement;
         if (!c.dadDances) ctx_.events.dadcanDance = false;
     }
-    if (ctx_.curStage == "nether") camHUD->set_alpha(0);
+    if (kind_ == StageKind::NETHER) camHUD->set_alpha(0);
 
-    if (ctx_.curStage != "stage") {
+    if (kind_ != StageKind::STAGE) {
         VX_TRACE("PlayState", "buildStageBack",
                  "the scenery of the stage \"" + ctx_.curStage + "\" is not built yet");
         return;
@@ -513,14 +534,14 @@ void PlayStage::buildStageBack() {
 void PlayStage::buildStageMiddle() {}
 
 void PlayStage::buildStageFront() {
-    if (ctx_.curStage == "deep-dark") {
+    if (kind_ == StageKind::DEEP_DARK) {
         ctx_.boyfriend->altDanceAnim = "-begin";
         ctx_.dad->altDanceAnim = "-begin";
         camHUD->set_alpha(0);
-    } else if (ctx_.curStage == "portal") {
+    } else if (kind_ == StageKind::PORTAL) {
         ctx_.screen.add(ctx_.dad);
         camHUD->set_alpha(0);
-    } else if (ctx_.curStage == "raid") {
+    } else if (kind_ == StageKind::RAID) {
         camHUD->set_alpha(0);
     }
     // The stages' spare singers, made but not added; the song events swap them in.
@@ -529,14 +550,14 @@ void PlayStage::buildStageFront() {
         b->getParticlesLocation();
         boyfriendArray.push_back(b);
     };
-    if (ctx_.curStage == "onward") {
+    if (kind_ == StageKind::ONWARD) {
         ctx_.dad->set_visible(false);
         for (const char* name : {"bf walk", "bf winter", "bf run"}) spareBoyfriend(name);
         for (const char* name : {"gf winter", "pillager run"})
             dadArray.push_back(platform::makeRef<Character>(0, 0, String(name)));
-    } else if (ctx_.curStage == "cave") {
+    } else if (kind_ == StageKind::CAVE) {
         dadArray.push_back(platform::makeRef<Character>(ctx_.dad->x, ctx_.dad->y, String("skelly")));
-    } else if (ctx_.curStage == "nether") {
+    } else if (kind_ == StageKind::NETHER) {
         spareBoyfriend("bf-fortress");
         dadArray.push_back(platform::makeRef<Character>(0, 0, String("piglins")));
     }
@@ -561,16 +582,30 @@ void PlayStage::buildStageOverlays() {
     blackStuff->scrollFactor->set(0, 0);
     blackStuff->set_cameras(other);
     ctx_.screen.add(blackStuff);
-    blackStuff->set_alpha(oneOf(ctx_.curStage, {"raid", "deep-dark", "bastion", "onward"}) ? 1 : 0);
-    if (ctx_.curStage != "pigo") {
+    blackStuff->set_alpha(kind_ == StageKind::RAID || kind_ == StageKind::DEEP_DARK ||
+                                  kind_ == StageKind::BASTION || kind_ == StageKind::ONWARD
+                              ? 1
+                              : 0);
+    if (kind_ != StageKind::PIGO) {
         whiteStuff = platform::makeRef<VxSprite>();
         whiteStuff->makeGraphic(VxG::width, VxG::height, 0xFFFFFFFFu);
         whiteStuff->screenCenter();
         whiteStuff->scrollFactor->set(0, 0);
         whiteStuff->set_cameras(other);
         ctx_.screen.add(whiteStuff);
-        whiteStuff->set_alpha(ctx_.curStage == "nether" ? 1 : 0);
+        whiteStuff->set_alpha(kind_ == StageKind::NETHER ? 1 : 0);
     }
+}
+
+StageKind PlayStage::kindOf(std::string_view name) {
+    static const std::pair<const char*, StageKind> table[] = {
+        {"bastion", StageKind::BASTION}, {"cave", StageKind::CAVE},       {"deep-dark", StageKind::DEEP_DARK},
+        {"nether", StageKind::NETHER},   {"nether2", StageKind::NETHER2}, {"onward", StageKind::ONWARD},
+        {"pigo", StageKind::PIGO},       {"portal", StageKind::PORTAL},   {"raid", StageKind::RAID},
+    };
+    for (const auto& [n, kind] : table)
+        if (name == n) return kind;
+    return StageKind::STAGE;
 }
 
 // [SECTION] Characters
@@ -644,18 +679,18 @@ void PlayStage::buildCharacters(Float& camPosX, Float& camPosY) {
     ctx_.bfDead = platform::makeRef<DeadCharacter>(770, 450, player1);
     ctx_.bfDead->set_visible(false);
 
-    if (ctx_.curStage == "bastion" || ctx_.curStage == "deep-dark" || ctx_.curStage == "raid" ||
-        ctx_.curStage == "portal") {
+    if (kind_ == StageKind::BASTION || kind_ == StageKind::DEEP_DARK || kind_ == StageKind::RAID ||
+        kind_ == StageKind::PORTAL) {
         ctx_.boyfriend->setPosition(0, 0);
         ctx_.dad->setPosition(0, 0);
-        bfCamZoom = ctx_.curStage == "deep-dark" ? 0.6 : 0.9;
+        bfCamZoom = kind_ == StageKind::DEEP_DARK ? 0.6 : 0.9;
         posOffset = 13;
-        if (ctx_.curStage == "portal") {
+        if (kind_ == StageKind::PORTAL) {
             ctx_.boyfriend->set_visible(false);
             ctx_.dad->set_visible(false);
             ctx_.events.gfcanDance = ctx_.events.dadcanDance = ctx_.events.bfcanDance = false;
         }
-    } else if (ctx_.curStage == "cave") {
+    } else if (kind_ == StageKind::CAVE) {
         ctx_.boyfriend->x += 840;
         ctx_.boyfriend->y += 380;
         bfCamZoom = 0.3;
@@ -664,12 +699,12 @@ void PlayStage::buildCharacters(Float& camPosX, Float& camPosY) {
         camPosY = p->y - 300;
         p->put();
         ctx_.camGame->scroll->set(camPosX, camPosY);
-    } else if (ctx_.curStage == "nether") {
+    } else if (kind_ == StageKind::NETHER) {
         ctx_.boyfriend->x -= 770;
         ctx_.boyfriend->y -= 450;
         bfCamZoom = 0.6;
         posOffset = 13;
-    } else if (ctx_.curStage == "onward") {
+    } else if (kind_ == StageKind::ONWARD) {
         ctx_.boyfriend->setPosition(0, 0);
         ctx_.dad->setPosition(0, 0);
         posOffset = 5;
@@ -677,7 +712,7 @@ void PlayStage::buildCharacters(Float& camPosX, Float& camPosY) {
         midpoint(*ctx_.dad, camPosX, camPosY);
         camPosY += 200;
         ctx_.camGame->scroll->set(camPosX, camPosY);
-    } else if (ctx_.curStage == "pigo") {
+    } else if (kind_ == StageKind::PIGO) {
         ctx_.boyfriend->setPosition(690, 260);
         ctx_.dad->setPosition(-230, -200);
         posOffset = 13;

@@ -238,7 +238,7 @@ void PlayVitals::Regen(Int) {
 }
 
 void PlayVitals::potionKeys() {
-    if (ctx_.flow.lowerSong() == "practice" || ctx_.flow.lowerSong() == "portal") {
+    if (ctx_.flow.traits().singlePotion) {
         oneTimeUse = true;
         if (slot3) slot3->set_visible(false);
     }
@@ -299,13 +299,12 @@ void PlayVitals::emitParticle() {
         particlePool_.pop_back();
         particle->setupParticle(x, y, color, ctx_.boyfriend->partScale);
     }
-    if (ctx_.flow.lowerSong() == "deep dark") {
+    if (ctx_.flow.traits().coldParticles) {
         const vexel::VxColor c = particle->color;
         particle->set_color(vexel::VxColor::fromRGB(blend30(c.get_red(), 0), blend30(c.get_green(), 119),
                                                     blend30(c.get_blue(), 170), blend30(c.get_alpha(), 255)));
     }
-    if (ctx_.flow.lowerSong() == "onward" && ctx_.boyfriend->curCharacter == "bf walk")
-        particle->velocity->x -= 500;
+    if (ctx_.flow.traits().walking && ctx_.boyfriend->curCharacter == "bf walk") particle->velocity->x -= 500;
     const auto found = std::find(ctx_.screen.members.begin(), ctx_.screen.members.end(), ctx_.boyfriend);
     const Int at =
         found == ctx_.screen.members.end() ? -1 : static_cast<Int>(found - ctx_.screen.members.begin());

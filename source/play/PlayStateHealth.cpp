@@ -253,31 +253,32 @@ void PlayVitals::getDeathAnimation() {
     auto follow = [this](Float x, Float y) {
         if (ctx_.stage.camFollow) ctx_.stage.camFollow->setPosition(x, y);
     };
-    const String& stage = ctx_.curStage;
-    if (stage == "bastion" || stage == "portal" || stage == "raid") {
+    // The stage may have changed since the song began (the fortress events).
+    const StageKind stage = PlayStage::kindOf(ctx_.curStage);
+    if (stage == StageKind::BASTION || stage == StageKind::PORTAL || stage == StageKind::RAID) {
         follow(mx - 250 + dx, my - 135 + dy);
-        if (stage != "bastion") ctx_.screen.set_defaultCamZoom(1.6);
-    } else if (stage == "cave") {
+        if (stage != StageKind::BASTION) ctx_.screen.set_defaultCamZoom(1.6);
+    } else if (stage == StageKind::CAVE) {
         if (ctx_.events.canTween) ctx_.stage.defaultCamAngle = 4;
         ctx_.screen.set_defaultCamZoom(ctx_.stage.bfCamZoom);
         follow(mx - 560 + dx, my - (ctx_.screen.get_defaultCamZoom() > 0.5 ? 300 : 540) + dy);
         if (ctx_.bfDead && ctx_.stage.trevvin)
             ctx_.bfDead->setPosition(ctx_.stage.trevvin->x, ctx_.stage.trevvin->y);
         ctx_.boyfriend->altDanceAnim = ctx_.dad && ctx_.dad->curCharacter == "skelly" ? "-ALT" : "";
-    } else if (stage == "deep-dark") {
+    } else if (stage == StageKind::DEEP_DARK) {
         follow(mx - 250 + dx, my - 115 + dy);
         ctx_.screen.set_defaultCamZoom(2.2);
-    } else if (stage == "nether") {
+    } else if (stage == StageKind::NETHER) {
         if (ctx_.stage.camZooming) {
             follow(mx - 250 + dx, my - 220 + dy);
             ctx_.screen.set_defaultCamZoom(ctx_.stage.bfCamZoom);
         } else {
             follow(mx - 250, my - 220);
         }
-    } else if (stage == "nether2") {
+    } else if (stage == StageKind::NETHER2) {
         follow(mx - ctx_.stage.bfCamPosX + dx, my - 640 + dy);
         ctx_.screen.set_defaultCamZoom(ctx_.stage.bfCamZoom);
-    } else if (stage == "pigo") {
+    } else if (stage == StageKind::PIGO) {
         const Bool close = (ctx_.screen.curBeat >= 120 && ctx_.screen.curBeat <= 183) ||
                            (ctx_.screen.curBeat >= 224 && ctx_.screen.curBeat <= 283);
         follow(close ? mx - 100 : mx - 250, my - 115);

@@ -19,6 +19,7 @@
 #include "source/notes/StrumNote.h"
 #include "source/play/DialogueBox.h"
 #include "source/play/PlayState.h"
+#include "source/play/SongTraits.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxCameraList.h"
@@ -82,8 +83,20 @@ Ref<HealthIcon> icon(const String& name, Bool player, const Character* owner) {
 
 void PlayHud::buildHud() {
     const Bool down = SaveValue::flag("downscroll");
-    const String song = PlayState::lowerSongName();
+    const SongTraits& traits = SongTraits::of(PlayState::lowerSongName());
 
+    buildHealthBar(down);
+    buildScoreLine(down);
+    buildIcons(down, traits);
+    buildXpBarAndHotbar(down);
+    buildItems(traits);
+    buildHeartsAndComboText();
+    buildStatusIcons();
+    buildComboPictures(down, traits);
+    fixOnScreen();
+}
+
+void PlayHud::buildHealthBar(Bool down) {
     // 1. The plain health bar: frame, opponent side, fill over it, multiplied front.
     healthBarBG = image(100, VxG::height * 0.83, "healthBarBG_short");
     if (down) healthBarBG->y = 50;
@@ -104,7 +117,9 @@ void PlayHud::buildHud() {
     healthBarFront = image(healthBarBG->x, healthBarBG->y, "healthBar_short");
     healthBarFront->set_blend(platform::BlendMode::MULTIPLY);
     ctx_.screen.add(healthBarFront);
+}
 
+void PlayHud::buildScoreLine(Bool down) {
     // 2.–3. Score line and the spectator label.
     scoreTxt = text(0, healthBarBG->y + 36, VxG::width, "", 20, 24, 0xFFFFFFFFu, "left",
                     VxTextBorderStyle::SHADOW, 0xFF3F3F3Fu);
@@ -120,7 +135,9 @@ void PlayHud::buildHud() {
         text(healthBarFront->x + healthBarFront->width / 2 - 75, healthBarFront->y + (down ? 100 : -100), 0,
              "", 20, 42, 0xFFFFFFFFu, "right", VxTextBorderStyle::OUTLINE, 0xFF000000u);
     if (SaveValue::flag("SpectatorMode")) ctx_.screen.add(SpectatorModeState);
+}
 
+void PlayHud::buildIcons(Bool down, const SongTraits& traits) {
     // 4. Icons, resting on the bar.
     iconP1 = icon(ctx_.SONG->getString("player1"), true, ctx_.boyfriend.get());
     iconP2 = icon(ctx_.SONG->getString("player2"), false, ctx_.dad.get());
@@ -142,8 +159,10 @@ void PlayHud::buildHud() {
     }
     ctx_.screen.add(iconP1);
     ctx_.screen.add(iconP2);
-    if (ctx_.flow.curSong == "bastion" || song == "bastion") iconP2->set_alpha(0);
+    if (traits.hidesOpponentIcon) iconP2->set_alpha(0);
+}
 
+void PlayHud::buildXpBarAndHotbar(Bool down) {
     // 5.–7. XP bar and hotbar.
     xpBar = platform::makeRef<VxBar>(0, 0, VxBarFillDirection::LEFT_TO_RIGHT, 90, 5, nullptr, "xp", 0, 90);
     xpBar->set_numDivisions(90);
@@ -174,15 +193,14 @@ void PlayHud::buildHud() {
     xpText->antialiasing = true;
     xpText->set_text(num::toString(xpBar->get_value()));
     ctx_.screen.add(xpText);
+}
 
+void PlayHud::buildItems(const SongTraits& traits) {
     // 8.–12. Items by song.
-    String firstItem = "mic";
-    if (song == "fortress") firstItem = "golden_mic";
-    if (song == "portal") firstItem = "stick";
-    if (song == "bastion" || song == "deep dark" || song == "onward" || song == "portal")
-        ctx_.vitals.canTakeDamage = false;
-    if (song == "deep dark") ctx_.vitals.canDieFromResetButton = false;
-    const String secondItem = song == "deep dark" ? "snowball" : "sheild";
+    const String firstItem = traits.firstItem;
+    if (traits.noDamage) ctx_.vitals.canTakeDamage = false;
+    if (traits.snowballs) ctx_.vitals.canDieFromResetButton = false;
+    const String secondItem = traits.secondItem;
     auto item = [](const String& name, Float x, Float y) {
         Ref<VxSprite> s = image(x, y, "hudTerravox/items/" + name);
         s->setGraphicSize(48);
@@ -192,7 +210,7 @@ void PlayHud::buildHud() {
     };
     ctx_.vitals.slot1 = item(firstItem, ctx_.vitals.hotbar->x + 9, ctx_.vitals.hotbar->y + 9);
     ctx_.screen.add(ctx_.vitals.slot1);
-    if (song == "borins") ctx_.vitals.slot1->set_visible(false);
+    if (traits.hidesFirstItem) ctx_.vitals.slot1->set_visible(false);
     ctx_.vitals.slot2 = item(secondItem, ctx_.vitals.hotbar->x + 69, ctx_.vitals.hotbar->y + 9);
     ctx_.vitals.slot2->set_visible(false);
     ctx_.screen.add(ctx_.vitals.slot2);
@@ -200,8 +218,8 @@ void PlayHud::buildHud() {
                                   0xFFFFFFFFu, "right", VxTextBorderStyle::SHADOW, 0xFF3F3F3Fu);
     ctx_.vitals.slot2count->set_borderSize(2.4);
     ctx_.vitals.slot2count->set_borderQuality(0);
-    if (song == "raid" || song == "deep dark") ctx_.vitals.slot2->set_visible(true);
-    if (song == "deep dark") ctx_.screen.add(ctx_.vitals.slot2count);
+    if (traits.showsSecondItem) ctx_.vitals.slot2->set_visible(true);
+    if (traits.snowballs) ctx_.screen.add(ctx_.vitals.slot2count);
     ctx_.vitals.slot3 = item("regen_potion", ctx_.vitals.hotbar->x + 129, ctx_.vitals.hotbar->y + 9);
     ctx_.screen.add(ctx_.vitals.slot3);
     ctx_.vitals.slotSelect =
@@ -209,7 +227,9 @@ void PlayHud::buildHud() {
     widen(*ctx_.vitals.slotSelect, 3);
     ctx_.vitals.slotSelect->antialiasing = false;
     ctx_.screen.add(ctx_.vitals.slotSelect);
+}
 
+void PlayHud::buildHeartsAndComboText() {
     // 13.–14. The hearts' group (filled when the countdown starts) and the combo-loss text.
     ctx_.vitals.terravoxHealthBarYinit = xpBar->y - 30;
     ctx_.vitals.terravoxHealthBar = platform::makeRef<vexel::VxTypedGroup<VxSprite>>();
@@ -223,7 +243,9 @@ void PlayHud::buildHud() {
     xpTextCombo->set_alpha(0);
     xpTextCombo->set_text(Language::comboLoss);
     ctx_.screen.add(xpTextCombo);
+}
 
+void PlayHud::buildStatusIcons() {
     // 15. Status icons with their texts, hidden until an effect runs.
     auto status = [this](const char* key) {
         Ref<VxSprite> s = image(0, 0, String("hudTerravox/") + key);
@@ -254,7 +276,9 @@ void PlayHud::buildHud() {
     ctx_.vitals.witherIconTimer = statusText(*ctx_.vitals.witherIconStatus, false);
     ctx_.screen.add(ctx_.vitals.witherIconStatus);
     ctx_.screen.add(ctx_.vitals.witherIconTimer);
+}
 
+void PlayHud::buildComboPictures(Bool down, const SongTraits& traits) {
     // 16.–17. The combo pictures rest on their last frame; "press space" is hidden.
     auto comboPicture = [] {
         auto s = platform::makeRef<VxSprite>();
@@ -280,11 +304,13 @@ void PlayHud::buildHud() {
     centreX(*ctx_.stage.pressSpace);
     ctx_.stage.pressSpace->y = down ? VxG::height - 150 : ctx_.judge.strumLine->y + 50;
     ctx_.stage.pressSpace->set_visible(false);
-    if (song == "deep dark") {
+    if (traits.snowballs) {
         ctx_.screen.add(ctx_.stage.pressSpace);
         PlayState::setWindowDarkMode(true);
     }
+}
 
+void PlayHud::fixOnScreen() {
     // Fixed on screen.
     for (VxSprite* s :
          {healthBarBG.get(), static_cast<VxSprite*>(healthBar.get()), healthBarFront.get(),

@@ -99,6 +99,69 @@ void PlayJudge::removeNote(Note* note) {
     note->destroy();
 }
 
+namespace {
+
+// An arrow note the shield may block; the block pose takes the shield's slot.
+void takeArrow(PlayContext& ctx, Note* note, Int type, Float at) {
+    if (NoteKind::isArrow(type)) {
+        if (ctx.vitals.block(note, at)) {
+            ctx.judge.blockSuffix = "-BLOCK";
+            if (ctx.vitals.slotSelect && ctx.vitals.slot2)
+                ctx.vitals.slotSelect->x = ctx.vitals.slot2->x - 12;
+            if (ctx.flow.traits().shakesOnBlock) {
+                shake(ctx.camGame.get(), 0.002);
+                shake(ctx.stage.camHUD.get(), 0.002);
+            }
+        }
+    } else if (ctx.boyfriend && endsWith(animName(ctx.boyfriend.get()), "-BLOCK") && ctx.vitals.slotSelect &&
+               ctx.vitals.slot1) {
+        ctx.vitals.slotSelect->x = ctx.vitals.slot1->x - 12;
+    }
+}
+
+// The player's receptor of the lane confirms the hit (with the bounce where it is on).
+void confirmReceptor(PlayContext& ctx, Note* note, Int lane, Int type) {
+    if (ctx.playerStrums) {
+        const Bool autoPlay = SaveValue::flag("SpectatorMode") || ctx.botPlay;
+        for (const Ref<StrumNote>& spr : ctx.playerStrums->members) {
+            if (!spr || spr->ID != lane) continue;
+            if (ctx.events.hahaNoteBoing && !note->isSustainNote) {
+                vexel::VxTween::completeTweensOf(spr);
+                vexel::VxTweenOptions options;
+                options.ease = vexel::VxEase::quadOut;
+                options.type = vexel::VxTween::BACKWARD;
+                platform::Dynamic to;
+                switch (lane) {
+                    case 0: to = {{"x", spr->x - 20}, {"y", spr->y + 5}, {"angle", -10}}; break;
+                    case 1:
+                        to = {{"y", spr->y + 20},
+                              {"scale.x", spr->scale->x * 1.2},
+                              {"scale.y", spr->scale->y * 0.8}};
+                        break;
+                    case 2:
+                        to = {{"y", spr->y - 20},
+                              {"scale.x", spr->scale->x * 0.8},
+                              {"scale.y", spr->scale->y * 1.2}};
+                        break;
+                    default: to = {{"x", spr->x + 20}, {"y", spr->y + 5}, {"angle", 10}}; break;
+                }
+                vexel::VxTween::tween(spr, to, 0.2, &options);
+            }
+            spr->playAnim(String("confirm"), true);
+            if (NoteKind::isArrow(type)) {
+                const GameConfig::ColorTriple& rgb = GameConfig::shieldRGB;
+                spr->updateRgb({vexel::VxColor(rgb[0]), vexel::VxColor(rgb[1]), vexel::VxColor(rgb[2])});
+            }
+            if (autoPlay) {
+                spr->resetAnim = 0.2;
+                if (note->isSustainNote && !endsWith(animName(note), "end")) spr->resetAnim += 0.2;
+            }
+        }
+    }
+}
+
+}  // namespace
+
 // [SECTION] The player's hits
 
 void PlayJudge::goodNoteHit(Note* note, std::optional<Bool> resetMashViolation) {
@@ -112,20 +175,7 @@ void PlayJudge::goodNoteHit(Note* note, std::optional<Bool>, Float at) {
     const char* missSuffix = "";
     const Int type = note->noteType;
 
-    if (NoteKind::isArrow(type)) {
-        if (ctx_.vitals.block(note, at)) {
-            blockSuffix = "-BLOCK";
-            if (ctx_.vitals.slotSelect && ctx_.vitals.slot2)
-                ctx_.vitals.slotSelect->x = ctx_.vitals.slot2->x - 12;
-            if (ctx_.flow.lowerSong() == "raid") {
-                shake(ctx_.camGame.get(), 0.002);
-                shake(ctx_.stage.camHUD.get(), 0.002);
-            }
-        }
-    } else if (ctx_.boyfriend && endsWith(animName(ctx_.boyfriend.get()), "-BLOCK") &&
-               ctx_.vitals.slotSelect && ctx_.vitals.slot1) {
-        ctx_.vitals.slotSelect->x = ctx_.vitals.slot1->x - 12;
-    }
+    takeArrow(ctx_, note, type, at);
     if (!NoteKind::isArrow(type) && !note->isSustainNote)
         ctx_.vitals.set_durability(ctx_.vitals.durability + 0.035);
     if (type == NoteKind::ORDINARY || type == NoteKind::ORDINARY_ALT) ctx_.vitals.health += 0.0175;
@@ -176,43 +226,7 @@ void PlayJudge::goodNoteHit(Note* note, std::optional<Bool>, Float at) {
     }
     if (note->mustPress) saveNotes.push_back(HelperFunctions::truncateFloat(note->strumTime, 2));
 
-    if (ctx_.playerStrums) {
-        const Bool autoPlay = SaveValue::flag("SpectatorMode") || ctx_.botPlay;
-        for (const Ref<StrumNote>& spr : ctx_.playerStrums->members) {
-            if (!spr || spr->ID != lane) continue;
-            if (ctx_.events.hahaNoteBoing && !note->isSustainNote) {
-                vexel::VxTween::completeTweensOf(spr);
-                vexel::VxTweenOptions options;
-                options.ease = vexel::VxEase::quadOut;
-                options.type = vexel::VxTween::BACKWARD;
-                platform::Dynamic to;
-                switch (lane) {
-                    case 0: to = {{"x", spr->x - 20}, {"y", spr->y + 5}, {"angle", -10}}; break;
-                    case 1:
-                        to = {{"y", spr->y + 20},
-                              {"scale.x", spr->scale->x * 1.2},
-                              {"scale.y", spr->scale->y * 0.8}};
-                        break;
-                    case 2:
-                        to = {{"y", spr->y - 20},
-                              {"scale.x", spr->scale->x * 0.8},
-                              {"scale.y", spr->scale->y * 1.2}};
-                        break;
-                    default: to = {{"x", spr->x + 20}, {"y", spr->y + 5}, {"angle", 10}}; break;
-                }
-                vexel::VxTween::tween(spr, to, 0.2, &options);
-            }
-            spr->playAnim(String("confirm"), true);
-            if (NoteKind::isArrow(type)) {
-                const GameConfig::ColorTriple& rgb = GameConfig::shieldRGB;
-                spr->updateRgb({vexel::VxColor(rgb[0]), vexel::VxColor(rgb[1]), vexel::VxColor(rgb[2])});
-            }
-            if (autoPlay) {
-                spr->resetAnim = 0.2;
-                if (note->isSustainNote && !endsWith(animName(note), "end")) spr->resetAnim += 0.2;
-            }
-        }
-    }
+    confirmReceptor(ctx_, note, lane, type);
     note->wasGoodHit = true;
     if (ctx_.flow.canVoicesVolumeChange && ctx_.flow.vocals) ctx_.flow.vocals->set_volume(1);
     removeNote(note);
@@ -235,7 +249,7 @@ void PlayJudge::popUpScore(Note* note, Float at) {
     const Int type = note->noteType;
     const Bool harmful = NoteKind::isHarmful(type);
     const String& rating = note->rating;
-    const Bool entity = ctx_.flow.lowerSong() == "entity";
+    const Bool entity = ctx_.flow.traits().entityRatings;
     auto drain = [&] { type == NoteKind::POISON ? ctx_.vitals.PoisonDrain() : ctx_.vitals.WitherDrain(); };
     if (rating == "sick") {
         if (harmful) {
@@ -360,7 +374,7 @@ void PlayJudge::opponentNoteHit(Note* note) {
     if (NoteKind::isArrow(note->noteType) && ctx_.vitals.block(note)) {
         if (ctx_.vitals.slotSelect && ctx_.vitals.slot2)
             ctx_.vitals.slotSelect->x = ctx_.vitals.slot2->x - 12;
-        if (ctx_.flow.lowerSong() == "raid") {
+        if (ctx_.flow.traits().shakesOnBlock) {
             shake(ctx_.camGame.get(), 0.002);
             shake(ctx_.stage.camHUD.get(), 0.002);
         }
@@ -400,6 +414,64 @@ void PlayJudge::EnemyHealthDamage() {
     if (ctx_.vitals.health < 0.001) ctx_.vitals.health = 0.001;
 }
 
+namespace {
+
+// The player's (and the second player's) miss pose or red tint, and the tint's end.
+void reactToMiss(PlayContext& ctx, Int direction, Note* note, Int type) {
+    static const char* const missNames[] = {"singLEFTmiss", "singDOWNmiss", "singUPmiss", "singRIGHTmiss"};
+    const String m = direction >= 0 && direction <= 3 ? missNames[direction] : "";
+    auto has = [&m](Character* c) { return c && !m.empty() && c->animation && c->animation->exists(m); };
+    auto tint = [](vexel::VxSprite* s) {
+        if (s) s->set_color(vexel::VxColor(0xFFFF8888u));
+    };
+    auto singOrTint = [&](Character* c) {
+        if (!c) return;
+        if (has(c))
+            c->playAnim(m, true);
+        else
+            tint(c);
+    };
+    const String& current = animName(ctx.boyfriend.get());
+    const Bool posing = current == "block" || current == "mid song event";
+    Bool reset = false, resetDuo = false;
+    if (!note) {
+        if (!posing) {
+            singOrTint(ctx.boyfriend.get());
+            tint(ctx.hud.iconP1.get());
+        }
+        reset = true;
+    } else if (ctx.stage.hasDuoBF) {
+        if (type == NoteKind::BOTH) {
+            singOrTint(ctx.boyfriend.get());
+            singOrTint(ctx.stage.duoBF.get());
+            tint(ctx.hud.iconP1.get());
+            tint(ctx.hud.duoBFIcon.get());
+        } else if (type == NoteKind::DUO_SECOND) {
+            singOrTint(ctx.stage.duoBF.get());
+            tint(ctx.hud.duoBFIcon.get());
+        } else if (!posing) {
+            singOrTint(ctx.boyfriend.get());
+            tint(ctx.hud.iconP1.get());
+        }
+        reset = resetDuo = true;
+    } else if (type == NoteKind::ARROW_THREE && has(ctx.boyfriend.get())) {
+        ctx.boyfriend->playAnim(m, true);
+    }
+    if (reset && ctx.vitals.damageTimer) {
+        vexel::VxSprite* targets[] = {ctx.boyfriend.get(), ctx.hud.iconP1.get(),
+                                      resetDuo ? ctx.stage.duoBF.get() : nullptr,
+                                      resetDuo ? ctx.hud.duoBFIcon.get() : nullptr};
+        std::vector<Ref<vexel::VxSprite>> back;
+        for (vexel::VxSprite* s : targets)
+            if (s) back.emplace_back(s);
+        ctx.vitals.damageTimer->start(0.3, [back](vexel::VxTimer*) {
+            for (const Ref<vexel::VxSprite>& s : back) s->set_color(vexel::VxColor(0xFFFFFFFFu));
+        });
+    }
+}
+
+}  // namespace
+
 // [SECTION] Misses
 
 void PlayJudge::noteMiss(Int direction, Note* note, Float multiplier) {
@@ -438,17 +510,18 @@ void PlayJudge::noteMiss(Int direction, Note* note, Float multiplier, Float at) 
         if (ctx_.dad) ctx_.dad->playAnim("shoot", true);
         if (snowballed && ctx_.boyfriend) ctx_.boyfriend->playAnim("snowballed", true);
     };
+    const SongTraits::Arrows arrows = ctx_.flow.traits().arrows;
     if (!note) {
         if (ctx_.vitals.canTakeDamage) ctx_.vitals.health -= 0.03 * multiplier;
         ctx_.vitals.updateHealth(num::toInt((lower ? -1 : -2) * multiplier), "miss");
-    } else if (type == NoteKind::ARROW && ctx_.flow.lowerSong() == "onward") {
+    } else if (type == NoteKind::ARROW && arrows == SongTraits::Arrows::SNOWBALLS) {
         shoot(true);
         if (ctx_.vitals.canTakeDamage) {
             ctx_.vitals.health -= 0.01 * multiplier;
             ctx_.vitals.updateHealth(num::toInt(-1 * multiplier), "shoot");
         }
         if (ctx_.vitals.health <= 0) ctx_.vitals.deathReason = Language::deathSnowball;
-    } else if (type == NoteKind::ARROW_TWO && ctx_.flow.lowerSong() == "raid") {
+    } else if (type == NoteKind::ARROW_TWO && arrows == SongTraits::Arrows::SHOTS) {
         shake(ctx_.camGame.get(), 0.005);
         shake(ctx_.stage.camHUD.get(), 0.005);
         shoot(false);
@@ -457,7 +530,7 @@ void PlayJudge::noteMiss(Int direction, Note* note, Float multiplier, Float at) 
             ctx_.vitals.updateHealth(num::toInt((lower ? -3 : -6) * multiplier), "shoot");
         }
         if (ctx_.vitals.health <= 0) ctx_.vitals.deathReason = Language::deathShot;
-    } else if (type == NoteKind::ARROW_THREE && ctx_.flow.lowerSong() == "onward") {
+    } else if (type == NoteKind::ARROW_THREE && arrows == SongTraits::Arrows::SNOWBALLS) {
         shoot(true);
     } else if (!NoteKind::isArrow(type) && ctx_.vitals.canTakeDamage) {
         ctx_.vitals.health -= 0.03;
@@ -479,56 +552,7 @@ void PlayJudge::noteMiss(Int direction, Note* note, Float multiplier, Float at) 
         endsWith(animName(ctx_.boyfriend.get()), "-BLOCK"))
         ctx_.vitals.slotSelect->x = ctx_.vitals.slot1->x - 12;
 
-    static const char* const missNames[] = {"singLEFTmiss", "singDOWNmiss", "singUPmiss", "singRIGHTmiss"};
-    const String m = direction >= 0 && direction <= 3 ? missNames[direction] : "";
-    auto has = [&m](Character* c) { return c && !m.empty() && c->animation && c->animation->exists(m); };
-    auto tint = [](vexel::VxSprite* s) {
-        if (s) s->set_color(vexel::VxColor(0xFFFF8888u));
-    };
-    auto singOrTint = [&](Character* c) {
-        if (!c) return;
-        if (has(c))
-            c->playAnim(m, true);
-        else
-            tint(c);
-    };
-    const String& current = animName(ctx_.boyfriend.get());
-    const Bool posing = current == "block" || current == "mid song event";
-    Bool reset = false, resetDuo = false;
-    if (!note) {
-        if (!posing) {
-            singOrTint(ctx_.boyfriend.get());
-            tint(ctx_.hud.iconP1.get());
-        }
-        reset = true;
-    } else if (ctx_.stage.hasDuoBF) {
-        if (type == NoteKind::BOTH) {
-            singOrTint(ctx_.boyfriend.get());
-            singOrTint(ctx_.stage.duoBF.get());
-            tint(ctx_.hud.iconP1.get());
-            tint(ctx_.hud.duoBFIcon.get());
-        } else if (type == NoteKind::DUO_SECOND) {
-            singOrTint(ctx_.stage.duoBF.get());
-            tint(ctx_.hud.duoBFIcon.get());
-        } else if (!posing) {
-            singOrTint(ctx_.boyfriend.get());
-            tint(ctx_.hud.iconP1.get());
-        }
-        reset = resetDuo = true;
-    } else if (type == NoteKind::ARROW_THREE && has(ctx_.boyfriend.get())) {
-        ctx_.boyfriend->playAnim(m, true);
-    }
-    if (reset && ctx_.vitals.damageTimer) {
-        vexel::VxSprite* targets[] = {ctx_.boyfriend.get(), ctx_.hud.iconP1.get(),
-                                      resetDuo ? ctx_.stage.duoBF.get() : nullptr,
-                                      resetDuo ? ctx_.hud.duoBFIcon.get() : nullptr};
-        std::vector<Ref<vexel::VxSprite>> back;
-        for (vexel::VxSprite* s : targets)
-            if (s) back.emplace_back(s);
-        ctx_.vitals.damageTimer->start(0.3, [back](vexel::VxTimer*) {
-            for (const Ref<vexel::VxSprite>& s : back) s->set_color(vexel::VxColor(0xFFFFFFFFu));
-        });
-    }
+    reactToMiss(ctx_, direction, note, type);
     updateAccuracy();
 }
 

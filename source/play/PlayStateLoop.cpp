@@ -94,7 +94,19 @@ void addZoom(vexel::VxCamera* camera, Float by) {
 // [SECTION] Frame update
 
 void PlayState::update(Float elapsed) {
-    const String& song = flow_.curSongLower_;
+    updateKeys();
+    MusicBeatState::update(elapsed);
+    updateHud(elapsed);
+    updateSongClock();
+    updateCameras(elapsed);
+    flow_.checkDeathResetAndKick();
+    updateNotes();
+    if (!flow_.inCutscene) judge_.keyShit();
+}
+
+// The keys and checks of the frame before the beat and step hooks.
+void PlayState::updateKeys() {
+    const SongTraits& traits = flow_.traits();
     const Bool spectator = SaveValue::flag("SpectatorMode");
     judge_.frameAutoPlay_ = spectator || botPlay;
 
@@ -102,7 +114,7 @@ void PlayState::update(Float elapsed) {
         stage_.camHUD->x = stage_.camHudStatic->x;
         stage_.camHUD->y = stage_.camHudStatic->y;
     }
-    if (song == "onward" && events_.canWalkBack && boyfriend && boyfriend->x < -1000) {
+    if (traits.walking && events_.canWalkBack && boyfriend && boyfriend->x < -1000) {
         vitals_.updateHealth(-20, "off-screen");
         vitals_.deathReason = Language::deathLeft;
     }
@@ -110,7 +122,7 @@ void PlayState::update(Float elapsed) {
         flow_.inProgress = true;
         stage_.screenshot();
     }
-    if (song == "deep dark" && bindJustPressed(actionKeyBind_, "actionKeyBind") && curBeat >= 76 &&
+    if (traits.snowballs && bindJustPressed(actionKeyBind_, "actionKeyBind") && curBeat >= 76 &&
         (curBeat < 272 || curBeat >= 336) && !spectator && !botPlay && storyDifficulty != 0)
         stage_.snowBall();
     flow_.perfectMode = false;
@@ -138,8 +150,10 @@ void PlayState::update(Float elapsed) {
     if (justPressed(VxKey::NINE) && hud_.iconP1) setIconFrame(hud_.iconP1.get(), 3);
     if (hud_.healthBar)
         hud_.healthBar->set_value(vitals_.health + (hud_.healthBar->get_value() - vitals_.health) * 0.95);
+}
 
-    MusicBeatState::update(elapsed);
+// The HUD of the frame: score line, hearts, icons, and the debug keys that leave the screen.
+void PlayState::updateHud(Float elapsed) {
     if (!vitals_.particles_.empty()) vitals_.dropSpentParticles();
 
     if (hud_.botplayTxt && hud_.botplayTxt->visible) {
@@ -194,7 +208,9 @@ void PlayState::update(Float elapsed) {
         VxG::switchState(platform::makeRef<AnimationDebug>());
         if (luaModchart) luaModchart = nullptr;
     }
+}
 
+void PlayState::updateSongClock() {
     // The song clock follows the music's heard position once it plays (it never steps back
     // and jumps only on seeks); before that and without music it runs on frame time.
     Ref<vexel::VxSound> music = VxG::sound ? VxG::sound->music : nullptr;
@@ -225,7 +241,10 @@ void PlayState::update(Float elapsed) {
     }
     judge_.frameSongPos_ = Conductor::songPosition;
     judge_.frameClockMs_ = platform::Clock::nowMs();
+}
 
+void PlayState::updateCameras(Float elapsed) {
+    const SongTraits& traits = flow_.traits();
     if (flow_.generatedMusic && sectionAt(curStep)) stage_.moveCam();
     if (stage_.camZooming) {
         const Float t = CoolUtil::boundTo(1 - elapsed * 3.125, 0, 1);
@@ -234,7 +253,7 @@ void PlayState::update(Float elapsed) {
         if (stage_.camHUD) stage_.camHUD->set_zoom(1 + t * (stage_.camHUD->zoom - 1));
         stage_.camAngle = stage_.defaultCamAngle + t * (stage_.camAngle - stage_.defaultCamAngle);
     }
-    if (song == "onward" && events_.hahaBoing && events_.canWalkBack && boyfriend) {
+    if (traits.walking && events_.hahaBoing && events_.canWalkBack && boyfriend) {
         // No health is no push: the run ends this frame anyway.
         const Float divisor = vitals_.useTerravoxHealth ? vitals_.terravoxHealth : vitals_.health;
         if (divisor > 0) {
@@ -246,9 +265,10 @@ void PlayState::update(Float elapsed) {
     stage_.damageCamAngle *= CoolUtil::boundTo(1 - elapsed * 7, 0, 1);
     if (Ref<vexel::VxCamera> camera = VxG::get_camera())
         camera->set_angle(stage_.camAngle + stage_.damageCamAngle);
+}
 
-    flow_.checkDeathResetAndKick();
-
+// Spawning, the per-note step and the opponent's receptors.
+void PlayState::updateNotes() {
     // At most one note a frame, when it is due within the spawn distance.
     if (judge_.spawnCursor_ < judge_.unspawnNotes.size()) {
         const Ref<Note>& next = judge_.unspawnNotes[judge_.spawnCursor_];
@@ -295,7 +315,6 @@ void PlayState::update(Float elapsed) {
             }
         }
     }
-    if (!flow_.inCutscene) judge_.keyShit();
 }
 
 Float PlayJudge::chartSpeed() {
@@ -474,7 +493,8 @@ void SongFlow::runDeathSequence(Bool reset) {
     if (vocals) vocals->stop();
     if (VxG::sound && VxG::sound->music) VxG::sound->music->stop();
     ctx_.vitals.getDeathAnimation();
-    if (ctx_.curStage == "raid" && ctx_.stage.raidfg) ctx_.stage.raidfg->set_visible(false);
+    if (PlayStage::kindOf(ctx_.curStage) == StageKind::RAID && ctx_.stage.raidfg)
+        ctx_.stage.raidfg->set_visible(false);
     openGameOver();
     PlayState::changePresence(
         "Game Over",

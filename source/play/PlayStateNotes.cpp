@@ -337,7 +337,7 @@ void SongFlow::startCountdown() {
                 if (ctx_.stage.hasDuoDad && ctx_.stage.duoDad &&
                     std::fmod(tick, ctx_.stage.duoDad->danceEveryNumBeat) == 0)
                     ctx_.stage.duoDad->dance();
-                if (ctx_.curStage == "cave" && ctx_.stage.trevvin && ctx_.stage.bgtrevvin) {
+                if (ctx_.stage.kind() == StageKind::CAVE && ctx_.stage.trevvin && ctx_.stage.bgtrevvin) {
                     vexel::VxAnimation* anim = ctx_.stage.trevvin->animation->get_curAnim();
                     if (!anim || (anim->name != "ignite" && anim->name != "explode")) {
                         const char* dance = n % 2 == 0 ? "danceLeft" : "danceRight";
@@ -346,8 +346,8 @@ void SongFlow::startCountdown() {
                     }
                 }
                 // A beat divisor of 0 or below has no beats to count.
-                if (ctx_.curStage == "nether" && ctx_.stage.netherBG && ctx_.events.gfSpeed > 0 &&
-                    n % ctx_.events.gfSpeed == 0)
+                if (ctx_.stage.kind() == StageKind::NETHER && ctx_.stage.netherBG &&
+                    ctx_.events.gfSpeed > 0 && n % ctx_.events.gfSpeed == 0)
                     ctx_.stage.netherBG->animation->play(
                         String(n % (2 * ctx_.events.gfSpeed) != 0 ? "left" : "right"));
 

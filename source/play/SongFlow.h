@@ -8,6 +8,7 @@
 #include "platform/core/Dynamic.h"
 #include "platform/core/RefCounted.h"
 #include "platform/core/Types.h"
+#include "source/play/SongTraits.h"
 
 namespace vexel {
 class VxBar;
@@ -106,7 +107,12 @@ public:
 
     // The chart's song name in lower case, taken when the notes are made.
     const String& lowerSong() const { return curSongLower_; }
-    void setLowerSong(String lower) { curSongLower_ = std::move(lower); }
+    // The song's own behaviour, looked up when the song name is set.
+    const SongTraits& traits() const { return *traits_; }
+    void setLowerSong(String lower) {
+        curSongLower_ = std::move(lower);
+        traits_ = &SongTraits::of(curSongLower_);
+    }
 
     // [SECTION] Operations
     void startCountdown();
@@ -134,6 +140,7 @@ private:
     std::vector<Ref<vexel::VxTimer>> titleTimers_;
     // The chart's song name in lower case, taken when the notes are made.
     String curSongLower_;
+    const SongTraits* traits_ = &SongTraits::of("");
     // The presence the hooks publish, cached so that an unchanged one is not sent again.
     String presenceDetails_, presenceDifficulty_, presenceLine_;
     uint64_t presenceSerial_ = 0;

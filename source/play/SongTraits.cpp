@@ -1,0 +1,102 @@
+#include "source/play/SongTraits.h"
+
+#include <utility>
+
+namespace game {
+
+namespace {
+
+SongTraits bastion() {
+    SongTraits t;
+    t.openingCutscene = "bastion";
+    t.skipsCountdown = true;
+    t.hidesOpponentIcon = true;
+    t.noDamage = true;
+    return t;
+}
+
+SongTraits deepDark() {
+    SongTraits t;
+    t.openingCutscene = "deepdark";
+    t.skipsCountdown = true;
+    t.vignetteOverlay = true;
+    t.secondItem = "snowball";
+    t.showsSecondItem = true;
+    t.snowballs = true;
+    t.noDamage = true;
+    t.coldParticles = true;
+    return t;
+}
+
+SongTraits onward() {
+    SongTraits t;
+    t.openingCutscene = "intro";
+    t.skipsCountdown = true;
+    t.noDamage = true;
+    t.walking = true;
+    t.arrows = SongTraits::Arrows::SNOWBALLS;
+    return t;
+}
+
+SongTraits portal() {
+    SongTraits t;
+    t.skipsCountdown = true;
+    t.alwaysHearts = true;
+    t.firstItem = "stick";
+    t.noDamage = true;
+    t.singlePotion = true;
+    return t;
+}
+
+SongTraits raid() {
+    SongTraits t;
+    t.skipsCountdown = true;
+    t.showsSecondItem = true;
+    t.shakesOnBlock = true;
+    t.arrows = SongTraits::Arrows::SHOTS;
+    return t;
+}
+
+SongTraits spawners() {
+    SongTraits t;
+    t.openingCutscene = "raid-outro";
+    t.skipsCountdown = true;
+    t.startsDark = true;
+    return t;
+}
+
+SongTraits with(void (*set)(SongTraits&)) {
+    SongTraits t;
+    set(t);
+    return t;
+}
+
+}  // namespace
+
+const SongTraits& SongTraits::of(std::string_view lowerSong) {
+    static const std::pair<const char*, SongTraits> table[] = {
+        {"bastion", bastion()},
+        {"borins", with([](SongTraits& t) { t.hidesFirstItem = true; })},
+        {"craft away", with([](SongTraits& t) { t.dialogueHidesPortrait = true; })},
+        {"deep dark", deepDark()},
+        {"entity", with([](SongTraits& t) { t.entityRatings = true; })},
+        {"espionage", with([](SongTraits& t) { t.hiddenOpponent = true; })},
+        {"fortress", with([](SongTraits& t) {
+             t.skipsCountdown = true;
+             t.firstItem = "golden_mic";
+         })},
+        {"onward", onward()},
+        {"pigomania", with([](SongTraits& t) { t.skipsCountdown = true; })},
+        {"portal", portal()},
+        {"practice", with([](SongTraits& t) { t.singlePotion = true; })},
+        {"raid", raid()},
+        {"spawners", spawners()},
+        {"thorns", with([](SongTraits& t) { t.darkDialogue = true; })},
+    };
+    static const SongTraits none;
+    for (const auto& [name, traits] : table)
+        if (lowerSong == name) return traits;
+    return none;
+}
+
+}  // namespace game

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "platform/core/Types.h"
+
+namespace game {
+
+// What a song of the pack does differently on the play screen, by its lower-case name: one
+// table, looked up once when the song is set (a song not in it has the defaults).
+struct SongTraits {
+    // The screen opens with the song's cutscene in chapter play (or with the saved
+    // "dialoguesFreeplay"); none opens with the countdown.
+    std::optional<const char*> openingCutscene;
+    bool skipsCountdown = false;
+    // The hearts are on whatever the menu chose.
+    bool alwaysHearts = false;
+    // The game and HUD cameras start hidden.
+    bool startsDark = false;
+    // The opponent and the HUD start hidden, with full health.
+    bool hiddenOpponent = false;
+    bool hidesOpponentIcon = false;
+    // The vignette is drawn on the overlay camera.
+    bool vignetteOverlay = false;
+    // [SECTION] Hotbar and damage
+    const char* firstItem = "mic";
+    bool hidesFirstItem = false;
+    const char* secondItem = "sheild";
+    bool showsSecondItem = false;
+    // Snowballs: the second item shows its count, the action key throws one, "press space"
+    // shows and the window turns dark; the reset key cannot kill.
+    bool snowballs = false;
+    bool noDamage = false;
+    // The potion can be drunk once and its slot is hidden.
+    bool singlePotion = false;
+    // [SECTION] Play
+    // The player walks through the song: walking off the left edge kills, the beat bounce
+    // pushes, and the potion's particles are left behind while walking.
+    bool walking = false;
+    // The potion's particles take the cold tint.
+    bool coldParticles = false;
+    // Blocks shake the cameras.
+    bool shakesOnBlock = false;
+    bool entityRatings = false;
+    // What a missed arrow note does: snowballs (the first kind hurts a little, the third only
+    // throws) or shots (the second kind hurts a lot and shakes the cameras).
+    enum class Arrows { NONE, SNOWBALLS, SHOTS } arrows = Arrows::NONE;
+    // [SECTION] The dialogue box
+    bool dialogueHidesPortrait = false;
+    // Dark portrait and drop shadow on white text; the music fades out with the last line.
+    bool darkDialogue = false;
+
+    static const SongTraits& of(std::string_view lowerSong);
+};
+
+}  // namespace game
