@@ -1,5 +1,6 @@
-// The screen build: cameras, the stage, the characters, the overlays, the strum line, the
-// notes, the camera targets and the HUD, in the order that is also the draw order.
+// The screen build: cameras, the stage, the characters, the overlays, the strum
+// line, the notes, the camera targets and the HUD, in the order that is also
+// the draw order.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -72,7 +73,8 @@ using vexel::VxTextBorderStyle;
 
 namespace {
 
-// A file at this path below the working folder. The path is built from checked names only.
+// A file at this path below the working folder. The path is built from checked
+// names only.
 bool fileOnDisk(const String& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(std::filesystem::path(path), ec);
@@ -119,7 +121,8 @@ Ref<vexel::VxCameraList> only(const Ref<VxCamera>& camera) {
 // [SECTION] create
 
 void PlayState::create() {
-    // 1. A screen entered without a chart plays the fallback chart, or an empty one.
+    // 1. A screen entered without a chart plays the fallback chart, or an empty
+    // one.
     if (!SONG) {
         // The fallback chart beside the charts folders, else in its own folder.
         for (const char* folder : {"", "tutorial"}) {
@@ -151,8 +154,8 @@ void PlayState::create() {
     createLastParts();
 }
 
-// The record's start: the screenshot text, the running screen, the counters, the keys and the
-// presence texts.
+// The record's start: the screenshot text, the running screen, the counters,
+// the keys and the presence texts.
 void PlayState::createRecord(const String& song) {
     const String font = "assets/fonts/" + Language::fontUsed;
 
@@ -174,7 +177,8 @@ void PlayState::createRecord(const String& song) {
     combo = sicks = bads = shits = goods = misses = 0;
     // 9.
     NotePath::clearStoredMemory();
-    // 10. The script's presence is a file on disk, looked for only under a safe song name.
+    // 10. The script's presence is a file on disk, looked for only under a safe
+    // song name.
     {
         const String id =
             Paths::getPath("data/" + song + "/modchart.lua", platform::AssetType::TEXT, std::nullopt);
@@ -218,7 +222,8 @@ void PlayState::createCameras() {
     VxG::cameras->add(stage_.camOther, true);
     VxG::cameras->add(stage_.camHUD, true);
     VxG::cameras->add(stage_.camMenu, true);
-    // The front-end's default list is the engine's: edited in place, it stays shared.
+    // The front-end's default list is the engine's: edited in place, it stays
+    // shared.
     if (Ref<vexel::VxCameraList> defaults = VxCamera::_defaultCameras) {
         defaults->clear();
         defaults->push_back(camGame);
@@ -230,7 +235,8 @@ void PlayState::createCameras() {
     persistentDraw = true;
 }
 
-// The song's tempo map and its chat lines, from the dialogue file in the player's language first.
+// The song's tempo map and its chat lines, from the dialogue file in the
+// player's language first.
 void PlayState::readChatLines(const String& song) {
     // 19.–22.
     Conductor::mapBPMChanges(SONG);
@@ -264,8 +270,8 @@ void PlayState::readChatLines(const String& song) {
 }
 
 void PlayState::warmHardNoteSkin() {
-    // 23. The hard skin is warmed up once: its hold sheet is merged over the tracked copy,
-    // the rectangle clipped to both bitmaps.
+    // 23. The hard skin is warmed up once: its hold sheet is merged over the
+    // tracked copy, the rectangle clipped to both bitmaps.
     for (const char* key : {"noteSkins/hardcore/funky", "noteSkins/hardcore/funkyEnds"})
         NotePath::image(key, String("shared"));
     {
@@ -320,7 +326,8 @@ void PlayState::createStageAndCast(const SongTraits& traits, Float& camPosX, Flo
     stage_.buildStageFront();
     // 33.–34.
     stage_.buildStageOverlays();
-    // 35. The dialogue box is made but not shown: the song's lines become chat lines instead.
+    // 35. The dialogue box is made but not shown: the song's lines become chat
+    // lines instead.
     flow_.dialogueBox =
         platform::makeRef<DialogueBox>(false, std::make_shared<std::vector<String>>(flow_.dialogue));
     flow_.dialogueBox->scrollFactor->set(0, 0);
@@ -384,7 +391,8 @@ void PlayState::createCameraTargets(Float camPosX, Float camPosY) {
 }
 
 void PlayState::createHudAndOpening(const SongTraits& traits) {
-    // 41. Note splashes: the group with its first splash, in the first lane's colours.
+    // 41. Note splashes: the group with its first splash, in the first lane's
+    // colours.
     if (SaveValue::flag("splash")) {
         judge_.grpNoteSplashes = platform::makeRef<vexel::VxTypedGroup<VxSprite>>();
         auto firstSplash = platform::makeRef<NoteSplash>(100, 100);
@@ -544,7 +552,8 @@ void PlayStage::buildStageFront() {
     } else if (kind_ == StageKind::RAID) {
         camHUD->set_alpha(0);
     }
-    // The stages' spare singers, made but not added; the song events swap them in.
+    // The stages' spare singers, made but not added; the song events swap them
+    // in.
     auto spareBoyfriend = [this](const char* name) {
         auto b = platform::makeRef<Boyfriend>(0, 0, String(name));
         b->getParticlesLocation();
@@ -610,27 +619,25 @@ StageKind PlayStage::kindOf(std::string_view name) {
 
 // [SECTION] Characters
 
-void PlayStage::buildCharacters(Float& camPosX, Float& camPosY) {
-    const String gfVersion = ctx_.SONG->getString("gfVersion");
-    ctx_.gf = nullptr;
-    if (gfVersion != "none") ctx_.gf = platform::makeRef<Character>(400, 130, gfVersion);
+namespace {
 
-    const String player2 = ctx_.SONG->getString("player2");
-    ctx_.dad = platform::makeRef<Character>(100, 100, player2);
-    auto midpoint = [](VxSprite& s, Float& x, Float& y) {
-        Ref<vexel::VxPoint> p = s.getGraphicMidpoint();
-        x = p->x;
-        y = p->y;
-        p->put();
-    };
-    midpoint(*ctx_.dad, camPosX, camPosY);
+void midpointOf(VxSprite& s, Float& x, Float& y) {
+    Ref<vexel::VxPoint> p = s.getGraphicMidpoint();
+    x = p->x;
+    y = p->y;
+    p->put();
+}
 
+// The opponent's place and the camera's start on it, by the opponent's name.
+void placeOpponent(PlayContext& ctx, PlayStage& stage, const String& player2, Float& camPosX,
+                   Float& camPosY) {
     struct Opponent {
         const char* name;
         // A move by (dx, dy), or to (x, y) when absolute.
         Bool absolute;
         Float x, y;
-        // The camera point from the midpoint after the move; none keeps the first one.
+        // The camera point from the midpoint after the move; none keeps the first
+        // one.
         Bool moveCamera;
         Float camX, camY;
         std::optional<Float> zoom;
@@ -654,70 +661,90 @@ void PlayStage::buildCharacters(Float& camPosX, Float& camPosY) {
     for (const Opponent& o : opponents) {
         if (player2 != o.name) continue;
         if (o.absolute)
-            ctx_.dad->setPosition(o.x, o.y);
+            ctx.dad->setPosition(o.x, o.y);
         else {
-            ctx_.dad->x += o.x;
-            ctx_.dad->y += o.y;
+            ctx.dad->x += o.x;
+            ctx.dad->y += o.y;
         }
         if (o.moveCamera) {
-            midpoint(*ctx_.dad, camPosX, camPosY);
+            midpointOf(*ctx.dad, camPosX, camPosY);
             camPosX += o.camX;
             camPosY += o.camY;
         }
-        if (o.zoom) dadCamZoom = *o.zoom;
-        if (o.camPosXOffset) dadCamPosX = o.camPosXOffset;
-        if (o.camPosYOffset) dadCamPosY = o.camPosYOffset;
-        if (player2 == "gf" && ctx_.isStoryMode) {
+        if (o.zoom) stage.dadCamZoom = *o.zoom;
+        if (o.camPosXOffset) stage.dadCamPosX = o.camPosXOffset;
+        if (o.camPosYOffset) stage.dadCamPosY = o.camPosYOffset;
+        if (player2 == "gf" && ctx.isStoryMode) {
             camPosX += 600;
-            tweenCamIn();
+            stage.tweenCamIn();
         }
         break;
     }
+}
+
+// The singers' places and the camera's start on the stages that set them.
+void placeCastOnStage(PlayContext& ctx, PlayStage& stage, Float& camPosX, Float& camPosY) {
+    if (stage.kind() == StageKind::BASTION || stage.kind() == StageKind::DEEP_DARK ||
+        stage.kind() == StageKind::RAID || stage.kind() == StageKind::PORTAL) {
+        ctx.boyfriend->setPosition(0, 0);
+        ctx.dad->setPosition(0, 0);
+        stage.bfCamZoom = stage.kind() == StageKind::DEEP_DARK ? 0.6 : 0.9;
+        stage.posOffset = 13;
+        if (stage.kind() == StageKind::PORTAL) {
+            ctx.boyfriend->set_visible(false);
+            ctx.dad->set_visible(false);
+            ctx.events.gfcanDance = ctx.events.dadcanDance = ctx.events.bfcanDance = false;
+        }
+    } else if (stage.kind() == StageKind::CAVE) {
+        ctx.boyfriend->x += 840;
+        ctx.boyfriend->y += 380;
+        stage.bfCamZoom = 0.3;
+        Ref<vexel::VxPoint> p = ctx.boyfriend->getMidpoint();
+        camPosX = p->x - 560;
+        camPosY = p->y - 300;
+        p->put();
+        ctx.camGame->scroll->set(camPosX, camPosY);
+    } else if (stage.kind() == StageKind::NETHER) {
+        ctx.boyfriend->x -= 770;
+        ctx.boyfriend->y -= 450;
+        stage.bfCamZoom = 0.6;
+        stage.posOffset = 13;
+    } else if (stage.kind() == StageKind::ONWARD) {
+        ctx.boyfriend->setPosition(0, 0);
+        ctx.dad->setPosition(0, 0);
+        stage.posOffset = 5;
+        ctx.screen.set_defaultCamZoom(1.4);
+        midpointOf(*ctx.dad, camPosX, camPosY);
+        camPosY += 200;
+        ctx.camGame->scroll->set(camPosX, camPosY);
+    } else if (stage.kind() == StageKind::PIGO) {
+        ctx.boyfriend->setPosition(690, 260);
+        ctx.dad->setPosition(-230, -200);
+        stage.posOffset = 13;
+    }
+}
+
+}  // namespace
+
+void PlayStage::buildCharacters(Float& camPosX, Float& camPosY) {
+    const String gfVersion = ctx_.SONG->getString("gfVersion");
+    ctx_.gf = nullptr;
+    if (gfVersion != "none") ctx_.gf = platform::makeRef<Character>(400, 130, gfVersion);
+
+    const String player2 = ctx_.SONG->getString("player2");
+    ctx_.dad = platform::makeRef<Character>(100, 100, player2);
+    midpointOf(*ctx_.dad, camPosX, camPosY);
+
+    placeOpponent(ctx_, *this, player2, camPosX, camPosY);
 
     const String player1 = ctx_.SONG->getString("player1");
     ctx_.boyfriend = platform::makeRef<Boyfriend>(770, 450, player1);
     ctx_.bfDead = platform::makeRef<DeadCharacter>(770, 450, player1);
     ctx_.bfDead->set_visible(false);
 
-    if (kind_ == StageKind::BASTION || kind_ == StageKind::DEEP_DARK || kind_ == StageKind::RAID ||
-        kind_ == StageKind::PORTAL) {
-        ctx_.boyfriend->setPosition(0, 0);
-        ctx_.dad->setPosition(0, 0);
-        bfCamZoom = kind_ == StageKind::DEEP_DARK ? 0.6 : 0.9;
-        posOffset = 13;
-        if (kind_ == StageKind::PORTAL) {
-            ctx_.boyfriend->set_visible(false);
-            ctx_.dad->set_visible(false);
-            ctx_.events.gfcanDance = ctx_.events.dadcanDance = ctx_.events.bfcanDance = false;
-        }
-    } else if (kind_ == StageKind::CAVE) {
-        ctx_.boyfriend->x += 840;
-        ctx_.boyfriend->y += 380;
-        bfCamZoom = 0.3;
-        Ref<vexel::VxPoint> p = ctx_.boyfriend->getMidpoint();
-        camPosX = p->x - 560;
-        camPosY = p->y - 300;
-        p->put();
-        ctx_.camGame->scroll->set(camPosX, camPosY);
-    } else if (kind_ == StageKind::NETHER) {
-        ctx_.boyfriend->x -= 770;
-        ctx_.boyfriend->y -= 450;
-        bfCamZoom = 0.6;
-        posOffset = 13;
-    } else if (kind_ == StageKind::ONWARD) {
-        ctx_.boyfriend->setPosition(0, 0);
-        ctx_.dad->setPosition(0, 0);
-        posOffset = 5;
-        ctx_.screen.set_defaultCamZoom(1.4);
-        midpoint(*ctx_.dad, camPosX, camPosY);
-        camPosY += 200;
-        ctx_.camGame->scroll->set(camPosX, camPosY);
-    } else if (kind_ == StageKind::PIGO) {
-        ctx_.boyfriend->setPosition(690, 260);
-        ctx_.dad->setPosition(-230, -200);
-        posOffset = 13;
-    }
-    // A character whose sheet the pack lacks has no frames and draws nothing; the song plays on.
+    placeCastOnStage(ctx_, *this, camPosX, camPosY);
+    // A character whose sheet the pack lacks has no frames and draws nothing; the
+    // song plays on.
     const std::pair<Character*, const char*> cast[] = {
         {ctx_.gf.get(), "gfVersion"}, {ctx_.dad.get(), "player2"}, {ctx_.boyfriend.get(), "player1"}};
     for (const auto& [c, role] : cast)

@@ -292,6 +292,59 @@ void PlayJudge::regenStaticArrows(Int player, const std::optional<String>& style
 
 // [SECTION] Countdown
 
+namespace {
+
+// One tick of the countdown: the dances of the tick, the stage's beat, the picture and the sound.
+void countdownTick(PlayContext& ctx, Int n) {
+    const Float tick = n;
+    if (ctx.gf && std::fmod(tick, ctx.events.gfSpeed * ctx.gf->danceEveryNumBeat) == 0) ctx.gf->dance();
+    if (ctx.boyfriend && std::fmod(tick, ctx.boyfriend->danceEveryNumBeat) == 0) ctx.boyfriend->dance();
+    if (ctx.stage.hasDuoBF && ctx.stage.duoBF) ctx.stage.duoBF->dance();
+    if (ctx.dad && ctx.events.dadcanDance &&
+        std::fmod(tick, ctx.dad->danceEveryNumBeat) == (ctx.dad->curCharacter == "pillager" ? 1 : 0))
+        ctx.dad->dance();
+    if (ctx.stage.hasDuoDad && ctx.stage.duoDad && std::fmod(tick, ctx.stage.duoDad->danceEveryNumBeat) == 0)
+        ctx.stage.duoDad->dance();
+    if (ctx.stage.kind() == StageKind::CAVE && ctx.stage.trevvin && ctx.stage.bgtrevvin) {
+        vexel::VxAnimation* anim = ctx.stage.trevvin->animation->get_curAnim();
+        if (!anim || (anim->name != "ignite" && anim->name != "explode")) {
+            const char* dance = n % 2 == 0 ? "danceLeft" : "danceRight";
+            ctx.stage.bgtrevvin->animation->play(String(dance), true);
+            ctx.stage.trevvin->animation->play(String(dance), true);
+        }
+    }
+    // A beat divisor of 0 or below has no beats to count.
+    if (ctx.stage.kind() == StageKind::NETHER && ctx.stage.netherBG && ctx.events.gfSpeed > 0 &&
+        n % ctx.events.gfSpeed == 0)
+        ctx.stage.netherBG->animation->play(String(n % (2 * ctx.events.gfSpeed) != 0 ? "left" : "right"));
+
+    static const char* const keys[] = {"default", "school", "portal",    "cave",  "bastion",
+                                       "raid",    "nether", "deep-dark", "onward"};
+    const Bool pixel = std::find(std::begin(keys), std::end(keys), ctx.curStage) != std::end(keys);
+    const String suffix = pixel ? "-pixel" : "";
+    static const char* const images[] = {nullptr, "ready", "set", "go", nullptr};
+    static const char* const sounds[] = {"intro3", "intro1", "intro2", "introGo", nullptr};
+    if (images[n]) {
+        auto picture = platform::makeRef<VxSprite>();
+        picture->loadGraphic(Paths::image(images[n]));
+        picture->scrollFactor->set(0, 0);
+        picture->setGraphicSize(num::toInt(picture->width * 0.8));
+        picture->set_cameras(platform::makeRef<vexel::VxCameraList>(
+            std::initializer_list<Ref<vexel::VxCamera>>{ctx.stage.camOther}));
+        picture->screenCenter();
+        ctx.screen.add(picture);
+        picture->y += 100;
+        vexel::VxTweenOptions options;
+        options.ease = vexel::VxEase::cubeInOut;
+        options.onComplete = [picture](vexel::VxTween*) { picture->destroy(); };
+        vexel::VxTween::tween(picture, platform::Dynamic{{"y", picture->y}, {"alpha", 0}},
+                              Conductor::crochet / 1000, &options);
+    }
+    if (sounds[n]) VxG::sound->play(Paths::sound(String(sounds[n]) + suffix), 0.6);
+}
+
+}  // namespace
+
 void SongFlow::startCountdown() {
     inCutscene = false;
     if (ctx_.vitals.useTerravoxHealth) {
@@ -322,61 +375,7 @@ void SongFlow::startCountdown() {
         auto counter = std::make_shared<Int>(0);
         startTimer->start(
             Conductor::crochet / 1000,
-            [this, counter](vexel::VxTimer*) {
-                const Int n = (*counter)++;
-                const Float tick = n;
-                if (ctx_.gf && std::fmod(tick, ctx_.events.gfSpeed * ctx_.gf->danceEveryNumBeat) == 0)
-                    ctx_.gf->dance();
-                if (ctx_.boyfriend && std::fmod(tick, ctx_.boyfriend->danceEveryNumBeat) == 0)
-                    ctx_.boyfriend->dance();
-                if (ctx_.stage.hasDuoBF && ctx_.stage.duoBF) ctx_.stage.duoBF->dance();
-                if (ctx_.dad && ctx_.events.dadcanDance &&
-                    std::fmod(tick, ctx_.dad->danceEveryNumBeat) ==
-                        (ctx_.dad->curCharacter == "pillager" ? 1 : 0))
-                    ctx_.dad->dance();
-                if (ctx_.stage.hasDuoDad && ctx_.stage.duoDad &&
-                    std::fmod(tick, ctx_.stage.duoDad->danceEveryNumBeat) == 0)
-                    ctx_.stage.duoDad->dance();
-                if (ctx_.stage.kind() == StageKind::CAVE && ctx_.stage.trevvin && ctx_.stage.bgtrevvin) {
-                    vexel::VxAnimation* anim = ctx_.stage.trevvin->animation->get_curAnim();
-                    if (!anim || (anim->name != "ignite" && anim->name != "explode")) {
-                        const char* dance = n % 2 == 0 ? "danceLeft" : "danceRight";
-                        ctx_.stage.bgtrevvin->animation->play(String(dance), true);
-                        ctx_.stage.trevvin->animation->play(String(dance), true);
-                    }
-                }
-                // A beat divisor of 0 or below has no beats to count.
-                if (ctx_.stage.kind() == StageKind::NETHER && ctx_.stage.netherBG &&
-                    ctx_.events.gfSpeed > 0 && n % ctx_.events.gfSpeed == 0)
-                    ctx_.stage.netherBG->animation->play(
-                        String(n % (2 * ctx_.events.gfSpeed) != 0 ? "left" : "right"));
-
-                static const char* const keys[] = {"default", "school", "portal",    "cave",  "bastion",
-                                                   "raid",    "nether", "deep-dark", "onward"};
-                const Bool pixel =
-                    std::find(std::begin(keys), std::end(keys), ctx_.curStage) != std::end(keys);
-                const String suffix = pixel ? "-pixel" : "";
-                static const char* const images[] = {nullptr, "ready", "set", "go", nullptr};
-                static const char* const sounds[] = {"intro3", "intro1", "intro2", "introGo", nullptr};
-                if (images[n]) {
-                    auto picture = platform::makeRef<VxSprite>();
-                    picture->loadGraphic(Paths::image(images[n]));
-                    picture->scrollFactor->set(0, 0);
-                    picture->setGraphicSize(num::toInt(picture->width * 0.8));
-                    picture->set_cameras(platform::makeRef<vexel::VxCameraList>(
-                        std::initializer_list<Ref<vexel::VxCamera>>{ctx_.stage.camOther}));
-                    picture->screenCenter();
-                    ctx_.screen.add(picture);
-                    picture->y += 100;
-                    vexel::VxTweenOptions options;
-                    options.ease = vexel::VxEase::cubeInOut;
-                    options.onComplete = [picture](vexel::VxTween*) { picture->destroy(); };
-                    vexel::VxTween::tween(picture, platform::Dynamic{{"y", picture->y}, {"alpha", 0}},
-                                          Conductor::crochet / 1000, &options);
-                }
-                if (sounds[n]) VxG::sound->play(Paths::sound(String(sounds[n]) + suffix), 0.6);
-            },
-            5);
+            [this, counter](vexel::VxTimer*) { countdownTick(ctx_, (*counter)++); }, 5);
     }
     if (VxG::game && VxG::game->_lostFocus && !SaveValue::flag("SpectatorMode") && !ctx_.botPlay)
         openPauseMenu();
