@@ -2,6 +2,7 @@
 #include <exception>
 
 #include "platform/app/Application.h"
+#include "source/play/GameEntry.h"
 #include "source/play/HeadlessRunner.h"
 #include "source/play/PlayState.h"
 #include "source/shell/ApplicationMain.h"
@@ -18,9 +19,10 @@ int main(int argc, char** argv) {
         // The statics that must exist before any game code, in their fixed order.
         vexel::VxG::initStatics();
         game::PlayState::initStatics();
+        game::installGameRoutes();
         const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
         const int status = game::HeadlessRunner::wanted(args) ? game::HeadlessRunner::main(args)
-                                                               : game::ApplicationMain::main(argc, argv);
+                                                              : game::ApplicationMain::main(argc, argv);
         vexel::VxG::destroyStatics();
         return status;
     } catch (const std::exception& e) {

@@ -13,7 +13,7 @@
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
 #include "source/menus/FreeplayState.h"
-#include "source/menus/ShadowText.h"
+#include "source/shell/ShadowText.h"
 #include "source/menus/StoryMenuState.h"
 #include "source/menus/TitleState.h"
 #include "source/online/DiscordClient.h"

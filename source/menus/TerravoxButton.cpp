@@ -5,7 +5,7 @@
 #include "platform/app/Mouse.h"
 #include "platform/core/Trace.h"
 #include "source/data/Language.h"
-#include "source/menus/ShadowText.h"
+#include "source/shell/ShadowText.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"

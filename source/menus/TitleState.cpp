@@ -14,7 +14,7 @@
 #include "source/data/SaveValue.h"
 #include "source/menus/FirstLaunchState.h"
 #include "source/menus/MainMenuState.h"
-#include "source/menus/ShadowText.h"
+#include "source/shell/ShadowText.h"
 #include "source/menus/StoryMenuState.h"
 #include "source/online/DiscordClient.h"
 #include "source/play/ColorBlindShaders.h"

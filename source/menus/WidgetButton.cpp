@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "source/menus/ShadowText.h"
+#include "source/shell/ShadowText.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxG.h"
 

@@ -4,7 +4,7 @@
 #include "source/data/SaveValue.h"
 #include "source/menus/FirstLaunchState.h"
 #include "source/menus/MainMenuState.h"
-#include "source/menus/ShadowText.h"
+#include "source/shell/ShadowText.h"
 #include "source/online/DiscordClient.h"
 #include "source/options/OptionsMenu.h"
 #include "source/shell/Paths.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "source/data/Language.h"
-#include "source/menus/ShadowText.h"
+#include "source/shell/ShadowText.h"
 #include "source/play/PlayState.h"
 #include "vexel/VxG.h"
 #include "vexel/group/VxTypedSpriteGroup.h"

@@ -14,7 +14,7 @@
 #include "source/data/Ratings.h"
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
-#include "source/menus/ShadowText.h"
+#include "source/shell/ShadowText.h"
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
 #include "source/play/DialogueBox.h"

@@ -17,7 +17,7 @@
 #include "source/menus/CreditsRoll.h"
 #include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
-#include "source/menus/ShadowText.h"
+#include "source/shell/ShadowText.h"
 #include "source/menus/StoryMenuState.h"
 #include "source/notes/ColorSwap.h"
 #include "source/notes/Note.h"

@@ -13,8 +13,8 @@
 #include "platform/display/Stage.h"
 #include "platform/gl/GLRenderer.h"
 #include "source/characters/Watermark.h"
-#include "source/play/PlayInputRecorder.h"
 #include "source/shell/FPS.h"
+#include "source/shell/GameRoutes.h"
 #include "source/shell/LibraryLoader.h"
 #include "source/shell/Main.h"
 #include "source/shell/ManifestResources.h"
@@ -160,9 +160,9 @@ int ApplicationMain::create(const platform::Dynamic* config) {
     applyWindowArguments(arguments, appConfig.window);
 
     platform::Application app(appConfig);
-    std::optional<PlayInputRecorder> recorder;
-    if (const std::optional<String> path = PlayInputRecorder::pathFromArguments(arguments))
-        recorder.emplace(app.stage(), *path);
+    const GameRoutes& routes = GameRoutes::get();
+    const std::shared_ptr<void> recorder =
+        routes.recordKeys ? routes.recordKeys(app.stage(), arguments) : nullptr;
     platform::GLRenderer renderer;
     renderer.install(app);
     report().mark("context");

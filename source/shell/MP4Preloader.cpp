@@ -4,10 +4,10 @@
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "source/data/Language.h"
-#include "source/menus/ShadowText.h"
-#include "source/play/PlayState.h"
+#include "source/shell/GameRoutes.h"
 #include "source/shell/LoadingState.h"
 #include "source/shell/Paths.h"
+#include "source/shell/ShadowText.h"
 #include "vexel/VxG.h"
 #include "vexel/text/VxTextBorderStyle.h"
 #include "vexel/util/VxPropertyRegistry.h"
@@ -93,7 +93,7 @@ void MP4Preloader::videoDone(const platform::VideoPlayer* player, const String& 
         preload();
         return;
     }
-    VxG::switchState(LoadingState::getNextState(makeRef<PlayState>(), true));
+    VxG::switchState(LoadingState::getNextState(GameRoutes::get().makePlayScreen(), true));
     videoPreloaded = true;
 }
 

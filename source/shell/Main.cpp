@@ -2,16 +2,14 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <typeinfo>
 
 #include "platform/app/Application.h"
 #include "platform/core/Trace.h"
 #include "platform/display/Stage.h"
 #include "source/characters/Watermark.h"
-#include "source/menus/TitleState.h"
-#include "source/play/PlayState.h"
 #include "source/shell/CrashHandler.h"
 #include "source/shell/FPS.h"
+#include "source/shell/GameRoutes.h"
 #include "source/shell/PostUpdate.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
@@ -39,7 +37,8 @@ platform::Stage* stageOf(const Main& m) {
 
 bool playStateIsCurrent() {
     vexel::VxState* state = vexel::VxG::get_state();
-    return state && typeid(*state) == typeid(PlayState);
+    const GameRoutes& routes = GameRoutes::get();
+    return state && routes.isPlayScreen && routes.isPlayScreen(*state);
 }
 
 #ifdef PELLOX_TEST_SWITCHES
@@ -61,7 +60,7 @@ void forceErrorIfAsked(Main& main) {
 
 }  // namespace
 
-vexel::VxStateFactory Main::firstState() { return vexel::vxStateClass<TitleState>(); }
+vexel::VxStateFactory Main::firstState() { return GameRoutes::get().firstState; }
 
 Main::Main() {
     running = this;

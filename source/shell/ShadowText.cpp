@@ -1,4 +1,4 @@
-#include "source/menus/ShadowText.h"
+#include "source/shell/ShadowText.h"
 
 #include "source/data/Language.h"
 #include "vexel/text/VxTextBorderStyle.h"
