@@ -1,11 +1,10 @@
 #include "source/framerate/ConductorInfo.h"
 
 #include "source/data/Conductor.h"
+#include "source/framerate/PlayView.h"
 #include "source/framerate/TextBuild.h"
-#include "source/play/PlayState.h"
 #include "source/states/MusicBeatState.h"
 #include "vexel/VxG.h"
-#include "vexel/util/VxClass.h"
 
 namespace game {
 
@@ -17,8 +16,9 @@ void ConductorInfo::enterFrame(platform::Int deltaTime) {
     platform::num::appendFloat(_text, Conductor::songPosition);
     // Only the play screen itself (no subclass) shows its beat and step.
     vexel::VxState* state = vexel::VxG::get_state();
-    if (state && vexel::VxClass::get<PlayState>().isExactClassOf(state)) {
-        if (auto* beats = dynamic_cast<MusicBeatState*>(PlayState::instance)) {
+    const PlayView& view = PlayView::get();
+    if (state && view.isPlayScreen && view.isPlayScreen(*state)) {
+        if (const MusicBeatState* beats = view.screen ? view.screen() : nullptr) {
             _text.append("\n - ");
             textbuild::appendInt(_text, beats->curBeat);
             _text.append(" beats\n - ");

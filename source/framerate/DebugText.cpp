@@ -9,11 +9,13 @@
 #include "source/characters/Boyfriend.h"
 #include "source/characters/Character.h"
 #include "source/data/Language.h"
+#include "source/data/PlayHandOver.h"
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
+#include "source/framerate/PlayView.h"
 #include "source/framerate/TextBuild.h"
-#include "source/play/PlayState.h"
 #include "source/shell/Main.h"
+#include "source/states/MusicBeatState.h"
 #include "vexel/VxG.h"
 #include "vexel/system/VxVersion.h"
 
@@ -82,7 +84,8 @@ DebugText::DebugText() : VxText(0, 0, vexel::VxG::width, String(), 24) {
 DebugText::~DebugText() = default;
 
 void DebugText::buildLeft(String& out) {
-    const PlayState* play = PlayState::instance;
+    const PlayView& view = PlayView::get();
+    const MusicBeatState* play = view.screen ? view.screen() : nullptr;
     out.assign("Quaverly: Pellox\r\n--------- GAME INFO ---------\nLanguage: ");
     const platform::Dynamic* language = SaveValue::get("language");
     if (language && language->is_string())
@@ -94,13 +97,13 @@ void DebugText::buildLeft(String& out) {
     out += "\nFPS: ";
     appendInt(out, Main::fpsCounter ? Main::fpsCounter->currentFPS : 0);
     out += "\nMash Violations: ";
-    appendInt(out, play ? play->judge().mashViolations : 0);
+    appendInt(out, play && view.mashViolations ? view.mashViolations() : 0);
     out += "\nSaturation: ";
-    appendInt(out, play ? play->vitals().saturation : 0);
+    appendInt(out, play && view.saturation ? view.saturation() : 0);
     out += "\r\n--------- SONG INFO ---------\nSong Name: ";
     // The chart's name is read again only when the chart changes.
-    if (PlayState::SONG != shownSong_) {
-        shownSong_ = PlayState::SONG;
+    if (PlayHandOver::song != shownSong_) {
+        shownSong_ = PlayHandOver::song;
         songName_ = shownSong_ ? shownSong_->get_song() : String("null");
     }
     out += songName_;
@@ -109,12 +112,12 @@ void DebugText::buildLeft(String& out) {
     out += "\nStep: ";
     appendInt(out, play ? play->curStep : 0);
     out += "\r\n------- CHARACTER INFO -------\nDad: ";
-    appendCharacter(out, PlayState::dad.get());
+    appendCharacter(out, view.dad ? view.dad() : nullptr);
     out += "\nBoyfriend: ";
-    appendCharacter(out, PlayState::boyfriend.get());
-    if (PlayState::gf) {
+    appendCharacter(out, view.boyfriend ? view.boyfriend() : nullptr);
+    if (const Character* gf = view.gf ? view.gf() : nullptr) {
         out += "\nGirlfriend: ";
-        appendCharacter(out, PlayState::gf.get());
+        appendCharacter(out, gf);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "source/characters/PotionParticle.h"
 #include "source/data/Conductor.h"
 #include "source/data/Song.h"
+#include "source/framerate/PlayView.h"
 #include "source/menus/FreeplayState.h"
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
@@ -36,6 +37,7 @@
 #include "vexel/tweens/VxTween.h"
 #include "vexel/tweens/misc/VarTween.h"
 #include "vexel/ui/VxBar.h"
+#include "vexel/util/VxClass.h"
 #include "vexel/util/VxTimer.h"
 
 namespace game {
@@ -46,6 +48,27 @@ namespace num = platform::num;
 // [SECTION] Statics
 
 PlayState* PlayState::instance = nullptr;
+
+namespace {
+
+// The debug pages read the running screen through the view.
+const bool viewFilled = [] {
+    PlayView& view = PlayView::get();
+    view.screen = []() -> MusicBeatState* { return PlayState::instance; };
+    view.isPlayScreen = [](const vexel::VxState& state) {
+        return vexel::VxClass::get<PlayState>().isExactClassOf(&state);
+    };
+    view.mashViolations = [] {
+        return PlayState::instance ? PlayState::instance->judge().mashViolations : 0;
+    };
+    view.saturation = [] { return PlayState::instance ? PlayState::instance->vitals().saturation : 0; };
+    view.dad = []() -> const Character* { return PlayState::dad.get(); };
+    view.boyfriend = []() -> const Character* { return PlayState::boyfriend.get(); };
+    view.gf = []() -> const Character* { return PlayState::gf.get(); };
+    return true;
+}();
+
+}  // namespace
 Ref<Song>& PlayState::SONG = PlayHandOver::song;
 Bool PlayState::isStoryMode = false;
 Int& PlayState::storyWeek = PlayHandOver::storyWeek;
