@@ -11,10 +11,12 @@ void addModules(Generator& g) {
     addAlphabet(g);
     addAudio(g);
     addFigures(g);
+    addChapterCast(g);
     addIcons(g);
     addNotes(g);
     addHud(g);
     addStages(g);
+    addChapterStages(g);
 }
 
 }  // namespace packgen

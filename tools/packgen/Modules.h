@@ -13,10 +13,12 @@ void addButtons(Generator& g);
 void addAlphabet(Generator& g);
 void addAudio(Generator& g);
 void addFigures(Generator& g);
+void addChapterCast(Generator& g);
 void addIcons(Generator& g);
 void addNotes(Generator& g);
 void addHud(Generator& g);
 void addStages(Generator& g);
+void addChapterStages(Generator& g);
 
 void addModules(Generator& g);
 

@@ -1,6 +1,7 @@
 // The asset-pack generator.
 //
-//   packgen --profile smoke|full --source REPO --out DIR [--jobs N] [--only TEXT] [--update-hashes]
+//   packgen --profile smoke|full --source REPO --out DIR [--jobs N] [--only TEXT] [--scenes DIR]
+//   [--update-hashes]
 //       writes the pack (assets/, manifest/, the notice, pack-hashes.txt, pack-preview.png and a
 //       half-size pack-preview-small.png)
 //   packgen install PACK GAME
@@ -28,7 +29,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: packgen --profile smoke|full --source REPO --out DIR [--jobs N] [--only TEXT] "
-                 "[--update-hashes]\n"
+                 "[--scenes DIR] [--update-hashes]\n"
                  "       packgen install PACK GAME\n");
     return 2;
 }
@@ -124,6 +125,8 @@ int main(int argc, char** argv) {
             options.jobs = std::atoi(value().c_str());
         else if (a == "--only")
             options.only = value();
+        else if (a == "--scenes")
+            options.scenesDir = fs::absolute(value());
         else if (a == "--update-hashes")
             updateHashes = true;
         else

@@ -93,23 +93,29 @@ Image titleBackground(bool pre) {
     return img;
 }
 
+// The frame over the title and story-menu art: the pictures fill the whole 1280 x 720 frame,
+// and the overlay only darkens its top and bottom edges softly (with a warm bloom on the title).
 Image aspectBars(bool bloom) {
     Image img(1280, 720);
     Canvas cr(img);
-    constexpr int kBar = 60;
-    fillBox(cr, 0, 0, 1280, kBar, 0x000000);
-    fillBox(cr, 0, 720 - kBar, 1280, kBar, 0x000000);
-    if (bloom) {
-        // A soft warm bloom fading in from both bars.
-        for (int side = 0; side < 2; ++side) {
-            double y0 = side ? 720 - kBar : kBar, y1 = side ? 720 - kBar - 90 : kBar + 90;
-            cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
-            cairo_pattern_add_color_stop_rgba(g, 0, 1.0, 0.75, 0.5, 0.35);
-            cairo_pattern_add_color_stop_rgba(g, 1, 1.0, 0.75, 0.5, 0);
-            cairo_rectangle(cr, 0, std::min(y0, y1), 1280, 90);
-            cairo_set_source(cr, g);
+    constexpr double kShade = 110;
+    for (int side = 0; side < 2; ++side) {
+        double y0 = side ? 720 : 0, y1 = side ? 720 - kShade : kShade;
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
+        cairo_pattern_add_color_stop_rgba(g, 0, 0, 0, 0, 0.55);
+        cairo_pattern_add_color_stop_rgba(g, 1, 0, 0, 0, 0);
+        cairo_rectangle(cr, 0, std::min(y0, y1), 1280, kShade);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        if (bloom) {
+            cairo_pattern_t* b = cairo_pattern_create_linear(0, y0, 0, y1);
+            cairo_pattern_add_color_stop_rgba(b, 0, 1.0, 0.75, 0.5, 0.3);
+            cairo_pattern_add_color_stop_rgba(b, 1, 1.0, 0.75, 0.5, 0);
+            cairo_rectangle(cr, 0, std::min(y0, y1), 1280, kShade);
+            cairo_set_source(cr, b);
             cairo_fill(cr);
-            cairo_pattern_destroy(g);
+            cairo_pattern_destroy(b);
         }
     }
     return img;

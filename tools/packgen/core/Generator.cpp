@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -220,6 +221,21 @@ void Generator::writeManifests() {
 
 void Generator::writeContactSheet() {
     if (previews_.empty()) return;
+    if (!options_.scenesDir.empty()) {
+        // "scene: pigomania, player sings" -> pigomania-player-sings.png
+        fs::create_directories(options_.scenesDir);
+        for (const Preview& p : previews_) {
+            if (!p.label.starts_with("scene: ")) continue;
+            std::string name;
+            for (char c : p.label.substr(7)) {
+                if (std::isalnum(static_cast<unsigned char>(c)))
+                    name += c;
+                else if (!name.empty() && name.back() != '-')
+                    name += '-';
+            }
+            writeFileIfChanged(options_.scenesDir / (name + ".png"), p.image.encodePng());
+        }
+    }
     std::sort(previews_.begin(), previews_.end(),
               [](const Preview& a, const Preview& b) { return a.label < b.label; });
     // Shelves of thumbnails, each with its file name below it.

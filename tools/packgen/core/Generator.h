@@ -62,7 +62,8 @@ public:
         std::filesystem::path outDir;     // the pack's root (assets/, manifest/ below it)
         std::filesystem::path contractFile;
         int jobs = 4;
-        std::string only;  // run only producers whose first path contains this text
+        std::string only;                 // run only producers whose first path contains this text
+        std::filesystem::path scenesDir;  // when set, the review scenes are written there as PNGs
     };
 
     explicit Generator(Options options);
