@@ -393,7 +393,7 @@ void paintBackHand(const Drawing& d, const Look& L) {
     double show = d.value("prop", 1);
     if (d.value("guitar") > 0.5)
         paintProp(d, L, Prop::Guitar);
-    else if (show > 0.5)
+    else if (show > 0.5 && !L.propInFront)
         paintProp(d, L, L.prop);
     inkBox(d.cr, -2, -2, 4, 4, L.hand ? L.hand : L.skin, L.ink);
 }
@@ -405,6 +405,7 @@ void paintFrontHand(const Drawing& d, const Look& L) {
         box(cr, -6, -2, 10, 2, 0x9AA4B0);
         box(cr, -2, -9, 2, 16, 0x9AA4B0);
     }
+    if (L.propInFront && d.value("prop", 1) > 0.5 && d.value("guitar") <= 0.5) paintProp(d, L, L.prop);
     inkBox(cr, -2, -2, 4, 4, L.hand ? L.hand : L.skin, L.ink);
     if (d.value("ball") > 0.5) {
         inkBox(cr, -3, -6, 5, 5, 0xF4FAFF, 0x7A8AA8);

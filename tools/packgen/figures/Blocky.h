@@ -28,6 +28,7 @@ enum class Prop { None, Mic, Crossbow, Bow, Sword, Axe, Pickaxe, Stick, Guitar }
 struct Look {
     Head head = Head::Kid;
     Prop prop = Prop::Mic;
+    bool propInFront = false;  // held in the front hand (weapons), else in the back one
     // Sizes in pixels.
     int headW = 18, headH = 18;
     int torsoW = 14, torsoH = 14;

@@ -104,6 +104,7 @@ Look raider() {
     Look L;
     L.head = Head::Raider;
     L.prop = Prop::Crossbow;
+    L.propInFront = true;
     L.headW = 18, L.headH = 24, L.torsoW = 18, L.torsoH = 22, L.hipsH = 6, L.legLen = 18, L.limbW = 5,
     L.footW = 9;
     L.ink = 0x141216;
@@ -146,6 +147,7 @@ Look skeleton() {
 Look witherSkeleton() {
     Look L = skeleton();
     L.prop = Prop::Sword;
+    L.propInFront = true;
     L.headW = 22, L.headH = 22, L.torsoW = 20, L.torsoH = 28, L.legLen = 32, L.limbW = 5;
     L.ink = 0x0A0A0C;
     L.skin = 0x34343A, L.skinDark = 0x1C1C20, L.glow = 0xFF4A3A;
@@ -183,6 +185,7 @@ Look brute() {
     Look L;
     L.head = Head::Brute;
     L.prop = Prop::Axe;
+    L.propInFront = true;
     L.headW = 30, L.headH = 26, L.torsoW = 36, L.torsoH = 32, L.hipsH = 9, L.legLen = 22, L.limbW = 10,
     L.footW = 14;
     L.ink = 0x160E10;
@@ -337,7 +340,7 @@ std::vector<ChapterAtlas> build() {
         C.footW = 7;
         C.trim = 0x9AE86A;
         BlockyTakes c(C);
-        Spot cs{80, 80, 5.8, 1610, 830, 1640, 1040, false};
+        Spot cs{96, 96, 5.8, 1610, 830, 1640, 1040, false};
         add(chars + "bf-cave.png", 5.8,
             {part(C, cs,
                   basic("bf-cave", c, 2) + Takes{{"bf-cave combo up", c.combo(UP)},
@@ -570,7 +573,7 @@ std::vector<ChapterAtlas> build() {
         };
         Look C = miniKid();
         BlockyTakes c(C);
-        Framing mini = boxed(64, 64, 32, 60, false);
+        Framing mini = boxed(96, 110, 48, 104, false);
         add(chars + "bfPixel.png", 6,
             {own(C, mini,
                  {{"BF IDLE", idle(c.m, 2)},
@@ -605,7 +608,7 @@ std::vector<ChapterAtlas> build() {
         G.footW = 6;
         BlockyTakes gp(G);
         add(chars + "gfPixel.png", 6,
-            {own(G, boxed(64, 64, 32, 60, true), {{"GF IDLE", idle(gp.m, 2)}, {"HEY", gp.hey()}})});
+            {own(G, boxed(96, 110, 48, 104, true), {{"GF IDLE", idle(gp.m, 2)}, {"HEY", gp.hey()}})});
 
         CastAtlas partner = partnerAtlas();
         PartnerTakes pt = partnerTakes();
@@ -666,11 +669,11 @@ void addChapterCast(Generator& g) {
             auto frames = atlas.render(row);
             std::string name = path.substr(path.find_last_of('/') + 1);
             const ChapterAtlas::Part& first = atlas.parts.front();
-            double sheetScale = atlas.gameScale <= 1.5 ? 0.25 : std::min(0.5, 1 / atlas.gameScale);
+            double sheetScale = atlas.gameScale <= 1.5 ? 0.2 : std::min(0.35, 1 / atlas.gameScale);
             out.preview("poses: " + name,
-                        poseSheet(row, frames, first.takes, first.framing, atlas.gameScale, 4, sheetScale),
+                        poseSheet(row, frames, first.takes, first.framing, atlas.gameScale, 3, sheetScale),
                         1);
-            writeAtlas(out, path, frames, 0.35);
+            writeAtlas(out, path, frames, 0.2);
         });
     }
 }

@@ -116,8 +116,9 @@ void raidHouse(Pixel& p, int x, int w, int h, uint32_t seed, bool burning, int f
     for (int px = x; px < x + w; px += 24) p.rect(px, y, 4, h, 0x5A4228);
     p.rect(x, y + h - 8, w, 8, 0x6A6A70);
     // The roof.
-    for (int r = 0; r < w / 2 + 6; r += 6)
-        p.rect(x - 6 + r, y - 6 - r / 2 * 0 - r * 0.6, w + 12 - 2 * r, 6, shade(0x6A3A2A, 1 - r * 0.003));
+    // A stepped gable roof.
+    for (int r = 0; w + 12 - 8 * r > 8; ++r)
+        p.rect(x - 6 + 4 * r, y - 5 - 4 * r, w + 12 - 8 * r, 5, shade(0x6A3A2A, 1 - r * 0.02));
     int wy = y + h / 3;
     double lit = burning ? 0.7 + 0.3 * std::sin(frame * 2.3 + seed) : 0.8;
     p.rect(x + w / 2 - 7, wy, 14, 12, 0xFFB040, lit);
@@ -919,7 +920,7 @@ void caveScenes(Output& out) {
         const ChapterAtlas& opp = guitar ? skelly : dad;
         compose(
             out, guitar ? "spawners guitar" : "spawners",
-            {{"opponent sings", {1204, 1066, 0.3}, -1}, {"player sings", {1232, 712, 0.3}, 0}},
+            {{"opponent sings", {1204, 1066, 0.3}, -1}, {"player sings", {1278, 758, 0.3}, 0}},
             [&](play::Scene& s, const play::Scene::Camera& c) {
                 sprite(s, c, bg, 765, 315, 6, 0.8, 1);
                 sprite(s, c, trev, 837, 315, 6);
@@ -1015,7 +1016,7 @@ void portalScenes(Output& out) {
 void addChapterStages(Generator& g) {
     const std::string im = "assets/images/";
     auto atlas = [&](const std::string& path, int w, int h, std::function<std::vector<Anim>()> anims,
-                     double previewScale = 0.25) {
+                     double previewScale = 0.15) {
         g.add("stages", path, [path, w, h, anims, previewScale](Output& out) {
             auto frames = renderAnims(out.entry(path), w, h, anims());
             writeAtlas(out, path, frames, previewScale);
@@ -1024,7 +1025,7 @@ void addChapterStages(Generator& g) {
     // The scenes of every stage, composed from the finished art.
     g.add("stages", im + "raid/raid bg.png", [](Output& out) {
         auto frames = renderAnims(out.entry(), kW, kH, {{"raid bg idle", raidBack}});
-        writeAtlas(out, out.paths().front(), frames, 0.25);
+        writeAtlas(out, out.paths().front(), frames, 0.15);
         raidScenes(out);
         bastionScenes(out);
         caveScenes(out);
