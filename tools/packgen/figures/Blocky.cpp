@@ -784,7 +784,7 @@ Poses BlockyTakes::vanish() const {
     low["hips"].dy = 4 * k;
     low["root"] = {0, 0, 0, 1.1, 0.85};
     low.set("eyes", 1);
-    gone["root"] = {0, 0, -4 * k, 0.6, 1.4};
+    gone["root"] = {0, 0, -1 * k, 0.7, 1.2};
     gone.set("flash", 1);
     return keyed(m.rest, {{0, Pose()}, {0.4, low}, {0.7, gone}, {1, gone}});
 }

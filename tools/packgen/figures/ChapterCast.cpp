@@ -522,7 +522,7 @@ std::vector<ChapterAtlas> build() {
             {part(P, wide(1040, 660, false),
                   basic("bf nether", b, 2) + Takes{{"bf nether ghast", b.fear()}})});
         add(death + "fortress death 1.png", 2,
-            {part(P, wide(1040, 660, false), {{"fortress DEATH 1 idle", b.dies(0xFF7A2A)}})});
+            {part(P, {800, 500, 2, 0, 0, 1040, 660, false}, {{"fortress DEATH 1 idle", b.dies(0xFF7A2A)}})});
 
         Look C = miniKid();
         C.top = 0xB8402A, C.topDark = 0x7A2418, C.trim = 0xFFB040, C.bottom = 0x2A1A1E;
@@ -573,7 +573,7 @@ std::vector<ChapterAtlas> build() {
         };
         Look C = miniKid();
         BlockyTakes c(C);
-        Framing mini = boxed(96, 110, 48, 104, false);
+        Framing mini = boxed(120, 124, 70, 108, false);
         add(chars + "bfPixel.png", 6,
             {own(C, mini,
                  {{"BF IDLE", idle(c.m, 2)},
@@ -608,7 +608,7 @@ std::vector<ChapterAtlas> build() {
         G.footW = 6;
         BlockyTakes gp(G);
         add(chars + "gfPixel.png", 6,
-            {own(G, boxed(96, 110, 48, 104, true), {{"GF IDLE", idle(gp.m, 2)}, {"HEY", gp.hey()}})});
+            {own(G, boxed(120, 110, 50, 104, true), {{"GF IDLE", idle(gp.m, 2)}, {"HEY", gp.hey()}})});
 
         CastAtlas partner = partnerAtlas();
         PartnerTakes pt = partnerTakes();
@@ -623,7 +623,7 @@ std::vector<ChapterAtlas> build() {
         Moves pm = playerMoves();
         add(chars + "bf-mf.png", 1.4,
             {{shared(player),
-              player.framing,
+              boxed(400, 400, 200, 386, false, Mode::Smooth),
               {{"bf-mf idle", idle(pm, 1)},
                {"bf-mf up", sing(pm, UP)},
                {"bf-mf left", sing(pm, LEFT)},
@@ -633,7 +633,7 @@ std::vector<ChapterAtlas> build() {
         Moves bm = boarMoves();
         add(chars + "pngPig.png", 0.25,
             {{shared(boar),
-              boxed(1000, 900, 520, 860, false, Mode::Pixel, 14),
+              boxed(1300, 1200, 650, 1080, false, Mode::Pixel, 12),
               {{"pngPig idle", idle(bm, 2)},
                {"pngPig up", sing(bm, UP)},
                {"pngPig left", sing(bm, LEFT)},
