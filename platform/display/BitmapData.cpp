@@ -93,9 +93,20 @@ PixelRect PixelRect::deviceBounds(const Rectangle& r, const Matrix& m, Float mar
     return p.empty() ? PixelRect{} : p;
 }
 
+namespace {
+// A narrow bitmap may be taller or wider than MAX_SIZE, up to MAX_SIDE, while it holds no
+// more pixels than the largest square (a long chart grid, a waveform).
+constexpr Int MAX_SIDE = 65536;
+constexpr int64_t MAX_PIXELS = int64_t(BitmapData::MAX_SIZE) * BitmapData::MAX_SIZE;
+constexpr bool fits(Int width, Int height) {
+    return width >= 0 && height >= 0 && width <= MAX_SIDE && height <= MAX_SIDE &&
+           int64_t(width) * height <= MAX_PIXELS;
+}
+}  // namespace
+
 BitmapData::BitmapData(Int width, Int height, bool transparent, uint32_t fillColor)
     : width_(width), height_(height), transparent_(transparent) {
-    if (width < 0 || height < 0 || width > MAX_SIZE || height > MAX_SIZE)
+    if (!fits(width, height))
         throw Error("Invalid BitmapData size " + num::toString(width) + " x " + num::toString(height));
     pixels_.assign(size_t(width) * size_t(height), opaqueIfNeeded(fillColor));
     ++createdCount_;

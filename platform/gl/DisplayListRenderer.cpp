@@ -372,48 +372,110 @@ void DisplayListRenderer::quads(const Graphics& g, const gfx::DrawQuads& cmd, co
     }
 
     const uint32_t stride = d.layout.stride;
-    uint32_t count = cmd.indices.count ? cmd.indices.count : cmd.rects.count / 4;
-    d.firstFloat = q_->reserveVertices(size_t(count) * 4 * stride, stride);
-    float* out = q_->vertices().data() + d.firstFloat;
-    float* v = out;
-    const float invW = float(1.0 / texW), invH = float(1.0 / texH);
     const bool solid = fill.kind == Fill::SOLID;
     const int attributeCount = solid ? 0 : d.layout.count;
+    uint32_t count = cmd.indices.count ? cmd.indices.count : cmd.rects.count / 4;
     // An attribute with a value for every vertex is copied without a range test per value.
     bool complete[VertexLayout::MAX_ATTRIBUTES] = {};
     for (int a = 0; a < attributeCount; ++a)
         complete[a] = attrs[a].count >= size_t(count) * 4 * attrs[a].components;
+    // Position, texture coordinate and the attributes of corner k of quad i.
+    auto vertex = [&](float* v, uint32_t i, int k, const Matrix& m, Float cx, Float cy, float u, float tv) {
+        v[0] = float(m.a * cx + m.c * cy + m.tx);
+        v[1] = float(m.b * cx + m.d * cy + m.ty);
+        v[2] = u;
+        v[3] = tv;
+        if (solid) putColor(v + 4, solidColor);
+        for (int a = 0; a < attributeCount; ++a) {
+            const Attr& at = attrs[a];
+            float* dst = v + d.layout.attributes[a].offset;
+            const size_t first = (size_t(i) * 4 + size_t(k)) * at.components;
+            if (complete[a]) {
+                const Float* src = at.values + first;
+                for (int c = 0; c < at.components; ++c) dst[c] = float(src[c]);
+                continue;
+            }
+            for (int c = 0; c < at.components; ++c) {
+                size_t idx = first + size_t(c);
+                dst[c] = idx < at.count ? float(at.values[idx]) : (c == 3 ? 1.0f : 0.0f);
+            }
+        }
+    };
+
+    if (d.textureCount > 0 && stripRows_ > 0 && d.textures[0].source.argb &&
+        d.textures[0].source.height > stripRows_ && d.textures[0].source.width <= stripRows_) {
+        stripQuads(g, cmd, d, vertex);
+        return;
+    }
+
+    d.firstFloat = q_->reserveVertices(size_t(count) * 4 * stride, stride);
+    float* out = q_->vertices().data() + d.firstFloat;
+    float* v = out;
+    const float invW = float(1.0 / texW), invH = float(1.0 / texH);
     g.forEachQuad(cmd, [&](uint32_t i, const Float* r, const Matrix& m) {
         const Float w = r[2], h = r[3];
         const Float cx[4] = {0, w, w, 0}, cy[4] = {0, 0, h, h};
         const float u0 = float(r[0]) * invW, v0 = float(r[1]) * invH;
         const float u1 = float(r[0] + w) * invW, v1 = float(r[1] + h) * invH;
         const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
-        for (int k = 0; k < 4; ++k, v += stride) {
-            v[0] = float(m.a * cx[k] + m.c * cy[k] + m.tx);
-            v[1] = float(m.b * cx[k] + m.d * cy[k] + m.ty);
-            v[2] = us[k];
-            v[3] = vs[k];
-            if (solid) putColor(v + 4, solidColor);
-            for (int a = 0; a < attributeCount; ++a) {
-                const Attr& at = attrs[a];
-                float* dst = v + d.layout.attributes[a].offset;
-                const size_t first = (size_t(i) * 4 + size_t(k)) * at.components;
-                if (complete[a]) {
-                    const Float* src = at.values + first;
-                    for (int c = 0; c < at.components; ++c) dst[c] = float(src[c]);
-                    continue;
-                }
-                for (int c = 0; c < at.components; ++c) {
-                    size_t idx = first + size_t(c);
-                    dst[c] = idx < at.count ? float(at.values[idx]) : (c == 3 ? 1.0f : 0.0f);
-                }
-            }
-        }
+        for (int k = 0; k < 4; ++k, v += stride) vertex(v, i, k, m, cx[k], cy[k], us[k], vs[k]);
     });
     d.vertexCount = uint32_t((v - out) / stride);
     q_->vertices().resize(d.firstFloat + size_t(d.vertexCount) * stride);
     q_->addDraw(d);
+}
+
+template <class Vertex>
+void DisplayListRenderer::stripQuads(const Graphics& g, const gfx::DrawQuads& cmd, const RenderDraw& proto,
+                                     Vertex& vertex) {
+    const TextureSource whole = proto.textures[0].source;
+    const Int rows = stripRows_;
+    const Float texW = whole.width;
+    const uint32_t stride = proto.layout.stride;
+    const RenderRect view = proto.clipped ? proto.clip.intersect(target_) : target_;
+    RenderDraw d = proto;
+    d.textures[0].wrap = TextureWrap::CLAMP;
+    g.forEachQuad(cmd, [&](uint32_t i, const Float* r, const Matrix& m) {
+        const Float w = r[2];
+        const Float top = std::max<Float>(std::min(r[1], r[1] + r[3]), 0);
+        const Float bottom = std::min<Float>(std::max(r[1], r[1] + r[3]), whole.height);
+        if (!(bottom > top)) return;
+        Matrix placed = m;
+        placed.concat(proto.transform);
+        for (Int k = num::floorInt(top / rows); Float(k) * rows < bottom; ++k) {
+            const Int stripTop = k * rows;
+            const Int stripRows = std::min(rows, whole.height - stripTop);
+            const Float s0 = std::max<Float>(top, stripTop),
+                        s1 = std::min<Float>(bottom, stripTop + stripRows);
+            if (!(s1 > s0)) continue;
+            // Corners in the quad's own units: a source row s lies at s - r[1].
+            const Float cy0 = s0 - r[1], cy1 = s1 - r[1];
+            const Float cx[4] = {0, w, w, 0}, cy[4] = {cy0, cy0, cy1, cy1};
+            // Strips outside the view are not drawn (nor uploaded).
+            Float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            for (int c = 0; c < 4; ++c) {
+                const Float px = placed.transformX(cx[c], cy[c]), py = placed.transformY(cx[c], cy[c]);
+                x0 = c ? std::min(x0, px) : px;
+                x1 = c ? std::max(x1, px) : px;
+                y0 = c ? std::min(y0, py) : py;
+                y1 = c ? std::max(y1, py) : py;
+            }
+            if (x1 <= view.x0 || x0 >= view.x1 || y1 <= view.y0 || y0 >= view.y1) continue;
+            d.textures[0].source = whole;
+            d.textures[0].source.argb = whole.argb + size_t(stripTop) * size_t(whole.width);
+            d.textures[0].source.height = stripRows;
+            d.textures[0].source.top = stripTop;
+            const float u0 = float(r[0] / texW), u1 = float((r[0] + w) / texW);
+            const float v0 = float((s0 - stripTop) / stripRows), v1 = float((s1 - stripTop) / stripRows);
+            const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+            d.firstFloat = q_->reserveVertices(size_t(4) * stride, stride);
+            float* v = q_->vertices().data() + d.firstFloat;
+            // A piece takes the attribute values of the quad's corner on its side.
+            for (int c = 0; c < 4; ++c, v += stride) vertex(v, i, c, m, cx[c], cy[c], us[c], vs[c]);
+            d.vertexCount = 4;
+            q_->addDraw(d);
+        }
+    });
 }
 
 void DisplayListRenderer::triangles(const Graphics& g, const gfx::DrawTriangles& cmd, const Fill& fill,

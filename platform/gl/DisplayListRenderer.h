@@ -42,6 +42,12 @@ public:
     // Bitmaps of vector content rasterised so far (tests follow the cache with it).
     uint64_t rasterisations() const { return rasterisations_; }
 
+    // Quads of a bitmap taller than this many rows (and not wider) are drawn as a column of
+    // strips of at most this many rows, one texture each, skipping strips outside the view;
+    // 0 draws every bitmap whole. The GL renderer sets its texture limit.
+    void setStripRows(Int rows) { stripRows_ = rows > 0 ? rows : 0; }
+    Int stripRows() const { return stripRows_; }
+
 private:
     struct State {
         Matrix matrix;  // local coordinates to target pixels
@@ -67,6 +73,7 @@ private:
 
     RenderQueue* q_ = nullptr;
     RenderRect target_;
+    Int stripRows_ = 0;
     uint64_t frame_ = 0;
     uint64_t rasterisations_ = 0;
     std::unordered_map<const void*, Raster> rasters_;
@@ -82,6 +89,10 @@ private:
     void base(RenderDraw& d, const State& s, std::optional<BlendMode> override) const;
     void quads(const Graphics& g, const gfx::DrawQuads& cmd, const Fill& fill, const State& s,
                std::optional<BlendMode> blend);
+    // The quads of cmd over the strips of proto's first texture, one draw per piece (joined
+    // while they follow each other in one strip).
+    template <class Vertex>
+    void stripQuads(const Graphics& g, const gfx::DrawQuads& cmd, const RenderDraw& proto, Vertex& vertex);
     void triangles(const Graphics& g, const gfx::DrawTriangles& cmd, const Fill& fill, const State& s,
                    std::optional<BlendMode> blend);
     void rect(const gfx::DrawRect& r, const Fill& fill, const State& s, std::optional<BlendMode> blend);

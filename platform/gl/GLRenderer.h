@@ -9,6 +9,9 @@ namespace platform {
 // window's context is current and drop it before the window goes.
 class GLRenderer : public StageRenderer {
 public:
+    // Bitmaps taller than the texture limit are drawn in strips within it.
+    GLRenderer() { walker().setStripRows(device_.textures().maxTextureSize()); }
+
     GLDevice& device() { return device_; }
 
 protected:

@@ -63,7 +63,8 @@ void GLTextureCache::upload(Entry& e, const TextureSource& s) {
 
 GLuint GLTextureCache::texture(const TextureSource& s) {
     if (!s.owner) return 0;
-    auto it = entries_.find(s.owner);
+    const Key key{s.owner, s.top};
+    auto it = entries_.find(key);
     if (it != entries_.end() && it->second.owner.expired()) {
         // A new object at the address of a dead one.
         release(it->second);
@@ -78,7 +79,7 @@ GLuint GLTextureCache::texture(const TextureSource& s) {
         return 0;
     }
     if (it == entries_.end()) {
-        it = entries_.try_emplace(s.owner).first;
+        it = entries_.try_emplace(key).first;
         it->second.owner.reset(s.owner);
     }
     Entry& e = it->second;

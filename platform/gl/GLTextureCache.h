@@ -21,11 +21,14 @@ struct TextureSource {
     Int width = 0;
     Int height = 0;
     uint64_t version = 0;
+    // A strip of a tall bitmap: the bitmap row that argb starts at. Each strip of one owner
+    // is a texture of its own.
+    Int top = 0;
 };
 
-// One GL texture per pixel source, uploaded premultiplied when first drawn and again when
-// the source's version moves (in place when the size is unchanged). Textures of sources
-// that died or were disposed are deleted by sweep().
+// One GL texture per pixel source (per strip of a tall one), uploaded premultiplied when first drawn and
+// again when the source's version moves (in place when the size is unchanged). Textures of sources that died
+// or were disposed are deleted by sweep().
 class GLTextureCache {
 public:
     explicit GLTextureCache(GLState& state);
@@ -59,7 +62,17 @@ private:
     };
     GLState& state_;
     Int maxSize_ = 0;
-    std::unordered_map<const RefCounted*, Entry> entries_;
+    struct Key {
+        const RefCounted* owner;
+        Int top;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<const void*>()(k.owner) ^ (size_t(uint32_t(k.top)) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    std::unordered_map<Key, Entry, KeyHash> entries_;
     std::vector<uint32_t> scratch_;
     void upload(Entry& e, const TextureSource& s);
     void release(Entry& e);

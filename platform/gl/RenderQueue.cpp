@@ -12,7 +12,9 @@ bool sameTextures(const RenderDraw& a, const RenderDraw& b) {
     if (a.textureCount != b.textureCount) return false;
     for (int i = 0; i < a.textureCount; ++i) {
         const RenderTexture &x = a.textures[i], &y = b.textures[i];
-        if (x.source.owner != y.source.owner || x.filter != y.filter || x.wrap != y.wrap) return false;
+        if (x.source.owner != y.source.owner || x.source.top != y.source.top || x.filter != y.filter ||
+            x.wrap != y.wrap)
+            return false;
     }
     return true;
 }

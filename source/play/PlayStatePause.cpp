@@ -9,6 +9,7 @@
 #include "source/data/Conductor.h"
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
+#include "source/editor/ChartingState.h"
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
 #include "source/play/DialogueBox.h"
@@ -111,7 +112,7 @@ void SongFlow::resyncVocals() {
 
 void SongFlow::openChartEditor() {
     PlayState::changePresence("Chart Editor", std::nullopt, std::nullopt, true);
-    VX_TRACE("PlayState", "openChartEditor", "no chart editor yet; the song goes on");
+    VxG::switchState(platform::makeRef<ChartingState>());
     if (ctx_.luaModchart) ctx_.luaModchart = nullptr;
 }
 

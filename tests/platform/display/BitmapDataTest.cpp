@@ -53,8 +53,20 @@ TEST(BitmapData, ConstructionFillsAndKeepsOpaqueBitmapsOpaque) {
     BitmapData empty(0, 0);
     EXPECT_EQ(empty.getPixel32(0, 0), 0u);
 
-    for (auto [w, h] : {std::pair{-1, 4}, {4, -1}, {BitmapData::MAX_SIZE + 1, 1}})
+    // Sides up to 65536 for a narrow bitmap, no more pixels than MAX_SIZE squared.
+    constexpr Int kMaxSide = 65536;
+    // Refused before anything is allocated: a side past the hard cap, or more pixels than
+    // the largest square (2^28 pixels would be 1 GiB).
+    for (auto [w, h] : {std::pair{-1, 4},
+                        {4, -1},
+                        {kMaxSide + 1, 1},
+                        {1, kMaxSide + 1},
+                        {BitmapData::MAX_SIZE + 1, BitmapData::MAX_SIZE},
+                        {INT32_MAX, INT32_MAX}})
         EXPECT_THROW(BitmapData(w, h), Error) << w << " x " << h;
+    // A narrow bitmap may be taller than a square one (a long chart grid).
+    BitmapData tall(8, kMaxSide, true, 0xFF102030);
+    EXPECT_EQ(tall.getPixel32(7, kMaxSide - 1), 0xFF102030u);
 }
 
 TEST(BitmapData, PixelReadsAndWritesAtTheEdges) {

@@ -277,3 +277,48 @@ TEST(DisplayListRenderer, TrianglesSkipBadIndicesAndCulledFaces) {
     EXPECT_EQ(vertex(q, d, 10), (std::vector<float>{0, 0, 0, 0}));
     EXPECT_EQ(vertex(q, d, 11), (std::vector<float>{10, 10, 1, 1}));
 }
+
+TEST(DisplayListRenderer, ATallBitmapIsDrawnAsAColumnOfStrips) {
+    Scene s;  // target 200 x 100: the stage doubled
+    s.renderer.walker().setStripRows(4);
+    auto canvas = makeRef<Sprite>();
+    s.stage->addChild(canvas);
+    auto bitmap = makeRef<BitmapData>(4, 10, true, 0xFFFFFFFF);
+    auto shader = makeRef<GraphicsShader>(kBatchVertex, kBatchFragment);
+    shader->get_bitmap()->input = bitmap;
+    shader->parameter("alpha")->value = {1, 1, 1, 1, 0.5, 0.5, 0.5, 0.5, 0.25, 0.25, 0.25, 0.25};
+    Graphics& g = *canvas->get_graphics();
+    g.beginShaderFill(shader);
+    // Rows 1..9 of the bitmap at (0, 0); the whole bitmap at (10, 0); the whole bitmap
+    // far outside the view.
+    std::vector<Float> placed{0, 0, 10, 0, 0, 500};
+    g.drawQuads({0, 1, 4, 9, 0, 0, 4, 10, 0, 0, 4, 10}, nullptr, &placed);
+    const RenderQueue& q = s.render();
+
+    // Strips of rows 0..3, 4..7 and 8..9, each its own texture; a quad's pieces follow it in
+    // order, and the quad outside the view draws nothing.
+    struct Piece {
+        Int top, rows;
+        float y0, y1, v0, v1, alpha;
+    };
+    const Piece want[] = {{0, 4, 0, 3, 0.25f, 1, 1}, {4, 4, 3, 7, 0, 1, 1},    {8, 2, 7, 9, 0, 1, 1},
+                          {0, 4, 0, 4, 0, 1, 0.5f},  {4, 4, 4, 8, 0, 1, 0.5f}, {8, 2, 8, 10, 0, 1, 0.5f}};
+    ASSERT_EQ(q.draws().size(), std::size(want));
+    for (size_t i = 0; i < std::size(want); ++i) {
+        const RenderDraw& d = q.draws()[i];
+        const Piece& p = want[i];
+        EXPECT_EQ(d.textures[0].source.owner, bitmap.get());
+        EXPECT_EQ(d.textures[0].source.top, p.top) << i;
+        EXPECT_EQ(d.textures[0].source.height, p.rows) << i;
+        EXPECT_EQ(d.textures[0].source.argb, bitmap->data() + 4 * p.top) << i;
+        ASSERT_EQ(d.vertexCount, 4u);
+        const float x = i < 3 ? 0 : 10;
+        EXPECT_EQ(vertex(q, d, 0), (std::vector<float>{x, p.y0, 0, p.v0, p.alpha})) << i;
+        EXPECT_EQ(vertex(q, d, 2), (std::vector<float>{x + 4, p.y1, 1, p.v1, p.alpha})) << i;
+    }
+    EXPECT_EQ(s.renderer.stats().breaksBy(BatchBreak::TEXTURE), 5u);
+
+    // Without a strip height the bitmap goes whole, as one draw.
+    s.renderer.walker().setStripRows(0);
+    EXPECT_EQ(s.render().draws().size(), 1u);
+}

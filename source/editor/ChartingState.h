@@ -1,0 +1,295 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Dynamic.h"
+#include "source/data/NoteEntry.h"
+#include "source/data/Section.h"
+#include "source/data/Song.h"
+#include "source/states/MusicBeatState.h"
+
+namespace platform {
+class BitmapData;
+}
+
+namespace vexel {
+class VxButton;
+class VxGraphic;
+class VxInputText;
+class VxObject;
+class VxSound;
+class VxSprite;
+class VxText;
+class VxUICheckBox;
+class VxUIInputText;
+class VxUINumericStepper;
+class VxUITabMenu;
+template <class T>
+class VxTypedGroup;
+}  // namespace vexel
+
+namespace game {
+
+class AttachedSprite;
+class HealthIcon;
+class Note;
+
+using platform::Bool;
+using platform::Dynamic;
+using platform::Float;
+using platform::Int;
+using platform::Ref;
+using platform::String;
+
+// The chart editor: one section of the chart at a time as a grid of eight lanes (four per
+// singer) under a moving strum line, the next section dimmed below it, and the tab box of
+// settings. The chart it edits is PlayState::SONG itself, so the play screen reads every edit.
+//
+// Its sources are split by concern: ChartingStateScreen.cpp (construction and create),
+// ChartingStateGrid.cpp (time to position, the grid layer and zoom), ChartingStateRendering.cpp
+// (the notes and sustains of the shown and the next section), ChartingStateNavigation.cpp
+// (sections, seeking, the step counter and the icons).
+class ChartingState : public MusicBeatState {
+    VX_CLASS_NAME(ChartingState, "ChartingState");
+    VX_PROPERTIES(ChartingState)
+public:
+    // [SECTION] Statics (kept while the editor is left and entered again)
+    static inline std::array<String, 16> noteTypeList{"",
+                                                      "",
+                                                      "Poison",
+                                                      "Wither",
+                                                      "",
+                                                      "Gapple",
+                                                      "",
+                                                      "2nd dad sing",
+                                                      "2nd bf sing",
+                                                      "duo dad sing",
+                                                      "duo bf sing",
+                                                      "ooh",
+                                                      "yea",
+                                                      "block",
+                                                      "arrow",
+                                                      "block with no damage"};
+    static inline Bool goToPlayState = false;
+    static inline Bool vortex = false;
+    static inline Int curSec = 0;
+    static inline Int lastSection = 0;
+    static inline Int GRID_SIZE = 40;
+    static inline Int quantization = 16;
+    static inline Int curQuant = 3;
+    // The song the editor last showed; none before the first visit.
+    static inline std::optional<String> lastSong = String();
+
+    // Steps of a section whose length is missing, not a number or not positive.
+    static constexpr Int DEFAULT_SECTION_STEPS = 16;
+    // Longest section the grid is built for; longer ones are drawn at this length.
+    static constexpr Int MAX_SECTION_STEPS = 512;
+
+    // [SECTION] Fields, in declaration order
+    std::map<Int, String> noteTypeIntMap;
+    std::map<String, Int> noteTypeMap;
+    Bool ignoreWarnings = false;
+    std::vector<Dynamic> undos;
+    std::vector<Dynamic> redos;
+    Ref<vexel::VxUITabMenu> UI_box;
+    Ref<vexel::VxText> bpmTxt;
+    Ref<vexel::VxObject> camPos;
+    Ref<vexel::VxSprite> strumLine;
+    Ref<AttachedSprite> quant;
+    Ref<vexel::VxTypedGroup<vexel::VxSprite>> strumLineNotes;
+    std::vector<Float> resetStrumAnim;
+    String curSong = "Test";
+    Int amountSteps = 0;
+    Ref<vexel::VxTypedGroup<vexel::VxBasic>> bullshitUI;
+    Ref<vexel::VxSprite> highlight;
+    Int CAM_OFFSET = 360;
+    Ref<vexel::VxSprite> dummyArrow;
+    Ref<vexel::VxTypedGroup<vexel::VxSprite>> curRenderedSustains;
+    Ref<vexel::VxTypedGroup<Note>> curRenderedNotes;
+    Ref<vexel::VxTypedGroup<vexel::VxSprite>> curRenderedNoteType;
+    Ref<vexel::VxTypedGroup<vexel::VxSprite>> nextRenderedSustains;
+    Ref<vexel::VxTypedGroup<Note>> nextRenderedNotes;
+    Ref<vexel::VxSprite> gridBG;
+    Ref<vexel::VxSprite> nextGridBG;
+    Int daquantspot = 0;
+    Int curUndoIndex = 0;
+    Int curRedoIndex = 0;
+    // The chart being edited: the same record as PlayState::SONG.
+    Ref<Song> _song;
+    // The selected entry, shared with its section's list.
+    Ref<NoteEntry> curSelectedNote;
+    Float tempBpm = 0;
+    Ref<vexel::VxSound> vocals;
+    Ref<HealthIcon> leftIcon;
+    Ref<HealthIcon> rightIcon;
+    Ref<vexel::VxUIInputText> value1InputText;
+    Ref<vexel::VxUIInputText> value2InputText;
+    std::optional<String> currentSongName;
+    Ref<vexel::VxButton> sectionButton;
+    Ref<vexel::VxInputText> sectionInputBox;
+    Ref<vexel::VxText> zoomTxt;
+    std::vector<Float> zoomList{0.25, 0.5, 1, 2, 3, 4, 6, 8, 12, 16, 24};
+    Int curZoom = 2;
+    std::vector<Ref<vexel::VxUIInputText>> blockPressWhileTypingOn;
+    std::vector<Ref<vexel::VxUINumericStepper>> blockPressWhileTypingOnStepper;
+    Ref<vexel::VxSprite> waveformSprite;
+    Ref<vexel::VxTypedGroup<vexel::VxSprite>> gridLayer;
+    std::vector<Int> quantizations{4, 8, 12, 16, 20, 24, 32, 48, 64, 96, 192};
+    String text;
+    Ref<vexel::VxUICheckBox> check_mute_inst;
+    Ref<vexel::VxUICheckBox> check_vortex;
+    Ref<vexel::VxUICheckBox> check_warnings;
+    Ref<vexel::VxUICheckBox> playSoundBf;
+    Ref<vexel::VxUICheckBox> playSoundDad;
+    Ref<vexel::VxUIInputText> UI_songTitle;
+    Ref<vexel::VxUINumericStepper> stepperBeats;
+    Ref<vexel::VxUICheckBox> check_mustHitSection;
+    Ref<vexel::VxUICheckBox> check_changeBPM;
+    Ref<vexel::VxUINumericStepper> stepperSectionBPM;
+    Ref<vexel::VxUICheckBox> check_altAnim;
+    Int sectionToCopy = 0;
+    std::optional<std::vector<Ref<NoteEntry>>> notesCopied;
+    Ref<vexel::VxUINumericStepper> stepperSusLength;
+    Ref<vexel::VxUIInputText> strumTimeInputText;
+    Int currentType = 0;
+    Ref<vexel::VxText> descText;
+    Ref<vexel::VxUICheckBox> metronome;
+    Ref<vexel::VxUINumericStepper> metronomeStepper;
+    Ref<vexel::VxUINumericStepper> metronomeOffsetStepper;
+    Ref<vexel::VxUICheckBox> disableAutoScrolling;
+    Ref<vexel::VxUICheckBox> waveformUseInstrumental;
+    Ref<vexel::VxUICheckBox> waveformUseVoices;
+    Ref<vexel::VxUINumericStepper> instVolume;
+    Ref<vexel::VxUINumericStepper> voicesVolume;
+    Bool updatedSection = false;
+    Float lastConductorPos = 0;
+    Float colorSine = 0;
+    Float lastSecBeats = 0;
+    Float lastSecBeatsNext = 0;
+    Bool waveformPrinted = true;
+    std::vector<std::vector<std::vector<Float>>> wavData{{{0}, {0}}, {{0}, {0}}};
+
+    // Only the field defaults: create builds the screen.
+    explicit ChartingState(Ref<vexel::TransitionData> transIn = nullptr,
+                           Ref<vexel::TransitionData> transOut = nullptr);
+    ~ChartingState() override;
+
+    // [SECTION] Screen (ChartingStateScreen.cpp)
+    void create() override;
+    // The base's, and the pooled sprites that are not members just now.
+    void destroy() override;
+    // Each section's own note list, in order (the lists themselves).
+    std::vector<std::vector<Ref<NoteEntry>>*> getNotes();
+    void generateUI();
+    void setAllLabelsOffset(vexel::VxButton* button, Float x, Float y);
+    void undo();
+    void redo() {}
+
+    // The tabs, the audio and the waveform: each tab's group is added empty and no track is
+    // loaded yet; the note editing, the tab contents and the chart files fill these in.
+    void addSongUI();
+    void addSectionUI();
+    void addNoteUI();
+    void addChartingUI();
+    void loadSong();
+    void updateWaveform();
+
+    // [SECTION] Grid geometry (ChartingStateGrid.cpp)
+    // The zoom factor in force; an index outside zoomList reads as 0.
+    Float zoom() const;
+    Float getStrumTime(Float y, Bool zoomed = true) const;
+    Float getYfromStrum(Float strumTime, Bool zoomed = true) const;
+    Float getYfromStrumNotes(Float strumTime, Float beats) const;
+    Float sectionStartTime(Int offset = 0) const;
+    // The stored "lengthInSteps" unconverted, or the integer 4 when the section or the value
+    // is missing.
+    Dynamic getSectionBeats(std::optional<Int> section = std::nullopt) const;
+    void reloadGridLayer();
+    void updateZoom();
+    void strumLineUpdateY();
+    // The steps a section's grid is built for: its length as an integer, 16 when that is
+    // missing, not a number or not positive, at most MAX_SECTION_STEPS (each with a trace).
+    Int gridSteps(const Section* section) const;
+    // The instrumental's length in ms (0 without music).
+    Float musicLength() const;
+
+    // [SECTION] Note rendering (ChartingStateRendering.cpp)
+    void updateGrid();
+    Ref<Note> setupNoteData(const NoteEntry& entry, Bool isNextSection);
+    Ref<vexel::VxSprite> setupSusNote(const Note& note, Int steps);
+
+    // [SECTION] Navigation (ChartingStateNavigation.cpp)
+    void addSection(Int lengthInSteps = 16);
+    void changeSection(Int section = 0, Bool seek = true);
+    void resetSection(Bool toSongStart = false);
+    Int recalculateSteps(Float offset = 0);
+    void updateSectionUI();
+    void updateHeads();
+
+    // The section at an index of the chart, or null.
+    Section* sectionAt(Int index) const;
+
+    // Checkerboards made so far and checkerboards handed out from the cache, for tests and
+    // benchmarks.
+    static uint64_t gridBitmapsMade() { return gridBitmapsMade_; }
+    // Forgets the cached checkerboards (they go once nothing shows them).
+    void clearGridCache();
+
+private:
+    // [SECTION] Grid cache: checkerboards by size and colours, the last few kept.
+    struct GridKey {
+        Int width = 0;
+        Int height = 0;
+        uint32_t color1 = 0;
+        uint32_t color2 = 0;
+        bool operator==(const GridKey&) const = default;
+    };
+    struct GridEntry {
+        GridKey key;
+        Ref<vexel::VxGraphic> graphic;
+        uint64_t lastUse = 0;
+    };
+    static constexpr size_t GRID_CACHE_SIZE = 4;
+    std::vector<GridEntry> gridCache_;
+    uint64_t gridCacheClock_ = 0;
+    static inline uint64_t gridBitmapsMade_ = 0;
+    // The sprite of a section's grid (a plain sprite of the first colour when the area holds
+    // no whole cell).
+    Ref<vexel::VxSprite> makeGrid(Int steps);
+    // The cached graphic of a checkerboard: kept while no sprite shows it, dropped with the
+    // bitmap cache at a state switch (and then made again).
+    Ref<vexel::VxGraphic> checkerboard(Int width, Int height);
+    // A sprite of one colour, w by h: one pixel of the editor's own, stretched, so no size
+    // makes a bitmap.
+    Ref<vexel::VxSprite> solidSprite(Float x, Float y, Int width, Int height, uint32_t color);
+    struct SolidEntry {
+        uint32_t color;
+        Ref<vexel::VxGraphic> graphic;
+    };
+    std::vector<SolidEntry> solids_;
+    // The section and length last traced by gridSteps.
+    mutable const Section* tracedSection_ = nullptr;
+    mutable Float tracedSteps_ = 0;
+
+    // [SECTION] Sprite pools: notes by look (lane and type), sustain bars.
+    struct NoteSlot {
+        std::vector<Ref<Note>> notes;
+        size_t used = 0;
+    };
+    std::unordered_map<uint64_t, NoteSlot> notePool_;
+    String notePoolStyle_;
+    std::vector<Ref<vexel::VxSprite>> sustainPool_;
+    size_t sustainsUsed_ = 0;
+    Ref<Note> takeNote(Int lane, Int noteType, const String& style);
+    // setupNoteData with the style, the section start and the section's span worked out once.
+    Ref<Note> placeNote(const NoteEntry& entry, Bool isNextSection, const String& style, Float base,
+                        Float span);
+    Ref<vexel::VxSprite> takeSustain();
+};
+
+}  // namespace game
