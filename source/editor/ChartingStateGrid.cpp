@@ -3,6 +3,8 @@
 // strum line.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
@@ -12,7 +14,6 @@
 #include "source/editor/ChartingState.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
-#include "vexel/addons/display/VxGridOverlay.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/math/VxMath.h"
@@ -34,6 +35,25 @@ constexpr uint32_t GRID_COLOR2 = 0xFFD9D5D5u;
 constexpr Int GRID_MAX_HEIGHT = 65536;
 
 bool usableTempo(Float bpm) { return std::isfinite(bpm) && bpm > 0; }
+
+// The generator's checkerboard (VxGridOverlay::createGrid, alternating), cell (cx, cy) in
+// color1 when cx + cy is even, written row by row from two prepared rows: a grid of 30,000
+// rows is a copy, not 6,000 rectangle fills.
+Ref<platform::BitmapData> paintCheckerboard(Int cell, Int width, Int height, uint32_t color1,
+                                            uint32_t color2) {
+    auto bitmap = platform::makeRef<platform::BitmapData>(width, height, true, color1);
+    std::vector<uint32_t> rows[2] = {std::vector<uint32_t>(size_t(width)),
+                                     std::vector<uint32_t>(size_t(width))};
+    for (Int x = 0; x < width; ++x) {
+        const bool even = (x / cell) % 2 == 0;
+        rows[0][size_t(x)] = even ? color1 : color2;
+        rows[1][size_t(x)] = even ? color2 : color1;
+    }
+    uint32_t* out = bitmap->mutableData();
+    for (Int y = 0; y < height; ++y, out += width)
+        std::memcpy(out, rows[(y / cell) % 2].data(), size_t(width) * sizeof(uint32_t));
+    return bitmap;
+}
 
 }  // namespace
 
@@ -138,8 +158,7 @@ Ref<vexel::VxGraphic> ChartingState::checkerboard(Int width, Int height) {
         }
         if (!oldest || e.lastUse < oldest->lastUse) oldest = &e;
     }
-    Ref<platform::BitmapData> bitmap =
-        vexel::VxGridOverlay::createGrid(GRID_SIZE, GRID_SIZE, width, height, true, GRID_COLOR1, GRID_COLOR2);
+    Ref<platform::BitmapData> bitmap = paintCheckerboard(GRID_SIZE, width, height, GRID_COLOR1, GRID_COLOR2);
     ++gridBitmapsMade_;
     Ref<vexel::VxGraphic> graphic = vexel::VxGraphic::fromBitmapData(bitmap, false);
     if (graphic) graphic->set_destroyOnNoUse(false);

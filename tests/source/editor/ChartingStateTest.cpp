@@ -16,6 +16,7 @@
 #include "support/VxTestEngine.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
+#include "vexel/addons/display/VxGridOverlay.h"
 #include "vexel/addons/ui/VxUITabMenu.h"
 #include "vexel/animation/VxAnimation.h"
 #include "vexel/animation/VxAnimationController.h"
@@ -214,6 +215,12 @@ TEST_F(ChartingStateTest, TheGridLayerAndItsPreview) {
     EXPECT_DOUBLE_EQ(divider.get_height(), 640 + 1280);
     EXPECT_EQ(editor->lastSecBeats, 16);
     EXPECT_EQ(editor->lastSecBeatsNext, 32);
+    // The generator's own checkerboard, pixel for pixel.
+    const Ref<platform::BitmapData> grid = editor->nextGridBG->get_pixels();
+    const Ref<platform::BitmapData> want =
+        vexel::VxGridOverlay::createGrid(40, 40, 320, 1280, true, 0xFFE7E6E6u, 0xFFD9D5D5u);
+    ASSERT_EQ(grid->get_height(), 1280);
+    EXPECT_TRUE(std::equal(grid->data(), grid->data() + 320 * 1280, want->data()));
 
     ChartingState::vortex = true;
     editor->reloadGridLayer();
