@@ -335,10 +335,17 @@ void HeadlessRunner::attach(PlayState& screen) {
     screenRef_ = Ref<vexel::VxState>(&screen);
     chartNotes_.clear();
     chartPieces_.clear();
-    for (const Ref<Note>& n : screen.judge().unspawnNotes)
-        if (n && n->mustPress)
+    notesToAvoid_ = 0;
+    // Harmful notes are left alone, by autoplay as by a player who reads them.
+    const std::vector<Int>& harmful = screen.judge().badNoteHit;
+    for (const Ref<Note>& n : screen.judge().unspawnNotes) {
+        if (!n || !n->mustPress) continue;
+        if (std::find(harmful.begin(), harmful.end(), n->noteType) != harmful.end())
+            notesToAvoid_ += n->isSustainNote ? 0 : 1;
+        else
             (n->isSustainNote ? chartPieces_ : chartNotes_)
                 .push_back({n->strumTime, n->noteData, n->sustainLength});
+    }
     if (options_.autoplay) {
         std::array<Int, 4> keys = {vexel::VxKey::LEFT, vexel::VxKey::DOWN, vexel::VxKey::UP,
                                    vexel::VxKey::RIGHT};
@@ -500,6 +507,7 @@ Dynamic HeadlessRunner::report() const {
     const Figures f = final_ ? *final_ : figures();
     r["notes"] = chartNotes_.size();
     r["sustainPieces"] = chartPieces_.size();
+    r["notesToAvoid"] = notesToAvoid_;
     // Notes of the chart with a judgement other than a miss, by lane and time.
     std::set<std::pair<int, int64_t>> hits;
     auto keyOf = [](int lane, double timeMs) { return std::pair(lane, std::llround(timeMs * 100)); };

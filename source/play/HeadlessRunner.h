@@ -34,8 +34,8 @@ class PlayState;
 // renderer in place of GL, the engine's random numbers seeded, saves where the game keeps
 // them (PELLOX_SAVE_DIR). Keys reach the game as SDL key events through the application,
 // each at its own time between the two frames around it; --autoplay makes those events
-// from the chart (a press at every player note, held through its sustain), so judgement,
-// score and the score save run as for a player.
+// from the chart (a press at every player note, held through its sustain, none at a harmful
+// note), so judgement, score and the score save run as for a player.
 class HeadlessRunner : public PlayReport {
 public:
     struct Options {
@@ -147,6 +147,8 @@ private:
     Int maxCombo_ = 0;
     std::vector<PlayInput::ChartNote> chartNotes_;
     std::vector<PlayInput::ChartNote> chartPieces_;
+    // The player's harmful notes (heads), which the notes above leave out.
+    size_t notesToAvoid_ = 0;
     std::vector<Judgement> judgements_;
     std::vector<Sample> samples_;
     std::vector<SoundPlayed> sounds_;

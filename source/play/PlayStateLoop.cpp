@@ -415,7 +415,9 @@ void PlayJudge::updateNote(Note& note, Float crochet) {
     }
 
     if (position > noteKillOffset + note.strumTime) {
+        // A harmful note is one to leave alone: letting it pass is no miss.
         if (note.mustPress && !frameAutoPlay_ && !note.ignoreNote && !ctx_.flow.endingSong &&
+            std::find(badNoteHit.begin(), badNoteHit.end(), note.noteType) == badNoteHit.end() &&
             (note.tooLate || !note.wasGoodHit))
             noteMiss(1, &note);
         note.active = false;

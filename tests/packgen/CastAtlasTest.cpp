@@ -16,10 +16,9 @@
 #include "source/characters/DeadCharacter.h"
 #include "source/data/Song.h"
 #include "source/play/PlayState.h"
-#include "source/play/PlayState.h"
+#include "support/VxTestEngine.h"
 #include "tools/packgen/core/Contract.h"
 #include "vexel/VxG.h"
-#include "support/VxTestEngine.h"
 #include "vexel/animation/VxAnimationController.h"
 
 namespace {

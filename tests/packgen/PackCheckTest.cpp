@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "source/data/Song.h"
 #include "support/TempDir.h"
 
 using namespace packgen;
@@ -25,7 +26,7 @@ Contract realContract() { return Contract::load(PELLOX_SOURCE_DIR "/tools/packge
 
 TEST(PackCheckTest, SmokePackMeetsTheContract) {
     Contract c = realContract();
-    EXPECT_EQ(joined(PackCheck(c, PELLOX_PACK_DIR).checkAll()), "");
+    EXPECT_EQ(joined(PackCheck(c, PELLOX_PACK_DIR, Profile::Smoke).checkAll()), "");
     EXPECT_EQ(joined(PackCheck::checkSourceKeys(c, PELLOX_SOURCE_DIR)), "");
 }
 
@@ -131,4 +132,53 @@ TEST(PackCheckTest, SourceKeysOutsideTheContractAreNamed) {
         "the contract does not list\n"
         "source/menus/Menu.cpp: requests assets/music/missingSong.ogg (Paths::music \"missingSong\"), which "
         "the contract does not list\n");
+}
+
+// [SECTION] Note types of the charts
+
+// A chart holds exactly the special types its row names, and a harmful note stands alone: a tap
+// with no note of the player within reach of a press.
+TEST(PackCheckTest, ChartsHoldTheNoteTypesOfTheirRowsAndHarmfulNotesStandAlone) {
+    Entry row;
+    row.path = "assets/data/x/x.json";
+    row.kind = "chart";
+    row.extra = nlohmann::json::parse(R"({"noteTypes": [2, 12]})");
+    Entry plain = row;
+    plain.extra = nlohmann::json::object();
+    auto chart = [](const std::string& player, const std::string& opponent) {
+        return game::Song::parseJSONshit(R"({"song": {"song": "x", "bpm": 120, "notes": [
+            {"mustHitSection": true, "sectionNotes": [)" +
+                                         player + R"(]},
+            {"mustHitSection": false, "sectionNotes": [)" +
+                                         opponent + R"(]}]}})");
+    };
+    struct Case {
+        const char *player, *opponent;
+        const Entry* row;
+        std::vector<std::string> problems;
+    };
+    const Case cases[] = {
+        {"[0, 0, 0, 0], [1000, 1, 0, 2], [2000, 2, 0, 12]", "", &row, {}},
+        // The opponent's notes (lanes 0-3 of its section, 4-7 of the player's) are not the player's.
+        {"[1000, 1, 0, 2], [1000, 4, 0, 0], [2000, 2, 0, 12]", "[1100, 0, 0, 0]", &row, {}},
+        {"[0, 0, 0, 0]", "", &row, {"has no note of type 2", "has no note of type 12"}},
+        {"[0, 0, 0, 14]", "", &plain, {"has notes of type 14, which its row does not name"}},
+        {"[1000, 1, 0, 2], [1150, 3, 0, 0], [3000, 2, 0, 12]",
+         "",
+         &row,
+         {"has a note of the player 150 ms from the harmful note at 1000.000000 ms"}},
+        // A hold of the player ending 100 ms before it crowds it too; the opponent's lanes 4-7 in
+        // its own section are the player's.
+        {"[2000, 2, 0, 12]",
+         "[500, 5, 400, 0], [1000, 6, 0, 2]",
+         &row,
+         {"has a note of the player 100 ms from the harmful note at 1000.000000 ms"}},
+        {"[1000, 1, 300, 2], [2000, 2, 0, 12]", "", &row, {"holds a harmful note at 1000.000000 ms"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.player) + " | " + c.opponent);
+        std::vector<std::string> expected;
+        for (const std::string& p : c.problems) expected.push_back(row.path + ": " + p);
+        EXPECT_EQ(joined(PackCheck::checkNoteTypes(*chart(c.player, c.opponent), *c.row)), joined(expected));
+    }
 }

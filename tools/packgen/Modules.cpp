@@ -17,6 +17,7 @@ void addModules(Generator& g) {
     addHud(g);
     addStages(g);
     addChapterStages(g);
+    addVideos(g);
 }
 
 }  // namespace packgen

@@ -19,6 +19,10 @@ void addNotes(Generator& g);
 void addHud(Generator& g);
 void addStages(Generator& g);
 void addChapterStages(Generator& g);
+void addVideos(Generator& g);
+
+// The length of every video in the short profile.
+constexpr double kSmokeVideoSeconds = 2.0;
 
 void addModules(Generator& g);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "support/ErrorOf.h"
@@ -178,4 +179,128 @@ TEST(ChartGenerator, SameSeedSameChartAndNamesPerDifficulty) {
                   ChartGenerator(settings(), melody("phrase p: C4\n@0 lead p"), 16, 1);
               }).find("not \"lead\""),
               std::string::npos);
+}
+
+// [SECTION] Special notes
+
+namespace {
+
+// Eight bars of call and response: the opponent sings bars 0-1 and 4-5, the player 2-3 and 6-7.
+const char* kEightBars = R"(
+phrase line: C4/2 D4 E4 G4 A4/4 G4/2 E4   D4/2 C4 D4 E4 C4/8
+@0 opponent line
+@2 player line
+@4 opponent line
+@6 player line
+)";
+
+SpecialNotes special(SpecialNotes::Kind kind, std::vector<int> types, double everyBeats,
+                     std::vector<std::pair<int, int>> avoid = {}) {
+    SpecialNotes s;
+    s.kind = kind;
+    s.types = std::move(types);
+    s.everyBeats = everyBeats;
+    s.avoidBeats = std::move(avoid);
+    return s;
+}
+
+// Steps between a note and the nearest other note of the player (a hold counts to its tail).
+int roomAround(const std::vector<ChartGenerator::Note>& notes, size_t i) {
+    int room = 1 << 20;
+    for (size_t j = 0; j < notes.size(); ++j) {
+        if (j == i || !notes[j].player) continue;
+        const auto& m = notes[j];
+        const int gap =
+            m.step > notes[i].step ? m.step - notes[i].step : notes[i].step - (m.step + m.holdSteps);
+        room = std::min(room, gap);
+    }
+    return room;
+}
+
+}  // namespace
+
+// Each kind of special note goes where a player can read it: harmful and arrow notes are added
+// on the beat with a beat of room on the player's side, combo notes take sung taps with room of
+// their own; peaceful gets none, every other chart each type at least once, harder charts more.
+TEST(ChartGenerator, SpecialNotesKeepRoomAndGrowWithTheDifficulty) {
+    using Kind = SpecialNotes::Kind;
+    struct Case {
+        Kind kind;
+        std::vector<int> types;
+        int room;
+        bool added;
+    };
+    for (const Case& c : {Case{Kind::Avoid, {2, 3}, SpecialNotes::kRoomSteps, true},
+                          Case{Kind::Hit, {14}, SpecialNotes::kRoomSteps, true},
+                          Case{Kind::Sung, {12}, SpecialNotes::kSungRoomSteps, false}}) {
+        SCOPED_TRACE(c.types.front());
+        const ChartGenerator plain(settings(), melody(kEightBars), 8 * 16, 3);
+        const ChartGenerator g(settings(), melody(kEightBars), 8 * 16, 3, special(c.kind, c.types, 4));
+        EXPECT_EQ(g.text(Difficulty::Peaceful), plain.text(Difficulty::Peaceful));
+        size_t before = 0;
+        for (Difficulty d : {Difficulty::Hard, Difficulty::Hardcore, Difficulty::UltraHardcore}) {
+            const auto notes = g.notes(d), base = plain.notes(d);
+            std::map<int, int> count;
+            for (size_t i = 0; i < notes.size(); ++i) {
+                const auto& n = notes[i];
+                if (n.type == 0) continue;
+                ++count[n.type];
+                EXPECT_TRUE(n.player);
+                EXPECT_EQ(n.holdSteps, 0);
+                EXPECT_GE(roomAround(notes, i), c.room) << "at step " << n.step;
+                if (c.added) {
+                    EXPECT_EQ(n.step % 4, 0);
+                    EXPECT_EQ(n.pitch, -1);
+                } else {
+                    EXPECT_GE(n.pitch, 0);
+                }
+            }
+            for (int t : c.types) EXPECT_GE(count[t], 1) << "no note of type " << t;
+            size_t special = 0;
+            for (const auto& [t, k] : count) special += size_t(k);
+            EXPECT_EQ(notes.size(), base.size() + (c.added ? special : 0));
+            EXPECT_GE(special, before);
+            before = special;
+            // The chart writes the type as the entry's fourth value.
+            std::set<int> written;
+            for (const auto& section : g.chart(d)["song"]["notes"])
+                for (const auto& e : section["sectionNotes"]) written.insert(e[3].get<int>());
+            for (int t : c.types) EXPECT_TRUE(written.count(t));
+        }
+        EXPECT_GT(before, c.types.size());
+    }
+}
+
+TEST(ChartGenerator, SpecialNotesStayOutOfTheAvoidedBeats) {
+    // Everything but bars 4-5 (beats 16-24) is avoided: the harmful notes all land there.
+    const ChartGenerator g(settings(), melody(kEightBars), 8 * 16, 3,
+                           special(SpecialNotes::Kind::Avoid, {2}, 2, {{0, 16}, {24, 40}}));
+    int found = 0;
+    for (const auto& n : g.notes(Difficulty::UltraHardcore))
+        if (n.type) {
+            ++found;
+            EXPECT_GE(n.step, 16 * 4);
+            EXPECT_LT(n.step, 24 * 4);
+        }
+    EXPECT_GT(found, 0);
+}
+
+TEST(ChartGenerator, SpecialNotesRecordRefusesWhatItCannotPlace) {
+    const platform::Dynamic good = platform::Dynamic::parse(
+        R"({"kind": "hit", "types": [13, 14], "everyBeats": 8, "avoidBeats": [[0, 4]]})");
+    const SpecialNotes s = SpecialNotes::from(good, "song.json");
+    EXPECT_EQ(s.kind, SpecialNotes::Kind::Hit);
+    EXPECT_EQ(s.types, (std::vector<int>{13, 14}));
+    EXPECT_EQ(s.everyBeats, 8);
+    ASSERT_EQ(s.avoidBeats.size(), 1u);
+    for (const char* bad :
+         {R"([])", R"({"types": []})", R"({"types": [0]})", R"({"types": [2.5]})",
+          R"({"kind": "dodge", "types": [2]})", R"({"types": [2], "everyBeats": 0})",
+          R"({"types": [2], "avoidBeats": [[8, 4]]})", R"({"types": [2], "avoidBeats": [3]})"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_NE(errorOf([&] {
+                      SpecialNotes::from(platform::Dynamic::parse(bad), "song.json");
+                  }).find("song.json: \"specialNotes\""),
+                  std::string::npos);
+    }
 }

@@ -150,5 +150,6 @@ TEST_P(SongListening, TracksMatchInLengthPeakAndBalance) {
     EXPECT_GT(db(std::sqrt(voice / duration)), db(std::sqrt(inst / duration)) + 1.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Songs, SongListening, ::testing::Values("tutorial", "pigomania", "onward", "raid", "spawners",
-                                                             "deep dark", "portal", "fortress", "bastion"));
+INSTANTIATE_TEST_SUITE_P(Songs, SongListening,
+                         ::testing::Values("tutorial", "pigomania", "onward", "raid", "spawners", "deep dark",
+                                           "portal", "fortress", "bastion"));

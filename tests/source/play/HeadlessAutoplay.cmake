@@ -1,12 +1,16 @@
 # Plays a song of the pack headless with --autoplay and fails unless the song ends, every note
-# of the player is hit and the score is saved: how CI proves a song is playable.
-# Variables: PELLOX (the executable), GAME_DIR (its folder with the pack), SONG, WORK (a folder
-# of its own for the save and the report).
+# of the player is hit (harmful notes are left alone) and the score is saved: how CI proves a
+# song is playable.
+# Variables: PELLOX (the executable), GAME_DIR (its folder with the pack), SONG, DIFFICULTY
+# (0..3, 1 when not given), WORK (a folder of its own for the save and the report).
+if(NOT DEFINED DIFFICULTY)
+  set(DIFFICULTY 1)
+endif()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/saves")
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env PELLOX_SAVE_DIR=${WORK}/saves PELLOX_HEADLESS=1
-          ${PELLOX} --headless --play ${SONG} --difficulty 1 --autoplay --report ${WORK}/report.json
+          ${PELLOX} --headless --play ${SONG} --difficulty ${DIFFICULTY} --autoplay --report ${WORK}/report.json
   WORKING_DIRECTORY "${GAME_DIR}"
   RESULT_VARIABLE status
   ERROR_VARIABLE errors)
@@ -32,10 +36,19 @@ if(score LESS 1 OR NOT "${saved}" STREQUAL "${score}")
   message(FATAL_ERROR "The score ${score} of ${SONG} was not saved (the save holds ${saved})")
 endif()
 
-# The save record on disk holds it too.
+# The save record on disk holds it too, under the song's key for the difficulty.
+set(key "${SONG}")
+if(DIFFICULTY EQUAL 0)
+  set(key "${SONG}-peaceful")
+elseif(DIFFICULTY EQUAL 2)
+  set(key "${SONG}-hardcore")
+elseif(DIFFICULTY EQUAL 3)
+  set(key "${SONG}-ultrahardcore")
+endif()
 file(READ "${WORK}/saves/tessmorrow/zorble.json" save)
-string(JSON stored ERROR_VARIABLE missing GET "${save}" songScores ${SONG})
+string(JSON stored ERROR_VARIABLE missing GET "${save}" songScores ${key})
 if(missing OR NOT "${stored}" STREQUAL "${score}")
   message(FATAL_ERROR "The save file does not hold the score ${score} of ${SONG}: ${missing}${stored}")
 endif()
-message(STATUS "${SONG}: ${notes} notes hit, score ${score} saved")
+string(JSON avoided GET "${report}" notesToAvoid)
+message(STATUS "${SONG} (${DIFFICULTY}): ${notes} notes hit, ${avoided} left alone, score ${score} saved")

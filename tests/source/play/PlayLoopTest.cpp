@@ -184,6 +184,23 @@ TEST_F(PlayLoop, NoInputMissesEveryNoteWhenItLeavesAndCostsHealth) {
     EXPECT_EQ(screen->judge().notes->length, 0);
 }
 
+// A poison or wither note is one to leave alone: passing unhit it costs nothing, while a press
+// on it counts as a miss (and breaks the combo).
+TEST_F(PlayLoop, HarmfulNotesLeftAloneAreNoMissesAndHitOnesAre) {
+    song("[600, 0, 0], [900, 1, 0, 2], [1200, 2, 0, 3], [1500, 3, 0, 2]");
+    playUntil(560);
+    press(0, 600);
+    release(0, 630);
+    playUntil(1460);
+    press(3, 1500);
+    release(3, 1530);
+    playUntil(2000);
+    EXPECT_EQ(screen->notes->length, 0);
+    EXPECT_EQ(PlayState::misses, 1);
+    EXPECT_EQ(recorder.count("miss"), 0u);
+    EXPECT_EQ(PlayState::combo, 1);
+}
+
 // [SECTION] Timing
 
 TEST_F(PlayLoop, APressIsRatedByItsOffsetFromTheNote) {

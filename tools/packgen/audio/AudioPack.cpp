@@ -1,10 +1,14 @@
 #include "tools/packgen/audio/AudioPack.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "platform/core/Error.h"
+#include "platform/media/VorbisDecoder.h"
+#include "tools/packgen/audio/JointMaster.h"
+#include "tools/packgen/audio/Loudness.h"
 #include "tools/packgen/audio/OggEncoder.h"
 #include "tools/packgen/audio/PackSong.h"
 #include "tools/packgen/audio/Random.h"
@@ -44,6 +48,43 @@ std::vector<uint8_t> ogg(const AudioBuffer& audio, float quality, const std::str
     return encoder.encode(audio);
 }
 
+// Decodes the two files as the game does and returns the true peak of their sum.
+double decodedPeak(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    const auto pa = platform::VorbisDecoder::decode(a.data(), a.size(), "instrumental");
+    const auto pb = platform::VorbisDecoder::decode(b.data(), b.size(), "vocals");
+    return loudness::truePeak(JointMaster::sum(JointMaster::fromPcm(*pa), JointMaster::fromPcm(*pb)));
+}
+
+// A song's instrumental and vocals, mastered together and encoded. The codec moves peaks a
+// little, so the decoded sum is measured again and both files come down together until it
+// sits under the game's ceiling.
+std::vector<PackFile> masteredPair(const PackSong& song, const std::string& instPath,
+                                   const std::string& voicesPath) {
+    AudioBuffer inst = song.instrumental(), voices = song.vocals();
+    const JointMaster master;
+    const JointMaster::Report report = master.process(inst, voices);
+    std::vector<uint8_t> a = ogg(inst, 0.3f, instPath), b = ogg(voices, 0.2f, voicesPath);
+    const double limit = loudness::fromDb(kPairCeilingDb);
+    double peak = decodedPeak(a, b);
+    for (int round = 0; round < 4 && peak > limit; ++round) {
+        const float trim = float(loudness::fromDb(kPairCeilingDb - 0.1) / peak);
+        inst.scale(trim);
+        voices.scale(trim);
+        a = ogg(inst, 0.3f, instPath);
+        b = ogg(voices, 0.2f, voicesPath);
+        peak = decodedPeak(a, b);
+    }
+    if (peak > limit)
+        throw platform::Error(instPath + ": the decoded pair still peaks at " +
+                              std::to_string(loudness::toDb(peak)) + " dBTP");
+    std::printf(
+        "packgen: %s: Inst+Voices %+.2f dBTP %.2f LUFS before, %+.2f dBTP %.2f LUFS after "
+        "(makeup %+.1f dB; decoded %+.2f dBTP)\n",
+        song.name().c_str(), report.before.peakDb, report.before.loudness, report.after.peakDb,
+        report.after.loudness, report.makeupDb, loudness::toDb(peak));
+    return {{instPath, std::move(a)}, {voicesPath, std::move(b)}};
+}
+
 }  // namespace
 
 AudioPack::AudioPack(const fs::path& root, Profile profile) {
@@ -63,12 +104,7 @@ AudioPack::AudioPack(const fs::path& root, Profile profile) {
         songs_.push_back(name);
         const std::string inst = "assets/songs/" + name + "/Inst.ogg";
         const std::string voices = "assets/songs/" + name + "/Voices.ogg";
-        jobs_.push_back({{inst}, [song, inst] {
-                             return std::vector<PackFile>{{inst, ogg(song->instrumental(), 0.3f, inst)}};
-                         }});
-        jobs_.push_back({{voices}, [song, voices] {
-                             return std::vector<PackFile>{{voices, ogg(song->vocals(), 0.2f, voices)}};
-                         }});
+        jobs_.push_back({{inst, voices}, [song, inst, voices] { return masteredPair(*song, inst, voices); }});
         std::vector<std::string> chartPaths;
         for (Difficulty d :
              {Difficulty::Peaceful, Difficulty::Hard, Difficulty::Hardcore, Difficulty::UltraHardcore})

@@ -13,6 +13,9 @@ namespace packgen::audio {
 // The short profile cuts songs and music to a few bars; the full one renders their whole length.
 enum class Profile { Smoke, Full };
 
+// What the game's mixer may reach when it plays a song's two tracks at volume 1 (true peak).
+constexpr double kPairCeilingDb = -1.0;
+
 // A file the audio part of the pack writes, its path relative to the game folder.
 struct PackFile {
     std::string path;

@@ -45,9 +45,51 @@ ChartSettings ChartSettings::from(const Dynamic& r, const std::string& song, dou
     return s;
 }
 
+SpecialNotes SpecialNotes::from(const Dynamic& r, const std::string& where) {
+    const std::string at = where + ": \"specialNotes\"";
+    if (!r.is_object()) throw platform::Error(at + " is a record");
+    SpecialNotes s;
+    const std::string kind = field(r, "kind", "avoid", at);
+    if (kind == "avoid")
+        s.kind = Kind::Avoid;
+    else if (kind == "hit")
+        s.kind = Kind::Hit;
+    else if (kind == "sung")
+        s.kind = Kind::Sung;
+    else
+        throw platform::Error(at + ": \"kind\" is \"avoid\", \"hit\" or \"sung\", not \"" + kind + "\"");
+    if (!r.contains("types") || !r["types"].is_array() || r["types"].empty())
+        throw platform::Error(at + ": \"types\" is a list of note types");
+    for (const Dynamic& t : r["types"]) {
+        if (!t.is_number_integer() || t.get<int>() <= 0)
+            throw platform::Error(at + ": a note type is a whole number above 0");
+        s.types.push_back(t.get<int>());
+    }
+    if (r.contains("everyBeats")) {
+        if (!r["everyBeats"].is_number() || !(r["everyBeats"].get<double>() > 0))
+            throw platform::Error(at + ": \"everyBeats\" is a number above 0");
+        s.everyBeats = r["everyBeats"].get<double>();
+    }
+    if (r.contains("avoidBeats")) {
+        if (!r["avoidBeats"].is_array())
+            throw platform::Error(at + ": \"avoidBeats\" is a list of [from, to]");
+        for (const Dynamic& range : r["avoidBeats"]) {
+            if (!range.is_array() || range.size() != 2 || !range[0].is_number_integer() ||
+                !range[1].is_number_integer() || range[0].get<int>() >= range[1].get<int>())
+                throw platform::Error(at + ": \"avoidBeats\" holds [from, to] with from below to");
+            s.avoidBeats.emplace_back(range[0].get<int>(), range[1].get<int>());
+        }
+    }
+    return s;
+}
+
 ChartGenerator::ChartGenerator(ChartSettings settings, std::vector<MelodyNote> melody, int steps,
-                               uint64_t seed)
-    : settings_(std::move(settings)), melody_(std::move(melody)), steps_(steps), seed_(seed) {
+                               uint64_t seed, SpecialNotes special)
+    : settings_(std::move(settings)),
+      melody_(std::move(melody)),
+      steps_(steps),
+      seed_(seed),
+      special_(std::move(special)) {
     for (const MelodyNote& n : melody_) {
         if (n.singer != "player" && n.singer != "opponent")
             throw platform::Error("a song's melody is sung by \"player\" or \"opponent\", not \"" + n.singer +
@@ -126,6 +168,92 @@ void ChartGenerator::assignLanes() {
 }
 
 std::vector<ChartGenerator::Note> ChartGenerator::notes(Difficulty difficulty) const {
+    std::vector<Note> out = plainNotes(difficulty);
+    placeSpecial(out, difficulty);
+    return out;
+}
+
+void ChartGenerator::placeSpecial(std::vector<Note>& notes, Difficulty difficulty) const {
+    if (special_.empty() || difficulty == Difficulty::Peaceful || hard_.empty()) return;
+    using Kind = SpecialNotes::Kind;
+    int first = hard_.front().step, last = first;
+    for (const Note& n : hard_) last = std::max(last, n.step + n.holdSteps);
+    last = std::min(last, steps_ - 1);
+    if (last <= first) return;
+
+    // How many of the player's notes sound at each step (a hold from its head to its tail).
+    std::vector<int> cover(size_t(steps_) + 1, 0);
+    for (const Note& n : notes)
+        if (n.player)
+            for (int k = std::max(0, n.step); k <= n.step + n.holdSteps && k < steps_; ++k)
+                ++cover[size_t(k)];
+    auto busy = [&](int from, int to) {
+        for (int k = std::max(0, from); k <= to && k < steps_; ++k)
+            if (cover[size_t(k)]) return true;
+        return false;
+    };
+    auto avoided = [&](int step) {
+        const int beat = step / 4;
+        return std::any_of(special_.avoidBeats.begin(), special_.avoidBeats.end(),
+                           [&](const auto& r) { return beat >= r.first && beat < r.second; });
+    };
+
+    // Candidates: a step for an added note, or the index of a sung note.
+    std::vector<int> steps, indices;
+    if (special_.kind == Kind::Sung) {
+        const int room = SpecialNotes::kSungRoomSteps;
+        for (size_t i = 0; i < notes.size(); ++i) {
+            const Note& n = notes[i];
+            if (!n.player || n.holdSteps > 0 || n.pitch < 0 || n.type != 0 || avoided(n.step)) continue;
+            if (cover[size_t(n.step)] != 1 || busy(n.step - room + 1, n.step - 1) ||
+                busy(n.step + 1, n.step + room - 1))
+                continue;
+            steps.push_back(n.step);
+            indices.push_back(int(i));
+        }
+    } else {
+        const int room = SpecialNotes::kRoomSteps;
+        for (int s = (first + 3) / 4 * 4; s <= last; s += 4)
+            if (!avoided(s) && !busy(s - room + 1, s + room - 1)) steps.push_back(s);
+    }
+    if (steps.empty()) return;
+
+    // Spread evenly over the sung part: the candidate nearest each of `wanted` even marks.
+    const double more = difficulty == Difficulty::Hard       ? 1.0
+                        : difficulty == Difficulty::Hardcore ? 4.0 / 3
+                                                             : 2.0;
+    const int wanted =
+        std::max(int(special_.types.size()), int((last - first) / 4.0 / special_.everyBeats * more));
+    std::vector<bool> taken(steps.size(), false);
+    std::vector<size_t> chosen;
+    for (int i = 0; i < wanted && chosen.size() < steps.size(); ++i) {
+        const double mark = first + (i + 0.5) * (last - first) / wanted;
+        size_t best = steps.size();
+        for (size_t c = 0; c < steps.size(); ++c)
+            if (!taken[c] &&
+                (best == steps.size() || std::abs(steps[c] - mark) < std::abs(steps[best] - mark)))
+                best = c;
+        taken[best] = true;
+        chosen.push_back(best);
+    }
+    std::sort(chosen.begin(), chosen.end());
+
+    Random rng(seed_ ^ (0x5350454349414Cull + uint64_t(difficulty)));
+    for (size_t i = 0; i < chosen.size(); ++i) {
+        const int type = special_.types[i % special_.types.size()];
+        if (special_.kind == Kind::Sung) {
+            notes[size_t(indices[chosen[i]])].type = type;
+        } else {
+            Note n{steps[chosen[i]], 0, rng.range(0, 3), true, -1};
+            n.type = type;
+            notes.push_back(n);
+        }
+    }
+    std::stable_sort(notes.begin(), notes.end(),
+                     [](const Note& x, const Note& y) { return x.step < y.step; });
+}
+
+std::vector<ChartGenerator::Note> ChartGenerator::plainNotes(Difficulty difficulty) const {
     Random rng(seed_ * 0x9E3779B97F4A7C15ull + uint64_t(difficulty));
     if (difficulty == Difficulty::Hard) return hard_;
     std::vector<Note> out;
@@ -213,7 +341,7 @@ Dynamic ChartGenerator::chart(Difficulty difficulty) const {
         // A hold of k steps gives k sustain pieces; rounding up by under a microsecond keeps
         // floor(sustain / step) at k.
         const double sustain = n.holdSteps > 0 ? std::ceil(n.holdSteps * stepMs * 1000.0) / 1000.0 : 0.0;
-        Dynamic entry = Dynamic::array({n.step * stepMs, n.lane + (first ? 0 : 4), sustain, 0});
+        Dynamic entry = Dynamic::array({n.step * stepMs, n.lane + (first ? 0 : 4), sustain, n.type});
         sections[s]["sectionNotes"].push_back(std::move(entry));
     }
     Dynamic song = Dynamic::object();

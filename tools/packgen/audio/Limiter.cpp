@@ -23,6 +23,17 @@ void Limiter::process(AudioBuffer& buffer) const {
         const double p = std::max(std::abs(buffer.left[i]), std::abs(buffer.right[i]));
         need[i] = float(p > ceiling ? ceiling / p : 1.0);
     }
+    const std::vector<float> gain = envelope(need);
+    for (size_t i = 0; i < n; ++i) {
+        buffer.left[i] *= gain[i];
+        buffer.right[i] *= gain[i];
+    }
+    peak = buffer.peak();
+    if (peak > 0.0f) buffer.scale(float(ceiling / peak));
+}
+
+std::vector<float> Limiter::envelope(const std::vector<float>& need) const {
+    const size_t n = need.size();
     // The lowest gain needed within the look-ahead on either side of each frame.
     const size_t la = std::max<size_t>(1, framesOf(lookaheadSeconds));
     std::vector<float> low(n);
@@ -50,15 +61,13 @@ void Limiter::process(AudioBuffer& buffer) const {
     const size_t half = std::max<size_t>(1, la / 2);
     std::vector<double> prefix(n + 1, 0.0);
     for (size_t i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + low[i];
+    std::vector<float> gain(n);
     for (size_t i = 0; i < n; ++i) {
         const size_t a = i >= half ? i - half : 0;
         const size_t b = std::min(n, i + half + 1);
-        const float gain = float((prefix[b] - prefix[a]) / double(b - a));
-        buffer.left[i] *= gain;
-        buffer.right[i] *= gain;
+        gain[i] = float((prefix[b] - prefix[a]) / double(b - a));
     }
-    peak = buffer.peak();
-    if (peak > 0.0f) buffer.scale(float(ceiling / peak));
+    return gain;
 }
 
 }  // namespace packgen::audio

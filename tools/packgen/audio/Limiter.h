@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "tools/packgen/audio/AudioBuffer.h"
 
 namespace packgen::audio {
@@ -14,6 +16,10 @@ struct Limiter {
     double thresholdDb = 4.0;
 
     void process(AudioBuffer& buffer) const;
+    // The gain of every frame that keeps each frame at or below its `need` (the largest gain it
+    // may take): the lowest need within the look-ahead, released back towards 1, the attack
+    // smoothed. Never above the need at any frame.
+    std::vector<float> envelope(const std::vector<float>& need) const;
 };
 
 }  // namespace packgen::audio

@@ -42,7 +42,10 @@ PackSong::PackSong(const std::filesystem::path& folder, const platform::Dynamic&
     const ChartSettings settings = ChartSettings::from(record.value("song", platform::Dynamic::object()),
                                                        name_, track_.bpm, file.string());
     const int steps = int(frames() / (track_.stepSeconds() * kSampleRate));
-    charts_ = std::make_unique<ChartGenerator>(settings, track_.melody, steps, seed_);
+    const SpecialNotes special = record.contains("specialNotes")
+                                     ? SpecialNotes::from(record["specialNotes"], file.string())
+                                     : SpecialNotes{};
+    charts_ = std::make_unique<ChartGenerator>(settings, track_.melody, steps, seed_, special);
 
     // The singers' voices: named by the song, or the characters' own.
     std::map<std::string, VoicePreset> singers;
@@ -62,7 +65,8 @@ PackSong::PackSong(const std::filesystem::path& folder, const platform::Dynamic&
     // Chat lines: the game splits the text at every LF, so a final LF would add an empty line.
     if (const std::filesystem::path chat = folder / "dialogue.txt"; std::filesystem::exists(chat)) {
         chat_ = readFile(chat);
-        if (chat_.find('\r') != std::string::npos) throw platform::Error(chat.string() + ": has CR line ends");
+        if (chat_.find('\r') != std::string::npos)
+            throw platform::Error(chat.string() + ": has CR line ends");
         if (chat_.ends_with('\n')) chat_.pop_back();
         if (chat_.empty()) throw platform::Error(chat.string() + ": is empty");
     }

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -21,6 +24,9 @@
 #include "platform/assets/Assets.h"
 #include "platform/media/VorbisDecoder.h"
 #include "source/data/Song.h"
+#include "tools/packgen/audio/AudioPack.h"
+#include "tools/packgen/audio/JointMaster.h"
+#include "tools/packgen/audio/Loudness.h"
 #include "vexel/VxG.h"
 #include "vexel/graphics/frames/VxAtlasFrames.h"
 #include "vexel/system/VxAssets.h"
@@ -178,11 +184,6 @@ struct ChartEnd {
     double lastMs;           // where its last note (with its hold) ends
 };
 
-std::string lowerCase(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // The chart loader's cut: white space around the text and anything after its last "}" go.
 std::string textBeforeLastBrace(const std::string& text) {
     const size_t brace = text.rfind('}');
@@ -193,8 +194,8 @@ std::string textBeforeLastBrace(const std::string& text) {
 
 // Loads a chart the way the game does (assets/data/<folder>/<name>.json; a chart directly in
 // assets/data/ has no folder) and finds the end of its last note.
-std::optional<ChartEnd> loadChart(const std::string& path,
-                                  const std::function<void(const std::string&)>& fail) {
+std::optional<ChartEnd> loadChart(const Entry& row, const std::function<void(const std::string&)>& fail) {
+    const std::string& path = row.path;
     const fs::path rel = fs::path(path).lexically_relative("assets/data");
     const std::string name = rel.stem().string();
     const std::string folder = rel.has_parent_path() ? rel.parent_path().generic_string() : "";
@@ -215,6 +216,7 @@ std::optional<ChartEnd> loadChart(const std::string& path,
             fail("has no notes");
             return std::nullopt;
         }
+        for (const std::string& p : PackCheck::checkNoteTypes(*song, row)) fail(p.substr(path.size() + 2));
         return ChartEnd{path, lowerCase(folder.empty() ? song->get_song() : folder), last};
     } catch (const platform::Error& e) {
         fail(std::string("does not load with the game's chart loader: ") + e.what());
@@ -222,10 +224,11 @@ std::optional<ChartEnd> loadChart(const std::string& path,
     }
 }
 
-// Every chart ends before its instrumental does, and a song's two tracks have one length (the
-// vocals resync when they drift from the instrumental).
-std::vector<std::string> checkSongs(const std::vector<ChartEnd>& charts,
-                                    const std::map<std::string, int64_t>& frames) {
+// Every chart ends before its instrumental does, a song's two tracks have one length (the
+// vocals resync when they drift from the instrumental), and their sum stays under the ceiling.
+std::vector<std::string> checkSongs(
+    const std::vector<ChartEnd>& charts, const std::map<std::string, int64_t>& frames,
+    const std::map<std::string, std::shared_ptr<platform::PcmBuffer>>& tracks) {
     std::vector<std::string> problems;
     std::set<std::string> compared;
     for (const ChartEnd& c : charts) {
@@ -241,14 +244,162 @@ std::vector<std::string> checkSongs(const std::vector<ChartEnd>& charts,
             problems.push_back(c.path + ": the last note ends at " + std::to_string(c.lastMs) +
                                " ms, after " + inst + " (" + std::to_string(instMs) + " ms)");
         const auto v = frames.find(voices);
-        if (v != frames.end() && v->second != i->second && compared.insert(c.song).second)
+        if (v == frames.end() || !compared.insert(c.song).second) continue;
+        if (v->second != i->second)
             problems.push_back(voices + ": " + std::to_string(v->second) + " frames, but " + inst + " has " +
                                std::to_string(i->second));
+        // The game plays both at volume 1: their sum must stay under the ceiling.
+        const auto ti = tracks.find(inst), tv = tracks.find(voices);
+        if (ti == tracks.end() || tv == tracks.end()) continue;
+        using audio::JointMaster;
+        const double peak = audio::loudness::truePeak(
+            JointMaster::sum(JointMaster::fromPcm(*ti->second), JointMaster::fromPcm(*tv->second)));
+        if (audio::loudness::toDb(peak) > audio::kPairCeilingDb)
+            problems.push_back("assets/songs/" + c.song + ": Inst and Voices together peak at " +
+                               std::to_string(audio::loudness::toDb(peak)) + " dBTP, over " +
+                               std::to_string(audio::kPairCeilingDb));
     }
     return problems;
 }
 
 }  // namespace
+
+// [SECTION] Note types
+
+std::vector<std::string> PackCheck::checkNoteTypes(const game::Song& song, const Entry& row) {
+    std::vector<std::string> problems;
+    auto fail = [&](const std::string& what) { problems.push_back(row.path + ": " + what); };
+    std::set<int> wanted;
+    if (row.extra.contains("noteTypes"))
+        for (const auto& t : row.extra["noteTypes"]) wanted.insert(t.get<int>());
+    struct Played {
+        double from, to;
+        int type;
+    };
+    std::vector<Played> player;
+    std::set<int> found;
+    for (const auto& section : song.get_notes()) {
+        if (!section) continue;
+        for (const auto& n : section->get_sectionNotes()) {
+            if (!n) continue;
+            const int type = n->get_noteType();
+            if (type != 0) found.insert(type);
+            if (section->get_mustHitSection() == (n->get_lane() < 4))
+                player.push_back({n->get_time(), n->get_time() + n->get_sustainLength(), type});
+        }
+    }
+    for (int t : wanted)
+        if (!found.count(t)) fail("has no note of type " + std::to_string(t));
+    for (int t : found)
+        if (!wanted.count(t))
+            fail("has notes of type " + std::to_string(t) + ", which its row does not name");
+    std::sort(player.begin(), player.end(), [](const Played& a, const Played& b) { return a.from < b.from; });
+    for (size_t i = 0; i < player.size(); ++i) {
+        const Played& h = player[i];
+        if (h.type != 2 && h.type != 3) continue;
+        if (h.to > h.from) fail("holds a harmful note at " + std::to_string(h.from) + " ms");
+        for (size_t j = 0; j < player.size(); ++j) {
+            if (j == i) continue;
+            const double gap = player[j].from > h.from ? player[j].from - h.from : h.from - player[j].to;
+            if (gap < kHarmfulRoomMs) {
+                fail("has a note of the player " + std::to_string(int(gap)) +
+                     " ms from the harmful note at " + std::to_string(h.from) + " ms");
+                break;
+            }
+        }
+    }
+}
+
+std::string lowerCase(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+    return problems;
+}
+
+// [SECTION] Videos
+
+namespace {
+
+std::string run(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buf[4096];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+// Top-level boxes of an MP4 in file order.
+std::vector<std::string> topBoxes(const std::string& bytes) {
+    std::vector<std::string> boxes;
+    size_t at = 0;
+    while (at + 8 <= bytes.size() && boxes.size() < 64) {
+        uint64_t size = 0;
+        for (int k = 0; k < 4; ++k) size = size << 8 | uint8_t(bytes[at + size_t(k)]);
+        if (size == 1 && at + 16 <= bytes.size()) {
+            size = 0;
+            for (int k = 8; k < 16; ++k) size = size << 8 | uint8_t(bytes[at + size_t(k)]);
+        }
+        boxes.push_back(bytes.substr(at + 4, 4));
+        if (size < 8) break;
+        at += size;
+    }
+    return boxes;
+}
+
+}  // namespace
+
+std::vector<std::string> PackCheck::checkVideo(const Entry& row, const fs::path& file, Profile profile) {
+    std::vector<std::string> problems;
+    auto fail = [&](const std::string& what) { problems.push_back(row.path + ": " + what); };
+    std::string path = file.string(), q = "'";
+    for (char c : path) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    q += "'";
+    const auto probe = nlohmann::json::parse(
+        run("ffprobe -v error -show_entries stream=codec_name,codec_type,width,height,pix_fmt,r_frame_rate"
+            ":format=duration -of json " +
+            q + " 2>/dev/null"),
+        nullptr, false);
+    if (!probe.is_object() || !probe.contains("streams")) {
+        fail("ffprobe cannot read it (the pack needs Debian's ffmpeg)");
+        return problems;
+    }
+    int video = 0, sound = 0;
+    for (const auto& st : probe["streams"]) {
+        const std::string type = st.value("codec_type", ""), codec = st.value("codec_name", "");
+        if (type == "video") {
+            ++video;
+            if (codec != "h264") fail("its video is " + codec + ", not h264");
+            if (st.value("pix_fmt", "") != "yuv420p")
+                fail("its pixels are " + st.value("pix_fmt", "") + ", not yuv420p");
+            if (st.value("width", 0) != 1280 || st.value("height", 0) != 720)
+                fail("is " + sizeText(st.value("width", 0), st.value("height", 0)) + ", not 1280x720");
+            if (st.value("r_frame_rate", "") != "24/1")
+                fail("runs at " + st.value("r_frame_rate", "") + " fps, not 24");
+        } else if (type == "audio") {
+            ++sound;
+            if (codec != "aac") fail("its sound is " + codec + ", not aac");
+        }
+    }
+    if (video != 1) fail("has " + std::to_string(video) + " video streams, not 1");
+    if (sound != 1) fail("has " + std::to_string(sound) + " sound streams, not 1");
+    const double seconds =
+        std::atof(probe.value("format", nlohmann::json::object()).value("duration", "0").c_str());
+    const double least = row.extra.value("minSeconds", 0.0);
+    if (profile == Profile::Smoke) {
+        if (std::abs(seconds - 2.0) > 0.1)
+            fail("lasts " + std::to_string(seconds) + " s, not the short profile's 2 s");
+    } else if (seconds < least) {
+        fail("lasts " + std::to_string(seconds) + " s, less than " + std::to_string(least) + " s");
+    }
+    const std::vector<std::string> boxes = topBoxes(slurp(file));
+    const auto moov = std::find(boxes.begin(), boxes.end(), "moov"),
+               mdat = std::find(boxes.begin(), boxes.end(), "mdat");
+    if (moov == boxes.end() || mdat == boxes.end() || moov > mdat)
+        fail("does not have its index first (faststart)");
+    return problems;
+}
 
 // [SECTION] Every row by its kind
 
@@ -273,6 +424,7 @@ std::vector<std::string> PackCheck::checkAll() const {
     // Decoded lengths of the sounds and the end of each chart's last note, for the checks of
     // songs after the loop.
     std::map<std::string, int64_t> soundFrames;
+    std::map<std::string, std::shared_ptr<platform::PcmBuffer>> songTracks;
     std::vector<ChartEnd> charts;
 
     for (const Entry& e : contract_.entries) {
@@ -363,7 +515,7 @@ std::vector<std::string> PackCheck::checkAll() const {
             if (doc.is_discarded())
                 fail("is not valid JSON");
             else if (e.kind == "chart") {
-                if (std::optional<ChartEnd> end = loadChart(e.path, fail)) charts.push_back(*end);
+                if (std::optional<ChartEnd> end = loadChart(e, fail)) charts.push_back(*end);
             }
         } else if (e.kind == "font") {
             FT_Face face = nullptr;
@@ -377,6 +529,8 @@ std::vector<std::string> PackCheck::checkAll() const {
             std::string s = bytes ? std::string(bytes->begin(), bytes->end()) : "";
             if (std::string why = signatureProblem(e.kind, s); !why.empty())
                 fail(why);
+            else if (e.kind == "mp4")
+                for (const std::string& p : checkVideo(e, packDir_ / e.path, profile_)) problems.push_back(p);
             else if (e.kind == "ogg" && !e.embedded) {
                 // The engine's own decoder, as the game plays it.
                 try {
@@ -384,13 +538,14 @@ std::vector<std::string> PackCheck::checkAll() const {
                                                                s.size(), e.path);
                     if (pcm->frames() == 0) fail("decodes to no sound");
                     soundFrames[e.path] = pcm->frames() * 44100 / std::max(1, pcm->sampleRate);
+                    if (e.path.starts_with("assets/songs/")) songTracks[e.path] = pcm;
                 } catch (const platform::Error& err) {
                     fail(std::string("does not decode: ") + err.what());
                 }
             }
         }
     }
-    for (const std::string& p : checkSongs(charts, soundFrames)) problems.push_back(p);
+    for (const std::string& p : checkSongs(charts, soundFrames, songTracks)) problems.push_back(p);
     if (languages > 15) problems.push_back("assets/languages: more than 15 languages");
     FT_Done_FreeType(ft);
     platform::Assets::reset();

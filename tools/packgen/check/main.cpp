@@ -1,6 +1,6 @@
 // Checks a written pack against the contract, and the game's requested keys against it.
 //
-//   pack_check --contract FILE --pack DIR [--source REPO]
+//   pack_check --contract FILE --pack DIR [--source REPO] [--profile smoke|full]
 
 #include <cstdio>
 #include <string>
@@ -8,7 +8,7 @@
 #include "tools/packgen/check/PackCheck.h"
 
 int main(int argc, char** argv) {
-    std::string contractFile, pack, source;
+    std::string contractFile, pack, source, profile = "full";
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--contract")
@@ -17,15 +17,24 @@ int main(int argc, char** argv) {
             pack = argv[i + 1];
         else if (a == "--source")
             source = argv[i + 1];
+        else if (a == "--profile")
+            profile = argv[i + 1];
     }
-    if (contractFile.empty() || (pack.empty() && source.empty())) {
-        std::fprintf(stderr, "usage: pack_check --contract FILE [--pack DIR] [--source REPO]\n");
+    if (contractFile.empty() || (pack.empty() && source.empty()) ||
+        (profile != "smoke" && profile != "full")) {
+        std::fprintf(
+            stderr,
+            "usage: pack_check --contract FILE [--pack DIR] [--source REPO] [--profile smoke|full]\n");
         return 2;
     }
     try {
         packgen::Contract contract = packgen::Contract::load(contractFile);
         std::vector<std::string> problems;
-        if (!pack.empty()) problems = packgen::PackCheck(contract, pack).checkAll();
+        if (!pack.empty())
+            problems =
+                packgen::PackCheck(contract, pack,
+                                   profile == "smoke" ? packgen::Profile::Smoke : packgen::Profile::Full)
+                    .checkAll();
         if (!source.empty())
             for (auto& p : packgen::PackCheck::checkSourceKeys(contract, source)) problems.push_back(p);
         for (const std::string& p : problems) std::printf("%s\n", p.c_str());
