@@ -37,11 +37,6 @@ std::string chartWithNoteAt(double ms, int type = 0) {
     return s;
 }
 
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 TEST(SongPackCheck, FaultsInSoundsAndChartsAreNamed) {
@@ -66,7 +61,7 @@ TEST(SongPackCheck, FaultsInSoundsAndChartsAreNamed) {
          R"({"song": {"song": "tutorial", "notes": []}})", "assets/data/tutorial.json: has no notes"},
         // The instrumental twice over is about 6 dB hotter than the ceiling allows.
         {"vocals as loud as the instrumental", "assets/songs/tutorial/Voices.ogg",
-         readFile(fs::path(PELLOX_PACK_DIR) / "assets/songs/tutorial/Inst.ogg"),
+         packgen::readFile(fs::path(PELLOX_PACK_DIR) / "assets/songs/tutorial/Inst.ogg"),
          "assets/songs/tutorial: Inst and Voices together peak at"},
         {"a special note its row does not name", "assets/data/tutorial/tutorial.json",
          chartWithNoteAt(1000, 14),

@@ -201,14 +201,28 @@ void ChartGenerator::placeSpecial(std::vector<Note>& notes, Difficulty difficult
     // Candidates: a step for an added note, or the index of a sung note.
     std::vector<int> steps, indices;
     if (special_.kind == Kind::Sung) {
-        const int room = SpecialNotes::kSungRoomSteps;
+        // Sung taps (not in a chord) by the room they have; a dense chart with too few roomy
+        // ones gives its roomiest.
+        std::vector<std::pair<int, size_t>> roomy, tight;
         for (size_t i = 0; i < notes.size(); ++i) {
             const Note& n = notes[i];
-            if (!n.player || n.holdSteps > 0 || n.pitch < 0 || n.type != 0 || avoided(n.step)) continue;
-            if (cover[size_t(n.step)] != 1 || busy(n.step - room + 1, n.step - 1) ||
-                busy(n.step + 1, n.step + room - 1))
+            if (!n.player || n.holdSteps > 0 || n.pitch < 0 || n.type != 0 || avoided(n.step) ||
+                cover[size_t(n.step)] != 1)
                 continue;
-            steps.push_back(n.step);
+            int room = 1;
+            while (room < SpecialNotes::kSungRoomSteps && !busy(n.step - room, n.step - 1) &&
+                   !busy(n.step + 1, n.step + room))
+                ++room;
+            (room >= SpecialNotes::kSungRoomSteps ? roomy : tight).push_back({room, i});
+        }
+        std::stable_sort(tight.begin(), tight.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (size_t k = 0; roomy.size() < special_.types.size() && k < tight.size(); ++k)
+            roomy.push_back(tight[k]);
+        std::sort(roomy.begin(), roomy.end(),
+                  [](const auto& a, const auto& b) { return a.second < b.second; });
+        for (const auto& [room, i] : roomy) {
+            steps.push_back(notes[i].step);
             indices.push_back(int(i));
         }
     } else {

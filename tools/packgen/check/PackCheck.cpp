@@ -184,6 +184,11 @@ struct ChartEnd {
     double lastMs;           // where its last note (with its hold) ends
 };
 
+std::string lowerCase(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
 // The chart loader's cut: white space around the text and anything after its last "}" go.
 std::string textBeforeLastBrace(const std::string& text) {
     const size_t brace = text.rfind('}');
@@ -308,11 +313,6 @@ std::vector<std::string> PackCheck::checkNoteTypes(const game::Song& song, const
             }
         }
     }
-}
-
-std::string lowerCase(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
     return problems;
 }
 
