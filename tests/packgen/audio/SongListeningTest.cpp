@@ -77,6 +77,9 @@ std::vector<std::pair<double, double>> noteSpans(const platform::Dynamic& chart)
     std::vector<std::pair<double, double>> spans;
     for (const auto& section : chart["song"]["notes"])
         for (const auto& n : section["sectionNotes"]) {
+            // Harmful and arrow notes are added to the chart, not sung.
+            const int type = n.size() > 3 ? n[3].get<int>() : 0;
+            if (type == 2 || type == 3 || (type >= 13 && type <= 15)) continue;
             const double t = n[0].get<double>(), sustain = n[2].get<double>();
             const double length = sustain > 0 ? sustain + stepMs : (ChartGenerator::kHoldFrom - 1) * stepMs;
             spans.push_back({t / 1000.0, (t + length) / 1000.0});

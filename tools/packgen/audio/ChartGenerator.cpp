@@ -198,11 +198,17 @@ void ChartGenerator::placeSpecial(std::vector<Note>& notes, Difficulty difficult
                            [&](const auto& r) { return beat >= r.first && beat < r.second; });
     };
 
+    const double more = difficulty == Difficulty::Hard       ? 1.0
+                        : difficulty == Difficulty::Hardcore ? 4.0 / 3
+                                                             : 2.0;
+    const int wanted =
+        std::max(int(special_.types.size()), int((last - first) / 4.0 / special_.everyBeats * more));
+
     // Candidates: a step for an added note, or the index of a sung note.
     std::vector<int> steps, indices;
     if (special_.kind == Kind::Sung) {
-        // Sung taps (not in a chord) by the room they have; a dense chart with too few roomy
-        // ones gives its roomiest.
+        // Sung taps (not in a chord) by the room they have; a chart with too few roomy ones
+        // makes up the count with its roomiest.
         std::vector<std::pair<int, size_t>> roomy, tight;
         for (size_t i = 0; i < notes.size(); ++i) {
             const Note& n = notes[i];
@@ -217,8 +223,7 @@ void ChartGenerator::placeSpecial(std::vector<Note>& notes, Difficulty difficult
         }
         std::stable_sort(tight.begin(), tight.end(),
                          [](const auto& a, const auto& b) { return a.first > b.first; });
-        for (size_t k = 0; roomy.size() < special_.types.size() && k < tight.size(); ++k)
-            roomy.push_back(tight[k]);
+        for (size_t k = 0; roomy.size() < size_t(wanted) && k < tight.size(); ++k) roomy.push_back(tight[k]);
         std::sort(roomy.begin(), roomy.end(),
                   [](const auto& a, const auto& b) { return a.second < b.second; });
         for (const auto& [room, i] : roomy) {
@@ -233,11 +238,6 @@ void ChartGenerator::placeSpecial(std::vector<Note>& notes, Difficulty difficult
     if (steps.empty()) return;
 
     // Spread evenly over the sung part: the candidate nearest each of `wanted` even marks.
-    const double more = difficulty == Difficulty::Hard       ? 1.0
-                        : difficulty == Difficulty::Hardcore ? 4.0 / 3
-                                                             : 2.0;
-    const int wanted =
-        std::max(int(special_.types.size()), int((last - first) / 4.0 / special_.everyBeats * more));
     std::vector<bool> taken(steps.size(), false);
     std::vector<size_t> chosen;
     for (int i = 0; i < wanted && chosen.size() < steps.size(); ++i) {

@@ -29,7 +29,7 @@ struct ChartSettings {
 //     hands are free: no note of the player (nor a hold's tail) within a beat.
 //   - Hit (arrow notes a player blocks): added the same way, in the player's rests.
 //   - Sung (combo notes): melody taps of the player, at least two steps from their neighbours,
-//     take the type (in a chart too dense for that, its roomiest taps).
+//     take the type (a chart too dense for that makes up the count with its roomiest taps).
 // No special note lands in `avoidBeats` (half-open ranges of beats: hidden HUD, scenes).
 struct SpecialNotes {
     enum class Kind { Avoid, Hit, Sung };
