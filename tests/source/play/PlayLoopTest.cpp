@@ -195,7 +195,7 @@ TEST_F(PlayLoop, HarmfulNotesLeftAloneAreNoMissesAndHitOnesAre) {
     press(3, 1500);
     release(3, 1530);
     playUntil(2000);
-    EXPECT_EQ(screen->notes->length, 0);
+    EXPECT_EQ(screen->judge().notes->length, 0);
     EXPECT_EQ(PlayState::misses, 1);
     EXPECT_EQ(recorder.count("miss"), 0u);
     EXPECT_EQ(PlayState::combo, 1);
