@@ -10,7 +10,18 @@ void RefCounted::retainWhileDestroyed() {
     std::abort();
 }
 
+// refCount_ packs the handle count and the object's state into one word, so that retain and
+// release stay one add and one compare on the fast path:
+//   n >= 0           a plain object with n handles
+//   MEMBER + n       a member with n handles (n < 2^28); never freed by them
+//   WAITING          an owner whose handles are gone while a member is held from outside:
+//                    weak handles see it as gone, a new handle to it aborts
+//   DESTROYING - k   being freed: a new handle aborts, k handles let go meanwhile
+// Plain 1 -release-> freed, or WAITING when membersHeld(); a member's release while its owner
+// is WAITING frees the owner once membersHeld() turns false. The ranges stay apart:
+// DESTROYING < MEMBER <= member counts < MEMBER_END < WAITING < 0.
 void RefCounted::releaseSlow() const {
+    static_assert(DESTROYING < MEMBER && MEMBER < MEMBER_END && MEMBER_END < WAITING && WAITING < 0);
     if (refCount_ == 0) {
         if (!membersHeld()) {
             destroyNow();

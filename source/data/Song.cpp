@@ -120,24 +120,48 @@ String Song::stringify(bool indent) const {
     return String(trim(text));
 }
 
-Ref<Song> Song::parse(std::string_view text, const String& name) {
-    auto fail = [&](const String& fault) { return Error("Chart " + name + ": " + fault); };
+bool Song::parseDocument(std::string_view text, const String& name, Dynamic& record, String& error) {
+    auto fail = [&](const String& fault) {
+        error = "Chart " + name + ": " + fault;
+        return false;
+    };
     if (text.size() > MAX_TEXT_BYTES)
-        throw fail("the text is " + std::to_string(text.size()) + " bytes, far more than any chart");
+        return fail("the text is " + std::to_string(text.size()) + " bytes, far more than any chart");
     Dynamic doc;
-    String error;
-    if (!JsonText::parse(text, MAX_TEXT_BYTES, MAX_DEPTH, doc, error)) throw fail(error);
-    if (!doc.is_object()) throw fail("the document is not a JSON object");
+    String why;
+    if (!JsonText::parse(text, MAX_TEXT_BYTES, MAX_DEPTH, doc, why)) return fail(why);
+    if (!doc.is_object()) return fail("the document is not a JSON object");
     auto it = doc.find("song");
-    if (it == doc.end()) throw fail("the document has no \"song\" record");
-    if (!it->is_object()) throw fail("\"song\" is not a record");
+    if (it == doc.end()) return fail("the document has no \"song\" record");
+    if (!it->is_object()) return fail("\"song\" is not a record");
     auto notes = it->find(NOTES_KEY);
-    if (notes != it->end() && !notes->is_array()) throw fail("\"notes\" is not a list of sections");
+    if (notes != it->end() && !notes->is_array()) return fail("\"notes\" is not a list of sections");
+    record = std::move(*it);
+    record["validScore"] = true;
+    return true;
+}
 
-    Ref<Song> song = fromDynamic(std::move(*it));
-    song->set("validScore", true);
+bool Song::parseRecord(std::string_view text, const String& name, Dynamic& record, String& error) {
+    std::string_view body = trim(text);
+    const size_t brace = body.rfind('}');
+    if (brace == std::string_view::npos) {
+        error = "Chart " + name + ": the text has no closing brace";
+        return false;
+    }
+    return parseDocument(body.substr(0, brace + 1), name, record, error);
+}
+
+Ref<Song> Song::fromRecord(Dynamic record, const String& name) {
+    Ref<Song> song = fromDynamic(std::move(record));
     traceFaults(*song, name);
     return song;
+}
+
+Ref<Song> Song::parse(std::string_view text, const String& name) {
+    Dynamic record;
+    String error;
+    if (!parseDocument(text, name, record, error)) throw Error(error);
+    return fromRecord(std::move(record), name);
 }
 
 Ref<Song> Song::parseJSONshit(std::string_view text) { return parse(text, "text"); }
@@ -152,10 +176,10 @@ Ref<Song> Song::loadFromJson(const String& name, const String& folder) {
                                      ? platform::Assets::getText(id)
                                      : std::nullopt;
     if (!text) throw Error(missing);
-    std::string_view body = trim(*text);
-    const size_t brace = body.rfind('}');
-    if (brace == std::string_view::npos) throw Error("Chart " + path + ": the text has no closing brace");
-    return parse(body.substr(0, brace + 1), path);
+    Dynamic record;
+    String error;
+    if (!parseRecord(*text, path, record, error)) throw Error(error);
+    return fromRecord(std::move(record), path);
 }
 
 }  // namespace game

@@ -38,6 +38,15 @@ public:
     // are left in place for the readers to skip, with one trace line per chart.
     static Ref<Song> parseJSONshit(std::string_view text);
 
+    // The checks every chart load makes, for threads that may not build shared records: the
+    // text without the white space around it and anything after its last "}" is parsed, and
+    // its "song" record goes into `record` with "validScore" true. A fault gives false and
+    // `error` in the words loadFromJson raises, naming the chart `name`.
+    static bool parseRecord(std::string_view text, const String& name, Dynamic& record, String& error);
+    // The song of a record that parseRecord gave, with one trace line for the faults inside
+    // its sections (left in place for the readers to skip).
+    static Ref<Song> fromRecord(Dynamic record, const String& name);
+
     // The document {"song": record} as JSON, indented with one tab per level (or on one
     // line), without white space around it.
     String stringify(bool indent = true) const;
@@ -62,6 +71,8 @@ private:
     struct FromFile {};
     explicit Song(FromFile) : ChartRecord(NOTES_KEY) {}
     static Ref<Song> parse(std::string_view text, const String& name);
+    // The parsed "song" record of a whole document (no trimming), or false with `error`.
+    static bool parseDocument(std::string_view text, const String& name, Dynamic& record, String& error);
 
     std::vector<Ref<Section>> sections_;
 };

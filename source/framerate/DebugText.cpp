@@ -21,6 +21,20 @@
 
 namespace game {
 
+#define PELLOX_TEXT_OF(x) #x
+#define PELLOX_TEXT(x) PELLOX_TEXT_OF(x)
+
+const char* DebugText::toolchain() {
+#if defined(__clang__)
+    return "Clang " PELLOX_TEXT(__clang_major__) "." PELLOX_TEXT(__clang_minor__) "." PELLOX_TEXT(
+        __clang_patchlevel__);
+#elif defined(__GNUC__)
+    return "GCC " PELLOX_TEXT(__GNUC__) "." PELLOX_TEXT(__GNUC_MINOR__) "." PELLOX_TEXT(__GNUC_PATCHLEVEL__);
+#else
+    return "C++";
+#endif
+}
+
 using platform::num::appendFloat;
 using textbuild::appendInt;
 
@@ -147,10 +161,11 @@ void DebugText::buildRight(String& out) {
     appendInt(out, facts.refreshRate);
     out += "Hz\n";
     appendFloat(out, daTime);
-    // The tool-chain word names the compiler the game is built with.
-    out += "\r\n--------- ENGINE INFO ---------\nQuillex Engine 1.0\nQuaverly v0.2.7.1\nGCC 4.2.5\n";
+    out += "\r\n--------- ENGINE INFO ---------\nQuillex Engine 1.0\nQuaverly v0.2.7.1\n";
+    out += toolchain();
+    out += "\n";
     out += engineVersion_;
-    out += "\nLime Version: ";
+    out += "\nLoam Version: ";
     out += platformVersion_;
 }
 

@@ -31,6 +31,8 @@ public:
     static inline Bool on = false;
     // The process's processor time in seconds (tests and benchmarks put in their own).
     static inline double (*processTime)() = nullptr;
+    // The compiler that built the game and its version ("GCC 12.2.0").
+    static const char* toolchain();
 
     Ref<vexel::VxText> daRightText;
     Float cpuTime = 0;

@@ -38,7 +38,7 @@ Framerate::Framerate() {
     auto place = [this](auto section, auto*& field) {
         field = section.get();
         sections_.push_back(section);
-        __addToList(section.get());
+        addToList(section.get());
     };
     place(makeRef<FramerateCounter>(), fpsCounter);
     place(makeRef<BuildInfo>(), buildInfo);
@@ -69,14 +69,14 @@ Framerate::~Framerate() {
     systemInfo = nullptr;
 }
 
-void Framerate::__addToList(platform::DisplayObject* spr) {
+void Framerate::addToList(platform::DisplayObject* spr) {
     spr->set_x(0);
-    spr->set_y(__lastAddedSprite ? __lastAddedSprite->get_y() + __lastAddedSprite->get_height() : 4);
-    __lastAddedSprite = spr;
+    spr->set_y(lastAddedSprite ? lastAddedSprite->get_y() + lastAddedSprite->get_height() : 4);
+    lastAddedSprite = spr;
     addChild(spr);
 }
 
-void Framerate::__addCategory(FramerateCategory* category) { __addToList(category); }
+void Framerate::addCategory(FramerateCategory* category) { addToList(category); }
 
 void Framerate::enterFrame(platform::Int deltaTime) {
     set_alpha(1);

@@ -49,11 +49,11 @@ public:
     Ref<platform::Bitmap> bgSprite;
     // Extra sections laid out below the panel each frame; nothing adds to it here.
     std::vector<Ref<FramerateCategory>> categories;
-    platform::DisplayObject* __lastAddedSprite = nullptr;
+    platform::DisplayObject* lastAddedSprite = nullptr;
 
     // Places spr below the section placed before it (the first at y 4) and adds it on top.
-    void __addToList(platform::DisplayObject* spr);
-    void __addCategory(FramerateCategory* category);
+    void addToList(platform::DisplayObject* spr);
+    void addCategory(FramerateCategory* category);
     // One frame's layout (milliseconds since the last frame).
     void enterFrame(platform::Int deltaTime);
 

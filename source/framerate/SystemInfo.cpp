@@ -53,7 +53,7 @@ platform::String SystemInfo::maskedLogin(const platform::String& login) {
 
 void SystemInfo::formatSysInfo() {
     const platform::SystemInfo& facts = platform::SystemInfo::current();
-    platform::String& t = __formattedSysText;
+    platform::String& t = formattedSysText;
     t = "System: " + (facts.osLabel.empty() ? platform::String("null") : facts.osLabel);
     t += "\nUsername: " + maskedLogin(platform::SystemInfo::loginName());
     // The line names the family and width as the summary always has: "x86 64-Bit".
@@ -64,7 +64,7 @@ void SystemInfo::formatSysInfo() {
 
 void SystemInfo::enterFrame(platform::Int deltaTime) {
     if (get_alpha() <= 0.05) return;
-    _text = __formattedSysText;
+    _text = formattedSysText;
     textbuild::assignIfChanged(*text, _text);
     FramerateCategory::enterFrame(deltaTime);
 }

@@ -20,7 +20,7 @@ public:
     static inline platform::String totalMem;
     // nullopt for a type code without a name (reads "null").
     static inline std::optional<platform::String> memType = platform::String();
-    static inline platform::String __formattedSysText;
+    static inline platform::String formattedSysText;
 
     // Gathers from the facts into the fields, then formats.
     static void init();

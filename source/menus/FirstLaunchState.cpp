@@ -30,13 +30,6 @@ namespace game {
 using platform::makeRef;
 using vexel::VxG;
 
-namespace {
-
-Ref<vexel::VxCameraList> only(const Ref<vexel::VxCamera>& camera) {
-    return makeRef<vexel::VxCameraList>(std::initializer_list<Ref<vexel::VxCamera>>{camera});
-}
-
-}  // namespace
 
 FirstLaunchState::PageFactory FirstLaunchState::makeKeyBindsMenu = [](Int from) -> Ref<vexel::VxState> {
     return makeRef<QZKeyBindsMenu>(from);
@@ -59,37 +52,7 @@ FirstLaunchState::~FirstLaunchState() = default;
 // [SECTION] Scene
 
 void FirstLaunchState::create() {
-    DiscordClient::changePresence("In the Main Menu");
-
-    // A missing music object counts as music that is not playing.
-    const Ref<vexel::VxSound>& music = VxG::sound->music;
-    if (music && music->get_playing()) {
-        music->fadeIn(0.5, music->get_volume(), 0.8);
-    } else {
-        MainMenuState::playedMusic = "freakyMenu";
-        VxG::sound->playMusic(Paths::music("freakyMenu"), 1, true);
-        Conductor::changeBPM(125);
-    }
-
-    persistentUpdate = true;
-    persistentDraw = true;
-    VxG::mouse->set_visible(true);
-
-    camBG = makeRef<vexel::VxCamera>();
-    camMenu = makeRef<vexel::VxCamera>();
-    VxG::cameras->reset(camBG);
-    VxG::cameras->add(camMenu);
-    camMenu->bgColor.set_alpha(0);
-    vexel::VxCamera::set_defaultCameras(only(camMenu));
-    vexel::TransitionData::set_camera(camMenu);
-
-    panorama = makeRef<vexel::VxBackdrop>(MainMenuState::panoramaImage, 0, 0, true, false, 0, 0);
-    panorama->velocity->set(-25, 0);
-    panorama->set_x(MainMenuState::panoramaX);
-    panorama->set_cameras(only(camBG));
-    vexel::VxBackdrop* pano = panorama.get();
-    setPanoX = [pano] { MainMenuState::panoramaX = pano->x; };
-    add(panorama);
+    MainMenuState::openMenuScene(*this, camBG, camMenu, panorama, setPanoX);
 
     if (playDaSound) VxG::sound->play(Paths::sound("click_stereo"));
 

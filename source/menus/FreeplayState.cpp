@@ -532,7 +532,7 @@ void FreeplayState::startSong() {
     const String key = songKey();
     const String name = Highscore::formatSong(key, curDifficulty);
     VX_TRACE("FreeplayState", "startSong", name);
-    PlayState::SONG = Song::fromDynamic(std::move(songJSON));
+    PlayState::SONG = Song::fromRecord(std::move(songJSON), name);
     songJSON = nullptr;
     PlayState::previousState = "freeplay";
     PlayState::isStoryMode = false;

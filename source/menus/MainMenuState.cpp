@@ -67,9 +67,11 @@ MainMenuState::~MainMenuState() = default;
 
 // [SECTION] Scene
 
-void MainMenuState::create() {
+void MainMenuState::openMenuScene(vexel::VxState& screen, Ref<vexel::VxCamera>& camBG, Ref<vexel::VxCamera>& camMenu,
+                                  Ref<vexel::VxBackdrop>& panorama, std::function<void()>& setPanoX) {
     DiscordClient::changePresence("In the Main Menu");
 
+    // A missing music object counts as music that is not playing.
     const Ref<vexel::VxSound>& music = VxG::sound->music;
     if (music && music->get_playing()) {
         music->fadeIn(0.5, music->get_volume(), 0.8);
@@ -79,25 +81,32 @@ void MainMenuState::create() {
         Conductor::changeBPM(125);
     }
 
-    persistentUpdate = true;
-    persistentDraw = true;
+    screen.persistentUpdate = true;
+    screen.persistentDraw = true;
     VxG::mouse->set_visible(true);
 
+    auto only = [](const Ref<vexel::VxCamera>& camera) {
+        return makeRef<vexel::VxCameraList>(std::initializer_list<Ref<vexel::VxCamera>>{camera});
+    };
     camBG = makeRef<vexel::VxCamera>();
     camMenu = makeRef<vexel::VxCamera>();
     VxG::cameras->reset(camBG);
     VxG::cameras->add(camMenu);
     camMenu->bgColor.set_alpha(0);
-    vexel::VxCamera::set_defaultCameras(makeRef<vexel::VxCameraList>(std::initializer_list<Ref<vexel::VxCamera>>{camMenu}));
+    vexel::VxCamera::set_defaultCameras(only(camMenu));
     vexel::TransitionData::set_camera(camMenu);
 
     panorama = makeRef<vexel::VxBackdrop>(panoramaImage, 0, 0, true, false, 0, 0);
     panorama->velocity->set(-25, 0);
     panorama->set_x(panoramaX);
-    panorama->set_cameras(makeRef<vexel::VxCameraList>(std::initializer_list<Ref<vexel::VxCamera>>{camBG}));
+    panorama->set_cameras(only(camBG));
     vexel::VxBackdrop* pano = panorama.get();
     setPanoX = [pano] { panoramaX = pano->x; };
-    add(panorama);
+    screen.add(panorama);
+}
+
+void MainMenuState::create() {
+    openMenuScene(*this, camBG, camMenu, panorama, setPanoX);
 
     logo = makeRef<vexel::VxSprite>();
     logo->loadGraphic(Paths::image("terravox"));
@@ -136,7 +145,7 @@ void MainMenuState::create() {
     add(randomButton);
 
     splashText = makeRef<vexel::VxText>(0, 36, VxG::width, String(), 20);
-    const std::vector<String> splashes = getSplashTextShit();
+    const std::vector<String> splashes = loadSplashTexts();
     splashText->set_text(*VxG::random->getObject(splashes));
     const Int size = splashSize(splashText->text);
     splashText->setFormat("assets/fonts/terravox.ttf", size, vexel::VxColor(0xFFFFFF00u), String("center"),
@@ -187,7 +196,7 @@ Ref<WidgetButton> MainMenuState::squareButton(const String& image) {
     return b;
 }
 
-std::vector<String> MainMenuState::getSplashTextShit() {
+std::vector<String> MainMenuState::loadSplashTexts() {
     const String text =
         platform::Assets::getText(Paths::getPath("data/splashTexts.txt", "TEXT", std::nullopt)).value_or(String());
     std::vector<String> lines;
@@ -329,7 +338,7 @@ const vexel::VxPropertyRegistry& MainMenuState::staticProperties() {
             .object<vexel::VxCamera>("camBG", [](C& c) { return c.camBG.get(); })
             .object<vexel::VxCamera>("camMenu", [](C& c) { return c.camMenu.get(); })
             .method("updateSplashFormat", &C::updateSplashFormat)
-            .staticMethod("getSplashTextShit", [] { return getSplashTextShit(); });
+            .staticMethod("getSplashTextShit", [] { return loadSplashTexts(); });
         return reg;
     }();
     return r;

@@ -55,7 +55,13 @@ public:
     void update(Float elapsed) override;
     void destroy() override;
 
-    static std::vector<String> getSplashTextShit();
+    static std::vector<String> loadSplashTexts();
+    // The opening the main menu and the first-launch screen share: the presence line, the menu
+    // music (faded in when it plays, else started at 125 BPM), the mouse, the panorama camera
+    // under a transparent menu camera that draws by default, and the scrolling panorama added
+    // to `screen`, whose x `setPanoX` keeps in panoramaX.
+    static void openMenuScene(vexel::VxState& screen, Ref<vexel::VxCamera>& camBG, Ref<vexel::VxCamera>& camMenu,
+                              Ref<vexel::VxBackdrop>& panorama, std::function<void()>& setPanoX);
     void updateSplashFormat();
     // 38 for a text shorter than 36 characters, else the nearest whole number to 1350
     // over its length.

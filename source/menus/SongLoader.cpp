@@ -13,7 +13,6 @@
 
 #include "platform/assets/Assets.h"
 #include "platform/media/VorbisDecoder.h"
-#include "source/data/JsonText.h"
 #include "source/data/Song.h"
 
 namespace game {
@@ -22,8 +21,6 @@ using platform::Dynamic;
 using platform::String;
 
 namespace {
-
-bool isSpace(char c) { return (c > 8 && c < 14) || c == ' '; }
 
 using Cache = std::list<std::pair<String, std::shared_ptr<const platform::PcmBuffer>>>;
 
@@ -137,34 +134,6 @@ void SongLoader::retire(Dynamic value) {
     _shared->wake.notify_all();
 }
 
-bool SongLoader::parseChart(std::string_view text, const String& name, Dynamic& record, String& error) {
-    auto fail = [&](const String& fault) {
-        error = "Chart " + name + ": " + fault;
-        return false;
-    };
-    size_t b = 0, e = text.size();
-    while (b < e && isSpace(text[b])) ++b;
-    while (e > b && isSpace(text[e - 1])) --e;
-    std::string_view body = text.substr(b, e - b);
-    const size_t brace = body.rfind('}');
-    if (brace == std::string_view::npos) return fail("the text has no closing brace");
-    body = body.substr(0, brace + 1);
-    if (body.size() > Song::MAX_TEXT_BYTES)
-        return fail("the text is " + std::to_string(body.size()) + " bytes, far more than any chart");
-    Dynamic doc;
-    String why;
-    if (!JsonText::parse(body, Song::MAX_TEXT_BYTES, Song::MAX_DEPTH, doc, why)) return fail(why);
-    if (!doc.is_object()) return fail("the document is not a JSON object");
-    auto it = doc.find("song");
-    if (it == doc.end()) return fail("the document has no \"song\" record");
-    if (!it->is_object()) return fail("\"song\" is not a record");
-    auto notes = it->find(Song::NOTES_KEY);
-    if (notes != it->end() && !notes->is_array()) return fail("\"notes\" is not a list of sections");
-    record = std::move(*it);
-    record["validScore"] = true;
-    return true;
-}
-
 // [SECTION] Worker
 
 void SongLoader::Shared::publish(Result r) {
@@ -219,7 +188,8 @@ void SongLoader::Shared::run(std::shared_ptr<Shared> self) {
             std::vector<uint8_t> bytes;
             if (readSource(request->chart, bytes, chart.chartError)) {
                 std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-                if (!parseChart(text, request->chart.name, chart.chart, chart.chartError)) chart.chart = nullptr;
+                if (!Song::parseRecord(text, request->chart.name, chart.chart, chart.chartError))
+                    chart.chart = nullptr;
             }
             s.publish(std::move(chart));
         }

@@ -71,12 +71,6 @@ public:
     // takes milliseconds to free).
     void retire(platform::Dynamic value);
 
-    // Reads a chart's text as the chart reader does: white space around it and anything
-    // after the last "}" are dropped, the rest must be a JSON object with a "song" record
-    // whose "notes", when present, is a list. False with the fault in error.
-    static bool parseChart(std::string_view text, const platform::String& name, platform::Dynamic& record,
-                           platform::String& error);
-
 private:
     struct Shared;
     std::shared_ptr<Shared> _shared;

@@ -363,7 +363,7 @@ void StoryMenuState::enterSong() {
         if (const Ref<vexel::VxSound>& music = VxG::sound->music) music->fadeIn(0.5, music->get_volume(), 1);
         return;
     }
-    PlayState::SONG = Song::fromDynamic(std::move(_chart));
+    PlayState::SONG = Song::fromRecord(std::move(_chart), weekData[size_t(curWeek)].front());
     _chart = nullptr;
     if (MP4Preloader::videoPreloaded)
         VxG::switchState(LoadingState::getNextState(makeRef<PlayState>(), true));

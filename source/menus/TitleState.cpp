@@ -101,7 +101,7 @@ void TitleState::create() {
     VxG::set_fullscreen(false);
     VxG::mouse->set_useSystemCursor(true);
 
-    const std::vector<std::vector<String>> intro = getIntroTextShit();
+    const std::vector<std::vector<String>> intro = loadIntroTexts();
     curWacky = *VxG::random->getObject(intro);
 
     MusicBeatState::create();
@@ -211,7 +211,7 @@ void TitleState::create() {
     _introTimer->start(1, [this](vexel::VxTimer*) { startIntro(); });
 }
 
-std::vector<std::vector<String>> TitleState::getIntroTextShit() {
+std::vector<std::vector<String>> TitleState::loadIntroTexts() {
     const String text = platform::Assets::getText(Paths::getPath("data/introText.txt", "TEXT", std::nullopt))
                             .value_or(String());
     std::vector<std::vector<String>> lines;
@@ -300,7 +300,7 @@ void TitleState::createCoolText(const std::vector<String>& lines) {
 }
 
 void TitleState::addMoreText(const String& text) {
-    swagShit += 1;
+    linesAdded += 1;
     const Float n = textGroup->length;
     auto line = makeRef<Alphabet>(0, 0, text, true, false);
     line->screenCenter(vexel::VxAxes::X);
@@ -313,7 +313,7 @@ void TitleState::addMoreText(const String& text) {
         tween(line, "y", targetY, 0.5, vexel::VxEase::expoOut);
     } else {
         const Float targetX = line->x;
-        line->set_x(swagShit % 2 == 1 ? -line->get_width() : VxG::width);
+        line->set_x(linesAdded % 2 == 1 ? -line->get_width() : VxG::width);
         tween(line, "x", targetX, 0.5, vexel::VxEase::expoOut);
         line->set_y(targetY);
     }
@@ -570,7 +570,7 @@ const vexel::VxPropertyRegistry& TitleState::staticProperties() {
             .object<vexel::VxSprite>("ngSpr", [](C& c) { return c.ngSpr.get(); })
             .object<vexel::VxSprite>("crew", [](C& c) { return c.crew.get(); })
             .list("curWacky", &C::curWacky)
-            .field("swagShit", &C::swagShit)
+            .field("swagShit", &C::linesAdded)
             .field("endMore", &C::endMore)
             .field("skippedIntro", &C::skippedIntro)
             .field("transitioning", &C::transitioning)

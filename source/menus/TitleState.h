@@ -45,7 +45,7 @@ public:
     Ref<vexel::VxSprite> blackStuff, whiteStuff;
     Ref<vexel::VxSprite> ngSpr, crew;
     std::vector<String> curWacky;
-    Int swagShit = 0;
+    Int linesAdded = 0;
     Bool endMore = false;
     Bool skippedIntro = false;
     Bool transitioning = false;
@@ -62,7 +62,7 @@ public:
     void startIntro();
     // The intro file's lines, each split at "--"; a missing or empty file gives one empty
     // line.
-    static std::vector<std::vector<String>> getIntroTextShit();
+    static std::vector<std::vector<String>> loadIntroTexts();
     void createCoolText(const std::vector<String>& lines);
     void addMoreText(const String& text);
     void deleteCoolText();

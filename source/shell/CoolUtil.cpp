@@ -194,7 +194,7 @@ void CoolUtil::browserLoad(std::string_view address) {
     platform::openURL(url);
 }
 
-Float CoolUtil::camLerpShit(Float factor) { return factor * vexel::VxG::elapsed / (1.0 / 60); }
+Float CoolUtil::camLerpFactor(Float factor) { return factor * vexel::VxG::elapsed / (1.0 / 60); }
 
 String CoolUtil::randomQZtext(std::optional<String> text) {
     String out = text.value_or("lol");
@@ -254,7 +254,7 @@ const vexel::VxPropertyRegistry& CoolUtil::staticProperties() {
             .staticMethod("numberArray",
                           [](Int max, std::optional<Int> min) { return numberArray(max, min.value_or(0)); })
             .staticMethod("browserLoad", [](String a) { browserLoad(a); })
-            .staticMethod("camLerpShit", [](Float f) { return camLerpShit(f); })
+            .staticMethod("camLerpShit", [](Float f) { return camLerpFactor(f); })
             .staticMethod("randomQZtext", [](std::optional<String> t) { return randomQZtext(std::move(t)); });
         return reg;
     }();

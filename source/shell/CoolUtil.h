@@ -55,7 +55,7 @@ public:
     // gets "https://", any other scheme is refused. Nothing happens without a display or in
     // CI runs.
     static void browserLoad(std::string_view address);
-    static Float camLerpShit(Float factor);
+    static Float camLerpFactor(Float factor);
     // Each character of a set is replaced by a random one of the same set.
     static String randomQZtext(std::optional<String> text = std::nullopt);
 

@@ -27,7 +27,7 @@ void applyIcon(const platform::Ref<platform::BitmapData>& icon, const char* meth
 
 }  // namespace
 
-std::function<void()> VeryAdvancedApi::__audioChangeCallback = [] {
+std::function<void()> VeryAdvancedApi::audioChangeCallback = [] {
     VX_TRACE("VeryAdvancedApi", "__audioChangeCallback", "i guess audio output changed");
 };
 
@@ -73,7 +73,7 @@ const vexel::VxPropertyRegistry& VeryAdvancedApi::staticProperties() {
             .staticMethod("setWindowIconOther", [](String id) { setWindowIconOther(id); })
             .staticMethod("registerAudio", [] { registerAudio(); })
             .staticMethod("__audioChangeCallback", [] {
-                if (__audioChangeCallback) __audioChangeCallback();
+                if (audioChangeCallback) audioChangeCallback();
             });
         return reg;
     }();

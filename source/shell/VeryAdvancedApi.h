@@ -32,7 +32,7 @@ public:
     static void registerAudio();
 
     // Nothing calls it; code may replace or call it by name.
-    static std::function<void()> __audioChangeCallback;
+    static std::function<void()> audioChangeCallback;
 
     static const vexel::VxPropertyRegistry& staticProperties();
 };

@@ -66,7 +66,7 @@ TEST_F(VxUIEventRouteTest, OnlyTheLeafStateReceivesAndOnlyWhenItIsAUIState) {
     EXPECT_TRUE(state->events.empty());
     EXPECT_TRUE(VxUI::request("anything", button.get()).isNull());
     EXPECT_EQ(VxUI::getLeafUIState(), nullptr);
-    EXPECT_EQ(VxUI::__getTongue(), nullptr);
+    EXPECT_EQ(VxUI::getTongue(), nullptr);
     plain->close();
     step();
 
@@ -103,7 +103,7 @@ TEST_F(VxUIEventRouteTest, RequestsFocusAndTongueFollowTheLeaf) {
     EXPECT_TRUE(VxUI::request("q", nullptr).isNull());
     auto tongue = std::make_shared<TestTongue>();
     sub->_tongue = tongue;
-    EXPECT_EQ(VxUI::__getTongue(), tongue);
+    EXPECT_EQ(VxUI::getTongue(), tongue);
     EXPECT_EQ(VxUI::fontSize("assets/fonts/x.ttf", 8), 9);
 
     // Focus goes to the leaf's root container.

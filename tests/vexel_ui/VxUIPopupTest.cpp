@@ -114,7 +114,9 @@ TEST(Popup, EachOfThreeBuiltInButtonsShowsItsLabelAndAnswersWithItsIndex) {
             EXPECT_EQ(buttons[i]->get_label()->text, want[i]);
             EXPECT_TRUE(buttons[i]->visible) << i;
             // Side by side: the spread leaves no overlap.
-            if (i > 0) EXPECT_GT(buttons[i]->x, buttons[i - 1]->x + buttons[i - 1]->width) << i;
+            if (i > 0) {
+                EXPECT_GT(buttons[i]->x, buttons[i - 1]->x + buttons[i - 1]->width) << i;
+            }
         }
         t.clickOn(*buttons[clicked]);
         ASSERT_EQ(t.parent().events.size(), 1u) << clicked;

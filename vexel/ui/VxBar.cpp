@@ -233,6 +233,15 @@ String VxBar::gradientKey(const std::vector<VxColor>& colors, Int chunkSize, Int
     return key;
 }
 
+Ref<VxGraphic> VxBar::plainGraphic(const char* side, VxColor color, Bool showBorder, VxColor border) const {
+    String key = String(side) + ": " + num::toString(barWidth) + "x" + num::toString(barHeight) + ":" +
+                 colorKey(color);
+    if (showBorder) key += ",border: " + colorKey(border);
+    Ref<VxGraphic> g = VxG::bitmap->get(key);
+    if (!g) g = VxG::bitmap->add(plainImage(color, showBorder, border), false, key);
+    return g;
+}
+
 VxBar* VxBar::createFilledBar(VxColor empty, VxColor fill, Bool showBorder, VxColor border) {
     createColoredEmptyBar(empty, showBorder, border);
     createColoredFilledBar(fill, showBorder, border);
@@ -241,12 +250,8 @@ VxBar* VxBar::createFilledBar(VxColor empty, VxColor fill, Bool showBorder, VxCo
 
 VxBar* VxBar::createColoredEmptyBar(VxColor empty, Bool showBorder, VxColor border) {
     if (VxG::renderTile()) {
-        String key =
-            "empty: " + num::toString(barWidth) + "x" + num::toString(barHeight) + ":" + colorKey(empty);
-        if (showBorder) key += ",border: " + colorKey(border);
-        Ref<VxGraphic> g = VxG::bitmap->get(key);
-        if (!g) g = VxG::bitmap->add(plainImage(empty, showBorder, border), false, key);
-        if (g) set_frames(g->get_imageFrame());
+        if (Ref<VxGraphic> g = plainGraphic("empty", empty, showBorder, border))
+            set_frames(g->get_imageFrame());
     } else {
         _emptyBar = plainImage(empty, showBorder, border);
         _emptyBarRect.setTo(0, 0, barWidth, barHeight);
@@ -257,12 +262,8 @@ VxBar* VxBar::createColoredEmptyBar(VxColor empty, Bool showBorder, VxColor bord
 
 VxBar* VxBar::createColoredFilledBar(VxColor fill, Bool showBorder, VxColor border) {
     if (VxG::renderTile()) {
-        String key =
-            "filled: " + num::toString(barWidth) + "x" + num::toString(barHeight) + ":" + colorKey(fill);
-        if (showBorder) key += ",border: " + colorKey(border);
-        Ref<VxGraphic> g = VxG::bitmap->get(key);
-        if (!g) g = VxG::bitmap->add(plainImage(fill, showBorder, border), false, key);
-        if (g) set_frontFrames(g->get_imageFrame());
+        if (Ref<VxGraphic> g = plainGraphic("filled", fill, showBorder, border))
+            set_frontFrames(g->get_imageFrame());
     } else {
         _filledBar = plainImage(fill, showBorder, border);
         _filledBarRect.setTo(0, 0, barWidth, barHeight);

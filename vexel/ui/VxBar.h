@@ -228,6 +228,8 @@ private:
     std::optional<Float> readParentVariable();
     static std::optional<Float> readNumber(const VxProperty* property, void* self);
     Ref<platform::BitmapData> plainImage(VxColor color, Bool showBorder, VxColor border) const;
+    // The cached one-colour graphic of this bar's size; `side` ("empty" or "filled") starts its key.
+    Ref<VxGraphic> plainGraphic(const char* side, VxColor color, Bool showBorder, VxColor border) const;
     Ref<platform::BitmapData> gradientImage(const std::vector<VxColor>& colors, Int chunkSize, Int rotation,
                                             Bool showBorder, VxColor border) const;
     String gradientKey(const std::vector<VxColor>& colors, Int chunkSize, Int rotation, Bool showBorder,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/RefCounted.h"
 
 using namespace platform;
@@ -183,5 +185,53 @@ TEST(Ref, AMemberTheOwnerNoLongerPointsToCountsAsHeldOnlyFromOutside) {
         EXPECT_EQ(deaths, c.deathsWhileHeld) << c.what;
         outside = nullptr;
         EXPECT_EQ(deaths, 1) << c.what;
+    }
+}
+
+TEST(Ref, TheCountMovesBetweenPlainMemberAndWaitingAsHandlesComeAndGo) {
+    enum Step { TakeOwner, DropOwner, TakeA, DropA, TakeB, DropB };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        int deaths;
+        bool weakExpired;
+        int aHandles;  // of the member a, when the owner is still whole
+    };
+    const Case cases[] = {
+        {"plain: the last handle frees", {DropOwner}, 1, true, 0},
+        {"plain: another handle keeps it", {TakeOwner, DropOwner}, 0, false, 1},
+        {"member: an outside handle counts", {TakeA}, 0, false, 2},
+        {"member let go first: freed at once", {TakeA, DropA, DropOwner}, 1, true, 0},
+        {"member held: the owner waits, gone for weak handles", {TakeA, DropOwner}, 0, true, 2},
+        {"waiting: the last outside handle frees", {TakeA, DropOwner, DropA}, 1, true, 0},
+        {"waiting: one of two members still held", {TakeA, TakeB, DropOwner, DropA}, 0, true, 1},
+        {"waiting: the second member let go frees", {TakeA, TakeB, DropOwner, DropA, DropB}, 1, true, 0},
+    };
+    for (const Case& c : cases) {
+        int deaths = 0;
+        Ref<Owner> owner = makeRef<Owner>(&deaths), second;
+        Owner* raw = owner.get();
+        WeakRef<Owner> weak = owner;
+        Ref<Part> a, b;
+        for (Step s : c.steps) {
+            switch (s) {
+                case TakeOwner: second = owner; break;
+                case DropOwner: owner = nullptr; break;
+                case TakeA: a = raw->handleA; break;
+                case DropA: a = nullptr; break;
+                case TakeB: b = raw->handleB; break;
+                case DropB: b = nullptr; break;
+            }
+        }
+        EXPECT_EQ(deaths, c.deaths) << c.what;
+        EXPECT_EQ(weak.expired(), c.weakExpired) << c.what;
+        if (deaths == 0) {
+            EXPECT_EQ(raw->a.refCount(), c.aHandles) << c.what;
+        }
+        a = nullptr;
+        b = nullptr;
+        second = nullptr;
+        owner = nullptr;
+        EXPECT_EQ(deaths, 1) << c.what << ": freed once every handle is gone";
     }
 }

@@ -31,9 +31,10 @@ TEST(PixelRect, DeviceBoundsCoverEveryTouchedPixel) {
     for (const Case& c : cases) {
         PixelRect got = PixelRect::deviceBounds(c.r, c.m, c.margin);
         EXPECT_EQ(got.empty(), c.want.empty()) << c.what;
-        if (!c.want.empty())
+        if (!c.want.empty()) {
             EXPECT_TRUE(got.x0 == c.want.x0 && got.y0 == c.want.y0 && got.x1 == c.want.x1 &&
                         got.y1 == c.want.y1)
                 << c.what << ": " << got.x0 << ", " << got.y0 << ", " << got.x1 << ", " << got.y1;
+        }
     }
 }

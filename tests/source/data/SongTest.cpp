@@ -211,6 +211,11 @@ TEST_F(SongTest, DocumentFaultsRaiseAnErrorNamingTheChartAndTheFault) {
         const std::string error = errorOf([] { Song::loadFromJson("bad", "bad"); });
         EXPECT_EQ(error.rfind("Chart data/bad/bad.json: ", 0), 0u) << c.what << ": " << error;
         EXPECT_NE(error.find(c.fault), std::string::npos) << c.what << ": " << error;
+        // The free-play worker's reader refuses the same documents in the same words.
+        Dynamic record;
+        std::string workerError;
+        EXPECT_FALSE(Song::parseRecord(c.text, "data/bad/bad.json", record, workerError)) << c.what;
+        EXPECT_EQ(workerError, error) << c.what;
     }
     EXPECT_EQ(errorOf([] { Song::parseJSONshit("[1]"); }), "Chart text: the document is not a JSON object");
     EXPECT_EQ(errorOf([] {
@@ -282,6 +287,15 @@ TEST_F(SongTest, EntryFaultsAreLeftForTheReadersToSkipWithOneTracePerChart) {
         }
         EXPECT_EQ(readEverything(song), c.playable) << c.what;
     }
+    // A chart read on the free-play worker reports its entry faults too, once it becomes a song.
+    traces.clear();
+    Dynamic record;
+    std::string error;
+    ASSERT_TRUE(Song::parseRecord(R"(  {"song": {"notes": [{"sectionNotes": [[0, 9, 0]]}]}} trailing)", "w", record,
+                                  error));
+    EXPECT_EQ(tracesWith("Chart w: 1 fault is skipped"), 0u);
+    EXPECT_EQ(Song::fromRecord(std::move(record), "w")->get("validScore"), Dynamic(true));
+    EXPECT_EQ(tracesWith("Chart w: 1 fault is skipped"), 1u);
     Ref<Song> bare = Song::parseJSONshit(R"({"song": {"song": "x"}})");
     EXPECT_EQ(readEverything(bare), 0u);
     EXPECT_TRUE(Conductor::bpmChangeMap.empty());

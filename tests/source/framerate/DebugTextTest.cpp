@@ -154,9 +154,14 @@ TEST(DebugTextPage, TheRightColumnFromTheMachinesFacts) {
               "Display: " + std::to_string(facts.displayWidth) + "x" + std::to_string(facts.displayHeight));
     EXPECT_EQ(lineOf(right, "Refresh Rate: "), "Refresh Rate: " + std::to_string(facts.refreshRate) + "Hz");
     const std::string block = right.substr(right.find("Hz\n") + 3);
-    EXPECT_EQ(block,
-              "0\r\n--------- ENGINE INFO ---------\nQuillex Engine 1.0\nQuaverly v0.2.7.1\nGCC 4.2.5\n" +
-                  vexel::VxG::VERSION->toString() + "\nLime Version: " + facts.osVersion);
+    EXPECT_EQ(block, "0\r\n--------- ENGINE INFO ---------\nQuillex Engine 1.0\nQuaverly v0.2.7.1\n" +
+                         std::string(DebugText::toolchain()) + "\n" + vexel::VxG::VERSION->toString() +
+                         "\nLoam Version: " + facts.osVersion);
+#if defined(__GNUC__) && !defined(__clang__)
+    EXPECT_EQ(DebugText::toolchain(), "GCC " + std::to_string(__GNUC__) + "." +
+                                          std::to_string(__GNUC_MINOR__) + "." +
+                                          std::to_string(__GNUC_PATCHLEVEL__));
+#endif
     // Without a play screen every fact of it reads "null" or 0.
     EXPECT_NE(page->text.find("Song Name: null\nBeat: 0\nStep: 0"), std::string::npos) << page->text;
     EXPECT_NE(page->text.find("Dad: null\nBoyfriend: null"), std::string::npos);

@@ -165,7 +165,7 @@ TEST(SystemInfoSummary, TextsFromFixedFacts) {
 
     SystemInfo::memType = std::nullopt;
     SystemInfo::formatSysInfo();
-    const platform::String& t = SystemInfo::__formattedSysText;
+    const platform::String& t = SystemInfo::formattedSysText;
     EXPECT_NE(
         t.find(
             "\nCPU: Test CPU 3000 x86 64-Bit\nGPU: llvmpipe (LLVM 15.0.6, 256 bits) | VRAM: \nTotal MEM: "),

@@ -233,7 +233,7 @@ TEST_F(TitleStateTest, IntroFileLines) {
         auto lib = platform::AssetLibrary::create("default", dir.str(), error);
         platform::Assets::registerLibrary("default", lib);
         if (c.file) lib->addBytes("assets/data/introText.txt", "TEXT", std::vector<uint8_t>(c.file, c.file + strlen(c.file)));
-        EXPECT_EQ(TitleState::getIntroTextShit(), c.lines) << c.name;
+        EXPECT_EQ(TitleState::loadIntroTexts(), c.lines) << c.name;
     }
 }
 

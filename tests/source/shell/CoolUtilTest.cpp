@@ -57,10 +57,10 @@ TEST(CoolUtilTest, ArithmeticHelpers) {
 TEST(CoolUtilTest, FrameRateIndependentFactors) {
     vexel::VxG::elapsed = 1.0 / 60;
     EXPECT_DOUBLE_EQ(CoolUtil::fpsLerp(10, 20, 0.1), 11);
-    EXPECT_DOUBLE_EQ(CoolUtil::camLerpShit(0.5), 0.5);
+    EXPECT_DOUBLE_EQ(CoolUtil::camLerpFactor(0.5), 0.5);
     vexel::VxG::elapsed = 0.5;
     EXPECT_DOUBLE_EQ(CoolUtil::fpsLerp(10, 20, 0.1), 20);
-    EXPECT_DOUBLE_EQ(CoolUtil::camLerpShit(0.5), 15);
+    EXPECT_DOUBLE_EQ(CoolUtil::camLerpFactor(0.5), 15);
 }
 
 TEST(CoolUtilTest, DifficultyNamesComeFromTheLanguage) {

@@ -47,8 +47,8 @@ protected:
 
 TEST_F(VeryAdvancedApiTest, ARemovedOutputSetsTheFlagOnTheMainThreadAndARegisterClearsIt) {
     bool callbackRan = false;
-    auto previous = VeryAdvancedApi::__audioChangeCallback;
-    VeryAdvancedApi::__audioChangeCallback = [&] { callbackRan = true; };
+    auto previous = VeryAdvancedApi::audioChangeCallback;
+    VeryAdvancedApi::audioChangeCallback = [&] { callbackRan = true; };
 
     Main::audioDisconnected = true;
     VeryAdvancedApi::registerAudio();
@@ -76,7 +76,7 @@ TEST_F(VeryAdvancedApiTest, ARemovedOutputSetsTheFlagOnTheMainThreadAndARegister
     platform::MainThread::runPending();
     EXPECT_EQ(runs, 1);
     platform::AudioDeviceWatch::install([] { Main::audioDisconnected = true; });
-    VeryAdvancedApi::__audioChangeCallback = previous;
+    VeryAdvancedApi::audioChangeCallback = previous;
 }
 
 TEST_F(VeryAdvancedApiTest, WindowHelpersAreTraceOnlyAndReachableByName) {

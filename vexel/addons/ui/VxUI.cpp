@@ -76,20 +76,20 @@ void VxUI::forceFocus(Bool on, IVxUIWidget* widget) {
     if (IVxUIState* leaf = getLeafUIState()) leaf->forceFocus(on, widget);
 }
 
-std::shared_ptr<IFireTongue> VxUI::__getTongue() {
+std::shared_ptr<IFireTongue> VxUI::getTongue() {
     IVxUIState* leaf = getLeafUIState();
     return leaf ? leaf->get__tongue() : nullptr;
 }
 
 String VxUI::font(std::string_view face, const std::optional<String>& style,
                   const std::optional<String>& extension) {
-    if (std::shared_ptr<IFireTongue> tongue = __getTongue())
+    if (std::shared_ptr<IFireTongue> tongue = getTongue())
         return U::font(tongue->getFont(String(face)), style, extension);
     return U::font(face, style, extension);
 }
 
 Int VxUI::fontSize(const String& file, Int size) {
-    std::shared_ptr<IFireTongue> tongue = __getTongue();
+    std::shared_ptr<IFireTongue> tongue = getTongue();
     return tongue ? tongue->getFontSize(file, size) : size;
 }
 

@@ -99,7 +99,7 @@ public:
                              const VxUIParams* params = nullptr);
     static void forceFocus(Bool on, IVxUIWidget* widget);
     static IVxUIState* getLeafUIState();
-    static std::shared_ptr<IFireTongue> __getTongue();
+    static std::shared_ptr<IFireTongue> getTongue();
     // The font file of a face and style; the leaf UI state's provider maps the face first.
     static String font(std::string_view face, const std::optional<String>& style = String(),
                        const std::optional<String>& extension = String(".ttf"));

@@ -2,7 +2,7 @@
 
 #include "vexel/VxG.h"
 #include "vexel/VxSubState.h"
-#include "vexel/addons/ui/VxUIDocumentCache.h"
+#include "vexel/addons/ui/VxUIStateLayout.h"
 #include "vexel/system/scaleModes/BaseScaleMode.h"
 
 namespace vexel {
@@ -21,46 +21,10 @@ void VxUIState::create() {
     _ui = createUI({}, this, nullptr, _tongue, "");
     add(_ui);
     if (getTextFallback) _ui->getTextFallback = getTextFallback;
-    if (!_xml_id.empty()) {
-        // The document under assets/xml/, else id.xml at the top of the assets; without
-        // either the container stays unloaded (no "finish_load").
-        XmlNode document;
-        try {
-            document = VxUIDocumentCache::copy(_xml_id);
-            if (!document) document = VxUIDocumentCache::copy(_xml_id, "xml", "");
-        } catch (const Error& e) {
-            VX_TRACE("VxUIState", "create", "the layout \"" + _xml_id + "\" could not be read: " + e.what());
-        }
-        if (document) loadDocument(document, "create");
-    } else {
-        _ui->load({});
-    }
-    if (cursor) {
-        add(cursor);
-        cursor->addWidgetsFromUI(*_ui);
-        cursor->findVisibleLocation(0);
-    }
+    ui_state::loadLayoutAndCursor(*this, "VxUIState");
     tooltips->init();
     VxTransitionableState::create();
     _ui->cleanup();
-}
-
-void VxUIState::loadDocument(const XmlNode& document, const char* method) {
-    try {
-        _ui->load(document);
-    } catch (const Error& e) {
-        VX_TRACE("VxUIState", method, "the layout \"" + _xml_id + "\" could not be loaded: " + e.what());
-        replaceRootUI();
-    }
-}
-
-void VxUIState::replaceRootUI() {
-    if (Ref<VxUI> old = std::move(_ui)) {
-        remove(old, true);
-        old->destroy();
-    }
-    _ui = createUI({}, this, nullptr, _tongue, "");
-    add(_ui);
 }
 
 void VxUIState::update(Float elapsed) {
@@ -102,18 +66,7 @@ void VxUIState::onResize(Int width, Int height) {
     _reload = true;
 }
 
-void VxUIState::reloadUI() {
-    replaceRootUI();
-    XmlNode document;
-    try {
-        document = VxUIDocumentCache::copy(_xml_id);
-    } catch (const Error& e) {
-        VX_TRACE("VxUIState", "reloadUI", "the layout \"" + _xml_id + "\" could not be read: " + e.what());
-    }
-    if (document) loadDocument(document, "reloadUI");
-    _reload = false;
-    _reload_countdown = 0;
-}
+void VxUIState::reloadUI() { ui_state::reload(*this, false, "VxUIState"); }
 
 // [SECTION] Events
 

@@ -75,11 +75,6 @@ public:
     void setUIVariable(const String& key, const String& value);
     void _cleanupUIVars();
     void cleanup();
-
-private:
-    // Loads the document into the root container; a failure leaves a fresh, empty one.
-    void loadDocument(const XmlNode& document, const char* method);
-    void replaceRootUI();
 };
 
 }  // namespace vexel

@@ -1,8 +1,8 @@
 #include "vexel/addons/ui/VxUISubState.h"
 
 #include "vexel/VxG.h"
-#include "vexel/addons/ui/VxUIDocumentCache.h"
 #include "vexel/addons/ui/VxUIState.h"
+#include "vexel/addons/ui/VxUIStateLayout.h"
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/system/scaleModes/BaseScaleMode.h"
 
@@ -21,24 +21,7 @@ void VxUISubState::create() {
     _ui = createUI({}, this, nullptr, _tongue, "");
     add(_ui);
     _ui->getTextFallback = getTextFallback;
-    if (!_xml_id.empty()) {
-        XmlNode document;
-        try {
-            document = VxUIDocumentCache::copy(_xml_id);
-            if (!document) document = VxUIDocumentCache::copy(_xml_id, "xml", "");
-        } catch (const Error& e) {
-            VX_TRACE("VxUISubState", "create",
-                     "the layout \"" + _xml_id + "\" could not be read: " + e.what());
-        }
-        if (document) loadDocument(document, "create");
-    } else {
-        _ui->load({});
-    }
-    if (cursor) {
-        add(cursor);
-        cursor->addWidgetsFromUI(*_ui);
-        cursor->findVisibleLocation(0);
-    }
+    ui_state::loadLayoutAndCursor(*this, "VxUISubState");
     if (VxG::mouse) VxG::mouse->set_visible(true);
     tooltips->init();
     VxSubState::create();
@@ -46,24 +29,6 @@ void VxUISubState::create() {
     if (Ref<VxState> parent = _parentState.lock())
         if (VxUIState* uiParent = dynamic_cast<VxUIState*>(parent.get()))
             reload_ui_on_resize = uiParent->reload_ui_on_resize;
-}
-
-void VxUISubState::loadDocument(const XmlNode& document, const char* method) {
-    try {
-        _ui->load(document);
-    } catch (const Error& e) {
-        VX_TRACE("VxUISubState", method, "the layout \"" + _xml_id + "\" could not be loaded: " + e.what());
-        replaceRootUI();
-    }
-}
-
-void VxUISubState::replaceRootUI() {
-    if (Ref<VxUI> old = std::move(_ui)) {
-        remove(old, true);
-        old->destroy();
-    }
-    _ui = createUI({}, this, nullptr, _tongue, "");
-    add(_ui);
 }
 
 void VxUISubState::update(Float elapsed) {
@@ -89,22 +54,7 @@ void VxUISubState::onResize(Int width, Int height) {
     _reload = true;
 }
 
-void VxUISubState::reloadUI() {
-    replaceRootUI();
-    XmlNode document;
-    try {
-        document = VxUIDocumentCache::copy(_xml_id);
-    } catch (const Error& e) {
-        VX_TRACE("VxUISubState", "reloadUI", "the layout \"" + _xml_id + "\" could not be read: " + e.what());
-    }
-    // Without a document the container only reports "finish_load".
-    if (document)
-        loadDocument(document, "reloadUI");
-    else
-        _ui->load({});
-    _reload = false;
-    _reload_countdown = 0;
-}
+void VxUISubState::reloadUI() { ui_state::reload(*this, true, "VxUISubState"); }
 
 // [SECTION] Events
 

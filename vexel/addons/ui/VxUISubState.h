@@ -60,10 +60,6 @@ public:
     void cleanup();
     // Every member of the root container, then the container, gets the scroll factor.
     void forceScrollFactor(Float x, Float y);
-
-private:
-    void loadDocument(const XmlNode& document, const char* method);
-    void replaceRootUI();
 };
 
 }  // namespace vexel

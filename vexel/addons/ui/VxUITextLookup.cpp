@@ -89,7 +89,7 @@ Ref<ButtonLabelStyle> VxUI::getLabelStyleFromDefinition(std::string_view name, B
 
 String VxUI::fontStr(std::string_view face, std::string_view style) {
     String name(face);
-    if (std::shared_ptr<IFireTongue> tongue = __getTongue()) name = tongue->getFont(name);
+    if (std::shared_ptr<IFireTongue> tongue = getTongue()) name = tongue->getFont(name);
     if (!startsWith(name, "assets/fonts/")) name = "assets/fonts/" + name;
     name += styleSuffix(style);
     return name;
