@@ -6,46 +6,11 @@
 #include <vector>
 
 #include "platform/core/Dynamic.h"
-#include "platform/core/RefCounted.h"
-#include "platform/core/Types.h"
-
-namespace vexel {
-class VxBar;
-class VxBasic;
-class VxCamera;
-class VxGraphicsShader;
-class VxObject;
-class VxPropertyRegistry;
-class VxSound;
-class VxSprite;
-class VxText;
-class VxTimer;
-class VxTween;
-template <class T>
-class VxTypedGroup;
-template <class T>
-class VxTypedSpriteGroup;
-}  // namespace vexel
-
-namespace platform {
-class KeyboardEvent;
-}
+#include "source/play/PlayPartTypes.h"
 
 namespace game {
 
-class Character;
-class PlayContext;
 struct SongTraits;
-class DialogueBox;
-class HealthIcon;
-class Note;
-class PotionParticle;
-
-using platform::Bool;
-using platform::Float;
-using platform::Int;
-using platform::Ref;
-using platform::String;
 
 // The HUD of the play screen: the score line, the health and experience bars, the icons,
 // the combo display, the automatic-player and spectator texts and the chat overlay.

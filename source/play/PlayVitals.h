@@ -6,46 +6,10 @@
 #include <vector>
 
 #include "platform/core/Dynamic.h"
-#include "platform/core/RefCounted.h"
-#include "platform/core/Types.h"
 #include "source/play/PlayContext.h"
-
-namespace vexel {
-class VxBar;
-class VxBasic;
-class VxCamera;
-class VxGraphicsShader;
-class VxObject;
-class VxPropertyRegistry;
-class VxSound;
-class VxSprite;
-class VxText;
-class VxTimer;
-class VxTween;
-template <class T>
-class VxTypedGroup;
-template <class T>
-class VxTypedSpriteGroup;
-}  // namespace vexel
-
-namespace platform {
-class KeyboardEvent;
-}
+#include "source/play/PlayPartTypes.h"
 
 namespace game {
-
-class Character;
-class PlayContext;
-class DialogueBox;
-class HealthIcon;
-class Note;
-class PotionParticle;
-
-using platform::Bool;
-using platform::Float;
-using platform::Int;
-using platform::Ref;
-using platform::String;
 
 // Health and its effects: the classic health, the ten hearts with their loss display, the
 // hotbar with the potion and the shield, the status effects and their timers.

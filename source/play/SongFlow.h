@@ -6,46 +6,10 @@
 #include <vector>
 
 #include "platform/core/Dynamic.h"
-#include "platform/core/RefCounted.h"
-#include "platform/core/Types.h"
+#include "source/play/PlayPartTypes.h"
 #include "source/play/SongTraits.h"
 
-namespace vexel {
-class VxBar;
-class VxBasic;
-class VxCamera;
-class VxGraphicsShader;
-class VxObject;
-class VxPropertyRegistry;
-class VxSound;
-class VxSprite;
-class VxText;
-class VxTimer;
-class VxTween;
-template <class T>
-class VxTypedGroup;
-template <class T>
-class VxTypedSpriteGroup;
-}  // namespace vexel
-
-namespace platform {
-class KeyboardEvent;
-}
-
 namespace game {
-
-class Character;
-class PlayContext;
-class DialogueBox;
-class HealthIcon;
-class Note;
-class PotionParticle;
-
-using platform::Bool;
-using platform::Float;
-using platform::Int;
-using platform::Ref;
-using platform::String;
 
 // The song's flow: the music and the vocals, the countdown, the start and the end, the
 // cutscene and dialogue state, the titles and the presence texts.
