@@ -128,6 +128,7 @@ void Application::runFrame() {
     stage_->dispatch(Event::ENTER_FRAME);
     if (!window_) {
         if (renderHook) renderHook(*this);
+        runCaptures();
         return;
     }
     syncDisplayState();
@@ -136,7 +137,34 @@ void Application::runFrame() {
         renderHook(*this);
     else
         clearToStageColor();
+    runCaptures();
     window_->present();
+}
+
+void Application::captureNextFrame(std::function<void(const BitmapData&)> done) {
+    if (done) captures_.push_back(std::move(done));
+}
+
+void Application::runCaptures() {
+    if (captures_.empty()) return;
+    std::vector<std::function<void(const BitmapData&)>> waiting;
+    waiting.swap(captures_);
+    Ref<BitmapData> frame;
+    if (window_) {
+        Int w = 0, h = 0;
+        window_->drawableSize(w, h);
+        frame = makeRef<BitmapData>(std::max<Int>(1, w), std::max<Int>(1, h), false, 0xFF000000u);
+        if (w > 0 && h > 0) {
+            const std::vector<uint32_t> pixels = window_->readPixels(0, 0, w, h);
+            uint32_t* out = frame->mutableData();
+            for (size_t i = 0; i < pixels.size(); ++i) out[i] = pixels[i] | 0xFF000000u;
+        }
+    } else {
+        frame = makeRef<BitmapData>(std::max<Int>(1, stage_->stageWidth),
+                                    std::max<Int>(1, stage_->stageHeight), true, 0);
+        frame->draw(stage_.get());
+    }
+    for (const auto& done : waiting) done(*frame);
 }
 
 void Application::syncDisplayState() {

@@ -87,7 +87,14 @@ public:
     // back; that frame is not presented. Headless the software renderer draws it.
     void captureStage(BitmapData& target, const Matrix& matrix);
 
+    // Hands the composed frame to `done` once, right after the next frame renders (before
+    // it is presented): the window's pixels read back, or headless the stage drawn into a
+    // bitmap by the software renderer. An error thrown by `done` is delivered as uncaught.
+    void captureNextFrame(std::function<void(const BitmapData&)> done);
+
 private:
+    std::vector<std::function<void(const BitmapData&)>> captures_;
+    void runCaptures();
     Ref<EventDispatcher> events_ = makeRef<EventDispatcher>();
     Ref<Stage> stage_;
     std::unique_ptr<Window> window_;

@@ -2,6 +2,7 @@
 
 #include <vlc/vlc.h>
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
@@ -22,6 +23,8 @@ namespace {
 
 std::atomic<bool> audioEnabled{true};
 std::atomic<bool> eventsHeld{false};
+// A decoder published a frame that waitForEvents has not reported yet.
+std::atomic<bool> frameWaiting{false};
 
 // Tasks posted to the main thread and not yet run, for waitForEvents.
 std::mutex waitMutex;
@@ -78,11 +81,18 @@ struct VideoPlayer::Shared {
     libvlc_media_player_t* player = nullptr;
     std::weak_ptr<Shared> self;
 
-    std::mutex frameMutex;
-    std::vector<uint32_t> frame;
+    // Three buffers of the video's size: the decoder writes one, `middle` holds the last
+    // one published (with FRESH while the main thread has not taken it) and the main thread
+    // reads the third. Only the format callback resizes them, under formatMutex, which the
+    // main thread holds while it copies.
+    static constexpr int FRESH = 4;
+    std::mutex formatMutex;
+    std::array<std::vector<uint32_t>, 3> buffers;
     unsigned width = 0, height = 0;
-    bool frameReady = false;
-    bool framePosted = false;
+    unsigned formatSerial = 0;
+    int writeIndex = 0;
+    std::atomic<int> middle{1};
+    int readIndex = 2;
 
     static unsigned format(void** opaque, char* chroma, unsigned* width, unsigned* height, unsigned* pitches,
                            unsigned* lines) {
@@ -91,42 +101,34 @@ struct VideoPlayer::Shared {
         std::memcpy(chroma, "RV32", 4);
         pitches[0] = *width * 4;
         lines[0] = *height;
-        std::lock_guard<std::mutex> lock(s.frameMutex);
+        std::lock_guard<std::mutex> lock(s.formatMutex);
         s.width = *width;
         s.height = *height;
-        s.frame.assign(size_t(*width) * *height, 0);
-        s.frameReady = false;
+        for (std::vector<uint32_t>& b : s.buffers) b.assign(size_t(*width) * *height, 0);
+        s.writeIndex = 0;
+        s.middle = 1;
+        s.readIndex = 2;
+        ++s.formatSerial;
         return 1;
     }
     static void cleanup(void*) {}
     static void* lock(void* opaque, void** planes) {
         Shared& s = *static_cast<Shared*>(opaque);
-        s.frameMutex.lock();
-        planes[0] = s.frame.data();
+        planes[0] = s.buffers[size_t(s.writeIndex)].data();
         return nullptr;
     }
-    static void unlock(void* opaque, void*, void* const*) {
-        Shared& s = *static_cast<Shared*>(opaque);
-        s.frameReady = true;
-        s.frameMutex.unlock();
-    }
+    static void unlock(void*, void*, void* const*) {}
     static void display(void* opaque, void*) {
         Shared& s = *static_cast<Shared*>(opaque);
-        {
-            std::lock_guard<std::mutex> lock(s.frameMutex);
-            // One copy per main-thread frame however fast the decoder runs.
-            if (s.framePosted) return;
-            s.framePosted = true;
-        }
-        std::weak_ptr<Shared> weak = s.self;
-        postToMain([weak] {
-            if (std::shared_ptr<Shared> live = weak.lock(); live && live->owner) live->owner->deliverFrame();
-        });
+        s.writeIndex = s.middle.exchange(s.writeIndex | FRESH) & 3;
+        frameWaiting = true;
+        waitCondition.notify_all();
     }
     static void onEvent(const libvlc_event_t* e, void* data) {
         Event kind;
         switch (e->type) {
             case libvlc_MediaPlayerOpening: kind = Event::OPENING; break;
+            case libvlc_MediaPlayerLengthChanged: kind = Event::LENGTH_CHANGED; break;
             case libvlc_MediaPlayerPlaying: kind = Event::PLAYING; break;
             case libvlc_MediaPlayerEncounteredError: kind = Event::ERROR; break;
             case libvlc_MediaPlayerEndReached: kind = Event::END_REACHED; break;
@@ -141,8 +143,9 @@ struct VideoPlayer::Shared {
 };
 
 namespace {
-constexpr libvlc_event_type_t EVENTS[] = {libvlc_MediaPlayerOpening, libvlc_MediaPlayerPlaying,
-                                          libvlc_MediaPlayerEncounteredError, libvlc_MediaPlayerEndReached};
+constexpr libvlc_event_type_t EVENTS[] = {libvlc_MediaPlayerOpening, libvlc_MediaPlayerLengthChanged,
+                                          libvlc_MediaPlayerPlaying, libvlc_MediaPlayerEncounteredError,
+                                          libvlc_MediaPlayerEndReached};
 }
 
 // [SECTION] The player
@@ -174,8 +177,11 @@ Ref<VideoPlayer> VideoPlayer::create() {
 
 VideoPlayer::~VideoPlayer() { dispose(); }
 
-bool VideoPlayer::play(const String& path, bool loop) {
+bool VideoPlayer::play(const String& path, bool loop, bool dropSilentAudio) {
     if (disposed_ || !shared_) return false;
+    opened_ = false;
+    paused_ = pendingPause_ = false;
+    pendingTime_.reset();
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
         VX_TRACE("VideoPlayer", "play", "No video file at \"" + path + "\"");
@@ -194,7 +200,7 @@ bool VideoPlayer::play(const String& path, bool loop) {
         return false;
     }
     if (loop) libvlc_media_add_option(media, ":input-repeat=65535");
-    if (volume_ <= 0) libvlc_media_add_option(media, ":no-audio");
+    if (dropSilentAudio && volume_ <= 0) libvlc_media_add_option(media, ":no-audio");
     libvlc_media_player_set_media(shared_->player, media);
     libvlc_media_release(media);
     libvlc_audio_set_volume(shared_->player, int(std::lround(volume_ * 100)));
@@ -209,7 +215,7 @@ void VideoPlayer::stop() {
 void VideoPlayer::dispose() {
     if (disposed_) return;
     disposed_ = true;
-    onOpening = onPlaying = onError = onEndReached = onFrame = nullptr;
+    onOpening = onOpened = onPlaying = onError = onEndReached = nullptr;
     if (!shared_) return;
     libvlc_event_manager_t* events = libvlc_media_player_event_manager(shared_->player);
     for (libvlc_event_type_t type : EVENTS) libvlc_event_detach(events, type, Shared::onEvent, shared_.get());
@@ -227,50 +233,111 @@ Float VideoPlayer::set_volume(Float value) {
     return volume_;
 }
 
+void VideoPlayer::pause() {
+    if (disposed_ || !shared_) return;
+    paused_ = true;
+    if (opened_)
+        libvlc_media_player_set_pause(shared_->player, 1);
+    else
+        pendingPause_ = true;
+}
+
+void VideoPlayer::resume() {
+    if (disposed_ || !shared_) return;
+    paused_ = false;
+    if (opened_)
+        libvlc_media_player_set_pause(shared_->player, 0);
+    else
+        pendingPause_ = false;
+}
+
+Int VideoPlayer::get_time() const {
+    if (disposed_ || !shared_) return 0;
+    if (!opened_) return pendingTime_.value_or(0);
+    const libvlc_time_t t = libvlc_media_player_get_time(shared_->player);
+    return t > 0 ? Int(t) : 0;
+}
+
+Int VideoPlayer::set_time(Int ms) {
+    if (disposed_ || !shared_) return ms;
+    if (ms < 0) ms = 0;
+    if (opened_)
+        libvlc_media_player_set_time(shared_->player, ms);
+    else
+        pendingTime_ = ms;
+    return ms;
+}
+
+Int VideoPlayer::get_length() const {
+    if (disposed_ || !shared_) return 0;
+    const libvlc_time_t t = libvlc_media_player_get_length(shared_->player);
+    return t > 0 ? Int(t) : 0;
+}
+
+void VideoPlayer::markOpened() {
+    if (opened_ || disposed_ || !shared_) return;
+    opened_ = true;
+    if (pendingPause_) libvlc_media_player_set_pause(shared_->player, 1);
+    pendingPause_ = false;
+    if (pendingTime_) libvlc_media_player_set_time(shared_->player, *pendingTime_);
+    pendingTime_.reset();
+    if (Listener listener = onOpened) listener();
+}
+
 void VideoPlayer::deliver(Event event) {
     // A listener may dispose the player: the one to call is taken first.
     Listener listener;
+    Ref<VideoPlayer> keep(this);
     switch (event) {
         case Event::OPENING: listener = onOpening; break;
-        case Event::PLAYING: listener = onPlaying; break;
+        case Event::LENGTH_CHANGED:
+            if (get_length() > 0) markOpened();
+            return;
+        case Event::PLAYING:
+            // The length comes with or before playback for the files the game plays; a stream
+            // without one opens here.
+            markOpened();
+            listener = onPlaying;
+            break;
         case Event::ERROR: listener = onError; break;
         case Event::END_REACHED: listener = onEndReached; break;
     }
-    Ref<VideoPlayer> keep(this);
     if (listener) listener();
 }
 
-void VideoPlayer::deliverFrame() {
+bool VideoPlayer::takeFrame(Ref<BitmapData>& into) {
+    if (disposed_ || !shared_) return false;
     Shared& s = *shared_;
-    // The decoder's buffer may be padded (heights to a multiple of 16): the picture is the
-    // visible part, which libvlc reports.
-    unsigned visibleW = 0, visibleH = 0;
-    if (libvlc_video_get_size(s.player, 0, &visibleW, &visibleH) != 0) visibleW = visibleH = 0;
-    {
-        std::lock_guard<std::mutex> lock(s.frameMutex);
-        s.framePosted = false;
-        if (!s.frameReady || s.width == 0) return;
-        const unsigned w = visibleW > 0 && visibleW <= s.width ? visibleW : s.width;
-        const unsigned h = visibleH > 0 && visibleH <= s.height ? visibleH : s.height;
-        if (!bitmap_ || bitmap_->get_width() != Int(w) || bitmap_->get_height() != Int(h))
-            bitmap_ = makeRef<BitmapData>(Int(w), Int(h), false, 0xFF000000u);
-        uint32_t* out = bitmap_->mutableData();
-        // RV32 is 0x00RRGGBB in memory order on this machine: only the alpha is missing.
-        for (unsigned y = 0; y < h; ++y) {
-            const uint32_t* row = s.frame.data() + size_t(y) * s.width;
-            uint32_t* to = out + size_t(y) * w;
-            for (unsigned x = 0; x < w; ++x) to[x] = row[x] | 0xFF000000u;
-        }
-        s.frameReady = false;
+    if (!(s.middle.load() & Shared::FRESH)) return false;
+    std::lock_guard<std::mutex> lock(s.formatMutex);
+    if (!(s.middle.load() & Shared::FRESH) || s.width == 0) return false;
+    s.readIndex = s.middle.exchange(s.readIndex) & 3;
+    if (visibleFormat_ != s.formatSerial) {
+        // The decoder's buffer may be padded (heights to a multiple of 16): the picture is
+        // the visible part, which libvlc reports.
+        visibleFormat_ = s.formatSerial;
+        if (libvlc_video_get_size(s.player, 0, &visibleW_, &visibleH_) != 0) visibleW_ = visibleH_ = 0;
     }
-    Ref<VideoPlayer> keep(this);
-    if (onFrame) onFrame();
+    const unsigned w = visibleW_ > 0 && visibleW_ <= s.width ? visibleW_ : s.width;
+    const unsigned h = visibleH_ > 0 && visibleH_ <= s.height ? visibleH_ : s.height;
+    if (!into || into->get_width() != Int(w) || into->get_height() != Int(h) || into->get_transparent())
+        into = makeRef<BitmapData>(Int(w), Int(h), false, 0xFF000000u);
+    uint32_t* out = into->mutableData();
+    const std::vector<uint32_t>& frame = s.buffers[size_t(s.readIndex)];
+    // RV32 is 0x00RRGGBB in memory order on this machine: only the alpha is missing.
+    for (unsigned y = 0; y < h; ++y) {
+        const uint32_t* row = frame.data() + size_t(y) * s.width;
+        uint32_t* to = out + size_t(y) * w;
+        for (unsigned x = 0; x < w; ++x) to[x] = row[x] | 0xFF000000u;
+    }
+    ++framesTaken_;
+    return true;
 }
 
 bool VideoPlayer::waitForEvents(Int timeoutMs) {
     std::unique_lock<std::mutex> lock(waitMutex);
     return waitCondition.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                  [] { return pendingPosts > 0; });
+                                  [] { return pendingPosts > 0 || frameWaiting.exchange(false); });
 }
 
 }  // namespace platform

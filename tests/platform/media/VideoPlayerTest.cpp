@@ -35,17 +35,32 @@ TEST_F(VideoPlayerTest, AClipOpensDeliversItsFramesAndEnds) {
     platform::Ref<VideoPlayer> player = VideoPlayer::create();
     ASSERT_TRUE(player);
     player->set_volume(0);
-    int opened = 0, frames = 0, ended = 0, failed = 0;
-    player->onOpening = [&] { ++opened; };
-    player->onFrame = [&] { ++frames; };
+    int opening = 0, opened = 0, frames = 0, ended = 0, failed = 0;
+    platform::Int lengthAtOpened = -1;
+    player->onOpening = [&] { ++opening; };
+    player->onOpened = [&] {
+        ++opened;
+        lengthAtOpened = player->get_length();
+    };
     player->onEndReached = [&] { ++ended; };
     player->onError = [&] { ++failed; };
     ASSERT_TRUE(player->play(clip));
-    ASSERT_TRUE(pumpUntil([&] { return ended > 0 || failed > 0; }));
+    ASSERT_TRUE(pumpUntil([&] {
+        if (player->takeFrame()) {
+            ++frames;
+            // A frame is taken once: without a new one the next take copies nothing.
+            EXPECT_FALSE(player->takeFrame());
+        }
+        return ended > 0 || failed > 0;
+    }));
+    EXPECT_EQ(opening, 1);
     EXPECT_EQ(opened, 1);
+    // The length is known when onOpened runs: the clip lasts one second.
+    EXPECT_NEAR(lengthAtOpened, 1000, 100);
     EXPECT_EQ(failed, 0);
     EXPECT_EQ(ended, 1);
     EXPECT_GT(frames, 0);
+    EXPECT_EQ(player->get_framesTaken(), uint64_t(frames));
     const platform::Ref<platform::BitmapData>& b = player->get_bitmap();
     ASSERT_TRUE(b);
     EXPECT_EQ(b->get_width(), 64);
@@ -89,7 +104,7 @@ TEST_F(VideoPlayerTest, ADisposedPlayerCallsNothingMore) {
         // Disposing from its own listener is allowed.
         player->dispose();
     };
-    player->onFrame = [&] { ++later; };
+    player->onOpened = [&] { ++later; };
     player->onEndReached = [&] { ++later; };
     ASSERT_TRUE(player->play(clip));
     ASSERT_TRUE(pumpUntil([&] { return opened > 0; }));
@@ -102,6 +117,36 @@ TEST_F(VideoPlayerTest, ADisposedPlayerCallsNothingMore) {
     }
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(later, 0);
+    EXPECT_FALSE(player->takeFrame());
+}
+
+TEST_F(VideoPlayerTest, PauseAndSeekAskedBeforeOpeningApplyWhenItOpens) {
+    const std::string clip = dir.str() + "/green.mp4";
+    ASSERT_TRUE(testing_support::writeClip(clip, 2, "green"));
+    platform::Ref<VideoPlayer> player = VideoPlayer::create();
+    ASSERT_TRUE(player);
+    player->set_volume(0);
+    bool opened = false, ended = false;
+    player->onOpened = [&] { opened = true; };
+    player->onEndReached = [&] { ended = true; };
+    ASSERT_TRUE(player->play(clip));
+    player->pause();
+    player->set_time(1200);
+    EXPECT_FALSE(player->get_opened());
+    EXPECT_EQ(player->get_time(), 1200);
+    ASSERT_TRUE(pumpUntil([&] { return opened; }));
+    EXPECT_TRUE(player->get_paused());
+    // Held paused near the asked time: a second of waiting neither ends nor runs the clip on.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (std::chrono::steady_clock::now() < until) {
+        VideoPlayer::waitForEvents(50);
+        platform::MainThread::runPending();
+        player->takeFrame();
+    }
+    EXPECT_FALSE(ended);
+    EXPECT_NEAR(player->get_time(), 1200, 300);
+    player->resume();
+    EXPECT_TRUE(pumpUntil([&] { return ended; }));
 }
 
 }  // namespace
