@@ -294,9 +294,9 @@ void VideoPlayer::deliver(Event event) {
             if (get_length() > 0) markOpened();
             return;
         case Event::PLAYING:
-            // The length comes with or before playback for the files the game plays; a stream
-            // without one opens here.
-            markOpened();
+            // libvlc also reports playing for a file it cannot read: only a known length
+            // counts as opened.
+            if (get_length() > 0) markOpened();
             listener = onPlaying;
             break;
         case Event::ERROR: listener = onError; break;

@@ -73,7 +73,8 @@ public:
     Int get_videoHeight() const { return bitmap_ ? bitmap_->get_height() : 0; }
 
     // onOpening runs when libvlc starts opening the media, before its length is known;
-    // onOpened once per play, when the length is known (or playback starts without one).
+    // onOpened once per play, when the length is known (media without a length never
+    // report it).
     Listener onOpening, onOpened, onPlaying, onError, onEndReached;
 
     // Tests: blocks until some player has an event or a frame waiting for the main thread,

@@ -322,6 +322,11 @@ constexpr size_t DEFAULT_ROW = std::size(ROWS) - 1;
 
 }  // namespace
 
+StageScenery::StageScenery() = default;
+StageScenery::~StageScenery() = default;
+StageScenery::StageScenery(StageScenery&&) noexcept = default;
+StageScenery& StageScenery::operator=(StageScenery&&) noexcept = default;
+
 // [SECTION] Sprites with a fallback
 
 Ref<VxSprite> StageScenery::atlasSprite(const String& key, Float x, Float y) {

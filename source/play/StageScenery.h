@@ -65,6 +65,11 @@ public:
         void (*front)(StageScenery&, Context&);
     };
 
+    StageScenery();
+    ~StageScenery();
+    StageScenery(StageScenery&&) noexcept;
+    StageScenery& operator=(StageScenery&&) noexcept;
+
     // The stage a chart's stage field names; "stage" for any other value.
     static String stageName(const String& chartStage);
     static const Row& row(const String& stage);

@@ -11,6 +11,7 @@
 #include "support/TraceCapture.h"
 #include "support/VideoClip.h"
 #include "support/VxTestEngine.h"
+#include "vexel/VxState.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 
@@ -108,6 +109,8 @@ TEST_F(VxVideoSpriteTest, PausedAndSeekedBeforeOpeningItOpensPausedThere) {
 }
 
 TEST_F(VxVideoSpriteTest, TheVolumeFollowsTheEngineVolumeMuteAndItsShare) {
+    engine.start([] { return platform::makeRef<vexel::VxState>(); });
+    engine.frame(10);
     const std::string path = clip("blue.mp4", 1, "blue");
     auto video = platform::makeRef<VxVideoSprite>(0, 0);
     ASSERT_TRUE(video->load(path));
