@@ -182,6 +182,7 @@ bool VideoPlayer::play(const String& path, bool loop, bool dropSilentAudio) {
     opened_ = false;
     paused_ = pendingPause_ = false;
     pendingTime_.reset();
+    heldTime_.reset();
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
         VX_TRACE("VideoPlayer", "play", "No video file at \"" + path + "\"");
@@ -245,6 +246,7 @@ void VideoPlayer::pause() {
 void VideoPlayer::resume() {
     if (disposed_ || !shared_) return;
     paused_ = false;
+    heldTime_.reset();
     if (opened_)
         libvlc_media_player_set_pause(shared_->player, 0);
     else
@@ -254,6 +256,7 @@ void VideoPlayer::resume() {
 Int VideoPlayer::get_time() const {
     if (disposed_ || !shared_) return 0;
     if (!opened_) return pendingTime_.value_or(0);
+    if (paused_ && heldTime_) return *heldTime_;
     const libvlc_time_t t = libvlc_media_player_get_time(shared_->player);
     return t > 0 ? Int(t) : 0;
 }
@@ -265,6 +268,7 @@ Int VideoPlayer::set_time(Int ms) {
         libvlc_media_player_set_time(shared_->player, ms);
     else
         pendingTime_ = ms;
+    if (paused_) heldTime_ = ms;
     return ms;
 }
 

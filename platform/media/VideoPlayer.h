@@ -43,7 +43,8 @@ public:
     void pause();
     void resume();
     bool get_paused() const { return paused_; }
-    // Playback time in milliseconds; before opening, the time a seek asked for (or 0).
+    // Playback time in milliseconds; before opening, or while paused after a seek, the time
+    // the seek asked for.
     Int get_time() const;
     Int set_time(Int ms);
     // Length in milliseconds; 0 while unknown.
@@ -99,6 +100,8 @@ private:
     bool paused_ = false;
     bool pendingPause_ = false;
     std::optional<Int> pendingTime_;
+    // A seek made while paused: libvlc reports the new time only once it plays again.
+    std::optional<Int> heldTime_;
     uint64_t framesTaken_ = 0;
     // The picture's visible size, asked of libvlc once per format.
     unsigned visibleFormat_ = 0, visibleW_ = 0, visibleH_ = 0;

@@ -5,7 +5,7 @@
 
 #include "platform/core/Dynamic.h"
 #include "source/data/SaveValue.h"
-#include "source/menus/ShadowText.h"
+#include "source/shell/ShadowText.h"
 #include "source/shell/TextFormat.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
@@ -35,7 +35,12 @@ String ChatOverlay::clampUtf8(const String& text, size_t bytes) {
 }
 
 void ChatOverlay::addChatMessage(const std::optional<String>& message) {
-    if (!chatGroup) return;
+    if (chatGroup) addLine(*chatGroup, chatTweens, scoreTimer.get(), scoreTxt, message);
+}
+
+void ChatOverlay::addLine(vexel::VxTypedSpriteGroup<vexel::VxSprite>& group,
+                          std::vector<Ref<vexel::VxTween>>& tweens, vexel::VxTimer* scoreTimer,
+                          const Ref<vexel::VxText>& scoreTxt, const std::optional<String>& message) {
     using vexel::VxG;
     auto text = platform::makeRef<vexel::VxText>(4, 0, VxG::width * 0.55,
                                                  clampUtf8(message.value_or(String()), MAX_LINE_BYTES), 24);
@@ -52,10 +57,10 @@ void ChatOverlay::addChatMessage(const std::optional<String>& message) {
 
     text->set_y(BOTTOM);
     strip->set_y(text->y);
-    chatGroup->add(strip);
-    chatGroup->add(text);
+    group.add(strip);
+    group.add(text);
     const Float rise = strip->get_height();
-    for (const Ref<vexel::VxSprite>& s : chatGroup->get_members())
+    for (const Ref<vexel::VxSprite>& s : group.get_members())
         if (s) s->set_y(s->y - rise);
 
     if (!SaveValue::flag("downscroll") && scoreTxt) {
@@ -79,17 +84,20 @@ void ChatOverlay::addChatMessage(const std::optional<String>& message) {
         vexel::VxTweenOptions fade;
         fade.ease = vexel::VxEase::smootherStepInOut;
         fade.startDelay = 4;
-        fade.onComplete = [this](vexel::VxTween* t) {
-            std::erase_if(chatTweens, [t](const Ref<vexel::VxTween>& held) { return held.get() == t; });
+        fade.onComplete = [&tweens](vexel::VxTween* t) {
+            std::erase_if(tweens, [t](const Ref<vexel::VxTween>& held) { return held.get() == t; });
         };
-        chatTweens.push_back(vexel::VxTween::tween(s, platform::Dynamic{{"alpha", 0}}, 1, &fade));
+        tweens.push_back(vexel::VxTween::tween(s, platform::Dynamic{{"alpha", 0}}, 1, &fade));
     }
 }
 
 void ChatOverlay::completeFades() {
-    if (!chatGroup) return;
-    // The members are copied: a completing tween edits chatTweens, not the group.
-    const std::vector<Ref<vexel::VxSprite>> members = chatGroup->get_members();
+    if (chatGroup) completeFades(*chatGroup);
+}
+
+void ChatOverlay::completeFades(vexel::VxTypedSpriteGroup<vexel::VxSprite>& group) {
+    // The members are copied: a completing tween edits the tween list, not the group.
+    const std::vector<Ref<vexel::VxSprite>> members = group.get_members();
     for (const Ref<vexel::VxSprite>& s : members) {
         if (!s) continue;
         vexel::VxTween::completeTweensOf(s);

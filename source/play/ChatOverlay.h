@@ -57,6 +57,13 @@ public:
     // Cancels the fades and the score timer (the screen is going).
     void clear();
 
+    // The same on pieces another owner keeps (the play screen's HUD); `tweens` must live as
+    // long as the fades it is handed.
+    static void addLine(vexel::VxTypedSpriteGroup<vexel::VxSprite>& group,
+                        std::vector<Ref<vexel::VxTween>>& tweens, vexel::VxTimer* scoreTimer,
+                        const Ref<vexel::VxText>& scoreTxt, const std::optional<String>& message);
+    static void completeFades(vexel::VxTypedSpriteGroup<vexel::VxSprite>& group);
+
     // The line at index, or an empty string when the index is outside the list.
     static String lineAt(const std::vector<String>& lines, Int index);
     // Cuts a text to at most `bytes` bytes without splitting a UTF-8 character.

@@ -4,6 +4,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Window.h"
+#include "platform/assets/Assets.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "source/characters/Boyfriend.h"
@@ -13,15 +14,22 @@
 #include "source/characters/NoteSplash.h"
 #include "source/characters/PotionParticle.h"
 #include "source/data/Conductor.h"
+#include "source/data/Language.h"
+#include "source/data/Section.h"
 #include "source/data/Song.h"
 #include "source/framerate/PlayView.h"
 #include "source/menus/FreeplayState.h"
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
 #include "source/online/DiscordClient.h"
+#include "source/play/CameraFollow.h"
+#include "source/play/ChatOverlay.h"
+#include "source/play/CutsceneHandler.h"
+#include "source/play/CutscenePlayer.h"
 #include "source/play/DeathSubState.h"
 #include "source/play/DialogueBox.h"
 #include "source/play/PauseSubState.h"
+#include "source/play/ScreenshotWriter.h"
 #include "source/play/SpammingSubState.h"
 #include "source/shell/VeryAdvancedApi.h"
 #include "vexel/VxCamera.h"
@@ -274,15 +282,32 @@ void PlayState::setWindowDarkMode(Bool dark) { VeryAdvancedApi::setWindowDarkMod
 // [SECTION] Neighbouring operations
 
 void SongFlow::playCutsceneOf(const String& name, const std::optional<Bool>& endsSong) {
-    const Bool closing = endsSong.value_or(false);
-    if (!closing) hasCutscene = true;
-    VX_TRACE("PlayState", "playCutsceneOf",
-             "no cutscene player yet for \"" + name + "\"; " +
-                 (closing ? "the song ends" : "the countdown starts"));
-    if (closing)
-        endSong();
-    else
-        startCountdown();
+    CutscenePlayer::Context c;
+    PlayState& screen = ctx_.screen;
+    c.add = [&screen](const Ref<vexel::VxBasic>& o) { screen.add(o); };
+    c.remove = [&screen](vexel::VxBasic* o) { screen.remove(o, false); };
+    c.camHUD = ctx_.stage.camHUD;
+    c.camOther = ctx_.stage.camOther;
+    c.camMenu = ctx_.stage.camMenu;
+    c.blackStuff = ctx_.stage.blackStuff;
+    PlayHud& hud = ctx_.hud;
+    c.addChatMessage = [&hud](const std::optional<String>& line) { hud.addChatMessage(line); };
+    c.completeChatFades = [&hud] {
+        if (hud.chatGroup) ChatOverlay::completeFades(*hud.chatGroup);
+    };
+    c.dialogueChat = &hud.dialogueChat;
+    c.dialogueCount = &hud.dialogueCount;
+    c.hasCutscene = &hasCutscene;
+    c.inCutscene = &inCutscene;
+    c.seenCutscene = &ctx_.seenCutscene;
+    c.syncCutsene = &syncCutsene;
+    c.startCountdown = [this] { startCountdown(); };
+    c.endSong = [this] { endSong(); };
+    c.publishPresence = [](Float lengthMs) {
+        PlayState::changePresence("Watching a cutscene", std::nullopt, String(), true, lengthMs);
+    };
+    c.videoFile = [](const String& id) { return platform::Assets::getPath(id); };
+    CutscenePlayer::playCutsceneOf(c, name, endsSong.value_or(false));
 }
 
 void PlayStage::tweenCamIn() {
@@ -294,11 +319,58 @@ void PlayStage::tweenCamIn() {
                           &options);
 }
 
-// The camera moves, screenshots and snowballs belong to their own parts of the game; until
-// they are there, these leave the run as it is.
-void PlayStage::moveCam() {}
+void PlayStage::moveCam() {
+    const Character* dad = ctx_.dad.get();
+    const Character* bf = ctx_.boyfriend.get();
+    if (!ctx_.SONG || !dad || !bf || !camFollow) return;
+    const Int step = ctx_.screen.curStep;
+    const auto& sections = ctx_.SONG->get_notes();
+    const size_t index = step < 0 ? sections.size() : size_t(step / 16);
+    if (index >= sections.size() || !sections[index]) return;
+    // One play screen runs at a time; its rows are looked up again only when a name changes.
+    static CameraFollow follow_;
+    follow_.setNames(dad->curCharacter, ctx_.curStage, bf->curCharacter);
+    CameraFollow::Inputs in;
+    in.mustHitSection = sections[index]->get_mustHitSection();
+    in.mx = dad->x + dad->width / 2;
+    in.my = dad->y + dad->height / 2;
+    in.bx = bf->x + bf->width / 2;
+    in.by = bf->y + bf->height / 2;
+    in.dNX = dadnoteMovementXoffset;
+    in.dNY = dadnoteMovementYoffset;
+    in.bNX = bfnoteMovementXoffset;
+    in.bNY = bfnoteMovementYoffset;
+    in.curBeat = ctx_.screen.curBeat;
+    in.dadCamPosX = dadCamPosX;
+    in.dadCamPosY = dadCamPosY;
+    in.bfCamPosX = bfCamPosX;
+    in.dadCamZoom = dadCamZoom;
+    in.bfCamZoom = bfCamZoom;
+    CameraFollow::Camera cam;
+    cam.followX = camFollow->x;
+    cam.followY = camFollow->y;
+    cam.defaultCamZoom = defaultCamZoom_;
+    cam.defaultCamAngle = defaultCamAngle;
+    cam.canChangeDefaultZoom = canChangeDefaultZoom;
+    cam.canTween = ctx_.events.canTween;
+    // The script host has no follow offsets or turn hooks yet: they count 0 and none runs.
+    if (!follow_.moveCam(in, cam, {})) return;
+    camFollow->setPosition(cam.followX, cam.followY);
+    if (cam.defaultCamZoom != defaultCamZoom_) ctx_.screen.set_defaultCamZoom(cam.defaultCamZoom);
+    defaultCamAngle = cam.defaultCamAngle;
+}
 
-void PlayStage::screenshot() { ctx_.flow.inProgress = false; }
+void PlayStage::screenshot() {
+    // Written after this frame renders; the screen is still the running one then (a switch
+    // waits for the next step), which the answer checks all the same.
+    PlayState* screen = &ctx_.screen;
+    ScreenshotWriter::capture(platform::Application::current(), ctx_.hud.saveFormat,
+                              [screen](const std::optional<String>& name) {
+                                  if (PlayState::instance != screen) return;
+                                  if (name) screen->hud().addChatMessage(Language::screenshotTaken + *name);
+                                  screen->flow().inProgress = false;
+                              });
+}
 
 void PlayStage::snowBall() {}
 

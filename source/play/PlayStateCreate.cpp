@@ -36,9 +36,12 @@
 #include "source/notes/Note.h"
 #include "source/notes/NotePath.h"
 #include "source/notes/StrumNote.h"
+#include "source/play/BlurVignetteShader.h"
+#include "source/play/ChromaticAberration.h"
 #include "source/play/DialogueBox.h"
 #include "source/play/PauseSubState.h"
 #include "source/play/PlayState.h"
+#include "source/play/StageScenery.h"
 #include "source/shell/GameConfig.h"
 #include "source/shell/Main.h"
 #include "source/shell/Paths.h"
@@ -56,6 +59,7 @@
 #include "vexel/math/VxRandom.h"
 #include "vexel/math/VxRect.h"
 #include "vexel/system/VxSound.h"
+#include "vexel/system/VxVideoSprite.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/text/VxText.h"
@@ -483,74 +487,88 @@ void PlayState::createLastParts() {
 
 // [SECTION] Stage
 
-void PlayStage::buildStageBack() {
-    const String stage = ctx_.SONG ? ctx_.SONG->getString("stage") : String();
-    static const char* const named[] = {"bastion", "cave", "deep-dark", "nether",
-                                        "onward",  "pigo", "portal",    "raid"};
-    ctx_.curStage = "stage";
-    for (const char* n : named)
-        if (stage == n) ctx_.curStage = n;
-    kind_ = kindOf(ctx_.curStage);
+namespace {
 
-    struct StageCamera {
-        const char* name;
-        Float zoom;
-        std::optional<Float> movement;
-        Bool dadDances;
-    };
-    static const StageCamera cameras[] = {
-        {"bastion", 1.5, 0.2, false}, {"cave", 0.96, 0.2, true},  {"deep-dark", 1.5, std::nullopt, true},
-        {"nether", 1.45, 0.2, true},  {"onward", 1.5, 0.2, true}, {"pigo", 1.5, std::nullopt, true},
-        {"portal", 1.5, 0.2, false},  {"raid", 2.0, 0.2, true},   {"stage", 0.9, std::nullopt, true},
-    };
-    for (const StageCamera& c : cameras) {
-        if (ctx_.curStage != c.name) continue;
-        ctx_.screen.set_defaultCamZoom(c.zoom);
-        if (c.movement) camMovement = *c.movement;
-        if (!c.dadDances) ctx_.events.dadcanDance = false;
-    }
-    if (kind_ == StageKind::NETHER) camHUD->set_alpha(0);
+// The scenery's members and the stage part's fields of the same names (the events and the
+// members by name reach the part's).
+using SceneryField = Ref<VxSprite> StageScenery::*;
+using StageField = Ref<VxSprite> PlayStage::*;
+const std::pair<SceneryField, StageField> SCENERY_FIELDS[] = {
+    {&StageScenery::piglingbg, &PlayStage::piglingbg},
+    {&StageScenery::bgtrevvin, &PlayStage::bgtrevvin},
+    {&StageScenery::trevvin, &PlayStage::trevvin},
+    {&StageScenery::deepDarkBG, &PlayStage::deepDarkBG},
+    {&StageScenery::netherBG, &PlayStage::netherBG},
+    {&StageScenery::fortressbg, &PlayStage::fortressbg},
+    {&StageScenery::walkBG, &PlayStage::walkBG},
+    {&StageScenery::daStupidPillagers, &PlayStage::daStupidPillagers},
+    {&StageScenery::bgRunning, &PlayStage::bgRunning},
+    {&StageScenery::baldoAndGF, &PlayStage::baldoAndGF},
+    {&StageScenery::jukebox, &PlayStage::jukebox},
+    {&StageScenery::bg, &PlayStage::bg},
+    {&StageScenery::bg2, &PlayStage::bg2},
+    {&StageScenery::bg3, &PlayStage::bg3},
+    {&StageScenery::raidbg, &PlayStage::raidbg},
+    {&StageScenery::gfbastion, &PlayStage::gfbastion},
+    {&StageScenery::batolomewbastion, &PlayStage::batolomewbastion},
+    {&StageScenery::deepDarkIntro, &PlayStage::deepDarkIntro},
+    {&StageScenery::deepDarkOutro, &PlayStage::deepDarkOutro},
+    {&StageScenery::vignette, &PlayStage::vignette},
+    {&StageScenery::batolomew, &PlayStage::batolomew},
+    {&StageScenery::raidfg, &PlayStage::raidfg},
+};
 
-    if (kind_ != StageKind::STAGE) {
-        VX_TRACE("PlayState", "buildStageBack",
-                 "the scenery of the stage \"" + ctx_.curStage + "\" is not built yet");
-        return;
-    }
-    Ref<VxSprite> back = imageSprite(-600, -200, "stageback");
-    back->antialiasing = true;
-    back->scrollFactor->set(0.9, 0.9);
-    back->set_active(false);
-    ctx_.screen.add(back);
-
-    Ref<VxSprite> front = imageSprite(-650, 600, "stagefront");
-    front->setGraphicSize(platform::num::toInt(front->width * 1.1));
-    front->updateHitbox();
-    front->antialiasing = true;
-    front->scrollFactor->set(0.9, 0.9);
-    front->set_active(false);
-    ctx_.screen.add(front);
-
-    Ref<VxSprite> curtains = imageSprite(-500, -300, "stagecurtains");
-    curtains->setGraphicSize(platform::num::toInt(curtains->width * 0.9));
-    curtains->updateHitbox();
-    curtains->antialiasing = true;
-    curtains->scrollFactor->set(1.3, 1.3);
-    curtains->set_active(false);
-    ctx_.screen.add(curtains);
+// A layer of the stage's scenery built on the part: the part's members go into the scenery
+// first (a later layer may use an earlier one's), the layer's come back out.
+void buildSceneryLayer(PlayStage& stage, PlayContext& ctx,
+                       void (StageScenery::*layer)(StageScenery::Context&)) {
+    StageScenery scenery;
+    scenery.select(ctx.curStage);
+    for (const auto& [mine, theirs] : SCENERY_FIELDS) scenery.*mine = stage.*theirs;
+    StageScenery::Context c;
+    PlayState& screen = ctx.screen;
+    c.add = [&screen](const Ref<vexel::VxBasic>& o) { screen.add(o); };
+    c.camGame = PlayState::camGame;
+    c.camHUD = stage.camHUD;
+    c.camOther = stage.camOther;
+    (scenery.*layer)(c);
+    for (const auto& [mine, theirs] : SCENERY_FIELDS) stage.*theirs = scenery.*mine;
 }
 
-void PlayStage::buildStageMiddle() {}
+}  // namespace
+
+void PlayStage::buildStageBack() {
+    StageScenery scenery;
+    StageScenery::Context c;
+    PlayState& screen = ctx_.screen;
+    c.add = [&screen](const Ref<vexel::VxBasic>& o) { screen.add(o); };
+    c.camGame = PlayState::camGame;
+    c.camHUD = camHUD;
+    c.camOther = camOther;
+    c.vfx = SaveValue::flag("vfx");
+    c.setDefaultCamZoom = [&screen](Float zoom) { screen.set_defaultCamZoom(zoom); };
+    c.camMovement = &camMovement;
+    c.dadcanDance = &ctx_.events.dadcanDance;
+    c.videoFile = [](const String& id) { return platform::Assets::getPath(id); };
+    scenery.buildBack(ctx_.SONG ? ctx_.SONG->getString("stage") : String(), c);
+    ctx_.curStage = scenery.curStage;
+    kind_ = kindOf(ctx_.curStage);
+    for (const auto& [mine, theirs] : SCENERY_FIELDS) this->*theirs = scenery.*mine;
+    if (scenery.videoFall) videoFall = scenery.videoFall;
+    if (scenery.chrom) chrom = scenery.chrom;
+    if (scenery.butVignetteShader) butVignetteShader = scenery.butVignetteShader;
+}
+
+void PlayStage::buildStageMiddle() { buildSceneryLayer(*this, ctx_, &StageScenery::buildMiddle); }
 
 void PlayStage::buildStageFront() {
+    // The scenery first: on "portal" the opponent stands in front of the bat.
+    buildSceneryLayer(*this, ctx_, &StageScenery::buildFront);
     if (kind_ == StageKind::DEEP_DARK) {
         ctx_.boyfriend->altDanceAnim = "-begin";
         ctx_.dad->altDanceAnim = "-begin";
-        camHUD->set_alpha(0);
     } else if (kind_ == StageKind::PORTAL) {
         ctx_.screen.add(ctx_.dad);
-        camHUD->set_alpha(0);
-    } else if (kind_ == StageKind::RAID) {
-        camHUD->set_alpha(0);
     }
     // The stages' spare singers, made but not added; the song events swap them
     // in.

@@ -367,6 +367,11 @@ const StageScenery::Row& StageScenery::row(const String& stage) {
     return ROWS[DEFAULT_ROW];
 }
 
+void StageScenery::select(const String& stage) {
+    row_ = &row(stage);
+    curStage = String(row_->name);
+}
+
 void StageScenery::buildBack(const String& chartStage, Context& ctx) {
     row_ = &row(chartStage);
     const Row& r = *row_;

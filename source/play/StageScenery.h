@@ -74,6 +74,9 @@ public:
     static String stageName(const String& chartStage);
     static const Row& row(const String& stage);
 
+    // Chooses the row of a stage name without building anything (for the later layers of a
+    // stage built before).
+    void select(const String& stage);
     // Layer 1: chooses the stage, sets its camera values and shaders, adds the back scenery.
     void buildBack(const String& chartStage, Context& ctx);
     // Layer 2: after the opponent, before the player.

@@ -144,9 +144,12 @@ TEST_F(VideoPlayerTest, PauseAndSeekAskedBeforeOpeningApplyWhenItOpens) {
         player->takeFrame();
     }
     EXPECT_FALSE(ended);
-    EXPECT_NEAR(player->get_time(), 1200, 300);
+    EXPECT_EQ(player->get_time(), 1200);
+    // It goes on from the asked time: the 0.8 s left, not the whole clip.
+    const auto resumed = std::chrono::steady_clock::now();
     player->resume();
     EXPECT_TRUE(pumpUntil([&] { return ended; }));
+    EXPECT_LT(std::chrono::steady_clock::now() - resumed, std::chrono::milliseconds(1700));
 }
 
 }  // namespace
