@@ -461,7 +461,9 @@ TEST_F(ChartingStateTest, BrokenChartsOpenWithATraceAndASoundGrid) {
             open(chart(String("broken-") + c.what, 100, {section(c.length), section(16)}));
         ASSERT_NE(editor, nullptr) << c.what;
         EXPECT_DOUBLE_EQ(editor->gridBG->get_height(), c.height) << c.what;
-        if (c.trace) EXPECT_GE(libraries->tracesWith(c.trace), 1u) << c.what;
+        if (c.trace) {
+            EXPECT_GE(libraries->tracesWith(c.trace), 1u) << c.what;
+        }
     }
 
     // A section too short for one cell at the smallest zoom: a plain area of the first colour.
