@@ -106,8 +106,9 @@ public:
     // removed listener is called again. A dispatch started by a listener runs in full and
     // carries out the removals pending at its end.
     void dispatch(Args... args) override {
-        // A listener may drop the last reference to this signal.
-        Ref<VxBaseSignal> keepAlive(this);
+        // A listener may drop the last reference to this signal. A signal no handle holds (one
+        // on the stack or inside another object) is not kept: the handle would free it.
+        Ref<VxBaseSignal> keepAlive(this->refCount() > 0 ? this : nullptr);
         processingListeners = true;
         struct End {
             VxBaseSignal* signal;

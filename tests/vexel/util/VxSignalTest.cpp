@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -260,6 +261,29 @@ TEST(VxSignal, ListenerMayReleaseTheLastReference) {
     s->add([&] { ++calls; });
     raw->dispatch();
     EXPECT_EQ(calls, 2);
+}
+
+// Signals that no handle holds: one on the stack, one inside an object. Dispatching them,
+// also while a listener changes the registrations, neither frees nor aborts.
+TEST(VxSignal, DispatchOfASignalNoHandleHolds) {
+    struct Owner {
+        VxSignal1<int> signal;
+    };
+    VxSignal1<int> onStack;
+    auto inside = std::make_unique<Owner>();
+    for (VxSignal1<int>* s : {&onStack, &inside->signal}) {
+        Counter a, b;
+        VxListener<void(int)> second(&b, &Counter::take);
+        s->add(VxListener<void(int)>(&a, &Counter::take));
+        s->add([s, &second](int) { s->remove(second); });
+        s->add(second);
+        s->dispatch(3);
+        s->dispatch(4);
+        EXPECT_EQ(a.calls, 2);
+        EXPECT_EQ(a.last, 4);
+        EXPECT_EQ(b.calls, 1);  // removed during the first dispatch, after that one reached it
+        EXPECT_EQ(s->refCount(), 0);
+    }
 }
 
 TEST(VxSignal, Destroy) {
