@@ -1,6 +1,7 @@
 #include "vexel/VxG.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/app/Application.h"
 #include "platform/app/Url.h"
@@ -135,6 +136,11 @@ void VxG::destroyStatics() {
 
 void VxG::initStatics() {
     destroyStatics();
+    // A process that ends through exit() without destroyStatics (a quit from anywhere, a
+    // static host in a benchmark) would otherwise leave the statics to the C++ teardown,
+    // which destroys them one by one in an order their destroy methods cannot rely on.
+    static const bool hooked = std::atexit([] { destroyStatics(); }) == 0;
+    (void)hooked;
 
     timeScale = 1.0;
     autoPause = true;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -134,4 +136,36 @@ TEST(VxG, StaticsByNameAreTypedAndServicesReadOnly) {
     EXPECT_EQ(VxG::height, height);
     EXPECT_TRUE(VxG::renderTile());
     EXPECT_TRUE(VxG::autoPause);
+}
+
+// A process that ends through exit() with the engine still up (a static host, as the
+// benchmarks keep, or a quit from anywhere) leaves no static to the C++ teardown: the
+// mouse, unhooking itself from the engine's signals there, once read them after they had
+// gone.
+TEST(VxGDeathTest, ExitWithTheEngineUpEndsCleanly) {
+    EXPECT_EXIT(
+        {
+            struct Host {
+                std::unique_ptr<platform::Application> app;
+                Ref<VxGame> game;
+                Host() {
+                    platform::Clock::useManual(0);
+                    platform::SharedObject::setSaveRoot(::testing::TempDir() + "vexel-exit-test");
+                    platform::Application::Config c;
+                    c.headless = true;
+                    c.frameRate = 120;
+                    app = std::make_unique<platform::Application>(c);
+                    VxG::initStatics();
+                    game = makeRef<VxGame>(640, 360, nullptr, 1.0, 120, 120, true);
+                    app->stage().addChild(game);
+                }
+            };
+            static Host host;
+            for (int i = 0; i < 3; ++i) {
+                platform::Clock::advance(1000.0 / 120);
+                host.app->frame();
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
