@@ -7,6 +7,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/BitmapRenderer.h"
+#include "platform/display/ColorMatrixFilter.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Shape.h"
@@ -88,6 +89,47 @@ void putColor(float* v, uint32_t premultiplied) {
     v[3] = float(premultiplied >> 24) / 255.0f;
 }
 
+// A colour matrix that only adds whole steps of 0..255 to red, green and blue: the identity
+// with offsets (the colour-blindness filter's "none"). Returns the offsets as 0xRRGGBB.
+bool liftOf(const BitmapFilter& f, uint32_t& rgb) {
+    const auto* cm = dynamic_cast<const ColorMatrixFilter*>(&f);
+    if (!cm) return false;
+    const auto& m = cm->matrix;
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col)
+            if (m[size_t(row * 5 + col)] != (row == col ? 1.0 : 0.0)) return false;
+    if (m[19] != 0) return false;
+    rgb = 0;
+    for (int row = 0; row < 3; ++row) {
+        const Float o = m[size_t(row * 5 + 4)];
+        if (!(o >= 0 && o <= 255) || o != std::floor(o)) return false;
+        rgb = rgb << 8 | uint32_t(o);
+    }
+    return true;
+}
+
+// Whether the draw's first quad is an opaque solid upright rectangle over all of `area`,
+// drawn normally: everything drawn after it in `area` then lands on opaque pixels.
+bool coversOpaquely(const RenderDraw& d, const std::vector<float>& vertices, const RenderRect& area) {
+    const Matrix& m = d.transform;
+    if (d.shader != &BuiltinShaders::solid() || d.geometry != RenderDraw::Geometry::QUADS ||
+        d.vertexCount < 4 || m.b != 0 || m.c != 0 || d.blend != BlendMode::NORMAL ||
+        d.layout.stride != BuiltinShaders::SOLID_STRIDE)
+        return false;
+    if (d.clipped && d.clip.intersect(area) != area) return false;
+    constexpr int S = BuiltinShaders::SOLID_STRIDE;
+    const float* v = vertices.data() + d.firstFloat;
+    if (v[0] != v[3 * S] || v[S] != v[2 * S] || v[1] != v[S + 1] || v[2 * S + 1] != v[3 * S + 1])
+        return false;
+    // The draw may go on with other rectangles: only the first one's colours count.
+    for (int k = 0; k < 4; ++k)
+        if (v[k * S + 7] != 1.0f) return false;
+    const double x0 = m.a * v[0] + m.tx, x1 = m.a * v[2 * S] + m.tx;
+    const double y0 = m.d * v[1] + m.ty, y1 = m.d * v[2 * S + 1] + m.ty;
+    return std::min(x0, x1) <= area.x0 && std::max(x0, x1) >= area.x1 && std::min(y0, y1) <= area.y0 &&
+           std::max(y0, y1) >= area.y1;
+}
+
 }  // namespace
 
 DisplayListRenderer::DisplayListRenderer() = default;
@@ -141,11 +183,32 @@ void DisplayListRenderer::visit(const DisplayObject& o, const State& parent) {
         RenderRect r = region(o, placed).intersect(target_);
         if (s.clipped) r = r.intersect(s.clip);
         if (r.empty()) return;
+        // A lone colour lift over content that starts with an opaque fill of the whole layer
+        // is the content drawn in place plus the lift added on top: no target and no pass
+        // (the game's colour-blindness filter "none", on every screen). The identity is
+        // nothing at all.
+        uint32_t lift = 0;
+        const bool liftOnly =
+            o.filters.size() == 1 && s.blend == BlendMode::NORMAL && liftOf(*o.filters[0], lift);
+        if (liftOnly && lift == 0) {
+            drawContent(o, s);
+            return;
+        }
         q_->beginLayer({r, &o.filters, s.blend});
+        const size_t first = q_->draws().size();
         State inner = s;
         inner.blend = BlendMode::NORMAL;
         drawContent(o, inner);
-        q_->endLayer();
+        if (liftOnly && q_->draws().size() > first && coversOpaquely(q_->draws()[first], q_->vertices(), r)) {
+            State top;
+            Fill add;
+            add.kind = Fill::SOLID;
+            add.color = 0xFF000000u | lift;
+            rect({Float(r.x0), Float(r.y0), Float(r.width()), Float(r.height())}, add, top, BlendMode::ADD);
+            q_->endLayer(true);
+        } else {
+            q_->endLayer();
+        }
         return;
     }
     drawContent(o, s);
@@ -167,12 +230,36 @@ void DisplayListRenderer::drawContent(const DisplayObject& o, const State& s) {
         for (const Ref<DisplayObject>& child : container->children()) visit(*child, s);
 }
 
+namespace {
+bool drawsNothing(const DisplayObject& o) {
+    return !o.visible || (o.get_alpha() <= 0 && o.colorTransform.alphaOffset <= 0);
+}
+// Whether anything below o, o included, would be drawn.
+bool hasContent(const DisplayObject& o) {
+    if (drawsNothing(o)) return false;
+    if (const auto* sprite = dynamic_cast<const Sprite*>(&o)) {
+        if (!sprite->get_graphics()->empty()) return true;
+    } else if (const auto* shape = dynamic_cast<const Shape*>(&o)) {
+        if (!shape->get_graphics()->empty()) return true;
+    } else {
+        const Rectangle c = o.contentBounds();
+        if (c.width > 0 || c.height > 0) return true;
+    }
+    if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&o))
+        for (const Ref<DisplayObject>& child : container->children())
+            if (hasContent(*child)) return true;
+    return false;
+}
+}  // namespace
+
 RenderRect DisplayListRenderer::region(const DisplayObject& o, const Matrix& placed) const {
-    if (o.scrollRect) return clipBounds(*o.scrollRect, placed);
+    // A clip window covers all of itself once anything in it draws (a camera's window); one
+    // with nothing to draw (a camera faded to alpha 0) makes no layer.
+    if (o.scrollRect) return hasContent(o) ? clipBounds(*o.scrollRect, placed) : RenderRect{};
     RenderRect r = deviceBounds(o.contentBounds(), placed, 1);
     if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&o)) {
         for (const Ref<DisplayObject>& child : container->children()) {
-            if (!child->visible) continue;
+            if (drawsNothing(*child)) continue;
             Matrix m = child->get_matrix();
             m.concat(placed);
             r = r.unite(region(*child, m));

@@ -325,15 +325,26 @@ void GLDevice::drawLayerQuad(GLProgram& program, GLuint texture, const RenderRec
 void GLDevice::endLayer(const RenderQueue::Layer& layer, uint32_t layerIndex) {
     Frame top = frames_.back();
     frames_.pop_back();
+    const Frame& parent = frames_.back();
+    const GLBlend layerBlend = GLBlend::of(layer.blend);
     Target* current = top.target;
+    // The last filter draws straight into the parent with the layer's blend: its pass onto a
+    // cleared target followed by a 1:1 composite would give the same pixels at twice the fill.
+    const auto runs = [](const BitmapFilter* f) {
+        if (auto* sf = dynamic_cast<const ShaderFilter*>(f)) return static_cast<bool>(sf->shader);
+        return dynamic_cast<const ColorMatrixFilter*>(f) != nullptr;
+    };
+    bool composited = false;
     if (layer.filters) {
-        for (const Ref<BitmapFilter>& filter : *layer.filters) {
+        const std::vector<Ref<BitmapFilter>>& filters = *layer.filters;
+        for (size_t i = 0; i < filters.size(); ++i) {
+            BitmapFilter* filter = filters[i].get();
             GLProgram* program = nullptr;
             Shader* shader = nullptr;
             TextureFilter sampling = TextureFilter::NEAREST;
             int unit = 0;
             scratchUniforms_.clear();
-            if (auto* sf = dynamic_cast<ShaderFilter*>(filter.get()); sf && sf->shader) {
+            if (auto* sf = dynamic_cast<ShaderFilter*>(filter); sf && sf->shader) {
                 shader = sf->shader.get();
                 program = programFor(shader);
                 shader->packUniforms(scratchUniforms_);
@@ -341,7 +352,7 @@ void GLDevice::endLayer(const RenderQueue::Layer& layer, uint32_t layerIndex) {
                     sampling = in->filter;
                     unit = in->index < GLState::MAX_UNITS ? in->index : 0;
                 }
-            } else if (auto* cm = dynamic_cast<ColorMatrixFilter*>(filter.get())) {
+            } else if (auto* cm = dynamic_cast<ColorMatrixFilter*>(filter)) {
                 shader = &BuiltinShaders::colorMatrix();
                 program = programFor(shader);
                 const auto& v = cm->matrix;
@@ -352,15 +363,24 @@ void GLDevice::endLayer(const RenderQueue::Layer& layer, uint32_t layerIndex) {
                 for (int row = 0; row < 4; ++row) scratchUniforms_.push_back(v[size_t(row) * 5 + 4] / 255.0);
             }
             if (!program) continue;
-            Target* out = acquireTarget(top.region.width(), top.region.height());
+            bool last = true;
+            for (size_t j = i + 1; j < filters.size() && last; ++j) last = !runs(filters[j].get());
+            Target* out = nullptr;
             Frame pass = top;
-            pass.fbo = out->fbo;
-            pass.target = out;
-            setTarget(pass, true);
+            if (last) {
+                pass = parent;
+                setTarget(pass, false);
+            } else {
+                out = acquireTarget(top.region.width(), top.region.height());
+                pass.fbo = out->fbo;
+                pass.target = out;
+                setTarget(pass, true);
+            }
             state_.useProgram(program->id());
             program->setUniforms(scratchUniforms_.data(), scratchUniforms_.size());
-            state_.setBlend(GLBlend::of(BlendMode::NORMAL).func);
-            program->setBlendAdjust(GLBlend::NONE);
+            const GLBlend blend = last ? layerBlend : GLBlend::of(BlendMode::NORMAL);
+            state_.setBlend(blend.func);
+            program->setBlendAdjust(last ? blend.adjust : GLBlend::NONE);
             // Other inputs of the shader read their own bitmaps.
             for (const Ref<ShaderInput>& in : shader->inputs()) {
                 if (in->name == "bitmap" || !in->input || in->index >= GLState::MAX_UNITS) continue;
@@ -375,21 +395,25 @@ void GLDevice::endLayer(const RenderQueue::Layer& layer, uint32_t layerIndex) {
             }
             drawLayerQuad(*program, current->texture, top.region, layerIndex, pass, sampling, unit);
             current->inUse = false;
+            if (last) {
+                composited = true;
+                break;
+            }
             current = out;
         }
     }
-    const Frame& parent = frames_.back();
-    setTarget(parent, false);
-    GLProgram* composite = programFor(&BuiltinShaders::bitmap());
-    if (composite) {
-        state_.useProgram(composite->id());
-        GLBlend blend = GLBlend::of(layer.blend);
-        state_.setBlend(blend.func);
-        composite->setBlendAdjust(blend.adjust);
-        composite->setUniforms(nullptr, 0);
-        drawLayerQuad(*composite, current->texture, top.region, layerIndex, parent, TextureFilter::NEAREST);
+    if (!composited) {
+        setTarget(parent, false);
+        if (GLProgram* composite = programFor(&BuiltinShaders::bitmap())) {
+            state_.useProgram(composite->id());
+            state_.setBlend(layerBlend.func);
+            composite->setBlendAdjust(layerBlend.adjust);
+            composite->setUniforms(nullptr, 0);
+            drawLayerQuad(*composite, current->texture, top.region, layerIndex, parent,
+                          TextureFilter::NEAREST);
+        }
+        current->inUse = false;
     }
-    current->inUse = false;
 }
 
 void GLDevice::render(const RenderQueue& queue) {

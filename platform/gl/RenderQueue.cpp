@@ -1,5 +1,6 @@
 #include "platform/gl/RenderQueue.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "platform/gl/GLStreamBuffer.h"
@@ -110,23 +111,31 @@ void RenderQueue::addDraw(const RenderDraw& draw) {
 }
 
 void RenderQueue::beginLayer(const Layer& layer) {
-    openLayers_.push_back(static_cast<uint32_t>(layers_.size()));
+    openLayers_.push_back({static_cast<uint32_t>(layers_.size()), ops_.size()});
     ops_.push_back({Op::BEGIN_LAYER, static_cast<uint32_t>(layers_.size())});
     layers_.push_back(layer);
     ++stats_.layers;
     layerChanged_ = true;
 }
 
-void RenderQueue::endLayer() {
+void RenderQueue::endLayer(bool flatten) {
     if (openLayers_.empty()) return;
-    uint32_t index = openLayers_.back();
+    const OpenLayer open = openLayers_.back();
     openLayers_.pop_back();
-    ops_.push_back({Op::END_LAYER, index});
-    const Layer& l = layers_[index];
+    layerChanged_ = true;
+    if (flatten) {
+        // The layer keeps its slot (later ops name layers by index) but no op refers to it.
+        // The layers still open began before it, so their ops do not move.
+        ops_.erase(ops_.begin() + static_cast<std::ptrdiff_t>(open.op));
+        --stats_.layers;
+        return;
+    }
+    ops_.push_back({Op::END_LAYER, open.index});
+    const Layer& l = layers_[open.index];
     uint32_t passes = l.filters ? static_cast<uint32_t>(l.filters->size()) : 0;
     stats_.filterPasses += passes;
-    stats_.drawCalls += passes + 1;  // the passes and the composite
-    layerChanged_ = true;
+    // The last pass draws into the layer's parent; without passes the layer is composited.
+    stats_.drawCalls += passes > 0 ? passes : 1;
 }
 
 }  // namespace platform

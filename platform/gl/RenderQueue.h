@@ -128,7 +128,11 @@ public:
     // Adds the draw (its vertices written already) and counts it.
     void addDraw(const RenderDraw& draw);
     void beginLayer(const Layer& layer);
-    void endLayer();
+    // With `flatten` the open layer is dropped: its draws go straight to what lies below it
+    // (the caller has made them give the same pixels), and it costs no target or pass.
+    void endLayer(bool flatten = false);
+    // Layers begun and not yet ended.
+    size_t openLayerCount() const { return openLayers_.size(); }
 
     const std::vector<Op>& ops() const { return ops_; }
     const std::vector<RenderDraw>& draws() const { return draws_; }
@@ -139,7 +143,11 @@ private:
     std::vector<Op> ops_;
     std::vector<RenderDraw> draws_;
     std::vector<Layer> layers_;
-    std::vector<uint32_t> openLayers_;
+    struct OpenLayer {
+        uint32_t index;
+        size_t op;  // of its BEGIN_LAYER
+    };
+    std::vector<OpenLayer> openLayers_;
     std::vector<float> vertices_;
     RenderStats stats_;
     bool layerChanged_ = false;

@@ -202,7 +202,20 @@ TEST(DisplayListRenderer, FilteredObjectsBecomeLayersOfTheirClipWindow) {
     EXPECT_EQ(q.ops()[2].kind, RenderQueue::Op::END_LAYER);
     EXPECT_EQ(q.layers()[0].region, (RenderRect{20, 10, 100, 70}));
     EXPECT_EQ(q.stats().filterPasses, 1u);
-    EXPECT_EQ(q.stats().drawCalls, 3u);  // the fill, the pass, the composite
+    EXPECT_EQ(q.stats().drawCalls, 2u);  // the fill, then the pass straight into the window
+
+    // A camera faded out or hidden inside its window costs no layer and no pass.
+    for (const bool hidden : {false, true}) {
+        canvas->set_alpha(hidden ? 1 : 0);
+        canvas->visible = !hidden;
+        const RenderQueue& none = s.render();
+        EXPECT_TRUE(none.layers().empty()) << hidden;
+        EXPECT_EQ(none.stats().filterPasses, 0u) << hidden;
+        EXPECT_TRUE(none.draws().empty()) << hidden;
+    }
+    canvas->visible = true;
+    canvas->set_alpha(0.5);
+    EXPECT_EQ(s.render().layers().size(), 1u);
 
     root->filters.clear();
     EXPECT_TRUE(s.render().layers().empty());

@@ -562,7 +562,8 @@ TEST_F(GLDeviceTest, FilterLayersRenderThroughTheirFiltersAndComposite) {
     // clear colour shows through.
     EXPECT_TRUE(near(at(px, 40, 50), {0, 0, 0}));
     EXPECT_EQ(queue.stats().layers, 1u);
-    EXPECT_EQ(renderer->issuedDrawCalls(), 5u);  // 3 draws, 1 pass, 1 composite
+    // 3 draws, then the filter's pass straight into the window: no composite of its own.
+    EXPECT_EQ(renderer->issuedDrawCalls(), 4u);
 
     queue.clear();
     queue.targetWidth = W;
@@ -574,4 +575,20 @@ TEST_F(GLDeviceTest, FilterLayersRenderThroughTheirFiltersAndComposite) {
     queue.endLayer();
     px = render();
     EXPECT_TRUE(near(at(px, 20, 20), {128, 128, 128}));
+
+    // Two filters under an additive layer over red: the first renders into a target, the
+    // last into the window with the layer's blend (green, inverted to magenta, grey 128,
+    // added to red).
+    queue.clear();
+    queue.targetWidth = W;
+    queue.targetHeight = H;
+    std::vector<Ref<BitmapFilter>> chain{filters[0], grey[0]};
+    quads(textured(red), {{0, 0, 64, 64}});
+    queue.beginLayer({{0, 0, 64, 32}, &chain, BlendMode::ADD});
+    quads(textured(green), {{0, 0, 64, 32}});
+    queue.endLayer();
+    px = render();
+    EXPECT_TRUE(near(at(px, 20, 10), {255, 128, 128}));
+    EXPECT_TRUE(near(at(px, 20, 50), {255, 0, 0}));
+    EXPECT_EQ(renderer->issuedDrawCalls(), 4u);  // 2 draws, 2 passes
 }

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/app/Application.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/ColorMatrixFilter.h"
 #include "platform/display/GraphicsShader.h"
 #include "platform/display/ShaderFilter.h"
 #include "platform/display/Sprite.h"
@@ -303,4 +305,51 @@ TEST(StageRendererLifetime, ARendererMayOutliveTheWindowItDrewInto) {
     app.quit();
     EXPECT_EQ(app.exec(), 0);
     EXPECT_EQ(app.window(), nullptr);
+}
+
+// A colour matrix that only lifts red, green and blue by whole steps, over content that starts
+// with an opaque fill of all of it, is drawn in place with the lift added: the same pixels as
+// its filter layer gives, without the layer. The identity costs nothing at all.
+TEST_F(StageRendererTest, AColourLiftOverOpaqueContentNeedsNoLayer) {
+    auto lift = [](Float r, Float g, Float b) {
+        return makeRef<ColorMatrixFilter>(
+            std::vector<Float>{1, 0, 0, 0, r, 0, 1, 0, 0, g, 0, 0, 1, 0, b, 0, 0, 0, 1, 0});
+    };
+    Graphics& g = *canvas->get_graphics();
+    g.beginFill(0x102030);
+    g.drawRect(-4, -4, W + 8, H + 8);
+    g.beginFill(0xFF0000, 0.5);
+    g.drawRect(0, 0, 32, 32);
+    g.beginFill(0xFFFFFF);
+    g.drawRect(32, 0, 32, 32);
+    g.endFill();
+
+    // The same lift in a chain of two (the identity second) takes the filter layer.
+    root->filters = {lift(1, 2, 3), makeRef<ColorMatrixFilter>()};
+    const std::vector<uint32_t> layered = frame();
+    ASSERT_EQ(renderer->stats().layers, 1u);
+
+    root->filters = {lift(1, 2, 3)};
+    const std::vector<uint32_t> flat = frame();
+    EXPECT_EQ(renderer->stats().layers, 0u);
+    EXPECT_EQ(renderer->stats().filterPasses, 0u);
+    for (auto [x, y] : {std::pair{48, 48}, {16, 16}, {48, 16}})
+        EXPECT_EQ(flat[size_t(y) * W + size_t(x)], layered[size_t(y) * W + size_t(x)]) << x << "," << y;
+    EXPECT_TRUE(near(at(flat, 48, 48), {0x11, 0x22, 0x33}, 0));
+    EXPECT_TRUE(near(at(flat, 48, 16), {255, 255, 255}, 0));  // a lift stops at white
+
+    // The identity draws the content as it is.
+    root->filters = {makeRef<ColorMatrixFilter>()};
+    const std::vector<uint32_t> plain = frame();
+    EXPECT_EQ(renderer->stats().layers, 0u);
+    EXPECT_TRUE(near(at(plain, 48, 48), {0x10, 0x20, 0x30}, 0));
+
+    // Without an opaque start (the fill half transparent) the lift keeps its layer.
+    g.clear();
+    g.beginFill(0x102030, 0.5);
+    g.drawRect(-4, -4, W + 8, H + 8);
+    g.endFill();
+    root->filters = {lift(1, 2, 3)};
+    frame();
+    EXPECT_EQ(renderer->stats().layers, 1u);
 }
