@@ -95,13 +95,13 @@ bool liftOf(const BitmapFilter& f, uint32_t& rgb) {
     const auto* cm = dynamic_cast<const ColorMatrixFilter*>(&f);
     if (!cm) return false;
     const auto& m = cm->matrix;
-    for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 4; ++col)
-            if (m[size_t(row * 5 + col)] != (row == col ? 1.0 : 0.0)) return false;
+    for (size_t row = 0; row < 4; ++row)
+        for (size_t col = 0; col < 4; ++col)
+            if (m[row * 5 + col] != (row == col ? 1.0 : 0.0)) return false;
     if (m[19] != 0) return false;
     rgb = 0;
-    for (int row = 0; row < 3; ++row) {
-        const Float o = m[size_t(row * 5 + 4)];
+    for (size_t row = 0; row < 3; ++row) {
+        const Float o = m[row * 5 + 4];
         if (!(o >= 0 && o <= 255) || o != std::floor(o)) return false;
         rgb = rgb << 8 | uint32_t(o);
     }
