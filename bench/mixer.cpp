@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/media/Limiter.h"
 #include "platform/media/ManualAudioBackend.h"
 #include "platform/media/Mixer.h"
 #include "platform/media/Sound.h"
@@ -65,6 +66,32 @@ BENCHMARK(BM_Mix16VoicesOneSecond)
     ->Args({48000, 1})
     ->Args({44100, 1})
     ->Unit(benchmark::kMillisecond);
+
+// The output limiter over one second of mixed stereo at 48 kHz in 512-frame blocks: a sum
+// that peaks at `range(0)` / 100 of full scale (the pack's songs with their vocals reach
+// about 1.6), or stays under the threshold (50), where only the envelope runs.
+static void BM_LimiterOneSecond(benchmark::State& state) {
+    const double peak = static_cast<double>(state.range(0)) / 100;
+    std::vector<float> second(2 * 48000);
+    for (int32_t i = 0; i < 48000; ++i) {
+        const double t = static_cast<double>(i) / 48000;
+        second[2 * i] = static_cast<float>(
+            peak * (0.7 * std::sin(2 * M_PI * 110 * t) + 0.3 * std::sin(2 * M_PI * 1870 * t)));
+        second[2 * i + 1] = static_cast<float>(
+            peak * (0.6 * std::sin(2 * M_PI * 220 * t) + 0.4 * std::sin(2 * M_PI * 930 * t)));
+    }
+    Limiter limiter(48000);
+    std::vector<float> block(2 * 512);
+    for (auto _ : state) {
+        for (int32_t at = 0; at + 512 <= 48000; at += 512) {
+            std::copy_n(second.begin() + 2 * at, 2 * 512, block.begin());
+            limiter.process(block.data(), 512);
+            benchmark::DoNotOptimize(block.data());
+        }
+    }
+    state.counters["gain"] = limiter.gain();
+}
+BENCHMARK(BM_LimiterOneSecond)->Arg(50)->Arg(160)->Unit(benchmark::kMicrosecond);
 
 // A frame of the main loop: the pump takes the heard position, then game code reads the
 // song position `range(0)` times.

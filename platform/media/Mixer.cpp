@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/media/Limiter.h"
+#include "platform/media/OutputClock.h"
+
 namespace platform {
 
 namespace {
@@ -17,7 +20,12 @@ inline float cubic(float p0, float p1, float p2, float p3, float t) {
 }
 }  // namespace
 
-Mixer::Mixer(int32_t sampleRate) : sampleRate_(sampleRate > 0 ? sampleRate : 48000) {}
+Mixer::Mixer(int32_t sampleRate)
+    : sampleRate_(sampleRate > 0 ? sampleRate : 48000),
+      clock_(std::make_unique<OutputClock>(sampleRate_)),
+      limiter_(std::make_unique<Limiter>(sampleRate_)) {}
+
+Mixer::~Mixer() = default;
 
 // [SECTION] Audio thread
 
@@ -227,8 +235,10 @@ void Mixer::mix(float* out, int32_t frames, int64_t nowNs) noexcept {
             v.state.store(VoiceState::DONE, std::memory_order_release);
         }
     }
-    for (int32_t i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    limiter_->process(out, frames);
     mixCursor_ += frames;
+    if (frames > 0) clock_->add(nowNs, mixCursor_, frames);
+    const OutputClock::Line& line = clock_->line();
 
     uint32_t seq = seq_.load(std::memory_order_relaxed);
     seq_.store(seq + 1, std::memory_order_relaxed);
@@ -236,6 +246,10 @@ void Mixer::mix(float* out, int32_t frames, int64_t nowNs) noexcept {
     cursor_.store(mixCursor_, std::memory_order_relaxed);
     mixTimeNs_.store(nowNs, std::memory_order_relaxed);
     lastBlock_.store(frames, std::memory_order_relaxed);
+    lineNs_.store(line.anchorNs, std::memory_order_relaxed);
+    lineFrame_.store(line.anchorFrame, std::memory_order_relaxed);
+    lineRate_.store(line.framesPerNs, std::memory_order_relaxed);
+    lineValid_.store(line.valid, std::memory_order_relaxed);
     seq_.store(seq + 2, std::memory_order_release);
 }
 
@@ -315,17 +329,28 @@ int64_t Mixer::cursor() const { return cursor_.load(std::memory_order_acquire); 
 
 double Mixer::heardFrame(int64_t latencyFrames, bool interpolate, int64_t nowNs) const {
     int64_t cursor, mixTime, block;
+    OutputClock::Line line;
     uint32_t before, after;
     do {
         before = seq_.load(std::memory_order_acquire);
         cursor = cursor_.load(std::memory_order_relaxed);
         mixTime = mixTimeNs_.load(std::memory_order_relaxed);
         block = lastBlock_.load(std::memory_order_relaxed);
+        line.anchorNs = lineNs_.load(std::memory_order_relaxed);
+        line.anchorFrame = lineFrame_.load(std::memory_order_relaxed);
+        line.framesPerNs = lineRate_.load(std::memory_order_relaxed);
+        line.valid = lineValid_.load(std::memory_order_relaxed);
         std::atomic_thread_fence(std::memory_order_acquire);
         after = seq_.load(std::memory_order_relaxed);
     } while ((before & 1) != 0 || before != after);
 
     double heard = static_cast<double>(cursor - latencyFrames);
+    if (interpolate && line.valid) {
+        // Nothing can be heard that was not mixed; the speaker has played at least up to
+        // the queue's start.
+        const double mixed = heard + static_cast<double>(std::max(latencyFrames, block));
+        return std::clamp(line.at(nowNs) - static_cast<double>(latencyFrames), heard, mixed);
+    }
     if (interpolate && block > 0) {
         double ahead = static_cast<double>(nowNs - mixTime) * 1e-9 * sampleRate_;
         heard += std::clamp(ahead, 0.0, static_cast<double>(block));

@@ -3,10 +3,14 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "platform/media/PcmBuffer.h"
 
 namespace platform {
+
+class Limiter;
+class OutputClock;
 
 // The float mixer: a fixed set of voice slots mixed into interleaved stereo blocks.
 //
@@ -36,14 +40,16 @@ public:
     };
 
     explicit Mixer(int32_t sampleRate);
+    ~Mixer();
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
 
     int32_t sampleRate() const { return sampleRate_; }
 
     // [SECTION] Audio thread
-    // Overwrites out with `frames` stereo frames and publishes the new cursor with the time of
-    // the mix (nanoseconds of any monotonic clock).
+    // Overwrites out with `frames` stereo frames, the sum of the voices under the output
+    // limiter, and publishes the new cursor with the time of the mix (nanoseconds of any
+    // monotonic clock).
     void mix(float* out, int32_t frames, int64_t nowNs) noexcept;
 
     // [SECTION] Main thread
@@ -68,8 +74,10 @@ public:
     // Output frames mixed so far.
     int64_t cursor() const;
     // The output frame heard at nowNs: the cursor less the frames queued ahead of the
-    // speaker and, when interpolating, plus the time since that mix, at most one block
-    // (a late mix holds the value instead of running past it).
+    // speaker. Interpolating (a device that plays in real time), it is read off the line
+    // fitted through the recent mixes (OutputClock), so a late callback does not move it,
+    // and kept between the cursor less the queue and what has been mixed; until the line
+    // exists, the time since the last mix is added, at most one block.
     double heardFrame(int64_t latencyFrames, bool interpolate, int64_t nowNs) const;
 
     // Source frame (with fraction) that a voice plays after `outFrames` output frames, with
@@ -107,7 +115,14 @@ private:
     std::atomic<int64_t> cursor_{0};
     std::atomic<int64_t> mixTimeNs_{0};
     std::atomic<int64_t> lastBlock_{0};
+    std::atomic<int64_t> lineNs_{0};
+    std::atomic<double> lineFrame_{0};
+    std::atomic<double> lineRate_{0};
+    std::atomic<bool> lineValid_{false};
     int64_t mixCursor_ = 0;  // mix() only
+    // mix() only.
+    std::unique_ptr<OutputClock> clock_;
+    std::unique_ptr<Limiter> limiter_;
 
     void takeUp(Voice& v);
     void beginRamp(Voice& v, float toL, float toR);

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/media/Limiter.h"
 #include "platform/media/Mixer.h"
 
 using namespace platform;
@@ -148,16 +149,25 @@ TEST(Mixer, StopFadesOutThenEnds) {
     EXPECT_EQ(m.state(slot), Mixer::VoiceState::DONE);
 }
 
-TEST(Mixer, ClipsTheSumAndReportsPeaksBeforeClipping) {
+TEST(Mixer, LimitsTheSumAndReportsPeaksBeforeLimiting) {
     Mixer m(48000);
     PcmBuffer loud = makePcm({24576, -24576, 24576, -24576}, 2, 48000);  // 0.75, -0.75
+    PcmBuffer quiet = makePcm({3277, -3277, 3277, -3277}, 2, 48000);     // 0.1, -0.1
     int32_t a = start(m, loud);
     start(m, loud);
     Block b = mixBlock(m, 2);
-    EXPECT_EQ(b.left(0), 1.0f);
-    EXPECT_EQ(b.right(0), -1.0f);
+    EXPECT_FLOAT_EQ(b.left(0), Limiter::knee(1.5f));
+    EXPECT_FLOAT_EQ(b.right(0), -Limiter::knee(1.5f));
+    EXPECT_LT(b.left(0), 1.0f);
     EXPECT_FLOAT_EQ(m.peakLeft(a), 0.75f);
     EXPECT_FLOAT_EQ(m.peakRight(a), 0.75f);
+
+    // A sum under -1 dBFS comes out as it is.
+    Mixer n(48000);
+    start(n, loud);
+    start(n, quiet);
+    Block c = mixBlock(n, 2);
+    EXPECT_FLOAT_EQ(c.left(0), 24576.0f / 32768 + 3277.0f / 32768);
 }
 
 TEST(Mixer, RefusesAVoiceWhenAllAreBusy) {
@@ -246,7 +256,7 @@ TEST(Mixer, ResamplingKeepsPitchAndLevel) {
     EXPECT_LT(worst, 0.0005);  // linear interpolation would be off by about 0.003
 }
 
-TEST(Mixer, HeardFrameSubtractsLatencyAndInterpolatesAtMostOneBlock) {
+TEST(Mixer, HeardFrameSubtractsLatencyAndFollowsTheMixesInRealTime) {
     Mixer m(48000);
     const int64_t ms = 1000000;
     EXPECT_EQ(m.heardFrame(1024, true, 0), -1024.0);
@@ -256,16 +266,19 @@ TEST(Mixer, HeardFrameSubtractsLatencyAndInterpolatesAtMostOneBlock) {
         double heard;
     };
     const Case cases[] = {
-        {1000 * ms, 512 - 1024}, {1005 * ms, 512 - 1024 + 240},
-        {999 * ms, 512 - 1024},  {1010 * ms, 512 - 1024 + 480},
-        {2000 * ms, 0},  // a late mix: held at one block
+        {1000 * ms, 512 - 1024},       {1005 * ms, 512 - 1024 + 240},
+        {999 * ms, 512 - 1024},                           // not before the queue's start
+        {1010 * ms, 512 - 1024 + 480}, {2000 * ms, 512},  // a mix that does not come: held at what was mixed
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(m.heardFrame(1024, true, c.nowNs), c.heard) << c.nowNs;
     EXPECT_EQ(m.heardFrame(1024, false, 2000 * ms), 512.0 - 1024);
-    // The next mix starts where interpolation was held, so reads never go backwards.
-    double held = m.heardFrame(1024, true, 2000 * ms);
-    mixBlock(m, 512, 2001 * ms);
-    EXPECT_GE(m.heardFrame(1024, true, 2001 * ms), held);
+    // A mix 3 ms late (the next was due at 1010.67 ms) leaves the reading where it was.
+    const double before = m.heardFrame(1024, true, 1014 * ms);
+    mixBlock(m, 512, 1013 * ms + 666667);
+    EXPECT_NEAR(m.heardFrame(1024, true, 1014 * ms), before, 1e-6);
+    // After a stall the reading starts again from the next mix.
+    mixBlock(m, 512, 2000 * ms);
+    EXPECT_DOUBLE_EQ(m.heardFrame(1024, true, 2000 * ms), 1536 - 1024);
 }
 
 TEST(Mixer, AudioThreadAndMainThreadShareVoicesSafely) {

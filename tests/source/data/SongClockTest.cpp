@@ -27,6 +27,24 @@ TEST_F(SongClockTest, StaysOnTheHeardMusicThroughDriftAndSeeks) {
     }
 }
 
+// Late device callbacks do not reach the clock: the heard position is read off the line
+// through the callbacks, not off the latest one.
+TEST_F(SongClockTest, LateCallbacksDoNotMoveTheClock) {
+    struct Case {
+        double jitterMs, speed, withinMs;
+    };
+    const Case cases[] = {{1, 1.0, 0.5}, {1, 0.999, 0.5}, {3, 1.0, 1.0}, {3, 0.999, 1.0}};
+    for (const Case& k : cases) {
+        songclock::Config c;
+        c.callbackJitterMs = k.jitterMs;
+        c.audioSpeed = k.speed;
+        const songclock::Result r = songclock::run(c);
+        SCOPED_TRACE(testing::Message() << k.jitterMs << " ms jitter at speed " << k.speed);
+        EXPECT_LE(r.maxErrorMs, k.withinMs);
+        EXPECT_EQ(r.backwardSteps, 0);
+    }
+}
+
 // The old way drifts with the audio and steps back at every resync: what the helper mends.
 TEST_F(SongClockTest, FrameTimeAloneDriftsAwayFromSlowAudio) {
     songclock::Config c;
