@@ -121,8 +121,11 @@ void PlayJudge::onKeyPress(platform::KeyboardEvent& event) {
             mashed = true;
             if (n->noteData == lane) candidates_.push_back(n);
         }
-        std::stable_sort(candidates_.begin(), candidates_.end(),
-                         [](const Note* a, const Note* b) { return PlayState::sortHitNotes(a, b) < 0; });
+        // A stable insertion sort: a press has a few candidates, and std::stable_sort takes a
+        // buffer from the heap on every call.
+        for (size_t i = 1; i < candidates_.size(); ++i)
+            for (size_t j = i; j > 0 && PlayState::sortHitNotes(candidates_[j], candidates_[j - 1]) < 0; --j)
+                std::swap(candidates_[j], candidates_[j - 1]);
         if (candidates_.empty()) {
             if (canMiss && ctx_.vitals.canTakeDamage) {
                 noteMiss(lane, nullptr, 1, position);

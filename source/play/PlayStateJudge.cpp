@@ -21,6 +21,7 @@
 #include "source/notes/Note.h"
 #include "source/notes/NoteKind.h"
 #include "source/notes/StrumNote.h"
+#include "source/play/HitTiming.h"
 #include "source/play/PlayReport.h"
 #include "source/play/PlayState.h"
 #include "source/shell/GameConfig.h"
@@ -195,12 +196,13 @@ void PlayJudge::goodNoteHit(Note* note, std::optional<Bool>, Float at) {
         ctx_.vitals.updateSaturation();
     }
     mashing = 0;
-    note->rating = Ratings::CalculateRating(std::abs(note->strumTime - at));
+    const Float diff = hitDiffMs(note->strumTime, at);
+    note->rating = Ratings::CalculateRating(std::abs(diff));
     if (!note->isSustainNote) notesHitArray.insert(notesHitArray.begin(), platform::Clock::nowMs());
     if (note->wasGoodHit) return;
     if (note->mustPress)
         if (PlayReport* r = PlayReport::active())
-            r->noteJudged(note->strumTime, note->noteData, note->rating, note->strumTime - at);
+            r->noteJudged(note->strumTime, note->noteData, note->rating, diff);
 
     if (!note->isSustainNote) {
         popUpScore(note, at);
@@ -240,7 +242,7 @@ void PlayJudge::popUpScore(Note* note) { popUpScore(note, Conductor::songPositio
 
 void PlayJudge::popUpScore(Note* note, Float at) {
     if (!note) return;
-    const Float d = std::abs(at - note->strumTime);
+    const Float d = std::abs(hitDiffMs(note->strumTime, at));
     const Float w = EtternaFunctions::wife3(d, Conductor::timeScale);
     if (ctx_.flow.canVoicesVolumeChange && ctx_.flow.vocals) ctx_.flow.vocals->set_volume(1);
     Float score = 350;
@@ -482,7 +484,7 @@ void PlayJudge::noteMiss(Int direction, Note* note, Float multiplier, Float at) 
     Ref<Note> keep(note);
     if (note && note->mustPress)
         if (PlayReport* r = PlayReport::active())
-            r->noteJudged(note->strumTime, note->noteData, "miss", note->strumTime - at);
+            r->noteJudged(note->strumTime, note->noteData, "miss", hitDiffMs(note->strumTime, at));
     const Int mod = accuracyMod();
     auto breakCombo = [this] {
         if (ctx_.combo <= 60) return;

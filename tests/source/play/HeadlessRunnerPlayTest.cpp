@@ -27,13 +27,14 @@ protected:
     }
     // Plays the chart on the game's own road (the route's start-up work, then the play
     // screen) with the input made once the screen is there (autoplay without one), at 60
-    // frames a second. The save's fields are set once the route has filled in its defaults.
-    platform::Dynamic play(std::function<PlayInput()> input = nullptr) {
+    // frames a second unless told otherwise. The save's fields are set once the route has
+    // filled in its defaults.
+    platform::Dynamic play(std::function<PlayInput()> input = nullptr, double fps = 60) {
         load();
         HeadlessRunner::Options o;
         o.song = "fixture";
         o.autoplay = !input;
-        o.frameMs = 1000.0 / 60;
+        o.frameMs = 1000.0 / fps;
         engine->start(HeadlessRunner::firstState(o));
         for (auto it = saved.begin(); it != saved.end(); ++it)
             (*vexel::VxG::save->data)[it.key()] = it.value();
@@ -110,6 +111,46 @@ TEST_F(HeadlessPlay, PressesAreRatedByTheirOwnTimeAtAnyOffset) {
         SCOPED_TRACE(j.dump());
         EXPECT_NEAR(j["diff"].get<double>(), -offsets[i], 0.01);
         EXPECT_EQ(j["rating"], Ratings::CalculateRating(std::abs(offsets[i])));
+    }
+}
+
+// A press exactly on a rating's edge, or a microsecond past it, gets the same rating at every
+// frame rate, on note times that are no round numbers.
+TEST_F(HeadlessPlay, WindowEdgesRateAlikeAtEveryFrameRate) {
+    struct Edge {
+        double offset;  // press time - note time
+        const char* rating;
+    };
+    // Early presses reach only to the note's early window (83 ms at the default setting).
+    const Edge edges[] = {{45, "sick"}, {45.001, "good"},  {90, "good"},  {90.001, "bad"},
+                          {135, "bad"}, {135.001, "shit"}, {-45, "sick"}, {-45.001, "good"}};
+    std::string notes;
+    std::vector<double> times;
+    for (size_t i = 0; i < std::size(edges); ++i) {
+        times.push_back(600.571428 + 350.0 * i + 0.333 * i);
+        notes += (i ? ", [" : "[") + std::to_string(times.back()) + ", " + std::to_string(i % 4) + ", 0]";
+        times.back() = std::stod(std::to_string(times.back()));
+    }
+    song(notes, 5000);
+    for (double fps : {30.0, 60.0, 120.0, 144.0, 250.0}) {
+        SCOPED_TRACE(testing::Message() << fps << " fps");
+        const platform::Dynamic r = play(
+            [&] {
+                const Int lanes[] = {LEFT, DOWN, UP, RIGHT};
+                std::vector<PlayInput::Event> ev;
+                for (size_t i = 0; i < std::size(edges); ++i) {
+                    ev.push_back({times[i] + edges[i].offset, lanes[i % 4], true, false});
+                    ev.push_back({times[i] + edges[i].offset + 20, lanes[i % 4], false, false});
+                }
+                return keys(ev);
+            },
+            fps);
+        ASSERT_EQ(r["judgements"].size(), std::size(edges)) << r.dump();
+        for (size_t i = 0; i < std::size(edges); ++i) {
+            const auto& j = r["judgements"][i];
+            EXPECT_EQ(j["rating"], edges[i].rating) << edges[i].offset << ": " << j.dump();
+            EXPECT_DOUBLE_EQ(j["diff"].get<double>(), -edges[i].offset) << j.dump();
+        }
     }
 }
 
