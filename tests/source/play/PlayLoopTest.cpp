@@ -264,9 +264,9 @@ TEST_F(PlayLoop, TwoPressesInOneFrameAreRatedEachAtItsOwnTime) {
     frameAt(nextFrame);
     ASSERT_EQ(recorder.judged.size(), 2u);
     EXPECT_EQ(recorder.judged[0].rating, "sick");
-    EXPECT_NEAR(recorder.judged[0].diff, 1000 - (p + 2), 1e-6);
+    EXPECT_NEAR(recorder.judged[0].diff, 1000 - (p + 2), 5e-4);  // rated on a microsecond grid
     EXPECT_EQ(recorder.judged[1].rating, "good");
-    EXPECT_NEAR(recorder.judged[1].diff, 1060 - (p + 14), 1e-6);
+    EXPECT_NEAR(recorder.judged[1].diff, 1060 - (p + 14), 5e-4);
 }
 
 TEST_F(PlayLoop, APressBeforeTheFirstFrameThatShowsTheNoteStillHitsIt) {
