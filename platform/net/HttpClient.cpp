@@ -16,8 +16,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "platform/core/Ascii.h"
 
@@ -85,6 +89,57 @@ struct Socket {
     }
 };
 
+// What a lookup thread and the request share; the last of the two to let go frees it, and
+// an answer that comes after the request gave up is freed by the thread.
+struct Lookup {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool abandoned = false;
+    int rc = 0;
+    addrinfo* found = nullptr;
+};
+
+// Looks the host up on a thread of its own, waiting no longer than the connect wait: a
+// resolver that hangs (a dead name server) holds only its thread.
+bool resolve(const HttpClient::Url& url, const addrinfo& hints, const HttpClient::Options& o,
+             const Deadline& deadline, addrinfo*& found, String& error) {
+    auto lookup = std::make_shared<Lookup>();
+    auto resolver = o.resolver;
+    try {
+        std::thread([lookup, resolver, hints, host = url.host, port = std::to_string(url.port)] {
+            addrinfo* answer = nullptr;
+            const int rc = resolver ? resolver(host, port, hints, &answer)
+                                    : ::getaddrinfo(host.c_str(), port.c_str(), &hints, &answer);
+            std::lock_guard<std::mutex> lock(lookup->mutex);
+            if (lookup->abandoned) {
+                if (rc == 0 && answer) ::freeaddrinfo(answer);
+                return;
+            }
+            lookup->rc = rc;
+            lookup->found = rc == 0 ? answer : nullptr;
+            lookup->finished = true;
+            lookup->done.notify_one();
+        }).detach();
+    } catch (const std::system_error& e) {
+        error = "cannot resolve " + url.host + ": " + e.what();
+        return false;
+    }
+    std::unique_lock<std::mutex> lock(lookup->mutex);
+    if (!lookup->done.wait_for(lock, std::chrono::milliseconds(deadline.wait(o.connectTimeoutMs)),
+                               [&] { return lookup->finished; })) {
+        lookup->abandoned = true;
+        error = "looking up " + url.host + " timed out";
+        return false;
+    }
+    if (lookup->rc != 0) {
+        error = "cannot resolve " + url.host + ": " + ::gai_strerror(lookup->rc);
+        return false;
+    }
+    found = lookup->found;
+    return true;
+}
+
 // Connects to the first address of host that answers in time. With loopbackOnly, an
 // address that is not a loopback address is refused.
 bool connectTo(const HttpClient::Url& url, bool loopbackOnly, const HttpClient::Options& o,
@@ -93,12 +148,7 @@ bool connectTo(const HttpClient::Url& url, bool loopbackOnly, const HttpClient::
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    const String port = std::to_string(url.port);
-    const int rc = ::getaddrinfo(url.host.c_str(), port.c_str(), &hints, &found);
-    if (rc != 0) {
-        error = "cannot resolve " + url.host + ": " + ::gai_strerror(rc);
-        return false;
-    }
+    if (!resolve(url, hints, o, deadline, found, error)) return false;
     std::unique_ptr<addrinfo, void (*)(addrinfo*)> list(found, ::freeaddrinfo);
     error = "no address of " + url.host + " answered";
     for (addrinfo* a = found; a; a = a->ai_next) {
@@ -342,6 +392,24 @@ private:
     mbedtls_ctr_drbg_context drbg_;
 };
 
+// Bytes in memory in place of a connection (answers read without a socket).
+class MemoryTransport : public Transport {
+public:
+    MemoryTransport(std::string_view bytes, size_t piece)
+        : bytes_(bytes), piece_(std::max<size_t>(piece, 1)) {}
+    bool writeAll(const String&, String&) override { return true; }
+    long read(char* buffer, size_t size, String&) override {
+        const size_t n = std::min({size, piece_, bytes_.size()});
+        std::memcpy(buffer, bytes_.data(), n);
+        bytes_.remove_prefix(n);
+        return long(n);
+    }
+
+private:
+    std::string_view bytes_;
+    size_t piece_;
+};
+
 // [SECTION] Response
 
 // Decodes a chunked body. 1: complete, 0: more bytes needed, -1: malformed or too large.
@@ -349,8 +417,12 @@ int dechunk(const String& raw, size_t maxBody, String& body, String& error) {
     body.clear();
     size_t at = 0;
     while (true) {
+        // A chunk header longer than 64 bytes is refused, whether or not its line end has
+        // arrived (64 bytes and a lone CR may still end well), so an answer reads the same
+        // however it was cut into pieces.
         const size_t lineEnd = raw.find("\r\n", at);
-        if (lineEnd == String::npos) return raw.size() - at > 64 ? (error = "bad chunk header", -1) : 0;
+        if (lineEnd == String::npos) return raw.size() - at > 65 ? (error = "bad chunk header", -1) : 0;
+        if (lineEnd - at > 64) return error = "bad chunk header", -1;
         size_t size = 0;
         size_t i = at;
         int digits = 0;
@@ -575,6 +647,12 @@ bool HttpClient::parseUrl(const String& url, Url& out, String& error) {
 }
 
 // [SECTION] Requests
+
+HttpClient::Response HttpClient::readResponse(std::string_view bytes, const Url& url, const Options& options,
+                                              size_t pieceBytes) {
+    MemoryTransport memory(bytes, pieceBytes);
+    return exchange(memory, url, options);
+}
 
 HttpClient::Response HttpClient::get(const String& address, const Options& options) {
     Url url;

@@ -1,16 +1,20 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <string_view>
 
 #include "platform/core/Types.h"
+
+struct addrinfo;
 
 namespace platform {
 
 // A GET-only HTTP/1.1 client. HTTPS goes through mbedTLS with the peer's certificate
 // verified against the system's CA bundle (or the CA given in the options) and its name
 // checked against the host; plain HTTP is only allowed to loopback addresses. Connect and
-// read waits are bounded, the body is capped, redirects are not followed, and nothing is
-// written to disk. Safe to call from any thread (each call has its own connection).
+// read waits are bounded (the name lookup by the connect wait), the body is capped, redirects are not
+// followed, and nothing is written to disk. Safe to call from any thread (each call has its own connection).
 class HttpClient {
 public:
     static constexpr const char* SYSTEM_CA_FILE = "/etc/ssl/certs/ca-certificates.crt";
@@ -25,6 +29,10 @@ public:
         // PEM text of the trusted CAs; empty means the file caFile.
         String caPem;
         String caFile = SYSTEM_CA_FILE;
+        // The name lookup, getaddrinfo's contract (the answer is freed with freeaddrinfo);
+        // empty means getaddrinfo. It runs on a thread of its own and may outlive the request.
+        std::function<int(const String& host, const String& port, const addrinfo& hints, addrinfo** found)>
+            resolver;
     };
 
     struct Response {
@@ -48,6 +56,12 @@ public:
 
     static Response get(const String& url, const Options& options);
     static Response get(const String& url) { return get(url, Options()); }
+
+    // Reads an answer to a GET of url from bytes, as get reads it from the connection
+    // (status line, headers, length or chunked body, the caps of the options), in reads of
+    // at most pieceBytes; the bytes end where the connection would close.
+    static Response readResponse(std::string_view bytes, const Url& url, const Options& options,
+                                 size_t pieceBytes = 16 * 1024);
 };
 
 }  // namespace platform

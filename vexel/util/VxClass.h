@@ -108,6 +108,13 @@ private:
     Factory _factory = nullptr;
 };
 
+// A class made by its own factory rather than its constructor (a concept at namespace scope:
+// some clangs refuse a requires-expression inside a lambda of a template).
+template <class T>
+concept HasVxCreate = requires {
+    { T::vxCreate() } -> std::same_as<Ref<T>>;
+};
+
 template <class T>
 const VxClass& VxClass::get() {
     static const VxClass& cls = []() -> const VxClass& {
@@ -115,9 +122,7 @@ const VxClass& VxClass::get() {
         Factory factory = nullptr;
         if constexpr (std::is_base_of_v<RefCounted, T>) {
             test = [](const RefCounted* obj) { return dynamic_cast<const T*>(obj) != nullptr; };
-            if constexpr (requires {
-                              { T::vxCreate() } -> std::same_as<Ref<T>>;
-                          })
+            if constexpr (HasVxCreate<T>)
                 factory = []() -> Ref<RefCounted> { return T::vxCreate(); };
             else if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
                 factory = []() -> Ref<RefCounted> { return makeRef<T>(); };

@@ -118,7 +118,8 @@ void VxUIButton::onOutHandler() {
 void VxUIButton::addIcon(VxSprite* icon, Int x_, Int y_, Bool center) {
     if (!icon || !icon->get_graphic() || !get_graphic() || !get_graphic()->bitmap || !VxG::bitmap) return;
     _noIconGraphicsBkup = get_graphic()->bitmap->clone();
-    const String key = get_graphic()->key.value_or(String()) + ",icon:" + icon->get_graphic()->key.value_or(String());
+    const String key =
+        get_graphic()->key.value_or(String()) + ",icon:" + icon->get_graphic()->key.value_or(String());
     Ref<VxGraphic> stamped = VxG::bitmap->add(get_graphic()->bitmap->clone(), false, key);
     if (!stamped) return;
     const Int frameW = num::toInt(width), frameH = num::toInt(height);
@@ -188,14 +189,16 @@ const VxPropertyRegistry& VxUIButton::staticProperties() {
     static const VxPropertyRegistry r = [] {
         VxPropertyRegistry reg(vxClassName, &Typed::staticProperties(), &vxToParent<VxUIButton, Typed>);
         VxPropertyRegistry::Builder<VxUIButton> builder(reg);
-        for (auto [name, member] :
+        for (const auto& style :
              {std::pair{"up_style", &VxUIButton::up_style}, std::pair{"over_style", &VxUIButton::over_style},
               std::pair{"down_style", &VxUIButton::down_style},
               std::pair{"up_toggle_style", &VxUIButton::up_toggle_style},
               std::pair{"over_toggle_style", &VxUIButton::over_toggle_style},
               std::pair{"down_toggle_style", &VxUIButton::down_toggle_style}}) {
+            // A named copy: clang before 16 cannot capture a structured binding in a lambda.
+            const auto member = style.second;
             builder.object<ButtonLabelStyle>(
-                name, [member](VxUIButton& b) { return (b.*member).get(); },
+                style.first, [member](VxUIButton& b) { return (b.*member).get(); },
                 [member](VxUIButton& b, ButtonLabelStyle* s) { b.*member = Ref<ButtonLabelStyle>(s); });
         }
         builder.method("setLabel", [](VxUIButton& b, Ref<VxUIText> t) { return b.setLabel(t); })

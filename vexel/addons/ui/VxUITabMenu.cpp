@@ -92,7 +92,7 @@ Ref<VxSprite> VxUITabMenu::makeTab(const StrNameLabel& record) {
         label->set_borderQuality(1);
     }
     tab->name = record.name;
-    const VxGraphicAsset back(String(VxUIAssets::IMG_TAB_BACK)), front(String(VxUIAssets::IMG_TAB));
+    const VxGraphicAsset back{String(VxUIAssets::IMG_TAB_BACK)}, front{String(VxUIAssets::IMG_TAB)};
     const std::vector<Int> slice = U::intStr_to_arr(VxUIAssets::SLICE9_TAB);
     tab->loadGraphicSlice9(VxUIButton::Assets{back, back, back, front, front, front}, 0, 0,
                            VxUIButton::SliceLists(6, slice), 0, -1, true);

@@ -1,0 +1,54 @@
+// Charts: the play screen's reader (Song::parseJSONshit and the section and note readers
+// behind it, then the song clock's tempo map) and free play's loader (SongLoader::parseChart)
+// take the same text. Either both read it or both refuse it, and a chart that reads writes
+// out text that reads again.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/core/Dynamic.h"
+#include "platform/core/Error.h"
+#include "source/data/Conductor.h"
+#include "source/data/Song.h"
+#include "source/menus/SongLoader.h"
+
+using namespace game;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    Ref<Song> song;
+    try {
+        song = Song::parseJSONshit(text);
+    } catch (const platform::Error&) {
+    }
+    platform::Dynamic record;
+    platform::String error;
+    const bool loaded = SongLoader::parseChart(text, "fuzz", record, error);
+    if (!loaded && error.empty()) std::abort();  // a refusal says why
+    if (!song) return 0;
+    for (const Ref<Section>& section : song->get_notes()) {
+        if (!section) continue;
+        section->get_mustHitSection();
+        section->get_lengthInSteps();
+        section->get_bpm();
+        section->get_changeBPM();
+        for (const auto& note : section->get_sectionNotes()) {
+            if (!note) continue;
+            note->get_time();
+            note->get_lane();
+            note->get_sustainLength();
+            note->get_noteType();
+        }
+    }
+    song->get_bpm();
+    song->get_speed();
+    song->get_song();
+    Conductor::mapBPMChanges(song);
+    try {
+        Song::parseJSONshit(song->stringify(false));
+    } catch (const platform::Error&) {
+        std::abort();  // what a chart writes reads back
+    }
+    return 0;
+}
