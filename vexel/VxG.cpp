@@ -263,10 +263,7 @@ void VxG::resizeWindow(Int width_, Int height_) {
     if (app && app->window()) app->window()->resize(width_, height_);
 }
 
-void VxG::openURL(const String& url, const String&) {
-    const Bool hasScheme = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-    platform::openURL((hasScheme ? String() : String("http://")) + url);
-}
+void VxG::openURL(const String& url, const String&) { platform::openURL(url); }
 
 platform::DisplayObject* VxG::addChildBelowMouse(const Ref<platform::DisplayObject>& child,
                                                  Int indexModifier) {

@@ -137,9 +137,9 @@ public:
                                     VxCamera* camera = nullptr);
     static void resizeGame(Int width, Int height);
     static void resizeWindow(Int width, Int height);
-    // Opens a web page in the browser, "http://" put in front unless the URL starts with
-    // "http://" or "https://". Never through a shell; URLs with control characters are
-    // refused.
+    // Opens a web page in the browser through platform::openURL: "https://" is put in front
+    // of an address without a scheme, schemes other than http and https are refused, and
+    // nothing opens without a desktop (headless runs, CI, tests).
     static void openURL(const String& url, const String& target = "_blank");
     // Inserts the object into the game sprite just below the mouse-cursor layer.
     static platform::DisplayObject* addChildBelowMouse(const Ref<platform::DisplayObject>& child,

@@ -39,6 +39,9 @@ public:
     bool hasFont(std::string_view id) const { return has(FONT, id); }
     bool removeFont(std::string_view id) { return remove(FONT, id); }
 
+    // The entries of a kind.
+    size_t size(Kind kind) const { return tables_[kind].size(); }
+
     // Drops every entry whose id starts with prefix (all of them for an empty prefix).
     void clear(std::string_view prefix = "");
     // Drops every entry whose id matches.

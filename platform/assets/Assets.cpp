@@ -122,15 +122,25 @@ void Assets::splitId(std::string_view id, String& library, String& path) {
     }
 }
 
+std::string_view Assets::foldSlashes(std::string_view id, String& storage) {
+    if (id.find("//") == std::string_view::npos) return id;
+    storage.clear();
+    for (char c : id)
+        if (c != '/' || storage.empty() || storage.back() != '/') storage += c;
+    return storage;
+}
+
 AssetLibrary* Assets::resolve(std::string_view id, String& path) {
-    String library;
-    splitId(id, library, path);
+    String library, folded;
+    splitId(foldSlashes(id, folded), library, path);
     auto& libs = state().libraries;
     auto it = libs.find(library);
     return it == libs.end() ? nullptr : it->second.get();
 }
 
 bool Assets::exists(std::string_view id, std::string_view type) {
+    String folded;
+    id = foldSlashes(id, folded);
     const size_t colon = id.find(':');
     const std::string_view library =
         colon == std::string_view::npos ? std::string_view(DEFAULT) : id.substr(0, colon);
@@ -161,6 +171,8 @@ std::optional<String> Assets::getText(std::string_view id) {
 }
 
 Ref<BitmapData> Assets::getBitmapData(std::string_view id, bool useCache) {
+    String folded;
+    id = foldSlashes(id, folded);
     AssetCache& cache = state().cache;
     useCache = useCache && cache.enabled;
     if (useCache) {
@@ -186,6 +198,8 @@ Ref<BitmapData> Assets::getBitmapData(std::string_view id, bool useCache) {
 }
 
 Ref<Sound> Assets::getSound(std::string_view id, bool useCache) {
+    String folded;
+    id = foldSlashes(id, folded);
     AssetCache& cache = state().cache;
     useCache = useCache && cache.enabled;
     if (useCache) {

@@ -62,6 +62,9 @@ public:
 
     // Splits an identifier into library name and path inside it.
     static void splitId(std::string_view id, String& library, String& path);
+    // The identifier with each run of slashes folded into one ("data//a.json" is
+    // "data/a.json"); id itself, without a copy, when it has none. Every lookup folds.
+    static std::string_view foldSlashes(std::string_view id, String& storage);
 
     static AssetCache& cache();
 

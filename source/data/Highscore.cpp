@@ -27,7 +27,9 @@ bool refused(bool botPlayUsed) {
     return true;
 }
 
+// A score below zero (a failed run) is never stored.
 void store(const String& key, Int score) {
+    if (score < 0) return;
     auto it = Highscore::songScores.find(key);
     if (it == Highscore::songScores.end() || it->second < score) Highscore::setScore(key, score);
 }

@@ -18,7 +18,8 @@ public:
     // The song name with the difficulty's suffix: 0 "-peaceful", 2 "-hardcore", 3
     // "-ultrahardcore", any other none.
     static platform::String formatSong(std::string_view song, platform::Int diff);
-    // Stores the score when it beats the stored one (or none is stored).
+    // Stores the score when it beats the stored one (or none is stored); a score below zero
+    // is never stored.
     // botPlayUsed: the automatic player played some of the song (the play hands it over);
     // like spectator play, it refuses the save.
     static void saveScore(std::string_view song, platform::Int score = 0, platform::Int diff = 0,

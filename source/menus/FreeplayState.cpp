@@ -116,7 +116,8 @@ platform::String FreeplayState::getSongPlaying(std::string_view song) {
 
 FreeplayState::FreeplayState(Ref<vexel::TransitionData> in, Ref<vexel::TransitionData> out)
     : MusicBeatState(std::move(in), std::move(out)) {
-    // The two chapters; the pack's practice and hidden songs close the list.
+    // The two chapters. The practice song is reached through the play screen's fallback
+    // chart and the headless runner, the hidden one through the main menu's random song.
     weekData = {
         {{"Onward", "gf onward", "bf onward", "Onward"},
          {"Raid", "pillager", "bf raid", "Raid"},
@@ -124,9 +125,7 @@ FreeplayState::FreeplayState(Ref<vexel::TransitionData> in, Ref<vexel::Transitio
          {"Deep Dark", "warden", "bf-warden", "Deep Dark"}},
         {{"Portal", "gf portal", "bf portal", "Portal"},
          {"Fortress", "wither-skelly", "bf nether", "Fortress"},
-         {"Bastion", "brute", "bf bastion", "Bastion"},
-         {"Tutorial", "gf", "bf", "Tutorial"},
-         {"Pigomania", "old-zombPig", "bf", "Pigomania"}},
+         {"Bastion", "brute", "bf bastion", "Bastion"}},
     };
     for (size_t c = 0; c < weekData.size(); ++c)
         for (const auto& e : weekData[c]) songs.emplace_back(e[0], Int(c) + 1, e[1], e[2], e[3]);

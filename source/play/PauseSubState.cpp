@@ -233,8 +233,12 @@ void PauseSubState::update(Float elapsed) {
         if (const Ref<vexel::VxCamera> camera = VxG::get_camera())
             camera->set_zoom(zoomTo + (camera->zoom - zoomTo) * CoolUtil::boundTo(1 - 0.5 * elapsed, 0, 1));
 
+    // Enter and Escape pause as well as accept and go back: the press that opened the
+    // screen, still just pressed in its first update, does not close it again.
+    const Bool opening = opening_;
+    opening_ = false;
     Controls* controls = get_controls();
-    if (controls && (controls->get_ACCEPT() || controls->get_BACK()) && !selectedSomethin) {
+    if (!opening && controls && (controls->get_ACCEPT() || controls->get_BACK()) && !selectedSomethin) {
         if (PlayState::camGame) PlayState::camGame->pauseScrolling = false;
         daClose();
     }

@@ -71,6 +71,8 @@ public:
     void exitToMenu();
 
 private:
+    // Until the first update has run.
+    Bool opening_ = true;
     static Ref<vexel::VxSound> pauseMusic_;
     // The restart and restart-cutscene steps after the latch.
     void restartSong();

@@ -59,14 +59,15 @@ void PlayJudge::generateSong(const String&) {
     const String song = PlayState::lowerSongName();
     ctx_.flow.setLowerSong(song);
 
-    ctx_.flow.vocals = platform::makeRef<vexel::VxSound>();
+    // A dead sound of the list is taken up again, so the list does not keep one more shell
+    // after every song.
+    ctx_.flow.vocals = VxG::sound->list->recycle<vexel::VxSound>();
     if (ctx_.SONG->get_needsVoices()) {
         if (AssetName::isSafe(song))
             ctx_.flow.vocals->loadEmbedded(Paths::voices(song), false, false);
         else
             VX_TRACE("PlayState", "generateSong", "no vocals for the song name \"" + song + "\"");
     }
-    VxG::sound->list->add(ctx_.flow.vocals);
 
     notes = platform::makeRef<vexel::VxTypedGroup<Note>>();
     ctx_.screen.add(notes);

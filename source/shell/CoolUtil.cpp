@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <random>
 
-#include "platform/app/Application.h"
 #include "platform/app/Url.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Num.h"
@@ -34,24 +33,6 @@ std::string_view trimmed(std::string_view s) {
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (lower(text[i]) != prefix[i]) return false;
-    return true;
-}
-
-// A scheme is letters, then letters, digits, "+", "-" or ".", then ":".
-bool hasScheme(std::string_view address) {
-    if (address.empty() || !std::isalpha(static_cast<unsigned char>(address[0]))) return false;
-    for (size_t i = 1; i < address.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(address[i]);
-        if (c == ':') return true;
-        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return false;
-    }
-    return false;
-}
 
 std::mt19937& generalRandom() {
     static std::mt19937 r{std::random_device{}()};
@@ -177,22 +158,7 @@ std::vector<Int> CoolUtil::numberArray(Int max, Int min) {
     return out;
 }
 
-void CoolUtil::browserLoad(std::string_view address) {
-    String url;
-    if (startsWithNoCase(address, "http://") || startsWithNoCase(address, "https://")) {
-        url = String(address);
-    } else if (hasScheme(address)) {
-        VX_TRACE("CoolUtil", "browserLoad", "Only http and https addresses are opened: " + String(address));
-        return;
-    } else {
-        url = "https://" + String(address);
-    }
-    if (!platform::desktopAvailable()) {
-        VX_TRACE("CoolUtil", "browserLoad", "No desktop to open " + url + " in");
-        return;
-    }
-    platform::openURL(url);
-}
+void CoolUtil::browserLoad(std::string_view address) { platform::openURL(address); }
 
 Float CoolUtil::camLerpFactor(Float factor) { return factor * vexel::VxG::elapsed / (1.0 / 60); }
 

@@ -51,9 +51,9 @@ public:
     static String toTitleCase(std::string_view text);
     // min, min + 1, ..., max - 1.
     static std::vector<Int> numberArray(Int max, Int min = 0);
-    // Opens an http or https address in the desktop's browser; an address without a scheme
-    // gets "https://", any other scheme is refused. Nothing happens without a display or in
-    // CI runs.
+    // Opens an http or https address in the desktop's browser (platform::openURL: an address
+    // without a scheme gets "https://", any other scheme is refused, nothing happens without
+    // a display or in CI runs).
     static void browserLoad(std::string_view address);
     static Float camLerpFactor(Float factor);
     // Each character of a set is replaced by a random one of the same set.

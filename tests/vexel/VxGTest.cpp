@@ -46,34 +46,37 @@ TEST(VxG, InitMakesTheServicesInOrderAndResetRestoresTheSettings) {
     EXPECT_EQ(VxG::worldBounds->height, 740);
 }
 
-TEST(VxG, OpenUrlAddsTheSchemeAndNeverPassesControlCharacters) {
+TEST(VxG, OpenUrlOpensOnlyWebAddresses) {
     test::VxTestEngine engine;
     std::vector<String> opened;
     auto previous = platform::setUrlOpener([&](const String& url) {
         opened.push_back(url);
         return true;
     });
+    setenv("DISPLAY", ":99", 1);
+    unsetenv("PELLOX_HEADLESS");
+    unsetenv("CI");
     struct Case {
         const char* given;
-        const char* opened;
+        const char* opened;  // null: nothing opens
     };
     const Case cases[] = {
-        {"example.org/a", "http://example.org/a"},
+        {"example.org/a", "https://example.org/a"},
         {"https://example.org", "https://example.org"},
         {"http://example.org", "http://example.org"},
-        {"HTTPS://example.org", "http://HTTPS://example.org"},
-        {"javascript:alert(1)", "http://javascript:alert(1)"},
-        {"file:///etc/passwd", "http://file:///etc/passwd"},
+        {"HTTPS://example.org", "HTTPS://example.org"},
+        {"javascript:alert(1)", nullptr},
+        {"file:///etc/passwd", nullptr},
+        {"example.org/\n; rm -rf ~", nullptr},
     };
     for (const Case& c : cases) {
         opened.clear();
         VxG::openURL(c.given);
-        ASSERT_EQ(opened.size(), 1u) << c.given;
-        EXPECT_EQ(opened[0], c.opened);
+        EXPECT_EQ(opened, c.opened ? std::vector<String>{c.opened} : std::vector<String>{}) << c.given;
     }
+    setenv("PELLOX_HEADLESS", "1", 1);
     opened.clear();
-    VxG::openURL("example.org/\n; rm -rf ~");
-    VxG::openURL(String("example.org/\0x", 14));
+    VxG::openURL("https://example.org");
     EXPECT_TRUE(opened.empty());
     platform::setUrlOpener(previous);
 }

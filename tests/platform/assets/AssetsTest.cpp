@@ -117,13 +117,21 @@ TEST_F(AssetsTest, IdentifiersResolveThroughTheirLibrary) {
         {"assets/.keep", "", false},
         {"assets/data/.hidden/secret.txt", "", false},
         {"assets/data/introtext.txt", "", false},
-        {"assets/data//introText.txt", "", false},
         {"./assets/data/introText.txt", "", false},
+        // Runs of slashes fold into one (a path joined from an empty folder name), once and
+        // nowhere else: a leading slash or a dot segment is still no identifier.
+        {"assets/data//introText.txt", "TEXT", true},
+        {"assets//data///introText.txt", "", true},
+        {"shared:assets//shared/images/logo.png", "IMAGE", true},
+        {"//assets/data/introText.txt", "", false},
+        {"assets/data/./introText.txt", "", false},
+        {"assets/data/introText.txt/", "", false},
     };
     for (const Case& c : cases) EXPECT_EQ(Assets::exists(c.id, c.type), c.found) << c.id << " as " << c.type;
 
     EXPECT_EQ(Assets::getText("assets/data/introText.txt"), "hello--world\n");
     EXPECT_EQ(Assets::getText("shared:assets/shared/data/dialogue.txt"), "shared-text");
+    EXPECT_EQ(Assets::getText("assets/data//introText.txt"), "hello--world\n");
     auto bytes = Assets::getBytes("songs:assets/songs/fortress/Inst.ogg");
     ASSERT_TRUE(bytes);
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "inst");
@@ -352,6 +360,7 @@ TEST_F(AssetsTest, BitmapsDecodeOnceThroughTheCache) {
     EXPECT_EQ(a->getPixel32(0, 0), 0x80FF2010u);
     EXPECT_EQ(a->getPixel32(2, 1), 0xFF00FF00u);
     EXPECT_EQ(Assets::getBitmapData("assets/images/menuBG.png"), a);
+    EXPECT_EQ(Assets::getBitmapData("assets//images/menuBG.png"), a);  // one cache entry per asset
     EXPECT_TRUE(Assets::cache().hasBitmapData("assets/images/menuBG.png"));
 
     // Without the cache: a bitmap of its own, and the cache is left as it was.

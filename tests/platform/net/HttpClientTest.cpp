@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <netdb.h>
+
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "support/LoopbackServer.h"
 
@@ -139,6 +143,75 @@ TEST(HttpClient, AStallingServerTimesOut) {
     }
 }
 
+// A name server that answers only when the test lets it: the lookup resolves the name to
+// 127.0.0.1, or fails with EAI_NONAME.
+struct StalledResolver {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+    bool answered = false;
+    bool known = true;
+
+    HttpClient::Options options() {
+        HttpClient::Options o;
+        o.connectTimeoutMs = 300;
+        o.resolver = [this](const std::string&, const std::string& port, const addrinfo& hints,
+                            addrinfo** found) {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return released; });
+            const int rc = known ? ::getaddrinfo("127.0.0.1", port.c_str(), &hints, found) : EAI_NONAME;
+            answered = true;
+            changed.notify_all();
+            return rc;
+        };
+        return o;
+    }
+    void release() {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    // The lookup thread has returned its (late) answer.
+    void waitAnswered() {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return answered; });
+    }
+};
+
+TEST(HttpClient, ANameLookupThatHangsIsBoundedByTheConnectWait) {
+    LoopbackServer server(serving("plain"));
+    const std::string url = "http://localhost:" + std::to_string(server.port()) + "/x";
+    {
+        StalledResolver dns;
+        const auto start = std::chrono::steady_clock::now();
+        const HttpClient::Response r = HttpClient::get(url, dns.options());
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, "looking up localhost timed out");
+        EXPECT_GE(took, std::chrono::milliseconds(250));
+        EXPECT_LT(took, std::chrono::seconds(2));
+        // The answer that comes after the request gave up is dropped, and nothing is asked.
+        dns.release();
+        dns.waitAnswered();
+        EXPECT_TRUE(server.paths().empty());
+    }
+    {
+        StalledResolver dns;
+        dns.release();
+        const HttpClient::Response r = HttpClient::get(url, dns.options());
+        EXPECT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.body, "plain");
+    }
+    {
+        StalledResolver dns;
+        dns.known = false;
+        dns.release();
+        const HttpClient::Response r = HttpClient::get(url, dns.options());
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error.rfind("cannot resolve localhost: ", 0), 0u) << r.error;
+    }
+}
+
 TEST(HttpClient, BodiesAreCappedRedirectsRefusedAndOtherStatusesFail) {
     const std::string big(100 * 1024, 'x');
     struct Case {
@@ -170,6 +243,47 @@ TEST(HttpClient, BodiesAreCappedRedirectsRefusedAndOtherStatusesFail) {
         if (!c.ok) {
             EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
             EXPECT_TRUE(r.body.empty());
+        }
+    }
+}
+
+TEST(HttpClient, AnswersReadTheSameWhateverPiecesTheyArriveIn) {
+    HttpClient::Url url;
+    std::string error;
+    ASSERT_TRUE(HttpClient::parseUrl("https://example.org/list.txt", url, error));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool ok;
+        const char* bodyOrError;
+    };
+    const Case cases[] = {
+        {"length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n1.0.9trailing", true, "1.0.9"},
+        {"chunked",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3;x=y\r\n1.0\r\n2\r\n.9\r\n0\r\n\r\n", true,
+         "1.0.9"},
+        {"until closed", "HTTP/1.0 200 OK\r\n\r\nall of it", true, "all of it"},
+        {"cut short", "HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\nshort", false,
+         "the answer was cut short"},
+        {"bad chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", false, "bad chunk size"},
+        {"chunk header of 64 bytes",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3;" + std::string(62, 'x') +
+             "\r\nabc\r\n0\r\n\r\n",
+         true, "abc"},
+        {"long chunk header",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3;" + std::string(70, 'x') +
+             "\r\nabc\r\n0\r\n\r\n",
+         false, "bad chunk header"},
+        {"not http", "SSH-2.0-OpenSSH\r\n\r\n", false, "the answer is not HTTP"},
+        {"headers never end", "HTTP/1.1 200 OK\r\nX: y", false, "the answer ended in its headers"},
+    };
+    for (const Case& c : cases) {
+        for (size_t piece : {size_t(1), size_t(7), c.bytes.size()}) {
+            SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece));
+            const HttpClient::Response r =
+                HttpClient::readResponse(c.bytes, url, HttpClient::Options(), piece);
+            EXPECT_EQ(r.ok, c.ok);
+            EXPECT_EQ(c.ok ? r.body : r.error, c.bodyOrError);
         }
     }
 }

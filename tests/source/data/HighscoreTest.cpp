@@ -55,11 +55,31 @@ TEST_F(HighscoreTest, OnlyABetterScoreReplacesTheStoredOneAndEveryStoreFlushes) 
     Highscore::saveScore("Tutorial", 900, 1);
     EXPECT_FALSE(std::filesystem::exists(saveFile()));
 
-    Highscore::saveScore("Bastion", -150, 2);
-    EXPECT_EQ(Highscore::songScores.at("Bastion-hardcore"), -150);
+    Highscore::saveScore("Bastion", 150, 2);
+    EXPECT_EQ(Highscore::songScores.at("Bastion-hardcore"), 150);
     EXPECT_TRUE(std::filesystem::exists(saveFile()));
     Highscore::saveWeekScore();
-    EXPECT_EQ(stored().dump(), R"({"Bastion-hardcore":-150,"Tutorial":900,"week1-peaceful":0})");
+    EXPECT_EQ(stored().dump(), R"({"Bastion-hardcore":150,"Tutorial":900,"week1-peaceful":0})");
+}
+
+// A failed run can end below zero: such a score is never stored, at any difficulty, for a
+// song with no entry yet, one whose entry is 0, or a chapter.
+TEST_F(HighscoreTest, ScoresBelowZeroAreNeverStored) {
+    for (Int diff = 0; diff <= 3; ++diff) {
+        SCOPED_TRACE(diff);
+        Highscore::songScores.clear();
+        save() = Dynamic::object();
+        Highscore::saveScore("Raid", -60, diff);
+        Highscore::saveWeekScore(1, -60, diff);
+        EXPECT_TRUE(Highscore::songScores.empty());
+        EXPECT_FALSE(save().contains("songScores"));
+
+        EXPECT_EQ(Highscore::getScore("Raid", diff), 0);
+        Highscore::saveScore("Raid", -1, diff);
+        EXPECT_EQ(Highscore::getScore("Raid", diff), 0);
+        Highscore::saveScore("Raid", 10, diff);
+        EXPECT_EQ(stored()[Highscore::formatSong("Raid", diff)], 10);
+    }
 }
 
 TEST_F(HighscoreTest, ReadingANewSongStoresZeroAndANewChapterNothing) {

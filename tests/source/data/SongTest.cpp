@@ -145,8 +145,11 @@ TEST_F(SongTest, ListKeysCanBeReplacedRemovedAndMistyped) {
 TEST_F(SongTest, FolderAndNameAreLowerCasedAndMayHoldSpaces) {
     addText("assets/data/fresh start/fresh start-hardcore.json", R"({"song": {"song": "Fresh Start"}})");
     EXPECT_EQ(Song::loadFromJson("Fresh Start-Hardcore", "Fresh Start")->get_song(), "Fresh Start");
-    // An empty folder leaves the folder part empty.
+    // An empty folder leaves the folder part empty, and the doubled slash folds: the play
+    // screen's fallback chart ("tutorial", no folder) is data/tutorial.json.
     EXPECT_EQ(errorOf([] { Song::loadFromJson("Tutorial", ""); }), "Chart data//tutorial.json is missing");
+    addText("assets/data/tutorial.json", R"({"song": {"song": "Fallback"}})");
+    EXPECT_EQ(Song::loadFromJson("Tutorial", "")->get_song(), "Fallback");
 }
 
 TEST_F(SongTest, NamesThatCouldLeaveTheAssetRootReadAsAMissingChart) {
@@ -177,7 +180,8 @@ TEST(AssetNameTest, RefusesSeparatorsDotsAndNulAndAllowsSpacesAndCase) {
     for (std::string bad : std::vector<std::string>{"", ".", "..", ".hidden", "~home", "a/b", "a\\b", "c:d",
                                                     std::string("a\0b", 3)})
         EXPECT_FALSE(AssetName::isSafe(bad)) << bad;
-    for (const char* ok : {"en-us", "de", "EN-GB", "pt_BR", "x", "zh-Hans-2", "12345678901234567890123456789012"})
+    for (const char* ok :
+         {"en-us", "de", "EN-GB", "pt_BR", "x", "zh-Hans-2", "12345678901234567890123456789012"})
         EXPECT_TRUE(AssetName::isLanguageCode(ok)) << ok;
     for (const char* bad : {"", "../en-us", "en-us/", "en us", "en.us", "en\\us", "c:en", "ü",
                             "123456789012345678901234567890123"})

@@ -25,13 +25,13 @@ protected:
         EXPECT_TRUE(until([&] { return state<FreeplayState>() == next.get(); }));
         return fp = state<FreeplayState>();
     }
-    // Tutorial (row 7) and pigomania (row 8) with charts and songs of their own.
+    // Bastion (the last row, 6) and Onward (row 0, after it) with charts and songs of their own.
     void packSongs() {
-        chart("tutorial", "tutorial", "Tutorial", 100);
-        chart("tutorial", "tutorial-peaceful", "Tutorial", 100);
-        chart("pigomania", "pigomania", "Pigomania", 175);
-        inst("tutorial", 4, 0.5f, 220);
-        inst("pigomania", 4, 0.2f, 330);
+        chart("bastion", "bastion", "Bastion", 100);
+        chart("bastion", "bastion-peaceful", "Bastion", 100);
+        chart("onward", "onward", "Onward", 175);
+        inst("bastion", 4, 0.5f, 220);
+        inst("onward", 4, 0.2f, 330);
     }
     void select(int row) {
         FreeplayState::curSelected = row;
@@ -51,7 +51,9 @@ protected:
 TEST_F(FreeplayStateTest, OpensOnTheFirstRowWithItsDiscInTheMiddle) {
     open();
     ASSERT_TRUE(fp);
-    EXPECT_EQ(fp->songs.size(), 9u);
+    ASSERT_EQ(fp->songs.size(), 7u);
+    EXPECT_EQ(fp->songs[6].songName, "Bastion");
+    EXPECT_EQ(fp->songs[6].week, 2);
     EXPECT_EQ(fp->songTitle->text, "Onward");
     EXPECT_EQ(fp->chapterText->text, "Chapter 1");
     EXPECT_EQ(fp->diffText->text, "HARD");
@@ -60,14 +62,15 @@ TEST_F(FreeplayStateTest, OpensOnTheFirstRowWithItsDiscInTheMiddle) {
     const auto& discs = fp->discItems->members;
     EXPECT_EQ(discs[0]->x, 570);
     EXPECT_EQ(discs[1]->x, 570 + 1280);
-    EXPECT_EQ(discs[8]->x, 570 + 8 * 1280);
+    ASSERT_EQ(discs.size(), 7u);
+    EXPECT_EQ(discs[6]->x, 570 + 6 * 1280);
 }
 
 TEST_F(FreeplayStateTest, TheArrowsWrapAndTheChapterPictureFollowsTheRow) {
     open();
     tap(SDL_SCANCODE_LEFT);
-    EXPECT_EQ(FreeplayState::curSelected, 8);
-    EXPECT_EQ(fp->songTitle->text, "Pigomania");
+    EXPECT_EQ(FreeplayState::curSelected, 6);
+    EXPECT_EQ(fp->songTitle->text, "Bastion");
     tap(SDL_SCANCODE_RIGHT);
     EXPECT_EQ(FreeplayState::curSelected, 0);
 
@@ -87,12 +90,12 @@ TEST_F(FreeplayStateTest, TheArrowsWrapAndTheChapterPictureFollowsTheRow) {
 
 TEST_F(FreeplayStateTest, ScoreAndChartLandFromTheLoaderForTheSelectedDifficulty) {
     packSongs();
-    game::Highscore::songScores[game::Highscore::formatSong("Tutorial", 1)] = 5000;
-    game::Highscore::songScores[game::Highscore::formatSong("Tutorial", 0)] = 40;
-    select(7);
+    game::Highscore::songScores[game::Highscore::formatSong("Bastion", 1)] = 5000;
+    game::Highscore::songScores[game::Highscore::formatSong("Bastion", 0)] = 40;
+    select(6);
     EXPECT_EQ(fp->chartLoad(), FreeplayState::Load::Ready);
     EXPECT_EQ(fp->intendedScore, 5000);
-    EXPECT_EQ(fp->songJSON["song"], "Tutorial");
+    EXPECT_EQ(fp->songJSON["song"], "Bastion");
     frames(30);
     EXPECT_EQ(fp->lerpScore, 5000);
     EXPECT_EQ(fp->scoreText->text, "BEST: 5000");
@@ -111,17 +114,17 @@ TEST_F(FreeplayStateTest, MissingAndBrokenRowsShowANoticeAndCannotBePlayed) {
     file(*defaults, "assets/data/raid/raid.json", "TEXT", std::vector<uint8_t>(bad.begin(), bad.end()));
     inst("raid", 1, 0.3f);
     chart("spawners", "spawners", "Spawners");
-    game::Highscore::songScores[game::Highscore::formatSong("Tutorial", 1)] = 77;
+    game::Highscore::songScores[game::Highscore::formatSong("Bastion", 1)] = 77;
 
     struct Case {
         int row;
         const char* notice;
     } cases[] = {
-        {0, "Onward: chart could not be read"},
+        {3, "Deep Dark: chart could not be read"},
         {1, "Raid: chart could not be read"},
         {2, "Spawners: no audio"},
     };
-    select(7);
+    select(6);
     EXPECT_EQ(fp->intendedScore, 77);
     for (const Case& c : cases) {
         fp->changeSelection(c.row - FreeplayState::curSelected);
@@ -140,78 +143,78 @@ TEST_F(FreeplayStateTest, MissingAndBrokenRowsShowANoticeAndCannotBePlayed) {
         return t.find("\"notes\" is not a list") != std::string::npos;
     }));
     // Browsing goes on to a good row, whose notice goes away.
-    fp->changeSelection(7 - FreeplayState::curSelected);
+    fp->changeSelection(6 - FreeplayState::curSelected);
     ASSERT_TRUE(until([&] { return settled(fp); }));
     EXPECT_FALSE(fp->noticeText->visible);
 }
 
 TEST_F(FreeplayStateTest, APreviewRisesFromSilenceWithTheRowsOwnSong) {
     packSongs();
-    select(7);
+    select(6);
     peak(48000);  // the menu music and scroll sound are silent here: nothing plays yet
     tap(SDL_SCANCODE_SPACE);
     EXPECT_FALSE(fp->canTween);
     seconds(0.76);
-    EXPECT_FALSE(fp->discItems->members[7]->visible);
+    EXPECT_FALSE(fp->discItems->members[6]->visible);
     EXPECT_TRUE(fp->canTween);
-    EXPECT_EQ(game::MainMenuState::playedMusic, "tutorial");
+    EXPECT_EQ(game::MainMenuState::playedMusic, "bastion");
     const auto& music = vexel::VxG::sound->music;
     ASSERT_TRUE(music && music->get_playing());
     EXPECT_LT(music->get_volume(), 0.05);
-    EXPECT_EQ(fp->songStartText->text, "Now playing: Tutorial - Quaverly Sound Team");
+    EXPECT_EQ(fp->songStartText->text, "Now playing: Bastion - Quaverly Sound Team");
     const float quiet = peak();
     seconds(1.4);
     EXPECT_NEAR(music->get_volume(), 0.7, 0.02);
     const float loud = peak();
     EXPECT_LT(quiet, loud * 0.2);
-    // Tutorial's tone is at 0.5: at 0.7 volume the mix peaks near 0.35.
+    // Bastion's tone is at 0.5: at 0.7 volume the mix peaks near 0.35.
     EXPECT_NEAR(loud, 0.35, 0.06);
 
     // Again on the same row: nothing (that preview plays already).
     tap(SDL_SCANCODE_SPACE);
     EXPECT_TRUE(fp->canTween);
 
-    // The next row's preview plays the other song on the frame its drop ends.
+    // The next row (Onward, past the wrap) plays the other song on the frame its drop ends.
     tap(SDL_SCANCODE_RIGHT);
     ASSERT_TRUE(until([&] { return settled(fp); }));
     tap(SDL_SCANCODE_SPACE);
-    EXPECT_TRUE(fp->discItems->members[7]->visible) << "a new preview shows every disc again";
+    EXPECT_TRUE(fp->discItems->members[6]->visible) << "a new preview shows every disc again";
     seconds(0.76);
-    EXPECT_EQ(game::MainMenuState::playedMusic, "pigomania");
+    EXPECT_EQ(game::MainMenuState::playedMusic, "onward");
     seconds(1.4);
     EXPECT_NEAR(peak(), 0.2 * 0.7, 0.04);
 }
 
 TEST_F(FreeplayStateTest, SpaceDuringADropFinishesItAndDropsAgain) {
     packSongs();
-    select(7);
+    select(6);
     tap(SDL_SCANCODE_SPACE);
     seconds(0.3);
     tap(SDL_SCANCODE_SPACE);
     // The first drop was completed at once: its music started.
-    EXPECT_EQ(game::MainMenuState::playedMusic, "tutorial");
+    EXPECT_EQ(game::MainMenuState::playedMusic, "bastion");
     seconds(0.8);
     EXPECT_TRUE(fp->canTween);
-    EXPECT_FALSE(fp->discItems->members[7]->visible);
+    EXPECT_FALSE(fp->discItems->members[6]->visible);
 }
 
 TEST_F(FreeplayStateTest, AcceptStartsThePlayScreenWithTheLoadedChart) {
     packSongs();
-    select(7);
+    select(6);
     tap(SDL_SCANCODE_DOWN);
     ASSERT_TRUE(until([&] { return settled(fp); }));
     tap(SDL_SCANCODE_RETURN);
     EXPECT_TRUE(fp->selectedSomethin);
     tap(SDL_SCANCODE_LEFT);
-    EXPECT_EQ(FreeplayState::curSelected, 7) << "input waits once a start is under way";
+    EXPECT_EQ(FreeplayState::curSelected, 6) << "input waits once a start is under way";
     ASSERT_TRUE(until([&] { return state<game::PlayState>() != nullptr; }));
     ASSERT_TRUE(game::PlayState::SONG);
-    EXPECT_EQ(game::PlayState::SONG->get_song(), "Tutorial");
+    EXPECT_EQ(game::PlayState::SONG->get_song(), "Bastion");
     EXPECT_EQ(game::PlayState::previousState, "freeplay");
     EXPECT_FALSE(game::PlayState::isStoryMode);
     EXPECT_EQ(game::PlayState::storyDifficulty, 0);
     EXPECT_EQ(game::PlayState::storyWeek, 2);
-    EXPECT_TRUE(traced("tutorial-peaceful"));
+    EXPECT_TRUE(traced("bastion-peaceful"));
     EXPECT_TRUE(traced("CUR WEEK2"));
 }
 
@@ -223,7 +226,7 @@ TEST_F(FreeplayStateTest, OnlyFortressGoesThroughTheVideoCacheWhileItIsEmpty) {
     struct Case {
         int row;
         bool cached, viaPreloader;
-    } cases[] = {{7, false, false}, {5, false, true}, {5, true, false}};
+    } cases[] = {{6, false, false}, {5, false, true}, {5, true, false}};
     for (const Case& c : cases) {
         game::MP4Preloader::videoPreloaded = c.cached;
         FreeplayState::curSelected = c.row;
@@ -297,19 +300,19 @@ TEST_F(FreeplayStateTest, ChangesOfRowStayCheapWithLargeChartsAndLongSongs) {
 #else
     constexpr double slower = 1;
 #endif
-    for (const char* key : {"tutorial", "pigomania"}) {
+    for (const char* key : {"bastion", "onward"}) {
         const std::string chart = bigChart(key);
         file(*defaults, std::string("assets/data/") + key + "/" + key + ".json", "TEXT",
              std::vector<uint8_t>(chart.begin(), chart.end()));
         inst(key, 60, 0.3f);
     }
-    select(7);
+    select(6);
     using Clock = std::chrono::steady_clock;
     std::vector<double> changes, frameMs;
     for (int f = 0; f < 120; ++f) {
         const auto t0 = Clock::now();
         if (f % 6 == 0) {
-            fp->changeSelection(FreeplayState::curSelected == 7 ? 1 : -1);
+            fp->changeSelection(FreeplayState::curSelected == 6 ? 1 : -1);
             changes.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         }
         frames(1);

@@ -129,6 +129,17 @@ protected:
         sdl(e);
         frames(1);
     }
+    // Down, `frameCount` frames, up.
+    void hold(SDL_Scancode key, int frameCount) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = key;
+        sdl(e);
+        frames(frameCount);
+        e.type = SDL_KEYUP;
+        sdl(e);
+        frames(1);
+    }
     void click(Float x, Float y) {
         SDL_Event e{};
         e.type = SDL_MOUSEMOTION;
@@ -184,6 +195,26 @@ protected:
 }  // namespace
 
 // [SECTION] Pause
+
+// P, Enter and Escape are all bound to PAUSE (Enter to ACCEPT as well, Escape to BACK).
+TEST_F(InPlayScreens, EachPauseKeyOpensThePauseScreenMidSong) {
+    play();
+    for (SDL_Scancode key : {SDL_SCANCODE_P, SDL_SCANCODE_RETURN, SDL_SCANCODE_ESCAPE}) {
+        SCOPED_TRACE(SDL_GetScancodeName(key));
+        ASSERT_EQ(open(), nullptr);
+        // Held for a tenth of a second, as a player presses it.
+        hold(key, 10);
+        frames(30);
+        auto* pause = openAs<PauseSubState>();
+        ASSERT_NE(pause, nullptr);
+        EXPECT_TRUE(screen->paused);
+        // Resumed by its own close (a key would close it as ACCEPT or BACK), and the song
+        // runs on for a moment.
+        pause->daClose();
+        ASSERT_TRUE(framesUntil([&] { return open() == nullptr; }, FRAME_MS, 100));
+        frames(20);
+    }
+}
 
 TEST_F(InPlayScreens, PausingHidesTheHudFadesTheTrackInAndResumingRestoresItAll) {
     play();

@@ -1,6 +1,7 @@
 #include "source/updating/UpdateAvailableScreen.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/app/Url.h"
 #include "source/controls/PlayerSettings.h"
@@ -41,8 +42,13 @@ protected:
             opened.push_back(url);
             return true;
         });
+        // A desktop to open pages on (unattended runs open none).
+        setenv("DISPLAY", ":99", 1);
+        unsetenv("PELLOX_HEADLESS");
+        unsetenv("CI");
     }
     void TearDown() override {
+        setenv("PELLOX_HEADLESS", "1", 1);
         screen = nullptr;
         platform::setUrlOpener(previousOpener);
         ScreenFixture::TearDown();

@@ -1,0 +1,155 @@
+// The same song of the pack played five times in one process, headless, as the play
+// screen's route starts it, each time followed by a visit to the free-play list: the
+// graphics cache, the cached sounds, the listed sounds and the live engine objects come
+// back to the same figures after every song, so memory does not grow from song to song.
+// The resident size is printed, not checked (the free-play loader's decoding makes it
+// jump between visits).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/app/Application.h"
+#include "platform/assets/AssetCache.h"
+#include "platform/assets/Assets.h"
+#include "platform/core/Clock.h"
+#include "platform/core/SlabHeap.h"
+#include "platform/display/Stage.h"
+#include "platform/gl/StageRenderer.h"
+#include "platform/storage/SharedObject.h"
+#include "source/menus/FreeplayState.h"
+#include "source/play/HeadlessRunner.h"
+#include "source/play/PlayRoute.h"
+#include "source/play/PlayState.h"
+#include "source/shell/ApplicationMain.h"
+#include "source/shell/ManifestResources.h"
+#include "support/TempDir.h"
+#include "vexel/VxG.h"
+#include "vexel/VxGame.h"
+#include "vexel/group/VxTypedGroup.h"
+#include "vexel/system/VxSound.h"
+#include "vexel/system/frontEnds/BitmapFrontEnd.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
+
+using namespace game;
+
+namespace {
+
+struct Figures {
+    size_t graphics = 0, cachedBitmaps = 0, cachedSounds = 0, listedSounds = 0;
+    int64_t liveBlocks = 0;
+    long residentKiB = 0;
+};
+
+long residentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+Figures figures() {
+    Figures f;
+    f.graphics = vexel::VxG::bitmap ? vexel::VxG::bitmap->_cache.size() : 0;
+    f.cachedBitmaps = platform::Assets::cache().size(platform::AssetCache::BITMAP_DATA);
+    f.cachedSounds = platform::Assets::cache().size(platform::AssetCache::SOUND);
+    f.listedSounds =
+        vexel::VxG::sound && vexel::VxG::sound->list ? vexel::VxG::sound->list->members.size() : 0;
+    f.liveBlocks = platform::SlabHeap::liveBlocks();
+    f.residentKiB = residentKiB();
+    return f;
+}
+
+std::string describe(const Figures& f) {
+    return std::to_string(f.graphics) + " graphics, " + std::to_string(f.cachedBitmaps) + " bitmaps and " +
+           std::to_string(f.cachedSounds) + " sounds cached, " + std::to_string(f.listedSounds) +
+           " sounds listed, " + std::to_string(f.liveBlocks) + " live blocks, " +
+           std::to_string(f.residentKiB) + " KiB resident";
+}
+
+}  // namespace
+
+TEST(SongRepeat, FiveRunsOfOneSongLeaveTheSameFiguresBehind) {
+    const std::filesystem::path previousFolder = std::filesystem::current_path();
+    std::filesystem::current_path(PELLOX_GAME_DIR);
+    TempDir saves;
+    setenv("PELLOX_SAVE_DIR", saves.str().c_str(), 1);
+    platform::SharedObject::setSaveRoot(saves.str());
+    vexel::VxG::initStatics();
+    PlayState::initStatics();
+
+    HeadlessRunner::Options options;
+    options.song = "tutorial";
+    options.difficulty = 1;
+    options.autoplay = true;
+    options.frameMs = 1000.0 / 60;
+
+    platform::Clock::useManual(0);
+    std::vector<Figures> after;
+    {
+        platform::Application::Config config;
+        config.headless = true;
+        config.frameRate = 60;
+        config.window.width = 1280;
+        config.window.height = 720;
+        platform::Application app(config);
+        platform::RecordingRenderer renderer;
+        renderer.install(app);
+        ManifestResources::init(nullptr);
+        for (const String& name : ManifestResources::preloadLibraryNames) platform::Assets::loadLibrary(name);
+        ManifestResources::registerFonts();
+        ApplicationMain::registerAssets();
+
+        auto game = platform::makeRef<vexel::VxGame>(1280, 720, HeadlessRunner::firstState(options), 1.0, 120,
+                                                     120, true, false);
+        app.stage().addChild(game);
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                platform::Clock::advance(options.frameMs);
+                app.frame();
+            }
+        };
+        for (int round = 0; round < 5; ++round) {
+            SCOPED_TRACE("song " + std::to_string(round + 1));
+            if (round > 0) {
+                vexel::VxG::switchState(PlayRoute::playScreen({options.song, options.difficulty}));
+                frames(2);
+            }
+            {
+                HeadlessRunner runner(app, options);
+                ASSERT_EQ(runner.run(), HeadlessRunner::ENDED) << runner.report().dump();
+            }
+            // Back in a menu, with its first second drawn.
+            vexel::VxG::switchState(platform::makeRef<FreeplayState>());
+            frames(60);
+            after.push_back(figures());
+            std::printf("after song %d: %s\n", round + 1, describe(after.back()).c_str());
+        }
+        app.stage().removeChild(game.get());
+        platform::StageRenderer::uninstall(app);
+        while (app.stage().get_numChildren() > 0) app.stage().removeChildAt(0);
+    }
+    platform::Clock::useReal();
+    vexel::VxG::destroyStatics();
+    PlayState::initStatics();
+    platform::Assets::reset();
+    unsetenv("PELLOX_SAVE_DIR");
+    std::filesystem::current_path(previousFolder);
+
+    ASSERT_EQ(after.size(), 5u);
+    // The caches and the sound list hold the same after every song; the live objects too from
+    // the second return on (the first restart makes a few pooled values that stay).
+    for (size_t i = 1; i < after.size(); ++i) {
+        SCOPED_TRACE("after song " + std::to_string(i + 1) + ": " + describe(after[i]) +
+                     "\nafter song 1: " + describe(after[0]));
+        EXPECT_EQ(after[i].graphics, after[0].graphics);
+        EXPECT_EQ(after[i].cachedBitmaps, after[0].cachedBitmaps);
+        EXPECT_EQ(after[i].cachedSounds, after[0].cachedSounds);
+        EXPECT_EQ(after[i].listedSounds, after[0].listedSounds);
+        if (i >= 2) EXPECT_EQ(after[i].liveBlocks, after[1].liveBlocks);
+    }
+}
