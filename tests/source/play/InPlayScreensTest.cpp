@@ -207,7 +207,7 @@ TEST_F(InPlayScreens, EachPauseKeyOpensThePauseScreenMidSong) {
         frames(30);
         auto* pause = openAs<PauseSubState>();
         ASSERT_NE(pause, nullptr);
-        EXPECT_TRUE(screen->paused);
+        EXPECT_TRUE(screen->flow().paused);
         // Resumed by its own close (a key would close it as ACCEPT or BACK), and the song
         // runs on for a moment.
         pause->daClose();
