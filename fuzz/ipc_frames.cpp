@@ -3,6 +3,7 @@
 // input is written back to it as the client's bytes and the connection is closed; the
 // presence reads the frames (opcode, length, JSON), answers pings, sends an activity once
 // ready, and reports the close. Any bytes leave it disconnected cleanly, never crashed.
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -25,7 +26,7 @@ std::string socketPath;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quiet();
     socketPath = fuzz::scratchFolder() + "/discord-ipc-0";
-    listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
@@ -42,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.paths = {socketPath};
     rpc.start("123456789012345678", {}, options);
     rpc.process();  // connects and says hello
+    pollfd waiting{listener, POLLIN, 0};
+    if (::poll(&waiting, 1, 5000) != 1) std::abort();
     const int peer = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
     if (peer < 0) std::abort();
     // The peer's bytes, then its close; a socket buffer takes the largest input whole.
@@ -61,5 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ::close(peer);
     rpc.process();
     rpc.shutdown();
+    // The presence connects again after a close; those connections are let go, so the
+    // listener's queue never fills and every input gets its connection.
+    for (int late; (late = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) ::close(late);
     return 0;
 }
