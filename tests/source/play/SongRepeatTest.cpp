@@ -150,6 +150,8 @@ TEST(SongRepeat, FiveRunsOfOneSongLeaveTheSameFiguresBehind) {
         EXPECT_EQ(after[i].cachedBitmaps, after[0].cachedBitmaps);
         EXPECT_EQ(after[i].cachedSounds, after[0].cachedSounds);
         EXPECT_EQ(after[i].listedSounds, after[0].listedSounds);
-        if (i >= 2) EXPECT_EQ(after[i].liveBlocks, after[1].liveBlocks);
+        if (i >= 2) {
+            EXPECT_EQ(after[i].liveBlocks, after[1].liveBlocks);
+        }
     }
 }
