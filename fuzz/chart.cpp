@@ -1,7 +1,7 @@
 // Charts: the play screen's reader (Song::parseJSONshit and the section and note readers
-// behind it, then the song clock's tempo map) and free play's loader (SongLoader::parseChart)
-// take the same text. Either both read it or both refuse it, and a chart that reads writes
-// out text that reads again.
+// behind it, then the song clock's tempo map) and the loaders' checks (Song::parseRecord, then
+// Song::fromRecord) take the same text. A refusal says why, and a chart that reads writes out
+// text that reads again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,7 +11,6 @@
 #include "platform/core/Error.h"
 #include "source/data/Conductor.h"
 #include "source/data/Song.h"
-#include "source/menus/SongLoader.h"
 
 using namespace game;
 
@@ -24,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     platform::Dynamic record;
     platform::String error;
-    const bool loaded = SongLoader::parseChart(text, "fuzz", record, error);
-    if (!loaded && error.empty()) std::abort();  // a refusal says why
+    const bool loaded = Song::parseRecord(text, "fuzz", record, error);
+    if (!loaded && error.empty()) std::abort();                     // a refusal says why
+    if (loaded && !Song::fromRecord(record, "fuzz")) std::abort();  // a checked record makes a song
     if (!song) return 0;
     for (const Ref<Section>& section : song->get_notes()) {
         if (!section) continue;
