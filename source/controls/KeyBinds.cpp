@@ -31,21 +31,52 @@ void write(const char* key, const char* name) {
     if (Dynamic* data = record()) (*data)[key] = name;
 }
 
+// Every binding and its default name, in the order resetBinds writes them.
+struct Default {
+    const char* field;
+    const char* name;
+};
+constexpr Default DEFAULTS[] = {
+    {"upBind", "W"},
+    {"downBind", "S"},
+    {"leftBind", "A"},
+    {"rightBind", "D"},
+    {"regenPotionBind", "E"},
+    {"actionKeyBind", "SPACE"},
+    {"screenShotBind", "F2"},
+    {"fullScreenBind", "F11"},
+    {"chatBind", "T"},
+    {"killBind", "R"},
+    {"gpupBind", "DPAD_UP"},
+    {"gpdownBind", "DPAD_DOWN"},
+    {"gpleftBind", "DPAD_LEFT"},
+    {"gprightBind", "DPAD_RIGHT"},
+};
+
 // A missing name gets its default, and the trace line when there is one.
-void repair(const char* key, const char* fallback, const char* traceLine = nullptr) {
+void repair(const char* key, const char* traceLine = nullptr) {
     if (KeyBinds::savedName(key)) return;
-    write(key, fallback);
+    write(key, KeyBinds::defaultName(key));
     if (traceLine) VX_TRACE("KeyBinds", "keyCheck", traceLine);
 }
 
-void repairLane(const char* key, const char* fallback, const char* traceLine) {
-    repair(key, fallback, traceLine);
-    // Numpad keys are not allowed on the lanes.
+void repairLane(const char* key, const char* traceLine) {
+    repair(key, traceLine);
     const std::optional<String> name = KeyBinds::savedName(key);
-    if (name && name->find("NUMPAD") != String::npos) write(key, fallback);
+    if (name && KeyBinds::refusedOnLane(*name)) write(key, KeyBinds::defaultName(key));
 }
 
 }  // namespace
+
+const char* KeyBinds::defaultName(std::string_view field) {
+    for (const Default& d : DEFAULTS)
+        if (field == d.field) return d.name;
+    return nullptr;
+}
+
+platform::Bool KeyBinds::refusedOnLane(std::string_view name) {
+    return name.find("NUMPAD") != std::string_view::npos;
+}
 
 std::optional<String> KeyBinds::savedName(const char* key) {
     const Dynamic* data = record();
@@ -68,18 +99,18 @@ platform::Int KeyBinds::gamepadCode(const char* key) {
 void KeyBinds::keyCheck() {
     if (!record())
         VX_TRACE("KeyBinds", "keyCheck", "the save is not bound; the key names cannot be repaired");
-    repairLane("upBind", "W", "No UP");
-    repairLane("downBind", "S", "No DOWN");
-    repairLane("leftBind", "A", "No LEFT");
-    repairLane("rightBind", "D", "No RIGHT");
-    repair("regenPotionBind", "E");
-    repair("screenShotBind", "F2");
-    repair("fullScreenBind", "F11");
-    repair("actionKeyBind", "SPACE");
-    repair("gpupBind", "DPAD_UP", "No GUP");
-    repair("gpdownBind", "DPAD_DOWN", "No GDOWN");
-    repair("gpleftBind", "DPAD_LEFT", "No GLEFT");
-    repair("gprightBind", "DPAD_RIGHT", "No GRIGHT");
+    repairLane("upBind", "No UP");
+    repairLane("downBind", "No DOWN");
+    repairLane("leftBind", "No LEFT");
+    repairLane("rightBind", "No RIGHT");
+    repair("regenPotionBind");
+    repair("screenShotBind");
+    repair("fullScreenBind");
+    repair("actionKeyBind");
+    repair("gpupBind", "No GUP");
+    repair("gpdownBind", "No GDOWN");
+    repair("gpleftBind", "No GLEFT");
+    repair("gprightBind", "No GRIGHT");
     if (vexel::VxG::save) vexel::VxG::save->flush();
     auto shown = [](const char* key) { return savedName(key).value_or("null"); };
     VX_TRACE("KeyBinds", "keyCheck",
@@ -87,20 +118,7 @@ void KeyBinds::keyCheck() {
 }
 
 void KeyBinds::resetBinds() {
-    write("upBind", "W");
-    write("downBind", "S");
-    write("leftBind", "A");
-    write("rightBind", "D");
-    write("regenPotionBind", "E");
-    write("actionKeyBind", "SPACE");
-    write("screenShotBind", "F2");
-    write("fullScreenBind", "F11");
-    write("chatBind", "T");
-    write("killBind", "R");
-    write("gpupBind", "DPAD_UP");
-    write("gpdownBind", "DPAD_DOWN");
-    write("gpleftBind", "DPAD_LEFT");
-    write("gprightBind", "DPAD_RIGHT");
+    for (const Default& d : DEFAULTS) write(d.field, d.name);
     if (PlayerSettings* player = PlayerSettings::get_player1()) {
         player->controls->loadKeyBinds();
         return;

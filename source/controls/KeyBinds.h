@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "platform/core/Types.h"
 
@@ -23,6 +24,12 @@ public:
     static void keyCheck();
     // Writes every default name, then reloads player 1's bindings (which flushes).
     static void resetBinds();
+
+    // The default name of a binding's field ("upBind" gives "W"); null for a field that is
+    // no binding.
+    static const char* defaultName(std::string_view field);
+    // Names the lanes refuse: the numeric keypad's.
+    static platform::Bool refusedOnLane(std::string_view name);
 
     // The saved name under the key; none when missing, not text or too long.
     static std::optional<platform::String> savedName(const char* key);

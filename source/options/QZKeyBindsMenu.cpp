@@ -73,6 +73,12 @@ const KeyAction* keyAction(std::string_view name) {
     return nullptr;
 }
 
+std::optional<String> bindableKeyName(Int code) {
+    String name = vexel::VxKey::toString(code);
+    if (name.empty()) return std::nullopt;
+    return name;
+}
+
 // [SECTION] Page
 
 const String& QZKeyBindsMenu::noticeText(const String& translated, const String& english) {
@@ -278,13 +284,14 @@ void WaitingKey::update(Float) {
     if (!keys->justPressed->get_ANY()) return;
     const std::vector<Ref<vexel::VxInput>> down = keys->getIsDown();
     if (down.empty()) return;
-    const String name = vexel::VxKey::toString(down.front()->ID);
-    if (name.empty()) {
+    const std::optional<String> bindable = bindableKeyName(down.front()->ID);
+    if (!bindable) {
         // Stored, it could never be read back as a key: keep waiting.
         VX_TRACE("WaitingKey", "update", "key code " + std::to_string(down.front()->ID) + " has no name");
         if (notify) notify(QZKeyBindsMenu::noticeText(Language::keyUnknown, QZKeyBindsMenu::UNKNOWN_KEY));
         return;
     }
+    const String& name = *bindable;
     if (const KeyAction* action = keyAction(daControl)) {
         SaveValue::set(action->field, platform::Dynamic(name));
         String others;
@@ -292,7 +299,8 @@ void WaitingKey::update(Float) {
             if (&a != action && storedName(a.field) == name)
                 others += (others.empty() ? "" : ", ") + *a.label;
         if (!others.empty() && notify)
-            notify(format(QZKeyBindsMenu::noticeText(Language::keyShared, QZKeyBindsMenu::SHARED), name, others));
+            notify(format(QZKeyBindsMenu::noticeText(Language::keyShared, QZKeyBindsMenu::SHARED), name,
+                          others));
     }
     close();
 }

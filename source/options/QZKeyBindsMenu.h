@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "source/options/OptionPage.h"
@@ -22,6 +23,10 @@ struct KeyAction {
 const std::array<KeyAction, 8>& keyActions();
 // The action of a name; null for a name that is no action.
 const KeyAction* keyAction(std::string_view name);
+
+// The name a captured key is stored under; none for a key the key table has no name for,
+// which could never be read back as a binding, so no key-binding page stores it.
+std::optional<String> bindableKeyName(Int code);
 
 // The key-binding page: one row per action with the stored key name on a small button
 // that opens a WaitingKey, a reset-to-defaults button and a done button. Done and the
