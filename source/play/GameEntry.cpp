@@ -3,15 +3,24 @@
 #include <typeinfo>
 
 #include "source/menus/TitleState.h"
+#include "source/options/OldOptionsMenu.h"
 #include "source/play/PlayInputRecorder.h"
+#include "source/play/PlayRoute.h"
 #include "source/play/PlayState.h"
+#include "source/shell/ApplicationMain.h"
 #include "source/shell/GameRoutes.h"
 
 namespace game {
 
 void installGameRoutes() {
     GameRoutes& routes = GameRoutes::get();
-    routes.firstState = vexel::vxStateClass<TitleState>();
+    // A developer start: "--legacy-options" opens the legacy option list, which no screen does.
+    routes.firstState = [] {
+        if (OldOptionsMenu::wanted(ApplicationMain::arguments))
+            return PlayRoute::startUpThen(
+                [] { return platform::Ref<vexel::VxState>(platform::makeRef<OldOptionsMenu>()); })();
+        return platform::Ref<vexel::VxState>(platform::makeRef<TitleState>());
+    };
     routes.isPlayScreen = [](const vexel::VxState& state) { return typeid(state) == typeid(PlayState); };
     routes.makePlayScreen = [] { return platform::Ref<vexel::VxState>(platform::makeRef<PlayState>()); };
     routes.recordKeys = [](platform::Stage& stage,

@@ -23,10 +23,10 @@ namespace game {
 
 namespace {
 
-// Does what the title screen does before anything is shown, then leaves for the play screen.
+// Does what the title screen does before anything is shown, then leaves for the next screen.
 class RouteState : public vexel::VxState {
 public:
-    explicit RouteState(PlayRoute::Start start) : start_(std::move(start)) {}
+    explicit RouteState(vexel::VxStateFactory next) : next_(std::move(next)) {}
     void create() override {
         PlayerSettings::init();
         DiscordClient::initialize();
@@ -39,11 +39,11 @@ public:
             player->controls->setKeyboardScheme(
                 SaveValue::flag("dfjk") ? KeyboardScheme::Solo() : KeyboardScheme::Duo(true), true);
         vexel::VxState::create();
-        vexel::VxG::switchState(PlayRoute::playScreen(start_));
+        vexel::VxG::switchState(next_());
     }
 
 private:
-    PlayRoute::Start start_;
+    vexel::VxStateFactory next_;
 };
 
 }  // namespace
@@ -92,7 +92,11 @@ platform::Ref<vexel::VxState> PlayRoute::playScreen(const Start& start) {
 
 vexel::VxStateFactory PlayRoute::firstState(const std::vector<platform::String>& args) {
     const Start start = parse(args);
-    return [start] { return platform::Ref<vexel::VxState>(platform::makeRef<RouteState>(start)); };
+    return startUpThen([start] { return playScreen(start); });
+}
+
+vexel::VxStateFactory PlayRoute::startUpThen(vexel::VxStateFactory next) {
+    return [next] { return platform::Ref<vexel::VxState>(platform::makeRef<RouteState>(next)); };
 }
 
 }  // namespace game

@@ -27,6 +27,8 @@ public:
     // (controls, presence, the game's save record and its defaults, language, scores, key
     // checks) and switches to the play screen of the song the arguments name.
     static vexel::VxStateFactory firstState(const std::vector<platform::String>& args);
+    // A first state that does the same start-up work, then switches to what `next` makes.
+    static vexel::VxStateFactory startUpThen(vexel::VxStateFactory next);
 };
 
 }  // namespace game
