@@ -79,6 +79,37 @@ void Window::resize(Int width, Int height) {
     if (width > 0 && height > 0) SDL_SetWindowSize(window_, width, height);
 }
 
+Int Window::get_x() const {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    return x;
+}
+
+Int Window::get_y() const {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    return y;
+}
+
+void Window::setPosition(Int x, Int y) { SDL_SetWindowPosition(window_, x, y); }
+
+std::vector<Window::DisplayBounds> Window::displayUsableBounds() const {
+    std::vector<DisplayBounds> out;
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) out.push_back({r.x, r.y, r.w, r.h});
+    }
+    return out;
+}
+
+Window::DisplayBounds Window::displayModeSize() const {
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_DisplayMode mode{};
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return {};
+    return {0, 0, mode.w, mode.h};
+}
+
 Int Window::width() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);

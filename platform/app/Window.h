@@ -39,6 +39,22 @@ public:
     void resize(Int width, Int height);
     Int width() const;
     Int height() const;
+    // The position of the window's top-left corner on the desktop.
+    Int get_x() const;
+    Int get_y() const;
+    void setPosition(Int x, Int y);
+    // A display's rectangle on the desktop.
+    struct DisplayBounds {
+        Int x = 0;
+        Int y = 0;
+        Int width = 0;
+        Int height = 0;
+    };
+    // The usable bounds (without task bars and docks) of every display.
+    std::vector<DisplayBounds> displayUsableBounds() const;
+    // The size of the current display mode of the display the window is on; 0 by 0 when
+    // the platform does not know it.
+    DisplayBounds displayModeSize() const;
     // Drawable size in pixels (differs from width/height on high-density displays).
     void drawableSize(Int& w, Int& h) const;
 

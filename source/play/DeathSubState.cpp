@@ -1,4 +1,5 @@
 #include "source/play/DeathSubState.h"
+#include "source/modchart/ModchartHooks.h"
 
 #include <cctype>
 #include <string>
@@ -153,6 +154,7 @@ Bool DeathSubState::choose() {
 
 void DeathSubState::retry() {
     if (!choose()) return;
+    ModchartHooks::closeHeld();
     VxG::switchState(LoadingState::getNextState(makeRef<PlayState>(), false));
 }
 

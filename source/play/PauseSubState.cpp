@@ -1,4 +1,5 @@
 #include "source/play/PauseSubState.h"
+#include "source/modchart/ModchartHooks.h"
 
 #include <cctype>
 #include <cmath>
@@ -292,6 +293,7 @@ void PauseSubState::restartSong() {
     VxG::sound->play(Paths::sound("confirmMenu"));
     if (const Ref<vexel::VxCamera> camera = VxG::get_camera())
         camera->fade(vexel::VxColor(0xFF000000u), 0.1, true);
+    ModchartHooks::closeHeld();
     VxG::resetState();
 }
 

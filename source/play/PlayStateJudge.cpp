@@ -18,6 +18,7 @@
 #include "source/data/SaveValue.h"
 #include "source/data/Section.h"
 #include "source/data/Song.h"
+#include "source/modchart/ModchartHooks.h"
 #include "source/notes/Note.h"
 #include "source/notes/NoteKind.h"
 #include "source/notes/StrumNote.h"
@@ -172,6 +173,7 @@ void PlayJudge::goodNoteHit(Note* note, std::optional<Bool> resetMashViolation) 
 void PlayJudge::goodNoteHit(Note* note, std::optional<Bool>, Float at) {
     if (!note) return;
     Ref<Note> keep(note);
+    ModchartHooks::playerHit(ctx_, *note);
     blockSuffix.clear();
     const char* missSuffix = "";
     const Int type = note->noteType;
@@ -350,6 +352,7 @@ void PlayHud::comboBreak(Bool emptyBar) {
 void PlayJudge::opponentNoteHit(Note* note) {
     if (!note) return;
     Ref<Note> keep(note);
+    ModchartHooks::opponentHit(ctx_, *note);
     if (ctx_.SONG && ctx_.SONG->get_song() != "Tutorial") ctx_.stage.camZooming = true;
     const Section* section = currentSection(ctx_.screen.curStep);
     const char* alt = section && section->getBool("altAnim") ? "-alt" : "";
@@ -482,6 +485,7 @@ void PlayJudge::noteMiss(Int direction, Note* note, Float multiplier) {
 
 void PlayJudge::noteMiss(Int direction, Note* note, Float multiplier, Float at) {
     Ref<Note> keep(note);
+    ModchartHooks::playerMiss(ctx_, direction);
     if (note && note->mustPress)
         if (PlayReport* r = PlayReport::active())
             r->noteJudged(note->strumTime, note->noteData, "miss", hitDiffMs(note->strumTime, at));

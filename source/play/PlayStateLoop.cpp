@@ -19,6 +19,7 @@
 #include "source/editor/AnimationDebug.h"
 #include "source/framerate/DebugText.h"
 #include "source/menus/FreeplayState.h"
+#include "source/modchart/ModchartHooks.h"
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
 #include "source/play/PlayReport.h"
@@ -98,7 +99,9 @@ void PlayState::update(Float elapsed) {
     MusicBeatState::update(elapsed);
     updateHud(elapsed);
     updateSongClock();
+    ModchartHooks::sectionGlobals(context_);
     updateCameras(elapsed);
+    ModchartHooks::frame(context_, elapsed);
     flow_.checkDeathResetAndKick();
     updateNotes();
     if (!flow_.inCutscene) judge_.keyShit();
@@ -206,7 +209,7 @@ void PlayState::updateHud(Float elapsed) {
         const String who = key == VxKey::EIGHT ? SONG->getString("player2") : SONG->getString("player1");
         VX_TRACE("PlayState", "update", "animation debug of \"" + who + "\"");
         VxG::switchState(platform::makeRef<AnimationDebug>());
-        if (luaModchart) luaModchart = nullptr;
+        ModchartHooks::close(context_);
     }
 }
 
@@ -536,6 +539,7 @@ void SongFlow::openKickScreen() {
 void PlayState::beatHit() {
     MusicBeatState::beatHit();
     if (static_cast<Float>(curBeat) == lastBeat) return;
+    ModchartHooks::beatHit(context_, curBeat);
     if (flow_.generatedMusic && judge_.notes) {
         const Int order =
             SaveValue::flag("downscroll") ? vexel::VxSort::ASCENDING : vexel::VxSort::DESCENDING;
@@ -586,6 +590,7 @@ void PlayState::beatHit() {
 void PlayState::stepHit() {
     MusicBeatState::stepHit();
     if (static_cast<Float>(curStep) == lastStep) return;
+    ModchartHooks::stepHit(context_, curStep);
     const Float t = Conductor::songPosition - Conductor::offset;
     Ref<vexel::VxSound> music = VxG::sound ? VxG::sound->music : nullptr;
     // Only music that plays can be drifted from (a song without an instrumental would be

@@ -14,6 +14,7 @@
 #include "source/data/SaveValue.h"
 #include "source/data/Section.h"
 #include "source/data/Song.h"
+#include "source/modchart/ModchartHooks.h"
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
 #include "source/play/PlayState.h"
@@ -297,6 +298,7 @@ namespace {
 
 // One tick of the countdown: the dances of the tick, the stage's beat, the picture and the sound.
 void countdownTick(PlayContext& ctx, Int n) {
+    ModchartHooks::countdownTick(ctx, n);
     const Float tick = n;
     if (ctx.gf && std::fmod(tick, ctx.events.gfSpeed * ctx.gf->danceEveryNumBeat) == 0) ctx.gf->dance();
     if (ctx.boyfriend && std::fmod(tick, ctx.boyfriend->danceEveryNumBeat) == 0) ctx.boyfriend->dance();
@@ -361,9 +363,7 @@ void SongFlow::startCountdown() {
         if (StrumNote* r = ctx_.strumLineNotes->members[static_cast<size_t>(i)].get()) r->set_visible(false);
     ctx_.vitals.generateTerravoxHealthBar();
     ctx_.vitals.setupTimers();
-    if (executeModchart)
-        VX_TRACE("PlayState", "startCountdown",
-                 "the song \"" + curSong + "\" has a script; it runs without it until scripts are supported");
+    ModchartHooks::countdownStarted(ctx_);
 
     talking = false;
     startedCountdown = true;

@@ -10,6 +10,7 @@
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
 #include "source/editor/ChartingState.h"
+#include "source/modchart/ModchartHooks.h"
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
 #include "source/play/DialogueBox.h"
@@ -113,7 +114,7 @@ void SongFlow::resyncVocals() {
 void SongFlow::openChartEditor() {
     PlayState::changePresence("Chart Editor", std::nullopt, std::nullopt, true);
     VxG::switchState(platform::makeRef<ChartingState>());
-    if (ctx_.luaModchart) ctx_.luaModchart = nullptr;
+    ModchartHooks::close(ctx_);
 }
 
 Int PlayState::parseAnyToInt(const platform::Dynamic& value) {

@@ -19,6 +19,7 @@
 #include "source/menus/MainMenuState.h"
 #include "source/shell/ShadowText.h"
 #include "source/menus/StoryMenuState.h"
+#include "source/modchart/ModchartHooks.h"
 #include "source/notes/ColorSwap.h"
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
@@ -212,7 +213,7 @@ void SongFlow::finishSong() {
     if (const platform::Dynamic* cap = SaveValue::get("fpsCap");
         cap && platform::dynamicIsNumber(*cap) && platform::dynamicToFloat(*cap) > 290)
         if (Main* main = Main::current()) main->setFPSCap(290);
-    if (ctx_.luaModchart) ctx_.luaModchart = nullptr;
+    ModchartHooks::close(ctx_);
     canPause = false;
     if (Ref<vexel::VxSound> music = VxG::sound->music) {
         music->set_volume(0);
@@ -280,7 +281,7 @@ void SongFlow::endSong() {
         // The switch takes place at the next frame, so the chapter's records below are kept first.
         const Int week = ctx_.storyWeek;
         if (week != 2) menuMusic(1);
-        if (ctx_.luaModchart) ctx_.luaModchart = nullptr;
+        ModchartHooks::close(ctx_);
         std::vector<bool>& unlocked = StoryMenuState::weekUnlocked;
         if (!unlocked.empty())
             unlocked[static_cast<size_t>(

@@ -2,6 +2,7 @@
 
 #include "source/data/Language.h"
 #include "source/menus/TerravoxButton.h"
+#include "source/modchart/ModchartHooks.h"
 #include "source/play/InPlayScreen.h"
 #include "source/play/PlayState.h"
 #include "source/play/SongExit.h"
@@ -64,6 +65,7 @@ void SpammingSubState::retry() {
     if (selectedSomethin) return;
     selectedSomethin = true;
     VxG::sound->play(Paths::sound("click_stereo"));
+    ModchartHooks::closeHeld();
     VxG::switchState(LoadingState::getNextState(makeRef<PlayState>(), false));
 }
 
