@@ -394,12 +394,12 @@ bool LuaBridge::isFunction(const char* name) {
     return f;
 }
 
-Dynamic LuaBridge::get(const char* name) {
+Dynamic LuaBridge::get(const char* name, bool scalarsOnly) {
     const int top = lua_gettop(L_);
     HostSide host(memory_);
     lua_pushstring(L_, name);
     lua_rawget(L_, LUA_GLOBALSINDEX);
-    Dynamic value = toGame(-1);
+    Dynamic value = scalarsOnly && lua_type(L_, -1) == LUA_TTABLE ? Dynamic() : toGame(-1);
     lua_settop(L_, top);
     assert(lua_gettop(L_) == top);
     return value;
@@ -437,6 +437,14 @@ Dynamic LuaBridge::toGame(int index, int depth) {
             return nullptr;
     }
     if (!lua_checkstack(L_, 3)) return nullptr;
+    const void* table = lua_topointer(L_, index);
+    for (int d = 0; d < depth; ++d)
+        if (path_[d] == table) {
+            if (!capTraced_) VX_TRACE("ModchartState", "getVar", "table contains itself; read as null");
+            capTraced_ = true;
+            return nullptr;
+        }
+    path_[depth] = table;
     // First pass: a list when every key is a whole number of at least 0 and the keys are
     // dense enough (the largest at most about twice the count) and under the hard cap.
     size_t entries = 0;

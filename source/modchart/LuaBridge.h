@@ -41,7 +41,7 @@ public:
     static constexpr size_t STRING_LIMIT = size_t(8) << 20;
     // Reading script tables back: nesting, values in all, and the largest list index.
     static constexpr int MAX_DEPTH = 32;
-    static constexpr size_t MAX_NODES = 100'000;
+    static constexpr size_t MAX_NODES = 50'000;
     static constexpr size_t MAX_LIST = size_t(1) << 20;
 
     static constexpr const char* TOO_LONG = "script took too long";
@@ -73,8 +73,9 @@ public:
     int call(const char* name, const LuaArg* args, size_t count);
     // The global as a number (Lua numbers only).
     void setNumber(const char* name, platform::Float value);
-    // The global by the Lua-to-game rules (null when unset).
-    platform::Dynamic get(const char* name);
+    // The global by the Lua-to-game rules (null when unset). With scalarsOnly a table reads as
+    // null without being walked (the per-frame read-backs want a number or a truth value).
+    platform::Dynamic get(const char* name, bool scalarsOnly = false);
     // Whether the global is a function.
     bool isFunction(const char* name);
 
@@ -114,6 +115,8 @@ private:
     int depth_ = 0;
     size_t nodes_ = 0;
     bool capTraced_ = false;
+    // The tables on the path being read, so that a cycle ends at once.
+    const void* path_[MAX_DEPTH + 2] = {};
 
     void openSandbox();
     void beginBudget(int64_t instructions, double seconds);

@@ -110,14 +110,17 @@ void ModchartHooks::frame(PlayContext& ctx, Float elapsed) {
         for (const Ref<StrumNote>& s : ctx.playerStrums->members) show(s.get(), player);
 }
 
-void ModchartHooks::cameraTurn(PlayContext& ctx, bool toOpponent, vexel::VxObject* follow) {
-    ModchartState* host = ModchartState::of(ctx.luaModchart);
-    if (!host) return;
-    if (follow) {
-        follow->x += platform::num::toInt(host->getFloat("followXOffset"));
-        follow->y += platform::num::toInt(host->getFloat("followYOffset"));
+bool ModchartHooks::hosted(PlayContext& ctx) { return ModchartState::of(ctx.luaModchart) != nullptr; }
+
+void ModchartHooks::followOffsets(PlayContext& ctx, Float& x, Float& y) {
+    if (ModchartState* host = ModchartState::of(ctx.luaModchart)) {
+        x = platform::num::toInt(host->getFloat("followXOffset"));
+        y = platform::num::toInt(host->getFloat("followYOffset"));
     }
-    host->executeState(toOpponent ? "playerTwoTurn" : "playerOneTurn", {});
+}
+
+void ModchartHooks::turn(PlayContext& ctx, const char* hook) {
+    if (ModchartState* host = ModchartState::of(ctx.luaModchart)) host->executeState(hook, {});
 }
 
 void ModchartHooks::playerHit(PlayContext& ctx, const Note& note) {

@@ -2,10 +2,6 @@
 
 #include "platform/core/Types.h"
 
-namespace vexel {
-class VxObject;
-}
-
 namespace game {
 
 class Note;
@@ -28,9 +24,12 @@ public:
     // Every frame once the song has started: "songPos", "hudZoom", "cameraZoom", then
     // "update", then the camera angles, the HUD parts and the strum lines from the globals.
     static void frame(PlayContext& ctx, platform::Float elapsed);
-    // The camera turning to the opponent or the player: the follow offsets, then
-    // "playerTwoTurn" or "playerOneTurn".
-    static void cameraTurn(PlayContext& ctx, bool toOpponent, vexel::VxObject* follow);
+    // Whether the screen holds a host (the camera turn asks the script only then).
+    static bool hosted(PlayContext& ctx);
+    // The camera's turn: the script's follow offsets ("followXOffset", "followYOffset",
+    // truncated), then its turn hook ("playerTwoTurn" or "playerOneTurn").
+    static void followOffsets(PlayContext& ctx, platform::Float& x, platform::Float& y);
+    static void turn(PlayContext& ctx, const char* hook);
     static void playerHit(PlayContext& ctx, const Note& note);
     static void playerMiss(PlayContext& ctx, platform::Int lane);
     static void opponentHit(PlayContext& ctx, const Note& note);

@@ -245,21 +245,25 @@ void ModchartState::setVar(const char* name, Float value) {
 }
 
 Dynamic ModchartState::getVar(const char* name, std::optional<std::string_view> type) {
+    return read(name, type, false);
+}
+
+Dynamic ModchartState::read(const char* name, std::optional<std::string_view> type, bool scalarsOnly) {
     if (!bridge_) return nullptr;
-    Dynamic value = bridge_->get(name);
-    if (value.is_null()) return nullptr;
+    Dynamic value = bridge_->get(name, scalarsOnly);
+    if (!type || !value.is_string()) return value;
     return LuaConvert::convert(value, type);
 }
 
 Float ModchartState::getFloat(const char* name) {
-    const Dynamic v = getVar(name, "float");
+    const Dynamic v = read(name, "float", true);
     if (v.is_number()) return v.get<double>();
     if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
     return 0;
 }
 
 Bool ModchartState::getBool(const char* name) {
-    const Dynamic v = getVar(name, "bool");
+    const Dynamic v = read(name, "bool", true);
     if (v.is_boolean()) return v.get<bool>();
     if (v.is_number()) return platform::num::toInt(v.get<double>()) != 0;
     return false;

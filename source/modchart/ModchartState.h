@@ -129,6 +129,7 @@ private:
     std::vector<std::pair<String, String>> failures_;
 
     bool open();
+    platform::Dynamic read(const char* name, std::optional<std::string_view> type, bool scalarsOnly);
     void fail(const String& message);
     void setCreationGlobals();
     void registerFunctions();

@@ -19,6 +19,7 @@
 #include "source/data/Song.h"
 #include "source/framerate/PlayView.h"
 #include "source/menus/FreeplayState.h"
+#include "source/modchart/ModchartHooks.h"
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
 #include "source/online/DiscordClient.h"
@@ -353,8 +354,12 @@ void PlayStage::moveCam() {
     cam.defaultCamAngle = defaultCamAngle;
     cam.canChangeDefaultZoom = canChangeDefaultZoom;
     cam.canTween = ctx_.events.canTween;
-    // The script host has no follow offsets or turn hooks yet: they count 0 and none runs.
-    if (!follow_.moveCam(in, cam, {})) return;
+    CameraFollow::Script script;
+    if (ModchartHooks::hosted(ctx_)) {
+        script.followOffsets = [this](Float& fx, Float& fy) { ModchartHooks::followOffsets(ctx_, fx, fy); };
+        script.call = [this](const char* hook) { ModchartHooks::turn(ctx_, hook); };
+    }
+    if (!follow_.moveCam(in, cam, script)) return;
     camFollow->setPosition(cam.followX, cam.followY);
     if (cam.defaultCamZoom != defaultCamZoom_) ctx_.screen.set_defaultCamZoom(cam.defaultCamZoom);
     defaultCamAngle = cam.defaultCamAngle;

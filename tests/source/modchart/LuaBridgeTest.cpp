@@ -176,7 +176,8 @@ TEST(LuaBridge, TablesReadBackWithBoundedDepthAndSize) {
         list = {} for i = 1, 10000 do list[i] = i end
         record = {name = "x", nested = {1, 2, {deep = true}}}
         empty = {}
-        cyclic = {} cyclic.self = cyclic
+        cyclic = {} cyclic.self = cyclic cyclic.other = {back = cyclic, n = 1}
+        deep = {} local t = deep for i = 1, 40 do t.next = {} t = t.next end
         sparse = {[1] = "a", [1000000] = "b"}
         func = function() end
     )");
@@ -188,11 +189,15 @@ TEST(LuaBridge, TablesReadBackWithBoundedDepthAndSize) {
     EXPECT_EQ(record.value("name", ""), "x");
     EXPECT_EQ(record.value("nested", Dynamic()), Dynamic::parse(R"([1.0, 2.0, {"deep": true}])"));
     EXPECT_EQ(lua.get("empty"), Dynamic::object());
-    // A cycle ends at the depth cap as null.
-    Dynamic cyclic = lua.get("cyclic");
+    // A table inside itself reads as null there; nesting ends at the depth cap.
+    const Dynamic cyclic = lua.get("cyclic");
+    EXPECT_TRUE(cyclic.at("self").is_null());
+    EXPECT_TRUE(cyclic.at("other").at("back").is_null());
+    EXPECT_EQ(cyclic.at("other").at("n"), 1.0);
+    Dynamic deep = lua.get("deep");
     int depth = 0;
-    while (cyclic.is_object() && cyclic.contains("self")) {
-        cyclic = Dynamic(cyclic["self"]);
+    while (deep.is_object() && deep.contains("next")) {
+        deep = Dynamic(deep["next"]);
         ++depth;
     }
     EXPECT_EQ(depth, LuaBridge::MAX_DEPTH + 1);

@@ -108,6 +108,25 @@ TEST_F(Modchart, HooksFireAtTheirCallSitesWithTheirArguments) {
     EXPECT_GT(global("lastSongPos").get<double>(), 1100);
 }
 
+TEST_F(Modchart, CameraTurnsCallTheTurnHooksAfterTheFollowOffsets) {
+    chart("fixture", "fixture", fields("fixture"),
+          R"({"mustHitSection": false, "sectionNotes": []}, {"mustHitSection": true, "sectionNotes": []})");
+    write("assets/data/fixture/0.offset", "");
+    write("assets/data/fixture/modchart.lua", R"(
+        turns = {}
+        function playerTwoTurn() turns[#turns + 1] = "two " .. tostring(mustHit) end
+        function playerOneTurn() turns[#turns + 1] = "one " .. tostring(mustHit) end
+    )");
+    tracks("fixture", 5000);
+    start("fixture");
+    ASSERT_TRUE(framesUntil([] { return Conductor::songPosition >= 2300; }, 10, 5000));
+    const Dynamic turns = global("turns");
+    ASSERT_TRUE(turns.is_array());
+    ASSERT_GE(turns.size(), 2u) << turns.dump();
+    EXPECT_EQ(turns[0], "two 0");
+    EXPECT_EQ(turns[turns.size() - 1], "one 1");
+}
+
 TEST_F(Modchart, ReadBackGlobalsMoveTheCamerasAndHideTheHudAndStrums) {
     song(
         R"(function update() cameraAngle = 15; camHudAngle = 5; showOnlyStrums = 1; strumLine1Visible = 0 end)");
