@@ -241,6 +241,27 @@ TEST_F(Modchart, ActorFunctionsGoThroughTheSetters) {
     EXPECT_NE(global("tooMany").get<std::string>().find("> 5 arguments is not supported"), std::string::npos);
 }
 
+TEST_F(Modchart, ACharacterSwapKeepsThePlaceAndRefusesUnknownNames) {
+    song("");
+    Character* old = PlayState::dad.get();
+    old->setPosition(123, 45);
+    lua("changeDadCharacter('bf'); ok, why = pcall(changeBoyfriendCharacter, 'nobody')");
+    Character* now = PlayState::dad.get();
+    ASSERT_NE(now, old);
+    EXPECT_EQ(now->curCharacter, "bf");
+    EXPECT_DOUBLE_EQ(now->x, 123);
+    EXPECT_DOUBLE_EQ(now->y, 45);
+    const auto& members = screen->members;
+    EXPECT_EQ(std::count_if(members.begin(), members.end(), [&](const auto& m) { return m.get() == old; }),
+              0);
+    EXPECT_EQ(std::count_if(members.begin(), members.end(),
+                            [&](const auto& m) { return m.get() == static_cast<vexel::VxBasic*>(now); }),
+              1);
+    EXPECT_EQ(global("ok"), false);
+    EXPECT_NE(global("why").get<std::string>().find("nobody"), std::string::npos);
+    EXPECT_EQ(PlayState::boyfriend->curCharacter, "bf");
+}
+
 TEST_F(Modchart, ScriptSpritesAreFittedIntoTheGameAreaAndNamesAreChecked) {
     image("assets/data/fixture/big.png", 2560, 1440);
     image("assets/data/fixture/small.png", 640, 360);
