@@ -38,6 +38,7 @@ namespace game {
 class AttachedSprite;
 class HealthIcon;
 class Note;
+class VxUIDropDownMenuCustom;
 
 using platform::Bool;
 using platform::Dynamic;
@@ -137,6 +138,7 @@ public:
     Int curZoom = 2;
     std::vector<Ref<vexel::VxUIInputText>> blockPressWhileTypingOn;
     std::vector<Ref<vexel::VxUINumericStepper>> blockPressWhileTypingOnStepper;
+    std::vector<Ref<VxUIDropDownMenuCustom>> blockPressWhileScrolling;
     Ref<vexel::VxSprite> waveformSprite;
     Ref<vexel::VxTypedGroup<vexel::VxSprite>> gridLayer;
     std::vector<Int> quantizations{4, 8, 12, 16, 20, 24, 32, 48, 64, 96, 192};
@@ -156,6 +158,7 @@ public:
     std::optional<std::vector<Ref<NoteEntry>>> notesCopied;
     Ref<vexel::VxUINumericStepper> stepperSusLength;
     Ref<vexel::VxUIInputText> strumTimeInputText;
+    Ref<VxUIDropDownMenuCustom> noteTypeDropDown;
     Int currentType = 0;
     Ref<vexel::VxText> descText;
     Ref<vexel::VxUICheckBox> metronome;
@@ -223,6 +226,37 @@ public:
     Ref<Note> setupNoteData(const NoteEntry& entry, Bool isNextSection);
     Ref<vexel::VxSprite> setupSusNote(const Note& note, Int steps);
 
+    // [SECTION] Note editing (ChartingStateEditing.cpp)
+    // Appends [time, lane, 0, type] to the current section and selects it; each argument
+    // not given comes from the cursor cell, the mouse column and currentType. With Control
+    // held the same note is also written on the other side.
+    void addNote(std::optional<Float> time = std::nullopt, std::optional<Int> lane = std::nullopt,
+                 std::optional<Int> type = std::nullopt);
+    // Removes the note under the lane's strum arrow at the strum line, or adds one there.
+    void doANoteThing(Float time, Int lane, Int type);
+    // Selects the entry a rendered note stands for (another one with the same time and lane
+    // when that entry is already selected).
+    void selectNote(const Note& note);
+    // Removes the first entry with the rendered note's time and lane, then redraws.
+    void deleteNote(const Note& note);
+    void changeNoteSustain(Float delta);
+    void updateNoteUI();
+    // Empties every section (the selection stays as it is).
+    void clearSong();
+
+    // [SECTION] Section tab (ChartingStateSection.cpp): the buttons' actions
+    void jumpToSection();
+    void copySection();
+    void pasteSection();
+    void clearSection();
+    void swapSection();
+    void copyLastSection();
+    void duetNotes();
+    void mirrorNotes();
+    // The "Notes" box and the copy distance, read by the actions above.
+    vexel::VxUICheckBox* checkSectionNotes() const { return check_notesSec_.get(); }
+    vexel::VxUINumericStepper* stepperCopyDistance() const { return stepperCopy_.get(); }
+
     // [SECTION] Navigation (ChartingStateNavigation.cpp)
     void addSection(Int lengthInSteps = 16);
     void changeSection(Int section = 0, Bool seek = true);
@@ -241,6 +275,9 @@ public:
     void clearGridCache();
 
 private:
+    Ref<vexel::VxUICheckBox> check_notesSec_;
+    Ref<vexel::VxUINumericStepper> stepperCopy_;
+
     // [SECTION] Grid cache: checkerboards by size and colours, the last few kept.
     struct GridKey {
         Int width = 0;

@@ -5,6 +5,7 @@
 // by name of their own and are not listed.
 #include "source/characters/HealthIcon.h"
 #include "source/editor/ChartingState.h"
+#include "source/editor/VxUIDropDownMenuCustom.h"
 #include "source/notes/Note.h"
 #include "source/play/AttachedSprite.h"
 #include "vexel/VxObject.h"
@@ -86,6 +87,10 @@ const vexel::VxPropertyRegistry& ChartingState::staticProperties() {
                           [](S& s) -> const std::vector<Ref<vexel::VxUINumericStepper>>& {
                               return s.blockPressWhileTypingOnStepper;
                           })
+            .readOnlyList("blockPressWhileScrolling",
+                          [](S& s) -> const std::vector<Ref<VxUIDropDownMenuCustom>>& {
+                              return s.blockPressWhileScrolling;
+                          })
             .object<vexel::VxSprite>("waveformSprite", [](S& s) { return s.waveformSprite.get(); })
             .object<vexel::VxTypedGroupBase>("gridLayer", [](S& s) { return group(s.gridLayer); })
             .list("quantizations", &S::quantizations)
@@ -108,6 +113,7 @@ const vexel::VxPropertyRegistry& ChartingState::staticProperties() {
                                                [](S& s) { return s.stepperSusLength.get(); })
             .object<vexel::VxUIInputText>("strumTimeInputText",
                                           [](S& s) { return s.strumTimeInputText.get(); })
+            .object<VxUIDropDownMenuCustom>("noteTypeDropDown", [](S& s) { return s.noteTypeDropDown.get(); })
             .field("currentType", &S::currentType)
             .object<vexel::VxText>("descText", [](S& s) { return s.descText.get(); })
             .object<vexel::VxUICheckBox>("metronome", [](S& s) { return s.metronome.get(); })
@@ -179,6 +185,14 @@ const vexel::VxPropertyRegistry& ChartingState::staticProperties() {
                 [](S& s, std::optional<Bool> toSongStart) { s.resetSection(toSongStart.value_or(false)); })
             .method("recalculateSteps",
                     [](S& s, std::optional<Float> offset) { return s.recalculateSteps(offset.value_or(0)); })
+            .method("addNote", [](S& s, std::optional<Float> time, std::optional<Int> lane,
+                                  std::optional<Int> type) { s.addNote(time, lane, type); })
+            .method("doANoteThing", &S::doANoteThing)
+            .method("selectNote", [](S& s, Note& note) { s.selectNote(note); })
+            .method("deleteNote", [](S& s, Note& note) { s.deleteNote(note); })
+            .method("changeNoteSustain", &S::changeNoteSustain)
+            .method("updateNoteUI", &S::updateNoteUI)
+            .method("clearSong", &S::clearSong)
             .method("updateSectionUI", &S::updateSectionUI)
             .method("updateHeads", &S::updateHeads)
             .method("undo", &S::undo)

@@ -8,6 +8,7 @@
 #include "source/data/Conductor.h"
 #include "source/data/SaveValue.h"
 #include "source/editor/ChartingState.h"
+#include "source/editor/VxUIDropDownMenuCustom.h"
 #include "source/notes/Note.h"
 #include "source/online/DiscordClient.h"
 #include "source/play/AttachedSprite.h"
@@ -312,8 +313,6 @@ Ref<vexel::VxUI> tabGroup(vexel::VxUITabMenu& box, const char* name) {
 }  // namespace
 
 void ChartingState::addSongUI() { tabGroup(*UI_box, "Song"); }
-void ChartingState::addSectionUI() { tabGroup(*UI_box, "Section"); }
-void ChartingState::addNoteUI() { tabGroup(*UI_box, "Note"); }
 void ChartingState::addChartingUI() { tabGroup(*UI_box, "Charting"); }
 void ChartingState::loadSong() {}
 void ChartingState::updateWaveform() {}
