@@ -208,7 +208,7 @@ void PlayState::updateHud(Float elapsed) {
         if (!justPressed(key) || !SONG) continue;
         const String who = key == VxKey::EIGHT ? SONG->getString("player2") : SONG->getString("player1");
         VX_TRACE("PlayState", "update", "animation debug of \"" + who + "\"");
-        VxG::switchState(platform::makeRef<AnimationDebug>());
+        VxG::switchState(platform::makeRef<AnimationDebug>(who));
         ModchartHooks::close(context_);
     }
 }
