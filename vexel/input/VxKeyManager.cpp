@@ -34,6 +34,7 @@ VxKeyManager::VxKeyManager(const CreateKeyList& createKeyList, platform::Stage* 
         _stage->addEventListener(
             platform::KeyboardEvent::KEY_UP, [this](platform::Event& e) { onKeyEvent(e, false); }, 0, this);
     }
+    _releaseDue.reserve(16);
     if (createKeyList) {
         pressed = createKeyList(VxInputState::PRESSED, this);
         released = createKeyList(VxInputState::RELEASED, this);
@@ -82,7 +83,31 @@ void VxKeyManager::onKeyUp(platform::KeyboardEvent& event) {
 }
 
 void VxKeyManager::updateKeyStates(Int key, Bool down) {
-    if (VxInput* input = getKey(key)) down ? input->press() : input->release();
+    VxInput* input = getKey(key);
+    if (!input) return;
+    auto due = std::find_if(_releaseDue.begin(), _releaseDue.end(),
+                            [input](const Ref<VxInput>& k) { return k.get() == input; });
+    const Bool unseen =
+        input->current == VxInputState::JUST_PRESSED && input->last != VxInputState::JUST_PRESSED;
+    if (down) {
+        if (due == _releaseDue.end()) {
+            input->press();
+            return;
+        }
+        _releaseDue.erase(due);
+        // Struck again before any step saw the tap, it is still that one press; after a
+        // step saw it, the new press is what the next step sees.
+        if (!unseen) {
+            input->release();
+            input->press();
+        }
+        return;
+    }
+    if (!unseen) {
+        input->release();
+    } else if (due == _releaseDue.end()) {
+        _releaseDue.emplace_back(input);
+    }
 }
 
 void VxKeyManager::handlePreventDefaultKeys(Int key, platform::KeyboardEvent& event) {
@@ -140,17 +165,27 @@ Bool VxKeyManager::inKeyArray(std::span<const Int> keys, const platform::Keyboar
 }
 
 void VxKeyManager::update() {
+    // A waiting release happens once a step has seen the press (and is dropped when
+    // something else moved the key meanwhile).
+    std::erase_if(_releaseDue, [](const Ref<VxInput>& k) {
+        if (k->current != VxInputState::JUST_PRESSED) return true;
+        if (k->last != VxInputState::JUST_PRESSED) return false;
+        k->release();
+        return true;
+    });
     // Key inputs are plain inputs (addKey makes them): the call needs no dispatch.
     for (const auto& k : _keyListArray)
         if (k) k->VxInput::update();
 }
 
 void VxKeyManager::reset() {
+    _releaseDue.clear();
     for (const auto& k : _keyListArray)
         if (k) k->release();
 }
 
 void VxKeyManager::destroy() {
+    _releaseDue.clear();
     _keyListArray.clear();
     _keyListMap.clear();
 }

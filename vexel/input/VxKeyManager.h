@@ -123,6 +123,9 @@ public:
     VxInput* getKey(Int key) const { return _keyListMap.get(key); }
     // Whether the array holds the event's resolved code or ANY.
     Bool inKeyArray(std::span<const Int> keys, const platform::KeyboardEvent& event);
+    // press() for a key-down, release() for a key-up, except that the release of a press
+    // no step has seen yet (a tap shorter than a frame) waits: the next step sees the key
+    // JUST_PRESSED and the one after JUST_RELEASED. A key-down before then is the same press.
     void updateKeyStates(Int key, Bool down);
     void handlePreventDefaultKeys(Int key, platform::KeyboardEvent& event);
 
@@ -143,6 +146,8 @@ protected:
 
 private:
     Ref<platform::Stage> _stage;
+    // Tapped keys whose release waits for the step after the one that sees the press.
+    std::vector<Ref<VxInput>> _releaseDue;
     void onKeyEvent(platform::Event& event, Bool down);
 };
 

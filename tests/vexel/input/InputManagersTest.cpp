@@ -121,6 +121,9 @@ TEST(SoundFrontEnd, VolumeKeysActOnRelease) {
     down(stage, VxKey::MINUS);
     up(stage, VxKey::ZERO);
     up(stage, VxKey::MINUS);
+    // Taps within a frame are pressed in the next step and released in the one after.
+    engine.frame(9);
+    EXPECT_FALSE(VxG::sound->muted);
     engine.frame(9);
     EXPECT_TRUE(VxG::sound->muted);
     EXPECT_DOUBLE_EQ(VxG::sound->volume, 0.6);

@@ -74,6 +74,51 @@ TEST(VxKeyboard, AKeyPressIsSeenByOneStepAsJustPressed) {
     EXPECT_TRUE(keys.pressed->get_NONE());
 }
 
+// Key events between steps as the window delivers them, and what each step's polling sees:
+// no press is lost however short it is.
+TEST(VxKeyboard, TapsShorterThanAFrameAreSeenByPolling) {
+    constexpr Seen JUST_DOWN{true, true, false, false}, DOWN{false, true, false, false},
+        JUST_UP{false, false, true, true}, UP{false, false, false, true};
+    struct Case {
+        const char* what;
+        // Per frame, the key events before its step: 'd' down, 'u' up.
+        std::vector<const char*> frames;
+        std::vector<Seen> seen;
+    };
+    const Case cases[] = {
+        {"down and up within one frame", {"du", "", ""}, {JUST_DOWN, JUST_UP, UP}},
+        {"down and up across two frames", {"d", "u", ""}, {JUST_DOWN, JUST_UP, UP}},
+        {"two taps within one frame", {"dudu", "", ""}, {JUST_DOWN, JUST_UP, UP}},
+        // The second press is seen; the first one's release is not.
+        {"a tap, then a tap in the frame it is released",
+         {"du", "du", "", ""},
+         {JUST_DOWN, JUST_DOWN, JUST_UP, UP}},
+        {"a tap that ends held", {"dud", "", "u", ""}, {JUST_DOWN, DOWN, JUST_UP, UP}},
+        {"a held key let go and struck again",
+         {"d", "", "udu", "", ""},
+         {JUST_DOWN, DOWN, JUST_DOWN, JUST_UP, UP}},
+    };
+    for (const Case& c : cases) {
+        test::InputTestEngine engine;
+        std::vector<Seen> seen;
+        const size_t steps = c.seen.size();
+        for (size_t i = 0; i < steps; ++i) {
+            for (const char* e = i < c.frames.size() ? c.frames[i] : ""; *e; ++e)
+                engine.key(SDL_SCANCODE_RETURN, *e == 'd');
+            engine.step();
+            seen.push_back(enter());
+        }
+        EXPECT_EQ(seen, c.seen) << c.what;
+    }
+    // A state switch or focus loss still releases a tap no step has seen.
+    test::InputTestEngine engine;
+    engine.key(SDL_SCANCODE_RETURN, true);
+    engine.key(SDL_SCANCODE_RETURN, false);
+    VxG::keys->reset();
+    engine.step();
+    EXPECT_EQ(enter(), JUST_UP);
+}
+
 TEST(VxKeyboard, ReleasedNoneOnlyWhileEveryKeyIsHeld) {
     test::InputTestEngine engine;
     VxKeyboard& keys = *VxG::keys;

@@ -116,8 +116,10 @@ TEST_F(VxSoundTrayTest, KeysShowTheTrayWhichTheGameHidesAndSavesItself) {
         engine->app.stage().dispatchEvent(e);
     };
     VxG::sound->set_volume(0.5);
+    // Taps within a frame: volume keys act on the release, seen in the second step.
     key(platform::KeyboardEvent::KEY_DOWN, VxKey::MINUS);
     key(platform::KeyboardEvent::KEY_UP, VxKey::MINUS);
+    engine->frame(10);
     engine->frame(10);
     EXPECT_TRUE(tray().active);
     EXPECT_EQ(litBars(), 4);
@@ -127,6 +129,7 @@ TEST_F(VxSoundTrayTest, KeysShowTheTrayWhichTheGameHidesAndSavesItself) {
         EXPECT_EQ(tray().get_y(), 0);
         key(platform::KeyboardEvent::KEY_DOWN, VxKey::PLUS);
         key(platform::KeyboardEvent::KEY_UP, VxKey::PLUS);
+        engine->frame(10);
         engine->frame(10);
     }
     EXPECT_EQ(litBars(), 7);
