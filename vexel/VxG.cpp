@@ -167,6 +167,19 @@ void VxG::initStatics() {
     signals = makeRef<SignalFrontEnd>();
 }
 
+namespace {
+// A later game on the same statics puts its manager in the place of the one before (which is
+// destroyed), so the manager VxG names is the one the front end updates every step.
+template <class M>
+Ref<M> installManager(const Ref<M>& old, const Ref<M>& fresh) {
+    if (old && VxG::inputs->replace(old.get(), fresh)) {
+        old->destroy();
+        return fresh;
+    }
+    return VxG::inputs->add(fresh);
+}
+}  // namespace
+
 void VxG::init(VxGame* game_, Int width_, Int height_, Float zoom) {
     game = Ref<VxGame>(game_);
     gameTicks = game_ ? &game_->ticks : &kNoTicks;
@@ -180,10 +193,10 @@ void VxG::init(VxGame* game_, Int width_, Int height_, Float zoom) {
         scaleMode->onMeasure(stage->stageWidth, stage->stageHeight);
     else
         scaleMode->onMeasure(width, height);
-    keys = inputs->add(makeRef<VxKeyboard>());
+    keys = installManager(keys, makeRef<VxKeyboard>());
     set_mouse(makeRef<VxMouse>(game_ ? game_->_inputContainer : nullptr));
-    touches = inputs->add(makeRef<VxTouchManager>());
-    gamepads = inputs->add(makeRef<VxGamepadManager>());
+    touches = installManager(touches, makeRef<VxTouchManager>());
+    gamepads = installManager(gamepads, makeRef<VxGamepadManager>());
     save->bind("vexel");
     plugins = makeRef<PluginFrontEnd>();
     vcr = makeRef<VCRFrontEnd>();

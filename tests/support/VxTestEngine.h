@@ -44,9 +44,12 @@ struct VxTestEngine {
         VxG::destroyStatics();
     }
 
-    // Makes the game and puts it on the stage.
+    // Makes the game and puts it on the stage, in place of the one before (two games on one
+    // stage would both step every frame).
     VxGame& start(VxStateFactory initialState = nullptr, Int updateFramerate = 120, Int drawFramerate = 120,
                   Bool skipSplash = true) {
+        if (game) app.stage().removeChild(game.get());
+        game = nullptr;
         game = makeRef<VxGame>(1280, 720, std::move(initialState), 1.0, updateFramerate, drawFramerate,
                                skipSplash);
         app.stage().addChild(game);

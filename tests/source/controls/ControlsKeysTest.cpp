@@ -151,9 +151,14 @@ TEST(ControlsKeys, ActionsAgreeWithTheKeysAcrossSteps) {
             EXPECT_EQ(c.get_UP_R(), any(S::JUST_RELEASED)) << "step " << i;
         }
     }
-    // The script's own expectations, so the comparison above cannot pass on a dead keyboard.
+    // The script's own expectations, so the comparison above cannot pass on a dead keyboard:
+    // a tap within one step is pressed in that step and released in the next.
     t.key(SDL_SCANCODE_W, true);
     t.key(SDL_SCANCODE_W, false);
+    t.step();
+    EXPECT_TRUE(c.get_UP_P());
+    EXPECT_TRUE(c.get_UP());
+    EXPECT_FALSE(c.get_UP_R());
     t.step();
     EXPECT_TRUE(c.get_UP_R());
     EXPECT_FALSE(c.get_UP_P());

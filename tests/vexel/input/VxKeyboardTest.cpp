@@ -119,6 +119,24 @@ TEST(VxKeyboard, TapsShorterThanAFrameAreSeenByPolling) {
     EXPECT_EQ(enter(), JUST_UP);
 }
 
+// A second game made on the same statics brings its own keyboard: the one VxG names is the
+// one the steps update, and the one before answers nothing.
+TEST(VxKeyboard, ASecondGameOnTheSameStaticsStepsTheKeyboardItNames) {
+    test::InputTestEngine engine;
+    const Ref<VxKeyboard> first = VxG::keys;
+    const auto second = makeRef<VxGame>(1280, 720, nullptr, 1.0, 120, 120, true);
+    ASSERT_NE(VxG::keys, first);
+    const std::vector<Seen> expected{{true, true, false, false}, {false, true, false, false}};
+    std::vector<Seen> seen;
+    engine.key(SDL_SCANCODE_RETURN, true);
+    for (int i = 0; i < 2; ++i) {
+        engine.step();
+        seen.push_back(enter());
+    }
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(first->pressed->get_ANY());
+}
+
 TEST(VxKeyboard, ReleasedNoneOnlyWhileEveryKeyIsHeld) {
     test::InputTestEngine engine;
     VxKeyboard& keys = *VxG::keys;
