@@ -3,7 +3,8 @@
 // 200 notes live at once, played with perfect presses given to the application as key
 // events, on the manual clock, drawn by the recording renderer. After 600 warm-up frames
 // each measured frame is the game's update and draw collection; reported: mean and p99 ms
-// per frame, heap allocations per frame and the live notes. A second benchmark times one
+// per frame, heap allocations per frame, the live notes and the misses (the run fails
+// unless the autoplay keeps every note, so the frames measured are play). A second benchmark times one
 // key press (down and up) with about 500 live notes, none of them due.
 #include <benchmark/benchmark.h>
 
@@ -108,6 +109,11 @@ void BM_PlayFrame(benchmark::State& st) {
     st.counters["allocs_per_frame"] = static_cast<double>(allocs) / n;
     st.counters["live_notes"] = static_cast<double>(liveSum) / n;
     st.counters["song_ms"] = Conductor::songPosition;
+    // The figures are the play screen's only while the autoplay keeps every note.
+    const platform::Dynamic r = w.runner->report();
+    st.counters["misses"] = r["misses"].get<double>();
+    if (!r["death"].is_null() || r["misses"] != 0 || !PlayState::instance || PlayState::instance->subState)
+        st.SkipWithError("the autoplay lost notes: the frames measured are not play");
 }
 BENCHMARK(BM_PlayFrame)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -2,7 +2,8 @@
 
 // What the play-screen benchmarks share: the game headless in the pack's folder (beside the
 // benchmark programs), on the manual clock at 120 fps, drawn by the recording renderer, with
-// its save in a folder of its own; start() opens the play screen on PlayState::SONG.
+// its save in a folder of its own; start() opens the play screen on PlayState::SONG with the
+// player's controls bound.
 
 #include <unistd.h>
 
@@ -17,6 +18,11 @@
 #include "platform/display/Stage.h"
 #include "platform/gl/StageRenderer.h"
 #include "platform/storage/SharedObject.h"
+#include "source/controls/Controls.h"
+#include "source/controls/KeyBinds.h"
+#include "source/controls/KeyboardScheme.h"
+#include "source/controls/PlayerSettings.h"
+#include "source/data/SaveValue.h"
 #include "source/play/PlayState.h"
 #include "source/shell/ApplicationMain.h"
 #include "source/shell/ManifestResources.h"
@@ -81,8 +87,18 @@ public:
         game = platform::makeRef<vexel::VxGame>(
             1280, 720,
             [] {
+                // The title screen's start-up work that the play screen relies on: the save
+                // and the player's controls bound to their keys (held notes poll them).
+                game::PlayerSettings::init();
                 vexel::VxG::save->bind("zorble", "tessmorrow");
                 game::QuillexEngineData::initSave();
+                game::KeyBinds::keyCheck();
+                if (game::PlayerSettings* player = game::PlayerSettings::get_player1();
+                    player && player->controls)
+                    player->controls->setKeyboardScheme(game::SaveValue::flag("dfjk")
+                                                            ? game::KeyboardScheme::Solo()
+                                                            : game::KeyboardScheme::Duo(true),
+                                                        true);
                 return platform::Ref<vexel::VxState>(platform::makeRef<game::PlayState>());
             },
             1.0, 120, 120, true);

@@ -439,11 +439,16 @@ void VxAnimationController::clearPrerotated() {
 }
 
 void VxAnimationController::clearAnimations() {
-    std::unique_ptr<AnimationMap> old = std::move(_animations);
-    _animations = std::make_unique<AnimationMap>();
     _curAnim = nullptr;
-    if (old)
-        for (auto& entry : *old) entry.second->destroy();
+    if (!_animations || _animations->empty()) return;
+    // Taken out while its animations are destroyed (a destroy may reach back into this
+    // controller), then kept, emptied, for the next ones unless new ones came meanwhile.
+    std::unique_ptr<AnimationMap> old = std::move(_animations);
+    for (auto& entry : *old) entry.second->destroy();
+    if (!_animations) {
+        old->clear();
+        _animations = std::move(old);
+    }
 }
 
 void VxAnimationController::destroyAnimations() {
