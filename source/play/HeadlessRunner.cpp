@@ -386,7 +386,9 @@ void HeadlessRunner::inject(const PlayInput::Event& event, double atMs) {
     e.key.keysym.scancode = key.scancode;
     e.key.keysym.sym = SDL_SCANCODE_TO_KEYCODE(key.scancode);
     e.key.keysym.mod = key.mod;
+    if (event.down) injectedPressMs_ = event.timeMs;
     app_.handleSdlEvent(e);
+    injectedPressMs_.reset();
 }
 
 void HeadlessRunner::observe() {
@@ -485,6 +487,10 @@ void HeadlessRunner::noteJudged(double noteTimeMs, int lane, std::string_view ra
     maxCombo_ = std::max(maxCombo_, PlayState::combo);
 }
 
+void HeadlessRunner::pressRated(int lane, double /*eventClockMs*/, double songMs) {
+    presses_.push_back({injectedPressMs_.value_or(songMs), songMs, lane});
+}
+
 void HeadlessRunner::death(std::string_view reason) {
     if (!deathWord_) deathWord_ = String(reason);
 }
@@ -525,6 +531,13 @@ Dynamic HeadlessRunner::report() const {
                           {"rating", j.rating},
                           {"diff", rounded(j.diffMs)}});
     r["judgements"] = std::move(judged);
+    // Each rated press: the song time of its event and how much later it was rated.
+    Dynamic presses = Dynamic::array();
+    for (const Press& p : presses_)
+        presses.push_back({{"time", rounded(p.timeMs)},
+                           {"lane", p.lane},
+                           {"latency", rounded(p.ratedMs - p.timeMs) + 0.0}});
+    r["presses"] = std::move(presses);
     r["notesNotHit"] = notHit(chartNotes_);
     r["sustainPiecesNotHit"] = notHit(chartPieces_);
     r["score"] = f.score;

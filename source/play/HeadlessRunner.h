@@ -96,6 +96,7 @@ public:
     // [SECTION] Play report
     void noteJudged(double noteTimeMs, int lane, std::string_view rating, double diffMs) override;
     void death(std::string_view reason) override;
+    void pressRated(int lane, double eventClockMs, double songMs) override;
 
     // Longest time the song clock may stand still before the run counts as stalled.
     static constexpr double stallMs = 10000;
@@ -107,6 +108,11 @@ private:
         double timeMs, diffMs;
         int lane;
         String rating;
+    };
+    // A key press the judge rated: the song time its event stands for and the one it got.
+    struct Press {
+        double timeMs, ratedMs;
+        int lane;
     };
     struct Sample {
         double timeMs, health;
@@ -150,6 +156,9 @@ private:
     // The player's harmful notes (heads), which the notes above leave out.
     size_t notesToAvoid_ = 0;
     std::vector<Judgement> judgements_;
+    std::vector<Press> presses_;
+    // The song time of the key-down being handed to the application.
+    std::optional<double> injectedPressMs_;
     std::vector<Sample> samples_;
     std::vector<SoundPlayed> sounds_;
     std::vector<String> subStates_;

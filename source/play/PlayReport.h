@@ -18,6 +18,9 @@ public:
     // A player's note judged: the note's time and lane, the rating name ("sick", "good",
     // "bad", "shit", "miss") and the signed difference note time - press time in ms.
     virtual void noteJudged(double noteTimeMs, int lane, std::string_view rating, double diffMs) = 0;
+    // A player's key press on a lane reached the judge: the time its event carries (platform
+    // clock, ms) and the song time it is rated at.
+    virtual void pressRated(int /*lane*/, double /*eventClockMs*/, double /*songMs*/) {}
     // The player died or was kicked; the reason is a short fixed word ("health", "kick", ...).
     virtual void death(std::string_view reason) = 0;
 

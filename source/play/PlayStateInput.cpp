@@ -11,6 +11,7 @@
 #include "source/data/SaveValue.h"
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
+#include "source/play/PlayReport.h"
 #include "source/play/PlayState.h"
 #include "vexel/VxG.h"
 #include "vexel/animation/VxAnimation.h"
@@ -109,6 +110,7 @@ void PlayJudge::onKeyPress(platform::KeyboardEvent& event) {
         notes) {
         // The press is judged at its own moment, not at the frame that handles it.
         const Float position = songTimeAt(event.timestamp);
+        if (PlayReport* r = PlayReport::active()) r->pressRated(lane, event.timestamp, position);
         const Bool canMiss = !SaveValue::flag("ghost");
         mashed = false;
         candidates_.clear();

@@ -151,6 +151,14 @@ TEST_F(HeadlessPlay, WindowEdgesRateAlikeAtEveryFrameRate) {
             EXPECT_EQ(j["rating"], edges[i].rating) << edges[i].offset << ": " << j.dump();
             EXPECT_DOUBLE_EQ(j["diff"].get<double>(), -edges[i].offset) << j.dump();
         }
+        // Every press is rated at its event's own song time, in frames with and without a step.
+        ASSERT_EQ(r["presses"].size(), std::size(edges)) << r.dump();
+        for (size_t i = 0; i < std::size(edges); ++i) {
+            const auto& p = r["presses"][i];
+            EXPECT_DOUBLE_EQ(p["time"].get<double>(), std::round((times[i] + edges[i].offset) * 1000) / 1000)
+                << p.dump();
+            EXPECT_EQ(p["latency"].get<double>(), 0.0) << p.dump();
+        }
     }
 }
 
