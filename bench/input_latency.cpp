@@ -27,23 +27,16 @@
 #include "platform/gl/GLRenderer.h"
 #include "platform/media/SoundMixer.h"
 #include "platform/storage/SharedObject.h"
-#include "source/controls/KeyBinds.h"
-#include "source/controls/KeyboardScheme.h"
-#include "source/controls/PlayerSettings.h"
-#include "source/data/Highscore.h"
-#include "source/data/Language.h"
 #include "source/data/NoteEntry.h"
-#include "source/data/SaveValue.h"
 #include "source/data/Section.h"
 #include "source/data/Song.h"
 #include "source/play/PlayReport.h"
+#include "source/play/PlayRoute.h"
 #include "source/play/PlayState.h"
 #include "source/shell/ApplicationMain.h"
 #include "source/shell/ManifestResources.h"
-#include "source/shell/QuillexEngineData.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
-#include "vexel/util/VxSave.h"
 
 using namespace game;
 using platform::makeRef;
@@ -62,24 +55,6 @@ std::filesystem::path gameFolder() {
     std::error_code ec;
     return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "game";
 }
-
-// The title screen's start-up work (controls, save, language, scores), then the play screen.
-class StartState : public vexel::VxState {
-public:
-    void create() override {
-        PlayerSettings::init();
-        vexel::VxG::save->bind("zorble", "tessmorrow");
-        QuillexEngineData::initSave();
-        Language::regenerateLang();
-        Highscore::load();
-        KeyBinds::keyCheck();
-        if (PlayerSettings* player = PlayerSettings::get_player1(); player && player->controls)
-            player->controls->setKeyboardScheme(
-                SaveValue::flag("dfjk") ? KeyboardScheme::Solo() : KeyboardScheme::Duo(true), true);
-        vexel::VxState::create();
-        vexel::VxG::switchState(makeRef<PlayState>());
-    }
-};
 
 Ref<Song> tapChart() {
     std::vector<Ref<Section>> sections;
@@ -151,7 +126,10 @@ void BM_KeyEventToJudgement(benchmark::State& st) {
     ApplicationMain::registerAssets();
     PlayState::SONG = tapChart();
     auto game = makeRef<vexel::VxGame>(
-        1280, 720, [] { return Ref<vexel::VxState>(makeRef<StartState>()); }, 1.0, 120, 120, true);
+        1280, 720,
+        // The title screen's start-up work, then the play screen.
+        PlayRoute::startUpThen([] { return Ref<vexel::VxState>(makeRef<PlayState>()); }), 1.0, 120, 120,
+        true);
     app->stage().addChild(game);
 
     Recorder rec;

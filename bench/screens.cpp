@@ -34,12 +34,6 @@
 #include "platform/gl/GLRenderer.h"
 #include "platform/media/SoundMixer.h"
 #include "platform/storage/SharedObject.h"
-#include "source/controls/KeyBinds.h"
-#include "source/controls/KeyboardScheme.h"
-#include "source/controls/PlayerSettings.h"
-#include "source/data/Highscore.h"
-#include "source/data/Language.h"
-#include "source/data/SaveValue.h"
 #include "source/data/Song.h"
 #include "source/menus/CreditsStates.h"
 #include "source/menus/FirstLaunchState.h"
@@ -47,7 +41,6 @@
 #include "source/menus/MainMenuState.h"
 #include "source/menus/StoryMenuState.h"
 #include "source/menus/TitleState.h"
-#include "source/online/DiscordClient.h"
 #include "source/options/OptionsMenu.h"
 #include "source/play/ColorBlindShaders.h"
 #include "source/play/PlayRoute.h"
@@ -55,11 +48,9 @@
 #include "source/shell/ApplicationMain.h"
 #include "source/shell/LoadingState.h"
 #include "source/shell/ManifestResources.h"
-#include "source/shell/QuillexEngineData.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/VxSubState.h"
-#include "vexel/util/VxSave.h"
 
 using namespace game;
 using platform::makeRef;
@@ -77,31 +68,6 @@ std::filesystem::path gameFolder() {
     std::error_code ec;
     return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "game";
 }
-
-// What the title screen does before it shows anything (controls, save, language, scores),
-// then the screen asked for.
-class StartState : public vexel::VxState {
-public:
-    explicit StartState(vexel::VxStateFactory next) : next_(std::move(next)) {}
-    void create() override {
-        PlayerSettings::init();
-        DiscordClient::initialize();
-        vexel::VxG::save->bind("zorble", "tessmorrow");
-        QuillexEngineData::initSave();
-        Language::regenerateLang();
-        Highscore::load();
-        KeyBinds::keyCheck();
-        ColorBlindShaders::UpdateColors();
-        if (PlayerSettings* player = PlayerSettings::get_player1(); player && player->controls)
-            player->controls->setKeyboardScheme(
-                SaveValue::flag("dfjk") ? KeyboardScheme::Solo() : KeyboardScheme::Duo(true), true);
-        vexel::VxState::create();
-        vexel::VxG::switchState(next_());
-    }
-
-private:
-    vexel::VxStateFactory next_;
-};
 
 // A chart without an instrumental: `entries` taps on the four lanes every 40 ms from 1.5 s
 // on, so that about 200 notes are live at once.
@@ -298,7 +264,13 @@ void screen(benchmark::State& st, vexel::VxStateFactory open, std::function<void
     vexel::VxG::initStatics();
     PlayState::initStatics();
     auto game = makeRef<vexel::VxGame>(
-        W, H, [open] { return Ref<vexel::VxState>(makeRef<StartState>(open)); }, 1.0, 120, 120, true);
+        W, H,
+        // The title screen's start-up work, with the colour-blindness filter it installs.
+        PlayRoute::startUpThen([open] {
+            ColorBlindShaders::UpdateColors();
+            return open();
+        }),
+        1.0, 120, 120, true);
     h.app->stage().addChild(game);
     FrameFigures f;
     for (auto _ : st) {
