@@ -18,10 +18,20 @@ public:
     void shutdown() override {}
 };
 
-// The game talks to the local Discord client; tests put their own backend in.
+// Set when the backend's holder is destroyed at exit (its backend stops then). An
+// application that outlives the statics still sends its exit event afterwards; the calls
+// it makes then find no backend and do nothing.
+bool holderGone = false;
+
+struct Holder {
+    // The game talks to the local Discord client; tests put their own backend in.
+    std::shared_ptr<PresenceBackend> backend = std::make_shared<IpcPresence>();
+    ~Holder() { holderGone = true; }
+};
+
 std::shared_ptr<PresenceBackend>& current() {
-    static std::shared_ptr<PresenceBackend> backend = std::make_shared<IpcPresence>();
-    return backend;
+    static Holder holder;
+    return holder.backend;
 }
 
 bool started = false;
@@ -29,7 +39,7 @@ bool started = false;
 }  // namespace
 
 void DiscordClient::initialize() {
-    if (!started) {
+    if (!started && !holderGone) {
         started = true;
         current()->start();
     }
@@ -39,27 +49,32 @@ void DiscordClient::initialize() {
 void DiscordClient::changePresence(const String& details, std::optional<String> state,
                                    std::optional<String> smallImageKey, bool hasStartTimestamp,
                                    std::optional<Float> endTimestamp) {
+    if (holderGone) return;
     current()->changePresence(
         {details, std::move(state), std::move(smallImageKey), hasStartTimestamp, endTimestamp});
 }
 
 void DiscordClient::shutdown() {
-    if (started) current()->shutdown();
+    if (started && !holderGone) current()->shutdown();
 }
 
-void DiscordClient::onReady() { current()->changePresence({"In the Menus", std::nullopt, std::nullopt, false, {}}); }
+void DiscordClient::onReady() {
+    if (!holderGone) current()->changePresence({"In the Menus", std::nullopt, std::nullopt, false, {}});
+}
 
 void DiscordClient::onError(Int errorCode, const String& message) {
     VX_TRACE("DiscordClient", "onError", "Error! " + std::to_string(errorCode) + " : " + message);
 }
 
 void DiscordClient::onDisconnected(Int errorCode, const String& message) {
-    VX_TRACE("DiscordClient", "onDisconnected", "Disconnected! " + std::to_string(errorCode) + " : " + message);
+    VX_TRACE("DiscordClient", "onDisconnected",
+             "Disconnected! " + std::to_string(errorCode) + " : " + message);
 }
 
 bool DiscordClient::initialized() { return started; }
 
 void DiscordClient::setBackend(std::shared_ptr<PresenceBackend> backend) {
+    if (holderGone) return;
     current() = backend ? std::move(backend) : std::make_shared<OfflinePresence>();
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -311,6 +312,37 @@ TEST_F(IpcPresenceTest, NoServerOrADeadOneEndsCleanly) {
         platform::MainThread::runPending();
         EXPECT_EQ(traces.startingWith("Disconnected! -1 : "), 1u) << fileLeft;
     }
+}
+
+// Stops the child with code 3 when called after its destruction.
+bool probeGone = false;
+struct ProbeBackend : game::PresenceBackend {
+    ~ProbeBackend() override { probeGone = true; }
+    void start() override {}
+    void changePresence(const PresenceRequest&) override {
+        if (probeGone) std::_Exit(3);
+    }
+    void shutdown() override {
+        if (probeGone) std::_Exit(3);
+    }
+};
+
+// An application kept in a static and ended through exit() sends its exit event after the
+// presence's statics are gone; what it asks of the presence then does nothing.
+TEST(DiscordClientDeathTest, CallsAfterTheStaticsAreGoneDoNothing) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atexit([] {
+                DiscordClient::shutdown();
+                DiscordClient::changePresence("late");
+                DiscordClient::onReady();
+            });
+            DiscordClient::setBackend(std::make_shared<ProbeBackend>());
+            DiscordClient::initialize();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
