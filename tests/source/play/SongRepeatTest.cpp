@@ -1,9 +1,9 @@
 // The same song of the pack played five times in one process, headless, as the play
 // screen's route starts it, each time followed by a visit to the free-play list: the
 // graphics cache, the cached sounds, the listed sounds and the live engine objects come
-// back to the same figures after every song, so memory does not grow from song to song.
-// The resident size is printed, not checked (the free-play loader's decoding makes it
-// jump between visits).
+// back to the same figures after every song, so memory does not grow from song to song;
+// songs in turn keep only the last one's decoded tracks. The resident size is printed, not checked (the
+// free-play loader's decoding makes it jump between visits).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -27,6 +27,7 @@
 #include "source/play/PlayState.h"
 #include "source/shell/ApplicationMain.h"
 #include "source/shell/ManifestResources.h"
+#include "source/shell/Paths.h"
 #include "support/TempDir.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
@@ -43,6 +44,8 @@ struct Figures {
     size_t graphics = 0, cachedBitmaps = 0, cachedSounds = 0, listedSounds = 0;
     int64_t liveBlocks = 0;
     long residentKiB = 0;
+    // Decoded tracks in the asset cache: the last song's, and those of the other songs played.
+    int ownTracks = 0, otherTracks = 0;
 };
 
 long residentKiB() {
@@ -68,12 +71,13 @@ std::string describe(const Figures& f) {
     return std::to_string(f.graphics) + " graphics, " + std::to_string(f.cachedBitmaps) + " bitmaps and " +
            std::to_string(f.cachedSounds) + " sounds cached, " + std::to_string(f.listedSounds) +
            " sounds listed, " + std::to_string(f.liveBlocks) + " live blocks, " +
-           std::to_string(f.residentKiB) + " KiB resident";
+           std::to_string(f.residentKiB) + " KiB resident, tracks of " + std::to_string(f.ownTracks) +
+           " own and " + std::to_string(f.otherTracks) + " other";
 }
 
-}  // namespace
-
-TEST(SongRepeat, FiveRunsOfOneSongLeaveTheSameFiguresBehind) {
+// Plays each song of `songs` in turn in one headless process, as the play screen's route
+// starts it, each followed by a second of free play; the figures after each return.
+std::vector<Figures> playInTurn(const std::vector<String>& songs) {
     const std::filesystem::path previousFolder = std::filesystem::current_path();
     std::filesystem::current_path(PELLOX_GAME_DIR);
     TempDir saves;
@@ -83,7 +87,7 @@ TEST(SongRepeat, FiveRunsOfOneSongLeaveTheSameFiguresBehind) {
     PlayState::initStatics();
 
     HeadlessRunner::Options options;
-    options.song = "tutorial";
+    options.song = songs.front();
     options.difficulty = 1;
     options.autoplay = true;
     options.frameMs = 1000.0 / 60;
@@ -113,21 +117,32 @@ TEST(SongRepeat, FiveRunsOfOneSongLeaveTheSameFiguresBehind) {
                 app.frame();
             }
         };
-        for (int round = 0; round < 5; ++round) {
-            SCOPED_TRACE("song " + std::to_string(round + 1));
+        for (size_t round = 0; round < songs.size(); ++round) {
+            SCOPED_TRACE("song " + std::to_string(round + 1) + ": " + songs[round]);
+            options.song = songs[round];
             if (round > 0) {
                 vexel::VxG::switchState(PlayRoute::playScreen({options.song, options.difficulty}));
                 frames(2);
             }
             {
                 HeadlessRunner runner(app, options);
-                ASSERT_EQ(runner.run(), HeadlessRunner::ENDED) << runner.report().dump();
+                EXPECT_EQ(runner.run(), HeadlessRunner::ENDED) << runner.report().dump();
             }
             // Back in a menu, with its first second drawn.
             vexel::VxG::switchState(platform::makeRef<FreeplayState>());
             frames(60);
             after.push_back(figures());
-            std::printf("after song %d: %s\n", round + 1, describe(after.back()).c_str());
+            Figures& f = after.back();
+            for (const String& song : songs) {
+                const int cached = int(platform::Assets::cache().hasSound(Paths::inst(song))) +
+                                   int(platform::Assets::cache().hasSound(Paths::voices(song)));
+                if (song == songs[round]) {
+                    f.ownTracks = cached;
+                } else {
+                    f.otherTracks += cached;
+                }
+            }
+            std::printf("after %s: %s\n", songs[round].c_str(), describe(after.back()).c_str());
         }
         app.stage().removeChild(game.get());
         platform::StageRenderer::uninstall(app);
@@ -140,6 +155,14 @@ TEST(SongRepeat, FiveRunsOfOneSongLeaveTheSameFiguresBehind) {
     unsetenv("PELLOX_SAVE_DIR");
     std::filesystem::current_path(previousFolder);
 
+    return after;
+}
+
+}  // namespace
+
+TEST(SongRepeat, FiveRunsOfOneSongLeaveTheSameFiguresBehind) {
+    const std::vector<Figures> after =
+        playInTurn({"tutorial", "tutorial", "tutorial", "tutorial", "tutorial"});
     ASSERT_EQ(after.size(), 5u);
     // The caches and the sound list hold the same after every song; the live objects too from
     // the second return on (the first restart makes a few pooled values that stay).
@@ -154,4 +177,23 @@ TEST(SongRepeat, FiveRunsOfOneSongLeaveTheSameFiguresBehind) {
             EXPECT_EQ(after[i].liveBlocks, after[1].liveBlocks);
         }
     }
+}
+
+// Different songs on different stages: what one song loads (its tracks, its stage's images)
+// goes with it, so the figures after each song are those after the first.
+TEST(SongRepeat, DifferentSongsLeaveTheSameFiguresBehind) {
+    const std::vector<Figures> after =
+        playInTurn({"tutorial", "onward", "portal", "raid", "bastion", "tutorial"});
+    ASSERT_EQ(after.size(), 6u);
+    for (size_t i = 0; i < after.size(); ++i) {
+        SCOPED_TRACE("after song " + std::to_string(i + 1) + ": " + describe(after[i]) +
+                     "\nafter song 1: " + describe(after[0]));
+        // Only the last song's tracks stay decoded, for its restart.
+        EXPECT_EQ(after[i].ownTracks, 2);
+        EXPECT_EQ(after[i].otherTracks, 0);
+        EXPECT_EQ(after[i].listedSounds, after[0].listedSounds);
+    }
+    // The first song again leaves what it left the first time.
+    EXPECT_EQ(after.back().graphics, after[0].graphics);
+    EXPECT_EQ(after.back().cachedBitmaps, after[0].cachedBitmaps);
 }
