@@ -287,6 +287,10 @@ void OldOptionsMenu::flushIfChanged() {
     vexel::VxSave* save = VxG::save.get();
     if (!save || !save->data) return;
     if (_everWritten && *save->data == _written) return;
+    // A held arrow changes the record every frame; its steps are written once it is let go,
+    // so holding it never costs a file write (and its sync) per frame.
+    vexel::VxKeyboard* keys = VxG::keys.get();
+    if (_everWritten && keys && (keys->pressed->get_LEFT() || keys->pressed->get_RIGHT())) return;
     save->flush();
     _written = *save->data;
     _everWritten = true;

@@ -11,6 +11,8 @@
 #include "source/data/Highscore.h"
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
+#include "source/options/KeyBindMenu.h"
+#include "source/options/OldOptionsMenu.h"
 #include "source/options/VideoMenu.h"
 #include "source/play/PlayState.h"
 #include "source/shell/LoadingState.h"
@@ -164,7 +166,10 @@ String AccuracyDOption::updateDisplay() {
 DFJKOption::DFJKOption(Controls* controls_) : controls(controls_) {}
 
 Bool DFJKOption::press() {
-    VX_TRACE("Options", "press", "no legacy option list to open the key bindings on");
+    if (OldOptionsMenu* list = OldOptionsMenu::instance)
+        list->openSubState(makeRef<KeyBindMenu>());
+    else
+        VX_TRACE("Options", "press", "no legacy option list to open the key bindings on");
     return false;
 }
 

@@ -267,8 +267,9 @@ TEST_F(OldOptionsMenuTest, TheSaveIsWrittenOnlyWhenItChanged) {
             checkpoint();
         }
     });
-    EXPECT_EQ(held, 5) << "one write per frame that changed the offset";
-    EXPECT_EQ(list->get_writes(), 6);
+    EXPECT_EQ(held, 1) << "the held steps are written once, when the arrow is let go";
+    EXPECT_EQ(list->get_writes(), 2);
+    EXPECT_NEAR(platform::dynamicToFloat(*saved("offset")), 0.5, 1e-9);
 
     // What is on disk is the record in memory.
     const std::string onDisk = savedText();

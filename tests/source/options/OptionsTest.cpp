@@ -1,9 +1,11 @@
 #include "source/options/Options.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/app/Window.h"
 #include "source/data/Conductor.h"
+#include "source/play/PlayState.h"
 #include "source/shell/Main.h"
 #include "support/ErrorOf.h"
 #include "tests/source/options/OptionsFixture.h"
@@ -283,6 +285,40 @@ TEST_F(OptionsTest, ACategoryKeepsItsRowsInOrder) {
     EXPECT_EQ(cat.getOptions()[0], b);
     EXPECT_EQ(cat.getOptions()[1], a);
     EXPECT_EQ(OptionCategory().getName(), "New Category");
+}
+
+TEST_F(OptionsTest, TheOffsetTestStartsTheTutorialInOffsetTestingMode) {
+    Ref<Option> o = makeOption<OffsetMenu>(String("whatever it says"));
+    EXPECT_EQ(o->getDisplay(), "Time your offset");
+    EXPECT_EQ(o->getDescription(), "whatever it says");
+
+    // Without the chart nothing starts: a trace line, and the statics stay as they were.
+    const Ref<vexel::VxState> requested = vexel::VxG::game->_requestedState;
+    EXPECT_FALSE(o->press());
+    EXPECT_TRUE(traced("switch"));
+    EXPECT_FALSE(PlayState::offsetTesting);
+    EXPECT_EQ(vexel::VxG::game->_requestedState, requested);
+    EXPECT_NE(
+        std::find_if(traces.begin(), traces.end(),
+                     [](const std::string& l) { return l.rfind("the offset test cannot start", 0) == 0; }),
+        traces.end());
+
+    text("assets/data/tutorial/tutorial.json",
+         R"({"song": {"song": "Tutorial", "bpm": 100, "speed": 1, "needsVoices": false, "notes": []}})");
+    PlayState::isStoryMode = true;
+    PlayState::storyDifficulty = 2;
+    PlayState::storyWeek = 3;
+    EXPECT_FALSE(o->press());
+    EXPECT_TRUE(PlayState::offsetTesting);
+    EXPECT_FALSE(PlayState::isStoryMode);
+    EXPECT_EQ(PlayState::storyDifficulty, 0);
+    EXPECT_EQ(PlayState::storyWeek, 0);
+    ASSERT_TRUE(PlayState::SONG);
+    EXPECT_EQ(PlayState::SONG->get_song(), "Tutorial");
+    EXPECT_TRUE(traced("CUR WEEK0"));
+    EXPECT_TRUE(dynamic_cast<PlayState*>(vexel::VxG::game->_requestedState.get()));
+    vexel::VxG::game->_requestedState = nullptr;
+    PlayState::offsetTesting = false;
 }
 
 }  // namespace
