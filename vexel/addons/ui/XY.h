@@ -1,0 +1,8 @@
+#pragma once
+
+namespace vexel {
+
+// One of the two screen axes.
+enum class XY { X, Y };
+
+}  // namespace vexel
