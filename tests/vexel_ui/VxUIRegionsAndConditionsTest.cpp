@@ -52,9 +52,9 @@ TEST_F(VxUIRegionsAndConditionsTest, TileTestsFitSquareTilesIntoTheirSize) {
         const char* id;
         Int tile, drawn, across, down;
     } cases[] = {
-        {"plain", 5, 5, 2, 2},      {"wide", 25, 25, 4, 2},        {"capped", 15, 15, 4, 2},
-        {"raised", 100, 100, 2, 2}, {"tiny", 2, 2, 2, 2},          {"percent", 64, 64, 2, 4},
-        {"even", 25, 24, 4, 2},     {"zero", 5, 0, 0, 2},          {"negative", 2, 0, -3, 2},
+        {"plain", 5, 5, 2, 2},        {"wide", 25, 25, 4, 2}, {"capped", 15, 15, 4, 2},
+        {"raised", 100, 100, 2, 2},   {"tiny", 2, 2, 2, 2},   {"percent", 64, 64, 2, 4},
+        {"even", 25, 24, 4, 2},       {"zero", 5, 0, 0, 2},   {"negative", 2, 0, -3, 2},
         {"huge", 50000, 50000, 2, 2},
     };
     for (const Case& c : cases) {
@@ -125,13 +125,13 @@ TEST_F(VxUIRegionsAndConditionsTest, CursorListsReachTheWidgetCursor) {
     ASSERT_TRUE(inner->cursorLists);
     EXPECT_EQ(ids(inner->cursorLists->at(0)), (std::vector<String>{"d", "a"}));
 
+    // Regions are not cursor-pointable: the cursor keeps its one empty list and no widget.
     auto cursor = makeRef<VxUICursor>(nullptr);
     cursor->addWidgetsFromUI(*ui);
-    ASSERT_EQ(cursor->lists.size(), 3u);
-    EXPECT_EQ(ids(cursor->lists[1]), expected[1]);
-    EXPECT_EQ(cursor->listIndex, 0);
-    cursor->findVisibleLocation(1);
-    EXPECT_EQ(cursor->get_current(), ui->getAsset("b").get());
+    ASSERT_EQ(cursor->get_lists().size(), 1u);
+    EXPECT_TRUE(cursor->get_widgets()->items.empty());
+    EXPECT_EQ(cursor->get_location(), -1);
+    EXPECT_EQ(cursor->getCurrentWidget(), nullptr);
     cursor->destroy();
 
     // Without cursor elements there are no lists.

@@ -187,12 +187,13 @@ TEST_F(VxUIStateTest, TheCursorHidesWhileASubStateIsOpen) {
             hideCursorOnSubstate = true;
         }
     };
+    addDocument("cursorbutton", R"(<data><button id="go" x="10" y="10" label="Go"/></data>)");
     auto screen = makeRef<CursorScreen>();
-    screen->_xml_id = "registry";
+    screen->_xml_id = "cursorbutton";
     enter(screen);
     ASSERT_NE(screen->cursor, nullptr);
-    ASSERT_EQ(screen->cursor->lists.size(), 1u);
-    EXPECT_NE(screen->cursor->get_current(), nullptr);
+    ASSERT_EQ(screen->cursor->get_lists().size(), 1u);
+    EXPECT_NE(screen->cursor->getCurrentWidget(), nullptr);
 
     screen->openSubState(makeRef<VxSubState>());
     EXPECT_FALSE(screen->cursor->visible);
