@@ -720,13 +720,18 @@ Ref<VxPoint> VxUICursor::_getWidgetPoint(VxCamera* camera) const {
         fallback = VxG::get_camera();
         camera = fallback.get();
     }
-    Ref<VxPoint> p = widget->getScreenPosition();
-    if (camera) {
-        p->set_x(p->x * camera->totalScaleX);
-        p->set_y(p->y * camera->totalScaleY);
+    Ref<VxPoint> p = widget->getScreenPosition(nullptr, camera);
+    const Float cx = p->x + widget->get_width() * 0.5, cy = p->y + widget->get_height() * 0.5;
+    if (!camera) {
+        p->set(cx * scaleX(), cy * scaleY());
+        return p;
     }
-    p->set_x(p->x + widget->get_width() * 0.5);
-    p->set_y(p->y + widget->get_height() * 0.5);
+    // The stage point where the pointer's world position through the camera is the widget's
+    // centre: the inverse of the pointer's own mapping, zoom about the camera's centre included.
+    const VxCamera& c = *camera;
+    const Float zoomShift = c.zoom - c.initialZoom;
+    p->set((c.x - zoomShift * c.width * 0.5) * scaleX() + cx * c.totalScaleX,
+           (c.y - zoomShift * c.height * 0.5) * scaleY() + cy * c.totalScaleY);
     return p;
 }
 
