@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -384,6 +385,13 @@ TEST_F(VxUICursorTest, InvisibleWidgetsAreSkippedAndEdgeMovesStaySafe) {
         cursor->_doInput(0, -1);
         EXPECT_EQ(cursor->get_location(), at);
     }
+    // Extreme locations and steps wrap without overflow.
+    cursor->set_location(std::numeric_limits<Int>::min());
+    cursor->_doInput(-1, 0);
+    EXPECT_EQ(cursor->getCurrentWidget(), nullptr);
+    EXPECT_EQ(VxUICursor::_wrapX(-1, std::numeric_limits<Int>::min(), 4),
+              std::numeric_limits<Int>::min() + 3);
+    EXPECT_EQ(VxUICursor::_wrapX(std::numeric_limits<Int>::max(), 1, 4), std::numeric_limits<Int>::max() - 3);
     EXPECT_EQ(cursor->_findNextY(1, 99, cursor->get_widgets(), nullptr), -1);
     EXPECT_EQ(cursor->_wrapY(1, 99, cursor->get_widgets(), nullptr), 99);
     EXPECT_EQ(cursor->_findNextY(1, 0, nullptr, nullptr), -1);

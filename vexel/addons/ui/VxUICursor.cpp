@@ -51,6 +51,11 @@ Float scaleY() { return VxG::scaleMode && VxG::scaleMode->scale ? VxG::scaleMode
 
 Int sign(int64_t v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
+Int clampInt(int64_t v) {
+    return static_cast<Int>(
+        std::clamp<int64_t>(v, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max()));
+}
+
 // Positions of the items a vertical search runs over, as integers (fractions dropped).
 struct Items {
     const WidgetArray* widgets;
@@ -519,24 +524,25 @@ void VxUICursor::_doInput(Int dx, Int dy, Int recursion) {
     VxSprite* current = nullptr;
     if (dy == 0) {
         const Int n = widgetCount();
-        const Int target = location + dx;
+        // Wide arithmetic: any location or step given by a caller stays defined.
+        const int64_t target = int64_t(location) + dx;
         if (target >= 0 && target < n) {
-            location = target;
+            location = static_cast<Int>(target);
             _updateCursor();
         } else if (!wrap) {
         } else if (lists == 1) {
-            set_location(target < 0 ? target + n : target - n);
+            set_location(clampInt(target < 0 ? target + n : target - n));
         } else if (lists > 1) {
-            const Int next = listIndex + dx;
+            const int64_t next = int64_t(listIndex) + dx;
             if (next < 0) {
-                set_listIndex(listIndex + lists + dx);
+                set_listIndex(clampInt(next + lists));
             } else if (next < lists) {
-                listIndex = next;
+                listIndex = static_cast<Int>(next);
                 location = n > 0 ? 0 : -1;
                 _updateCursor();
                 _updateCursor();
             } else {
-                set_listIndex(listIndex + dx - lists);
+                set_listIndex(clampInt(next - lists));
             }
             if (dx == -1) {
                 location = widgetCount() - 1;
@@ -585,9 +591,9 @@ Int VxUICursor::_wrapY(Int direction, Int current, const WidgetArray* widgets,
 }
 
 Int VxUICursor::_wrapX(Int dx, Int current, Int size) {
-    const Int target = current + dx;
-    if (target < 0) return target + size;
-    if (target >= size) return target - size;
+    const int64_t target = int64_t(current) + dx;
+    if (target < 0) return clampInt(target + size);
+    if (target >= size) return clampInt(target - size);
     return current;
 }
 
