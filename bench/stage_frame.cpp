@@ -6,13 +6,16 @@
 // allocations per frame. "nether-video" also plays the fall video on the overlay camera
 // with the HUD shown, so both filtered cameras and the video's uploads are in the frame.
 // The pack's stage art is used where the pack has it (the program runs in the game folder).
+// With STAGE_FRAME_SHOTS=DIR each GL scene also leaves a PNG of its frame in DIR.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +26,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Trace.h"
+#include "platform/display/BitmapData.h"
 #include "platform/gl/GLRenderer.h"
 #include "platform/gl/StageRenderer.h"
 #include "platform/media/VideoPlayer.h"
@@ -100,6 +104,9 @@ struct Scene : vexel::VxState {
             scenery.videoFall->onOpening.removeAll();
             add(scenery.videoFall);
             scenery.videoFall->load(fallVideo(), true);
+            // The stage loads it paused at 0; the events resume it.
+            scenery.videoFall->set_time(0);
+            scenery.videoFall->resume();
         }
         auto list =
             platform::makeRef<vexel::VxCameraList>(std::initializer_list<Ref<vexel::VxCamera>>{camHUD});
@@ -195,7 +202,20 @@ void gl(benchmark::State& st, const std::string& stage, bool vfx, bool video) {
         platform::VideoPlayer::waitForEvents(1);
     }
     glFinish();
-    const uint64_t uploads = h.gl->device().textures().uploads;
+    if (const char* dir = std::getenv("STAGE_FRAME_SHOTS")) {
+        const std::string file =
+            std::string(dir) + "/" + stage + (video ? "-video" : "") + (vfx ? "-vfx" : "") + ".png";
+        h.app->captureNextFrame([file](const platform::BitmapData& image) {
+            const std::vector<uint8_t> png = image.encodePNG();
+            std::ofstream(file, std::ios::binary)
+                .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        });
+        h.frame();
+        glFinish();
+    }
+    // New textures and in-place updates both send pixels.
+    auto sent = [&h] { return h.gl->device().textures().uploads + h.gl->device().textures().updates; };
+    const uint64_t uploads = sent();
     std::vector<double> ms;
     for (auto _ : st) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -207,8 +227,7 @@ void gl(benchmark::State& st, const std::string& stage, bool vfx, bool video) {
         ms.push_back(d);
     }
     report(st, ms, 0);
-    st.counters["uploads_per_frame"] =
-        static_cast<double>(h.gl->device().textures().uploads - uploads) / static_cast<double>(ms.size());
+    st.counters["uploads_per_frame"] = static_cast<double>(sent() - uploads) / static_cast<double>(ms.size());
 }
 
 void cpu(benchmark::State& st, const std::string& stage, bool vfx, bool video) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Dynamic.h"
+#include "source/play/CameraFollow.h"
 #include "source/play/PlayPartTypes.h"
 
 namespace game {
@@ -98,6 +99,8 @@ private:
     friend class PlayState;
 
     Float defaultCamZoom_ = 1.05;
+    // The follow rows of the current opponent, stage and player, looked up when a name changes.
+    CameraFollow follow_;
 
     StageKind kind_ = StageKind::STAGE;
     PlayContext& ctx_;

@@ -328,8 +328,6 @@ void PlayStage::moveCam() {
     const auto& sections = ctx_.SONG->get_notes();
     const size_t index = step < 0 ? sections.size() : size_t(step / 16);
     if (index >= sections.size() || !sections[index]) return;
-    // One play screen runs at a time; its rows are looked up again only when a name changes.
-    static CameraFollow follow_;
     follow_.setNames(dad->curCharacter, ctx_.curStage, bf->curCharacter);
     CameraFollow::Inputs in;
     in.mustHitSection = sections[index]->get_mustHitSection();
