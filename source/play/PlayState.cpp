@@ -375,6 +375,6 @@ void PlayStage::screenshot() {
                               });
 }
 
-void PlayStage::snowBall() {}
+void PlayStage::snowBall() { ctx_.events.snowBall(); }
 
 }  // namespace game

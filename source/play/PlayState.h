@@ -183,6 +183,7 @@ public:
     const PlayVitals& vitals() const { return vitals_; }
     PlayStage& stage() { return stage_; }
     const PlayStage& stage() const { return stage_; }
+    SongEvents& events() { return events_; }
     SongEvents& songEvents() { return events_; }
     const SongEvents& songEvents() const { return events_; }
 

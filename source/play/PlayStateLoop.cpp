@@ -585,6 +585,7 @@ void PlayState::beatHit() {
         const Float phase = dad->curCharacter == "pillager" ? 1 : 0;
         if (std::fmod(beat, dad->danceEveryNumBeat) == phase) dad->dance();
     }
+    events_.beatBlocks();
 }
 
 void PlayState::stepHit() {
@@ -601,6 +602,7 @@ void PlayState::stepHit() {
         (std::abs(music->get_time() - t) > 20 ||
          (SONG && SONG->get_needsVoices() && vocalsRunning && std::abs(flow_.vocals->get_time() - t) > 20)))
         flow_.resyncVocals();
+    if (!events_.stepBlocks()) return;
     if (music) flow_.songLength = music->get_length();
     flow_.publishPlayingPresence();
 }

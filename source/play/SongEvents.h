@@ -68,9 +68,36 @@ public:
     Float floatvalue = 0, runvalue = 0, oldChatY = 0, evenOlderChatY = 0, healthLost = 0, healthGain = 0;
 
     // [SECTION] Operations
+    // The stage and song blocks of the beat hook, after its common work, for curBeat.
+    void beatBlocks();
+    // The song blocks of the step hook for curStep; false when the step ends the hook at
+    // once (nothing after the blocks runs for it).
+    Bool stepBlocks();
+    // The HUD's scripted fades (the HUD's objects, hearts, durability bar and the bars).
+    void turnOffHUD();
+    void turnOnHUD();
+    // One snowball thrown, when throws are allowed and one is left.
+    void snowBall();
+    // The HUD, the vocals and the music fade out and the song ends 2.5 s later.
+    void deepDarkFadeOut();
+
+    // The songs and stages with events of their own, matched once per change of name.
+    enum class Song { NONE, DEEP_DARK, PORTAL, RAID, PIGOMANIA, BASTION, FORTRESS, SPAWNERS, ONWARD };
+    Song song() { return matchNames(), song_; }
+    PlayContext& context() { return ctx_; }
 
 private:
     friend class PlayState;
+
+    // Lower-cases and matches SONG's name and curStage when either differs from the last seen.
+    void matchNames();
+    const void* seenSong_ = nullptr;
+    String seenStage_;
+    bool matched_ = false;
+    Song song_ = Song::NONE;
+    Int stage_ = 0;
+    // The fade-out's end: a second call cancels the first's music fade, so one runs.
+    Ref<vexel::VxTimer> fadeOutTimer_;
 
     PlayContext& ctx_;
 };
