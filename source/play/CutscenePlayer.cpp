@@ -105,6 +105,146 @@ void finish(const std::shared_ptr<Running>& r) {
     r->runner = nullptr;
 }
 
+// [SECTION] The steps of a cutscene's start
+
+void addPauseNotice(Running& r) {
+    r.pauseNotice = notice(Language::cutsceneResume, r.ctx.camMenu);
+    r.pauseNotice->scale->set(1.5, 1.5);
+    r.pauseNotice->set_alpha(0);
+    centre(*r.pauseNotice);
+    if (r.ctx.add) r.ctx.add(r.pauseNotice);
+}
+
+// The skip notice: shown when the video opens, faded out after a second.
+void showSkipNotice(const Running& live) {
+    Ref<vexel::VxText> skip = notice(Language::cutsceneInfo, live.ctx.camMenu);
+    centre(*skip);
+    skip->y += 270;
+    skip->scale->set(1.5, 1.5);
+    skip->set_alpha(1);
+    if (live.ctx.add) live.ctx.add(skip);
+    vexel::VxTweenOptions fade;
+    fade.ease = vexel::VxEase::cubeInOut;
+    fade.startDelay = 1;
+    // The notice may outlive the cutscene: the closure keeps what it needs itself.
+    fade.onComplete = [remove = live.ctx.remove, skip](vexel::VxTween*) {
+        if (remove) remove(skip.get());
+        skip->destroy();
+    };
+    vexel::VxTween::tween(skip, platform::Dynamic{{"alpha", 0}}, 2, &fade);
+}
+
+Ref<CutsceneHandler> makeRunner(const std::shared_ptr<Running>& r) {
+    Ref<CutsceneHandler> handle = CutsceneHandler::create();
+    r->runner = handle.get();
+    handle->timerActive = false;
+    handle->endTime = CutscenePlayer::FALLBACK_END;
+    std::weak_ptr<Running> weak = r;
+    handle->skipMessage = [weak] {
+        if (auto live = weak.lock()) showSkipNotice(*live);
+    };
+    return handle;
+}
+
+// The video, full screen on the overlay camera, muted until it opens.
+void addVideo(Running& r) {
+    r.video = platform::makeRef<vexel::VxVideoSprite>(0, 0);
+    vexel::VxVideoSprite& video = *r.video;
+    if (r.ctx.camOther) video.set_cameras(only(r.ctx.camOther));
+    video.makeGraphic(VxG::width, VxG::height, 0x00000000u);
+    video.updateHitbox();
+    video.x = 1 - VxG::width * 0.5;
+    video.y = 1 - VxG::height * 0.5;
+    video.set_volume(0);
+    video.intendedVolume = 0;
+    if (r.ctx.add) r.ctx.add(r.video);
+}
+
+// Pause and resume, each opening of the video, and the clock starter.
+void wirePlayback(const std::shared_ptr<Running>& r, CutsceneHandler& runner) {
+    std::weak_ptr<Running> weak = r;
+    runner.onPause = [weak] {
+        if (auto live = weak.lock()) {
+            live->pauseNotice->set_alpha(1);
+            live->video->pause();
+        }
+    };
+    runner.onResume = [weak] {
+        if (auto live = weak.lock()) {
+            live->pauseNotice->set_alpha(0);
+            live->video->resume();
+        }
+    };
+    r->video->onOpening.add([weak] {
+        auto live = weak.lock();
+        if (!live || !live->runner) return;
+        const Float length = live->video->get_length();
+        if (live->ctx.publishPresence) live->ctx.publishPresence(length);
+        live->video->set_volume(1);
+        live->video->intendedVolume = 1.0;
+        if (live->runner->skipMessage) live->runner->skipMessage();
+        VX_TRACE("CutscenePlayer", "playCutsceneOf",
+                 "video length " + platform::num::toString(length) + " ms");
+        live->runner->endTime = (length + 500) / 1000;
+    });
+    if (r->ctx.syncCutsene)
+        *r->ctx.syncCutsene = [weak] {
+            auto live = weak.lock();
+            if (!live || !live->runner) return;
+            live->video->set_time(0);
+            live->runner->cutsceneTime = 0;
+            live->runner->timerActive = true;
+        };
+}
+
+// The table entry of the cutscene: its set-up, chat lines and fades. Returns whether the rare
+// variant was drawn.
+Bool scheduleEntry(const std::shared_ptr<Running>& r, CutsceneHandler& runner, const String& name) {
+    const CutscenePlayer::Context& ctx = r->ctx;
+    std::weak_ptr<Running> weak = r;
+    Bool rare = false;
+    if (name == "bastion-outro") {
+        if (ctx.dialogueCount) *ctx.dialogueCount = 16;
+    } else if (name == "deepdark") {
+        rare = VxG::random && VxG::random->float_(0, 100) < CutscenePlayer::RARE_CHANCE;
+    } else if (name == "intro") {
+        if (ctx.blackStuff) ctx.blackStuff->set_alpha(1);
+        if (ctx.camHUD) ctx.camHUD->set_alpha(0);
+    }
+    for (Float t : CutscenePlayer::chatTimes(name, rare))
+        runner.timer(t, [weak] {
+            if (auto live = weak.lock()) chatEvent(*live);
+        });
+    if (name == "bastion-outro")
+        runner.timer(OUTRO_FADES_AT, [weak] {
+            if (auto live = weak.lock(); live && live->ctx.completeChatFades) live->ctx.completeChatFades();
+        });
+    if (rare) {
+        runner.timer(RARE_LINE_AT, [weak] {
+            auto live = weak.lock();
+            if (!live) return;
+            const CutscenePlayer::Context& lc = live->ctx;
+            // A fixed line, outside the running count; empty when the song has no such line.
+            String line;
+            if (lc.dialogueChat && size_t(RARE_LINE) < lc.dialogueChat->size())
+                line = (*lc.dialogueChat)[size_t(RARE_LINE)];
+            if (lc.addChatMessage) lc.addChatMessage(line);
+        });
+        VX_TRACE("CutscenePlayer", "playCutsceneOf", "LEGOOOOOOOOOOOOOO!!!!!!!!!!");
+    }
+    return rare;
+}
+
+void loadVideo(Running& r, const String& file) {
+    if (file.empty()) return;
+    const String id = Paths::getPath("videos/" + file + ".mp4", "BINARY", std::nullopt);
+    const std::optional<String> path = r.ctx.videoFile ? r.ctx.videoFile(id) : std::nullopt;
+    if (path)
+        r.video->load(*path);
+    else
+        VX_TRACE("CutscenePlayer", "playCutsceneOf", "the video \"" + file + "\" is not in the asset pack");
+}
+
 }  // namespace
 
 String CutscenePlayer::videoOf(const String& name, Bool rare) {
@@ -132,7 +272,7 @@ std::vector<Float> CutscenePlayer::chatTimes(const String& name, Bool rare) {
 }
 
 Ref<CutsceneHandler> CutscenePlayer::playCutsceneOf(const Context& ctx, const String& name, Bool endsSong) {
-    // 1. An opening cutscene already seen goes straight to the countdown.
+    // An opening cutscene already seen goes straight to the countdown.
     if (!endsSong) {
         if (ctx.hasCutscene) *ctx.hasCutscene = true;
         if (ctx.seenCutscene && *ctx.seenCutscene) {
@@ -143,141 +283,20 @@ Ref<CutsceneHandler> CutscenePlayer::playCutsceneOf(const Context& ctx, const St
     auto r = std::make_shared<Running>();
     r->ctx = ctx;
     r->endsSong = endsSong;
-
-    // 2. The pause notice.
-    r->pauseNotice = notice(Language::cutsceneResume, ctx.camMenu);
-    r->pauseNotice->scale->set(1.5, 1.5);
-    r->pauseNotice->set_alpha(0);
-    centre(*r->pauseNotice);
-    if (ctx.add) ctx.add(r->pauseNotice);
-
-    // 3.
+    addPauseNotice(*r);
     if (ctx.camHUD) ctx.camHUD->visible = false;
     if (ctx.inCutscene) *ctx.inCutscene = true;
 
-    // 4. The runner, with the skip notice.
-    Ref<CutsceneHandler> handle = CutsceneHandler::create();
+    Ref<CutsceneHandler> handle = makeRunner(r);
     CutsceneHandler& runner = *handle;
-    r->runner = handle.get();
-    runner.timerActive = false;
-    runner.endTime = FALLBACK_END;
-    std::weak_ptr<Running> weak = r;
-    runner.skipMessage = [weak] {
-        auto live = weak.lock();
-        if (!live) return;
-        Ref<vexel::VxText> skip = notice(Language::cutsceneInfo, live->ctx.camMenu);
-        centre(*skip);
-        skip->y += 270;
-        skip->scale->set(1.5, 1.5);
-        skip->set_alpha(1);
-        if (live->ctx.add) live->ctx.add(skip);
-        vexel::VxTweenOptions fade;
-        fade.ease = vexel::VxEase::cubeInOut;
-        fade.startDelay = 1;
-        // The notice may outlive the cutscene: the closure keeps what it needs itself.
-        fade.onComplete = [remove = live->ctx.remove, skip](vexel::VxTween*) {
-            if (remove) remove(skip.get());
-            skip->destroy();
-        };
-        vexel::VxTween::tween(skip, platform::Dynamic{{"alpha", 0}}, 2, &fade);
-    };
+    addVideo(*r);
+    wirePlayback(r, runner);
+    const Bool rare = scheduleEntry(r, runner, name);
+    loadVideo(*r, videoOf(name, rare));
 
-    // 5. The video, full screen on the overlay camera, muted until it opens.
-    r->video = platform::makeRef<vexel::VxVideoSprite>(0, 0);
-    vexel::VxVideoSprite& video = *r->video;
-    if (ctx.camOther) video.set_cameras(only(ctx.camOther));
-    video.makeGraphic(VxG::width, VxG::height, 0x00000000u);
-    video.updateHitbox();
-    video.x = 1 - VxG::width * 0.5;
-    video.y = 1 - VxG::height * 0.5;
-    video.set_volume(0);
-    video.intendedVolume = 0;
-    if (ctx.add) ctx.add(r->video);
-
-    // 6.
-    runner.onPause = [weak] {
-        if (auto live = weak.lock()) {
-            live->pauseNotice->set_alpha(1);
-            live->video->pause();
-        }
-    };
-    runner.onResume = [weak] {
-        if (auto live = weak.lock()) {
-            live->pauseNotice->set_alpha(0);
-            live->video->resume();
-        }
-    };
-
-    // 7. Each opening of the video.
-    video.onOpening.add([weak] {
-        auto live = weak.lock();
-        if (!live || !live->runner) return;
-        const Float length = live->video->get_length();
-        if (live->ctx.publishPresence) live->ctx.publishPresence(length);
-        live->video->set_volume(1);
-        live->video->intendedVolume = 1.0;
-        if (live->runner->skipMessage) live->runner->skipMessage();
-        VX_TRACE("CutscenePlayer", "playCutsceneOf",
-                 "video length " + platform::num::toString(length) + " ms");
-        live->runner->endTime = (length + 500) / 1000;
-    });
-
-    // 8. The clock starter.
-    if (ctx.syncCutsene)
-        *ctx.syncCutsene = [weak] {
-            auto live = weak.lock();
-            if (!live || !live->runner) return;
-            live->video->set_time(0);
-            live->runner->cutsceneTime = 0;
-            live->runner->timerActive = true;
-        };
-
-    // 9. The table entry.
-    Bool rare = false;
-    if (name == "bastion-outro") {
-        if (ctx.dialogueCount) *ctx.dialogueCount = 16;
-    } else if (name == "deepdark") {
-        rare = VxG::random && VxG::random->float_(0, 100) < RARE_CHANCE;
-    } else if (name == "intro") {
-        if (ctx.blackStuff) ctx.blackStuff->set_alpha(1);
-        if (ctx.camHUD) ctx.camHUD->set_alpha(0);
-    }
-    for (Float t : chatTimes(name, rare))
-        runner.timer(t, [weak] {
-            if (auto live = weak.lock()) chatEvent(*live);
-        });
-    if (name == "bastion-outro")
-        runner.timer(OUTRO_FADES_AT, [weak] {
-            if (auto live = weak.lock(); live && live->ctx.completeChatFades) live->ctx.completeChatFades();
-        });
-    if (rare) {
-        runner.timer(RARE_LINE_AT, [weak] {
-            auto live = weak.lock();
-            if (!live) return;
-            const Context& lc = live->ctx;
-            // A fixed line, outside the running count; empty when the song has no such line.
-            String line;
-            if (lc.dialogueChat && size_t(RARE_LINE) < lc.dialogueChat->size())
-                line = (*lc.dialogueChat)[size_t(RARE_LINE)];
-            if (lc.addChatMessage) lc.addChatMessage(line);
-        });
-        VX_TRACE("CutscenePlayer", "playCutsceneOf", "LEGOOOOOOOOOOOOOO!!!!!!!!!!");
-    }
-    const String file = videoOf(name, rare);
-    if (!file.empty()) {
-        const String id = Paths::getPath("videos/" + file + ".mp4", "BINARY", std::nullopt);
-        const std::optional<String> path = ctx.videoFile ? ctx.videoFile(id) : std::nullopt;
-        if (path)
-            video.load(*path);
-        else
-            VX_TRACE("CutscenePlayer", "playCutsceneOf",
-                     "the video \"" + file + "\" is not in the asset pack");
-    }
-
-    // 10. The end; the runner holds the record through this closure until it goes.
+    // The runner holds the record through this closure until it goes.
     runner.finishCallback = [r] { finish(r); };
-
-    // 11. A closing cutscene's clock starts at once.
+    // A closing cutscene's clock starts at once.
     if (endsSong && ctx.syncCutsene && *ctx.syncCutsene) (*ctx.syncCutsene)();
     return handle;
 }

@@ -165,6 +165,47 @@ vexel::VxStateFactory HeadlessRunner::firstState(const Options& options) {
 
 // [SECTION] The process
 
+namespace {
+
+// The key file of the run, which must be recorded on the song and difficulty asked for.
+bool loadInput(const HeadlessRunner::Options& options, std::optional<PlayInput>& input) {
+    try {
+        input = PlayInput::load(options.inputPath);
+    } catch (const platform::Error& e) {
+        std::fprintf(stderr, "pellox: %s\n", e.what());
+        return false;
+    }
+    if ((!input->song.empty() && lower(input->song) != options.song) ||
+        input->difficulty != options.difficulty) {
+        std::fprintf(stderr, "pellox: %s was recorded on %s at difficulty %d, not %s at %d\n",
+                     options.inputPath.c_str(), input->song.c_str(), input->difficulty, options.song.c_str(),
+                     options.difficulty);
+        return false;
+    }
+    return true;
+}
+
+// The report goes to standard output, or whole into its file (through a temporary one).
+bool writeReport(const HeadlessRunner::Options& options, const String& report) {
+    if (options.reportPath.empty()) {
+        std::fwrite(report.data(), 1, report.size(), stdout);
+        std::fflush(stdout);
+        return true;
+    }
+    const String temp = options.reportPath + ".tmp";
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << report;
+    out.close();
+    if (!out || std::rename(temp.c_str(), options.reportPath.c_str()) != 0) {
+        std::remove(temp.c_str());
+        std::fprintf(stderr, "pellox: cannot write the report %s\n", options.reportPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int HeadlessRunner::main(const std::vector<String>& args) {
     Options options;
     try {
@@ -174,21 +215,7 @@ int HeadlessRunner::main(const std::vector<String>& args) {
         return USAGE;
     }
     std::optional<PlayInput> input;
-    if (!options.autoplay) {
-        try {
-            input = PlayInput::load(options.inputPath);
-        } catch (const platform::Error& e) {
-            std::fprintf(stderr, "pellox: %s\n", e.what());
-            return FAILED;
-        }
-        if ((!input->song.empty() && lower(input->song) != options.song) ||
-            input->difficulty != options.difficulty) {
-            std::fprintf(stderr, "pellox: %s was recorded on %s at difficulty %d, not %s at %d\n",
-                         options.inputPath.c_str(), input->song.c_str(), input->difficulty,
-                         options.song.c_str(), options.difficulty);
-            return FAILED;
-        }
-    }
+    if (!options.autoplay && !loadInput(options, input)) return FAILED;
 
     platform::Clock::useManual(0);
     int code = FAILED;
@@ -239,21 +266,7 @@ int HeadlessRunner::main(const std::vector<String>& args) {
     platform::Clock::useReal();
     if (report.empty()) return code;
 
-    if (options.reportPath.empty()) {
-        std::fwrite(report.data(), 1, report.size(), stdout);
-        std::fflush(stdout);
-    } else {
-        const String temp = options.reportPath + ".tmp";
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << report;
-        out.close();
-        if (!out || std::rename(temp.c_str(), options.reportPath.c_str()) != 0) {
-            std::remove(temp.c_str());
-            std::fprintf(stderr, "pellox: cannot write the report %s\n", options.reportPath.c_str());
-            return FAILED;
-        }
-    }
-    return code;
+    return writeReport(options, report) ? code : FAILED;
 }
 
 // [SECTION] The run

@@ -127,6 +127,23 @@ PauseSubState::PauseSubState(Float, Float, Int week) {
     // Each track's completion plays the next one (playPauseMusic sets the callback with every load).
     playPauseMusic(week);
 
+    addButtons();
+
+    InPlayScreen::tween(bg, {{"alpha", 0.6}}, 0.01, vexel::VxEase::quartInOut);
+    InPlayScreen::tween(levelInfo, {{"alpha", 1}, {"y", 20}}, 0.4, vexel::VxEase::quartInOut, 0.3);
+    InPlayScreen::tween(levelDifficulty, {{"alpha", 1}, {"y", levelDifficulty->y + 5}}, 0.4,
+                        vexel::VxEase::quartInOut, 0.5);
+
+    const Ref<vexel::VxCamera> camera = VxG::get_camera();
+    oldZoom = camera ? camera->zoom : 1;
+    zoomTo = oldZoom + 0.4;
+    changeZoom = true;
+}
+
+PauseSubState::~PauseSubState() = default;
+
+// The buttons, centred under the title; then the screen and its buttons go to the top camera.
+void PauseSubState::addButtons() {
     auto resumeButton = TerravoxButton::create(0, 240, 3, Language::resume, [this] { resume(); });
     resumeButton->set_x((VxG::width - resumeButton->get_width()) * 0.5);
     add(resumeButton);
@@ -159,19 +176,7 @@ PauseSubState::PauseSubState(Float, Float, Int week) {
          std::initializer_list<vexel::VxBasic*>{exitButton.get(), listButton.get(), cutsceneButton.get(),
                                                 resumeButton.get(), restartButton.get()})
         b->set_cameras(top);
-
-    InPlayScreen::tween(bg, {{"alpha", 0.6}}, 0.01, vexel::VxEase::quartInOut);
-    InPlayScreen::tween(levelInfo, {{"alpha", 1}, {"y", 20}}, 0.4, vexel::VxEase::quartInOut, 0.3);
-    InPlayScreen::tween(levelDifficulty, {{"alpha", 1}, {"y", levelDifficulty->y + 5}}, 0.4,
-                        vexel::VxEase::quartInOut, 0.5);
-
-    const Ref<vexel::VxCamera> camera = VxG::get_camera();
-    oldZoom = camera ? camera->zoom : 1;
-    zoomTo = oldZoom + 0.4;
-    changeZoom = true;
 }
-
-PauseSubState::~PauseSubState() = default;
 
 // [SECTION] Music
 

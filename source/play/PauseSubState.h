@@ -71,6 +71,7 @@ public:
     void exitToMenu();
 
 private:
+    void addButtons();
     // Until the first update has run.
     Bool opening_ = true;
     static Ref<vexel::VxSound> pauseMusic_;

@@ -344,6 +344,75 @@ Bool PlayState::bindJustPressed(Bind& bind, const char* saveKey) {
 
 // [SECTION] Note movement
 
+namespace {
+
+// What a frame's note movement reads besides the note and its receptor.
+struct NoteFrame {
+    Float position;
+    Float speed;
+    Float crochet;
+    Float bpm;
+    Float pixelZoom;
+};
+
+// The note follows its receptor: distance along the receptor's direction, angle, alpha and the
+// down-scroll sustain corrections.
+void followStrum(Note& note, const StrumNote& strum, const NoteFrame& f) {
+    const Float strumX = strum.x + note.offsetX;
+    const Float strumY = strum.y + note.offsetY;
+    const Float strumAngle = strum.angle + note.offsetAngle;
+    const Float strumDirection = strum.direction;
+    const Bool strumScroll = strum.downScroll;
+    const Float speed = f.speed;
+    note.distance = (strumScroll ? 0.45 : -0.45) * (f.position - note.strumTime) * speed;
+    const Float angleDir = strumDirection * M_PI / 180;
+    if (note.copyAngle) note.set_angle(strumDirection - 90 + strumAngle);
+    note.set_visible(note.mustPress || note.hitByOpponent || note.ignoreNote);
+    if (note.copyAlpha) {
+        note.set_visible(strum.visible);
+        note.set_alpha(strum.alpha * note.multAlpha);
+    }
+    if (note.copyX) note.x = strumX + std::cos(angleDir) * note.distance;
+    if (note.copyY) {
+        note.y = strumY + std::sin(angleDir) * note.distance;
+        if (strumScroll && note.isSustainNote) {
+            if (endsWith(animName(&note), "end")) {
+                note.y += 10.5 * (f.crochet / 400) * 1.5 * speed + 46 * (speed - 1);
+                note.y -= 46 * (1 - f.crochet / 600) * speed;
+                note.y += 8 + (6 - note.originalHeightForCalcs) * f.pixelZoom;
+            }
+            note.y += Note::swagWidth / 2 - 60.5 * (speed - 1);
+            note.y += 27.5 * (f.bpm / 100 - 1) * (speed - 1);
+        }
+    }
+}
+
+// A held sustain is cut where it passes the receptor's centre.
+void clipSustainAtStrum(Note& note, const StrumNote& strum) {
+    const Float center = strum.y + note.offsetY + Note::swagWidth * 0.5;
+    const Float sy = note.scale->y != 0 ? note.scale->y : 1;
+    const Float sx = note.scale->x != 0 ? note.scale->x : 1;
+    // The note keeps its own rectangle from frame to frame.
+    auto rect = [&note] { return note.clipRect ? note.clipRect : platform::makeRef<vexel::VxRect>(); };
+    if (strum.downScroll) {
+        if (note.y - note.offset->y * sy + note.height >= center) {
+            Ref<vexel::VxRect> r = rect();
+            r->set(0, 0, note.frameWidth, note.frameHeight);
+            r->height = (center - note.y) / sy;
+            r->y = note.frameHeight - r->height;
+            note.set_clipRect(r);
+        }
+    } else if (note.y + note.offset->y * sy <= center) {
+        Ref<vexel::VxRect> r = rect();
+        r->set(0, 0, note.width / sx, note.height / sy);
+        r->y = (center - note.y) / sy;
+        r->height -= r->y;
+        note.set_clipRect(r);
+    }
+}
+
+}  // namespace
+
 void PlayJudge::updateNote(Note& note, Float crochet) {
     const Ref<vexel::VxTypedGroup<StrumNote>>& side =
         note.mustPress ? ctx_.playerStrums : ctx_.opponentStrums;
@@ -354,34 +423,7 @@ void PlayJudge::updateNote(Note& note, Float crochet) {
                            : nullptr;
     const Float position = Conductor::songPosition;
     const Float speed = frameSpeed_;
-    if (strum) {
-        const Float strumX = strum->x + note.offsetX;
-        const Float strumY = strum->y + note.offsetY;
-        const Float strumAngle = strum->angle + note.offsetAngle;
-        const Float strumDirection = strum->direction;
-        const Bool strumScroll = strum->downScroll;
-        note.distance = (strumScroll ? 0.45 : -0.45) * (position - note.strumTime) * speed;
-        const Float angleDir = strumDirection * M_PI / 180;
-        if (note.copyAngle) note.set_angle(strumDirection - 90 + strumAngle);
-        note.set_visible(note.mustPress || note.hitByOpponent || note.ignoreNote);
-        if (note.copyAlpha) {
-            note.set_visible(strum->visible);
-            note.set_alpha(strum->alpha * note.multAlpha);
-        }
-        if (note.copyX) note.x = strumX + std::cos(angleDir) * note.distance;
-        if (note.copyY) {
-            note.y = strumY + std::sin(angleDir) * note.distance;
-            if (strumScroll && note.isSustainNote) {
-                if (endsWith(animName(&note), "end")) {
-                    note.y += 10.5 * (crochet / 400) * 1.5 * speed + 46 * (speed - 1);
-                    note.y -= 46 * (1 - crochet / 600) * speed;
-                    note.y += 8 + (6 - note.originalHeightForCalcs) * ctx_.daPixelZoom;
-                }
-                note.y += Note::swagWidth / 2 - 60.5 * (speed - 1);
-                note.y += 27.5 * (frameBpm_ / 100 - 1) * (speed - 1);
-            }
-        }
-    }
+    if (strum) followStrum(note, *strum, {position, speed, crochet, frameBpm_, ctx_.daPixelZoom});
 
     if (!note.mustPress && note.wasGoodHit && !note.hitByOpponent && !note.ignoreNote) {
         opponentNoteHit(&note);
@@ -394,28 +436,8 @@ void PlayJudge::updateNote(Note& note, Float crochet) {
     }
 
     if (strum && strum->sustainReduce && note.isSustainNote && note.mustPress && !frameAutoPlay_ &&
-        (note.wasGoodHit || (note.get_prevNote().wasGoodHit && !note.canBeHit))) {
-        const Float center = strum->y + note.offsetY + Note::swagWidth * 0.5;
-        const Float sy = note.scale->y != 0 ? note.scale->y : 1;
-        const Float sx = note.scale->x != 0 ? note.scale->x : 1;
-        // The note keeps its own rectangle from frame to frame.
-        auto rect = [&note] { return note.clipRect ? note.clipRect : platform::makeRef<vexel::VxRect>(); };
-        if (strum->downScroll) {
-            if (note.y - note.offset->y * sy + note.height >= center) {
-                Ref<vexel::VxRect> r = rect();
-                r->set(0, 0, note.frameWidth, note.frameHeight);
-                r->height = (center - note.y) / sy;
-                r->y = note.frameHeight - r->height;
-                note.set_clipRect(r);
-            }
-        } else if (note.y + note.offset->y * sy <= center) {
-            Ref<vexel::VxRect> r = rect();
-            r->set(0, 0, note.width / sx, note.height / sy);
-            r->y = (center - note.y) / sy;
-            r->height -= r->y;
-            note.set_clipRect(r);
-        }
-    }
+        (note.wasGoodHit || (note.get_prevNote().wasGoodHit && !note.canBeHit)))
+        clipSustainAtStrum(note, *strum);
 
     if (position > noteKillOffset + note.strumTime) {
         // A harmful note is one to leave alone: letting it pass is no miss.

@@ -47,6 +47,41 @@ namespace num = platform::num;
 
 // [SECTION] Chart to notes
 
+namespace {
+
+// The player's offset setting in milliseconds (0 when it is no finite number).
+Float savedOffset() {
+    const platform::Dynamic* v = SaveValue::get("offset");
+    const Float f = v && platform::dynamicIsNumber(*v) ? platform::dynamicToFloat(*v) : 0;
+    return std::isfinite(f) ? f : 0;
+}
+
+// A chart entry's head note and its sustain pieces, appended in time order.
+void appendEntry(std::vector<Ref<Note>>& out, const NoteEntry& entry, Float time, Bool player,
+                 const String& skin, const String& style) {
+    const Int lane = entry.get_lane() % 4;
+    Note* previous = out.empty() ? nullptr : out.back().get();
+    Ref<Note> head = Note::create(time, lane, previous, false, entry.get_noteType(), skin, style);
+    head->sustainLength = entry.get_sustainLength();
+    head->scrollFactor->set(0, 0);
+    out.push_back(head);
+
+    const Int pieces = Note::sustainPieceCount(head->sustainLength, Conductor::stepCrochet);
+    out.reserve(out.size() + static_cast<size_t>(pieces));
+    for (Int k = 0; k < pieces; ++k) {
+        Ref<Note> piece = Note::create(time + Conductor::stepCrochet * (k + 1), lane, out.back().get(), true,
+                                       entry.get_noteType(), skin, style);
+        piece->scrollFactor->set(0, 0);
+        piece->mustPress = player;
+        if (player) piece->x += VxG::width / 2.0;
+        out.push_back(std::move(piece));
+    }
+    head->mustPress = player;
+    if (player) head->x += VxG::width / 2.0;
+}
+
+}  // namespace
+
 int PlayState::sortByShit(const Note* a, const Note* b) {
     if (a->strumTime < b->strumTime) return -1;
     if (a->strumTime > b->strumTime) return 1;
@@ -77,14 +112,11 @@ void PlayJudge::generateSong(const String&) {
     ctx_.songOffset = SongOffsetFile::find(song, 0);
     ctx_.flow.curSongName = CoolUtil::toTitleCase(ctx_.flow.curSong);
 
-    const Float saveOffset = [] {
-        const platform::Dynamic* v = SaveValue::get("offset");
-        const Float f = v && platform::dynamicIsNumber(*v) ? platform::dynamicToFloat(*v) : 0;
-        return std::isfinite(f) ? f : 0;
-    }();
+    const Float saveOffset = savedOffset();
     const String playerSkin =
         ctx_.boyfriend && ctx_.boyfriend->noteSkin ? *ctx_.boyfriend->noteSkin : String("funky");
     const String opponentSkin = ctx_.dad && ctx_.dad->noteSkin ? *ctx_.dad->noteSkin : String("funky");
+    const String playerStyle("default");
     Int skipped = 0;
     for (const Ref<Section>& section : ctx_.SONG->get_notes()) {
         if (!section) continue;
@@ -95,30 +127,9 @@ void PlayJudge::generateSong(const String&) {
                 continue;
             }
             const Float time = std::max<Float>(0, entry->get_time() + saveOffset + ctx_.songOffset);
-            const Int rawLane = entry->get_lane();
-            const Int lane = rawLane % 4;
-            const Bool player = rawLane > 3 ? !mustHit : mustHit;
-            Note* previous = unspawnNotes.empty() ? nullptr : unspawnNotes.back().get();
-            const String& skin = player ? playerSkin : opponentSkin;
-            const String style = player ? String("default") : dadNoteStyle;
-            Ref<Note> head = Note::create(time, lane, previous, false, entry->get_noteType(), skin, style);
-            head->sustainLength = entry->get_sustainLength();
-            head->scrollFactor->set(0, 0);
-            unspawnNotes.push_back(head);
-
-            const Int pieces = Note::sustainPieceCount(head->sustainLength, Conductor::stepCrochet);
-            unspawnNotes.reserve(unspawnNotes.size() + static_cast<size_t>(pieces));
-            for (Int k = 0; k < pieces; ++k) {
-                Ref<Note> piece =
-                    Note::create(time + Conductor::stepCrochet * (k + 1), lane, unspawnNotes.back().get(),
-                                 true, entry->get_noteType(), skin, style);
-                piece->scrollFactor->set(0, 0);
-                piece->mustPress = player;
-                if (player) piece->x += VxG::width / 2.0;
-                unspawnNotes.push_back(std::move(piece));
-            }
-            head->mustPress = player;
-            if (player) head->x += VxG::width / 2.0;
+            const Bool player = entry->get_lane() > 3 ? !mustHit : mustHit;
+            appendEntry(unspawnNotes, *entry, time, player, player ? playerSkin : opponentSkin,
+                        player ? playerStyle : dadNoteStyle);
         }
         ++daSection;
     }

@@ -17,7 +17,6 @@
 #include "source/menus/CreditsRoll.h"
 #include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
-#include "source/shell/ShadowText.h"
 #include "source/menus/StoryMenuState.h"
 #include "source/modchart/ModchartHooks.h"
 #include "source/notes/ColorSwap.h"
@@ -28,6 +27,7 @@
 #include "source/shell/LoadingState.h"
 #include "source/shell/Main.h"
 #include "source/shell/Paths.h"
+#include "source/shell/ShadowText.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxCameraList.h"
 #include "vexel/VxG.h"
@@ -82,6 +82,58 @@ const char* difficultySuffix(Int difficulty) {
         case 3: return "-ultrahardcore";
         default: return "";
     }
+}
+
+// The chapter goes on with the next song of its playlist (back to the chapter list when that
+// chart cannot be read).
+void playNextStorySong(PlayContext& c) {
+    const String next = lower(c.storyPlaylist.front());
+    const String chart = next + difficultySuffix(c.storyDifficulty);
+    VX_TRACE("PlayState", "endSong", "LOADING NEXT SONG");
+    VX_TRACE("PlayState", "endSong", chart);
+    vexel::VxTransitionableState::skipNextTransIn = true;
+    vexel::VxTransitionableState::skipNextTransOut = true;
+    c.prevCamFollow = c.stage.camFollow;
+    try {
+        c.SONG = Song::loadFromJson(chart, c.storyPlaylist.front());
+    } catch (const platform::Error& e) {
+        VX_TRACE("PlayState", "endSong", String("the next song cannot be played: ") + e.what());
+        c.prevCamFollow = nullptr;
+        c.storyPlaylist.clear();
+        menuMusic(1);
+        VxG::switchState(platform::makeRef<StoryMenuState>());
+        return;
+    }
+    if (VxG::sound->music) VxG::sound->music->stop();
+    c.seenCutscene = false;
+    VxG::switchState(LoadingState::getNextState(platform::makeRef<PlayState>(), false));
+}
+
+// The chapter's last song is over: unlock the next chapter, store the chapter's score, go back
+// to the chapter list (the credits after the third chapter).
+void endChapter(PlayContext& c, Bool validScore) {
+    c.screen.transIn = vexel::VxTransitionableState::defaultTransIn;
+    c.screen.transOut = vexel::VxTransitionableState::defaultTransOut;
+    // The switch takes place at the next frame, so the chapter's records below are kept first.
+    const Int week = c.storyWeek;
+    if (week != 2) menuMusic(1);
+    ModchartHooks::close(c);
+    std::vector<bool>& unlocked = StoryMenuState::weekUnlocked;
+    if (!unlocked.empty())
+        unlocked[static_cast<size_t>(
+            std::clamp<Int>(c.storyWeek + 1, 0, static_cast<Int>(unlocked.size()) - 1))] = true;
+    if (validScore)
+        Highscore::saveWeekScore(c.storyWeek, c.campaignScore, c.storyDifficulty, c.botPlayWasUsed);
+    platform::Dynamic weeks = platform::Dynamic::array();
+    for (bool open : unlocked) weeks.push_back(open);
+    SaveValue::set("weekUnlocked", std::move(weeks));
+    if (VxG::save) VxG::save->flush();
+    c.botPlay = false;
+    c.botPlayWasUsed = false;
+    if (week != 2)
+        VxG::switchState(platform::makeRef<StoryMenuState>());
+    else
+        VxG::switchState(platform::makeRef<CreditsRoll>());
 }
 
 }  // namespace
@@ -253,52 +305,10 @@ void SongFlow::endSong() {
     if (ctx_.isStoryMode) {
         ctx_.campaignScore = num::add(ctx_.campaignScore, num::roundInt(ctx_.judge.songScore));
         if (!ctx_.storyPlaylist.empty()) ctx_.storyPlaylist.erase(ctx_.storyPlaylist.begin());
-        if (!ctx_.storyPlaylist.empty()) {
-            const String next = lower(ctx_.storyPlaylist.front());
-            const String chart = next + difficultySuffix(ctx_.storyDifficulty);
-            VX_TRACE("PlayState", "endSong", "LOADING NEXT SONG");
-            VX_TRACE("PlayState", "endSong", chart);
-            vexel::VxTransitionableState::skipNextTransIn = true;
-            vexel::VxTransitionableState::skipNextTransOut = true;
-            ctx_.prevCamFollow = ctx_.stage.camFollow;
-            try {
-                ctx_.SONG = Song::loadFromJson(chart, ctx_.storyPlaylist.front());
-            } catch (const platform::Error& e) {
-                VX_TRACE("PlayState", "endSong", String("the next song cannot be played: ") + e.what());
-                ctx_.prevCamFollow = nullptr;
-                ctx_.storyPlaylist.clear();
-                menuMusic(1);
-                VxG::switchState(platform::makeRef<StoryMenuState>());
-                return;
-            }
-            if (VxG::sound->music) VxG::sound->music->stop();
-            ctx_.seenCutscene = false;
-            VxG::switchState(LoadingState::getNextState(platform::makeRef<PlayState>(), false));
-            return;
-        }
-        ctx_.screen.transIn = vexel::VxTransitionableState::defaultTransIn;
-        ctx_.screen.transOut = vexel::VxTransitionableState::defaultTransOut;
-        // The switch takes place at the next frame, so the chapter's records below are kept first.
-        const Int week = ctx_.storyWeek;
-        if (week != 2) menuMusic(1);
-        ModchartHooks::close(ctx_);
-        std::vector<bool>& unlocked = StoryMenuState::weekUnlocked;
-        if (!unlocked.empty())
-            unlocked[static_cast<size_t>(
-                std::clamp<Int>(ctx_.storyWeek + 1, 0, static_cast<Int>(unlocked.size()) - 1))] = true;
-        if (validScore)
-            Highscore::saveWeekScore(ctx_.storyWeek, ctx_.campaignScore, ctx_.storyDifficulty,
-                                     ctx_.botPlayWasUsed);
-        platform::Dynamic weeks = platform::Dynamic::array();
-        for (bool open : unlocked) weeks.push_back(open);
-        SaveValue::set("weekUnlocked", std::move(weeks));
-        if (VxG::save) VxG::save->flush();
-        ctx_.botPlay = false;
-        ctx_.botPlayWasUsed = false;
-        if (week != 2)
-            VxG::switchState(platform::makeRef<StoryMenuState>());
+        if (!ctx_.storyPlaylist.empty())
+            playNextStorySong(ctx_);
         else
-            VxG::switchState(platform::makeRef<CreditsRoll>());
+            endChapter(ctx_, validScore);
         return;
     }
     ctx_.seenCutscene = false;

@@ -233,7 +233,7 @@ void SongEvents::snowBall() {
     if (v.itemCount == 1 && v.slot2count) ctx_.screen.remove(v.slot2count.get(), false);
     if (v.itemCount == 0) {
         if (v.slot2) v.slot2->set_visible(false);
-        if (ctx_.curStage == "deep-dark" && ctx_.stage.deepDarkAltMode) {
+        if (ctx_.stage.kind() == StageKind::DEEP_DARK && ctx_.stage.deepDarkAltMode) {
             outro(ctx_);
             ctx_.botPlay = true;
             alreadyDidLastSnowball = true;
