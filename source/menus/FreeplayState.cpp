@@ -81,16 +81,6 @@ Ref<vexel::VxSprite> fullWidthAtlas(const String& key, const String& animation, 
     return s;
 }
 
-Ref<WidgetButton> arrowButton(const String& image) {
-    Ref<WidgetButton> b = WidgetButton::create(0, 0);
-    skinButton(*b, Paths::image(image), 11, 17);
-    b->scale->set(5, 5);
-    b->updateHitbox();
-    b->antialiasing = false;
-    b->allowSwiping = false;
-    return b;
-}
-
 }  // namespace
 
 // [SECTION] Song titles
@@ -238,14 +228,14 @@ void FreeplayState::create() {
     healthType->animation->play(String(useTerravoxHealth ? "qz" : "qvy"));
     add(healthType);
 
-    leftArrow = arrowButton("qzButton/arrow_left");
+    leftArrow = skinnedButton("qzButton/arrow_left", 11, 17, 5);
     leftArrow->set_x(VxG::width * 0.5 - 450 - leftArrow->get_width());
     leftArrow->set_y(songTitle->y + 100);
     leftArrow->onDown->callback = [this] {
         if (!selectedSomethin) changeSelection(-1);
     };
     add(leftArrow);
-    rightArrow = arrowButton("qzButton/arrow_right");
+    rightArrow = skinnedButton("qzButton/arrow_right", 11, 17, 5);
     rightArrow->set_x(VxG::width * 0.5 + 450);
     rightArrow->set_y(songTitle->y + 100);
     rightArrow->onDown->callback = [this] {

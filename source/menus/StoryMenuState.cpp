@@ -12,13 +12,13 @@
 #include "source/data/Language.h"
 #include "source/data/Song.h"
 #include "source/menus/MainMenuState.h"
-#include "source/shell/ShadowText.h"
 #include "source/online/DiscordClient.h"
 #include "source/play/PlayState.h"
 #include "source/shell/CoolUtil.h"
 #include "source/shell/LoadingState.h"
 #include "source/shell/MP4Preloader.h"
 #include "source/shell/Paths.h"
+#include "source/shell/ShadowText.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/transition/TransitionData.h"
 #include "vexel/addons/transition/VxTransitionableState.h"
@@ -44,17 +44,6 @@ using platform::ascii::lower;
 using platform::ascii::upper;
 
 String uiFont() { return "assets/fonts/" + Language::fontUsed; }
-
-// A button skinned from one image of three stacked w by h frames, unsmoothed.
-Ref<WidgetButton> skinned(const String& image, Int w, Int h, Float scale) {
-    Ref<WidgetButton> b = WidgetButton::create(0, 0);
-    skinButton(*b, Paths::image(image), w, h);
-    b->scale->set(scale, scale);
-    b->updateHitbox();
-    b->antialiasing = false;
-    b->allowSwiping = false;
-    return b;
-}
 
 // The themed button's label style.
 Ref<vexel::VxText> themedLabel(const String& text) {
@@ -135,7 +124,7 @@ void StoryMenuState::create() {
     scoreText->setFormat(font, 32);
     scoreText->set_camera(camOther);
 
-    leftArrow = skinned("qzButton/arrow_left", 11, 17, 5);
+    leftArrow = skinnedButton("qzButton/arrow_left", 11, 17, 5);
     leftArrow->screenCenter(vexel::VxAxes::Y);
     leftArrow->set_x(60);
     leftArrow->onDown->callback = [this] {
@@ -143,7 +132,7 @@ void StoryMenuState::create() {
     };
     leftArrow->set_camera(camOther);
     add(leftArrow);
-    rightArrow = skinned("qzButton/arrow_right", 11, 17, 5);
+    rightArrow = skinnedButton("qzButton/arrow_right", 11, 17, 5);
     rightArrow->screenCenter(vexel::VxAxes::Y);
     rightArrow->set_x(VxG::width - 60 - rightArrow->get_width());
     rightArrow->onDown->callback = [this] {
@@ -173,7 +162,7 @@ void StoryMenuState::create() {
     checkMark->set_x(VxG::width - 200 - checkMark->get_width());
     checkMark->set_y(VxG::height - 60);
     checkMark->set_visible(false);
-    checkBox = skinned("qzButton/checkboxes", 20, 20, 2.5);
+    checkBox = skinnedButton("qzButton/checkboxes", 20, 20, 2.5);
     checkBox->set_x(checkMark->x);
     checkBox->set_y(VxG::height - 60);
     checkBox->has_toggle = true;
@@ -193,7 +182,7 @@ void StoryMenuState::create() {
     peacefulText->set_y(VxG::height - 55);
     add(peacefulText);
 
-    backButton = skinned("qzButton/button_square", 20, 20, 2.5);
+    backButton = skinnedButton("qzButton/button_square", 20, 20, 2.5);
     shareLabelOffset(*backButton, -5);
     backButton->set_label(themedLabel("<"));
     backButton->autoCenterLabel();
@@ -203,7 +192,7 @@ void StoryMenuState::create() {
     backButton->set_camera(camOther);
     add(backButton);
 
-    startButton = skinned("qzButton/button_large", 200, 20, 2.5);
+    startButton = skinnedButton("qzButton/button_large", 200, 20, 2.5);
     shareLabelOffset(*startButton, -5);
     startButtonLabbel = themedLabel(Language::chapter + " 1");
     startButton->set_label(startButtonLabbel);

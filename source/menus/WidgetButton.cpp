@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "source/shell/ShadowText.h"
 #include "source/shell/Paths.h"
+#include "source/shell/ShadowText.h"
 #include "vexel/VxG.h"
 
 namespace game {
@@ -13,6 +13,17 @@ void skinButton(WidgetButton& button, const platform::String& image, platform::I
     // One slice over the whole frame, at the frame's own size: the frames are not stretched.
     button.loadGraphicSlice9(WidgetButton::Assets{vexel::VxGraphicAsset(image)}, w, h,
                              WidgetButton::SliceLists{WidgetButton::Slices{0, 0, w, h}}, 0, -1, false, w, h);
+}
+
+platform::Ref<WidgetButton> skinnedButton(const platform::String& image, platform::Int w, platform::Int h,
+                                          platform::Float scale) {
+    platform::Ref<WidgetButton> b = WidgetButton::create(0, 0);
+    skinButton(*b, Paths::image(image), w, h);
+    b->scale->set(scale, scale);
+    b->updateHitbox();
+    b->antialiasing = false;
+    b->allowSwiping = false;
+    return b;
 }
 
 void shareLabelOffset(WidgetButton& button, platform::Float y) {

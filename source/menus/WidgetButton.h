@@ -22,6 +22,10 @@ using WidgetButton = vexel::VxUITypedButton<vexel::VxText>;
 // Skins the button with one image of three stacked frames of w by h (normal, highlight,
 // pressed), each used at its own size.
 void skinButton(WidgetButton& button, const platform::String& image, platform::Int w, platform::Int h);
+// A button skinned as by skinButton from Paths::image(image), scaled by `scale` with its
+// hitbox updated, unsmoothed and not swipeable.
+platform::Ref<WidgetButton> skinnedButton(const platform::String& image, platform::Int w, platform::Int h,
+                                          platform::Float scale);
 // Entry 0 of the label offsets gets the y and serves all three states, so the label stays
 // in place when the button is hovered or pressed.
 void shareLabelOffset(WidgetButton& button, platform::Float y);

@@ -1,5 +1,4 @@
 #include "source/play/DeathSubState.h"
-#include "source/modchart/ModchartHooks.h"
 
 #include <cctype>
 #include <string>
@@ -13,7 +12,6 @@
 #include "source/play/InPlayScreen.h"
 #include "source/play/PlayState.h"
 #include "source/play/SongExit.h"
-#include "source/shell/LoadingState.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxCameraList.h"
@@ -145,26 +143,16 @@ void DeathSubState::update(Float elapsed) {
 
 // [SECTION] Button actions
 
-Bool DeathSubState::choose() {
-    if (selectedSomethin) return false;
-    selectedSomethin = true;
-    VxG::sound->play(Paths::sound("click_stereo"), 1);
-    return true;
-}
-
 void DeathSubState::retry() {
-    if (!choose()) return;
-    ModchartHooks::closeHeld();
-    VxG::switchState(LoadingState::getNextState(makeRef<PlayState>(), false));
+    if (SongExit::claimChoice(selectedSomethin)) SongExit::retrySong();
 }
 
 void DeathSubState::exitToMenu() {
-    if (!choose()) return;
-    SongExit::toMainMenu();
+    if (SongExit::claimChoice(selectedSomethin)) SongExit::toMainMenu();
 }
 
 void DeathSubState::respawn() {
-    if (!choose()) return;
+    if (!SongExit::claimChoice(selectedSomethin)) return;
     set_visible(false);
     if (PlayState* play = PlayState::instance) {
         play->flow().finishSong();

@@ -52,9 +52,6 @@ public:
     void respawn();
 
 private:
-    // The latch and the click, shared by the three actions; false when already chosen.
-    Bool choose();
-
     Ref<vexel::VxSprite> overlay_;
     Ref<TerravoxButton> retryButton_;
     Ref<TerravoxButton> exitButton_;

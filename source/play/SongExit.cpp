@@ -9,7 +9,9 @@
 #include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
 #include "source/menus/StoryMenuState.h"
+#include "source/modchart/ModchartHooks.h"
 #include "source/play/PlayState.h"
+#include "source/shell/LoadingState.h"
 #include "source/shell/Main.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxG.h"
@@ -25,7 +27,21 @@ platform::String SongExit::previousState() {
     return s;
 }
 
-platform::String SongExit::songListLabel() { return previousState() == "story" ? Language::storyMode : Language::freeplay; }
+platform::String SongExit::songListLabel() {
+    return previousState() == "story" ? Language::storyMode : Language::freeplay;
+}
+
+void SongExit::retrySong() {
+    ModchartHooks::closeHeld();
+    VxG::switchState(LoadingState::getNextState(platform::makeRef<PlayState>(), false));
+}
+
+bool SongExit::claimChoice(bool& chosen) {
+    if (chosen) return false;
+    chosen = true;
+    VxG::sound->play(Paths::sound("click_stereo"));
+    return true;
+}
 
 void SongExit::leavePlayScreen() {
     PlayState::chartingMode = false;

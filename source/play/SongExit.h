@@ -18,6 +18,12 @@ public:
     // leavePlayScreen, then a switch to the list the song was chosen from: the story menu
     // for "story", the free-play list for "freeplay", "pigomania" and any other value.
     static void toSongList();
+    // The song again from its start: the script's held keys are let go and a fresh play
+    // screen loads.
+    static void retrySong();
+    // The latch of the buttons on a screen over the play screen: the first action sets
+    // `chosen` and plays the click; later ones give false and do nothing.
+    static bool claimChoice(bool& chosen);
     // The label of the button that leads there: Language.storyMode for "story", else
     // Language.freeplay.
     static platform::String songListLabel();

@@ -2,18 +2,14 @@
 
 #include "source/data/Language.h"
 #include "source/menus/TerravoxButton.h"
-#include "source/modchart/ModchartHooks.h"
 #include "source/play/InPlayScreen.h"
 #include "source/play/PlayState.h"
 #include "source/play/SongExit.h"
-#include "source/shell/LoadingState.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxCameraList.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/display/VxBackdrop.h"
 #include "vexel/input/mouse/VxMouse.h"
-#include "vexel/system/VxSound.h"
-#include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/text/VxText.h"
 #include "vexel/util/VxPropertyRegistry.h"
 
@@ -27,8 +23,8 @@ SpammingSubState::SpammingSubState() {
     persistentDraw = true;
     if (VxG::mouse) VxG::mouse->set_visible(true);
 
-    auto bg = makeRef<vexel::VxBackdrop>(Paths::getPath("images/bg_images/dirt.png", "IMAGE", std::nullopt), 0, 0,
-                                         true, true, 0, 0);
+    auto bg = makeRef<vexel::VxBackdrop>(Paths::getPath("images/bg_images/dirt.png", "IMAGE", std::nullopt),
+                                         0, 0, true, true, 0, 0);
     bg->scale->set(6, 6);
     bg->set_color(vexel::VxColor(0xFF404040u));
     add(bg);
@@ -49,7 +45,8 @@ SpammingSubState::SpammingSubState() {
     retryButton->set_x((VxG::width - retryButton->get_width()) * 0.5);
     add(retryButton);
 
-    auto exitButton = TerravoxButton::create(retryButton->x, 440, 3, Language::exit2Menu, [this] { exitToMenu(); });
+    auto exitButton =
+        TerravoxButton::create(retryButton->x, 440, 3, Language::exit2Menu, [this] { exitToMenu(); });
 
     const Ref<vexel::VxCameraList> top = InPlayScreen::topCamera();
     set_cameras(top);
@@ -62,18 +59,11 @@ SpammingSubState::SpammingSubState() {
 SpammingSubState::~SpammingSubState() = default;
 
 void SpammingSubState::retry() {
-    if (selectedSomethin) return;
-    selectedSomethin = true;
-    VxG::sound->play(Paths::sound("click_stereo"));
-    ModchartHooks::closeHeld();
-    VxG::switchState(LoadingState::getNextState(makeRef<PlayState>(), false));
+    if (SongExit::claimChoice(selectedSomethin)) SongExit::retrySong();
 }
 
 void SpammingSubState::exitToMenu() {
-    if (selectedSomethin) return;
-    selectedSomethin = true;
-    VxG::sound->play(Paths::sound("click_stereo"));
-    SongExit::toMainMenu();
+    if (SongExit::claimChoice(selectedSomethin)) SongExit::toMainMenu();
 }
 
 const vexel::VxPropertyRegistry& SpammingSubState::staticProperties() {

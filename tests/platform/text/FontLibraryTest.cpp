@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "platform/assets/AssetLibrary.h"
 #include "platform/assets/AssetType.h"
@@ -29,6 +30,13 @@ struct TraceCapture {
     }
     ~TraceCapture() { setTraceSink(previous); }
 };
+
+// The library is one per process and reports each unknown or damaged font once: a name of
+// its own for every run keeps a test independent of what ran before it (--gtest_repeat too).
+String freshName(const String& stem, const String& extension) {
+    static int runs = 0;
+    return stem + "-" + std::to_string(++runs) + extension;
+}
 
 }  // namespace
 
@@ -99,9 +107,10 @@ TEST(FontLibraryTest, MissingCharactersComeFromTheFallbacksInOrder) {
 }
 
 TEST(FontLibraryTest, UnknownFontsDrawInTheDefaultFontWithOneTraceLine) {
+    const String unknown = freshName("null\\Fonts\\consola", ".ttf");
     TraceCapture trace;
-    GlyphCache* a = FontLibrary::get().cache("null\\Fonts\\consola.ttf", 12, false, false);
-    GlyphCache* b = FontLibrary::get().cache("null\\Fonts\\consola.ttf", 20, false, false);
+    GlyphCache* a = FontLibrary::get().cache(unknown, 12, false, false);
+    GlyphCache* b = FontLibrary::get().cache(unknown, 20, false, false);
     EXPECT_EQ(a->face(), FontLibrary::get().cache(FontTable::DEFAULT_FONT, 12, false, false)->face());
     EXPECT_EQ(b->face(), a->face());
     ASSERT_EQ(trace.lines.size(), 1u);
@@ -113,12 +122,13 @@ TEST(FontLibraryTest, FontAssetsOutsideTheTableOpenFromTheAssetStore) {
     std::filesystem::create_directories(dir / "fonts");
     std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
                                dir / "fonts/custom-serif.ttf");
-    dir.write("fonts/broken-font.ttf", "this is no font file");
+    const String broken = "fonts/" + freshName("broken-font", ".ttf");
+    dir.write(broken, "this is no font file");
     String error;
     Ref<AssetLibrary> lib = AssetLibrary::create("fonttest", dir.str(), error);
     ASSERT_TRUE(lib) << error;
     ASSERT_TRUE(lib->addFile("fonts/custom-serif.ttf", AssetType::FONT, "fonts/custom-serif.ttf"));
-    ASSERT_TRUE(lib->addFile("fonts/broken-font.ttf", AssetType::FONT, "fonts/broken-font.ttf"));
+    ASSERT_TRUE(lib->addFile(broken, AssetType::FONT, broken));
     ASSERT_TRUE(lib->addFile("fonts/readme.txt", AssetType::TEXT, "fonts/custom-serif.ttf"));
     Assets::registerLibrary("fonttest", lib);
 
@@ -137,9 +147,9 @@ TEST(FontLibraryTest, FontAssetsOutsideTheTableOpenFromTheAssetStore) {
 
     // A damaged font file is reported and drawn in a font that opens.
     TraceCapture trace;
-    GlyphCache* broken = FontLibrary::get().cache("fonttest:fonts/broken-font.ttf", 16, false, false);
-    ASSERT_NE(broken->face(), nullptr);
-    EXPECT_EQ(broken->face()->familyName(), "DejaVu Sans");
+    GlyphCache* fallback = FontLibrary::get().cache("fonttest:" + broken, 16, false, false);
+    ASSERT_NE(fallback->face(), nullptr);
+    EXPECT_EQ(fallback->face()->familyName(), "DejaVu Sans");
     EXPECT_FALSE(trace.lines.empty());
     Assets::unloadLibrary("fonttest");
 }

@@ -158,11 +158,7 @@ TEST_F(ChartToNotes, BadChartsOpenWithATraceAndASoundFallback) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Each case builds a fresh screen over a fresh engine.
-        screen = nullptr;
-        engine.reset();
-        engine = std::make_unique<vexel::test::VxTestEngine>();
-        PlayState::initStatics();
-        platform::Assets::reset();
+        freshEngine();
         chart("fixture", "fixture", c.fields, c.sections);
         start("fixture");
         ASSERT_TRUE(screen);
@@ -177,11 +173,7 @@ TEST_F(ChartToNotes, BadChartsOpenWithATraceAndASoundFallback) {
 TEST_F(ChartToNotes, AHostileSongNameReachesNoFileOutsideTheAssets) {
     for (const char* hostile : {"../../../escape", "/tmp/pellox-escape", "..", "con/../x"}) {
         SCOPED_TRACE(hostile);
-        screen = nullptr;
-        engine.reset();
-        engine = std::make_unique<vexel::test::VxTestEngine>();
-        PlayState::initStatics();
-        platform::Assets::reset();
+        freshEngine();
         chart("fixture", "fixture", fields(hostile),
               R"({"mustHitSection": true, "sectionNotes": [[100, 0, 0]]})");
         start("fixture");

@@ -26,8 +26,8 @@
 #include "source/shell/Paths.h"
 #include "support/OggWriter.h"
 #include "support/TempDir.h"
-#include "vexel/VxG.h"
 #include "support/VxTestEngine.h"
+#include "vexel/VxG.h"
 #include "vexel/util/VxSave.h"
 
 // A game folder of its own (the working folder while the test runs, as the game's is), with
@@ -84,6 +84,16 @@ protected:
         game::FreeplayState::useTerravoxHealth = true;
         platform::Assets::reset();
         std::filesystem::current_path(previousFolder);
+    }
+
+    // A fresh engine and play statics with no libraries loaded, for table cases that each
+    // start their own screen.
+    void freshEngine() {
+        screen = nullptr;
+        engine.reset();
+        engine = std::make_unique<vexel::test::VxTestEngine>();
+        game::PlayState::initStatics();
+        platform::Assets::reset();
     }
 
     // [SECTION] Files

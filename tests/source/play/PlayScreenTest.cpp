@@ -64,11 +64,7 @@ protected:
 TEST_F(PlayScreen, TheDefaultStageStandsForEveryUnknownStageWithTheSingersInPlace) {
     for (const char* stage : {"stage", "no such stage"}) {
         SCOPED_TRACE(stage);
-        screen = nullptr;
-        engine.reset();
-        engine = std::make_unique<vexel::test::VxTestEngine>();
-        PlayState::initStatics();
-        platform::Assets::reset();
+        freshEngine();
         chart("fixture", "fixture",
               std::string(R"("song": "fixture", "bpm": 120, "player1": "bf", "player2": "dad", "stage": ")") +
                   stage + "\"",
@@ -117,11 +113,7 @@ TEST_F(PlayScreen, OpponentsAndStagesMoveTheSingers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.player2);
-        screen = nullptr;
-        engine.reset();
-        engine = std::make_unique<vexel::test::VxTestEngine>();
-        PlayState::initStatics();
-        platform::Assets::reset();
+        freshEngine();
         chart("fixture", "fixture",
               std::string(R"("song": "fixture", "bpm": 120, "player1": "bf", "player2": ")") + c.player2 +
                   R"(", "gfVersion": ")" + c.gfVersion + R"(", "stage": ")" + c.stage + "\"",
@@ -158,11 +150,7 @@ TEST_F(PlayScreen, ReceptorsStandByScrollSettingsAndFadeIn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        screen = nullptr;
-        engine.reset();
-        engine = std::make_unique<vexel::test::VxTestEngine>();
-        PlayState::initStatics();
-        platform::Assets::reset();
+        freshEngine();
         song(c.song);
         saved = platform::Dynamic::object();
         saved["downscroll"] = c.down;
@@ -364,13 +352,10 @@ TEST_F(PlayScreen, TheScoreIsSavedUnderItsSongAndDifficultyOnlyWhenHigher) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        screen = nullptr;
-        engine.reset();
-        engine = std::make_unique<vexel::test::VxTestEngine>();
+        // The saved scores carry from case to case.
         const auto scores = Highscore::songScores;
-        PlayState::initStatics();
+        freshEngine();
         Highscore::songScores = scores;
-        platform::Assets::reset();
         song("fixture", 600, R"("validScore": true)");
         saved = platform::Dynamic::object();
         saved["SpectatorMode"] = c.spectator;
@@ -445,11 +430,7 @@ TEST_F(PlayScreen, ASongsEndOpensTheScreenItWasChosenOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        screen = nullptr;
-        engine.reset();
-        engine = std::make_unique<vexel::test::VxTestEngine>();
-        PlayState::initStatics();
-        platform::Assets::reset();
+        freshEngine();
         song("fixture", 300);
         load();
         MainMenuState::playedMusic = "";
@@ -497,11 +478,7 @@ TEST_F(PlayScreen, TheHudStandsWhereTheScrollSettingsPutIt) {
     for (bool hearts : {true, false}) {
         for (bool down : {false, true}) {
             SCOPED_TRACE(std::string(hearts ? "hearts" : "bar") + (down ? ", downscroll" : ""));
-            screen = nullptr;
-            engine.reset();
-            engine = std::make_unique<vexel::test::VxTestEngine>();
-            PlayState::initStatics();
-            platform::Assets::reset();
+            freshEngine();
             FreeplayState::useTerravoxHealth = hearts;
             song("fixture");
             image("assets/images/healthBarBG_short.png", 400, 20);
