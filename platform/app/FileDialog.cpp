@@ -172,36 +172,4 @@ String documentsDirectory() {
     return home.empty() ? String("Documents") : home + "/Documents";
 }
 
-bool writeFileAtomically(const String& path, const uint8_t* bytes, size_t size) {
-    const fs::path target(path);
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    String temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        VX_TRACE("", "writeFileAtomically", "Could not create a file in " + dir.string());
-        return false;
-    }
-    ::fchmod(fd, 0644);
-    size_t done = 0;
-    bool ok = true;
-    while (done < size) {
-        const ssize_t n = ::write(fd, bytes + done, size - done);
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        done += size_t(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(name.data(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(name.data());
-        VX_TRACE("", "writeFileAtomically", "Could not write " + path);
-    }
-    return ok;
-}
-
 }  // namespace platform

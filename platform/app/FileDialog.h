@@ -32,8 +32,4 @@ public:
 // The user's documents folder: XDG_DOCUMENTS_DIR of the user-dirs file, else ~/Documents.
 String documentsDirectory();
 
-// Writes the bytes to a temporary file in the same folder, then renames it over `path`.
-// Returns false (with a trace line) when it cannot.
-bool writeFileAtomically(const String& path, const uint8_t* bytes, size_t size);
-
 }  // namespace platform

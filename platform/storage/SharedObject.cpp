@@ -15,6 +15,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/Error.h"
 #include "platform/core/Trace.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/storage/SaveEncoding.h"
 
 namespace platform {
@@ -103,21 +104,6 @@ int openRecordFolder(const String& root, const String& path, bool create, int& e
     return fd;
 }
 
-bool writeAll(int fd, const String& text) {
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 bool readAll(int fd, String& out) {
     char buf[65536];
     for (;;) {
@@ -147,8 +133,6 @@ String moveAside(int dirFd, const String& file) {
     }
     return String();
 }
-
-uint64_t tempCounter = 0;
 
 }  // namespace
 
@@ -298,36 +282,13 @@ SharedObject::FlushStatus SharedObject::flush(Int) {
                  "Save record " + get_filePath() + " not written: " + errnoText(err));
         return PENDING;
     }
-    String file = name_ + ".json";
-    String temp = "." + file + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++tempCounter);
-    Fd fd(::openat(dir.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    const char* step = "create";
-    bool ok = static_cast<bool>(fd);
-    if (ok) {
-        step = "write";
-        ok = writeAll(fd.get(), text);
-    }
-    if (ok) {
-        step = "sync";
-        ok = ::fsync(fd.get()) == 0;
-    }
-    if (ok) {
-        step = "close";
-        ok = ::close(fd.release()) == 0;
-    }
-    if (ok) {
-        step = "rename";
-        ok = ::renameat(dir.get(), temp.c_str(), dir.get(), file.c_str()) == 0;
-    }
-    if (!ok) {
-        err = errno;
-        ::unlinkat(dir.get(), temp.c_str(), 0);
+    const AtomicWriteResult written =
+        writeFileAtomicallyAt(dir.get(), name_ + ".json", text, get_filePath(), {0600, false});
+    if (!written.ok) {
         VX_TRACE("SharedObject", "flush",
-                 "Save record " + get_filePath() + " not written (" + step + "): " + errnoText(err));
+                 "Save record " + get_filePath() + " not written (" + written.step + "): " + written.reason);
         return PENDING;
     }
-    // The rename itself is durable once the folder is synced.
-    ::fsync(dir.get());
     return FLUSHED;
 }
 

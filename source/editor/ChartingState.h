@@ -15,7 +15,9 @@
 
 namespace platform {
 class BitmapData;
-}
+class Event;
+class FileReference;
+}  // namespace platform
 
 namespace vexel {
 class VxButton;
@@ -97,6 +99,8 @@ public:
     Bool ignoreWarnings = false;
     std::vector<Dynamic> undos;
     std::vector<Dynamic> redos;
+    // The save dialog while a save runs.
+    Ref<platform::FileReference> _file;
     Ref<vexel::VxUITabMenu> UI_box;
     Ref<vexel::VxText> bpmTxt;
     Ref<vexel::VxObject> camPos;
@@ -193,14 +197,42 @@ public:
     void undo();
     void redo() {}
 
-    // The tabs, the audio and the waveform: each tab's group is added empty and no track is
-    // loaded yet; the note editing, the tab contents and the chart files fill these in.
+    // The tabs (the Section tab in ChartingStateSection.cpp, the Note tab in
+    // ChartingStateEditing.cpp).
     void addSongUI();
     void addSectionUI();
     void addNoteUI();
     void addChartingUI();
-    void loadSong();
     void updateWaveform();
+
+    // [SECTION] Chart files and audio (ChartingStateFiles.cpp)
+    // Opens the editor again on the song's chart at the current difficulty. A name that is
+    // no safe asset name, a missing or a broken chart changes nothing but shows a notice.
+    void loadJson(const String& song);
+    // Opens the save dialog with the chart as JSON (tab-indented).
+    void saveLevel();
+    void onSaveComplete(platform::Event& event);
+    void onSaveCancel(platform::Event& event);
+    // Shows the reason; the chart stays in memory as it is.
+    void onSaveError(platform::Event& event);
+    // The chart as compact JSON into the save's "autosave", then a flush.
+    void autosaveSong();
+    // Opens the editor again on the chart of the save's "autosave"; a missing or damaged
+    // autosave changes nothing but shows a notice.
+    void loadAutosave();
+    // Starts the instrumental of currentSongName as music.
+    void generateSong();
+    // Loads the vocals (the previous vocal track goes) and the instrumental, then seeks to
+    // the current section.
+    void loadSong();
+    // A song name that may name an asset folder: a safe asset name, without "..", control
+    // characters, and at most MAX_SONG_NAME bytes.
+    static bool isSafeSongName(std::string_view name);
+    static constexpr size_t MAX_SONG_NAME = 128;
+    // A line at the bottom of the screen for a few seconds (and a trace).
+    void showNotice(const String& message);
+    // The notice shown now ("" when none).
+    String notice() const;
 
     // [SECTION] Grid geometry (ChartingStateGrid.cpp)
     // The zoom factor in force; an index outside zoomList reads as 0.
@@ -276,6 +308,9 @@ public:
 
 private:
     Ref<vexel::VxUICheckBox> check_notesSec_;
+    Ref<vexel::VxText> notice_;
+    Float noticeLeft_ = 0;
+    void updateNotice(Float elapsed);
     Ref<vexel::VxUINumericStepper> stepperCopy_;
 
     // [SECTION] Grid cache: checkerboards by size and colours, the last few kept.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/app/FileReference.h"
 #include "platform/core/Trace.h"
 #include "source/characters/Character.h"
 #include "source/characters/HealthIcon.h"
@@ -29,6 +30,7 @@
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/system/VxSound.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/text/VxText.h"
 #include "vexel/text/VxTextBorderStyle.h"
 #include "vexel/ui/VxButton.h"
@@ -264,6 +266,14 @@ void ChartingState::create() {
 }
 
 void ChartingState::destroy() {
+    // The music outlives the editor: its end must not call back into it.
+    if (VxG::sound && VxG::sound->music) VxG::sound->music->onComplete = nullptr;
+    if (_file) {
+        _file->removeEventListener(platform::Event::COMPLETE, this);
+        _file->removeEventListener(platform::FileReference::CANCEL, this);
+        _file->removeEventListener(platform::IOErrorEvent::IO_ERROR, this);
+        _file = nullptr;
+    }
     MusicBeatState::destroy();
     clearGridCache();
     for (auto& [key, slot] : notePool_)
@@ -314,7 +324,6 @@ Ref<vexel::VxUI> tabGroup(vexel::VxUITabMenu& box, const char* name) {
 
 void ChartingState::addSongUI() { tabGroup(*UI_box, "Song"); }
 void ChartingState::addChartingUI() { tabGroup(*UI_box, "Charting"); }
-void ChartingState::loadSong() {}
 void ChartingState::updateWaveform() {}
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/assets/AssetLibrary.h"
+#include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
 #include "source/data/Conductor.h"
 #include "source/data/Song.h"
@@ -12,8 +13,9 @@
 #include "support/OggWriter.h"
 
 // What the chart editor loads, made tiny: the 11-frame snap atlas, the background, one icon
-// (the fallback every name reaches) and a quiet instrumental; the note sheets come from
-// note_sheets. Also the editor's statics at their start values.
+// (the fallback every name reaches) and a quiet instrumental (also as the "songs" library's
+// instrumental of the tests' chart names); the note sheets come from note_sheets. Also the editor's statics
+// at their start values.
 namespace editor_assets {
 
 using platform::Ref;
@@ -41,7 +43,16 @@ inline void add(platform::AssetLibrary& defaults, double musicSeconds = 20) {
                           platform::makeRef<platform::BitmapData>(450, 150, true, ICON));
     const int rate = 8000;
     auto samples = testing_support::sineTone(int64_t(musicSeconds * rate), 1, rate, 220, 0.05f);
-    ASSERT_TRUE(defaults.addBytes(MUSIC, "MUSIC", testing_support::encodeOgg(samples, 1, rate, 0.1f)));
+    const std::vector<uint8_t> ogg = testing_support::encodeOgg(samples, 1, rate, 0.1f);
+    ASSERT_TRUE(defaults.addBytes(MUSIC, "MUSIC", ogg));
+    // The editor loads the instrumental of the chart's name from the "songs" library: the
+    // same quiet tone for the names the tests use.
+    std::string error;
+    Ref<platform::AssetLibrary> songs = platform::AssetLibrary::create("songs", defaults.get_root(), error);
+    ASSERT_TRUE(songs) << error;
+    for (const char* name : {"walk", "raid", "short", "test", "broken"})
+        ASSERT_TRUE(songs->addBytes(std::string("assets/songs/") + name + "/Inst.ogg", "MUSIC", ogg));
+    platform::Assets::registerLibrary("songs", songs);
 }
 
 inline void resetStatics() {

@@ -5,7 +5,9 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/FileDialog.h"
+#include "platform/core/Trace.h"
 #include "platform/geom/Matrix.h"
+#include "platform/storage/AtomicFile.h"
 #include "vexel/VxG.h"
 #include "vexel/input/keyboard/VxKeyboard.h"
 #include "vexel/input/mouse/VxMouse.h"
@@ -69,7 +71,10 @@ void VxScreenGrab::save(const String&) {
         platform::FileDialog::Type::SAVE, "*.png", platform::documentsDirectory(), fixFilename(""),
         &fixFilename, [bytes](std::optional<String> path) {
             if (!path) return;
-            platform::writeFileAtomically(fixFilename(*path), bytes->data(), bytes->size());
+            const String file = fixFilename(*path);
+            const platform::AtomicWriteResult written = platform::writeFileAtomically(
+                file, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+            if (!written.ok) VX_TRACE("VxScreenGrab", "save", written.message());
         });
 }
 
