@@ -50,7 +50,7 @@ inline void add(platform::AssetLibrary& defaults, double musicSeconds = 20) {
     std::string error;
     Ref<platform::AssetLibrary> songs = platform::AssetLibrary::create("songs", defaults.get_root(), error);
     ASSERT_TRUE(songs) << error;
-    for (const char* name : {"walk", "raid", "short", "test", "broken"})
+    for (const char* name : {"walk", "raid", "short", "test", "broken", "grid"})
         ASSERT_TRUE(songs->addBytes(std::string("assets/songs/") + name + "/Inst.ogg", "MUSIC", ogg));
     platform::Assets::registerLibrary("songs", songs);
 }
