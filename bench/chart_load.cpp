@@ -54,3 +54,19 @@ static void BM_ChartLoad(benchmark::State& state) {
     platform::setTraceSink({});
 }
 BENCHMARK(BM_ChartLoad)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Text to record alone, what the free-play loader thread does for a row: the same charts.
+static void BM_ChartRecord(benchmark::State& state) {
+    const std::string text = syntheticChart(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        platform::Dynamic record;
+        std::string error;
+        if (!game::Song::parseRecord(text, "bench", record, error)) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(record);
+        state.PauseTiming();
+        record = nullptr;
+        state.ResumeTiming();
+    }
+    state.counters["text_MB"] = static_cast<double>(text.size()) / 1e6;
+}
+BENCHMARK(BM_ChartRecord)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

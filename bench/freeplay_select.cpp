@@ -23,7 +23,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+double msSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
 
 // A chart of about 2 MB: sections of four steps' worth of notes each.
 String bigChart(const String& song) {
@@ -36,12 +38,13 @@ String bigChart(const String& song) {
         notes += R"({"lengthInSteps": 16, "mustHitSection": true, "sectionNotes": [)";
         for (int k = 0; k < 16; ++k, t += 125.0) {
             if (k) notes += ",";
-            notes += "[" + std::to_string(t) + ", " + std::to_string(k % 8) + ", " + (k % 5 == 0 ? "250" : "0") + "]";
+            notes += "[" + std::to_string(t) + ", " + std::to_string(k % 8) + ", " +
+                     (k % 5 == 0 ? "250" : "0") + "]";
         }
         notes += "]}";
     }
-    return R"({"song": {"song": ")" + song + R"(", "bpm": 150, "speed": 2.2, "needsVoices": true, "notes": [)" +
-           notes + "]}}";
+    return R"({"song": {"song": ")" + song +
+           R"(", "bpm": 150, "speed": 2.2, "needsVoices": true, "notes": [)" + notes + "]}}";
 }
 
 // Three minutes of a stereo chord at 44.1 kHz.
@@ -76,8 +79,8 @@ struct World : gamebench::GameWorld {
         }
         probe.destroy();
         for (int i = 0; i < 9; ++i)
-            shared->addBytes("assets/shared/images/freeplay/discs/disc " + std::to_string(i) + ".png", "IMAGE",
-                             gamebench::png(140, 140));
+            shared->addBytes("assets/shared/images/freeplay/discs/disc " + std::to_string(i) + ".png",
+                             "IMAGE", gamebench::png(140, 140));
         for (const char* b : {"arrow_left", "arrow_right"})
             lib->addBytes(String("assets/images/qzButton/") + b + ".png", "IMAGE", gamebench::png(11, 51));
         lib->addBytes("assets/images/qzButton/button_square.png", "IMAGE", gamebench::png(20, 60));
@@ -90,11 +93,13 @@ struct World : gamebench::GameWorld {
             shared->addBytes("assets/shared/images/" + key + ".png", "IMAGE", gamebench::png(640, 360));
             const String xml = "<TextureAtlas><SubTexture name=\"" + prefix +
                                "0000\" x=\"0\" y=\"0\" width=\"640\" height=\"360\"/></TextureAtlas>";
-            shared->addBytes("assets/shared/images/" + key + ".xml", "TEXT", std::vector<uint8_t>(xml.begin(), xml.end()));
+            shared->addBytes("assets/shared/images/" + key + ".xml", "TEXT",
+                             std::vector<uint8_t>(xml.begin(), xml.end()));
         }
-        for (const char* icon : {"bf-terravox", "gf-terravox", "pillager", "zombolio", "wither-skelly", "brute",
-                                 "bf-pixel", "gf-pixel", "old-zombPig", "none"})
-            lib->addBytes(String("assets/images/icons/icon-") + icon + ".png", "IMAGE", gamebench::png(300, 150));
+        for (const char* icon : {"bf-terravox", "gf-terravox", "pillager", "zombolio", "wither-skelly",
+                                 "brute", "bf-pixel", "gf-pixel", "old-zombPig", "none"})
+            lib->addBytes(String("assets/images/icons/icon-") + icon + ".png", "IMAGE",
+                          gamebench::png(300, 150));
         lib->addBytes("assets/images/icons/icon-warden.png", "IMAGE", gamebench::png(250, 150));
 
         start();
@@ -110,7 +115,8 @@ struct World : gamebench::GameWorld {
     // Frames until the loader has answered for the selected row (and has had time to go idle).
     void settle(FreeplayState* fp) {
         for (int i = 0; i < 20000; ++i) {
-            if (fp->chartLoad() != FreeplayState::Load::Pending && fp->audioLoad() != FreeplayState::Load::Pending)
+            if (fp->chartLoad() != FreeplayState::Load::Pending &&
+                fp->audioLoad() != FreeplayState::Load::Pending)
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             frame();
@@ -161,11 +167,16 @@ static void loaderRun(benchmark::State& state, bool audio) {
                 if (part.audioDone) got.audioDone = true;
                 if (part.chartDone) loader.retire(std::move(part.chart));
             }
-            std::this_thread::yield();
+            // A frame's main thread sleeps between frames: a spinning one would take the
+            // loader's core on a busy machine.
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
         const double ms = msSince(t0);
         total += ms;
         state.SetIterationTime(ms / 1000);
+        // The loader's thread frees what it was given after it stops; let it, so that the next
+        // run's thread does not share the machine with it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     state.counters["ms"] = total / double(state.iterations());
     state.SetLabel(audio ? "worker: parsed chart and decoded 3-minute preview" : "worker: parsed 2 MB chart");

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
-#include <iterator>
 #include <list>
 #include <mutex>
 #include <optional>
@@ -33,12 +32,21 @@ bool readSource(const SongLoader::Source& source, std::vector<uint8_t>& bytes, S
         error = source.name + " is missing";
         return false;
     }
-    std::ifstream in(source.path, std::ios::binary);
+    std::ifstream in(source.path, std::ios::binary | std::ios::ate);
     if (!in) {
         error = source.name + " could not be read: " + std::strerror(errno);
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // One read of the whole file (a byte-wise copy of a 2 MB chart costs milliseconds).
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    if (size < 0 || !in) {
+        error = source.name + " could not be read: " + std::strerror(errno);
+        return false;
+    }
+    bytes.resize(size_t(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    bytes.resize(size_t(in.gcount()));
     if (in.bad()) {
         error = source.name + " could not be read: " + std::strerror(errno);
         return false;
@@ -162,6 +170,8 @@ void SongLoader::Shared::run(std::shared_ptr<Shared> self) {
     std::vector<Source> prefetch;
     while (true) {
         std::optional<Request> request;
+        // What the main thread gave back is freed at the end of the turn, after the request is
+        // answered: freeing a 2 MB chart takes milliseconds.
         std::vector<Dynamic> garbage;
         {
             std::unique_lock lock(s.mutex);
@@ -170,7 +180,6 @@ void SongLoader::Shared::run(std::shared_ptr<Shared> self) {
             request.swap(s.request);
             garbage.swap(s.garbage);
         }
-        garbage.clear();
         if (!request) {
             if (!prefetch.empty()) {
                 String ignored;

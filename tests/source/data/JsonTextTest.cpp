@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/core/Dynamic.h"
 #include "source/data/JsonText.h"
@@ -36,6 +39,83 @@ TEST(JsonTextTest, AKeptPartIsBuiltWhileTheWholeTextIsStillChecked) {
         error.clear();
         EXPECT_FALSE(JsonText::parse(c.text, c.maxBytes, 8, out, error, onlyA)) << c.text;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.text << ": " << error;
+    }
+}
+
+// The same value down to the kind of each number (unsigned, signed, float) and key order.
+bool sameValue(const Dynamic& a, const Dynamic& b) {
+    if (a.type() != b.type()) return false;
+    if (a.is_array()) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!sameValue(a[i], b[i])) return false;
+        return true;
+    }
+    if (a.is_object()) {
+        if (a.size() != b.size()) return false;
+        for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y)
+            if (x.key() != y.key() || !sameValue(x.value(), y.value())) return false;
+        return true;
+    }
+    if (a.is_number_float()) return std::signbit(a.get<double>()) == std::signbit(b.get<double>()) && a == b;
+    return a == b;
+}
+
+// What nlohmann's parser makes of the text: the value, or the message JsonText reports.
+void expectAsNlohmann(const std::string& text) {
+    Dynamic out;
+    std::string error;
+    const bool ok = JsonText::parse(text, 1u << 20, 16, out, error);
+    Dynamic expected;
+    try {
+        expected = Dynamic::parse(text);
+    } catch (const Dynamic::exception&) {
+        EXPECT_FALSE(ok) << text;
+        EXPECT_EQ(error.rfind("not valid JSON (", 0), 0u) << text << ": " << error;
+        return;
+    }
+    ASSERT_TRUE(ok) << text << ": " << error;
+    EXPECT_TRUE(sameValue(out, expected)) << text << "\n got " << out.dump() << "\n want " << expected.dump();
+}
+
+TEST(JsonTextTest, ReadsEveryTextAsNlohmannDoes) {
+    for (const char* text :
+         {// Numbers: kinds, signs, zeros, exponents, overflow into floats and out of range.
+          "[0, -0, 1, -1, 150, 18446744073709551615, 18446744073709551616, -9223372036854775808]",
+          "[-9223372036854775809, 0.5, -0.0, 125.000000, 1e3, 1E-3, 2.5e+2, 0.1, 123456789012345.6]",
+          "[1234567890123456.7, 0.30000000000000004, 1e-400, 1e400, -1e400, 5e-324]", "[01]", "[1.]", "[.5]",
+          "[-]", "[+1]", "[1e]", "[0x10]", "[NaN]", "[Infinity]",
+          // Texts: escapes, surrogate pairs, lone halves, control characters, UTF-8.
+          R"(["a\"b\\c\/d\b\f\n\r\t", "\u00e9\u20AC", "\ud83d\ude00"])", R"(["\ud83d"])", R"(["\ude00"])",
+          R"(["\ud83d\u0041"])", R"(["\x"])", R"(["\u12"])", "[\"a\tb\"]",
+          "[\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80\"]", "[\"\xc3\"]", "[\"\xc0\xaf\"]",
+          "[\"\xed\xa0\x80\"]", "[\"\xf4\x90\x80\x80\"]", "[\"\xff\"]", "[\"open]",
+          // Structure: repeated keys, empty lists and records, space, literals, what follows.
+          R"({"a": 1, "b": 2, "a": [3]})", R"({"song": {"notes": [], "x": {}}, "y": [[], [[]]]})",
+          " \t\r\n{ \"k\" : [ true , false , null ] } \n", "[true, fals]", "[nul]", "{\"a\" 1}",
+          "{\"a\": 1,}", "[1,]", "[1 2]", "{1: 2}", "[1] x", "", "   ", "\xef\xbb\xbf[1]",
+          "[[[[[[[[1]]]]]]]]"})
+        expectAsNlohmann(text);
+}
+
+TEST(JsonTextTest, DamagedChartsReadAsNlohmannReadsThem) {
+    // A chart cut, doubled and overwritten at random places: whatever the parser makes of it.
+    const std::string chart =
+        R"({"song": {"song": "Caf\u00e9", "bpm": 150, "speed": 2.5, "notes": [{"lengthInSteps": 16, )"
+        R"("mustHitSection": true, "sectionNotes": [[0, 1, 0], [125.5, 7, 250.25, 0], [250, -1, 1e2]]}, )"
+        R"({"sectionNotes": [], "bpm": 180.000000, "changeBPM": false}]}})";
+    expectAsNlohmann(chart);
+    std::mt19937 rng(58);
+    const std::string bytes = "{}[],:\"\\0123456789.-+eEtrufalsn \x80\xc3\xa9";
+    for (int i = 0; i < 3000; ++i) {
+        std::string text = chart;
+        const size_t at = rng() % text.size();
+        switch (rng() % 3) {
+            case 0: text[at] = bytes[rng() % bytes.size()]; break;
+            case 1: text.erase(at, 1 + rng() % 4); break;
+            default: text.insert(at, 1, bytes[rng() % bytes.size()]); break;
+        }
+        expectAsNlohmann(text);
     }
 }
 
