@@ -236,7 +236,8 @@ void run(Host& h, int frames, FrameFigures* figures) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) h.app->handleSdlEvent(e);
         platform::Clock::advance(FRAME_MS);
-        const uint64_t uploads = h.gl->device().textures().uploads;
+        const platform::GLTextureCache& textures = h.gl->device().textures();
+        const uint64_t uploads = textures.uploads + textures.updates;
         const Clock::time_point t0 = Clock::now();
         h.app->frame();
         const Clock::time_point t1 = Clock::now();
@@ -247,7 +248,7 @@ void run(Host& h, int frames, FrameFigures* figures) {
         figures->swap.push_back(ms(renderEnd, t1));
         figures->drawCalls += h.gl->device().issuedDrawCalls();
         figures->filterPasses += h.gl->stats().filterPasses;
-        figures->uploads += double(h.gl->device().textures().uploads - uploads);
+        figures->uploads += double(textures.uploads + textures.updates - uploads);
         figures->fullScreen += fullScreenPasses(h.gl->lastFrame());
     }
     h.app->renderHook = drawn;

@@ -143,13 +143,14 @@ void Graphics::drawTriangles(const std::vector<Float>& vertices, const std::vect
     append(t);
 }
 
-void Graphics::beginShaderFill(const Ref<Shader>& shader) {
+void Graphics::beginShaderFill(const Ref<Shader>& shader, bool showsTexels) {
     if (!shader) {
         endFill();
         return;
     }
     gfx::BeginShaderFill f;
     f.shader = shader;
+    f.showsTexels = showsTexels;
     size_t first = floats_.size();
     size_t n = shader->packUniforms(floats_);
     f.uniforms = DataRange{uint32_t(first), uint32_t(n)};

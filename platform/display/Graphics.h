@@ -61,7 +61,9 @@ public:
 
     // A null shader ends the fill. The shader's parameter values and input bitmaps are
     // taken now; changing them later affects only later fills.
-    void beginShaderFill(const Ref<Shader>& shader);
+    // `showsTexels`: the shader draws its first input's texels unchanged (the renderer may
+    // then skip what an opaque bitmap hides).
+    void beginShaderFill(const Ref<Shader>& shader, bool showsTexels = false);
     // Null indices draw every rectangle once; null transforms leave each quad where its
     // rectangle is (see gfx::DrawQuads).
     void drawQuads(const std::vector<Float>& rects, const std::vector<Int>* indices = nullptr,

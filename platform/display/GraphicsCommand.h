@@ -136,6 +136,9 @@ struct BeginShaderFill {
     DataRange attributes;
     Input inputs[MAX_INPUTS];
     uint8_t inputCount = 0;
+    // The shader shows the texels of its first input unchanged (no alpha, no colour
+    // change): where those are opaque, so is what it draws.
+    bool showsTexels = false;
 };
 // Rectangles of the fill's bitmap (x, y, width, height in its pixels, floats), each drawn
 // as a quad through its matrix (a, b, c, d, tx, ty, or tx, ty alone, floats; without

@@ -422,6 +422,7 @@ void DisplayListRenderer::quads(const Graphics& g, const gfx::DrawQuads& cmd, co
         d.shader = &shader;
         d.uniforms = floats.data() + f.uniforms.offset;
         d.uniformCount = f.uniforms.count;
+        d.showsTexels = f.showsTexels;
         const auto& decls = shader.declarations();
         for (size_t i = 0; i < decls.size() && d.textureCount < RenderDraw::MAX_TEXTURES; ++i) {
             if (!decls[i].isSampler()) continue;
@@ -449,6 +450,7 @@ void DisplayListRenderer::quads(const Graphics& g, const gfx::DrawQuads& cmd, co
         const BitmapData& b = *fill.bitmap->bitmap;
         if (b.get_disposed() || b.get_width() <= 0 || b.get_height() <= 0) return;
         d.shader = &BuiltinShaders::bitmap();
+        d.showsTexels = true;
         d.textureCount = 1;
         d.textures[0] = bitmapTexture(b, fill.bitmap->smooth, fill.bitmap->repeat);
         texW = b.get_width();

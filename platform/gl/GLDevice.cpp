@@ -235,6 +235,27 @@ bool GLDevice::clearInstead(const RenderDraw& d, const float* vertices, const Fr
     return true;
 }
 
+bool GLDevice::coversWindow(const RenderDraw& d, const float* vertices, const RenderRect& window) {
+    const Matrix& m = d.transform;
+    if (!d.showsTexels || d.textureCount < 1 || d.geometry != RenderDraw::Geometry::QUADS ||
+        d.vertexCount < 4 || d.blend != BlendMode::NORMAL || d.alpha != 1 || d.hasColorTransform ||
+        m.b != 0 || m.c != 0)
+        return false;
+    if (d.clipped && d.clip.intersect(window) != window) return false;
+    const int S = d.layout.stride;
+    const float* v = vertices + d.firstFloat;
+    if (v[0] != v[3 * S] || v[S] != v[2 * S] || v[1] != v[S + 1] || v[2 * S + 1] != v[3 * S + 1])
+        return false;
+    const double x0 = m.a * v[0] + m.tx, x1 = m.a * v[2 * S] + m.tx;
+    const double y0 = m.d * v[1] + m.ty, y1 = m.d * v[2 * S + 1] + m.ty;
+    if (std::min(x0, x1) > window.x0 || std::max(x0, x1) < window.x1 || std::min(y0, y1) > window.y0 ||
+        std::max(y0, y1) < window.y1)
+        return false;
+    // Uploads the texture if it changed: the draw needs it anyway.
+    if (!textures_.texture(d.textures[0].source)) return false;
+    return textures_.opaque(d.textures[0].source);
+}
+
 void GLDevice::draw(const RenderDraw& d, const float* vertices, const Frame& frame) {
     // An opaque fill over all the target may see is a clear, which the driver does
     // without shading a pixel (every camera's background, every frame).
@@ -451,10 +472,38 @@ void GLDevice::render(const RenderQueue& queue) {
                  1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 
+    // A full-window background in opaque texels hides everything before it (stacked
+    // backgrounds of menus and stages): the frame starts there, drawn without blending.
+    const std::vector<RenderQueue::Op>& ops = queue.ops();
+    size_t start = 0;
+    const RenderDraw* cover = nullptr;
     if (p) {
-        for (const RenderQueue::Op& op : queue.ops()) {
+        int depth = 0;
+        for (size_t i = 0; i < ops.size(); ++i) {
+            const RenderQueue::Op& op = ops[i];
+            if (op.kind == RenderQueue::Op::BEGIN_LAYER) ++depth;
+            if (op.kind == RenderQueue::Op::END_LAYER) --depth;
+            if (op.kind != RenderQueue::Op::DRAW || depth != 0) continue;
+            const RenderDraw& d = queue.draws()[op.index];
+            if (coversWindow(d, v.data(), window.region)) {
+                start = i;
+                cover = &d;
+            }
+        }
+    }
+    if (p) {
+        for (size_t i = start; i < ops.size(); ++i) {
+            const RenderQueue::Op& op = ops[i];
             switch (op.kind) {
-                case RenderQueue::Op::DRAW: draw(queue.draws()[op.index], v.data(), frames_.back()); break;
+                case RenderQueue::Op::DRAW:
+                    if (&queue.draws()[op.index] == cover) {
+                        RenderDraw opaque = *cover;
+                        opaque.opaque = true;
+                        draw(opaque, v.data(), frames_.back());
+                    } else {
+                        draw(queue.draws()[op.index], v.data(), frames_.back());
+                    }
+                    break;
                 case RenderQueue::Op::BEGIN_LAYER: {
                     const RenderQueue::Layer& l = queue.layers()[op.index];
                     Target* t = acquireTarget(l.region.width(), l.region.height());

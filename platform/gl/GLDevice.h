@@ -88,6 +88,9 @@ private:
     // Clears the area an opaque solid rectangle covers when it covers all the frame or clip
     // lets it show; false when it is not such a fill.
     bool clearInstead(const RenderDraw& d, const float* vertices, const Frame& frame);
+    // Whether the draw's first quad is an upright rectangle over all of the window, in
+    // opaque texels drawn as they are: nothing drawn before it can show.
+    bool coversWindow(const RenderDraw& d, const float* vertices, const RenderRect& window);
     void setVertexPointers(const GLProgram& program, const VertexLayout& layout);
     void setTarget(const Frame& frame, bool clear);
     void projection(const Frame& frame, const Matrix& m, float out[16]) const;

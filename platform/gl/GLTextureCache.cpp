@@ -40,7 +40,12 @@ void GLTextureCache::release(Entry& e) {
 void GLTextureCache::upload(Entry& e, const TextureSource& s) {
     size_t count = static_cast<size_t>(s.width) * static_cast<size_t>(s.height);
     scratch_.resize(count);
-    for (size_t i = 0; i < count; ++i) scratch_[i] = premultiply(s.argb[i]);
+    uint32_t alpha = 0xFF000000u;
+    for (size_t i = 0; i < count; ++i) {
+        alpha &= s.argb[i];
+        scratch_[i] = premultiply(s.argb[i]);
+    }
+    e.opaque = (alpha & 0xFF000000u) == 0xFF000000u;
     if (!e.texture) glGenTextures(1, &e.texture);
     state_.bindTexture(0, e.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -59,6 +64,12 @@ void GLTextureCache::upload(Entry& e, const TextureSource& s) {
     e.width = s.width;
     e.height = s.height;
     e.version = s.version;
+}
+
+bool GLTextureCache::opaque(const TextureSource& s) const {
+    auto it = s.owner ? entries_.find(Key{s.owner, s.top}) : entries_.end();
+    return it != entries_.end() && it->second.texture && it->second.version == s.version &&
+           it->second.width == s.width && it->second.height == s.height && it->second.opaque;
 }
 
 GLuint GLTextureCache::texture(const TextureSource& s) {

@@ -39,6 +39,8 @@ public:
     // The texture for the source (an upload binds it to unit 0); 0 when it cannot be had (no pixels,
     // empty, or larger than the GL texture limit, which is traced once per source).
     GLuint texture(const TextureSource& source);
+    // Whether the texture of the source, as last uploaded by texture(), is opaque throughout.
+    bool opaque(const TextureSource& source) const;
     void sweep();
     void clear();
 
@@ -59,6 +61,7 @@ private:
         Int height = 0;
         uint64_t version = 0;
         bool refused = false;
+        bool opaque = false;  // every pixel of the upload had alpha 255
     };
     GLState& state_;
     Int maxSize_ = 0;

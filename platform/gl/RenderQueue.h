@@ -68,6 +68,9 @@ struct RenderDraw {
     // Every fragment comes out fully opaque (a solid fill of alpha 1): under NORMAL
     // blending the draw may then replace what lies below without reading it.
     bool opaque = false;
+    // Every fragment is the texel of texture 0 as it is (a plain bitmap fill or a shader
+    // that shows its texels): over an opaque bitmap the draw is opaque.
+    bool showsTexels = false;
 
     Geometry geometry = Geometry::QUADS;
     VertexLayout layout;

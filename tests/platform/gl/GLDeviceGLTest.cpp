@@ -536,6 +536,44 @@ TEST_F(GLDeviceTest, ABrokenShaderIsReportedOnceAndDrawsAsABitmap) {
     EXPECT_TRUE(near(at(px, 32, 32), {0, 255, 0}));
 }
 
+// A full-window quad of opaque texels drawn as they are hides everything drawn before it:
+// those draws are skipped. A texel with alpha below 255, a faded quad or a shader that does
+// not show its texels keeps them.
+TEST_F(GLDeviceTest, WhatAnOpaqueWindowCoverHidesIsNotDrawn) {
+    Pixels blue(2, 2, {0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF});
+    Pixels holed(2, 2, {0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0x00000000});
+    struct Case {
+        const char* name;
+        const Pixels* cover;
+        float alpha;
+        bool showsTexels;
+        uint32_t drawCalls;
+        Rgb bottomRight;  // the covered red shows only through a hole or a fade
+    };
+    const Case cases[] = {
+        {"opaque cover", &blue, 1, true, 2, {0, 0, 255}},
+        {"a transparent texel", &holed, 1, true, 3, {255, 0, 0}},
+        {"faded", &blue, 0.5f, true, 3, {128, 0, 128}},
+        {"texels changed by the shader", &blue, 1, false, 3, {0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        queue.clear();
+        queue.targetWidth = W;
+        queue.targetHeight = H;
+        solid(0, 0, 48, 48, 1, 0, 0, 1);
+        solid(48, 48, 16, 16, 1, 0, 0, 1);
+        RenderDraw d = textured(*c.cover);
+        d.alpha = c.alpha;
+        d.showsTexels = c.showsTexels;
+        quads(d, {{-2, -2, 68, 68}});
+        solid(8, 8, 8, 8, 0, 1, 0, 1);  // drawn after the cover: always shown
+        auto px = render();
+        EXPECT_EQ(renderer->issuedDrawCalls(), c.drawCalls) << c.name;
+        EXPECT_TRUE(near(at(px, 56, 56), c.bottomRight)) << c.name;
+        EXPECT_TRUE(near(at(px, 10, 10), {0, 255, 0})) << c.name;
+    }
+}
+
 TEST_F(GLDeviceTest, FilterLayersRenderThroughTheirFiltersAndComposite) {
     // A layer over the right half, inverted by a shader filter, then grey-scaled by a colour
     // matrix; the left half is drawn directly.

@@ -1,6 +1,7 @@
 #include "vexel/graphics/tile/VxDrawQuadsItem.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <utility>
 
 #include "platform/display/Graphics.h"
@@ -160,9 +161,19 @@ void VxDrawQuadsItem::render(VxCamera* camera) {
     setParameterValue(p.hasTransform, true);
     setParameterValue(p.hasColorTransform, withColor);
 
+    // The graphic's own default shader at full alpha without a colour transform shows the
+    // bitmap's texels as they are.
+    bool showsTexels = !withColor && (!blend || *blend == platform::BlendMode::NORMAL) && batchShader != s &&
+                       typeid(*s) == typeid(VxGraphicsShader) && s->get_isDefaultProgram();
+    if (showsTexels && p.alpha)
+        for (Float a : p.alpha->value)
+            if (a != 1) {
+                showsTexels = false;
+                break;
+            }
     platform::Graphics& g = *camera->canvas->get_graphics();
     g.overrideBlendMode(blend);
-    g.beginShaderFill(Ref<platform::Shader>(s));
+    g.beginShaderFill(Ref<platform::Shader>(s), showsTexels);
     g.drawQuads(rects, nullptr, &transforms);
     lend();
 

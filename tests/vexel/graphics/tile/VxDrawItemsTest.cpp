@@ -217,6 +217,9 @@ TEST_F(DrawItemsTest, RenderingFillsTheCanvasWithOneShaderFillPerItem) {
     EXPECT_DOUBLE_EQ(g.floats()[size_t(a[2])], 0.5);
     EXPECT_DOUBLE_EQ(g.floats()[size_t(a[2]) + 4], 1.0);
     EXPECT_EQ(fills[1]->attributes.count, 12u);  // alpha, colour multipliers and offsets
+    // Faded or tinted quads do not show their texels as they are.
+    EXPECT_FALSE(fills[0]->showsTexels);
+    EXPECT_FALSE(fills[1]->showsTexels);
 
     // hasTransform is on for every item, hasColorTransform only for coloured ones; and the
     // shader keeps no per-vertex values of any batch afterwards.
@@ -226,6 +229,22 @@ TEST_F(DrawItemsTest, RenderingFillsTheCanvasWithOneShaderFillPerItem) {
     EXPECT_TRUE(p.alpha->value.empty());
     EXPECT_TRUE(blue->shader->batchParameters().hasColorTransform->getBool());
     EXPECT_TRUE(quads(items(*cam)[0])->alphas.size() == 8u);  // the batch got its arrays back
+}
+
+// Plain quads of the default shader at full alpha tell the renderer that they show their
+// texels as they are (it may skip what an opaque bitmap hides); other blends do not.
+TEST_F(DrawItemsTest, PlainQuadsShowTheirTexels) {
+    auto& g = *cam->canvas->get_graphics();
+    g.clear();
+    quad(red);
+    quad(blue, nullptr, platform::BlendMode::ADD);
+    quad(red, nullptr, platform::BlendMode::NORMAL);
+    cam->render();
+    auto fills = commandsOf<platform::gfx::BeginShaderFill>(g);
+    ASSERT_EQ(fills.size(), 3u);
+    EXPECT_TRUE(fills[0]->showsTexels);
+    EXPECT_FALSE(fills[1]->showsTexels);
+    EXPECT_TRUE(fills[2]->showsTexels);
 }
 
 TEST_F(DrawItemsTest, ABatchOfAStateRendersAsOneDrawCallAFrame) {
