@@ -4,6 +4,7 @@
 
 #include "platform/display/BitmapData.h"
 #include "source/controls/PlayerSettings.h"
+#include "source/options/KeyBindMenu.h"
 #include "source/options/OldOptionsMenu.h"
 #include "support/ScreenGLTest.h"
 #include "vexel/VxG.h"
@@ -34,6 +35,16 @@ protected:
         ASSERT_TRUE(loadLibraries({{"default", {"assets"}}}));
         openWindow();
     }
+    // Light text pixels (the key lines are white with a black outline) in a box of the window.
+    int lightPixels(int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const uint32_t c = at(x, y);
+                if (((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 200) ++n;
+            }
+        return n;
+    }
 };
 
 TEST_F(OldOptionsMenuGLTest, TheRowsAndTheBottomBandLieOverTheBlueBackdrop) {
@@ -54,6 +65,35 @@ TEST_F(OldOptionsMenuGLTest, TheRowsAndTheBottomBandLieOverTheBlueBackdrop) {
     // The half-transparent black band behind the bottom line, from y 702 down.
     EXPECT_TRUE(near(at(860, 712), {0x10, 0x20, 0x50}));
     EXPECT_TRUE(near(at(860, 695), BLUE));
+}
+
+TEST_F(OldOptionsMenuGLTest, TheKeyBindingsDimTheListAndMarkTheSelectedLine) {
+    start([] {
+        PlayerSettings::init();
+        return Ref<vexel::VxState>(platform::makeRef<OldOptionsMenu>());
+    });
+    frames(150);
+    ASSERT_NE(OldOptionsMenu::instance, nullptr);
+    auto bindings = platform::makeRef<KeyBindMenu>();
+    OldOptionsMenu::instance->openSubState(bindings);
+    // The black box fades to 0.7 and the lines in within 1.4 seconds.
+    frames(100);
+    ASSERT_EQ(shown.size(), size_t(W * H));
+    EXPECT_TRUE(near(at(20, 20), {0x20 * 3 / 10, 0x40 * 3 / 10, 0xA0 * 3 / 10}, 6));
+    // Six centred lines of 42-pixel text around the middle of the screen, the selected one
+    // starting with the mark "> ": moving the selection moves the mark's pixels from the first
+    // line's band to the second's.
+    EXPECT_GT(lightPixels(200, 200, 1080, 580), 2000);
+    EXPECT_EQ(lightPixels(100, 0, 1280, 200), 0);  // the mouse pointer sits at the top left
+    const int first = lightPixels(0, 238, 1280, 286), second = lightPixels(0, 287, 1280, 335);
+    bindings->changeItem(1);
+    bindings->textUpdate();
+    frames(2);
+    const int markOut = first - lightPixels(0, 238, 1280, 286);
+    const int markIn = lightPixels(0, 287, 1280, 335) - second;
+    EXPECT_GT(markOut, 30);
+    EXPECT_GT(markIn, 30);
+    EXPECT_NEAR(markIn, markOut, markOut / 2);
 }
 
 }  // namespace
