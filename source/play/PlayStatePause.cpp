@@ -4,6 +4,7 @@
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "platform/display/Stage.h"
+#include "platform/media/VideoPlayer.h"
 #include "source/characters/Boyfriend.h"
 #include "source/controls/Controls.h"
 #include "source/data/Conductor.h"
@@ -21,6 +22,7 @@
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/math/VxPoint.h"
 #include "vexel/system/VxSound.h"
+#include "vexel/system/VxVideoSprite.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/ui/VxBar.h"
 #include "vexel/util/VxTimer.h"
@@ -39,6 +41,18 @@ String presenceState() {
 
 Float remaining(Float songLength) { return songLength - Conductor::songPosition; }
 
+// Toggles the pause of the fall video's player once the video has played at least a
+// millisecond (a video still waiting at its start stays as it is).
+void toggleFallVideo(const Ref<vexel::VxSprite>& fall) {
+    auto* video = dynamic_cast<vexel::VxVideoSprite*>(fall.get());
+    const platform::VideoPlayer* player = video ? video->get_player() : nullptr;
+    if (!player || video->get_time() < 1) return;
+    if (player->get_paused())
+        video->resume();
+    else
+        video->pause();
+}
+
 }  // namespace
 
 // [SECTION] Pause
@@ -55,6 +69,7 @@ void SongFlow::openPauseMenu() {
     for (vexel::VxTimer* t : {ctx_.vitals.regenTimer.get(), ctx_.vitals.poisonTimer.get(),
                               ctx_.vitals.witherTimer.get(), ctx_.vitals.actionTimer.get()})
         t->active = false;
+    toggleFallVideo(ctx_.stage.videoFall);
     Float x = 0, y = 0;
     if (ctx_.boyfriend) {
         Ref<vexel::VxPoint> at = ctx_.boyfriend->getScreenPosition();
@@ -82,6 +97,7 @@ void PlayState::closeSubState() {
     if (flow_.paused) {
         if (VxG::sound->music && !flow_.startingSong) flow_.resyncVocals();
         vitals_.activeTimers(true);
+        toggleFallVideo(stage_.videoFall);
         if (flow_.startTimer && !flow_.startTimer->finished) flow_.startTimer->active = true;
         flow_.paused = false;
         changePresence(flow_.startTimer && flow_.startTimer->finished ? "Playing a song" : "Starting Song",

@@ -2,7 +2,11 @@
 // deep dark strike, snowballs and fade-out, and the blocks on the wrong stage.
 #include <array>
 
+#include <chrono>
+#include <filesystem>
+
 #include "PlayFixture.h"
+#include "platform/media/VideoPlayer.h"
 #include "source/characters/Boyfriend.h"
 #include "source/characters/Character.h"
 #include "source/data/Language.h"
@@ -14,12 +18,14 @@
 #include "source/play/SongEvents.h"
 #include "source/play/SongFlow.h"
 #include "source/play/SongSteps.h"
+#include "support/VideoClip.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxCameraList.h"
 #include "vexel/VxSprite.h"
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/group/VxTypedSpriteGroup.h"
 #include "vexel/math/VxPoint.h"
+#include "vexel/system/VxVideoSprite.h"
 #include "vexel/text/VxText.h"
 #include "vexel/util/VxTimer.h"
 
@@ -240,6 +246,42 @@ TEST_F(SongEventsTest, FortressDropsTheVideoChangesTheStageAndSurvivesAPause) {
     screen->closeSubState();
     frame(10);
     EXPECT_EQ(PlayState::curStage, "nether2");
+}
+
+// The pause toggles the fall video only once it has played: a video still waiting at its
+// start is not started by closing the pause screen.
+TEST_F(SongEventsTest, ThePauseHoldsAndResumesTheFallVideoOnceItPlays) {
+    platform::VideoPlayer::setAudioEnabled(false);
+    song("fortress", "nether");
+    std::filesystem::create_directories(dir.path() / "assets/videos");
+    ASSERT_TRUE(testing_support::writeClip((dir.path() / "assets/videos/the_fall.mp4").string(), 4, "blue"));
+    start("fortress");
+    auto* video = dynamic_cast<vexel::VxVideoSprite*>(screen->stage().videoFall.get());
+    ASSERT_TRUE(video && video->get_player());
+    auto pauseAndResume = [this](bool& pausedBetween) {
+        screen->flow().openPauseMenu();
+        ASSERT_TRUE(screen->flow().paused);
+        pausedBetween =
+            screen->stage().videoFall &&
+            static_cast<vexel::VxVideoSprite*>(screen->stage().videoFall.get())->get_player()->get_paused();
+        screen->closeSubState();
+    };
+    bool between = false;
+    pauseAndResume(between);
+    EXPECT_TRUE(between);
+    EXPECT_TRUE(video->get_player()->get_paused());
+
+    beat(160);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (video->get_time() < 200 && std::chrono::steady_clock::now() < end) {
+        platform::VideoPlayer::waitForEvents(20);
+        frame(20);
+    }
+    ASSERT_GE(video->get_time(), 200);
+    ASSERT_FALSE(video->get_player()->get_paused());
+    pauseAndResume(between);
+    EXPECT_TRUE(between);
+    EXPECT_FALSE(video->get_player()->get_paused());
 }
 
 // With "MiddleScroll" the receptors stay where they are.
