@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/core/Dynamic.h"
@@ -350,7 +351,7 @@ TEST_F(SectionTabTest, OperationsOnASmallChart) {
     for (const auto& c : cases) {
         openSmallChart();
         at(c.section);
-        for (Op op : c.ops) (editor->*op)();
+        for (Op op : c.ops) std::invoke(op, *editor);
         EXPECT_EQ(chartOf(c.section), c.expected) << c.what;
         EXPECT_EQ(editor->curRenderedNotes->length, Int(c.expected.size())) << c.what << ": redrawn";
     }

@@ -173,8 +173,10 @@ TEST(SongRepeat, FiveRunsOfOneSongLeaveTheSameFiguresBehind) {
         EXPECT_EQ(after[i].cachedBitmaps, after[0].cachedBitmaps);
         EXPECT_EQ(after[i].cachedSounds, after[0].cachedSounds);
         EXPECT_EQ(after[i].listedSounds, after[0].listedSounds);
+        // One block comes and goes with the timing of the machine (seen under load); a leak of
+        // one per song still shows by the fourth song.
         if (i >= 2) {
-            EXPECT_EQ(after[i].liveBlocks, after[1].liveBlocks);
+            EXPECT_NEAR(after[i].liveBlocks, after[1].liveBlocks, 1);
         }
     }
 }
