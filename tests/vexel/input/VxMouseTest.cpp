@@ -158,17 +158,68 @@ TEST(VxMouse, ReleasesReportSwipes) {
     EXPECT_TRUE(VxG::swipes.empty());
     EXPECT_EQ(log.swipes.size(), 1u);
 
-    // Down and up before one update: the press is never seen and the swipe reuses the
-    // previous press. A button never pressed starts at (0, 0) at -1 ticks.
+    // Down and up before one update (a touchpad tap): the press is seen by that update and
+    // the release by the next, whose swipe starts at the tap.
     log.swipes.clear();
+    engine.moveMouse(30, 40);
     engine.button(SDL_BUTTON_RIGHT, true);
     engine.button(SDL_BUTTON_RIGHT, false);
     engine.step();
-    EXPECT_FALSE(VxG::mouse->get_justPressedRight());
+    EXPECT_TRUE(VxG::mouse->get_justPressedRight());
+    EXPECT_TRUE(log.swipes.empty());
+    engine.step();
+    EXPECT_TRUE(VxG::mouse->get_justReleasedRight());
     ASSERT_EQ(log.swipes.size(), 1u);
-    EXPECT_EQ(log.swipes[0]->_startTimeInTicks, -1);
-    EXPECT_EQ(log.swipes[0]->startPosition->x, 0);
-    EXPECT_DOUBLE_EQ(log.swipes[0]->get_duration(), (VxG::game->ticks + 1) / 1000.0);
+    EXPECT_EQ(log.swipes[0]->_startTimeInTicks, VxG::game->ticks - Int(test::InputTestEngine::STEP_MS));
+    EXPECT_EQ(log.swipes[0]->startPosition->x, 30);
+}
+
+// Button events between steps as the window delivers them, and what each step's polling
+// sees: no click is lost however short it is.
+TEST(VxMouse, ClicksShorterThanAFrameAreSeenByPolling) {
+    struct Seen {
+        Bool justPressed, pressed, justReleased;
+        bool operator==(const Seen&) const = default;
+    };
+    constexpr Seen JUST_DOWN{true, true, false}, DOWN{false, true, false}, JUST_UP{false, false, true},
+        UP{false, false, false};
+    struct Case {
+        const char* what;
+        // Per frame, the button events before its step: 'd' down, 'u' up.
+        std::vector<const char*> frames;
+        std::vector<Seen> seen;
+    };
+    const Case cases[] = {
+        {"down and up within one frame", {"du", "", ""}, {JUST_DOWN, JUST_UP, UP}},
+        {"down and up across two frames", {"d", "u", ""}, {JUST_DOWN, JUST_UP, UP}},
+        {"two clicks within one frame", {"dudu", "", ""}, {JUST_DOWN, JUST_UP, UP}},
+        {"a click, then a click in the frame it is released",
+         {"du", "du", "", ""},
+         {JUST_DOWN, JUST_DOWN, JUST_UP, UP}},
+        {"a click that ends held", {"dud", "", "u", ""}, {JUST_DOWN, DOWN, JUST_UP, UP}},
+        {"a held button let go and pressed again",
+         {"d", "", "udu", "", ""},
+         {JUST_DOWN, DOWN, JUST_DOWN, JUST_UP, UP}},
+    };
+    for (const Case& c : cases) {
+        test::InputTestEngine engine;
+        std::vector<Seen> seen;
+        for (size_t i = 0; i < c.seen.size(); ++i) {
+            for (const char* e = i < c.frames.size() ? c.frames[i] : ""; *e; ++e)
+                engine.button(SDL_BUTTON_LEFT, *e == 'd');
+            engine.step();
+            const VxMouse& m = *VxG::mouse;
+            seen.push_back({m.get_justPressed(), m.get_pressed(), m.get_justReleased()});
+        }
+        EXPECT_TRUE(seen == c.seen) << c.what;
+    }
+    // A reset (a state switch, the focus lost) still drops a click no step has seen.
+    test::InputTestEngine engine;
+    engine.button(SDL_BUTTON_LEFT, true);
+    engine.button(SDL_BUTTON_LEFT, false);
+    VxG::mouse->reset();
+    engine.step();
+    EXPECT_FALSE(VxG::mouse->get_pressed() || VxG::mouse->get_justReleased());
 }
 
 TEST(VxMouse, CursorVisibilityAndTheSystemCursor) {

@@ -13,6 +13,14 @@ namespace vexel {
 VxMouseButton::VxMouseButton(Int id) : VxInput(id), justPressedPosition(VxPoint::get()) {}
 
 void VxMouseButton::update() {
+    if (releaseDue_) {
+        if (current != VxInputState::JUST_PRESSED) {
+            releaseDue_ = false;  // something else moved the button meanwhile
+        } else if (last == VxInputState::JUST_PRESSED) {
+            release();
+            releaseDue_ = false;
+        }
+    }
     VxInput::update();
     VxMouse* mouse = VxG::mouse.get();
     if (current == VxInputState::JUST_PRESSED) {
@@ -25,11 +33,32 @@ void VxMouseButton::update() {
 }
 
 void VxMouseButton::onDown(platform::Event&) {
-    if (VxG::mouse && VxG::mouse->enabled) press();
+    if (!VxG::mouse || !VxG::mouse->enabled) return;
+    if (!releaseDue_) {
+        press();
+        return;
+    }
+    releaseDue_ = false;
+    // Pressed again before any update saw the click, it is still that one press; after an
+    // update saw it, the new press is what the next update sees.
+    if (last == VxInputState::JUST_PRESSED) {
+        release();
+        press();
+    }
 }
 
 void VxMouseButton::onUp(platform::Event&) {
-    if (VxG::mouse && VxG::mouse->enabled) release();
+    if (!VxG::mouse || !VxG::mouse->enabled) return;
+    const Bool unseen = current == VxInputState::JUST_PRESSED && last != VxInputState::JUST_PRESSED;
+    if (unseen)
+        releaseDue_ = true;
+    else
+        release();
+}
+
+void VxMouseButton::reset() {
+    releaseDue_ = false;
+    VxInput::reset();
 }
 
 void VxMouseButton::destroy() { justPressedPosition = VxDestroyUtil::put(std::move(justPressedPosition)); }

@@ -16,6 +16,8 @@ struct VxMouseButtonID {
 
 // One mouse button: an input that remembers where and when it was last pressed and
 // reports a swipe when it is released. Its events count only while VxG.mouse is enabled.
+// A click released before any update saw its press (a touchpad tap) is not lost: the
+// release waits, so one update sees JUST_PRESSED and the next JUST_RELEASED.
 class VxMouseButton : public VxInput, public IVxDestroyable {
     VX_CLASS_NAME(VxMouseButton, "vexel.input.mouse.VxMouseButton");
     VX_PROPERTIES(VxMouseButton)
@@ -30,11 +32,17 @@ public:
     void update() override;
     void onDown(platform::Event& event);
     void onUp(platform::Event& event);
+    // Straight to RELEASED, dropping a waiting release.
+    void reset();
     // Returns justPressedPosition to the pool.
     void destroy() override;
 
     // The buttons of VxG.mouse by id; null for any other id.
     static VxMouseButton* getByID(Int id);
+
+private:
+    // A release that came before any update saw the press; made once one has.
+    Bool releaseDue_ = false;
 };
 
 }  // namespace vexel
