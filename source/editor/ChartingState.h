@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "source/data/NoteEntry.h"
 #include "source/data/Section.h"
 #include "source/data/Song.h"
+#include "source/editor/WaveformPeaks.h"
+#include "source/editor/WaveformWorker.h"
 #include "source/states/MusicBeatState.h"
 
 namespace platform {
@@ -153,6 +156,8 @@ public:
     Ref<vexel::VxUICheckBox> playSoundBf;
     Ref<vexel::VxUICheckBox> playSoundDad;
     Ref<vexel::VxUIInputText> UI_songTitle;
+    Ref<VxUIDropDownMenuCustom> stageDropDown;
+    Ref<VxUIDropDownMenuCustom> noteStyleDropDown;
     Ref<vexel::VxUINumericStepper> stepperBeats;
     Ref<vexel::VxUICheckBox> check_mustHitSection;
     Ref<vexel::VxUICheckBox> check_changeBPM;
@@ -179,7 +184,7 @@ public:
     Float lastSecBeats = 0;
     Float lastSecBeatsNext = 0;
     Bool waveformPrinted = true;
-    std::vector<std::vector<std::vector<Float>>> wavData{{{0}, {0}}, {{0}, {0}}};
+    WaveformPeaks::Table wavData = WaveformPeaks::emptyTable();
 
     // Only the field defaults: create builds the screen.
     explicit ChartingState(Ref<vexel::TransitionData> transIn = nullptr,
@@ -188,6 +193,11 @@ public:
 
     // [SECTION] Screen (ChartingStateScreen.cpp)
     void create() override;
+    // The frame (ChartingStateFrame.cpp).
+    void update(Float elapsed) override;
+    // Check boxes and steppers of the tabs (ChartingStateTabs.cpp); the base is not asked.
+    void getEvent(std::string_view name, vexel::IVxUIWidget* sender, const vexel::VxUIValue& data,
+                  const vexel::VxUIParams* params) override;
     // The base's, and the pooled sprites that are not members just now.
     void destroy() override;
     // Each section's own note list, in order (the lists themselves).
@@ -197,13 +207,31 @@ public:
     void undo();
     void redo() {}
 
-    // The tabs (the Section tab in ChartingStateSection.cpp, the Note tab in
-    // ChartingStateEditing.cpp).
+    // The tabs: Song and Charting in ChartingStateTabs.cpp, Section in
+    // ChartingStateSection.cpp, Note in ChartingStateEditing.cpp.
     void addSongUI();
     void addSectionUI();
     void addNoteUI();
     void addChartingUI();
+
+    // [SECTION] Waveform (ChartingStateWaveform.cpp)
+    // The peak rows of a decoded track between two times (ms), added to a copy of table (a
+    // new table without one). A null buffer gives a new table.
+    WaveformPeaks::Table waveformData(const std::shared_ptr<const platform::PcmBuffer>& buffer, Float time,
+                                      Float endTime, Float multiply = 1,
+                                      const WaveformPeaks::Table* table = nullptr,
+                                      std::optional<Int> steps = std::nullopt) const;
+    // Draws the waveform of the current section; nothing is redrawn while the section, its
+    // size, the tracks and the flags stay the same.
     void updateWaveform();
+    // The summary of a loaded track once the worker has made it (null before).
+    const WaveformPeaks* waveformSummary(const platform::PcmBuffer* pcm) const;
+    // Whether summaries are still being made.
+    bool waveformSummaryPending() const { return waveformWorker_ && waveformWorker_->busy(); }
+
+    // [SECTION] Test play (ChartingStateFrame.cpp)
+    // ENTER: autosave, stop the tracks, hand the chart to a new play screen in charting mode.
+    void testPlay();
 
     // [SECTION] Chart files and audio (ChartingStateFiles.cpp)
     // Opens the editor again on the song's chart at the current difficulty. A name that is
@@ -311,6 +339,59 @@ private:
     Ref<vexel::VxText> notice_;
     Float noticeLeft_ = 0;
     void updateNotice(Float elapsed);
+
+    // [SECTION] Frame parts (ChartingStateFrame.cpp)
+    void followMusic();
+    void updateMouse();
+    void updateKeys();
+    void snappedSeek(bool up);
+    void updateStrumTimers(Float elapsed);
+    void updatePlayback(Float elapsed);
+    void playHitSound(Int lane, Float pan);
+    // The sound front-end's mute and volume keys, emptied while a field has the focus and
+    // given back when the editor is left.
+    void silenceVolumeKeys();
+    void restoreVolumeKeys();
+    std::optional<std::array<std::vector<Int>, 3>> savedVolumeKeys_;
+    // The title last copied into the chart.
+    String shownTitle_;
+    // The numbers of the info text as last shown.
+    struct InfoNumbers {
+        Float position = 0;
+        Float length = 0;
+        Int section = 0;
+        Float sections = 0;
+        Int beat = 0;
+        Int step = 0;
+        Int snap = 0;
+        bool same(const InfoNumbers& o) const;
+    };
+    std::optional<InfoNumbers> shownInfo_;
+    String infoText_;
+    String metronomeTickId_;
+    // "GF_0" .. "GF_4", then "hitsound".
+    std::array<String, 6> hitSoundIds_;
+
+    // [SECTION] Waveform state (ChartingStateWaveform.cpp)
+    void startWaveformSummaries();
+    void pollWaveformSummaries();
+    std::unique_ptr<WaveformWorker> waveformWorker_;
+    std::vector<WaveformWorker::Done> waveformPeaks_;
+    Ref<platform::BitmapData> waveBitmap_;
+    // Per drawn row, the pixel columns its bar covers.
+    std::vector<std::pair<Int, Int>> waveSpans_;
+    struct WaveKey {
+        Float start = -1;
+        Float end = -1;
+        Int width = 0;
+        Int height = 0;
+        bool inst = false;
+        bool voices = false;
+        const void* music = nullptr;
+        const void* vocals = nullptr;
+        bool operator==(const WaveKey&) const = default;
+    };
+    WaveKey waveKey_;
     Ref<vexel::VxUINumericStepper> stepperCopy_;
 
     // [SECTION] Grid cache: checkerboards by size and colours, the last few kept.

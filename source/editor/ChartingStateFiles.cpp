@@ -226,6 +226,7 @@ void ChartingState::loadSong() {
         Conductor::seek(sectionStartTime());
         m->set_time(Conductor::songPosition);
     }
+    startWaveformSummaries();
 }
 
 }  // namespace game

@@ -266,6 +266,8 @@ void ChartingState::create() {
 }
 
 void ChartingState::destroy() {
+    if (waveformWorker_) waveformWorker_->stop();
+    restoreVolumeKeys();
     // The music outlives the editor: its end must not call back into it.
     if (VxG::sound && VxG::sound->music) VxG::sound->music->onComplete = nullptr;
     if (_file) {
@@ -310,20 +312,5 @@ void ChartingState::setAllLabelsOffset(vexel::VxButton* button, Float x, Float y
 void ChartingState::undo() {
     if (!undos.empty()) undos.pop_back();
 }
-
-// [SECTION] Tabs and audio
-
-namespace {
-Ref<vexel::VxUI> tabGroup(vexel::VxUITabMenu& box, const char* name) {
-    Ref<vexel::VxUI> group = platform::makeRef<vexel::VxUI>(nullptr);
-    group->name = name;
-    box.addGroup(group);
-    return group;
-}
-}  // namespace
-
-void ChartingState::addSongUI() { tabGroup(*UI_box, "Song"); }
-void ChartingState::addChartingUI() { tabGroup(*UI_box, "Charting"); }
-void ChartingState::updateWaveform() {}
 
 }  // namespace game

@@ -93,7 +93,9 @@ TEST(AtomicFile, AFailedStepLeavesTheOldFileAndNoTemporaryFile) {
         EXPECT_EQ(TempDir::read(path), "old") << step;
         // A failure after the backup leaves the backup, a copy of the same old file.
         EXPECT_TRUE(strays(dir, {"song.json", "song.json.bak"}).empty()) << step;
-        if (fs::exists(dir / "song.json.bak")) EXPECT_EQ(TempDir::read(dir / "song.json.bak"), "old");
+        if (fs::exists(dir / "song.json.bak")) {
+            EXPECT_EQ(TempDir::read(dir / "song.json.bak"), "old");
+        }
     }
 }
 

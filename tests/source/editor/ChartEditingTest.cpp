@@ -13,6 +13,7 @@
 #include "source/notes/Note.h"
 #include "source/play/PlayState.h"
 #include "support/VxTestEngine.h"
+#include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
 #include "vexel/addons/ui/VxInputText.h"
@@ -71,6 +72,11 @@ protected:
         engine.frame(FRAME_MS);
         editor = dynamic_cast<ChartingState*>(VxG::get_state());
         ASSERT_NE(editor, nullptr);
+        // The view stays on the grid's corner, so the mouse's screen position is its world
+        // position (the editor's camera follows the strum line).
+        VxG::get_camera()->target = nullptr;
+        VxG::get_camera()->scroll->set(0, 0);
+        frames();
     }
     void frames(int n = 1) {
         for (int i = 0; i < n; ++i) engine.frame(FRAME_MS);
@@ -143,9 +149,9 @@ TEST_F(ChartEditingTest, ASectionChartedThroughTheEditingCallsAndTheNoteTab) {
     EXPECT_EQ(editor->curSelectedNote, notesOf(0).back());
     EXPECT_EQ(editor->strumTimeInputText->text, "300");
     moveMouse(250, 300);
-    cursorAt(4);
     key(SDL_SCANCODE_LCTRL, true);
     frames();
+    cursorAt(4);
     editor->addNote();
     key(SDL_SCANCODE_LCTRL, false);
     frames();
@@ -269,7 +275,7 @@ TEST_F(ChartEditingTest, TheNoteTabShowsTheSelectedType) {
     EXPECT_EQ(editor->noteTypeMap.at(""), 6) << "a name met again maps to its last index";
     EXPECT_EQ(editor->noteTypeIntMap.at(7), "2nd dad sing");
     EXPECT_DOUBLE_EQ(editor->stepperSusLength->get_max(), 150 * 64);
-    EXPECT_EQ(editor->blockPressWhileScrolling.size(), 1u);
+    EXPECT_EQ(editor->blockPressWhileScrolling.size(), 5u) << "the Song tab's four lists, then the types";
 
     const struct {
         Int type;
@@ -479,10 +485,14 @@ TEST_F(SectionTabTest, TheTabsWidgetsDriveTheOperations) {
     EXPECT_EQ(editor->check_mustHitSection->get_name(), "check_mustHit");
     EXPECT_EQ(editor->stepperBeats->get_name(), "section_beats");
     EXPECT_DOUBLE_EQ(editor->stepperBeats->get_value(), 6) << "16 steps show as 6";
-    ASSERT_EQ(editor->blockPressWhileTypingOnStepper.size(), 4u);
-    EXPECT_EQ(editor->blockPressWhileTypingOnStepper[0], editor->stepperBeats);
-    EXPECT_EQ(editor->blockPressWhileTypingOnStepper[1], editor->stepperSectionBPM);
-    EXPECT_EQ(editor->blockPressWhileTypingOnStepper[2], editor->stepperCopyDistance());
+    // The Song tab's two steppers come first, the Note and Charting tabs' after.
+    ASSERT_EQ(editor->blockPressWhileTypingOnStepper.size(), 10u);
+    EXPECT_EQ(editor->blockPressWhileTypingOnStepper[2], editor->stepperBeats);
+    EXPECT_EQ(editor->blockPressWhileTypingOnStepper[3], editor->stepperSectionBPM);
+    EXPECT_EQ(editor->blockPressWhileTypingOnStepper[4], editor->stepperCopyDistance());
+    EXPECT_EQ(editor->blockPressWhileTypingOnStepper[5], editor->stepperSusLength);
+    EXPECT_EQ(editor->blockPressWhileTypingOnStepper[6], editor->metronomeStepper);
+    EXPECT_EQ(editor->blockPressWhileTypingOnStepper[9], editor->voicesVolume);
 
     // Jump by the typed number: text that is no number goes to 0, white space is skipped,
     // a number beyond the integers saturates (and leads past the chart, to section 0).

@@ -61,6 +61,9 @@ protected:
         frames(2);
         editor = dynamic_cast<ChartingState*>(VxG::get_state());
         ASSERT_NE(editor, nullptr);
+        // The probes read the grid from its corner: the camera stops following the strum line.
+        VxG::get_camera()->target = nullptr;
+        scrollTo(0);
     }
     // The view's top at world row y.
     void scrollTo(Float y) {
@@ -71,8 +74,8 @@ protected:
 
 TEST_F(ChartingStateGLTest, TheGridAtTheDefaultZoom) {
     open(16);
-    Conductor::seek(1200);  // half the section: the strum line at y 320
-    editor->strumLineUpdateY();
+    // Half the section: the strum line at y 320 (the frame puts the clock on the music).
+    VxG::sound->music->set_time(1200);
     frames(1);
 
     // Squares of 40 px from the origin (the strum arrows cover rows 50..90, the cell marker

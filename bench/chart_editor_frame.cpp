@@ -1,0 +1,177 @@
+// The chart editor's whole frame (update and draw into the command lists) with 256 notes on
+// the shown and the next section (128 in every section): while the song plays, while S is held (seeking
+// forward, turning pages), and while the mouse wheel scrolls back and forth inside a section. CPU time per
+// frame and heap allocations per frame. Headless: the GL replay is not measured.
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "bench/support/AllocationCounter.h"
+#include "bench/support/NoteBench.h"
+#include "platform/app/Application.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Trace.h"
+#include "platform/media/Sound.h"
+#include "platform/storage/SharedObject.h"
+#include "source/editor/ChartingState.h"
+#include "source/play/PlayState.h"
+#include "vexel/VxG.h"
+#include "vexel/VxGame.h"
+#include "vexel/system/VxSound.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
+
+using namespace game;
+
+namespace {
+
+struct World {
+    std::unique_ptr<platform::Application> app;
+    platform::Ref<vexel::VxGame> game;
+    ChartingState* editor = nullptr;
+    std::string root =
+        (std::filesystem::temp_directory_path() / ("pellox-bench-frame-" + std::to_string(::getpid())))
+            .string();
+
+    World() {
+        platform::setTraceSink([](const platform::TraceLine&) {});
+        platform::Clock::useManual(0);
+        std::filesystem::create_directories(root);
+        platform::SharedObject::setSaveRoot(root + "/saves");
+        platform::Application::Config c;
+        c.headless = true;
+        c.frameRate = 120;
+        app = std::make_unique<platform::Application>(c);
+        vexel::VxG::initStatics();
+        notebench::registerSheets();
+        Dynamic song = Dynamic::object();
+        song["song"] = "bench";
+        song["notes"] = Dynamic::array();
+        // 128 notes a section, every fourth a hold: 256 on the shown and the next section.
+        for (int s = 0; s < 40; ++s) {
+            Dynamic sec = Dynamic::object();
+            sec["sectionNotes"] = Dynamic::array();
+            sec["lengthInSteps"] = 16;
+            sec["mustHitSection"] = true;
+            for (int i = 0; i < 128; ++i)
+                sec["sectionNotes"].push_back(
+                    Dynamic::array({s * 2400 + (i % 16) * 150.0, i % 8, i % 4 == 0 ? 300.0 : 0.0, 0}));
+            song["notes"].push_back(sec);
+        }
+        song["bpm"] = 100;
+        song["noteStyle"] = "funky";
+        PlayState::SONG = Song::fromDynamic(song);
+        game = platform::makeRef<vexel::VxGame>(
+            1280, 720, [] { return platform::makeRef<ChartingState>(); }, 1.0, 120, 120, true);
+        app->stage().addChild(game);
+        frame();
+        editor = dynamic_cast<ChartingState*>(vexel::VxG::get_state());
+        // A quiet 90-second instrumental.
+        vexel::VxG::sound->playMusic(
+            platform::Sound::fromSamples(std::vector<int16_t>(size_t(44100) * 90, 100), 1, 44100));
+        vexel::VxG::sound->music->pause();
+        for (int i = 0; i < 10; ++i) frame();
+    }
+    ~World() {
+        app->stage().removeChild(game.get());
+        game = nullptr;
+        PlayState::SONG = nullptr;
+        vexel::VxG::destroyStatics();
+        app.reset();
+        std::filesystem::remove_all(root);
+    }
+    void frame() {
+        platform::Clock::advance(1000.0 / 120);
+        app->frame();
+    }
+    void key(SDL_Scancode code, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = code;
+        app->handleSdlEvent(e);
+    }
+    void wheel(int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = y;
+        app->handleSdlEvent(e);
+    }
+    // Section 0 at its start, paused.
+    void rewind() {
+        editor->changeSection(0, true);
+        for (int i = 0; i < 3; ++i) frame();
+    }
+};
+
+World& world() {
+    static World w;
+    return w;
+}
+
+void report(benchmark::State& state, long allocationsBefore) {
+    state.counters["allocs_per_frame"] =
+        double(allocationCount() - allocationsBefore) / double(state.iterations());
+    state.counters["notes"] =
+        double(world().editor->curRenderedNotes->length + world().editor->nextRenderedNotes->length);
+}
+
+void BM_Playing(benchmark::State& state) {
+    World& w = world();
+    w.rewind();
+    vexel::VxG::sound->music->play();
+    for (int i = 0; i < 120; ++i) w.frame();
+    const long before = allocationCount();
+    for (auto _ : state) w.frame();
+    report(state, before);
+    vexel::VxG::sound->music->pause();
+}
+
+void BM_SeekingWithS(benchmark::State& state) {
+    World& w = world();
+    w.rewind();
+    w.key(SDL_SCANCODE_S, true);
+    for (int i = 0; i < 30; ++i) w.frame();
+    const long before = allocationCount();
+    int frames = 0;
+    for (auto _ : state) {
+        // Back to the start before the chart's sections run out.
+        if (++frames % 4000 == 0) {
+            state.PauseTiming();
+            w.rewind();
+            state.ResumeTiming();
+        }
+        w.frame();
+    }
+    report(state, before);
+    w.key(SDL_SCANCODE_S, false);
+    w.frame();
+}
+
+void BM_WheelScrolling(benchmark::State& state) {
+    World& w = world();
+    w.rewind();
+    // Into the section's middle, then back and forth by one wheel step a frame.
+    for (int i = 0; i < 8; ++i) {
+        w.wheel(-1);
+        w.frame();
+    }
+    int direction = 1;
+    for (int i = 0; i < 60; ++i) {
+        w.wheel(direction = -direction);
+        w.frame();
+    }
+    const long before = allocationCount();
+    for (auto _ : state) {
+        w.wheel(direction = -direction);
+        w.frame();
+    }
+    report(state, before);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Playing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeekingWithS)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WheelScrolling)->Unit(benchmark::kMillisecond);
