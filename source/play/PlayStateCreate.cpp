@@ -41,6 +41,7 @@
 #include "source/play/DialogueBox.h"
 #include "source/play/PauseSubState.h"
 #include "source/play/PlayState.h"
+#include "source/play/SongTrackCache.h"
 #include "source/play/StageScenery.h"
 #include "source/shell/GameConfig.h"
 #include "source/shell/Main.h"
@@ -120,17 +121,6 @@ Ref<vexel::VxCameraList> only(const Ref<VxCamera>& camera) {
     return platform::makeRef<vexel::VxCameraList>(std::initializer_list<Ref<VxCamera>>{camera});
 }
 
-// A song keeps its decoded tracks in the asset cache for its restarts; those of the songs
-// played before go, so memory does not grow from song to song.
-void dropOtherSongsTracks(const String& song) {
-    const String own = Paths::inst(song);
-    const String keep = own.substr(0, own.rfind('/') + 1);
-    if (keep.size() < 2) return;
-    const String songs = keep.substr(0, keep.rfind('/', keep.size() - 2) + 1);
-    platform::Assets::cache().clearWhere(
-        [&](std::string_view id) { return id.starts_with(songs) && !id.starts_with(keep); });
-}
-
 }  // namespace
 
 // [SECTION] create
@@ -155,7 +145,7 @@ void PlayState::create() {
     }
     const String song = lowerSongName();
     const SongTraits& traits = SongTraits::of(song);
-    dropOtherSongsTracks(song);
+    SongTrackCache::dropAllBut(song);
     createRecord(song);
     createCameras();
     readChatLines(song);

@@ -1,5 +1,6 @@
 // Pause, focus and sub-states; the frame update's song clock; leaving the screen.
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
@@ -16,7 +17,9 @@
 #include "source/notes/StrumNote.h"
 #include "source/play/DialogueBox.h"
 #include "source/play/PlayState.h"
+#include "source/play/SongTrackCache.h"
 #include "vexel/VxG.h"
+#include "vexel/VxGame.h"
 #include "vexel/VxSubState.h"
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/input/mouse/VxMouse.h"
@@ -155,6 +158,9 @@ void PlayState::destroy() {
     songPosBar = nullptr;
     if (flow_.dialogueBox) flow_.dialogueBox->destroy();
     if (instance == this) instance = nullptr;
+    // Left for a menu, the song's tracks go; a restart or the next song keeps what it needs.
+    const vexel::VxState* next = VxG::game ? VxG::game->_requestedState.get() : nullptr;
+    if (!next || typeid(*next) != typeid(PlayState)) SongTrackCache::dropAll();
     MusicBeatState::destroy();
 }
 

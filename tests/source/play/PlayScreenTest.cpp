@@ -563,3 +563,26 @@ TEST_F(PlayScreen, StoryReceptorsAppearAtOnceAndAReskinWalksOneSide) {
     // The player's side is left as it was.
     EXPECT_FALSE(PlayState::playerStrums->members[0]->animation->exists("purplel"));
 }
+
+// The song's decoded tracks stay in the cache while it is played and restarted, and go when
+// the play screen is left for a menu.
+TEST_F(PlayScreen, TheSongsTracksStayForARestartAndGoWithTheScreen) {
+    song("portal", 3000);
+    start("portal");
+    for (int i = 0; i < 5; ++i) frame(10);
+    const auto cached = [] {
+        return platform::Assets::cache().hasSound(Paths::inst("portal")) &&
+               platform::Assets::cache().hasSound(Paths::voices("portal"));
+    };
+    ASSERT_TRUE(cached());
+    vexel::VxG::resetState();
+    frame(10);
+    frame(10);
+    ASSERT_NE(PlayState::instance, screen.get());
+    EXPECT_TRUE(cached());
+    vexel::VxG::switchState(platform::makeRef<MainMenuState>());
+    frame(10);
+    frame(10);
+    EXPECT_FALSE(platform::Assets::cache().hasSound(Paths::inst("portal")));
+    EXPECT_FALSE(platform::Assets::cache().hasSound(Paths::voices("portal")));
+}

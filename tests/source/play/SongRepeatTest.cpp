@@ -182,7 +182,8 @@ TEST(SongRepeat, FiveRunsOfOneSongLeaveTheSameFiguresBehind) {
 }
 
 // Different songs on different stages: what one song loads (its tracks, its stage's images)
-// goes with it, so the figures after each song are those after the first.
+// goes with it when the play screen is left, so the figures after each song are those after
+// the first.
 TEST(SongRepeat, DifferentSongsLeaveTheSameFiguresBehind) {
     const std::vector<Figures> after =
         playInTurn({"tutorial", "onward", "portal", "raid", "bastion", "tutorial"});
@@ -190,8 +191,8 @@ TEST(SongRepeat, DifferentSongsLeaveTheSameFiguresBehind) {
     for (size_t i = 0; i < after.size(); ++i) {
         SCOPED_TRACE("after song " + std::to_string(i + 1) + ": " + describe(after[i]) +
                      "\nafter song 1: " + describe(after[0]));
-        // Only the last song's tracks stay decoded, for its restart.
-        EXPECT_EQ(after[i].ownTracks, 2);
+        // Back in a menu, no song's tracks stay decoded (a restart in the play screen keeps them).
+        EXPECT_EQ(after[i].ownTracks, 0);
         EXPECT_EQ(after[i].otherTracks, 0);
         EXPECT_EQ(after[i].listedSounds, after[0].listedSounds);
     }
