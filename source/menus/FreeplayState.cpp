@@ -4,7 +4,9 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/assets/AssetCache.h"
 #include "platform/assets/AssetType.h"
+#include "platform/assets/Assets.h"
 #include "platform/core/Ascii.h"
 #include "platform/core/Trace.h"
 #include "platform/media/Sound.h"
@@ -506,8 +508,27 @@ void FreeplayState::fadeMusicOut() {
     if (const Ref<vexel::VxSound>& music = VxG::sound->music) music->fadeOut(0.5, 0);
 }
 
+void FreeplayState::preloadTracks() {
+    const String key = songKey();
+    // The preview holds the instrumental already.
+    const String inst = Paths::inst(key);
+    if (_audio == Load::Ready && _preview && !platform::Assets::cache().hasSound(inst))
+        platform::Assets::cache().set(platform::AssetCache::SOUND, inst, _preview);
+    bool voices = true;
+    if (_chart == Load::Ready)
+        if (auto it = songJSON.find("needsVoices"); it != songJSON.end() && it->is_boolean())
+            voices = it->get<bool>();
+    _tracks = std::make_unique<TrackPreload>(
+        TrackPreload::playScreenTracks(key, songs[size_t(curSelected)].week, voices));
+}
+
 void FreeplayState::startSong() {
     _startWaiting = false;
+    if (_chart == Load::Ready && _tracks && !_tracks->ready()) {
+        // A decode slower than the disc's drop holds the switch for a few frames more.
+        _startWaiting = true;
+        return;
+    }
     if (_chart != Load::Ready) {
         // The chart failed while the disc dropped: the row stays selectable.
         VX_TRACE("FreeplayState", "startSong", "Cannot start " + songKey() + ": " + _chartError);
@@ -609,6 +630,7 @@ void FreeplayState::accept() {
     }
     VxG::sound->play(Paths::sound("confirmMenu"));
     selectedSomethin = true;
+    preloadTracks();
     fadeMusicOut();
     Ref<vexel::VxSprite> d = discItems->members[size_t(curSelected)];
     if (d->visible) {

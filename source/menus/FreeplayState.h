@@ -10,6 +10,7 @@
 #include "source/characters/HealthIcon.h"
 #include "source/data/SongMetadata.h"
 #include "source/menus/SongLoader.h"
+#include "source/menus/TrackPreload.h"
 #include "source/menus/WidgetButton.h"
 #include "source/notes/ColorSwap.h"
 #include "source/states/MusicBeatState.h"
@@ -113,6 +114,8 @@ private:
     void showNotice();
     void startPreview();
     void accept();
+    // Puts the preview's instrumental into the asset cache and starts decoding the vocals.
+    void preloadTracks();
     void startSong();
     void goBack(Bool withSound);
     void dropDisc(std::function<void()> then);
@@ -129,6 +132,8 @@ private:
     Bool _previewWaiting = false;
     // The drop of a start has ended and waits for the chart.
     Bool _startWaiting = false;
+    // The vocals of the accepted song, decoded while the disc drops.
+    std::unique_ptr<TrackPreload> _tracks;
     // The score the text shows; the text is rebuilt only when it changes.
     Int _shownScore = 0;
 };

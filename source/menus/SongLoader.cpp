@@ -19,11 +19,7 @@ namespace game {
 using platform::Dynamic;
 using platform::String;
 
-namespace {
-
-using Cache = std::list<std::pair<String, std::shared_ptr<const platform::PcmBuffer>>>;
-
-bool readSource(const SongLoader::Source& source, std::vector<uint8_t>& bytes, String& error) {
+bool SongLoader::read(const Source& source, std::vector<uint8_t>& bytes, String& error) {
     if (source.bytes) {
         bytes = *source.bytes;
         return true;
@@ -54,6 +50,10 @@ bool readSource(const SongLoader::Source& source, std::vector<uint8_t>& bytes, S
     return true;
 }
 
+namespace {
+
+using Cache = std::list<std::pair<String, std::shared_ptr<const platform::PcmBuffer>>>;
+
 std::shared_ptr<const platform::PcmBuffer> decodeSource(Cache& cache, const SongLoader::Source& source,
                                                         String& error) {
     for (auto it = cache.begin(); it != cache.end(); ++it)
@@ -62,7 +62,7 @@ std::shared_ptr<const platform::PcmBuffer> decodeSource(Cache& cache, const Song
             return cache.front().second;
         }
     std::vector<uint8_t> bytes;
-    if (!readSource(source, bytes, error)) return nullptr;
+    if (!SongLoader::read(source, bytes, error)) return nullptr;
     std::shared_ptr<const platform::PcmBuffer> pcm;
     try {
         pcm = platform::VorbisDecoder::decode(bytes.data(), bytes.size(), source.name);
@@ -195,7 +195,7 @@ void SongLoader::Shared::run(std::shared_ptr<Shared> self) {
             chart.generation = request->generation;
             chart.chartDone = true;
             std::vector<uint8_t> bytes;
-            if (readSource(request->chart, bytes, chart.chartError)) {
+            if (SongLoader::read(request->chart, bytes, chart.chartError)) {
                 std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
                 if (!Song::parseRecord(text, request->chart.name, chart.chart, chart.chartError))
                     chart.chart = nullptr;

@@ -61,6 +61,8 @@ public:
 
     // Main thread: the source of an asset id, or a missing source when no library lists it.
     static Source resolve(const platform::String& id, std::string_view type);
+    // Any thread: the bytes of a source, or false with the fault in error.
+    static bool read(const Source& source, std::vector<uint8_t>& bytes, platform::String& error);
 
     // Replaces any request the worker has not started.
     void post(Request request);

@@ -331,6 +331,7 @@ void StoryMenuState::selectWeek() {
     _chartLanded = false;
     _waitOver = false;
     _loader->post(std::move(r));
+    _tracks = std::make_unique<TrackPreload>(TrackPreload::playScreenTracks(first, curWeek, true));
     PlayState::storyWeek = curWeek;
     PlayState::campaignScore = 0;
     if (const Ref<vexel::VxSound>& music = VxG::sound->music) music->fadeOut(0.5, 0);
@@ -344,6 +345,8 @@ void StoryMenuState::selectWeek() {
 
 void StoryMenuState::enterSong() {
     if (!_waitOver || !_chartLanded) return;
+    // A decode slower than the wait holds the switch for a few frames more.
+    if (_chart.is_object() && _tracks && !_tracks->ready()) return;
     _waitOver = false;
     if (!_chart.is_object()) {
         VX_TRACE("StoryMenuState", "selectWeek", _chartError);
@@ -374,6 +377,7 @@ void StoryMenuState::update(Float elapsed) {
             enterSong();
         }
     }
+    if (_waitOver && _chartLanded) enterSong();
 
     const Int next = Int(std::floor(lerpScore + (intendedScore - lerpScore) * 0.5));
     lerpScore = next == lerpScore && lerpScore != intendedScore ? intendedScore : next;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "source/menus/SongLoader.h"
+#include "source/menus/TrackPreload.h"
 #include "source/menus/WidgetButton.h"
 #include "source/states/MusicBeatState.h"
 #include "vexel/VxCamera.h"
@@ -81,6 +82,8 @@ private:
     Ref<vexel::VxTimer> _startTimer;
     Bool _waitOver = false;
     Bool _chartLanded = false;
+    // The first song's tracks, decoded during the wait.
+    std::unique_ptr<TrackPreload> _tracks;
     platform::Dynamic _chart;
     String _chartError;
     // The score the text shows; the text is rebuilt only when it changes.

@@ -207,17 +207,24 @@ void PauseSubState::playPauseMusic(Int week) {
     nowPlaying->set_text(Language::nowPlaying + " " + songName + "\nBy: " + artistName);
 }
 
-void PauseSubState::preloadShit(Int week) {
+std::vector<String> PauseSubState::musicIds(Int week) {
     const std::vector<std::vector<String>>* table = week == 1   ? &week1Musics
                                                     : week == 2 ? &week2Musics
                                                                 : nullptr;
-    if (!table) return;
+    std::vector<String> ids;
+    if (!table) return ids;
     const String folder = week == 1 ? "overworld/" : "nether/";
+    for (const std::vector<String>& entry : *table)
+        if (!entry.empty())
+            ids.push_back(Paths::getPath("music/" + folder + entry[0] + ".ogg", "MUSIC", std::nullopt));
+    return ids;
+}
+
+void PauseSubState::preloadShit(Int week) {
+    if (week != 1 && week != 2) return;
     vexel::VxSound& music = *get_pauseMusic();
-    for (const std::vector<String>& entry : *table) {
-        if (entry.empty()) continue;
-        music.loadEmbedded(Paths::getPath("music/" + folder + entry[0] + ".ogg", "MUSIC", std::nullopt), true,
-                           true);
+    for (const String& id : musicIds(week)) {
+        music.loadEmbedded(id, true, true);
         music.set_volume(0);
     }
 }

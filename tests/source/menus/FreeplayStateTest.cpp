@@ -218,6 +218,39 @@ TEST_F(FreeplayStateTest, AcceptStartsThePlayScreenWithTheLoadedChart) {
     EXPECT_TRUE(traced("CUR WEEK2"));
 }
 
+TEST_F(FreeplayStateTest, TheSongsTracksAreDecodedBeforeThePlayScreenOpens) {
+    // The play screen finds the instrumental (the preview's) and, when the chart wants them,
+    // the vocals in the asset cache, decoded while the disc dropped, instead of decoding them
+    // in its first frame.
+    const std::string instId = "songs:assets/songs/bastion/Inst.ogg";
+    const std::string voicesId = "songs:assets/songs/bastion/Voices.ogg";
+    for (bool needsVoices : {true, false}) {
+        platform::Assets::cache().clear();
+        const std::string body = std::string(R"({"song": {"song": "Bastion", "bpm": 100, "needsVoices": )") +
+                                 (needsVoices ? "true" : "false") + R"(, "notes": []}})";
+        file(*defaults, "assets/data/bastion/bastion.json", "TEXT",
+             std::vector<uint8_t>(body.begin(), body.end()));
+        inst("bastion", 2, 0.5f, 220);
+        const auto samples = testing_support::sineTone(22050, 2, 22050, 440, 0.3f);
+        file(*songsLib, "assets/songs/bastion/Voices.ogg", "MUSIC",
+             testing_support::encodeOgg(samples, 2, 22050, 0.4f));
+        select(6);
+        ASSERT_EQ(fp->audioLoad(), FreeplayState::Load::Ready);
+        tap(SDL_SCANCODE_RETURN);
+        // What the cache holds on the last frame of free play, before the play screen loads.
+        bool inst = false, voices = false;
+        ASSERT_TRUE(until([&] {
+            if (state<FreeplayState>()) {
+                inst = platform::Assets::cache().hasSound(instId);
+                voices = platform::Assets::cache().hasSound(voicesId);
+            }
+            return state<game::PlayState>() != nullptr;
+        })) << needsVoices;
+        EXPECT_TRUE(inst) << needsVoices;
+        EXPECT_EQ(voices, needsVoices);
+    }
+}
+
 TEST_F(FreeplayStateTest, OnlyFortressGoesThroughTheVideoCacheWhileItIsEmpty) {
     packSongs();
     chart("fortress", "fortress", "Fortress");

@@ -1,0 +1,270 @@
+// The waits a player sees when the game changes screens, in its window (1280 by 720, OpenGL;
+// run it under Xvfb with Mesa's software renderer): from the start to the title's first intro
+// line, and from Enter on the title to the main menu, on the story menu to the play screen and
+// on free play to the countdown. The
+// clock is the manual one, stepped 1/120 s a frame; each frame is timed on the wall clock.
+//
+// Counters: game_s, the game time the switch took (its timers and fades plus one step per
+// frame spent loading); wall_s, what a player at 120 frames a second waits (each frame at
+// least 1/120 s); longest_ms, the longest frame, and over_50ms, the frames longer than 50 ms,
+// both until one second after the switch.
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "platform/app/Application.h"
+#include "platform/assets/Assets.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Trace.h"
+#include "platform/display/Stage.h"
+#include "platform/gl/GLRenderer.h"
+#include "platform/media/SoundMixer.h"
+#include "platform/storage/SharedObject.h"
+#include "source/data/SaveValue.h"
+#include "source/menus/FreeplayState.h"
+#include "source/menus/MainMenuState.h"
+#include "source/menus/StoryMenuState.h"
+#include "source/menus/TitleState.h"
+#include "source/play/GameEntry.h"
+#include "source/play/PlayRoute.h"
+#include "source/play/PlayState.h"
+#include "source/play/SongFlow.h"
+#include "source/shell/ApplicationMain.h"
+#include "source/shell/ManifestResources.h"
+#include "vexel/VxG.h"
+#include "vexel/VxGame.h"
+#include "vexel/VxState.h"
+
+using namespace game;
+using platform::makeRef;
+using platform::Ref;
+
+namespace {
+
+constexpr int W = 1280;
+constexpr int H = 720;
+constexpr double FRAME_MS = 1000.0 / 120;
+// No switch of the game takes a minute of game time.
+constexpr int MAX_FRAMES = 120 * 60;
+
+std::filesystem::path gameFolder() {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "game";
+}
+
+struct Host {
+    std::unique_ptr<platform::Application> app;
+    std::unique_ptr<platform::GLRenderer> gl;
+    std::filesystem::path saves;
+    std::string error;
+
+    Host()
+        : saves(std::filesystem::temp_directory_path() / ("pellox-switches-" + std::to_string(::getpid()))) {
+        platform::setTraceSink([](const platform::TraceLine&) {});
+        std::filesystem::current_path(gameFolder());
+        platform::Clock::useManual(0);
+        platform::SharedObject::setSaveRoot(saves.string());
+        platform::SoundMixer::start(platform::SoundMixer::Output::MANUAL);
+        vexel::VxG::initStatics();
+        PlayState::initStatics();
+        platform::Application::Config c;
+        c.window.width = W;
+        c.window.height = H;
+        c.window.resizable = false;
+        c.frameRate = 120;
+        try {
+            app = std::make_unique<platform::Application>(c);
+            gl = std::make_unique<platform::GLRenderer>();
+        } catch (const std::exception& e) {
+            error = std::string("no window: ") + e.what();
+            return;
+        }
+        gl->install(*app);
+        ManifestResources::init(nullptr);
+        for (const auto& library : ManifestResources::preloadLibraryNames)
+            platform::Assets::loadLibrary(library);
+        ManifestResources::registerFonts();
+        ApplicationMain::registerAssets();
+        installGameRoutes();
+    }
+    ~Host() {
+        if (app) platform::StageRenderer::uninstall(*app);
+        gl.reset();
+        app.reset();
+        PlayState::initStatics();
+        vexel::VxG::destroyStatics();
+        platform::SoundMixer::stop();
+        std::filesystem::remove_all(saves);
+    }
+};
+
+Host& host() {
+    static Host h;
+    return h;
+}
+
+struct Wait {
+    int frames = 0;
+    double wallMs = 0, longestMs = 0;
+    int over50 = 0;
+};
+
+double frame(Host& h) {
+    using Clock = std::chrono::steady_clock;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) h.app->handleSdlEvent(e);
+    platform::Clock::advance(FRAME_MS);
+    const Clock::time_point t0 = Clock::now();
+    h.app->frame();
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// Frames until `done` holds (checked after each frame), timed, then one more second in which
+// only long frames are counted (what the new screen loads in its first frames).
+Wait until(Host& h, const std::function<bool()>& done) {
+    Wait w;
+    auto count = [&](double ms) {
+        w.longestMs = std::max(w.longestMs, ms);
+        if (ms > 50) ++w.over50;
+    };
+    while (w.frames < MAX_FRAMES) {
+        const double ms = frame(h);
+        ++w.frames;
+        w.wallMs += std::max(ms, FRAME_MS);
+        count(ms);
+        if (done()) break;
+    }
+    for (int i = 0; i < 120; ++i) count(frame(h));
+    return w;
+}
+
+void untimed(Host& h, const std::function<bool()>& done) {
+    for (int i = 0; i < MAX_FRAMES && !done(); ++i) frame(h);
+}
+
+void key(Host& h, SDL_Keycode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = code;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+    h.app->handleSdlEvent(e);
+}
+
+void pressEnter(Host& h) {
+    key(h, SDLK_RETURN, true);
+    frame(h);
+    key(h, SDLK_RETURN, false);
+}
+
+template <class T>
+bool current() {
+    return dynamic_cast<T*>(vexel::VxG::get_state()) != nullptr;
+}
+
+bool countdownStarted() {
+    return current<PlayState>() && PlayState::instance && PlayState::instance->flow().startedCountdown;
+}
+
+// Runs one switch in a new game whose first state is `first`: `ready` brings it to where the
+// player presses (untimed), then Enter (unless `enter` is false) and the timed wait for `done`.
+void measure(benchmark::State& st, vexel::VxStateFactory first, const std::function<bool()>& ready,
+             bool enter, const std::function<bool()>& done) {
+    Host& h = host();
+    if (!h.error.empty()) {
+        st.SkipWithError(h.error.c_str());
+        return;
+    }
+    Wait w;
+    for (auto _ : st) {
+        vexel::VxG::initStatics();
+        PlayState::initStatics();
+        auto game = makeRef<vexel::VxGame>(W, H, first, 1.0, 120, 120, true);
+        h.app->stage().addChild(game);
+        if (enter) {
+            untimed(h, ready);
+            // Settled: what the screen loads in its first seconds is not the switch's.
+            for (int i = 0; i < 240; ++i) frame(h);
+            pressEnter(h);
+        }
+        w = until(h, done);
+        // The screen is left as the game leaves it (its destroy takes its stage listeners).
+        vexel::VxG::switchState(makeRef<vexel::VxState>());
+        for (int i = 0; i < 3; ++i) frame(h);
+        h.app->stage().removeChild(game.get());
+        game = nullptr;
+    }
+    st.counters["frames"] = w.frames;
+    st.counters["game_s"] = w.frames * FRAME_MS / 1000;
+    st.counters["wall_s"] = w.wallMs / 1000;
+    st.counters["longest_ms"] = w.longestMs;
+    st.counters["over_50ms"] = w.over50;
+    if (w.frames >= MAX_FRAMES) {
+        vexel::VxState* now = vexel::VxG::get_state();
+        const std::string error =
+            std::string("the switch did not end within a minute of game time; the state is ") +
+            (now ? typeid(*now).name() : "none");
+        st.SkipWithError(error.c_str());
+    }
+}
+
+template <class T>
+vexel::VxStateFactory stateOf() {
+    return [] { return Ref<vexel::VxState>(makeRef<T>()); };
+}
+
+vexel::VxStateFactory afterStartUp(vexel::VxStateFactory next) { return PlayRoute::startUpThen(next); }
+
+void BM_StartToIntroText(benchmark::State& st) {
+    TitleState::initialized = false;
+    measure(st, stateOf<TitleState>(), {}, false, [] {
+        auto* title = dynamic_cast<TitleState*>(vexel::VxG::get_state());
+        return title && title->textGroup && title->textGroup->length > 0;
+    });
+}
+
+void BM_TitleToMainMenu(benchmark::State& st) {
+    TitleState::initialized = true;
+    measure(
+        st, stateOf<TitleState>(),
+        [] {
+            auto* title = dynamic_cast<TitleState*>(vexel::VxG::get_state());
+            if (title) SaveValue::set("firstLaunch", false);
+            return title && title->skippedIntro;
+        },
+        true, [] { return current<MainMenuState>(); });
+}
+
+// The first week opens with its dialogue before the countdown: the switch ends on the play screen.
+void BM_StoryToPlayScreen(benchmark::State& st) {
+    measure(
+        st, afterStartUp(stateOf<StoryMenuState>()), [] { return current<StoryMenuState>(); }, true,
+        [] { return current<PlayState>(); });
+}
+
+void BM_FreePlayToCountdown(benchmark::State& st) {
+    measure(
+        st, afterStartUp(stateOf<FreeplayState>()),
+        [] {
+            auto* fp = dynamic_cast<FreeplayState*>(vexel::VxG::get_state());
+            return fp && fp->chartLoad() != FreeplayState::Load::Pending &&
+                   fp->audioLoad() != FreeplayState::Load::Pending;
+        },
+        true, countdownStarted);
+}
+
+}  // namespace
+
+BENCHMARK(BM_StartToIntroText)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_TitleToMainMenu)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_StoryToPlayScreen)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_FreePlayToCountdown)->Iterations(1)->Unit(benchmark::kSecond);
