@@ -32,7 +32,9 @@ void VxBasic::update(Float) {}
 
 void VxBasic::draw() {}
 
-void VxBasic::prefetch(Bool) const { prefetchBytes(this, sizeof(VxBasic)); }
+void VxBasic::prefetchOwn(Bool) const { prefetchBytes(this, sizeof(VxBasic)); }
+
+void VxBasic::prefetch(Bool) const {}
 
 Bool VxBasic::set_visible(Bool value) { return visible = value; }
 Bool VxBasic::set_active(Bool value) { return active = value; }

@@ -42,8 +42,10 @@ public:
     virtual void revive();
     virtual void update(Float elapsed);
     virtual void draw();
-    // A hint given a few members ahead of a group's update (forDraw false) or draw pass:
-    // asks the cache for this object and the parts the pass reads. Changes nothing.
+    // Hints given ahead of a group's update (forDraw false) or draw pass; they change
+    // nothing. prefetchOwn asks the cache for the object's own fields the pass reads, reading
+    // none of them; prefetch, given later (once those have arrived), for what they point at.
+    virtual void prefetchOwn(Bool forDraw) const;
     virtual void prefetch(Bool forDraw) const;
     // Asks the cache for every line the bytes touch (null asks for nothing).
     static void prefetchBytes(const void* p, size_t bytes) {

@@ -121,17 +121,22 @@ void VxObject::update(Float elapsed) {
     touching = VxDirectionFlags::NONE;
 }
 
+void VxObject::prefetchOwn(Bool forDraw) const {
+    // The fields come in the order the passes read them: the draw's end before `last`, the
+    // update's before `width`.
+    const char* self = reinterpret_cast<const char*>(this);
+    const char* end = forDraw ? reinterpret_cast<const char*>(&last) : reinterpret_cast<const char*>(&width);
+    prefetchBytes(self, static_cast<size_t>(end - self));
+}
+
 void VxObject::prefetch(Bool forDraw) const {
     // Only the lines a pass reads: the coordinates of the points it only reads, the whole
     // of those it writes through their (virtual) setters.
-    const char* self = reinterpret_cast<const char*>(this);
     if (forDraw) {
-        prefetchBytes(self, static_cast<size_t>(reinterpret_cast<const char*>(&last) - self));
         prefetchPointValues(scrollFactor.get());
         prefetchBytes(_point.get(), sizeof(VxPoint));
         prefetchBytes(_rect.get(), sizeof(VxRect));
     } else {
-        prefetchBytes(self, static_cast<size_t>(reinterpret_cast<const char*>(&width) - self));
         for (const VxPoint* p : {last.get(), velocity.get()}) prefetchBytes(p, sizeof(VxPoint));
         for (const VxPoint* p : {acceleration.get(), drag.get(), maxVelocity.get()}) prefetchPointValues(p);
     }

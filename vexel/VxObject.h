@@ -131,6 +131,7 @@ public:
     virtual void initVars();
     void initMotionVars();
     void update(Float elapsed) override;
+    void prefetchOwn(Bool forDraw) const override;
     void prefetch(Bool forDraw) const override;
     // Asks the cache for the coordinates of the point (null asks for nothing).
     static void prefetchPointValues(const VxPoint* point);

@@ -50,7 +50,7 @@ VxSprite::VxSprite(SkipInitVars tag, Float x_, Float y_) : VxObject(tag, x_, y_,
 VxSprite::~VxSprite() {
     // A sprite that goes without destroy still gives back its graphic (its use does) and
     // the points it was given.
-    for (Ref<VxPoint>* p : {&offset, &origin, &scale, &_halfSize}) *p = VxDestroyUtil::put(std::move(*p));
+    for (Ref<VxPoint>* p : {&offset, &origin, &scale, &halfSize_}) *p = VxDestroyUtil::put(std::move(*p));
     if (animation) animation->destroy();
 }
 
@@ -68,13 +68,13 @@ void VxSprite::initSpriteVars() {
     offset = Ref<VxPoint>(&_ownOffset);
     origin = Ref<VxPoint>(&_ownOrigin);
     scale = Ref<VxPoint>(&_ownScale);
-    _halfSize = Ref<VxPoint>(&_ownHalfSize);
+    halfSize_ = Ref<VxPoint>(&_ownHalfSize);
     _matrix.identity();
 }
 
 bool VxSprite::membersHeld() const {
     return heldElsewhere(_ownOrigin, origin) || heldElsewhere(_ownOffset, offset) ||
-           heldElsewhere(_ownScale, scale) || heldElsewhere(_ownHalfSize, _halfSize) ||
+           heldElsewhere(_ownScale, scale) || heldElsewhere(_ownHalfSize, halfSize_) ||
            VxObject::membersHeld();
 }
 
@@ -235,16 +235,16 @@ Ref<VxFrame> VxSprite::set_frame(const Ref<VxFrame>& value) {
     } else {
         return nullptr;
     }
-    if (VxG::renderTile() && _frameGraphic) _frameGraphic = VxDestroyUtil::destroy(std::move(_frameGraphic));
+    if (VxG::renderTile() && frameGraphic_) frameGraphic_ = VxDestroyUtil::destroy(std::move(frameGraphic_));
     if (!frame_) return frame_;
     if (clipRect) {
-        _frameCopy = frame_->clipTo(clipRect, _frameCopy);
-        _frame = _frameCopy;
+        frameCopy_ = frame_->clipTo(clipRect, frameCopy_);
+        drawn_.frame = frameCopy_;
     } else {
         // Shared, not copied: a frame change touches only the frame chosen. Its matrices are
         // brought up to date with its rectangle and offsets, as a copy would have been.
         frame_->cacheFrameMatrix();
-        _frame = frame_;
+        drawn_.frame = frame_;
     }
     return frame_;
 }
@@ -257,7 +257,7 @@ Ref<VxGraphic> VxSprite::set_graphic(const Ref<VxGraphic>& value) {
 void VxSprite::resetFrame() { set_frame(frame_); }
 
 void VxSprite::checkEmptyFrame() {
-    if (!_frame) loadGraphic(VxAssets::IMAGE_LOGO);
+    if (!drawn_.frame) loadGraphic(VxAssets::IMAGE_LOGO);
 }
 
 Ref<VxSprite> VxSprite::clone() {
@@ -289,7 +289,7 @@ void VxSprite::resetFrameSize() {
     if (!frame_ || !frame_->sourceSize) return;
     frameWidth = num::toInt(frame_->sourceSize->x);
     frameHeight = num::toInt(frame_->sourceSize->y);
-    if (_halfSize) _halfSize->set(frameWidth * 0.5, frameHeight * 0.5);
+    if (halfSize_) halfSize_->set(frameWidth * 0.5, frameHeight * 0.5);
     resetSize();
 }
 
@@ -363,12 +363,12 @@ Ref<VxRect> VxSprite::getRotatedBounds(Ref<VxRect> rect) {
 // [SECTION] Facing and flips
 
 void VxSprite::setFacingFlip(VxDirectionFlags direction, Bool flipX_, Bool flipY_) {
-    _facingFlip[direction.value] = FacingFlip{flipX_, flipY_};
+    facingFlip_[direction.value] = FacingFlip{flipX_, flipY_};
 }
 
 VxDirectionFlags VxSprite::set_facing(VxDirectionFlags value) {
-    auto it = _facingFlip.find(value.value);
-    if (it != _facingFlip.end()) {
+    auto it = facingFlip_.find(value.value);
+    if (it != facingFlip_.end()) {
         const FacingFlip f = it->second;
         set_flipX(f.x);
         set_flipY(f.y);
@@ -377,25 +377,23 @@ VxDirectionFlags VxSprite::set_facing(VxDirectionFlags value) {
 }
 
 Bool VxSprite::set_flipX(Bool value) {
-    if (VxG::renderTile()) _facingHorizontalMult = value ? -1 : 1;
     if (value != flipX) dirty = true;
     return flipX = value;
 }
 
 Bool VxSprite::set_flipY(Bool value) {
-    if (VxG::renderTile()) _facingVerticalMult = value ? -1 : 1;
     if (value != flipY) dirty = true;
     return flipY = value;
 }
 
 Bool VxSprite::checkFlipX() const {
-    Bool doFlip = _frame ? flipX != _frame->flipX : flipX;
+    Bool doFlip = drawn_.frame ? flipX != drawn_.frame->flipX : flipX;
     if (animation && animation->get_curAnim()) doFlip = doFlip != animation->get_curAnim()->flipX;
     return doFlip;
 }
 
 Bool VxSprite::checkFlipY() const {
-    Bool doFlip = _frame ? flipY != _frame->flipY : flipY;
+    Bool doFlip = drawn_.frame ? flipY != drawn_.frame->flipY : flipY;
     if (animation && animation->get_curAnim()) doFlip = doFlip != animation->get_curAnim()->flipY;
     return doFlip;
 }
@@ -415,7 +413,7 @@ Float VxSprite::set_angle(Float value) {
     const Bool changed = value != angle;
     VxObject::set_angle(value);
     if (changed) {
-        _angleChanged = true;
+        drawn_.angleChanged = true;
         if (animation) animation->update(0);
     }
     return value;
@@ -425,7 +423,7 @@ void VxSprite::draw() {
     // A destroyed sprite has let go of its points: there is nothing to place.
     if (!scale || !origin || !offset || !scrollFactor) return;
     checkEmptyFrame();
-    if (alpha == 0 || !_frame || _frame->type == FrameKind::FRAME_EMPTY) return;
+    if (alpha == 0 || !drawn_.frame || drawn_.frame->type == FrameKind::FRAME_EMPTY) return;
     if (dirty) calcFrame(useFramePixels);
 
     const Ref<VxCameraList>& list = get_cameras();
@@ -447,39 +445,39 @@ void VxSprite::draw() {
     }
 }
 
-// offsetof of these classes (not standard-layout) is conditionally supported: GCC and Clang
-// give the real offsets, which is what the ranges below depend on.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+void VxSprite::prefetchOwn(Bool forDraw) const {
+    VxObject::prefetchOwn(forDraw);
+    // The fields each pass reads, one line each (a line asked for twice costs little); the
+    // cache is asked for whole.
+    if (forDraw) {
+        for (const void* p : {static_cast<const void*>(&animation), static_cast<const void*>(&alpha),
+                              static_cast<const void*>(&blend), static_cast<const void*>(&useColorTransform),
+                              static_cast<const void*>(&colorTransform), static_cast<const void*>(&_matrix)})
+            __builtin_prefetch(p);
+        prefetchBytes(&drawn_, sizeof(DrawCache));
+        for (const VxPoint* p : {&_ownOrigin, &_ownOffset, &_ownScale}) prefetchPointValues(p);
+    } else {
+        __builtin_prefetch(&animation);
+    }
+}
+
 void VxSprite::prefetch(Bool forDraw) const {
-    // Each range runs from its first field to its last: those must stay in this order, and
-    // near, for a range to hold what the passes read.
-    static_assert(offsetof(VxAnimationController, _curAnim) < offsetof(VxAnimationController, _prerotated));
-    static_assert(offsetof(VxAnimationController, _prerotated) - offsetof(VxAnimationController, _curAnim) <=
-                  64);
-    static_assert(offsetof(VxSprite, animation) < offsetof(VxSprite, _matrix));
-    static_assert(offsetof(VxSprite, colorTransform) + sizeof(VxOwnColorTransform) -
-                      offsetof(VxSprite, animation) <=
-                  256);
-    static_assert(offsetof(VxFrame, frame) < offsetof(VxFrame, tileMatrix));
-    static_assert(offsetof(VxFrame, tileMatrix) + sizeof(VxFrame::tileMatrix) - offsetof(VxFrame, frame) <=
-                  128);
     VxObject::prefetch(forDraw);
     // Both passes ask the animation controller for its current (or prerotated) animation.
     if (const VxAnimationController* a = animation.get()) {
-        const char* first = reinterpret_cast<const char*>(&a->_curAnim);
-        prefetchBytes(first, static_cast<size_t>(reinterpret_cast<const char*>(&a->_prerotated + 1) - first));
+        __builtin_prefetch(&a->_curAnim);
+        __builtin_prefetch(&a->_prerotated);
     }
     if (!forDraw) return;
-    const char* hot = reinterpret_cast<const char*>(&animation);
-    prefetchBytes(hot, static_cast<size_t>(reinterpret_cast<const char*>(&colorTransform + 1) - hot));
-    for (const VxPoint* p : {origin.get(), offset.get(), scale.get()}) prefetchPointValues(p);
-    if (const VxFrame* f = _frame.get()) {
-        const char* first = reinterpret_cast<const char*>(&f->frame);
-        prefetchBytes(first, static_cast<size_t>(reinterpret_cast<const char*>(&f->tileMatrix + 1) - first));
+    // Points given by code live elsewhere; the own ones were asked for with the sprite.
+    if (origin.get() != &_ownOrigin) prefetchPointValues(origin.get());
+    if (offset.get() != &_ownOffset) prefetchPointValues(offset.get());
+    if (scale.get() != &_ownScale) prefetchPointValues(scale.get());
+    if (const VxFrame* f = drawn_.frame.get()) {
+        __builtin_prefetch(&f->frame);
+        prefetchBytes(&f->tileMatrix, sizeof(f->tileMatrix));
     }
 }
-#pragma GCC diagnostic pop
 
 Bool VxSprite::isOnScreen(VxCamera* camera) {
     if (!camera) camera = VxG::get_camera().get();
@@ -502,18 +500,17 @@ void VxSprite::drawSimple(VxCamera* camera) {
     if (isPixelPerfectRender(camera)) _point->floor();
     _flashPoint.x = _point->x;
     _flashPoint.y = _point->y;
-    camera->copyPixels(_frame.get(), framePixels.get(), &_flashRect, _flashPoint, colorTransform.get(), blend,
-                       antialiasing);
+    camera->copyPixels(drawn_.frame.get(), framePixels.get(), &_flashRect, _flashPoint, colorTransform.get(),
+                       blend, antialiasing);
 }
 
 void VxSprite::drawComplex(VxCamera* camera) {
-    _frame->prepareMatrix(_matrix, FrameAngle::ANGLE_NONE, checkFlipX(), checkFlipY());
+    drawn_.frame->prepareMatrix(_matrix, FrameAngle::ANGLE_NONE, checkFlipX(), checkFlipY());
     const Float ox = origin->x, oy = origin->y;
     _matrix.translate(-ox, -oy);
     _matrix.scale(scale->x, scale->y);
     if (bakedRotationAngle <= 0) {
-        updateTrig();
-        if (angle != 0) _matrix.rotateWithTrig(_cosAngle, _sinAngle);
+        if (angle != 0) rotateByAngle(_matrix);
     }
     VxPoint& p = *_point;
     p.x += ox;
@@ -523,16 +520,16 @@ void VxSprite::drawComplex(VxCamera* camera) {
         _matrix.tx = std::floor(_matrix.tx);
         _matrix.ty = std::floor(_matrix.ty);
     }
-    camera->drawPixels(_frame.get(), framePixels.get(), _matrix, colorTransform.get(), blend, antialiasing,
-                       shader.get());
+    camera->drawPixels(drawn_.frame.get(), framePixels.get(), _matrix, colorTransform.get(), blend,
+                       antialiasing, shader.get());
 }
 
 void VxSprite::updateTrig() {
-    if (!_angleChanged) return;
+    if (!drawn_.angleChanged) return;
     const Float r = std::numbers::pi / 180 * angle;
-    _sinAngle = std::sin(r);
-    _cosAngle = std::cos(r);
-    _angleChanged = false;
+    drawn_.sinAngle = std::sin(r);
+    drawn_.cosAngle = std::cos(r);
+    drawn_.angleChanged = false;
 }
 
 void VxSprite::calcFrame(Bool paintPixels) {
@@ -553,26 +550,26 @@ void VxSprite::drawFrame(Bool force) {
 }
 
 const Ref<platform::BitmapData>& VxSprite::updateFramePixels() {
-    if (!_frame || !dirty) return framePixels;
-    if (VxG::renderTile() && _frameGraphic) {
+    if (!drawn_.frame || !dirty) return framePixels;
+    if (VxG::renderTile() && frameGraphic_) {
         dirty = false;
         return framePixels;
     }
     const Bool fx = checkFlipX(), fy = checkFlipY();
-    if (!fx && !fy && _frame->type == FrameKind::FRAME_REGULAR)
-        framePixels = _frame->paint(framePixels, &_flashPointZero, false, true);
+    if (!fx && !fy && drawn_.frame->type == FrameKind::FRAME_REGULAR)
+        framePixels = drawn_.frame->paint(framePixels, &_flashPointZero, false, true);
     else
-        framePixels = _frame->paintRotatedAndFlipped(framePixels, &_flashPointZero, FrameAngle::ANGLE_NONE,
-                                                     fx, fy, false, true);
+        framePixels = drawn_.frame->paintRotatedAndFlipped(framePixels, &_flashPointZero,
+                                                           FrameAngle::ANGLE_NONE, fx, fy, false, true);
     if (useColorTransform && framePixels) framePixels->colorTransform(_flashRect, *colorTransform);
 
     if (VxG::renderTile() && useFramePixels && framePixels) {
-        _frameGraphic = VxDestroyUtil::destroy(std::move(_frameGraphic));
-        _frameGraphic = VxGraphic::fromBitmapData(framePixels, false, std::nullopt, false);
-        if (Ref<VxImageFrame> image = _frameGraphic->get_imageFrame())
+        frameGraphic_ = VxDestroyUtil::destroy(std::move(frameGraphic_));
+        frameGraphic_ = VxGraphic::fromBitmapData(framePixels, false, std::nullopt, false);
+        if (Ref<VxImageFrame> image = frameGraphic_->get_imageFrame())
             if (Ref<VxFrame> painted = image->get_frame()) {
-                _frameCopy = painted->copyTo(_frameCopy);
-                _frame = _frameCopy;
+                frameCopy_ = painted->copyTo(frameCopy_);
+                drawn_.frame = frameCopy_;
             }
     }
     dirty = false;
@@ -592,15 +589,15 @@ Bool VxSprite::set_useFramePixels(Bool value) {
 void VxSprite::destroy() {
     VxObject::destroy();
     if (animation) animation = VxDestroyUtil::destroy(std::move(animation));
-    for (Ref<VxPoint>* p : {&offset, &origin, &scale, &_halfSize}) *p = VxDestroyUtil::put(std::move(*p));
+    for (Ref<VxPoint>* p : {&offset, &origin, &scale, &halfSize_}) *p = VxDestroyUtil::put(std::move(*p));
     if (framePixels) framePixels = VxDestroyUtil::dispose(std::move(framePixels));
     colorTransform.reset();
     set_blend(std::nullopt);
     set_frames(nullptr);
     set_graphic(nullptr);
-    _frame = nullptr;
-    _frameCopy = VxDestroyUtil::destroy(std::move(_frameCopy));
-    _frameGraphic = VxDestroyUtil::destroy(std::move(_frameGraphic));
+    drawn_.frame = nullptr;
+    frameCopy_ = VxDestroyUtil::destroy(std::move(frameCopy_));
+    frameGraphic_ = VxDestroyUtil::destroy(std::move(frameGraphic_));
     shader = nullptr;
 }
 

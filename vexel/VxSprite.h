@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "platform/display/BitmapData.h"
@@ -48,8 +49,8 @@ private:
 // blend, clipping, shader) and its geometry (offset, origin, scale, frame size).
 //
 // The sprite holds one use of its current graphic (the graphic setter moves it) and draws
-// _frame: its current frame itself, shared with the collection and every other sprite
-// showing it, or its own copy (_frameCopy) when it is clipped or draws painted pixels.
+// drawnFrame(): its current frame itself, shared with the collection and every other sprite
+// showing it, or its own copy when it is clipped or draws painted pixels.
 // Drawing allocates nothing in the common case: the matrix, the screen point and the frame
 // copy are its own and reused every frame. Like the object's, its points and its colour
 // transform are kept in its own memory.
@@ -72,9 +73,6 @@ public:
 
     // The sprite's named animations and current frame index; owned, destroyed with the sprite.
     Ref<VxAnimationController> animation;
-    // The frame that is drawn: `frame` itself, or _frameCopy. Read it; never write through
-    // it, since it may be the collection's.
-    Ref<VxFrame> _frame;
     // The sprite's own points unless code gives it others (which destroy returns to the pool).
     Ref<VxPoint> origin;
     Ref<VxPoint> offset;
@@ -82,8 +80,6 @@ public:
     Float alpha = 1.0;
     // Degrees between two tiles of a prerotated sheet; 0 when the sheet is not prerotated.
     Float bakedRotationAngle = 0;
-    Float _sinAngle = 0;
-    Float _cosAngle = 1;
     // The current frame painted with flips and colour transform (blit rendering, or when
     // asked for with useFramePixels).
     Ref<platform::BitmapData> framePixels;
@@ -98,11 +94,31 @@ public:
     Bool dirty = true;
     Bool flipX = false;
     Bool flipY = false;
-    Bool _angleChanged = true;
     Bool useColorTransform = false;
-    VxMatrix _matrix;
     // Colour and alpha as drawing applies them; handed to the camera on every draw.
     VxOwnColorTransform colorTransform;
+
+private:
+    // What the draw keeps from one frame to the next. Standard layout, so that its extent is
+    // known and prefetch() can ask for it whole.
+    struct DrawCache {
+        // `frame` itself, or frameCopy_ (clipped or painted).
+        Ref<VxFrame> frame;
+        Float sinAngle = 0;
+        Float cosAngle = 1;
+        // sinAngle and cosAngle are of an older angle.
+        Bool angleChanged = true;
+    };
+    static_assert(std::is_standard_layout_v<DrawCache>);
+    DrawCache drawn_;
+
+protected:
+    // Scratch of the draw (and of subclasses' draws and stamps), rewritten by each use.
+    VxMatrix _matrix;
+    platform::Point _flashPoint;
+    platform::Rectangle _flashRect;
+    platform::Rectangle _flashRect2;
+    platform::Point _flashPointZero;
 
 private:
     // Written by set_frame, set_frames and set_graphic only; the sprite holds one use of
@@ -123,19 +139,15 @@ public:
     // In frame pixels; the sprite keeps the very rectangle it is given (rounded in place)
     // and does not return it to the pool.
     Ref<VxRect> clipRect;
+
+private:
     // Tile rendering with frame pixels only: a graphic of framePixels.
-    Ref<VxGraphic> _frameGraphic;
+    Ref<VxGraphic> frameGraphic_;
     // The sprite's own frame: `frame` clipped to clipRect, or the frame of the painted
     // pixels; kept and rewritten in place from one frame change to the next.
-    Ref<VxFrame> _frameCopy;
-    Int _facingHorizontalMult = 1;
-    Int _facingVerticalMult = 1;
-    platform::Point _flashPoint;
-    platform::Rectangle _flashRect;
-    platform::Rectangle _flashRect2;
-    platform::Point _flashPointZero;
-    Ref<VxPoint> _halfSize;
-    std::map<Int, FacingFlip> _facingFlip;
+    Ref<VxFrame> frameCopy_;
+    Ref<VxPoint> halfSize_;
+    std::map<Int, FacingFlip> facingFlip_;
 
 protected:
     // The own points the handles above start at, in the order the draw reads them.
@@ -170,8 +182,11 @@ public:
     VxSprite* setFrames(const Ref<VxFramesCollection>& frames, Bool saveAnimations = true);
     const Ref<VxFramesCollection>& get_frames() const { return frames_; }
     virtual Ref<VxFramesCollection> set_frames(const Ref<VxFramesCollection>& value);
-    // The frame of the collection shown (the drawn copy, clipped, is _frame).
+    // The frame of the collection shown (see drawnFrame()).
     const Ref<VxFrame>& get_frame() const { return frame_; }
+    // The frame that is drawn: get_frame() itself, or the sprite's own copy of it, clipped to
+    // clipRect or painted (useFramePixels in tile rendering). Never write through it.
+    const Ref<VxFrame>& drawnFrame() const { return drawn_.frame; }
     virtual Ref<VxFrame> set_frame(const Ref<VxFrame>& value);
     const Ref<VxGraphic>& get_graphic() const { return graphic_.get(); }
     // Takes a use of the new graphic, then gives back the old one's (which may destroy it).
@@ -218,6 +233,7 @@ public:
     void updateAnimation(Float elapsed);
     Float set_angle(Float value) override;
     void draw() override;
+    void prefetchOwn(Bool forDraw) const override;
     void prefetch(Bool forDraw) const override;
     Bool isOnScreen(VxCamera* camera = nullptr) override;
     // False in tile rendering.
@@ -227,6 +243,11 @@ public:
     virtual void drawComplex(VxCamera* camera);
     // The cached sine and cosine of angle, recomputed after an angle change only.
     void updateTrig();
+    // Turns the matrix by the sprite's angle (through the cached sine and cosine).
+    void rotateByAngle(VxMatrix& matrix) {
+        updateTrig();
+        matrix.rotateWithTrig(drawn_.cosAngle, drawn_.sinAngle);
+    }
     // With paintPixels the frame pixels are painted in the tile method too.
     virtual void calcFrame(Bool paintPixels = false);
     virtual void drawFrame(Bool force = false);

@@ -501,12 +501,28 @@ void DisplayListRenderer::quads(const Graphics& g, const gfx::DrawQuads& cmd, co
     float* out = q_->vertices().data() + d.firstFloat;
     float* v = out;
     const float invW = float(1.0 / texW), invH = float(1.0 / texH);
+    // The engine's plain batches carry one value per corner of a single attribute (the alpha):
+    // those corners are written without the walk over attributes, to the same values.
+    const bool oneValue = attributeCount == 1 && complete[0] && attrs[0].components == 1;
+    const Float* alphas = oneValue ? attrs[0].values : nullptr;
+    const uint32_t alphaAt = oneValue ? d.layout.attributes[0].offset : 0;
     g.forEachQuad(cmd, [&](uint32_t i, const Float* r, const Matrix& m) {
         const Float w = r[2], h = r[3];
         const Float cx[4] = {0, w, w, 0}, cy[4] = {0, 0, h, h};
         const float u0 = float(r[0]) * invW, v0 = float(r[1]) * invH;
         const float u1 = float(r[0] + w) * invW, v1 = float(r[1] + h) * invH;
         const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+        if (alphas) {
+            const Float* a = alphas + size_t(i) * 4;
+            for (int k = 0; k < 4; ++k, v += stride) {
+                v[0] = float(m.a * cx[k] + m.c * cy[k] + m.tx);
+                v[1] = float(m.b * cx[k] + m.d * cy[k] + m.ty);
+                v[2] = us[k];
+                v[3] = vs[k];
+                v[alphaAt] = float(a[k]);
+            }
+            return;
+        }
         for (int k = 0; k < 4; ++k, v += stride) vertex(v, i, k, m, cx[k], cy[k], us[k], vs[k]);
     });
     d.vertexCount = uint32_t((v - out) / stride);

@@ -472,38 +472,43 @@ void GLDevice::render(const RenderQueue& queue) {
                  1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 
-    // A full-window background in opaque texels hides everything before it (stacked
-    // backgrounds of menus and stages): the frame starts there, drawn without blending.
+    // A background in opaque texels over all of a frame (the window or a layer) hides what
+    // was drawn into that frame before it (stacked backgrounds of menus and stages, a
+    // camera's fill under its backdrop): the frame starts there, drawn without blending, and
+    // a layer that starts so needs no clear first. startAt_[s] is the cover of the frame whose
+    // ops start at s (0: the window; a layer's begin + 1).
     const std::vector<RenderQueue::Op>& ops = queue.ops();
-    size_t start = 0;
-    const RenderDraw* cover = nullptr;
+    startAt_.assign(ops.size() + 1, NO_COVER);
     if (p) {
-        int depth = 0;
+        openFrames_.clear();
+        openFrames_.push_back({0, window.region});
         for (size_t i = 0; i < ops.size(); ++i) {
             const RenderQueue::Op& op = ops[i];
-            if (op.kind == RenderQueue::Op::BEGIN_LAYER) ++depth;
-            if (op.kind == RenderQueue::Op::END_LAYER) --depth;
-            if (op.kind != RenderQueue::Op::DRAW || depth != 0) continue;
-            const RenderDraw& d = queue.draws()[op.index];
-            if (coversWindow(d, v.data(), window.region)) {
-                start = i;
-                cover = &d;
+            if (op.kind == RenderQueue::Op::BEGIN_LAYER) {
+                openFrames_.push_back({uint32_t(i + 1), queue.layers()[op.index].region});
+            } else if (op.kind == RenderQueue::Op::END_LAYER) {
+                if (openFrames_.size() > 1) openFrames_.pop_back();
+            } else if (coversWindow(queue.draws()[op.index], v.data(), openFrames_.back().region)) {
+                startAt_[openFrames_.back().start] = uint32_t(i);
             }
         }
     }
     if (p) {
-        for (size_t i = start; i < ops.size(); ++i) {
+        for (size_t i = startAt_[0] == NO_COVER ? 0 : startAt_[0]; i < ops.size(); ++i) {
             const RenderQueue::Op& op = ops[i];
             switch (op.kind) {
-                case RenderQueue::Op::DRAW:
-                    if (&queue.draws()[op.index] == cover) {
-                        RenderDraw opaque = *cover;
+                case RenderQueue::Op::DRAW: {
+                    const RenderDraw& d = queue.draws()[op.index];
+                    const uint32_t start = frames_.back().layer ? frames_.back().opsStart : 0;
+                    if (startAt_[start] == i) {
+                        RenderDraw opaque = d;
                         opaque.opaque = true;
                         draw(opaque, v.data(), frames_.back());
                     } else {
-                        draw(queue.draws()[op.index], v.data(), frames_.back());
+                        draw(d, v.data(), frames_.back());
                     }
                     break;
+                }
                 case RenderQueue::Op::BEGIN_LAYER: {
                     const RenderQueue::Layer& l = queue.layers()[op.index];
                     Target* t = acquireTarget(l.region.width(), l.region.height());
@@ -513,8 +518,11 @@ void GLDevice::render(const RenderQueue& queue) {
                     f.layer = true;
                     f.target = t;
                     f.layerIndex = op.index;
+                    f.opsStart = uint32_t(i + 1);
                     frames_.push_back(f);
-                    setTarget(f, true);
+                    const uint32_t cover = startAt_[i + 1];
+                    setTarget(f, cover == NO_COVER);
+                    if (cover != NO_COVER) i = cover - 1;
                     break;
                 }
                 case RenderQueue::Op::END_LAYER:

@@ -63,7 +63,14 @@ private:
         bool layer = false;
         Target* target = nullptr;
         uint32_t layerIndex = 0;
+        uint32_t opsStart = 0;  // a layer's first op
     };
+    // An open frame while the queue is scanned for covers: where its ops start, what it covers.
+    struct OpenFrame {
+        uint32_t start;
+        RenderRect region;
+    };
+    static constexpr uint32_t NO_COVER = UINT32_MAX;
 
     GLState state_;
     GLStreamBuffer stream_;
@@ -73,6 +80,8 @@ private:
     std::unordered_map<std::string, std::unique_ptr<GLProgram>> programs_;
     std::vector<std::unique_ptr<Target>> targets_;
     std::vector<Frame> frames_;
+    std::vector<uint32_t> startAt_;
+    std::vector<OpenFrame> openFrames_;
     std::vector<Float> scratchUniforms_;
     uint64_t frameNumber_ = 0;
     uint32_t issued_ = 0;
@@ -88,8 +97,9 @@ private:
     // Clears the area an opaque solid rectangle covers when it covers all the frame or clip
     // lets it show; false when it is not such a fill.
     bool clearInstead(const RenderDraw& d, const float* vertices, const Frame& frame);
-    // Whether the draw's first quad is an upright rectangle over all of the window, in
-    // opaque texels drawn as they are: nothing drawn before it can show.
+    // Whether the draw's first quad is an upright rectangle over all of the region (of the
+    // window or of a layer), in opaque texels drawn as they are: nothing drawn into the
+    // region before it can show.
     bool coversWindow(const RenderDraw& d, const float* vertices, const RenderRect& window);
     void setVertexPointers(const GLProgram& program, const VertexLayout& layout);
     void setTarget(const Frame& frame, bool clear);

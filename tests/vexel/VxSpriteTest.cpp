@@ -301,20 +301,25 @@ TEST_F(SpriteTest, HeldPointsKeepTheirSpriteAndNeverReachThePool) {
     }
 }
 
-TEST_F(SpriteTest, SineAndCosineAreComputedOnlyAfterAnAngleChange) {
+// The sine and cosine are cached between angle changes: every change, by the setter or by
+// the angular motion of an update, turns the next draw.
+TEST_F(SpriteTest, TheDrawnTurnFollowsEveryAngleChange) {
     auto s = sized(10, 10);
     s->set_angle(30);
     drawAlone(*s);
-    EXPECT_FALSE(s->_angleChanged);
-    EXPECT_DOUBLE_EQ(s->_sinAngle, std::sin(30 * std::numbers::pi / 180));
-    s->_sinAngle = 0;  // a stale cache is used as long as the angle stays
-    s->_cosAngle = 1;
-    s->set_angle(30);
-    drawAlone(*s);
-    expectMatrix(onlyTransform(*cam), {1, 0, 0, 1, 0, 0});
+    EXPECT_NEAR(onlyTransform(*cam)[1], std::sin(30 * std::numbers::pi / 180), 1e-12);
+    drawAlone(*s);  // the cached turn, unchanged
+    EXPECT_NEAR(onlyTransform(*cam)[1], std::sin(30 * std::numbers::pi / 180), 1e-12);
     s->set_angle(31);
     drawAlone(*s);
     EXPECT_NEAR(onlyTransform(*cam)[1], std::sin(31 * std::numbers::pi / 180), 1e-12);
+    s->angularVelocity = 60;
+    s->update(0.5);
+    drawAlone(*s);
+    EXPECT_NEAR(onlyTransform(*cam)[1], std::sin(61 * std::numbers::pi / 180), 1e-12);
+    s->set_angle(0);
+    drawAlone(*s);
+    EXPECT_NEAR(onlyTransform(*cam)[1], 0, 1e-12);
 }
 
 TEST_F(SpriteTest, NothingIsDrawnTransparentOffTheViewOrOnAHiddenCamera) {
@@ -406,11 +411,11 @@ TEST_F(SpriteTest, ClipRectIsRoundedInPlaceAndCutsTheDrawnFrame) {
     EXPECT_DOUBLE_EQ(clip->y, 1);
     EXPECT_DOUBLE_EQ(clip->width, 11);
     EXPECT_DOUBLE_EQ(clip->height, 9);
-    EXPECT_DOUBLE_EQ(s->_frame->frame->width, 11);
-    EXPECT_DOUBLE_EQ(s->_frame->frame->height, 9);
+    EXPECT_DOUBLE_EQ(s->drawnFrame()->frame->width, 11);
+    EXPECT_DOUBLE_EQ(s->drawnFrame()->frame->height, 9);
     EXPECT_DOUBLE_EQ(s->get_frame()->frame->width, 100);  // the collection's frame is untouched
     s->set_clipRect(nullptr);
-    EXPECT_DOUBLE_EQ(s->_frame->frame->width, 100);
+    EXPECT_DOUBLE_EQ(s->drawnFrame()->frame->width, 100);
 }
 
 TEST_F(SpriteTest, UnclippedSpritesDrawTheSharedFrameAndDestroyOnlyTheirOwnCopy) {
@@ -422,19 +427,19 @@ TEST_F(SpriteTest, UnclippedSpritesDrawTheSharedFrameAndDestroyOnlyTheirOwnCopy)
     a->animation->add("run", std::vector<Int>{0, 1, 2}, 10);
     a->animation->play("run");
     a->update(0.11);
-    EXPECT_EQ(a->_frame, a->get_frames()->getByIndex(1));  // the step selects, it does not copy
+    EXPECT_EQ(a->drawnFrame(), a->get_frames()->getByIndex(1));  // the step selects, it does not copy
 
     // Clipped, the sprite draws a copy; unclipped again, the shared frame.
     a->set_clipRect(VxRect::get(0, 0, 5, 5));
-    ASSERT_NE(a->_frame, a->get_frame());
-    EXPECT_DOUBLE_EQ(a->_frame->frame->width, 5);
+    ASSERT_NE(a->drawnFrame(), a->get_frame());
+    EXPECT_DOUBLE_EQ(a->drawnFrame()->frame->width, 5);
     a->set_clipRect(nullptr);
-    EXPECT_EQ(a->_frame, a->get_frame());
+    EXPECT_EQ(a->drawnFrame(), a->get_frame());
 
     // Destroying a sprite leaves the collection's frames whole for the others.
     a->set_clipRect(VxRect::get(0, 0, 4, 4));
     a->destroy();
-    Ref<VxFrame> shown = b->_frame;
+    Ref<VxFrame> shown = b->drawnFrame();
     ASSERT_TRUE(shown->frame && shown->sourceSize);
     EXPECT_EQ(shown, b->get_frames()->getByIndex(0));
     drawAlone(*b);
@@ -448,12 +453,12 @@ TEST_F(SpriteTest, FacingTakesTheRegisteredFlips) {
     s->setFacingFlip(VxDirectionFlags::LEFT, true, false);
     s->set_facing(VxDirectionFlags::LEFT);
     EXPECT_TRUE(s->flipX);
-    EXPECT_EQ(s->_facingHorizontalMult, -1);
+    EXPECT_TRUE(s->checkFlipX());
     s->set_facing(VxDirectionFlags::UP);
     EXPECT_TRUE(s->flipX);
     EXPECT_EQ(s->facing, VxDirectionFlags::UP);
     s->setProperty("flipX", false);  // by name through the setter
-    EXPECT_EQ(s->_facingHorizontalMult, 1);
+    EXPECT_FALSE(s->checkFlipX());
 }
 
 // [SECTION] Pixels
@@ -542,14 +547,16 @@ TEST_F(SpriteTest, FramePixelsPaintTheMirroredTintedFrameOnRequest) {
     ASSERT_NE(s->framePixels, nullptr);
     EXPECT_EQ(s->framePixels->getPixel32(0, 0), 0xFF00FF00u);  // the white pixel, mirrored, tinted green
     EXPECT_EQ(s->framePixels->getPixel32(1, 0), 0xFF000000u);  // the red one, without its red
-    ASSERT_NE(s->_frameGraphic, nullptr);
-    EXPECT_EQ(s->_frame->parent.get(), s->_frameGraphic.get());  // the painted pixels are drawn
+    // The painted pixels are drawn: a graphic of their own.
+    VxGraphic* painted = s->drawnFrame()->parent.get();
+    ASSERT_NE(painted, nullptr);
+    EXPECT_NE(painted, s->get_graphic().get());
+    EXPECT_EQ(painted->bitmap, s->framePixels);
     drawAlone(*s);
     ASSERT_EQ(items(*cam).size(), 1u);
-    EXPECT_EQ(items(*cam)[0]->graphics, s->_frameGraphic);
+    EXPECT_EQ(items(*cam)[0]->graphics.get(), painted);
     s->set_useFramePixels(false);
-    EXPECT_EQ(s->_frameGraphic, nullptr);
-    EXPECT_EQ(s->_frame->parent.get(), s->get_graphic().get());
+    EXPECT_EQ(s->drawnFrame()->parent.get(), s->get_graphic().get());
 }
 
 TEST_F(SpriteTest, MembersByNameGoThroughTheirSetters) {

@@ -273,15 +273,16 @@ public:
         }
     }
 
-    // The walk over thousands of members waits on memory at each unless it asks ahead: the
-    // first lines of the member far ahead are fetched first (a prefetch past an object's
-    // end is harmless), and once they have arrived that member names the parts it reads.
-    // The head covers the fields a sprite's pass reads (they come first in the class).
+    // The walk over thousands of members waits on memory at each unless it asks ahead, in
+    // three steps a few members apart, each once the lines the step reads have arrived: the
+    // member's first lines (its type and the handles the passes follow), then its own fields
+    // the pass reads, then what those point at. A prefetch past an object's end is harmless.
     void prefetchAhead(Int i, Bool forDraw) const {
-        constexpr size_t FAR = 8, NEAR = 3, UPDATE_HEAD_BYTES = 320, DRAW_HEAD_BYTES = 512;
+        constexpr size_t FAR = 10, MID = 6, NEAR = 3, HEAD_BYTES = 128;
         const size_t n = members.size(), at = static_cast<size_t>(i);
-        if (at + FAR < n)
-            VxBasic::prefetchBytes(members[at + FAR].get(), forDraw ? DRAW_HEAD_BYTES : UPDATE_HEAD_BYTES);
+        if (at + FAR < n) VxBasic::prefetchBytes(members[at + FAR].get(), HEAD_BYTES);
+        if (at + MID < n)
+            if (const T* m = members[at + MID].get()) m->prefetchOwn(forDraw);
         if (at + NEAR < n)
             if (const T* m = members[at + NEAR].get()) m->prefetch(forDraw);
     }

@@ -13,7 +13,7 @@ VxBGSprite::VxBGSprite() : VxSprite(0, 0) {
 
 void VxBGSprite::draw() {
     const Ref<VxCameraList>& list = get_cameras();
-    if (!list || !_frame) return;
+    if (!list || !drawnFrame()) return;
     for (size_t i = 0; i < list->size(); ++i) {
         VxCamera* camera = (*list)[i].get();
         if (!camera || !camera->visible || !camera->exists) continue;
@@ -21,7 +21,7 @@ void VxBGSprite::draw() {
         _matrix.scale(camera->get_viewWidth(), camera->get_viewHeight());
         // The view starts at the margins, not at the canvas origin, once zoomed.
         _matrix.translate(camera->get_viewMarginLeft(), camera->get_viewMarginTop());
-        camera->drawPixels(_frame.get(), framePixels.get(), _matrix, colorTransform.get());
+        camera->drawPixels(drawnFrame().get(), framePixels.get(), _matrix, colorTransform.get());
     }
 }
 

@@ -319,8 +319,8 @@ VxBar* VxBar::createImageBar(const VxGraphicAsset& empty, const VxGraphicAsset& 
 }
 
 void VxBar::ensureBlitGraphic() {
-    const Bool fits = get_graphic() && _frame && _frame->sourceSize && _frame->sourceSize->x == barWidth &&
-                      _frame->sourceSize->y == barHeight;
+    const Bool fits = get_graphic() && drawnFrame() && drawnFrame()->sourceSize &&
+                      drawnFrame()->sourceSize->x == barWidth && drawnFrame()->sourceSize->y == barHeight;
     if (!fits) makeGraphic(barWidth, barHeight, 0x00000000u, true);
 }
 
@@ -500,8 +500,7 @@ void VxBar::drawFront(VxFrame* front, VxCamera* camera, Float px, Float py) {
     _matrix.translate(-origin->x, -origin->y);
     _matrix.scale(scale->x, scale->y);
     if (angle != 0) {
-        updateTrig();
-        _matrix.rotateWithTrig(_cosAngle, _sinAngle);
+        rotateByAngle(_matrix);
     }
     px += origin->x;
     py += origin->y;
@@ -522,7 +521,7 @@ void VxBar::draw() {
     // The sprite's tile draw of the empty image and the filled frame over it, in one pass
     // over the cameras.
     checkEmptyFrame();
-    const Bool back = alpha != 0 && _frame && _frame->type != FrameKind::FRAME_EMPTY;
+    const Bool back = alpha != 0 && drawnFrame() && drawnFrame()->type != FrameKind::FRAME_EMPTY;
     if (back && dirty) calcFrame(useFramePixels);
     auto drawable = [](const Ref<VxFrame>& f) {
         return f && f->type != FrameKind::FRAME_EMPTY ? f.get() : nullptr;

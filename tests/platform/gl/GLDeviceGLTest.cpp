@@ -574,6 +574,55 @@ TEST_F(GLDeviceTest, WhatAnOpaqueWindowCoverHidesIsNotDrawn) {
     }
 }
 
+// Inside a layer too, a cover over all of the layer hides what the layer drew before it, and
+// the layer's target is then not cleared first: the cover writes every pixel of it. The
+// target of the frame before, full of red, must not show through.
+TEST_F(GLDeviceTest, ALayerStartsAtTheCoverOfItsWholeRegion) {
+    auto invert = makeRef<GraphicsShader>("",
+                                          "varying vec2 opal_TextureCoordv;\n"
+                                          "uniform sampler2D bitmap;\n"
+                                          "void main(void) {\n"
+                                          "    vec4 c = texture2D(bitmap, opal_TextureCoordv);\n"
+                                          "    gl_FragColor = vec4(c.a - c.rgb, c.a);\n"
+                                          "}\n");
+    std::vector<Ref<BitmapFilter>> filters{makeRef<ShaderFilter>(invert)};
+    Pixels red(1, 1, {0xFFFF0000}), green(1, 1, {0xFF00FF00});
+    Pixels blue(2, 2, {0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF});
+    Pixels holed(2, 2, {0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0x00000000});
+    struct Case {
+        const char* name;
+        const Pixels* cover;
+        uint32_t drawCalls;
+        Rgb bottomRight;  // inverted: blue is yellow, the red below it cyan
+    };
+    const Case cases[] = {
+        {"opaque cover", &blue, 3, {255, 255, 0}},
+        {"a transparent texel", &holed, 4, {0, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        for (bool covered : {false, true}) {
+            queue.clear();
+            queue.targetWidth = W;
+            queue.targetHeight = H;
+            queue.beginLayer({{0, 0, W, H}, &filters, BlendMode::NORMAL});
+            quads(textured(red), {{0, 0, W, H}});
+            if (covered) {
+                RenderDraw cover = textured(*c.cover);
+                cover.showsTexels = true;
+                quads(cover, {{0, 0, W, H}});
+                quads(textured(green), {{8, 8, 8, 8}});
+            }
+            queue.endLayer();
+            auto px = render();
+            if (!covered) continue;
+            EXPECT_EQ(renderer->issuedDrawCalls(), c.drawCalls) << c.name;
+            EXPECT_TRUE(near(at(px, 56, 56), c.bottomRight)) << c.name;
+            EXPECT_TRUE(near(at(px, 20, 20), {255, 255, 0})) << c.name;
+            EXPECT_TRUE(near(at(px, 10, 10), {255, 0, 255})) << c.name;
+        }
+    }
+}
+
 TEST_F(GLDeviceTest, FilterLayersRenderThroughTheirFiltersAndComposite) {
     // A layer over the right half, inverted by a shader filter, then grey-scaled by a colour
     // matrix; the left half is drawn directly.

@@ -16,8 +16,8 @@
 
 namespace vexel {
 
-VxBackdrop::VxBackdrop(const VxGraphicAsset& graphic, Float scrollX, Float scrollY, Bool repeatX, Bool repeatY,
-                       Int spaceX, Int spaceY)
+VxBackdrop::VxBackdrop(const VxGraphicAsset& graphic, Float scrollX, Float scrollY, Bool repeatX,
+                       Bool repeatY, Int spaceX, Int spaceY)
     : VxSprite(0, 0) {
     // Every change of scale rebuilds the tiling.
     scale = VxDestroyUtil::put(std::move(scale));
@@ -40,7 +40,8 @@ VxBackdrop::~VxBackdrop() {
     if (_listening && VxG::signals) VxG::signals->gameResized.remove(this, &VxBackdrop::onGameResize);
 }
 
-VxSprite* VxBackdrop::loadGraphic(const VxGraphicAsset& graphic, Bool, Int, Int, Bool, std::optional<String>) {
+VxSprite* VxBackdrop::loadGraphic(const VxGraphicAsset& graphic, Bool, Int, Int, Bool,
+                                  std::optional<String>) {
     if (!VxG::bitmap) return this;
     Ref<VxGraphic> g = VxG::bitmap->add(graphic, false);
     if (!g) return this;
@@ -169,7 +170,7 @@ void VxBackdrop::draw() {
             const Ref<platform::BitmapData>& pixels = get_graphic()->bitmap;
             const platform::Rectangle rect(0, 0, pixels ? pixels->get_width() : 0,
                                            pixels ? pixels->get_height() : 0);
-            camera->copyPixels(_frame.get(), framePixels.get(), &rect, _ppoint);
+            camera->copyPixels(drawnFrame().get(), framePixels.get(), &rect, _ppoint);
             continue;
         }
 

@@ -30,15 +30,14 @@ Bool VxSkewedSprite::isSimpleRender(VxCamera* camera) {
 }
 
 void VxSkewedSprite::drawComplex(VxCamera* camera) {
-    _frame->prepareMatrix(_matrix, FrameAngle::ANGLE_NONE, checkFlipX(), checkFlipY());
+    drawnFrame()->prepareMatrix(_matrix, FrameAngle::ANGLE_NONE, checkFlipX(), checkFlipY());
     _matrix.translate(-origin->x, -origin->y);
     _matrix.scale(scale->x, scale->y);
     if (matrixExposed) {
         _matrix.concat(transformMatrix);
     } else {
         if (bakedRotationAngle <= 0 && angle != 0) {
-            updateTrig();
-            _matrix.rotateWithTrig(_cosAngle, _sinAngle);
+            rotateByAngle(_matrix);
         }
         updateSkewMatrix();
         _matrix.concat(_skewMatrix);
@@ -52,8 +51,8 @@ void VxSkewedSprite::drawComplex(VxCamera* camera) {
         p.y = std::floor(p.y);
     }
     _matrix.translate(p.x, p.y);
-    camera->drawPixels(_frame.get(), framePixels.get(), _matrix, colorTransform.get(), blend, antialiasing,
-                       shader.get());
+    camera->drawPixels(drawnFrame().get(), framePixels.get(), _matrix, colorTransform.get(), blend,
+                       antialiasing, shader.get());
 }
 
 void VxSkewedSprite::destroy() {

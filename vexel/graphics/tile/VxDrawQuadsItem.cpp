@@ -45,35 +45,15 @@ void VxDrawQuadsItem::dispose() {
     for (std::vector<Float>& v : batchValues) v = {};
 }
 
-namespace {
-// Room for n more values at the end of v, written in place by the caller: one capacity test
-// per array and quad, and no copy from a temporary. Once warm nothing is allocated, as the
-// vectors keep their capacity.
-Float* grow(std::vector<Float>& v, size_t n) {
-    const size_t at = v.size();
-    v.resize(at + n);
-    return v.data() + at;
-}
-}  // namespace
-
 void VxDrawQuadsItem::addQuad(VxFrame* frame, const VxMatrix& m, const platform::ColorTransform* transform) {
     if (!frame || !frame->frame) return;
+    // Pushed one by one: a few inline stores per value once the arrays are warm (they keep
+    // their capacity from frame to frame), where a resize would zero them first in a call.
     const VxRect& r = *frame->frame;
-    Float* rect = grow(rects, 4);
-    rect[0] = r.x;
-    rect[1] = r.y;
-    rect[2] = r.width;
-    rect[3] = r.height;
-    Float* matrix = grow(transforms, 6);
-    matrix[0] = m.a;
-    matrix[1] = m.b;
-    matrix[2] = m.c;
-    matrix[3] = m.d;
-    matrix[4] = m.tx;
-    matrix[5] = m.ty;
+    for (Float v : {r.x, r.y, r.width, r.height}) rects.push_back(v);
+    for (Float v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) transforms.push_back(v);
     const Float alpha = transform ? transform->alphaMultiplier : 1.0;
-    Float* a = grow(alphas, VERTICES_PER_QUAD);
-    for (Int i = 0; i < VERTICES_PER_QUAD; ++i) a[i] = alpha;
+    for (Int i = 0; i < VERTICES_PER_QUAD; ++i) alphas.push_back(alpha);
 
     if (colored || hasColorOffsets) {
         if (!colorMultipliers) colorMultipliers.emplace();
@@ -83,12 +63,13 @@ void VxDrawQuadsItem::addQuad(VxFrame* frame, const VxMatrix& m, const platform:
                               transform ? transform->blueMultiplier : 1, 1};
         const Float off[4] = {transform ? transform->redOffset : 0, transform ? transform->greenOffset : 0,
                               transform ? transform->blueOffset : 0, transform ? transform->alphaOffset : 0};
-        Float* muls = grow(*colorMultipliers, 4 * VERTICES_PER_QUAD);
-        Float* offs = grow(*colorOffsets, 4 * VERTICES_PER_QUAD);
-        for (Int i = 0; i < VERTICES_PER_QUAD; ++i) {
-            std::copy(mul, mul + 4, muls + 4 * i);
-            std::copy(off, off + 4, offs + 4 * i);
-        }
+        std::vector<Float>& muls = *colorMultipliers;
+        std::vector<Float>& offs = *colorOffsets;
+        for (Int i = 0; i < VERTICES_PER_QUAD; ++i)
+            for (int c = 0; c < 4; ++c) {
+                muls.push_back(mul[c]);
+                offs.push_back(off[c]);
+            }
     }
 
     if (batchShader) {

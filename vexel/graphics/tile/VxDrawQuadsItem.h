@@ -16,7 +16,7 @@ namespace vexel {
 // call. Per quad it keeps 4 rectangle values, 6 matrix values and 4 alphas (one per
 // corner), and, once a coloured quad came, 16 colour multipliers and 16 offsets. A shared
 // batch (drawn by a VxBatchShader) also keeps each quad's shader values, per corner.
-class VxDrawQuadsItem : public VxDrawBaseItem {
+class VxDrawQuadsItem final : public VxDrawBaseItem {
 public:
     static constexpr Int VERTICES_PER_QUAD = 4;
 
