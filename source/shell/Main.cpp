@@ -14,6 +14,7 @@
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
+#include "vexel/system/debug/DebuggerOverlay.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
@@ -81,9 +82,11 @@ Main* Main::current() { return running; }
 
 void Main::main(platform::Stage& stage, const std::vector<String>& args) {
     bool update = false;
+    bool debugger = false;
     for (const String& a : args) {
         const String entry = !a.empty() && a[0] == '/' ? "-" + a.substr(1) : a;
         if (entry == "update") update = true;
+        if (entry == "--debugger") debugger = true;
     }
     if (update) {
         const String exe = PostUpdate::executable();
@@ -92,6 +95,8 @@ void Main::main(platform::Stage& stage, const std::vector<String>& args) {
         return;
     }
     stage.addChild(platform::makeRef<Main>());
+    // A developer's switch: the engine's debugger panels behind its toggle keys (F2, `, \).
+    if (debugger) vexel::DebuggerOverlay::install(stage);
 }
 
 Int Main::showMessagePopup(const String& message, const String& title) {

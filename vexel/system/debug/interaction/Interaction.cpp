@@ -329,9 +329,11 @@ void Interaction::postDraw() {
 void Interaction::update() {
     if (!isActive()) return;
     updateCustomCursors();
-    // A tool may change the list (a tool that turns itself off): walk a copy.
-    const std::vector<Ref<Tool>> tools = _tools;
-    for (const Ref<Tool>& tool : tools) tool->update();
+    // By index, each tool held while it runs: a tool may switch tools (the eraser does).
+    for (size_t i = 0; i < _tools.size(); ++i) {
+        const Ref<Tool> tool = _tools[i];
+        tool->update();
+    }
     ++_turn;
     pointerJustPressed = false;
     pointerJustReleased = false;
