@@ -18,13 +18,6 @@ int64_t nextMultiple(int64_t index, int64_t step) {
     return index >= 0 ? (index + step - 1) / step * step : -((-index) / step * step);
 }
 
-void addRow(std::vector<Float>& list, size_t row, Float value) {
-    if (list.size() < row)
-        list.push_back(value);
-    else
-        list[row - 1] += value;
-}
-
 }  // namespace
 
 std::shared_ptr<const WaveformPeaks> WaveformPeaks::summarise(const platform::PcmBuffer& pcm,
@@ -108,8 +101,17 @@ void WaveformPeaks::rows(const platform::PcmBuffer& pcm, const WaveformPeaks* su
 
     int64_t rowStart = start;
     int64_t rowEnd = nextMultiple(start, perRow);
-    size_t rows = 0;
-    while (rowEnd <= last && int64_t(rows) <= int64_t(steps)) {
+    if (rowEnd > last || steps < 0) return;
+    // Rows end at rowEnd, rowEnd + perRow, ... up to the last index, and at most steps + 1 of
+    // them. A list shorter than that takes zeros first, so that every row is an addition.
+    const int64_t count = std::min<int64_t>((last - rowEnd) / perRow + 1, int64_t(steps) + 1);
+    Float* out[4];
+    std::vector<Float>* lists[4] = {&table[0][0], &table[0][1], &table[1][0], &table[1][1]};
+    for (int i = 0; i < 4; ++i) {
+        if (int64_t(lists[i]->size()) < count) lists[i]->resize(size_t(count), 0.0);
+        out[i] = lists[i]->data();
+    }
+    for (int64_t row = 0; row < count; ++row, rowStart = rowEnd + 1, rowEnd += perRow) {
         // The extremes start at 0: a row's minimum is never above 0, nor its maximum below.
         int16_t lo0 = 0, hi0 = 0, lo1 = 0, hi1 = 0;
         const int64_t first = std::max<int64_t>(rowStart, 0);
@@ -133,18 +135,11 @@ void WaveformPeaks::rows(const platform::PcmBuffer& pcm, const WaveformPeaks* su
                 }
             }
         }
-        const Float lmin = level(lo0) / 65535, lmax = level(hi0) / 65535;
-        const Float rmin = level(lo1) / 65535, rmax = level(hi1) / 65535;
-        ++rows;
-        const Float a = std::fabs(lmin) * multiply, b = lmax * multiply;
-        const Float c = channels < 2 ? a : std::fabs(rmin) * multiply;
-        const Float d = channels < 2 ? b : rmax * multiply;
-        addRow(table[0][0], rows, a);
-        addRow(table[0][1], rows, b);
-        addRow(table[1][0], rows, c);
-        addRow(table[1][1], rows, d);
-        rowStart = rowEnd + 1;
-        rowEnd += perRow;
+        const Float a = -level(lo0) / 65535 * multiply, b = level(hi0) / 65535 * multiply;
+        out[0][row] += a;
+        out[1][row] += b;
+        out[2][row] += stereo ? -level(lo1) / 65535 * multiply : a;
+        out[3][row] += stereo ? level(hi1) / 65535 * multiply : b;
     }
 }
 

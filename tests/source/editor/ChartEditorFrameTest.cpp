@@ -495,6 +495,20 @@ TEST_F(ChartEditorFrameTest, NotesCrossingTheLineFlashSoundAndTheMetronomeTicks)
     EXPECT_EQ(playing(hitSound.get()).size(), 0u);
 }
 
+TEST_F(ChartEditorFrameTest, ANoteOfLaneMinusOneSoundsButFlashesNoArrow) {
+    open(chart("walk", 100, {section(16, true, rows({Dynamic::array({500, -1, 0})})), section(16)}));
+    silentMusic();
+    hitSound = platform::Assets::getSound("assets/sounds/hitsound.ogg");
+    editor->playSoundBf->set_checked(true);
+    VxG::sound->music->set_time(450);
+    frames();
+    VxG::sound->music->play();
+    frames(10);
+    for (int lane = 0; lane < 8; ++lane) EXPECT_NE(arrowAnim(lane), "confirm") << lane;
+    EXPECT_EQ(editor->resetStrumAnim, std::vector<Float>(8, 0));
+    EXPECT_EQ(playing(hitSound.get()).size(), 1u);
+}
+
 TEST_F(ChartEditorFrameTest, TheInfoTextAndTheGirlfriendsHitSounds) {
     Ref<Song> song =
         chart("walk", 150, {section(16, true, rows({Dynamic::array({1300, 2, 0, 0})})), section(16)});

@@ -212,6 +212,18 @@ TEST_F(ChartFilesTest, TheAutosaveIsCompactAndLoadsBackIntoTheEditor) {
     EXPECT_EQ(back, saved);
 }
 
+TEST_F(ChartFilesTest, AnAutosaveThatCannotBeWrittenIsTraced) {
+    open(walk());
+    platform::setAtomicWriteFault([](std::string_view step) { return step == "open" ? EACCES : 0; });
+    editor->autosaveSong();
+    platform::setAtomicWriteFault(nullptr);
+    EXPECT_GE(libraries->tracesWith("the autosave may be lost"), 1u);
+    // The record in memory keeps it for the next flush.
+    const Dynamic* stored = SaveValue::get("autosave");
+    ASSERT_TRUE(stored && stored->is_string());
+    EXPECT_TRUE(VxG::save->flush());
+}
+
 TEST_F(ChartFilesTest, AMissingOrDamagedAutosaveChangesNothing) {
     open(walk());
     const Ref<Song> before = editor->_song;
