@@ -1,6 +1,7 @@
 #include "vexel/input/VxSwipe.h"
 
 #include <cmath>
+#include <vector>
 
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
@@ -17,6 +18,46 @@ VxSwipe::VxSwipe(Int id, Ref<VxPoint> start, Ref<VxPoint> end, Int startTimeInTi
       endPosition(std::move(end)),
       _startTimeInTicks(startTimeInTicks),
       _endTimeInTicks(VxG::game ? VxG::game->ticks : 0) {}
+
+namespace {
+
+// Returns a pooled point only this swipe holds.
+void putBack(Ref<VxPoint>& point) {
+    if (point && point->refCount() == 1) point->put();
+    point = nullptr;
+}
+
+// The swipes kept for reuse: few, since a step makes one per button or touch released. Never
+// destroyed, so no static's teardown order reaches it.
+constexpr size_t KEPT = 8;
+std::vector<Ref<VxSwipe>>& kept() {
+    static auto* swipes = new std::vector<Ref<VxSwipe>>();
+    return *swipes;
+}
+
+}  // namespace
+
+VxSwipe::~VxSwipe() { putBack(endPosition); }
+
+Ref<VxSwipe> VxSwipe::recycle(Int id, Ref<VxPoint> start, Ref<VxPoint> end, Int startTimeInTicks) {
+    std::vector<Ref<VxSwipe>>& swipes = kept();
+    for (const Ref<VxSwipe>& s : swipes) {
+        if (s->refCount() != 1) continue;
+        putBack(s->endPosition);
+        s->ID = id;
+        s->startPosition = std::move(start);
+        s->endPosition = std::move(end);
+        s->_startTimeInTicks = startTimeInTicks;
+        s->_endTimeInTicks = VxG::game ? VxG::game->ticks : 0;
+        return s;
+    }
+    auto made = makeRef<VxSwipe>(id, std::move(start), std::move(end), startTimeInTicks);
+    if (swipes.size() < KEPT) {
+        if (swipes.capacity() < KEPT) swipes.reserve(KEPT);
+        swipes.push_back(made);
+    }
+    return made;
+}
 
 Float VxSwipe::get_distance() const {
     if (!startPosition || !endPosition) return 0;

@@ -16,12 +16,19 @@ class VxSwipe : public RefCounted {
 public:
     // The end time is VxG.game.ticks now.
     VxSwipe(Int ID, Ref<VxPoint> startPosition, Ref<VxPoint> endPosition, Int startTimeInTicks);
+    ~VxSwipe() override;
+
+    // A swipe for VxG.swipes: one that nothing holds any more is taken up again (its old end
+    // point goes back to the pool), so releases allocate nothing once warm.
+    static Ref<VxSwipe> recycle(Int ID, Ref<VxPoint> startPosition, Ref<VxPoint> endPosition,
+                                Int startTimeInTicks);
 
     // The mouse button id (-1 left, -2 middle, -3 right) or the touch point id.
     Int ID;
     // The creator's own justPressedPosition (shared: its next press moves it).
     Ref<VxPoint> startPosition;
-    // From the pool, for this swipe.
+    // From the pool, for this swipe; back to the pool when the swipe goes or is taken up again
+    // (unless something else still holds it).
     Ref<VxPoint> endPosition;
     Int _startTimeInTicks;
     Int _endTimeInTicks;

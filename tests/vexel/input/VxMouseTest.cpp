@@ -319,3 +319,33 @@ TEST(VxMouse, ReplacingTheMouseDestroysTheOldOne) {
     engine.step();
     EXPECT_TRUE(replacement->get_justPressed());
 }
+
+// A swipe nothing holds any more is taken up again by the next release, with its end point
+// back in the pool; one still held is left as it is.
+TEST(VxMouse, ReleasesTakeUpSwipesNothingHolds) {
+    test::InputTestEngine engine;
+    std::vector<VxSwipe*> seen;
+    VxG::signals->postUpdate.add([&seen] {
+        for (const Ref<VxSwipe>& s : VxG::swipes) seen.push_back(s.get());
+    });
+    auto click = [&engine](Float x) {
+        engine.moveMouse(x, 5);
+        engine.button(SDL_BUTTON_LEFT, true);
+        engine.step();
+        engine.button(SDL_BUTTON_LEFT, false);
+        engine.step();
+        engine.step();
+    };
+    click(10);
+    click(20);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_DOUBLE_EQ(seen[1]->endPosition->x, 20);
+
+    Ref<VxSwipe> held(seen[1]);
+    click(30);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_NE(seen[2], held.get());
+    EXPECT_DOUBLE_EQ(held->endPosition->x, 20);
+    EXPECT_DOUBLE_EQ(seen[2]->endPosition->x, 30);
+}

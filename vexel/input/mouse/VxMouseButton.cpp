@@ -28,7 +28,7 @@ void VxMouseButton::update() {
         justPressedTimeInTicks = VxG::game ? VxG::game->ticks : 0;
     } else if (current == VxInputState::JUST_RELEASED && mouse) {
         VxG::swipes.push_back(
-            makeRef<VxSwipe>(ID, justPressedPosition, mouse->getScreenPosition(), justPressedTimeInTicks));
+            VxSwipe::recycle(ID, justPressedPosition, mouse->getScreenPosition(), justPressedTimeInTicks));
     }
 }
 

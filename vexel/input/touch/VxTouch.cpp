@@ -43,7 +43,7 @@ void VxTouch::update() {
         if (justPressedPosition) justPressedPosition->set(screenX, screenY);
         justPressedTimeInTicks = VxG::game ? VxG::game->ticks : 0;
     } else if (input->current == VxInputState::JUST_RELEASED) {
-        VxG::swipes.push_back(makeRef<VxSwipe>(get_touchPointID(), justPressedPosition, getScreenPosition(),
+        VxG::swipes.push_back(VxSwipe::recycle(get_touchPointID(), justPressedPosition, getScreenPosition(),
                                                justPressedTimeInTicks));
     }
 }
