@@ -207,6 +207,8 @@ void TitleState::create() {
 
     textGroup = makeRef<vexel::VxTypedGroup<Alphabet>>();
 
+    if (!initialized)
+        _musicPreload = std::make_unique<TrackPreload>(std::vector<String>{Paths::music("freakyMenu")});
     _introTimer = makeRef<vexel::VxTimer>();
     _introTimer->start(1, [this](vexel::VxTimer*) { startIntro(); });
 }
@@ -268,6 +270,8 @@ void TitleState::startIntro() {
         transIn = vexel::VxTransitionableState::defaultTransIn;
         transOut = vexel::VxTransitionableState::defaultTransOut;
 
+        // Cached by now unless the decode is slower than the first second; then it is decoded here.
+        if (_musicPreload) _musicPreload->ready();
         VxG::sound->playMusic(Paths::music("freakyMenu"), 0);
         if (VxG::sound->music) VxG::sound->music->fadeIn(4, 0, 0.7);
         MainMenuState::panoramaImage =

@@ -1,15 +1,17 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "source/menus/Alphabet.h"
+#include "source/menus/TrackPreload.h"
 #include "source/menus/WidgetButton.h"
 #include "source/states/MusicBeatState.h"
 #include "source/updating/UpdateCheck.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxSprite.h"
-#include "vexel/system/VxSound.h"
 #include "vexel/group/VxTypedGroup.h"
+#include "vexel/system/VxSound.h"
 #include "vexel/util/VxTimer.h"
 
 namespace game {
@@ -87,6 +89,8 @@ private:
 
     // Cancelled with the screen, so neither reaches a screen that is gone.
     Ref<vexel::VxTimer> _introTimer;
+    // The menu music, decoded while the intro's first second runs.
+    std::unique_ptr<TrackPreload> _musicPreload;
     Ref<vexel::VxTimer> _confirmTimer;
     // The music last seen, its time at the last update and the length of its loops heard
     // since.

@@ -1,5 +1,7 @@
 #include "vexel/system/VxLinkedList.h"
 
+#include <algorithm>
+
 namespace vexel {
 
 VxLinkedList* VxLinkedList::_cachedListsHead = nullptr;
@@ -10,17 +12,31 @@ namespace {
 struct ReleaseAtExit {
     ~ReleaseAtExit() { VxLinkedList::clearCache(); }
 } releaseAtExit;
+
+// Items made so far and not freed by clearCache.
+Int made = 0;
 }  // namespace
 
 VxLinkedList* VxLinkedList::recycle() {
-    if (VxLinkedList* item = _cachedListsHead) {
-        _cachedListsHead = item->next;
-        --_NUM_CACHED_VX_LIST;
-        item->exists = true;
-        item->next = nullptr;
-        return item;
+    if (!_cachedListsHead) {
+        // The pool doubles when it runs dry, so a peak that rises by a few items now and then
+        // (a query with a few more overlaps than any before) does not allocate each time.
+        const Int more = std::max<Int>(16, made);
+        for (Int i = 0; i < more; ++i) {
+            auto* item = new VxLinkedList();
+            item->exists = false;
+            item->next = _cachedListsHead;
+            _cachedListsHead = item;
+        }
+        made += more;
+        _NUM_CACHED_VX_LIST += more;
     }
-    return new VxLinkedList();
+    VxLinkedList* item = _cachedListsHead;
+    _cachedListsHead = item->next;
+    --_NUM_CACHED_VX_LIST;
+    item->exists = true;
+    item->next = nullptr;
+    return item;
 }
 
 void VxLinkedList::destroy() {
@@ -48,6 +64,7 @@ void VxLinkedList::clearCache() {
     while (VxLinkedList* item = _cachedListsHead) {
         _cachedListsHead = item->next;
         delete item;
+        --made;
     }
     _NUM_CACHED_VX_LIST = 0;
 }
