@@ -45,7 +45,7 @@ static void BM_ChartLoad(benchmark::State& state) {
     platform::setTraceSink([](const platform::TraceLine&) {});
     const std::string text = syntheticChart(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        platform::Ref<game::Song> song = game::Song::parseJSONshit(text);
+        platform::Ref<game::Song> song = game::Song::fromText(text);
         game::Conductor::mapBPMChanges(song);
         benchmark::DoNotOptimize(song.get());
     }

@@ -23,14 +23,14 @@ static void BM_ChartToNotes(benchmark::State& state) {
     std::vector<platform::Ref<game::Note>> notes;
     {
         // Warm: the sheets and atlas in the cache, their grids and prefix lists found.
-        platform::Ref<game::Song> song = game::Song::parseJSONshit(text);
+        platform::Ref<game::Song> song = game::Song::fromText(text);
         notebench::chartToNotes(*song, style, notes);
     }
     double total = 0;
     for (auto _ : state) {
         notes.clear();
         auto t0 = std::chrono::steady_clock::now();
-        platform::Ref<game::Song> song = game::Song::parseJSONshit(text);
+        platform::Ref<game::Song> song = game::Song::fromText(text);
         notebench::chartToNotes(*song, style, notes);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(s);

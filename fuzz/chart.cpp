@@ -1,4 +1,4 @@
-// Charts: the play screen's reader (Song::parseJSONshit and the section and note readers
+// Charts: the play screen's reader (Song::fromText and the section and note readers
 // behind it, then the song clock's tempo map) and the loaders' checks (Song::parseRecord, then
 // Song::fromRecord) take the same text. A refusal says why, and a chart that reads writes out
 // text that reads again.
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     Ref<Song> song;
     try {
-        song = Song::parseJSONshit(text);
+        song = Song::fromText(text);
     } catch (const platform::Error&) {
     }
     platform::Dynamic record;
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     song->get_song();
     Conductor::mapBPMChanges(song);
     try {
-        Song::parseJSONshit(song->stringify(false));
+        Song::fromText(song->stringify(false));
     } catch (const platform::Error&) {
         std::abort();  // what a chart writes reads back
     }

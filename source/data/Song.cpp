@@ -64,7 +64,7 @@ void traceFaults(const Song& song, const String& name) {
             if (const char* why = entries[j]->fault()) note(i, j, why);
     }
     if (faults == 0) return;
-    VX_TRACE("Song", "parseJSONshit",
+    VX_TRACE("Song", "fromRecord",
              "Chart " + name + ": " + std::to_string(faults) + (faults == 1 ? " fault is" : " faults are") +
                  " skipped where read; the first: " + first);
 }
@@ -164,7 +164,7 @@ Ref<Song> Song::parse(std::string_view text, const String& name) {
     return fromRecord(std::move(record), name);
 }
 
-Ref<Song> Song::parseJSONshit(std::string_view text) { return parse(text, "text"); }
+Ref<Song> Song::fromText(std::string_view text) { return parse(text, "text"); }
 
 Ref<Song> Song::loadFromJson(const String& name, const String& folder) {
     const String path = "data/" + lower(folder) + "/" + lower(name) + ".json";

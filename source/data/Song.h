@@ -29,14 +29,14 @@ public:
 
     // Reads "data/<folder>/<name>.json" (both lower-cased) through the asset paths: white
     // space around the text and anything after its last "}" is dropped, then the text is
-    // parsed as by parseJSONshit. A missing chart, a folder or name that is not a safe
+    // parsed as by fromText. A missing chart, a folder or name that is not a safe
     // asset name, and every fault of the document raise Error naming the chart.
     static Ref<Song> loadFromJson(const String& name, const String& folder);
     // Parses a chart document and returns its song record with "validScore" true. Raises
     // Error when the text is not JSON, is too large or too deep, is not an object, has no
     // "song" record or has "notes" that is not a list. Faults inside sections and entries
     // are left in place for the readers to skip, with one trace line per chart.
-    static Ref<Song> parseJSONshit(std::string_view text);
+    static Ref<Song> fromText(std::string_view text);
 
     // The checks every chart load makes, for threads that may not build shared records: the
     // text without the white space around it and anything after its last "}" is parsed, and

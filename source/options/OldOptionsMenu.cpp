@@ -131,20 +131,20 @@ void OldOptionsMenu::create() {
 
     currentDescription = "none";
 
-    versionShit = makeRef<vexel::VxText>(5, VxG::height + 40, 0, String(), 12);
+    versionLine = makeRef<vexel::VxText>(5, VxG::height + 40, 0, String(), 12);
     rewriteBottomLine();
-    versionShit->scrollFactor->set(0, 0);
-    versionShit->setFormat("assets/fonts/" + Language::fontUsed, 16, vexel::VxColor(0xFFFFFFFFu),
+    versionLine->scrollFactor->set(0, 0);
+    versionLine->setFormat("assets/fonts/" + Language::fontUsed, 16, vexel::VxColor(0xFFFFFFFFu),
                            String("left"), vexel::VxTextBorderStyle::OUTLINE, vexel::VxColor(0xFF000000u));
 
     blackBorder = makeRef<vexel::VxSprite>(-30, VxG::height + 40);
-    blackBorder->makeGraphic(num::toInt(versionShit->get_width()) + 900,
-                             num::toInt(versionShit->get_height()) + 600, 0xFF000000u);
+    blackBorder->makeGraphic(num::toInt(versionLine->get_width()) + 900,
+                             num::toInt(versionLine->get_height()) + 600, 0xFF000000u);
     blackBorder->set_alpha(0.5);
     add(blackBorder);
-    add(versionShit);
+    add(versionLine);
 
-    for (const Ref<vexel::VxSprite>& s : {Ref<vexel::VxSprite>(versionShit), blackBorder}) {
+    for (const Ref<vexel::VxSprite>& s : {Ref<vexel::VxSprite>(versionLine), blackBorder}) {
         Dynamic to = Dynamic::object();
         to["y"] = Float(VxG::height - 18);
         vexel::VxTweenOptions o;
@@ -158,7 +158,7 @@ void OldOptionsMenu::create() {
 void OldOptionsMenu::destroy() {
     if (instance == this) {
         instance = nullptr;
-        versionShit = nullptr;
+        versionLine = nullptr;
     }
     grpControls = nullptr;
     currentSelectedCat = nullptr;
@@ -202,7 +202,7 @@ void OldOptionsMenu::changeSelection(Int change) {
 }
 
 void OldOptionsMenu::rewriteBottomLine() {
-    if (!versionShit) return;
+    if (!versionLine) return;
     Option* selected = selectedOption();
     _line.clear();
     if (selected && selected->getAccept()) {
@@ -213,7 +213,7 @@ void OldOptionsMenu::rewriteBottomLine() {
     }
     _line += DESCRIPTION;
     _line += currentDescription;
-    versionShit->set_text(_line);
+    versionLine->set_text(_line);
 }
 
 // [SECTION] Update

@@ -23,7 +23,7 @@ public:
     // The list whose create ran last; null once it is gone.
     static OldOptionsMenu* instance;
     // The bottom line of the current list.
-    static inline Ref<vexel::VxText> versionShit;
+    static inline Ref<vexel::VxText> versionLine;
 
     // The developer start that opens the list from the command line.
     static constexpr const char* FLAG = "--legacy-options";

@@ -220,7 +220,7 @@ std::vector<String> PauseSubState::musicIds(Int week) {
     return ids;
 }
 
-void PauseSubState::preloadShit(Int week) {
+void PauseSubState::preloadChapterTracks(Int week) {
     if (week != 1 && week != 2) return;
     vexel::VxSound& music = *get_pauseMusic();
     for (const String& id : musicIds(week)) {
@@ -378,7 +378,7 @@ const vexel::VxPropertyRegistry& PauseSubState::staticProperties() {
             .staticObject<vexel::VxSound>("pauseMusic", [] { return get_pauseMusic().get(); })
             .staticReadOnlyList("week1Musics", [] { return table(week1Musics); })
             .staticReadOnlyList("week2Musics", [] { return table(week2Musics); })
-            .staticMethod("preloadShit", [](Int week) { preloadShit(week); });
+            .staticMethod("preloadShit", [](Int week) { preloadChapterTracks(week); });
         return reg;
     }();
     return r;

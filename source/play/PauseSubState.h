@@ -50,10 +50,10 @@ public:
     // [title (also the file name), artist] per track.
     static std::vector<std::vector<String>> week1Musics;
     static std::vector<std::vector<String>> week2Musics;
-    // Loads every track of the chapter once, playing nothing.
     // The pause musics of a week as the play screen loads them (none for weeks without).
     static std::vector<String> musicIds(Int week);
-    static void preloadShit(Int week);
+    // Loads every track of the chapter once, playing nothing.
+    static void preloadChapterTracks(Int week);
 
     // Picks a random track of the chapter and starts it, silent, at a random point of its
     // first half.

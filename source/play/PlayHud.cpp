@@ -97,7 +97,7 @@ const vexel::VxPropertyRegistry& PlayHud::properties() {
             .field("saveFormat", &PlayHud::saveFormat)
             // [SECTION] Methods
             .method("updateText", &PlayHud::updateText)
-            .method("womboComboShit", &PlayHud::womboComboShit);
+            .method("womboComboShit", &PlayHud::tryAwesomeCombo);
         return reg;
     }();
     return r;

@@ -65,7 +65,7 @@ public:
     // line.
     void addChatMessage(const std::optional<String>& message);
     void updateText();
-    void womboComboShit();
+    void tryAwesomeCombo();
     // The experience bar emptied (with emptyBar) and the combo-break text faded in and out.
     void comboBreak(Bool emptyBar);
 

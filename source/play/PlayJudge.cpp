@@ -75,7 +75,7 @@ const vexel::VxPropertyRegistry& PlayJudge::properties() {
                     [](PlayJudge& s, Int player, std::optional<String> style, std::optional<String> skin) {
                         s.regenStaticArrows(player, style, skin);
                     })
-            .method("keyShit", &PlayJudge::keyShit)
+            .method("keyShit", &PlayJudge::pollHeldKeys)
             .method("getKeyFromEvent", [](PlayJudge& s, Int key) { return s.getKeyFromEvent(key); })
             .method("goodNoteHit",
                     [](PlayJudge& s, vexel::VxBasic* n, std::optional<Bool> reset) {

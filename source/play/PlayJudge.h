@@ -87,7 +87,7 @@ public:
     void onKeyPress(platform::KeyboardEvent& event);
     void onKeyRelease(platform::KeyboardEvent& event);
     // The held-key poll of the frame: held pieces of held lanes are hit, the idle pose returns.
-    void keyShit();
+    void pollHeldKeys();
     Int getKeyPresses(Note* note);
     void noteCheck(const std::vector<Bool>& controlArray, Note* note);
     // The song clock at a moment of the platform clock: the music's heard position (before

@@ -160,7 +160,7 @@ const vexel::VxPropertyRegistry& PlayStage::properties() {
             .object<vexel::VxSprite>(
                 "bg2", [](PlayStage& s) { return s.bg2.get(); },
                 [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.bg2, o, "bg2"); })
-            .field("otherShitExists", &PlayStage::otherShitExists)
+            .field("otherShitExists", &PlayStage::jukeboxDances)
             .field("deepDarkAltMode", &PlayStage::deepDarkAltMode);
         return reg;
     }();

@@ -71,7 +71,7 @@ public:
     Sprite fortressbg, piglingbg, gfbastion, batolomewbastion, raidbg, raidfg, daPressButton, pressSpace, bg3,
         walkBG, daStupidPillagers, jukebox, baldoAndGF, bgRunning, deepDarkBG, deepDarkIntro, deepDarkOutro,
         bg, bg2;
-    Bool otherShitExists = false;
+    Bool jukeboxDances = false;
     Bool deepDarkAltMode = false;
 
     // The stage by its name (the table of names); an unknown name is the default stage.

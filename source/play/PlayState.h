@@ -202,8 +202,8 @@ public:
     // [SECTION] HUD (PlayStateHud.cpp)
 
     // [SECTION] Notes, strum lines and countdown (PlayStateNotes.cpp)
-    static int sortByShit(const Note* a, const Note* b);
-    static int sortHitNotes(const Note* a, const Note* b) { return sortByShit(a, b); }
+    static int compareStrumTime(const Note* a, const Note* b);
+    static int sortHitNotes(const Note* a, const Note* b) { return compareStrumTime(a, b); }
 
     // [SECTION] Song start and end (PlayStateSong.cpp)
 

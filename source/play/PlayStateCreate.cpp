@@ -450,7 +450,7 @@ void PlayState::createHudAndOpening(const SongTraits& traits) {
 
 void PlayState::createListeners() {
     // 48.
-    PauseSubState::preloadShit(storyWeek);
+    PauseSubState::preloadChapterTracks(storyWeek);
 
     // 49.–50. The stage delivers key events between frames.
     if (platform::Stage* stage = VxG::get_stage()) {

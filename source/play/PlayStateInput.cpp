@@ -172,7 +172,7 @@ void PlayJudge::onKeyRelease(platform::KeyboardEvent& event) {
 
 // [SECTION] Held keys
 
-void PlayJudge::keyShit() {
+void PlayJudge::pollHeldKeys() {
     if (frameAutoPlay_ || SaveValue::flag("SpectatorMode") || ctx_.botPlay) return;
     Controls* controls = ctx_.screen.get_controls();
     const Bool held[4] = {controls && controls->get_LEFT(), controls && controls->get_DOWN(),

@@ -193,7 +193,7 @@ void PlayJudge::goodNoteHit(Note* note, std::optional<Bool>, Float at) {
             if (ctx_.hud.xpBar && VxG::random)
                 ctx_.hud.xpBar->set_value(ctx_.hud.xpBar->get_value() + VxG::random->float_(0.25, 1.75));
             ctx_.hud.updateText();
-            ctx_.hud.womboComboShit();
+            ctx_.hud.tryAwesomeCombo();
         }
         ctx_.vitals.updateSaturation();
     }
@@ -320,7 +320,7 @@ void PlayHud::updateText() {
     if (xpText && xpBar) xpText->set_text(num::toString(std::floor(xpBar->get_value() / 3)));
 }
 
-void PlayHud::womboComboShit() {
+void PlayHud::tryAwesomeCombo() {
     if (ctx_.combo != 60 || canDoComboAnim) return;
     if (ctx_.boyfriend) ctx_.boyfriend->comboAnim = true;
     if (awesomeCombo && awesomeCombo->animation) awesomeCombo->animation->play(String("combo"), true);

@@ -104,7 +104,7 @@ void PlayState::update(Float elapsed) {
     ModchartHooks::frame(context_, elapsed);
     flow_.checkDeathResetAndKick();
     updateNotes();
-    if (!flow_.inCutscene) judge_.keyShit();
+    if (!flow_.inCutscene) judge_.pollHeldKeys();
 }
 
 // The keys and checks of the frame before the beat and step hooks.
@@ -296,7 +296,7 @@ void PlayState::updateNotes() {
                 }
             }
         } else {
-            judge_.keyShit();
+            judge_.pollHeldKeys();
         }
         const Float crochet = 60 / judge_.frameBpm_ * 1000;
         // By index: a note that leaves lets the next one into its slot, which is first

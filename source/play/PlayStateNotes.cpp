@@ -82,7 +82,7 @@ void appendEntry(std::vector<Ref<Note>>& out, const NoteEntry& entry, Float time
 
 }  // namespace
 
-int PlayState::sortByShit(const Note* a, const Note* b) {
+int PlayState::compareStrumTime(const Note* a, const Note* b) {
     if (a->strumTime < b->strumTime) return -1;
     if (a->strumTime > b->strumTime) return 1;
     return 0;
@@ -137,7 +137,7 @@ void PlayJudge::generateSong(const String&) {
         VX_TRACE("PlayState", "generateSong",
                  "left out " + num::toString(skipped) + " chart entries that are no notes");
     std::stable_sort(unspawnNotes.begin(), unspawnNotes.end(), [](const Ref<Note>& a, const Ref<Note>& b) {
-        return PlayState::sortByShit(a.get(), b.get()) < 0;
+        return PlayState::compareStrumTime(a.get(), b.get()) < 0;
     });
     spawnCursor_ = 0;
     // The live notes and the hit list never outgrow the chart, so the frames that follow

@@ -153,8 +153,8 @@ void SongFlow::startSong() {
     }
 
     // The credit line is typed after the base title, ten characters a second.
-    if (!titleStartedShit) {
-        titleStartedShit = true;
+    if (!titleTypingStarted) {
+        titleTypingStarted = true;
         for (size_t i = 0; i < introText.size(); ++i) {
             auto timer = platform::makeRef<vexel::VxTimer>();
             titleTimers_.push_back(timer);

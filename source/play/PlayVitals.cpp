@@ -42,7 +42,7 @@ const vexel::VxPropertyRegistry& PlayVitals::properties() {
                 })
             .list("terravoxHealthBarY", &PlayVitals::terravoxHealthBarY)
             .field("terravoxHealthBarYinit", &PlayVitals::terravoxHealthBarYinit)
-            .field("shitExists", &PlayVitals::shitExists)
+            .field("shitExists", &PlayVitals::bgDances)
             .field("canTakeDamage", &PlayVitals::canTakeDamage)
             .field("canDieFromResetButton", &PlayVitals::canDieFromResetButton)
             .field("oneTimeUse", &PlayVitals::oneTimeUse)

@@ -35,7 +35,7 @@ public:
     SpriteGroup terravoxHealthBar;
     std::vector<Float> terravoxHealthBarY;
     Float terravoxHealthBarYinit = 0;
-    Bool shitExists = true;
+    Bool bgDances = true;
     Bool canTakeDamage = true;
     Bool canDieFromResetButton = true;
     Bool oneTimeUse = false;

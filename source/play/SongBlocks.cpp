@@ -70,7 +70,7 @@ void SongEvents::beatBlocks() {
     const auto stage = static_cast<StageKind>(stage_);
     if (stage == StageKind::ONWARD) blocks::onwardBeat(s);
     // The stage dances of the nether and the bastion.
-    if (stage == StageKind::NETHER && ctx_.vitals.shitExists && gfSpeed != 0 && s.beat % gfSpeed == 0)
+    if (stage == StageKind::NETHER && ctx_.vitals.bgDances && gfSpeed != 0 && s.beat % gfSpeed == 0)
         blocks::danceLeftRight(s, ctx_.stage.netherBG.get());
     if (stage == StageKind::BASTION && gfcanDance) {
         vexel::VxSprite* gf = ctx_.stage.gfbastion.get();

@@ -29,7 +29,7 @@ const vexel::VxPropertyRegistry& SongEvents::properties() {
     static const vexel::VxPropertyRegistry r = [] {
         vexel::VxPropertyRegistry reg("SongEvents");
         vexel::VxPropertyRegistry::Builder<SongEvents>(reg)
-            .field("angleShit", &SongEvents::angleShit)
+            .field("angleShit", &SongEvents::tiltDirection)
             .field("angleVar", &SongEvents::angleVar)
             .field("canTween", &SongEvents::canTween)
             .field("gfSpeed", &SongEvents::gfSpeed)
@@ -38,7 +38,7 @@ const vexel::VxPropertyRegistry& SongEvents::properties() {
             .field("dadcanDance", &SongEvents::dadcanDance)
             .field("piglinCanDance", &SongEvents::piglinCanDance)
             .field("doAltAnimGF", &SongEvents::doAltAnimGF)
-            .field("doAltSkellyShit", &SongEvents::doAltSkellyShit)
+            .field("doAltSkellyShit", &SongEvents::skellyAltAnims)
             .field("oldBfPos", &SongEvents::oldBfPos)
             .field("canWalkBack", &SongEvents::canWalkBack)
             .field("pigsDoTheDanceyDance", &SongEvents::pigsDoTheDanceyDance)
@@ -115,7 +115,7 @@ const vexel::VxPropertyRegistry& SongEvents::properties() {
             .field("dadCanTween", &SongEvents::dadCanTween)
             .field("bfCanTween", &SongEvents::bfCanTween)
             .field("detectAttack", &SongEvents::detectAttack)
-            .field("canDoAngleShit", &SongEvents::canDoAngleShit)
+            .field("canDoAngleShit", &SongEvents::canTiltOnBeat)
             .field("triggeredAlready", &SongEvents::triggeredAlready)
             .field("allowedToHeadbang", &SongEvents::allowedToHeadbang)
             .field("lookOnBF", &SongEvents::lookOnBF)

@@ -28,7 +28,7 @@ public:
     // The part's members by name; the play screen's registry forwards each of them here.
     static const vexel::VxPropertyRegistry& properties();
 
-    Int angleShit = 1;
+    Int tiltDirection = 1;
     Int angleVar = 1;
     Bool canTween = false;
     Int gfSpeed = 1;
@@ -37,7 +37,7 @@ public:
     Bool dadcanDance = true;
     Bool piglinCanDance = false;
     Bool doAltAnimGF = false;
-    Bool doAltSkellyShit = false;
+    Bool skellyAltAnims = false;
     Float oldBfPos = 0;
     Bool canWalkBack = true;
     Bool pigsDoTheDanceyDance = false;
@@ -60,7 +60,7 @@ public:
     Sprite bgskeletons, totem, achievementBlock, fortress, funneEffect, red, walkBgMobs, walkFgMobs, logo;
     Bool canNoteCamMove = true, bfcanAlt = true, useCamChange = true, piglinCamChange = true,
          dadCanTween = true, bfCanTween = true;
-    Bool detectAttack = false, canDoAngleShit = false, triggeredAlready = false, allowedToHeadbang = false,
+    Bool detectAttack = false, canTiltOnBeat = false, triggeredAlready = false, allowedToHeadbang = false,
          lookOnBF = false, cancelBF = false, cancelDad = false, scrollBgMobs = false, scrollFgMobs = false,
          scroll = false, pressedHit = false, upHold = false, downHold = false, rightHold = false,
          leftHold = false, healthBarColorActive = false;

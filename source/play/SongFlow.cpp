@@ -50,7 +50,7 @@ const vexel::VxPropertyRegistry& SongFlow::properties() {
             .field("skipCountDown", &SongFlow::skipCountDown)
             .field("canVoicesVolumeChange", &SongFlow::canVoicesVolumeChange)
             .field("perfectMode", &SongFlow::perfectMode)
-            .field("titleStartedShit", &SongFlow::titleStartedShit)
+            .field("titleStartedShit", &SongFlow::titleTypingStarted)
             .field("introText", &SongFlow::introText)
             .field("baseTitle", &SongFlow::baseTitle)
             .field("swagTitle", &SongFlow::swagTitle)

@@ -49,7 +49,7 @@ public:
     Bool skipCountDown = false;
     Bool canVoicesVolumeChange = true;
     Bool perfectMode = false;
-    Bool titleStartedShit = false;
+    Bool titleTypingStarted = false;
     String introText;
     String baseTitle = "Quaverly: Pellox";
     String swagTitle;

@@ -71,7 +71,7 @@ constexpr EventRow ROWS[] = {
     {65,
      [](EventScene& s) {
          PlayStage& st = s.c.stage;
-         s.c.vitals.shitExists = false;
+         s.c.vitals.bgDances = false;
          revive(s, st.walkBG, "walkBG", false);
          s.destroy(st.bg, "bg");
          st.dadCamZoom = 1.1;
@@ -116,7 +116,7 @@ constexpr EventRow ROWS[] = {
          });
          playerSwap(s, 2, "bf-terravox");
          revive(s, st.jukebox, "jukebox", true);
-         st.otherShitExists = true;
+         st.jukeboxDances = true;
      }},
     {150, [](EventScene& s) { tweenTo(s.c.stage.camHUD, "alpha", 1, s.beats(4), VxEase::quadOut); }},
     {156,
@@ -168,7 +168,7 @@ constexpr EventRow ROWS[] = {
          s.c.vitals.set_durability(1);
          s.c.events.hahaBoing = true;
          s.c.events.canWalkBack = true;
-         st.otherShitExists = false;
+         st.jukeboxDances = false;
          s.destroy(st.jukebox, "jukebox");
          revive(s, st.walkBG, "walkBG", true);
          revive(s, st.daStupidPillagers, "daStupidPillagers", true);
@@ -283,7 +283,7 @@ static_assert(sortedRows(STEPS));
 
 void blocks::onwardBeat(EventScene& s) {
     const Int b = s.beat;
-    if (s.c.vitals.shitExists) danceLeftRight(s, s.c.stage.bg.get());
+    if (s.c.vitals.bgDances) danceLeftRight(s, s.c.stage.bg.get());
     if (inRanges(WALK_TILTS, b)) {
         BeatTilt t;
         t.gameZoom = 0.06;
@@ -304,7 +304,7 @@ void blocks::onwardBeat(EventScene& s) {
         beatTilt(s, t);
     }
     runRows(ROWS, b, s);
-    if (s.c.stage.otherShitExists) danceLeftRight(s, s.c.stage.jukebox.get());
+    if (s.c.stage.jukeboxDances) danceLeftRight(s, s.c.stage.jukebox.get());
 }
 
 void blocks::onwardStep(EventScene& s) { runRows(STEPS, s.step, s); }

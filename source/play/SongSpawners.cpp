@@ -188,7 +188,7 @@ constexpr EventRow ROWS[] = {
          flash(s, s.beats(2), VxEase::quadOut);
          s.c.stage.bfCamZoom = 0.3;
      }},
-    {384, [](EventScene& s) { s.c.events.doAltSkellyShit = true; }},
+    {384, [](EventScene& s) { s.c.events.skellyAltAnims = true; }},
     {388,
      [](EventScene& s) {
          s.c.events.turnOffHUD();

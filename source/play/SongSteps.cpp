@@ -206,8 +206,8 @@ void fadeAwayBlackStuff(EventScene& s, Float seconds, Ease ease) {
 void beatTilt(EventScene& s, const BeatTilt& t) {
     SongEvents& ev = s.c.events;
     PlayStage& stage = s.c.stage;
-    ev.angleShit = t.sign ? *t.sign * ev.angleVar : (s.beat % 2 != 0 ? -ev.angleVar : ev.angleVar);
-    const Float a = ev.angleShit;
+    ev.tiltDirection = t.sign ? *t.sign * ev.angleVar : (s.beat % 2 != 0 ? -ev.angleVar : ev.angleVar);
+    const Float a = ev.tiltDirection;
     vexel::VxCamera* game = VxG::get_camera().get();
     if (t.gameZoom != 0) addZoom(game, t.gameZoom);
     if (t.hudZoom != 0) addZoom(stage.camHUD.get(), t.hudZoom);

@@ -121,9 +121,9 @@ void fadeAwayBlackStuff(EventScene& s, Float seconds, Ease ease);
 struct BeatTilt {
     std::optional<Int> sign;
     Float gameZoom = 0, hudZoom = 0;
-    std::optional<Float> hudAngle;  // times angleShit
-    Float gameAngle = 0;            // times angleShit
-    std::optional<Float> staticX;   // camHudStatic x = -angleShit * this
+    std::optional<Float> hudAngle;  // times tiltDirection
+    Float gameAngle = 0;            // times tiltDirection
+    std::optional<Float> staticX;   // camHudStatic x = -tiltDirection * this
     Float staticSeconds = 0;
     std::optional<Float> hudAngleSeconds;
     Float scrollSeconds = 0;

@@ -146,11 +146,11 @@ TEST(PackCheckTest, ChartsHoldTheNoteTypesOfTheirRowsAndHarmfulNotesStandAlone) 
     Entry plain = row;
     plain.extra = nlohmann::json::object();
     auto chart = [](const std::string& player, const std::string& opponent) {
-        return game::Song::parseJSONshit(R"({"song": {"song": "x", "bpm": 120, "notes": [
+        return game::Song::fromText(R"({"song": {"song": "x", "bpm": 120, "notes": [
             {"mustHitSection": true, "sectionNotes": [)" +
-                                         player + R"(]},
+                                    player + R"(]},
             {"mustHitSection": false, "sectionNotes": [)" +
-                                         opponent + R"(]}]}})");
+                                    opponent + R"(]}]}})");
     };
     struct Case {
         const char *player, *opponent;

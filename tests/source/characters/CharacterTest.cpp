@@ -232,8 +232,7 @@ TEST_F(CharacterFixture, TheDefaultPlayerIsDrawnSmallerForOneSong) {
     rosterAtlas("bf");
     auto normalRef = platform::makeRef<Character>(0, 0, "bf");
     Character& normal = *normalRef;
-    PlayState::SONG =
-        Song::parseJSONshit("{\"song\":{\"song\":\"Pigomania\",\"notes\":[],\"bpm\":100}}");
+    PlayState::SONG = Song::fromText("{\"song\":{\"song\":\"Pigomania\",\"notes\":[],\"bpm\":100}}");
     ASSERT_TRUE(PlayState::SONG);
     auto smallRef = platform::makeRef<Character>(0, 0, "bf");
     Character& small = *smallRef;

@@ -18,7 +18,7 @@ namespace {
 class ConductorTest : public DataFixture {};
 
 Ref<Song> chart(const std::string& notes, const std::string& bpm = "100") {
-    return Song::parseJSONshit(R"({"song": {"song": "x", "bpm": )" + bpm + R"(, "notes": )" + notes + "}}");
+    return Song::fromText(R"({"song": {"song": "x", "bpm": )" + bpm + R"(, "notes": )" + notes + "}}");
 }
 
 }  // namespace

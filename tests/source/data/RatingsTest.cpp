@@ -241,7 +241,7 @@ TEST_F(RatingsTest, TheRankNamesTheComboAndTheAccuracy) {
 
 TEST_F(RatingsTest, ChartStatisticsCountLanesOfTheCurrentChart) {
     EXPECT_EQ(EtternaFunctions::getNotes(nullptr), 0);
-    const platform::Ref<Song> song = Song::parseJSONshit(
+    const platform::Ref<Song> song = Song::fromText(
         R"({"song": {"notes": [{"sectionNotes": [[0, 0, 0], [1, 1, 0], [2, 5, 100], [3, -2, 0]]}, 4,
                                {"sectionNotes": [[4, 0, 0, 1]]}]}})");
     EXPECT_EQ(EtternaFunctions::getNotes(song), 3);

@@ -70,7 +70,7 @@ TEST_F(SongTest, LoadsThroughTrailingBytesAndWritesBackUnchangedApartFromValidSc
 }
 
 TEST_F(SongTest, ValidScoreKeepsItsPlaceWhenTheFileHasOne) {
-    Ref<Song> song = Song::parseJSONshit(R"({"song": {"validScore": false, "song": "a"}})");
+    Ref<Song> song = Song::fromText(R"({"song": {"validScore": false, "song": "a"}})");
     EXPECT_EQ(song->keys(), (std::vector<std::string>{"validScore", "song"}));
     EXPECT_TRUE(song->get_validScore());
 }
@@ -121,8 +121,7 @@ TEST_F(SongTest, NewRecordsHaveTheDefaultsInTheirDeclaredOrder) {
 }
 
 TEST_F(SongTest, ListKeysCanBeReplacedRemovedAndMistyped) {
-    Ref<Song> song =
-        Song::parseJSONshit(R"({"song": {"notes": [{"sectionNotes": [[1, 2, 3]]}], "bpm": 90}})");
+    Ref<Song> song = Song::fromText(R"({"song": {"notes": [{"sectionNotes": [[1, 2, 3]]}], "bpm": 90}})");
     song->set("notes", Dynamic::parse(R"([{"sectionNotes": [[5, 0, 0, 0]]}, 7])"));
     ASSERT_EQ(song->get_notes().size(), 2u);
     EXPECT_FALSE(song->get_notes()[1]->isRecord());
@@ -221,11 +220,10 @@ TEST_F(SongTest, DocumentFaultsRaiseAnErrorNamingTheChartAndTheFault) {
         EXPECT_FALSE(Song::parseRecord(c.text, "data/bad/bad.json", record, workerError)) << c.what;
         EXPECT_EQ(workerError, error) << c.what;
     }
-    EXPECT_EQ(errorOf([] { Song::parseJSONshit("[1]"); }), "Chart text: the document is not a JSON object");
-    EXPECT_EQ(errorOf([] {
-                  Song::parseJSONshit(R"({"song": {}} trailing)");
-              }).rfind("Chart text: not valid JSON", 0),
-              0u);
+    EXPECT_EQ(errorOf([] { Song::fromText("[1]"); }), "Chart text: the document is not a JSON object");
+    EXPECT_EQ(
+        errorOf([] { Song::fromText(R"({"song": {}} trailing)"); }).rfind("Chart text: not valid JSON", 0),
+        0u);
 }
 
 namespace {
@@ -251,7 +249,7 @@ size_t readEverything(const Ref<Song>& song) {
             e->get_noteType();
         }
     }
-    Song::parseJSONshit(song->stringify());
+    Song::fromText(song->stringify());
     return playable;
 }
 }  // namespace
@@ -282,7 +280,7 @@ TEST_F(SongTest, EntryFaultsAreLeftForTheReadersToSkipWithOneTracePerChart) {
     for (const Case& c : cases) {
         traces.clear();
         Ref<Song> song =
-            Song::parseJSONshit(R"({"song": {"song": "x", "bpm": 120, "notes": )" + c.sections + "}}");
+            Song::fromText(R"({"song": {"song": "x", "bpm": 120, "notes": )" + c.sections + "}}");
         const std::string summary =
             c.faults == 1 ? "1 fault is skipped" : std::to_string(c.faults) + " faults are skipped";
         EXPECT_EQ(tracesWith("skipped where read"), c.faults ? 1u : 0u) << c.what;
@@ -295,12 +293,12 @@ TEST_F(SongTest, EntryFaultsAreLeftForTheReadersToSkipWithOneTracePerChart) {
     traces.clear();
     Dynamic record;
     std::string error;
-    ASSERT_TRUE(Song::parseRecord(R"(  {"song": {"notes": [{"sectionNotes": [[0, 9, 0]]}]}} trailing)", "w", record,
-                                  error));
+    ASSERT_TRUE(Song::parseRecord(R"(  {"song": {"notes": [{"sectionNotes": [[0, 9, 0]]}]}} trailing)", "w",
+                                  record, error));
     EXPECT_EQ(tracesWith("Chart w: 1 fault is skipped"), 0u);
     EXPECT_EQ(Song::fromRecord(std::move(record), "w")->get("validScore"), Dynamic(true));
     EXPECT_EQ(tracesWith("Chart w: 1 fault is skipped"), 1u);
-    Ref<Song> bare = Song::parseJSONshit(R"({"song": {"song": "x"}})");
+    Ref<Song> bare = Song::fromText(R"({"song": {"song": "x"}})");
     EXPECT_EQ(readEverything(bare), 0u);
     EXPECT_TRUE(Conductor::bpmChangeMap.empty());
 }
@@ -310,7 +308,7 @@ TEST_F(SongTest, AMillionEntriesLoadWithOneTrace) {
     for (int i = 0; i < 1000000; ++i) sections += i % 2 ? "[1,9,0]," : "[2,3,0],";
     sections.back() = ']';
     sections += "}]";
-    Ref<Song> song = Song::parseJSONshit(R"({"song": {"bpm": 120, "notes": )" + sections + "}}");
+    Ref<Song> song = Song::fromText(R"({"song": {"bpm": 120, "notes": )" + sections + "}}");
     ASSERT_EQ(song->get_notes()[0]->get_sectionNotes().size(), 1000000u);
     size_t playable = 0;
     for (const Ref<NoteEntry>& e : song->get_notes()[0]->get_sectionNotes())
@@ -345,7 +343,7 @@ TEST_F(SongTest, MutatedChartsGiveAChartOrAnErrorNeverACrash) {
             }
         }
         try {
-            Ref<Song> song = Song::parseJSONshit(text);
+            Ref<Song> song = Song::fromText(text);
             readEverything(song);
             ++charts;
         } catch (const platform::Error&) {
@@ -381,7 +379,7 @@ TEST_F(SongTest, EveryValueOfAChartMayHaveAnyType) {
             Dynamic doc = base;
             doc[p] = r;
             try {
-                readEverything(Song::parseJSONshit(doc.dump()));
+                readEverything(Song::fromText(doc.dump()));
             } catch (const platform::Error&) {
             }
         }

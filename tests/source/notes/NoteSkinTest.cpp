@@ -6,8 +6,8 @@
 #include "source/data/Song.h"
 #include "source/notes/Note.h"
 #include "source/notes/NoteSheets.h"
-#include "vexel/VxCamera.h"
 #include "support/VxTestEngine.h"
+#include "vexel/VxCamera.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 
@@ -26,13 +26,15 @@ protected:
         SaveValue::set("downscroll", false);
     }
 
-    static String keyOf(const Note& n) { return n.get_graphic() && n.get_graphic()->key ? *n.get_graphic()->key : String(); }
+    static String keyOf(const Note& n) {
+        return n.get_graphic() && n.get_graphic()->key ? *n.get_graphic()->key : String();
+    }
     static std::vector<Int> framesOf(const Note& n, const String& anim) {
         Ref<vexel::VxAnimation> a = n.animation->getByName(anim);
         return a && a->frames ? *a->frames : std::vector<Int>{};
     }
     static void useChartSpeed(Float speed) {
-        PlayState::SONG = Song::parseJSONshit(
+        PlayState::SONG = Song::fromText(
             "{\"song\": {\"song\": \"t\", \"notes\": [], \"bpm\": 100, \"speed\": " + std::to_string(speed) +
             "}}");
     }

@@ -46,7 +46,7 @@ protected:
         return out;
     }
     static std::string bottomLine() {
-        return game::OldOptionsMenu::versionShit ? game::OldOptionsMenu::versionShit->text : "";
+        return game::OldOptionsMenu::versionLine ? game::OldOptionsMenu::versionLine->text : "";
     }
 
     // The save file's identity: every write renames a new file over it.

@@ -46,9 +46,9 @@ TEST_F(OldOptionsMenuTest, OpensOnTheCategoriesWithTheOffsetLineSlidingUp) {
     EXPECT_EQ(bottomLine(), offsetLine("0", "none"));
     // No move yet: every row is fully opaque.
     for (const auto& a : list->grpControls->members) EXPECT_DOUBLE_EQ(a->alpha, 1);
-    EXPECT_GT(OldOptionsMenu::versionShit->y, 720);
+    EXPECT_GT(OldOptionsMenu::versionLine->y, 720);
     seconds(2.1);
-    EXPECT_DOUBLE_EQ(OldOptionsMenu::versionShit->y, 720 - 18);
+    EXPECT_DOUBLE_EQ(OldOptionsMenu::versionLine->y, 720 - 18);
     EXPECT_DOUBLE_EQ(list->blackBorder->y, 720 - 18);
     EXPECT_DOUBLE_EQ(list->blackBorder->alpha, 0.5);
 }

@@ -335,7 +335,7 @@ TEST_F(SongEventsTest, OnwardBlacksOutAtBeat136AndOpensTheJukeboxSceneAt137) {
     EXPECT_TRUE(screen->events().hahaBoing);
     beat(137);
     EXPECT_FALSE(screen->events().hahaBoing);
-    EXPECT_TRUE(st.otherShitExists);
+    EXPECT_TRUE(st.jukeboxDances);
     EXPECT_EQ(PlayState::dad, st.dadArray.at(1));
     // The jukebox is added again right after the new opponent.
     const auto& m = screen->members;

@@ -209,7 +209,7 @@ std::optional<ChartEnd> loadChart(const Entry& row, const std::function<void(con
         // do not list as such; its text is parsed as the loader parses a loaded text.
         platform::Ref<game::Song> song =
             folder.empty()
-                ? game::Song::parseJSONshit(textBeforeLastBrace(platform::Assets::getText(path).value_or("")))
+                ? game::Song::fromText(textBeforeLastBrace(platform::Assets::getText(path).value_or("")))
                 : game::Song::loadFromJson(name, folder);
         double last = -1;
         for (const auto& section : song->get_notes()) {
