@@ -111,7 +111,7 @@ void ChartingState::loadAutosave() {
         return;
     }
     try {
-        Ref<Song> restored = Song::parseJSONshit(stored->get<String>());
+        Ref<Song> restored = Song::fromText(stored->get<String>());
         PlayState::SONG = restored;
         // The editor shows the restored chart, so the next autosave keeps it.
         VxG::switchState(platform::makeRef<ChartingState>());

@@ -127,7 +127,7 @@ TEST_F(ChartFilesTest, ASaveThroughTheDialogWritesTheChartThatLoadsBackEqual) {
     const std::string text = TempDir::read(dir / "picked.json");
     EXPECT_EQ(text.rfind("{\n\t\"song\": ", 0), 0u) << text.substr(0, 20);
     EXPECT_NE(text.back(), '\n');
-    EXPECT_EQ(recordOf(*Song::parseJSONshit(text)), recordOf(*editor->_song));
+    EXPECT_EQ(recordOf(*Song::fromText(text)), recordOf(*editor->_song));
     EXPECT_EQ(editor->notice(), "");
 
     // Saving over it keeps the file it replaces.
@@ -135,7 +135,7 @@ TEST_F(ChartFilesTest, ASaveThroughTheDialogWritesTheChartThatLoadsBackEqual) {
     editor->saveLevel();
     frames();
     EXPECT_EQ(TempDir::read(dir / "picked.json.bak"), text);
-    EXPECT_EQ(Song::parseJSONshit(TempDir::read(dir / "picked.json"))->get_speed(), 3);
+    EXPECT_EQ(Song::fromText(TempDir::read(dir / "picked.json"))->get_speed(), 3);
 }
 
 TEST_F(ChartFilesTest, TheProposedNameStaysOneFileName) {
