@@ -8,8 +8,9 @@
 // Counters: fps_median and fps_slow1pct (the frame rate the median frame and the slowest
 // 1 % of frames would allow), the median milliseconds of the update (enterFrame), of the
 // display-list walk and GL calls, and of the swap; GL draw calls, full-screen passes (draws
-// covering at least nine tenths of the window, plus each filter pass and composite of a
-// layer that large), filter passes and texture uploads, all per frame.
+// drawn covering at least nine tenths of the window, plus each filter pass and composite of
+// a layer that large; not those an opaque cover hid), filter passes and texture uploads, all
+// per frame.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -141,12 +142,23 @@ struct FrameFigures {
     double drawCalls = 0, fullScreen = 0, filterPasses = 0, uploads = 0;
 };
 
-// Draws covering most of the window, and the passes of layers as large.
-double fullScreenPasses(const platform::RenderQueue& q) {
+// Draws covering most of the window, and the passes of layers as large, of those the device
+// replayed (not those a later opaque cover hid).
+double fullScreenPasses(const platform::RenderQueue& q, const platform::GLDevice& device) {
     const double big = 0.9 * double(q.targetWidth) * double(q.targetHeight);
     double n = 0;
     const std::vector<float>& v = q.vertices();
-    for (const platform::RenderDraw& d : q.draws()) {
+    for (size_t op = 0; op < q.ops().size(); ++op) {
+        const platform::RenderQueue::Op& o = q.ops()[op];
+        if (!device.replayed(op)) continue;
+        if (o.kind == platform::RenderQueue::Op::BEGIN_LAYER) {
+            const platform::RenderQueue::Layer& l = q.layers()[o.index];
+            if (double(l.region.width()) * double(l.region.height()) >= big)
+                n += double(l.filters ? l.filters->size() : 0) + 1;
+            continue;
+        }
+        if (o.kind != platform::RenderQueue::Op::DRAW) continue;
+        const platform::RenderDraw& d = q.draws()[o.index];
         if (d.geometry != platform::RenderDraw::Geometry::QUADS) continue;
         const uint32_t stride = d.layout.stride;
         for (uint32_t k = 0; k + 4 <= d.vertexCount; k += 4) {
@@ -166,9 +178,6 @@ double fullScreenPasses(const platform::RenderQueue& q) {
             if (x1 > x0 && y1 > y0 && (x1 - x0) * (y1 - y0) >= big) ++n;
         }
     }
-    for (const platform::RenderQueue::Layer& l : q.layers())
-        if (double(l.region.width()) * double(l.region.height()) >= big)
-            n += double(l.filters ? l.filters->size() : 0) + 1;
     return n;
 }
 
@@ -249,7 +258,7 @@ void run(Host& h, int frames, FrameFigures* figures) {
         figures->drawCalls += h.gl->device().issuedDrawCalls();
         figures->filterPasses += h.gl->stats().filterPasses;
         figures->uploads += double(textures.uploads + textures.updates - uploads);
-        figures->fullScreen += fullScreenPasses(h.gl->lastFrame());
+        figures->fullScreen += fullScreenPasses(h.gl->lastFrame(), h.gl->device());
     }
     h.app->renderHook = drawn;
 }

@@ -479,6 +479,7 @@ void GLDevice::render(const RenderQueue& queue) {
     // ops start at s (0: the window; a layer's begin + 1).
     const std::vector<RenderQueue::Op>& ops = queue.ops();
     startAt_.assign(ops.size() + 1, NO_COVER);
+    replayed_.assign(ops.size(), 0);
     if (p) {
         openFrames_.clear();
         openFrames_.push_back({0, window.region});
@@ -496,6 +497,7 @@ void GLDevice::render(const RenderQueue& queue) {
     if (p) {
         for (size_t i = startAt_[0] == NO_COVER ? 0 : startAt_[0]; i < ops.size(); ++i) {
             const RenderQueue::Op& op = ops[i];
+            replayed_[i] = 1;
             switch (op.kind) {
                 case RenderQueue::Op::DRAW: {
                     const RenderDraw& d = queue.draws()[op.index];

@@ -40,6 +40,9 @@ public:
     const GLState& state() const { return state_; }
     // GL draw calls issued by the last render (filter passes and composites included).
     uint32_t issuedDrawCalls() const { return issued_; }
+    // Whether op `op` of the last frame's queue was replayed; false for those hidden by a
+    // later cover (and for every op of a frame that had nothing to map).
+    bool replayed(size_t op) const { return op < replayed_.size() && replayed_[op] != 0; }
     // Programs compiled so far, failed ones included.
     size_t programCount() const { return programs_.size(); }
 
@@ -81,6 +84,7 @@ private:
     std::vector<std::unique_ptr<Target>> targets_;
     std::vector<Frame> frames_;
     std::vector<uint32_t> startAt_;
+    std::vector<uint8_t> replayed_;
     std::vector<OpenFrame> openFrames_;
     std::vector<Float> scratchUniforms_;
     uint64_t frameNumber_ = 0;

@@ -569,6 +569,8 @@ TEST_F(GLDeviceTest, WhatAnOpaqueWindowCoverHidesIsNotDrawn) {
         solid(8, 8, 8, 8, 0, 1, 0, 1);  // drawn after the cover: always shown
         auto px = render();
         EXPECT_EQ(renderer->issuedDrawCalls(), c.drawCalls) << c.name;
+        EXPECT_EQ(renderer->replayed(0), c.drawCalls != 2) << c.name;  // the first red fill
+        EXPECT_TRUE(renderer->replayed(2)) << c.name;
         EXPECT_TRUE(near(at(px, 56, 56), c.bottomRight)) << c.name;
         EXPECT_TRUE(near(at(px, 10, 10), {0, 255, 0})) << c.name;
     }
