@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/EditorBench.h"
 #include "bench/support/NoteBench.h"
 #include "platform/app/Application.h"
 #include "platform/core/Clock.h"
@@ -27,64 +28,14 @@ using namespace game;
 
 namespace {
 
-struct World {
-    std::unique_ptr<platform::Application> app;
-    platform::Ref<vexel::VxGame> game;
-    ChartingState* editor = nullptr;
-    std::string root =
-        (std::filesystem::temp_directory_path() / ("pellox-bench-frame-" + std::to_string(::getpid())))
-            .string();
-
-    World() {
-        platform::setTraceSink([](const platform::TraceLine&) {});
-        platform::Clock::useManual(0);
-        std::filesystem::create_directories(root);
-        platform::SharedObject::setSaveRoot(root + "/saves");
-        platform::Application::Config c;
-        c.headless = true;
-        c.frameRate = 120;
-        app = std::make_unique<platform::Application>(c);
-        vexel::VxG::initStatics();
-        notebench::registerSheets();
-        Dynamic song = Dynamic::object();
-        song["song"] = "bench";
-        song["notes"] = Dynamic::array();
-        // 128 notes a section, every fourth a hold: 256 on the shown and the next section.
-        for (int s = 0; s < 40; ++s) {
-            Dynamic sec = Dynamic::object();
-            sec["sectionNotes"] = Dynamic::array();
-            sec["lengthInSteps"] = 16;
-            sec["mustHitSection"] = true;
-            for (int i = 0; i < 128; ++i)
-                sec["sectionNotes"].push_back(
-                    Dynamic::array({s * 2400 + (i % 16) * 150.0, i % 8, i % 4 == 0 ? 300.0 : 0.0, 0}));
-            song["notes"].push_back(sec);
-        }
-        song["bpm"] = 100;
-        song["noteStyle"] = "funky";
-        PlayState::SONG = Song::fromDynamic(song);
-        game = platform::makeRef<vexel::VxGame>(
-            1280, 720, [] { return platform::makeRef<ChartingState>(); }, 1.0, 120, 120, true);
-        app->stage().addChild(game);
-        frame();
-        editor = dynamic_cast<ChartingState*>(vexel::VxG::get_state());
+// 128 notes a section, every fourth a hold: 256 on the shown and the next section.
+struct World : editorbench::Editor {
+    World() : Editor("frame", editorbench::chart(40, 128), false) {
         // A quiet 90-second instrumental.
         vexel::VxG::sound->playMusic(
             platform::Sound::fromSamples(std::vector<int16_t>(size_t(44100) * 90, 100), 1, 44100));
         vexel::VxG::sound->music->pause();
         for (int i = 0; i < 10; ++i) frame();
-    }
-    ~World() {
-        app->stage().removeChild(game.get());
-        game = nullptr;
-        PlayState::SONG = nullptr;
-        vexel::VxG::destroyStatics();
-        app.reset();
-        std::filesystem::remove_all(root);
-    }
-    void frame() {
-        platform::Clock::advance(1000.0 / 120);
-        app->frame();
     }
     void key(SDL_Scancode code, bool down) {
         SDL_Event e{};

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/EditorBench.h"
 #include "bench/support/NoteBench.h"
 #include "platform/app/Application.h"
 #include "platform/assets/AssetLibrary.h"
@@ -33,74 +34,11 @@ using namespace game;
 
 namespace {
 
-constexpr platform::Int W = 1280;
-constexpr platform::Int H = 720;
 
 // The editor on a chart of 100 BPM in a window drawn by GL (headless when there is no
 // display), on the manual clock.
-struct World {
-    std::unique_ptr<platform::Application> app;
-    std::unique_ptr<platform::GLRenderer> gl;
-    platform::Ref<vexel::VxGame> game;
-    ChartingState* editor = nullptr;
-    std::string root =
-        (std::filesystem::temp_directory_path() / ("pellox-bench-grid-" + std::to_string(::getpid())))
-            .string();
-
-    World() {
-        platform::setTraceSink([](const platform::TraceLine&) {});
-        platform::Clock::useManual(0);
-        std::filesystem::create_directories(root);
-        platform::SharedObject::setSaveRoot(root + "/saves");
-        try {
-            platform::Application::Config c;
-            c.window.width = W;
-            c.window.height = H;
-            c.window.resizable = false;
-            app = std::make_unique<platform::Application>(c);
-            gl = std::make_unique<platform::GLRenderer>();
-            gl->install(*app);
-        } catch (const std::exception&) {
-            gl.reset();
-            platform::Application::Config c;
-            c.headless = true;
-            app = std::make_unique<platform::Application>(c);
-        }
-        vexel::VxG::initStatics();
-        notebench::registerSheets();
-        Dynamic song = Dynamic::object();
-        song["song"] = "bench";
-        song["notes"] = Dynamic::array();
-        for (int i = 0; i < 4; ++i) {
-            Dynamic s = Dynamic::object();
-            s["sectionNotes"] = Dynamic::array();
-            s["lengthInSteps"] = 16;
-            s["mustHitSection"] = true;
-            song["notes"].push_back(s);
-        }
-        song["bpm"] = 100;
-        song["noteStyle"] = "funky";
-        PlayState::SONG = Song::fromDynamic(song);
-        game = platform::makeRef<vexel::VxGame>(
-            W, H, [] { return platform::makeRef<ChartingState>(); }, 1.0, 120, 120, true);
-        app->stage().addChild(game);
-        frame();
-        editor = dynamic_cast<ChartingState*>(vexel::VxG::get_state());
-    }
-    ~World() {
-        app->stage().removeChild(game.get());
-        game = nullptr;
-        PlayState::SONG = nullptr;
-        vexel::VxG::destroyStatics();
-        gl.reset();
-        app.reset();
-        std::filesystem::remove_all(root);
-    }
-    void frame() {
-        platform::Clock::advance(1000.0 / 120);
-        app->frame();
-        if (gl) glFinish();
-    }
+struct World : editorbench::Editor {
+    World() : Editor("grid", editorbench::chart(4), true) {}
     // The shown and the next section `steps` long; `notes` entries split over both, every
     // fourth a hold.
     void chart(int steps, int notes) {

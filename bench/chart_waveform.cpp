@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/EditorBench.h"
 #include "bench/support/NoteBench.h"
 #include "platform/app/Application.h"
 #include "platform/core/Clock.h"
@@ -37,8 +38,6 @@ using namespace game;
 
 namespace {
 
-constexpr platform::Int W = 1280;
-constexpr platform::Int H = 720;
 constexpr int RATE = 44100;
 constexpr int64_t FRAMES = int64_t(RATE) * 180;
 // A 16-step section at 100 BPM.
@@ -111,71 +110,11 @@ void BM_Rows(benchmark::State& state) {
 
 // The editor on a 100 BPM chart with the 3-minute track as its instrumental, in a window drawn
 // by GL (headless when there is no display), on the manual clock.
-struct World {
-    std::unique_ptr<platform::Application> app;
-    std::unique_ptr<platform::GLRenderer> gl;
-    platform::Ref<vexel::VxGame> game;
-    ChartingState* editor = nullptr;
-    std::string root =
-        (std::filesystem::temp_directory_path() / ("pellox-bench-wave-" + std::to_string(::getpid())))
-            .string();
-
-    World() {
-        platform::setTraceSink([](const platform::TraceLine&) {});
-        platform::Clock::useManual(0);
-        std::filesystem::create_directories(root);
-        platform::SharedObject::setSaveRoot(root + "/saves");
-        try {
-            platform::Application::Config c;
-            c.window.width = W;
-            c.window.height = H;
-            c.window.resizable = false;
-            app = std::make_unique<platform::Application>(c);
-            gl = std::make_unique<platform::GLRenderer>();
-            gl->install(*app);
-        } catch (const std::exception&) {
-            gl.reset();
-            platform::Application::Config c;
-            c.headless = true;
-            app = std::make_unique<platform::Application>(c);
-        }
-        vexel::VxG::initStatics();
-        notebench::registerSheets();
-        Dynamic song = Dynamic::object();
-        song["song"] = "bench";
-        song["notes"] = Dynamic::array();
-        for (int i = 0; i < 4; ++i) {
-            Dynamic s = Dynamic::object();
-            s["sectionNotes"] = Dynamic::array();
-            s["lengthInSteps"] = 16;
-            s["mustHitSection"] = true;
-            song["notes"].push_back(s);
-        }
-        song["bpm"] = 100;
-        song["noteStyle"] = "funky";
-        PlayState::SONG = Song::fromDynamic(song);
-        game = platform::makeRef<vexel::VxGame>(
-            W, H, [] { return platform::makeRef<ChartingState>(); }, 1.0, 120, 120, true);
-        app->stage().addChild(game);
-        frame();
-        editor = dynamic_cast<ChartingState*>(vexel::VxG::get_state());
+struct World : editorbench::Editor {
+    World() : Editor("wave", editorbench::chart(4), true) {
         SaveValue::set("chart_waveformInst", true);
         vexel::VxG::sound->playMusic(platform::Sound::fromPcm(stereo()));
         vexel::VxG::sound->music->pause();
-    }
-    ~World() {
-        app->stage().removeChild(game.get());
-        game = nullptr;
-        PlayState::SONG = nullptr;
-        vexel::VxG::destroyStatics();
-        gl.reset();
-        app.reset();
-        std::filesystem::remove_all(root);
-    }
-    void frame() {
-        platform::Clock::advance(1000.0 / 120);
-        app->frame();
-        if (gl) glFinish();
     }
 };
 
