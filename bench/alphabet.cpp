@@ -3,7 +3,6 @@
 // each running whole frames on the recording backend.
 #include <benchmark/benchmark.h>
 
-
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/GameWorld.h"
 #include "platform/assets/AssetLibrary.h"
@@ -32,8 +31,8 @@ String letterSheet() {
         prefixes.push_back(String(1, char(c - 32)) + " bold");
     }
     for (char c = '0'; c <= '9'; ++c) prefixes.push_back(String(1, c));
-    for (const char* s : {"space", "exclamation point", "apostraphie", "period", "question mark", "#", "$", "%",
-                          "(", ")", "+", "-", "@", "^", "_"})
+    for (const char* s : {"space", "exclamation point", "apostraphie", "period", "question mark", "#", "$",
+                          "%", "(", ")", "+", "-", "@", "^", "_"})
         prefixes.push_back(s);
     String xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TextureAtlas imagePath=\"alphabet.png\">\n";
     int i = 0;
@@ -41,8 +40,8 @@ String letterSheet() {
         for (int k = 0; k < 3; ++k, ++i) {
             char number[16];
             std::snprintf(number, sizeof number, "%04d", k);
-            xml += "  <SubTexture name=\"" + p + number + "\" x=\"" + std::to_string((i % 32) * 64) + "\" y=\"" +
-                   std::to_string((i / 32) * 64) + "\" width=\"50\" height=\"60\"/>\n";
+            xml += "  <SubTexture name=\"" + p + number + "\" x=\"" + std::to_string((i % 32) * 64) +
+                   "\" y=\"" + std::to_string((i / 32) * 64) + "\" width=\"50\" height=\"60\"/>\n";
         }
     return xml + "</TextureAtlas>\n";
 }
@@ -58,19 +57,25 @@ struct World : gamebench::GameWorld {
         };
         lib->addBytes("assets/images/alphabet.png", "IMAGE", png(2048, 640));
         text("assets/images/alphabet.xml", letterSheet());
-        for (const char* id : {"PreTitleBG", "titleBG", "crew", "quillex engine crew", "terravox", "logoBumpin"})
+        for (const char* id :
+             {"PreTitleBG", "titleBG", "crew", "quillex engine crew", "terravox", "logoBumpin"})
             lib->addBytes(String("assets/images/") + id + ".png", "IMAGE", png(1280, 720));
-        shared->addBytes("assets/shared/images/aspect bars/aspectBarsBloom.png", "IMAGE", png(1280, 720, 0x40000000));
+        shared->addBytes("assets/shared/images/aspect bars/aspectBarsBloom.png", "IMAGE",
+                         png(1280, 720, 0x40000000));
         lib->addBytes("assets/images/mobs.png", "IMAGE", png(1024, 512));
-        text("assets/images/mobs.xml",
-             "<TextureAtlas><SubTexture name=\"mobs idle0000\" x=\"0\" y=\"0\" width=\"1000\" height=\"500\"/>"
-             "</TextureAtlas>");
-        for (const auto& [name, w] : std::vector<std::pair<String, int>>{
-                 {"button_small", 98}, {"button_medium", 150}, {"button_large", 200}, {"button_square", 20},
-                 {"button_language", 20}})
+        text(
+            "assets/images/mobs.xml",
+            "<TextureAtlas><SubTexture name=\"mobs idle0000\" x=\"0\" y=\"0\" width=\"1000\" height=\"500\"/>"
+            "</TextureAtlas>");
+        for (const auto& [name, w] : std::vector<std::pair<String, int>>{{"button_small", 98},
+                                                                         {"button_medium", 150},
+                                                                         {"button_large", 200},
+                                                                         {"button_square", 20},
+                                                                         {"button_language", 20}})
             lib->addBytes("assets/images/qzButton/" + name + ".png", "IMAGE", png(w, 60));
         for (int n = 1; n <= 5; ++n)
-            lib->addBytes("assets/images/panoramas/pano" + std::to_string(n) + ".png", "IMAGE", png(2048, 720));
+            lib->addBytes("assets/images/panoramas/pano" + std::to_string(n) + ".png", "IMAGE",
+                          png(2048, 720));
         text("assets/data/introText.txt", "first--second");
         text("assets/data/splashTexts.txt", "A splash of colour");
         text("assets/languages/en-us.json", R"({"pressToPlay": "PRESS START", "storyMode": "STORY MODE"})");

@@ -106,7 +106,8 @@ struct Context {
         std::vector<uint16_t> indices(QUADS_PER_CALL * 6);
         for (int q = 0; q < QUADS_PER_CALL; ++q) {
             const auto k = uint16_t(q * 4);
-            const uint16_t quad[6] = {k, uint16_t(k + 1), uint16_t(k + 2), uint16_t(k + 2), uint16_t(k + 3), k};
+            const uint16_t quad[6] = {k, uint16_t(k + 1), uint16_t(k + 2), uint16_t(k + 2), uint16_t(k + 3),
+                                      k};
             std::copy(quad, quad + 6, indices.begin() + q * 6);
         }
         glGenBuffers(1, &ibo);
@@ -169,9 +170,9 @@ void frame(Context& c, std::vector<Bunny>& bunnies) {
     const size_t bytes = bunnies.size() * 4 * 16;
     if (bytes > c.capacity) c.capacity = bytes;
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(c.capacity), nullptr, GL_STREAM_DRAW);
-    auto* v = static_cast<float*>(glMapBufferRange(
-        GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes),
-        GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT | GL_MAP_UNSYNCHRONIZED_BIT));
+    auto* v = static_cast<float*>(
+        glMapBufferRange(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes),
+                         GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT | GL_MAP_UNSYNCHRONIZED_BIT));
     for (const Bunny& b : bunnies) {
         const float x1 = b.x + SIZE, y1 = b.y + SIZE;
         const float quad[16] = {b.x, b.y, 0, 0, x1, b.y, 1, 0, x1, y1, 1, 1, b.x, y1, 0, 1};

@@ -53,7 +53,8 @@ struct World : gamebench::GameWorld {
         shared = library("shared");
         {
             const String xml = sparrow({{"note splash 1", 4}, {"note splash 2", 4}});
-            shared->addBytes("assets/shared/images/noteSkins/splashes/noteSplashes.png", "IMAGE", png(128, 16));
+            shared->addBytes("assets/shared/images/noteSkins/splashes/noteSplashes.png", "IMAGE",
+                             png(128, 16));
             shared->addBytes("assets/shared/images/noteSkins/splashes/noteSplashes.xml", "TEXT",
                              std::vector<uint8_t>(xml.begin(), xml.end()));
         }
@@ -179,7 +180,7 @@ static void BM_PlayScreenLikeFrame(benchmark::State& state) {
             if (frame % 3 == 0) {
                 Ref<vexel::VxSprite> s = splashes->recycle<NoteSplash>();
                 static_cast<NoteSplash*>(s.get())->setupNoteSplash((frame / 3 % 4) * 112.0, 50, frame / 3 % 4,
-                                                                  std::nullopt, hitNote.get());
+                                                                   std::nullopt, hitNote.get());
                 splashes->add(s);
             }
             splashes->update(e);

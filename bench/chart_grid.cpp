@@ -34,7 +34,6 @@ using namespace game;
 
 namespace {
 
-
 // The editor on a chart of 100 BPM in a window drawn by GL (headless when there is no
 // display), on the manual clock.
 struct World : editorbench::Editor {

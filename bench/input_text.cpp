@@ -106,8 +106,7 @@ void BM_DropDownOpenClose(benchmark::State& state) {
         menu->showList(false);
     }
     state.counters["new_bitmaps"] = VxUI9SliceSprite::bitmapsCreated - bitmaps;
-    state.counters["allocs_per_open_close"] =
-        double(allocationCount() - before) / double(state.iterations());
+    state.counters["allocs_per_open_close"] = double(allocationCount() - before) / double(state.iterations());
 }
 
 }  // namespace

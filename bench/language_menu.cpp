@@ -34,8 +34,8 @@ constexpr size_t FILE_BYTES = 4382;
 
 // A language file with every interface key, padded to the English file's size.
 String languageFile(int n) {
-    String out = "{\n  \"languageName\": \"Language " + std::to_string(n) + "\",\n  \"usesUnicode\": " +
-                 (n % 7 == 0 ? "true" : "false");
+    String out = "{\n  \"languageName\": \"Language " + std::to_string(n) +
+                 "\",\n  \"usesUnicode\": " + (n % 7 == 0 ? "true" : "false");
 #define PELLOX_BENCH_KEY(name) out += ",\n  \"" #name "\": \"Text of " #name "\"";
     PELLOX_LANGUAGE_KEYS(PELLOX_BENCH_KEY)
 #undef PELLOX_BENCH_KEY

@@ -183,15 +183,17 @@ String menuText() {
         "<anchor y='panel.top+12'/></text>";
     for (int i = 0; i < 40; ++i) {
         const String n = std::to_string(i), row = "row" + n;
-        t += "<region name='" + row + "' width='panel.width-40' height='18'><anchor x='panel.left+20' y='panel.top+" +
+        t += "<region name='" + row +
+             "' width='panel.width-40' height='18'><anchor x='panel.left+20' y='panel.top+" +
              std::to_string(60 + i * 14) + "'/></region>";
         t += "<text name='label" + n + "' text='Option " + n + "' width='180' size='14'><anchor x='" + row +
              ".left' y='" + row + ".top'/></text>";
-        t += "<text name='value" + n + "' text='" + n + "%' width='60' size='14' align='right'><anchor x='" + row +
-             ".right' x-flush='right' y='" + row + ".top'/></text>";
+        t += "<text name='value" + n + "' text='" + n + "%' width='60' size='14' align='right'><anchor x='" +
+             row + ".right' x-flush='right' y='" + row + ".top'/></text>";
         t += "<region name='gap" + n + "' width='stretch:label" + n + ",value" + n + "' height='" + row +
              ".height/2' x='label" + n + ".right'><anchor y='" + row + ".center' y-flush='center'/></region>";
-        t += "<region name='dot" + n + "' width='8pt' height='8pt'><max_size width='1%' height='2%'/></region>";
+        t += "<region name='dot" + n +
+             "' width='8pt' height='8pt'><max_size width='1%' height='2%'/></region>";
     }
     t += "<align axis='horizontal'><objects value='";
     for (int i = 0; i < 20; ++i) t += (i ? ",dot" : "dot") + std::to_string(i);
@@ -260,9 +262,11 @@ String widgetMenuText() {
     String t =
         "<layout><definition name='btn' width='120' height='24'><text size='12' color='0xffffffff'>"
         "<color name='over' value='0xffffff00'/><color name='down' value='0xff808080'/></text></definition>"
-        "<mode name='compact' is_default='true'><hide name='bar0,bar1'/></mode><mode name='full'><show name='*'/></mode>";
+        "<mode name='compact' is_default='true'><hide name='bar0,bar1'/></mode><mode name='full'><show "
+        "name='*'/></mode>";
     auto at = [](int i, int columns, int w, int h) {
-        return " x='" + std::to_string(20 + i % columns * w) + "' y='" + std::to_string(20 + i / columns * h) + "'";
+        return " x='" + std::to_string(20 + i % columns * w) + "' y='" +
+               std::to_string(20 + i / columns * h) + "'";
     };
     auto n = [](int i) { return std::to_string(i); };
     for (int i = 0; i < 10; ++i)
@@ -277,7 +281,8 @@ String widgetMenuText() {
         t += "</button>";
     }
     for (int i = 0; i < 20; ++i)
-        t += "<sprite name='icon" + n(i) + "' src='icon'" + at(i, 20, 40, 40) + "><scale scale='0.5'/></sprite>";
+        t += "<sprite name='icon" + n(i) + "' src='icon'" + at(i, 20, 40, 40) +
+             "><scale scale='0.5'/></sprite>";
     for (int i = 0; i < 10; ++i)
         t += "<sprite name='swatch" + n(i) + "' color='0xff" + (i % 2 ? "336699" : "993366") +
              "' width='16' height='16'" + at(i, 20, 20, 20) + "/>";
@@ -285,22 +290,25 @@ String widgetMenuText() {
         t += "<bar name='bar" + n(i) + "' width='100' height='8' value='" + n(i * 5) +
              "' filled_color='0xff00ff00' border_color='0xffffffff'" + at(i, 4, 110, 12) + "/>";
     for (int i = 0; i < 30; ++i) {
-        t += "<checkbox name='check" + n(i) + "' label='Setting " + n(i) + "' checked='" + (i % 2 ? "true" : "false") +
-             "'" + at(i, 6, 150, 20) + "><text size='10' color='0xffffffff'/>";
+        t += "<checkbox name='check" + n(i) + "' label='Setting " + n(i) + "' checked='" +
+             (i % 2 ? "true" : "false") + "'" + at(i, 6, 150, 20) + "><text size='10' color='0xffffffff'/>";
         if (i % 6 == 0) t += "<tooltip text='Setting " + n(i) + "'/>";
         t += "</checkbox>";
     }
     for (int i = 0; i < 4; ++i)
-        t += "<radio_group name='radios" + n(i) + "'" + at(i, 4, 160, 100) + "><text size='10' color='0xffffffff'/>"
-             "<radio name='low' label='Low'/><radio name='mid' label='Middle'/><radio name='high' label='High'/>"
+        t += "<radio_group name='radios" + n(i) + "'" + at(i, 4, 160, 100) +
+             "><text size='10' color='0xffffffff'/>"
+             "<radio name='low' label='Low'/><radio name='mid' label='Middle'/><radio name='high' "
+             "label='High'/>"
              "</radio_group>";
     for (int i = 0; i < 2; ++i)
-        t += "<num_stepper name='stepper" + n(i) + "' value='" + n(3 + i) + "' min='0' max='10'" + at(i, 2, 160, 30) +
-             "><text text='" + n(3 + i) + "' width='40' size='12'/></num_stepper>";
+        t += "<num_stepper name='stepper" + n(i) + "' value='" + n(3 + i) + "' min='0' max='10'" +
+             at(i, 2, 160, 30) + "><text text='" + n(3 + i) + "' width='40' size='12'/></num_stepper>";
     for (int i = 0; i < 2; ++i)
-        t += "<dropdown name='drop" + n(i) + "' label='Quality'" + at(i, 2, 160, 30) +
-             "><data name='low' label='Low'/><data name='mid' label='Middle'/><data name='high' label='High'/>"
-             "</dropdown>";
+        t +=
+            "<dropdown name='drop" + n(i) + "' label='Quality'" + at(i, 2, 160, 30) +
+            "><data name='low' label='Low'/><data name='mid' label='Middle'/><data name='high' label='High'/>"
+            "</dropdown>";
     for (int i = 0; i < 2; ++i) {
         t += "<tab_menu name='tabs" + n(i) + "' width='300' height='200'" + at(i, 2, 320, 210) + ">";
         for (const char* tab : {"audio", "video", "input"})
@@ -315,10 +323,11 @@ String widgetMenuText() {
     for (int i = 0; i < 10; ++i)
         t += "<line name='line" + n(i) + "' axis='h' width='300' thickness='1'" + at(i, 1, 0, 6) + "/>";
     for (int i = 0; i < 10; ++i)
-        t += "<input_text name='field" + n(i) + "' text='name' width='120' size='12'" + at(i, 5, 130, 20) + "/>";
+        t += "<input_text name='field" + n(i) + "' text='name' width='120' size='12'" + at(i, 5, 130, 20) +
+             "/>";
     for (int i = 0; i < 10; ++i)
-        t += "<text name='label" + n(i) + "' text='Label " + n(i) + "' width='100' size='12'><anchor x='btn" + n(i) +
-             ".right' y='btn" + n(i) + ".top'/></text>";
+        t += "<text name='label" + n(i) + "' text='Label " + n(i) + "' width='100' size='12'><anchor x='btn" +
+             n(i) + ".right' y='btn" + n(i) + ".top'/></text>";
     return t + "</layout>";
 }
 

@@ -12,7 +12,8 @@ std::vector<uint8_t> screenPng() {
     for (Int y = 0; y < 720; ++y)
         for (Int x = 0; x < 1280; ++x) {
             const uint32_t a = (x < 64 || y < 64) ? uint32_t((x + y) & 0xFF) : 0xFF;
-            b.setPixel32(x, y, a << 24 | uint32_t(x / 5) << 16 | uint32_t(y / 3) << 8 | uint32_t((x ^ y) & 0x3F));
+            b.setPixel32(x, y,
+                         a << 24 | uint32_t(x / 5) << 16 | uint32_t(y / 3) << 8 | uint32_t((x ^ y) & 0x3F));
         }
     return b.encodePNG();
 }

@@ -24,7 +24,9 @@ Ref<platform::BitmapData> fullHd() {
     auto b = makeRef<platform::BitmapData>(1920, 1080, true, 0u);
     uint32_t* p = b->mutableData();
     for (Int y = 0; y < 1080; ++y)
-        for (Int x = 0; x < 1920; ++x) *p++ = 0xFF000000u | uint32_t(x & 0xFF) << 16 | uint32_t(y & 0xFF) << 8 | uint32_t((x ^ y) & 0xFF);
+        for (Int x = 0; x < 1920; ++x)
+            *p++ =
+                0xFF000000u | uint32_t(x & 0xFF) << 16 | uint32_t(y & 0xFF) << 8 | uint32_t((x ^ y) & 0xFF);
     return b;
 }
 
@@ -33,7 +35,8 @@ struct Host {
     Host() {
         VxG::initStatics();
         String error;
-        auto library = platform::AssetLibrary::create("default", std::filesystem::temp_directory_path().string(), error);
+        auto library =
+            platform::AssetLibrary::create("default", std::filesystem::temp_directory_path().string(), error);
         library->addBytes("assets/gfx/backdrop.png", platform::AssetType::IMAGE, image->encodePNG());
         platform::Assets::registerLibrary("default", library);
     }

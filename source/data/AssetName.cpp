@@ -12,7 +12,8 @@ bool AssetName::isSafe(std::string_view name) {
 bool AssetName::isLanguageCode(std::string_view code) {
     if (code.empty() || code.size() > 32) return false;
     for (char c : code)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+              c == '-'))
             return false;
     return true;
 }

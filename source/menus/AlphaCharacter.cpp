@@ -11,8 +11,8 @@
 #include "vexel/VxG.h"
 #include "vexel/animation/VxAnimation.h"
 #include "vexel/graphics/VxGraphic.h"
-#include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/graphics/frames/VxAtlasFrames.h"
+#include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
@@ -107,12 +107,8 @@ void AlphaCharacter::createNumber(const String& letter) { showAnimation(letter, 
 void AlphaCharacter::createSymbol(const String& letter) {
     if (letter.size() != 1) return;
     switch (letter[0]) {
-        case ' ':
-            showAnimation(letter, "space");
-            break;
-        case '!':
-            showAnimation(letter, "exclamation point");
-            break;
+        case ' ': showAnimation(letter, "space"); break;
+        case '!': showAnimation(letter, "exclamation point"); break;
         case '"':
         case '#':
         case '$':
@@ -123,25 +119,18 @@ void AlphaCharacter::createSymbol(const String& letter) {
         case '+':
         case '-':
         case '@':
-        case '^':
-            showAnimation(letter, letter);
-            break;
-        case '\'':
-            showAnimation(letter, "apostraphie");
-            break;
+        case '^': showAnimation(letter, letter); break;
+        case '\'': showAnimation(letter, "apostraphie"); break;
         case '.':
             showAnimation(letter, "period");
             set_y(y + 50);
             break;
-        case '?':
-            showAnimation(letter, "question mark");
-            break;
+        case '?': showAnimation(letter, "question mark"); break;
         case '_':
             showAnimation(letter, letter);
             set_y(y + 50);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

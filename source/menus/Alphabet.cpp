@@ -104,8 +104,7 @@ void Alphabet::typeNext(vexel::VxTimer* timer) {
             letter->set_x(letter->x + 90);
         }
         vexel::VxRandom& random = *vexel::VxG::random;
-        if (random.float_(0, 100) < 40)
-            vexel::VxG::sound->play(Paths::soundRandom("GF_", 1, 4));
+        if (random.float_(0, 100) < 40) vexel::VxG::sound->play(Paths::soundRandom("GF_", 1, 4));
         add(letter);
         lastSprite = letter;
     }

@@ -9,6 +9,7 @@ namespace game {
 // past its start, and it ends on the main menu.
 class CreditsRoll : public CreditsScreen {
     VX_CLASS_NAME(CreditsRoll, "CreditsRoll");
+
 public:
     // Codes are letters, digits, '_' and '-', 1 to 32 of them; any other saved value is
     // treated like a language without its own file.

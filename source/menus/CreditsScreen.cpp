@@ -20,7 +20,8 @@ using platform::makeRef;
 using vexel::VxG;
 
 CreditsScreen::CreditsScreen()
-    : MusicBeatState(vexel::VxTransitionableState::defaultTransIn, vexel::VxTransitionableState::defaultTransOut) {}
+    : MusicBeatState(vexel::VxTransitionableState::defaultTransIn,
+                     vexel::VxTransitionableState::defaultTransOut) {}
 
 CreditsScreen::~CreditsScreen() = default;
 
@@ -62,8 +63,8 @@ void CreditsScreen::create() {
 
     const String text = creditsText();
     creditText = makeRef<vexel::VxText>(0, logoBl->get_height() + VxG::height + 90, VxG::width, text, 24);
-    creditText->setFormat(font, 24, vexel::VxColor(0xFFFFFFFFu), String("center"), vexel::VxTextBorderStyle::SHADOW,
-                          vexel::VxColor(0xFF3F3F3Fu));
+    creditText->setFormat(font, 24, vexel::VxColor(0xFFFFFFFFu), String("center"),
+                          vexel::VxTextBorderStyle::SHADOW, vexel::VxColor(0xFF3F3F3Fu));
     add(creditText);
     MusicBeatState::create();
 }
@@ -86,7 +87,8 @@ void CreditsScreen::update(Float elapsed) {
     sculkBG->set_y(sculkBG->y - d * BACKDROP_SPEED);
     logoBl->set_y(creditText->y - logoBl->get_height() - 90);
 
-    if (!_leaving && (creditText->y + creditText->get_height() < 0 || (keys && keys->justPressed->get_ESCAPE()))) {
+    if (!_leaving &&
+        (creditText->y + creditText->get_height() < 0 || (keys && keys->justPressed->get_ESCAPE()))) {
         _leaving = true;
         VxG::switchState(afterRoll());
     }

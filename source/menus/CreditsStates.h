@@ -8,6 +8,7 @@ namespace game {
 // without a stop; its end and ESCAPE lead back to the options hub.
 class CreditsStates : public CreditsScreen {
     VX_CLASS_NAME(CreditsStates, "CreditsStates");
+
 protected:
     String creditsText() override;
     Bool stopsAtStart() const override { return false; }

@@ -5,12 +5,12 @@
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
 #include "source/menus/MainMenuState.h"
-#include "source/shell/ShadowText.h"
 #include "source/online/DiscordClient.h"
 #include "source/options/AccessibilityMenu.h"
 #include "source/options/LanguageMenu.h"
 #include "source/options/QZKeyBindsMenu.h"
 #include "source/shell/Paths.h"
+#include "source/shell/ShadowText.h"
 #include "vexel/VxCameraList.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/transition/TransitionData.h"
@@ -29,7 +29,6 @@ namespace game {
 
 using platform::makeRef;
 using vexel::VxG;
-
 
 FirstLaunchState::PageFactory FirstLaunchState::makeKeyBindsMenu = [](Int from) -> Ref<vexel::VxState> {
     return makeRef<QZKeyBindsMenu>(from);

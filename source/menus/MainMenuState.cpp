@@ -13,21 +13,22 @@
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
 #include "source/menus/FreeplayState.h"
-#include "source/shell/ShadowText.h"
 #include "source/menus/StoryMenuState.h"
 #include "source/menus/TitleState.h"
 #include "source/online/DiscordClient.h"
-#include "source/play/PlayState.h"
 #include "source/options/LanguageMenu.h"
 #include "source/options/OptionsMenu.h"
+#include "source/play/PlayState.h"
 #include "source/shell/GameConfig.h"
 #include "source/shell/LoadingState.h"
 #include "source/shell/Main.h"
 #include "source/shell/Paths.h"
+#include "source/shell/ShadowText.h"
 #include "source/shell/TextFormat.h"
 #include "vexel/VxCameraList.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/transition/TransitionData.h"
+#include "vexel/graphics/frames/VxAtlasFrames.h"
 #include "vexel/input/VxInputState.h"
 #include "vexel/input/keyboard/VxKeyboard.h"
 #include "vexel/input/mouse/VxMouse.h"
@@ -39,7 +40,6 @@
 #include "vexel/tweens/VxEase.h"
 #include "vexel/tweens/VxTween.h"
 #include "vexel/tweens/misc/VarTween.h"
-#include "vexel/graphics/frames/VxAtlasFrames.h"
 #include "vexel/util/VxSave.h"
 
 namespace game {
@@ -67,8 +67,9 @@ MainMenuState::~MainMenuState() = default;
 
 // [SECTION] Scene
 
-void MainMenuState::openMenuScene(vexel::VxState& screen, Ref<vexel::VxCamera>& camBG, Ref<vexel::VxCamera>& camMenu,
-                                  Ref<vexel::VxBackdrop>& panorama, std::function<void()>& setPanoX) {
+void MainMenuState::openMenuScene(vexel::VxState& screen, Ref<vexel::VxCamera>& camBG,
+                                  Ref<vexel::VxCamera>& camMenu, Ref<vexel::VxBackdrop>& panorama,
+                                  std::function<void()>& setPanoX) {
     DiscordClient::changePresence("In the Main Menu");
 
     // A missing music object counts as music that is not playing.
@@ -160,7 +161,8 @@ void MainMenuState::create() {
     updateSplashFormat();
 
     const String second = Main::watermarks ? "QUAVERLY  Quillex Engine " + quillexEngineVer : String();
-    versionText = makeRef<vexel::VxText>(5, VxG::height, 0, "Pellox v" + GameConfig::PelloxVer + "\n" + second, 20);
+    versionText =
+        makeRef<vexel::VxText>(5, VxG::height, 0, "Pellox v" + GameConfig::PelloxVer + "\n" + second, 20);
     versionText->scrollFactor->set(0, 0);
     shadowText(*versionText, 20, 2, "left");
     versionText->antialiasing = false;
@@ -169,7 +171,8 @@ void MainMenuState::create() {
     add(versionText);
 
     if (Controls* c = get_controls())
-        c->setKeyboardScheme(SaveValue::flag("dfjk") ? KeyboardScheme::Solo() : KeyboardScheme::Duo(true), true);
+        c->setKeyboardScheme(SaveValue::flag("dfjk") ? KeyboardScheme::Solo() : KeyboardScheme::Duo(true),
+                             true);
 
     if (firstStart) {
         camMenu->set_alpha(0);
@@ -198,7 +201,8 @@ Ref<WidgetButton> MainMenuState::squareButton(const String& image) {
 
 std::vector<String> MainMenuState::loadSplashTexts() {
     const String text =
-        platform::Assets::getText(Paths::getPath("data/splashTexts.txt", "TEXT", std::nullopt)).value_or(String());
+        platform::Assets::getText(Paths::getPath("data/splashTexts.txt", "TEXT", std::nullopt))
+            .value_or(String());
     std::vector<String> lines;
     size_t start = 0;
     while (true) {

@@ -60,8 +60,9 @@ public:
     // music (faded in when it plays, else started at 125 BPM), the mouse, the panorama camera
     // under a transparent menu camera that draws by default, and the scrolling panorama added
     // to `screen`, whose x `setPanoX` keeps in panoramaX.
-    static void openMenuScene(vexel::VxState& screen, Ref<vexel::VxCamera>& camBG, Ref<vexel::VxCamera>& camMenu,
-                              Ref<vexel::VxBackdrop>& panorama, std::function<void()>& setPanoX);
+    static void openMenuScene(vexel::VxState& screen, Ref<vexel::VxCamera>& camBG,
+                              Ref<vexel::VxCamera>& camMenu, Ref<vexel::VxBackdrop>& panorama,
+                              std::function<void()>& setPanoX);
     void updateSplashFormat();
     // 38 for a text shorter than 36 characters, else the nearest whole number to 1350
     // over its length.

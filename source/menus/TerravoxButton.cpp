@@ -5,8 +5,8 @@
 #include "platform/app/Mouse.h"
 #include "platform/core/Trace.h"
 #include "source/data/Language.h"
-#include "source/shell/ShadowText.h"
 #include "source/shell/Paths.h"
+#include "source/shell/ShadowText.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/input/mouse/VxMouse.h"
@@ -67,7 +67,8 @@ void TerravoxButton::draw() {
         vexel::VxG::mouse->getScreenPosition(cam.get(), _mouse);
         isXOver = _mouse->x >= x && _mouse->x <= x + get_width();
         isYOver = _mouse->y >= y && _mouse->y <= y + get_height();
-        if (isXOver && isYOver && visible && active) platform::Mouse::setCursor(platform::MouseCursor::POINTER);
+        if (isXOver && isYOver && visible && active)
+            platform::Mouse::setCursor(platform::MouseCursor::POINTER);
     }
     WidgetButton::draw();
 }

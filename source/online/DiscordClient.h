@@ -41,7 +41,8 @@ public:
     // Starts the backend the first time, then writes "Discord Client initialized".
     static void initialize();
     static void changePresence(const String& details, std::optional<String> state = std::nullopt,
-                               std::optional<String> smallImageKey = std::nullopt, bool hasStartTimestamp = false,
+                               std::optional<String> smallImageKey = std::nullopt,
+                               bool hasStartTimestamp = false,
                                std::optional<Float> endTimestamp = std::nullopt);
     // Nothing happens when it was never started.
     static void shutdown();

@@ -54,7 +54,8 @@ void DiscordRpc::process() {
         String error;
         if (!socket_.connected()) {
             if (!socket_.connect(options_.paths, options_.owner, error)) {
-                if (!lossReported_) events.push_back({Event::DISCONNECTED, -1, "no Discord client: " + error});
+                if (!lossReported_)
+                    events.push_back({Event::DISCONNECTED, -1, "no Discord client: " + error});
                 lossReported_ = true;
             } else {
                 lossReported_ = false;

@@ -15,7 +15,8 @@ IpcPresence::IpcPresence(Options options) : options_(std::move(options)) {
     if (!options_.wallClockMs)
         options_.wallClockMs = [] {
             using namespace std::chrono;
-            return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+            return static_cast<double>(
+                duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
         };
 }
 
@@ -44,15 +45,16 @@ void IpcPresence::start() {
     }
     VX_TRACE("DiscordClient", "new", "Discord Client starting...");
     // The handlers run on the main thread: the presence thread only talks to the socket.
-    rpc_.start(checkedClientId(id),
-               {[] { platform::MainThread::post([] { DiscordClient::onReady(); }); },
-                [](Int code, const String& message) {
-                    platform::MainThread::post([code, message] { DiscordClient::onError(code, message); });
-                },
-                [](Int code, const String& message) {
-                    platform::MainThread::post([code, message] { DiscordClient::onDisconnected(code, message); });
-                }},
-               options_.rpc);
+    rpc_.start(
+        checkedClientId(id),
+        {[] { platform::MainThread::post([] { DiscordClient::onReady(); }); },
+         [](Int code, const String& message) {
+             platform::MainThread::post([code, message] { DiscordClient::onError(code, message); });
+         },
+         [](Int code, const String& message) {
+             platform::MainThread::post([code, message] { DiscordClient::onDisconnected(code, message); });
+         }},
+        options_.rpc);
     VX_TRACE("DiscordClient", "new", "Discord Client started.");
     {
         std::lock_guard<std::mutex> lock(stopMutex_);
@@ -76,8 +78,7 @@ DiscordRpc::Presence IpcPresence::toPresence(const PresenceRequest& request, dou
     const double start = request.hasStartTimestamp ? wallClockMs : 0;
     double end = 0;
     // A duration of 0 or less (or none) sends no end time.
-    if (request.endTimestamp && *request.endTimestamp > 0)
-        end = start + *request.endTimestamp;
+    if (request.endTimestamp && *request.endTimestamp > 0) end = start + *request.endTimestamp;
     DiscordRpc::Presence p;
     p.details = request.details;
     p.state = request.state;

@@ -54,7 +54,8 @@ public:
     virtual std::vector<NgScoreBoard*> scoreBoards() = 0;
     virtual void logEvent(const String& eventName) = 0;
     // The answer's result data (a record with "current_version") goes to onAnswer.
-    virtual void getCurrentVersion(const String& version, std::function<void(const platform::Dynamic&)> onAnswer) = 0;
+    virtual void getCurrentVersion(const String& version,
+                                   std::function<void(const platform::Dynamic&)> onAnswer) = 0;
 };
 
 // Where a session id may be kept between runs: only a store that protects it (the desktop's

@@ -15,10 +15,10 @@
 #include "source/data/SaveValue.h"
 #include "source/menus/FirstLaunchState.h"
 #include "source/menus/MainMenuState.h"
-#include "source/shell/ShadowText.h"
 #include "source/online/DiscordClient.h"
 #include "source/options/OptionsMenu.h"
 #include "source/shell/Paths.h"
+#include "source/shell/ShadowText.h"
 #include "vexel/VxCameraList.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/transition/TransitionData.h"
@@ -222,7 +222,8 @@ void LanguageMenu::create() {
         if (e[0] == saved) curSelected = curLoaded = Int(i);
         if (!unicode) {
             vexel::VxText* t = text.get();
-            fontToReload.push_back([t] { listFormat(*t, savedFlag("forceUnicode") ? UNIFONT : THEMED, 24, 2.4); });
+            fontToReload.push_back(
+                [t] { listFormat(*t, savedFlag("forceUnicode") ? UNIFONT : THEMED, 24, 2.4); });
         }
         menuItems->add(text);
     }
@@ -260,7 +261,8 @@ void LanguageMenu::create() {
     add(trackSprite);
     scrollBar = makeRef<vexel::VxSprite>();
     // No entries: no bar to size or drag.
-    const Int thumb = langList.empty() ? 1 : platform::num::toInt32((16 * VxG::height - 2720) / Float(langList.size()));
+    const Int thumb =
+        langList.empty() ? 1 : platform::num::toInt32((16 * VxG::height - 2720) / Float(langList.size()));
     scrollBar->makeGraphic(20, std::max<Int>(thumb, 1), 0xFFC0C0C0u);
     scrollBar->set_cameras(listCameras);
     scrollBar->set_x(trackSprite->x);
@@ -284,9 +286,7 @@ void LanguageMenu::destroy() {
 
 // [SECTION] Scrolling
 
-Float LanguageMenu::barRange() const {
-    return scrollBar ? VxG::height - 170 - scrollBar->get_height() : 0;
-}
+Float LanguageMenu::barRange() const { return scrollBar ? VxG::height - 170 - scrollBar->get_height() : 0; }
 
 void LanguageMenu::placeRows(Float value) {
     if (!menuItems) return;

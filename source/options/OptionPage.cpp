@@ -4,10 +4,10 @@
 #include "source/data/SaveValue.h"
 #include "source/menus/FirstLaunchState.h"
 #include "source/menus/MainMenuState.h"
-#include "source/shell/ShadowText.h"
 #include "source/online/DiscordClient.h"
 #include "source/options/OptionsMenu.h"
 #include "source/shell/Paths.h"
+#include "source/shell/ShadowText.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/display/VxBackdrop.h"
 #include "vexel/input/mouse/VxMouse.h"
@@ -29,9 +29,7 @@ void flush() {
     if (VxG::save) VxG::save->flush();
 }
 
-void titleFormat(vexel::VxText& text, const String& align) {
-    shadowText(text, 25, 2.5, align);
-}
+void titleFormat(vexel::VxText& text, const String& align) { shadowText(text, 25, 2.5, align); }
 
 Ref<vexel::VxSprite> backdrop(uint32_t color) {
     auto b = makeRef<vexel::VxBackdrop>(Paths::image("bg_images/dirt"), 0, 0, true, true, 0, 0);

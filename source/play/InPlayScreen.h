@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "platform/core/Dynamic.h"
-#include "vexel/util/VxColor.h"
 #include "vexel/tweens/VxTweenTarget.h"
+#include "vexel/util/VxColor.h"
 
 namespace vexel {
 class VxCameraList;

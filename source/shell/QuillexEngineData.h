@@ -21,8 +21,9 @@ public:
     static void initSave();
 
     // The language code for the record's "language" value: old codes migrated, "_" made
-    // "-" unless the language folder has a file of the code as it is. A code is kept only when it names a file of the language folder or has the form
-    // of a language tag; anything else (a path, a damaged value) becomes "en-us".
+    // "-" unless the language folder has a file of the code as it is. A code is kept only when it names a
+    // file of the language folder or has the form of a language tag; anything else (a path, a damaged value)
+    // becomes "en-us".
     static platform::String migrateLanguage(const platform::Dynamic& value);
     // The language of the system locale that the language folder has a file for ("de-de"
     // before "de", in the folder's order); "en-us" when none.

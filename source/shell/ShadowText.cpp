@@ -13,7 +13,8 @@ void shadowText(vexel::VxText& text, const platform::String& font, platform::Int
     text.set_borderQuality(0);
 }
 
-void shadowText(vexel::VxText& text, platform::Int size, platform::Float shadow, const platform::String& align) {
+void shadowText(vexel::VxText& text, platform::Int size, platform::Float shadow,
+                const platform::String& align) {
     shadowText(text, "assets/fonts/" + Language::fontUsed, size, shadow, align);
 }
 

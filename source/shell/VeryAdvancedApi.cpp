@@ -22,7 +22,8 @@ platform::Window* window() {
 void applyIcon(const platform::Ref<platform::BitmapData>& icon, const char* method, const String& from) {
     platform::Window* w = window();
     if (!w) return;
-    if (!icon || !w->setIcon(*icon)) VX_TRACE("VeryAdvancedApi", method, "the window keeps its icon: " + from);
+    if (!icon || !w->setIcon(*icon))
+        VX_TRACE("VeryAdvancedApi", method, "the window keeps its icon: " + from);
 }
 
 }  // namespace
@@ -33,7 +34,8 @@ std::function<void()> VeryAdvancedApi::audioChangeCallback = [] {
 
 void VeryAdvancedApi::setWindowDarkModeValue(Bool dark) {
     // Title bars keep the desktop's own colours here; the switch is only logged.
-    VX_TRACE("VeryAdvancedApi", "setWindowDarkModeValue", String("window is now ") + (dark ? "dark" : "light"));
+    VX_TRACE("VeryAdvancedApi", "setWindowDarkModeValue",
+             String("window is now ") + (dark ? "dark" : "light"));
 }
 
 Int VeryAdvancedApi::getSelectedWindowsTransparent(Int) {
@@ -68,7 +70,8 @@ const vexel::VxPropertyRegistry& VeryAdvancedApi::staticProperties() {
         vexel::VxPropertyRegistry reg("VeryAdvancedApi");
         vexel::VxPropertyRegistry::Builder<VeryAdvancedApi>(reg)
             .staticMethod("setWindowDarkModeValue", [](Bool dark) { setWindowDarkModeValue(dark); })
-            .staticMethod("getSelectedWindowsTransparent", [](Int v) { return getSelectedWindowsTransparent(v); })
+            .staticMethod("getSelectedWindowsTransparent",
+                          [](Int v) { return getSelectedWindowsTransparent(v); })
             .staticMethod("setWindowIcon", [](String path) { setWindowIcon(path); })
             .staticMethod("setWindowIconOther", [](String id) { setWindowIconOther(id); })
             .staticMethod("registerAudio", [] { registerAudio(); })

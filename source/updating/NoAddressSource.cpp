@@ -2,6 +2,8 @@
 
 namespace game {
 
-UpdateSource::Result NoAddressSource::fetchText(const platform::String&) { return Result::failure(ERROR_TEXT); }
+UpdateSource::Result NoAddressSource::fetchText(const platform::String&) {
+    return Result::failure(ERROR_TEXT);
+}
 
 }  // namespace game

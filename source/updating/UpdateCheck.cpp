@@ -35,7 +35,8 @@ String trimmed(const String& line) {
 }
 
 bool blank(const String& line) {
-    return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+    return std::all_of(line.begin(), line.end(),
+                       [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
 }
 
 String listText(const std::vector<String>& items) {
@@ -70,8 +71,8 @@ Worker& worker() {
 bool UpdateCheck::isVersionToken(const String& text) {
     if (text.empty() || text.size() > 32 || text == "." || text == "..") return false;
     return std::all_of(text.begin(), text.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '_' ||
-               c == '-';
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
+               c == '_' || c == '-';
     });
 }
 
@@ -79,7 +80,9 @@ UpdateCheck::Target UpdateCheck::currentTarget() {
     return {UpdateUtil::changesAddress(""), GameConfig::PelloxVer};
 }
 
-String UpdateCheck::listAddress(const Target& target) { return target.changesPrefix + "list" + "_win" + ".txt"; }
+String UpdateCheck::listAddress(const Target& target) {
+    return target.changesPrefix + "list" + "_win" + ".txt";
+}
 
 UpdateOutcome UpdateCheck::run(UpdateSource& source, const Target& target) {
     if (!source.configured()) {
@@ -147,7 +150,8 @@ UpdateOutcome UpdateCheck::onUpdateData(UpdateSource& source, const Target& targ
     out.traces.push_back(std::to_string(index));
     out.traces.push_back("Number of versions: " + std::to_string(versions.size()) +
                          "\nAll versions: " + listText(versions));
-    out.kind = size_t(index + 1) >= versions.size() ? UpdateOutcome::Kind::CURRENT : UpdateOutcome::Kind::OLDER;
+    out.kind =
+        size_t(index + 1) >= versions.size() ? UpdateOutcome::Kind::CURRENT : UpdateOutcome::Kind::OLDER;
     if (!versions.empty()) out.newestVersion = versions.back();
     return out;
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/VxTestEngine.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
+#include "support/VxTestEngine.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxSprite.h"
 #include "vexel/graphics/VxGraphic.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "support/VxTestEngine.h"
 #include "platform/display/Sprite.h"
+#include "support/VxTestEngine.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxSprite.h"
 #include "vexel/math/VxRandom.h"

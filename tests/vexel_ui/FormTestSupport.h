@@ -97,12 +97,18 @@ struct FormEngine : InputTestEngine {
             String one;
             platform::utf8::append(one, c);
             SDL_Scancode code = SDL_SCANCODE_UNKNOWN;
-            if (c >= 'a' && c <= 'z') code = SDL_Scancode(SDL_SCANCODE_A + (c - 'a'));
-            else if (c >= '1' && c <= '9') code = SDL_Scancode(SDL_SCANCODE_1 + (c - '1'));
-            else if (c == '0') code = SDL_SCANCODE_0;
-            else if (c == '.') code = SDL_SCANCODE_PERIOD;
-            else if (c == '-') code = SDL_SCANCODE_MINUS;
-            else if (c == ' ') code = SDL_SCANCODE_SPACE;
+            if (c >= 'a' && c <= 'z')
+                code = SDL_Scancode(SDL_SCANCODE_A + (c - 'a'));
+            else if (c >= '1' && c <= '9')
+                code = SDL_Scancode(SDL_SCANCODE_1 + (c - '1'));
+            else if (c == '0')
+                code = SDL_SCANCODE_0;
+            else if (c == '.')
+                code = SDL_SCANCODE_PERIOD;
+            else if (c == '-')
+                code = SDL_SCANCODE_MINUS;
+            else if (c == ' ')
+                code = SDL_SCANCODE_SPACE;
             if (code != SDL_SCANCODE_UNKNOWN) key(code, true);
             textInput(one.c_str());
             if (code != SDL_SCANCODE_UNKNOWN) key(code, false);

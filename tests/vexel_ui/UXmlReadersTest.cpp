@@ -177,7 +177,8 @@ TEST(UXmlReadersTest, NumericTestsKnowSixOperators) {
 }
 
 TEST(UXmlReadersTest, BuildTargetNamesOfTheDesktopBuild) {
-    for (const char* name : {"cpp", "desktop", "loam_next", "natv", "next", "sys", "windows", "Windows", "DESKTOP", "CPP"})
+    for (const char* name :
+         {"cpp", "desktop", "loam_next", "natv", "next", "sys", "windows", "Windows", "DESKTOP", "CPP"})
         EXPECT_TRUE(U::checkVorndef(name)) << name;
     for (const char* name : {"android", "console-pc",  "console_pc", "demo", "flash",  "html5", "ios", "js",
                              "legacy",  "loam_legacy", "linux",      "mac",  "mobile", "neko",  "ps3", "ps4",

@@ -27,7 +27,8 @@ protected:
         // Quarters of distinct colours, so any split of the image reads real pixels.
         auto panel = makeRef<platform::BitmapData>(16, 16, true, 0xFF2040C0u);
         panel->fillRect(platform::Rectangle(8, 8, 8, 8), 0xFFFF0000u);
-        EXPECT_TRUE(library->addBytes("assets/gfx/panel.png", platform::AssetType::IMAGE, panel->encodePNG()));
+        EXPECT_TRUE(
+            library->addBytes("assets/gfx/panel.png", platform::AssetType::IMAGE, panel->encodePNG()));
     }
 
     // Loads the document into a screen, steps it, resizes it and leaves it; "" when the
@@ -64,7 +65,8 @@ protected:
         VxG::switchState(makeRef<VxState>());
         step(2);
         if (!VxUI9SliceSprite::cacheCounter) return;
-        for (const auto& [id, record] : *VxUI9SliceSprite::cacheCounter) ADD_FAILURE() << "left painted: " << id;
+        for (const auto& [id, record] : *VxUI9SliceSprite::cacheCounter)
+            ADD_FAILURE() << "left painted: " << id;
     }
 };
 
@@ -78,23 +80,29 @@ TEST_F(VxUIBuilderRobustnessTest, BrokenInputStopsTheLoadWithItsErrorOrFallsBack
         {R"(<chrome name="w" src="nothere" width="40" height="20" slice9="4,4,12,12"/>)", ""},
         {R"(<chrome name="w" src="nothere" width="40"><scale_src screen_ratio="0" suffix="_x" scale="2"/></chrome>)",
          ""},
-        {R"(<chrome name="w" src="panel" slice9="4,4,12,12"><scale_src suffix="_gone" scale="2"/></chrome>)", ""},
+        {R"(<chrome name="w" src="panel" slice9="4,4,12,12"><scale_src suffix="_gone" scale="2"/></chrome>)",
+         ""},
         {R"(<sprite name="w" src="nothere"/>)", ""},
         {R"(<sprite name="w" src="nothere" width="10"/>)", ""},
         {R"(<sprite name="w" src="nothere"><scale to_height="50"/></sprite>)", ""},
         {R"(<sprite name="w" src="nothere"><scale scale_x="2" scale_y="0"/></sprite>)", ""},
         {R"(<bar name="w" src="nothere" src_empty="gone" width="50"/>)", ""},
         {R"(<button name="w" label="x"><graphic name="all" image="nothere" src_h="0"/></button>)",
-         "Ambiguous situation! If you only provide one asset, you MUST provide src_w and src_h. Otherwise I can't "
+         "Ambiguous situation! If you only provide one asset, you MUST provide src_w and src_h. Otherwise I "
+         "can't "
          "tell if it's a stacked set of frames or a single frame."},
-        {R"(<button name="w" label="x"><graphic name="all" image="panel" src_h="7" slice9="1,1,2,2"/></button>)", ""},
+        {R"(<button name="w" label="x"><graphic name="all" image="panel" src_h="7" slice9="1,1,2,2"/></button>)",
+         ""},
         {R"(<button name="w" label="x"><graphic name="all" image="panel" src_h="99"/></button>)",
-         "Ambiguous situation! If you only provide one asset, you MUST provide src_w and src_h. Otherwise I can't "
+         "Ambiguous situation! If you only provide one asset, you MUST provide src_w and src_h. Otherwise I "
+         "can't "
          "tell if it's a stacked set of frames or a single frame."},
-        {R"(<button_toggle name="w"><graphic name="over" image="nothere" slice9="1,2"/></button_toggle>)", ""},
+        {R"(<button_toggle name="w"><graphic name="over" image="nothere" slice9="1,2"/></button_toggle>)",
+         ""},
         {R"(<button name="w"><sprite src="nothere"/></button>)", ""},
         {R"(<checkbox name="w" box_src="nothere" check_src="nothere"/>)", ""},
-        {R"(<checkbox name="w"><box src="nothere" slice9="1,1,2,2" width="0"/><check src="nothere"/></checkbox>)", ""},
+        {R"(<checkbox name="w"><box src="nothere" slice9="1,1,2,2" width="0"/><check src="nothere"/></checkbox>)",
+         ""},
         {R"(<radio_group name="w" radio_src="nothere" dot_src="gone"><radio name="a"/><radio name="b"/></radio_group>)",
          ""},
         {R"(<button name="w"><tooltip text="t" arrow="nothere"/></button>)", ""},
@@ -122,8 +130,10 @@ TEST_F(VxUIBuilderRobustnessTest, BrokenInputStopsTheLoadWithItsErrorOrFallsBack
         {R"(<text name="w" use_def="nowhere"/>)", ""},
         {R"(<dropdown name="w" back_def="nowhere" panel_def="no" button_def="no" label_def="no"><asset def="no"/></dropdown>)",
          ""},
-        {R"(<tab_menu name="w" back_def="nowhere"><tab name="x" use_def="nowhere"/><tab name=""/></tab_menu>)", ""},
-        {R"(<num_stepper name="w"><text use_def="nowhere"/><plus use_def="nowhere"/><minus/></num_stepper>)", ""},
+        {R"(<tab_menu name="w" back_def="nowhere"><tab name="x" use_def="nowhere"/><tab name=""/></tab_menu>)",
+         ""},
+        {R"(<num_stepper name="w"><text use_def="nowhere"/><plus use_def="nowhere"/><minus/></num_stepper>)",
+         ""},
         {R"(<radio_group name="w"><radio name="a"><tooltip use_def="nowhere"/></radio></radio_group>)", ""},
         // Degenerate sizes and numbers.
         {R"(<chrome name="w" src="panel" width="0" height="0"/>)", ""},
@@ -150,7 +160,8 @@ TEST_F(VxUIBuilderRobustnessTest, BrokenInputStopsTheLoadWithItsErrorOrFallsBack
         {R"(<input_text name="w" size="99999999999"/>)", "Invalid BitmapData size 1 x -2147483647"},
         {R"(<box name="w" width="4" height="4" thickness="2147483647"/>)", ""},
         {R"(<button name="w" label="x" text_x="-2147483648" label_y="-2147483648"/>)", ""},
-        {R"(<button name="w" text_x="-2147483648"><sprite color="0xff00ff00" width="4" height="4"/></button>)", ""},
+        {R"(<button name="w" text_x="-2147483648"><sprite color="0xff00ff00" width="4" height="4"/></button>)",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.element);
@@ -173,13 +184,13 @@ public:
     }
 
 private:
-    static constexpr const char* kBuilders[] = {"chrome",    "sprite", "box",         "line",     "bar",
-                                                "button",    "button_toggle", "input_text", "num_stepper",
-                                                "dropdown",  "checkbox", "radio_group", "tab_menu", "text"};
-    static constexpr const char* kChildren[] = {"text",  "graphic", "sprite", "scale_src", "scale", "param",
-                                                "tab",   "group",   "radio",  "data",      "asset", "box",
-                                                "check", "dot",     "plus",   "minus",     "color", "tooltip",
-                                                "title", "body",    "stacking", "button"};
+    static constexpr const char* kBuilders[] = {
+        "chrome",     "sprite",      "box",      "line",     "bar",         "button",   "button_toggle",
+        "input_text", "num_stepper", "dropdown", "checkbox", "radio_group", "tab_menu", "text"};
+    static constexpr const char* kChildren[] = {
+        "text",  "graphic", "sprite", "scale_src", "scale",    "param", "tab",  "group",
+        "radio", "data",    "asset",  "box",       "check",    "dot",   "plus", "minus",
+        "color", "tooltip", "title",  "body",      "stacking", "button"};
     std::mt19937 rng_;
 
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
@@ -194,47 +205,120 @@ private:
         static const char* const colorLists[] = {"0xff00ff00,0xff0000ff", "0x1,nope", ",", ""};
         static const char* const letters[] = {"a", "n", "an", "u", "l", "alpha", "a_n", "upper", ""};
         static const char* const defs[] = {"nowhere", "d0", "d1", "", "default:button"};
-        static const char* const grids[] = {"1,2,3", "4,4,12,12", "a,b,c,d", "", "-5,-5,100,100", "0,0,0,0",
-                                            "1,2,3,4,5", "2147483647,0,-2147483648,1"};
-        static const char* const names[] = {"a", "b", "", "up", "over", "down", "all", "blank", "next", "prev",
-                                            "highlight", "d0", "d1"};
-        static const char* const numbers[] = {"0",    "-1",  "1e308",  "nan",      "-0",       "inf",
-                                              "%",    "50%", "12pt",   "stretch:,", "a.width/0", "99999999999",
-                                              "3",    "16",  "0.0001", "-2147483648"};
-        static const char* const words[] = {"h", "v", "hv", "vertical", "none", "true", "false", "x", "",
-                                            "left_to_right", "vertical_outside_in", "region", "sprite", "chrome"};
-        if (attribute == "src" || attribute == "image" || attribute == "box_src" || attribute == "check_src" ||
-            attribute == "radio_src" || attribute == "dot_src" || attribute == "arrow" || attribute == "src_empty" ||
-            attribute == "src_filled")
+        static const char* const grids[] = {
+            "1,2,3",         "4,4,12,12", "a,b,c,d",   "",
+            "-5,-5,100,100", "0,0,0,0",   "1,2,3,4,5", "2147483647,0,-2147483648,1"};
+        static const char* const names[] = {"a",     "b",    "",     "up",        "over", "down", "all",
+                                            "blank", "next", "prev", "highlight", "d0",   "d1"};
+        static const char* const numbers[] = {"0", "-1",  "1e308",  "nan",        "-0",        "inf",
+                                              "%", "50%", "12pt",   "stretch:,",  "a.width/0", "99999999999",
+                                              "3", "16",  "0.0001", "-2147483648"};
+        static const char* const words[] = {"h",
+                                            "v",
+                                            "hv",
+                                            "vertical",
+                                            "none",
+                                            "true",
+                                            "false",
+                                            "x",
+                                            "",
+                                            "left_to_right",
+                                            "vertical_outside_in",
+                                            "region",
+                                            "sprite",
+                                            "chrome"};
+        if (attribute == "src" || attribute == "image" || attribute == "box_src" ||
+            attribute == "check_src" || attribute == "radio_src" || attribute == "dot_src" ||
+            attribute == "arrow" || attribute == "src_empty" || attribute == "src_filled")
             return any(images);
         if (attribute.find("color") != String::npos || attribute == "background")
             return attribute.back() == 's' ? any(colorLists) : any(colors);
         if (attribute == "filter" || attribute == "force_case") return any(letters);
-        if (attribute == "use_def" || attribute.find("_def") != String::npos || attribute == "def") return any(defs);
+        if (attribute == "use_def" || attribute.find("_def") != String::npos || attribute == "def")
+            return any(defs);
         if (attribute == "slice9" || attribute == "frames") return any(grids);
         if (attribute == "name") return any(names);
-        if (attribute == "tile" || attribute == "axis" || attribute == "fill_direction" || attribute == "stack" ||
-            attribute == "back_type" || attribute == "smooth" || attribute == "blank" || attribute == "toggle" ||
-            attribute == "checked" || attribute == "stretch_tabs" || attribute == "percent")
+        if (attribute == "tile" || attribute == "axis" || attribute == "fill_direction" ||
+            attribute == "stack" || attribute == "back_type" || attribute == "smooth" ||
+            attribute == "blank" || attribute == "toggle" || attribute == "checked" ||
+            attribute == "stretch_tabs" || attribute == "percent")
             return any(words);
         if (attribute == "label" || attribute == "text") return pick(0, 3) ? "x" : String(200, 'w');
         return any(numbers);
     }
 
     String element(const String& type, int depth) {
-        static const char* const attributes[] = {
-            "name",        "src",          "image",      "color",        "width",         "height",
-            "slice9",      "tile",         "smooth",     "use_def",      "label",         "text",
-            "filter",      "force_case",   "background", "border_color", "filled_color",  "colors",
-            "empty_color", "value",        "min",        "max",          "step",          "decimals",
-            "thickness",   "axis",         "fill_direction", "chunk_size", "rotation",     "src_empty",
-            "src_w",       "src_h",        "frames",     "blank",        "toggle",        "checked",
-            "box_src",     "check_src",    "radio_src",  "dot_src",      "label_width",   "radio_width",
-            "y_space",     "spacing",      "tab_x",      "back_def",     "back_type",     "panel_def",
-            "button_def",  "label_def",    "def",        "stretch_tabs", "stack",         "percent",
-            "size",        "scale",        "scale_x",    "scale_y",      "to_height",     "screen_ratio",
-            "suffix",      "resize_ratio", "arrow",      "pad_all",      "text_x",        "x",
-            "y",           "max_width",    "min_height", "border",       "align"};
+        static const char* const attributes[] = {"name",
+                                                 "src",
+                                                 "image",
+                                                 "color",
+                                                 "width",
+                                                 "height",
+                                                 "slice9",
+                                                 "tile",
+                                                 "smooth",
+                                                 "use_def",
+                                                 "label",
+                                                 "text",
+                                                 "filter",
+                                                 "force_case",
+                                                 "background",
+                                                 "border_color",
+                                                 "filled_color",
+                                                 "colors",
+                                                 "empty_color",
+                                                 "value",
+                                                 "min",
+                                                 "max",
+                                                 "step",
+                                                 "decimals",
+                                                 "thickness",
+                                                 "axis",
+                                                 "fill_direction",
+                                                 "chunk_size",
+                                                 "rotation",
+                                                 "src_empty",
+                                                 "src_w",
+                                                 "src_h",
+                                                 "frames",
+                                                 "blank",
+                                                 "toggle",
+                                                 "checked",
+                                                 "box_src",
+                                                 "check_src",
+                                                 "radio_src",
+                                                 "dot_src",
+                                                 "label_width",
+                                                 "radio_width",
+                                                 "y_space",
+                                                 "spacing",
+                                                 "tab_x",
+                                                 "back_def",
+                                                 "back_type",
+                                                 "panel_def",
+                                                 "button_def",
+                                                 "label_def",
+                                                 "def",
+                                                 "stretch_tabs",
+                                                 "stack",
+                                                 "percent",
+                                                 "size",
+                                                 "scale",
+                                                 "scale_x",
+                                                 "scale_y",
+                                                 "to_height",
+                                                 "screen_ratio",
+                                                 "suffix",
+                                                 "resize_ratio",
+                                                 "arrow",
+                                                 "pad_all",
+                                                 "text_x",
+                                                 "x",
+                                                 "y",
+                                                 "max_width",
+                                                 "min_height",
+                                                 "border",
+                                                 "align"};
         String out = "<" + type;
         for (int i = pick(0, 7); i > 0; --i) {
             const String attribute = any(attributes);

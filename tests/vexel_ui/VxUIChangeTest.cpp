@@ -2,8 +2,8 @@
 
 #include "LayoutTestSupport.h"
 #include "support/ErrorOf.h"
-#include "vexel/addons/ui/interfaces/IHasParams.h"
 #include "vexel/addons/ui/VxUIText.h"
+#include "vexel/addons/ui/interfaces/IHasParams.h"
 
 namespace vexel::test {
 namespace {
@@ -42,10 +42,11 @@ TEST_F(VxUIChangeTest, ChangeResizesAndReplacesParameters) {
     EXPECT_EQ((*p->params)[2].value, false);
 
     // A bad colour raises and leaves the list as it was.
-    EXPECT_EQ(errorOf([&] {
-                  ui->_changeThing(XmlNode::parse(R"(<change id="p"><param type="color" value="0x12"/></change>)"));
-              }),
-              "U.parseHex() unable to parse hex String 0x12");
+    EXPECT_EQ(
+        errorOf([&] {
+            ui->_changeThing(XmlNode::parse(R"(<change id="p"><param type="color" value="0x12"/></change>)"));
+        }),
+        "U.parseHex() unable to parse hex String 0x12");
     EXPECT_EQ(p->params->size(), 3u);
     ui->_changeParamsThing(XmlNode::parse(R"(<change id="p"/>)"));
     EXPECT_FALSE(p->params);
@@ -92,8 +93,10 @@ TEST_F(VxUIChangeTest, FailureChecks) {
         <failure target="a" property="width" compare="&gt;" value="10"/></data>)");
     EXPECT_TRUE(ui->failed);
     EXPECT_EQ(ui->failed_by, 30);
-    EXPECT_FALSE(build(R"(<data><region name="a"/><failure target="a" property="w" compare="&gt;" value="50"/></data>)")
-                     ->failed);
+    EXPECT_FALSE(
+        build(
+            R"(<data><region name="a"/><failure target="a" property="w" compare="&gt;" value="50"/></data>)")
+            ->failed);
 }
 
 }  // namespace

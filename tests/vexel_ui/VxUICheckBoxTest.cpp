@@ -134,8 +134,7 @@ TEST(UICheckBox, SettersParamsAndLayout) {
     EXPECT_TRUE(c->checkbox_dirty);
     t.step();
     EXPECT_FALSE(c->checkbox_dirty);
-    EXPECT_DOUBLE_EQ(c->button->width,
-                     c->box->frameWidth + 2 + c->getLabel()->textField->get_textWidth());
+    EXPECT_DOUBLE_EQ(c->button->width, c->box->frameWidth + 2 + c->getLabel()->textField->get_textWidth());
     EXPECT_NE(c->button->width, before);
 
     // Colour: members and label take it.
@@ -151,7 +150,8 @@ TEST(UICheckBox, GivenSpritesAreUsedAndDestroyIsSafeTwice) {
     FormEngine t;
     auto boxSprite = makeRef<VxSprite>();
     boxSprite->makeGraphic(12, 12, 0xFFFF0000u);
-    auto c = makeRef<VxUICheckBox>(0, 0, VxUICheckBox::Picture{boxSprite}, VxUICheckBox::Picture{}, String("b"));
+    auto c =
+        makeRef<VxUICheckBox>(0, 0, VxUICheckBox::Picture{boxSprite}, VxUICheckBox::Picture{}, String("b"));
     EXPECT_EQ(c->box, boxSprite);
     EXPECT_DOUBLE_EQ(c->getLabel()->offset->x, -14);
     c->destroy();

@@ -36,7 +36,8 @@ protected:
     }
     void image(const String& name, Int w, Int h, uint32_t color) {
         auto b = makeRef<platform::BitmapData>(w, h, true, color);
-        ASSERT_TRUE(library->addBytes("assets/gfx/" + name + ".png", platform::AssetType::IMAGE, b->encodePNG()));
+        ASSERT_TRUE(
+            library->addBytes("assets/gfx/" + name + ".png", platform::AssetType::IMAGE, b->encodePNG()));
     }
     Ref<VxUI> build(const String& text, std::shared_ptr<IFireTongue> tongue = nullptr) {
         return ui = VxUI::create(XmlNode::parse(text), &receiver, nullptr, std::move(tongue));
@@ -165,7 +166,8 @@ TEST_F(VxUIChoiceBuildersTest, RadioPicturesNeedARadioPicture) {
         {"", "", VxUIRadioGroup::DEFAULT_BOX, VxUIRadioGroup::DEFAULT_DOT},
         {"dot_src='ui/mydot'", "", VxUIRadioGroup::DEFAULT_BOX, VxUIRadioGroup::DEFAULT_DOT},
         {"radio_src='UI/MyBox'", "", U::gfx(String("ui/mybox")), VxUIRadioGroup::DEFAULT_DOT},
-        {"radio_src='ui/mybox' dot_src='ui/mydot'", "", U::gfx(String("ui/mybox")), U::gfx(String("ui/mydot"))},
+        {"radio_src='ui/mybox' dot_src='ui/mydot'", "", U::gfx(String("ui/mybox")),
+         U::gfx(String("ui/mydot"))},
         // A sprite child stands for its picture.
         {"", "<box src='panel'/><dot src='other'/>", U::gfx(String("panel")), U::gfx(String("other"))},
     };
@@ -386,7 +388,9 @@ TEST_F(VxUIChoiceBuildersTest, SpriteTabsAreTintedWhiteThroughTheirLabel) {
 
 TEST_F(VxUIChoiceBuildersTest, ErrorsOfNestedGroupsReachTheCaller) {
     EXPECT_EQ(errorOf([&] {
-                  build("<data><tab_menu><tab name='a'/><group name='a'><text color='nah'/></group></tab_menu></data>");
+                  build(
+                      "<data><tab_menu><tab name='a'/><group name='a'><text "
+                      "color='nah'/></group></tab_menu></data>");
               }),
               "U.parseHex() unable to parse hex String nah");
 }

@@ -6,8 +6,10 @@
 namespace vexel::test {
 namespace {
 
-Ref<VxUIDropDownMenu> menuOf(Float x, Float y, std::vector<String> labels, VxUIDropDownMenu::Callback cb = nullptr) {
-    return makeRef<VxUIDropDownMenu>(x, y, VxUIDropDownMenu::makeStrIdLabelArray(labels, true), std::move(cb));
+Ref<VxUIDropDownMenu> menuOf(Float x, Float y, std::vector<String> labels,
+                             VxUIDropDownMenu::Callback cb = nullptr) {
+    return makeRef<VxUIDropDownMenu>(x, y, VxUIDropDownMenu::makeStrIdLabelArray(labels, true),
+                                     std::move(cb));
 }
 
 TEST(DropDownMenu, OpensChoosesClosesAndReportsAfterTheCallback) {

@@ -13,8 +13,8 @@ namespace {
 TEST(Form, IsFilledInWithInjectedEventsAndReportsInOrder) {
     FormEngine t;
     FormState& s = t.state();
-    auto check = makeRef<VxUICheckBox>(20, 20, VxUICheckBox::Picture{}, VxUICheckBox::Picture{},
-                                       String("Subscribe"));
+    auto check =
+        makeRef<VxUICheckBox>(20, 20, VxUICheckBox::Picture{}, VxUICheckBox::Picture{}, String("Subscribe"));
     auto name = makeRef<VxUIInputText>(20, 60, 120);
     name->name = "name";
     name->set_params(std::nullopt);
@@ -45,10 +45,10 @@ TEST(Form, IsFilledInWithInjectedEventsAndReportsInOrder) {
               "click_numeric_stepper", "change_numeric_stepper", "click_dropdown"});
     std::vector<std::string> names;
     for (const FormEvent& e : got) names.push_back(e.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"click_check_box", "input_input_text", "change_input_text",
-                                               "input_input_text", "change_input_text", "input_input_text",
-                                               "change_input_text", "enter_input_text", "click_numeric_stepper",
-                                               "change_numeric_stepper", "click_dropdown"}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "click_check_box", "input_input_text", "change_input_text", "input_input_text",
+                         "change_input_text", "input_input_text", "change_input_text", "enter_input_text",
+                         "click_numeric_stepper", "change_numeric_stepper", "click_dropdown"}));
     ASSERT_EQ(got.size(), 11u);
     EXPECT_EQ(got[0].data.value, Dynamic(true));
     EXPECT_EQ(got[5].data.value, Dynamic("Zo\xC3\xAB"));

@@ -37,10 +37,10 @@ protected:
 
 TEST(VxUIGrammarTest, HandMatchersAcceptExactlyWhatThePatternsAccept) {
     const platform::Regex reference(R"([\w]+\.[\w]+)");
-    const char* cases[] = {"",    "0",      "-",      ".",       "-.",    "12",    "-12.5", "12.",   ".5",
-                           "1.2.3", "+1",   "1e5",    " 1",      "50%",   "%",     ".%",    "-5%",   "5.5%",
-                           "5%%", "a%",     "a.b",    "a.",      ".b",    "btn.right+4", "x_1.y_2", "é.b",
-                           "12pt", "12.5pt", "a-b",   "--1",     "1-"};
+    const char* cases[] = {"",        "0",     "-",    ".",      "-.",  "12",  "-12.5", "12.",
+                           ".5",      "1.2.3", "+1",   "1e5",    " 1",  "50%", "%",     ".%",
+                           "-5%",     "5.5%",  "5%%",  "a%",     "a.b", "a.",  ".b",    "btn.right+4",
+                           "x_1.y_2", "é.b",   "12pt", "12.5pt", "a-b", "--1", "1-"};
     for (const char* text : cases) {
         SCOPED_TRACE(text);
         EXPECT_EQ(uigrammar::isNumberText(text), U::isStrNum(String(text)));
@@ -57,9 +57,9 @@ TEST(VxUIGrammarTest, SaturatingIntConversion) {
     struct Case {
         Float in;
         Int out;
-    } cases[] = {{std::nan(""), 0},     {INF, 2147483647},          {-INF, -2147483647 - 1},
-                 {3e10, 2147483647},    {-3e10, -2147483647 - 1},  {-2.7, -2},
-                 {2.7, 2},              {2147483646.5, 2147483646}};
+    } cases[] = {{std::nan(""), 0},  {INF, 2147483647},         {-INF, -2147483647 - 1},
+                 {3e10, 2147483647}, {-3e10, -2147483647 - 1},  {-2.7, -2},
+                 {2.7, 2},           {2147483646.5, 2147483646}};
     for (const Case& c : cases) EXPECT_EQ(platform::num::toInt32(c.in), c.out) << c.in;
 }
 
@@ -124,7 +124,8 @@ TEST_F(VxUIGeometryTest, ReadersRoundAndScale) {
         {R"(<e width="A.Right"/>)", 60},  // lower-cased before reading
         {R"(<e width="a.width/0" round="round"/>)", 2147483647},
     };
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(ui->_loadWidth(XmlNode::parse(c.element)), c.expected) << c.element;
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(ui->_loadWidth(XmlNode::parse(c.element)), c.expected) << c.element;
 
     EXPECT_DOUBLE_EQ(ui->_loadScale(XmlNode::parse(R"(<e scale="50%"/>)")), 360);
     EXPECT_DOUBLE_EQ(ui->_loadScaleX(XmlNode::parse(R"(<e scale_x="50%"/>)")), 640);
@@ -208,9 +209,8 @@ TEST_F(VxUIGeometryTest, AnchorsCentringAndOffsets) {
         const char* id;
         Float x, y;
     } cases[] = {
-        {"right", 1180, 7},    {"mid", 590, 680},    {"number", 3, 180},       {"below", 10, 54},
-        {"sideways", 0, 1280}, {"lost", -1, 0},      {"both", 30, 30},         {"onx", 30, 1},
-        {"game", 601, 350},    {"rounded", 35, 0},
+        {"right", 1180, 7}, {"mid", 590, 680}, {"number", 3, 180}, {"below", 10, 54},  {"sideways", 0, 1280},
+        {"lost", -1, 0},    {"both", 30, 30},  {"onx", 30, 1},     {"game", 601, 350}, {"rounded", 35, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(x(ui, c.id), c.x) << c.id;
@@ -345,7 +345,8 @@ TEST_F(VxUIGeometryTest, MembersByName) {
     EXPECT_EQ(vxCall(*ui, "fontStr", {text("vera"), text("bold")}).value, "assets/fonts/verab");
     EXPECT_EQ(vxCall(*ui, "formatFromCode", {text("two words"), text("fu_")}).value, "Two Words");
     Ref<VxSprite> a = ui->getAsset("a");
-    vxCall(*ui, "_delta", {VxValue(VxPropertyTraits<VxSprite>::target(a.get())), VxValue(5.0), VxValue(-20.0)});
+    vxCall(*ui, "_delta",
+           {VxValue(VxPropertyTraits<VxSprite>::target(a.get())), VxValue(5.0), VxValue(-20.0)});
     EXPECT_EQ(a->x, 15);
     EXPECT_EQ(a->y, 0);
     VxPoint bounds(0, 100);
@@ -380,7 +381,8 @@ TEST_F(VxUIGeometryTest, MembersByNameTakeAndAnswerElements) {
     EXPECT_EQ(label.object.registry->get(label.object.self, "size"), 20);
 
     Ref<VxSprite> a = ui->getAsset("a");
-    vxCall(*ui, "_loadPosition", {text("<p x='5' y='a.height'/>"), VxValue(VxPropertyTraits<VxSprite>::target(a.get()))});
+    vxCall(*ui, "_loadPosition",
+           {text("<p x='5' y='a.height'/>"), VxValue(VxPropertyTraits<VxSprite>::target(a.get()))});
     EXPECT_EQ(a->x, 15);  // moved by the element's x and y from (10, 20)
     EXPECT_EQ(a->y, 50);
     vxCall(*ui, "_changeThing", {text("<change name='a' width='70'/>")});

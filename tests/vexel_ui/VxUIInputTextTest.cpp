@@ -32,7 +32,7 @@ TEST(InputText, TypedTextArrivesAsKeyDownPlusTextAndEditsByCodePoint) {
     Field s;
     s.t.click(110, 105);
     ASSERT_TRUE(s.f->get_hasFocus());
-    s.t.type("h\xC3\xA9llo");  // é
+    s.t.type("h\xC3\xA9llo");           // é
     s.t.textInput("\xF0\x9F\x98\x80");  // outside the BMP
     EXPECT_EQ(s.f->text, "h\xC3\xA9llo\xF0\x9F\x98\x80");
     EXPECT_EQ(s.f->textLength(), 6);
@@ -91,8 +91,8 @@ TEST(InputText, EditingKeysAndTheirEvents) {
 
     // Ignored keys, and refused edits, report nothing.
     const size_t before = s.calls.size();
-    for (SDL_Scancode k : {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_LCTRL, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_BACKSLASH,
-                           SDL_SCANCODE_UP, SDL_SCANCODE_F1})
+    for (SDL_Scancode k : {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_LCTRL, SDL_SCANCODE_ESCAPE,
+                           SDL_SCANCODE_BACKSLASH, SDL_SCANCODE_UP, SDL_SCANCODE_F1})
         s.keyPress(k);
     s.keyPress(SDL_SCANCODE_END);
     s.keyPress(SDL_SCANCODE_DELETE);
@@ -179,8 +179,7 @@ TEST(InputText, BadFilterModesAndHostilePatternsLeaveTheFieldUsable) {
     const auto start = std::chrono::steady_clock::now();
     s.f->set_customFilterPattern(std::make_shared<platform::Regex>("(a|aa)+$"));
     s.t.type("b");
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(seconds, 5.0);
     EXPECT_EQ(s.f->textLength(), 42) << "a limit hit filters nothing";
 

@@ -69,8 +69,12 @@ TEST(NumericStepper, RoundingPercentAndLimits) {
         Float f;
         Int digits;
         const char* want;
-    } cases[] = {{1.0, 2, "1"},       {2.5, 2, "2.5"},          {1.0049, 2, "1"},
-                 {0.125, 2, "0.13"},  {-1.5, 0, "-1"},          {3e9, 2, "3000000000"},
+    } cases[] = {{1.0, 2, "1"},
+                 {2.5, 2, "2.5"},
+                 {1.0049, 2, "1"},
+                 {0.125, 2, "0.13"},
+                 {-1.5, 0, "-1"},
+                 {3e9, 2, "3000000000"},
                  {1e12 + 0.5, 0, "1000000000001"}};
     for (const Case& c : cases) EXPECT_EQ(VxUINumericStepper::decimalize(c.f, c.digits), c.want) << c.f;
 

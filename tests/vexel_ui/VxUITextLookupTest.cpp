@@ -15,7 +15,9 @@ protected:
 TEST_F(VxUITextLookupTest, ProviderThenFallbackThenTheFlagAsWritten) {
     Ref<VxUI> ui = VxUI::create(XmlNode::parse("<data/>"), &receiver);
     EXPECT_EQ(ui->getText("two words", "ui", true, "u"), "two words");
-    ui->getTextFallback = [](const String& flag, const String& context, Bool) { return context + " " + flag; };
+    ui->getTextFallback = [](const String& flag, const String& context, Bool) {
+        return context + " " + flag;
+    };
     struct Case {
         const char* code;
         const char* expected;
@@ -29,9 +31,10 @@ TEST_F(VxUITextLookupTest, ProviderThenFallbackThenTheFlagAsWritten) {
 }
 
 TEST_F(VxUITextLookupTest, ColoursBordersFontsAndLabelStyles) {
-    Ref<VxUI> ui = VxUI::create(XmlNode::parse(R"(<data><definition name="lbl" font="vera" size="50%" align="center"
+    Ref<VxUI> ui =
+        VxUI::create(XmlNode::parse(R"(<data><definition name="lbl" font="vera" size="50%" align="center"
         color="0x00ff00" border="shadow" border_size="2.7"/></data>)"),
-                                &receiver);
+                     &receiver);
     EXPECT_EQ(ui->_loadColor(XmlNode::parse(R"(<color value="#112233"/>)")).value, 0xFF112233u);
     EXPECT_EQ(ui->_loadColor(XmlNode::parse(R"(<tint value="#112233"/>)")).value, 0xFFFFFFFFu);
     EXPECT_EQ(ui->_loadColor(XmlNode::parse(R"(<e color="RED"/>)")).value, 0xFFFF0000u);
@@ -92,10 +95,12 @@ TEST_F(VxUITextLookupTest, TextElements) {
     Ref<VxUIText> tall = refCast<VxUIText>(ui->getAsset("tall"));
     EXPECT_GT(tall->get_size(), 8);
 
-    EXPECT_EQ(errorOf([&] { VxUI::create(XmlNode::parse(R"(<data><text input="true"/></data>)"), &receiver); }),
-              "VxUI._loadText(): <text> with input has been deprecated. Use <input_text> instead.");
-    EXPECT_EQ(errorOf([&] { VxUI::create(XmlNode::parse(R"(<data><text color="nope"/></data>)"), &receiver); }),
-              "U.parseHex() unable to parse hex String nope");
+    EXPECT_EQ(
+        errorOf([&] { VxUI::create(XmlNode::parse(R"(<data><text input="true"/></data>)"), &receiver); }),
+        "VxUI._loadText(): <text> with input has been deprecated. Use <input_text> instead.");
+    EXPECT_EQ(
+        errorOf([&] { VxUI::create(XmlNode::parse(R"(<data><text color="nope"/></data>)"), &receiver); }),
+        "U.parseHex() unable to parse hex String nope");
 }
 
 TEST(VxUIConsolidateTest, DataChildrenGoFirstInReverseOrder) {

@@ -4,7 +4,6 @@
 
 #include "LayoutTestSupport.h"
 #include "support/ErrorOf.h"
-#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/VxUI9SliceSprite.h"
 #include "vexel/addons/ui/VxUIAssets.h"
@@ -17,6 +16,7 @@
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/system/VxAssets.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel::test {
 namespace {
@@ -39,7 +39,8 @@ protected:
     }
     void image(const String& name, Int w, Int h, uint32_t color) {
         auto b = makeRef<platform::BitmapData>(w, h, true, color);
-        ASSERT_TRUE(library->addBytes("assets/gfx/" + name + ".png", platform::AssetType::IMAGE, b->encodePNG()));
+        ASSERT_TRUE(
+            library->addBytes("assets/gfx/" + name + ".png", platform::AssetType::IMAGE, b->encodePNG()));
     }
     Ref<VxUI> build(const String& text) { return ui = VxUI::create(XmlNode::parse(text), &receiver); }
     template <class W>
@@ -110,7 +111,8 @@ TEST_F(VxUIWidgetBuildersTest, SmoothingFlags) {
         {"<s smooth='FALSE'/>", true, false},
         {"<s smooth='yes'/>", true, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(VxUI::loadSmooth(XmlNode::parse(c.xml), c.fallback), c.smooth) << c.xml;
+    for (const Case& c : cases)
+        EXPECT_EQ(VxUI::loadSmooth(XmlNode::parse(c.xml), c.fallback), c.smooth) << c.xml;
 }
 
 TEST_F(VxUIWidgetBuildersTest, NineSliceGridsFollowTheScaledImage) {
@@ -133,7 +135,8 @@ TEST_F(VxUIWidgetBuildersTest, NineSliceGridsFollowTheScaledImage) {
     VxUI::load9SliceSprite_scaleSub(same, node, String("assets/gfx/panel.png"));
     EXPECT_EQ(same, (std::vector<Int>{4, 4, 12, 12}));
     // A source image that cannot be read leaves the grid as written.
-    VxUI::load9SliceSprite_scaleSub(same, XmlNode::parse("<chrome src='nothing'/>"), String("somewhere_32x32"));
+    VxUI::load9SliceSprite_scaleSub(same, XmlNode::parse("<chrome src='nothing'/>"),
+                                    String("somewhere_32x32"));
     EXPECT_EQ(same, (std::vector<Int>{4, 4, 12, 12}));
     std::optional<std::vector<Int>> none;
     EXPECT_FALSE(VxUI::load9SliceSprite_scaleSub(none, node, String("assets/gfx/panel.png_32x32")));
@@ -250,7 +253,8 @@ TEST_F(VxUIWidgetBuildersTest, LinesAlongTheirAxis) {
         EXPECT_EQ(line->get_width(), c.w) << c.xml;
         EXPECT_EQ(line->get_height(), c.h) << c.xml;
     }
-    EXPECT_EQ(ui->_loadLine(XmlNode::parse("<line color='0xff0000ff'/>"))->color.value & 0xFFFFFFu, 0x0000FFu);
+    EXPECT_EQ(ui->_loadLine(XmlNode::parse("<line color='0xff0000ff'/>"))->color.value & 0xFFFFFFu,
+              0x0000FFu);
 }
 
 // [SECTION] Bars
@@ -325,21 +329,25 @@ TEST_F(VxUIWidgetBuildersTest, InputTextModes) {
         {"filter='digits'", 0, VxInputText::NO_FILTER},
     };
     for (const Case& c : cases) {
-        Ref<VxUIInputText> f = ui->_loadInputText(XmlNode::parse(String("<input_text ") + c.attributes + "/>"));
+        Ref<VxUIInputText> f =
+            ui->_loadInputText(XmlNode::parse(String("<input_text ") + c.attributes + "/>"));
         EXPECT_EQ(f->get_forceCase(), c.forceCase) << c.attributes;
         EXPECT_EQ(f->get_filterMode(), c.filter) << c.attributes;
     }
     for (const char* one : {"n_", "A", "an"})
-        EXPECT_EQ(errorOf([&] { ui->_loadInputText(XmlNode::parse(String("<input_text filter='") + one + "'/>")); }),
+        EXPECT_EQ(errorOf([&] {
+                      ui->_loadInputText(XmlNode::parse(String("<input_text filter='") + one + "'/>"));
+                  }),
                   "VxUI._loadInputText(): 1 letter values have been deprecated (filter attribute).");
     EXPECT_EQ(errorOf([&] { ui->_loadInputText(XmlNode::parse("<input_text force_case='U'/>")); }),
               "VxUI._loadInputText(): 1 letter values have been deprecated (force_case attribute).");
     EXPECT_TRUE(ui->_loadInputText(XmlNode::parse("<input_text password_mode='1'/>"))->get_passwordMode());
     EXPECT_FALSE(ui->_loadInputText(XmlNode::parse("<input_text password_mode='yes'/>"))->get_passwordMode());
-    EXPECT_EQ(ui->_loadInputText(XmlNode::parse("<input_text background='tomato'/>"))->get_backgroundColor(), 0u);
-    Ref<VxUIInputText> styled = ui->_loadInputText(
-        XmlNode::parse("<input_text text='abc' width='60' size='12' background='0xff102030'><param type='int' "
-                       "value='4'/></input_text>"));
+    EXPECT_EQ(ui->_loadInputText(XmlNode::parse("<input_text background='tomato'/>"))->get_backgroundColor(),
+              0u);
+    Ref<VxUIInputText> styled = ui->_loadInputText(XmlNode::parse(
+        "<input_text text='abc' width='60' size='12' background='0xff102030'><param type='int' "
+        "value='4'/></input_text>"));
     EXPECT_EQ(styled->text, "abc");
     EXPECT_EQ(styled->get_size(), 12);
     EXPECT_EQ(styled->get_backgroundColor(), 0xFF102030u);
@@ -427,15 +435,20 @@ TEST_F(VxUIWidgetBuildersTest, ButtonGraphicsFillMissingStates) {
         Bool toggle;
         std::vector<uint32_t> states;
     } cases[] = {
-        {"<button_toggle label='t'><graphic name='up' image='up'/></button_toggle>", true, {R, R, R, R, R, R}},
+        {"<button_toggle label='t'><graphic name='up' image='up'/></button_toggle>",
+         true,
+         {R, R, R, R, R, R}},
         // The fill-in runs after every node: the order of the nodes matters.
-        {"<button label='t'><graphic name='up' image='up'/><graphic name='over' image='over'/></button>", false,
+        {"<button label='t'><graphic name='up' image='up'/><graphic name='over' image='over'/></button>",
+         false,
          {R, G, R}},
-        {"<button label='t'><graphic name='over' image='over'/><graphic name='up' image='up'/></button>", false,
+        {"<button label='t'><graphic name='over' image='over'/><graphic name='up' image='up'/></button>",
+         false,
          {R, G, G}},
         {"<button label='t'><graphic name='normal' image='up'/><graphic name='pushed' image='over'/>"
          "<graphic name='sideways' image='over'/></button>",
-         false, {R, R, G}},
+         false,
+         {R, R, G}},
     };
     for (const Case& c : cases) {
         Ref<VxSprite> b = ui->_loadButton(XmlNode::parse(c.xml), true, c.toggle);
@@ -443,24 +456,27 @@ TEST_F(VxUIWidgetBuildersTest, ButtonGraphicsFillMissingStates) {
     }
     // A blank first graphic gives clear frames, untoggled even on a toggle button.
     Ref<VxSprite> blank = ui->_loadButton(
-        XmlNode::parse("<button_toggle width='30' height='10'><graphic blank='true' image='up'/></button_toggle>"),
+        XmlNode::parse(
+            "<button_toggle width='30' height='10'><graphic blank='true' image='up'/></button_toggle>"),
         true, true);
     EXPECT_EQ(blank->get_graphic()->bitmap->getPixel32(5, 5), 0u);
     EXPECT_FALSE(dynamic_cast<VxUIButton*>(blank.get())->has_toggle);
 }
 
 TEST_F(VxUIWidgetBuildersTest, SpriteButtonsAndTabButtons) {
-    Ref<VxSprite> icon = ui->_loadButton(XmlNode::parse(
-        "<button><sprite src='panel'/><sprite src='over' toggle='true'/></button>"));
+    Ref<VxSprite> icon = ui->_loadButton(
+        XmlNode::parse("<button><sprite src='panel'/><sprite src='over' toggle='true'/></button>"));
     auto* iconButton = dynamic_cast<VxUISpriteButton*>(icon.get());
     ASSERT_TRUE(iconButton);
     EXPECT_FALSE(iconButton->get_toggle_label()) << "toggle sprites need a toggle button";
     Ref<VxSprite> toggled = ui->_loadButton(
-        XmlNode::parse("<button_toggle><sprite src='panel'/><sprite src='over' toggle='true'/></button_toggle>"), true,
-        true);
+        XmlNode::parse(
+            "<button_toggle><sprite src='panel'/><sprite src='over' toggle='true'/></button_toggle>"),
+        true, true);
     ASSERT_TRUE(dynamic_cast<VxUISpriteButton*>(toggled.get()));
     EXPECT_TRUE(dynamic_cast<VxUISpriteButton*>(toggled.get())->get_toggle_label());
-    Ref<VxSprite> labelled = ui->_loadButton(XmlNode::parse("<button label='Hi'><sprite src='panel'/></button>"));
+    Ref<VxSprite> labelled =
+        ui->_loadButton(XmlNode::parse("<button label='Hi'><sprite src='panel'/></button>"));
     ASSERT_TRUE(dynamic_cast<VxUISpriteButton*>(labelled.get()));
 
     Ref<VxSprite> tab = ui->_loadButton(XmlNode::parse("<button label='Tab'/>"), true, true, "tab_menu");
@@ -482,7 +498,8 @@ TEST_F(VxUIWidgetBuildersTest, BuildersByName) {
                       text("assets/gfx/panel.png_32x32")})
                   .value,
               Dynamic::array({8, 8, 24, 24}));
-    for (const char* member : {"_loadSprite", "_loadBox", "_loadLine", "_loadBar", "_loadButton", "_loadInputText"}) {
+    for (const char* member :
+         {"_loadSprite", "_loadBox", "_loadLine", "_loadBar", "_loadButton", "_loadInputText"}) {
         VxValue built = vxCall(*ui, member, {text("<e width='30' height='12' label='x'/>")});
         ASSERT_TRUE(built.isObject()) << member;
         EXPECT_EQ(built.object.registry->get(built.object.self, "width"), 30.0) << member;

@@ -12,7 +12,8 @@ platform::Float Windows::getTotalRam() {
 }
 
 void Windows::registerAsDPICompatible() {
-    VX_TRACE("native.Windows", "registerAsDPICompatible", "the desktop scales the window; nothing to register");
+    VX_TRACE("native.Windows", "registerAsDPICompatible",
+             "the desktop scales the window; nothing to register");
 }
 
 const vexel::VxPropertyRegistry& Windows::staticProperties() {

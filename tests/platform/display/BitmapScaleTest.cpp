@@ -12,7 +12,8 @@ namespace {
 Ref<BitmapData> picture(Int w, Int h) {
     auto b = makeRef<BitmapData>(w, h, true, 0u);
     for (Int y = 0; y < h; ++y)
-        for (Int x = 0; x < w; ++x) b->setPixel32(x, y, 0xFF400000u | uint32_t(y * 9 & 0xFF) << 8 | uint32_t(x * 7 & 0xFF));
+        for (Int x = 0; x < w; ++x)
+            b->setPixel32(x, y, 0xFF400000u | uint32_t(y * 9 & 0xFF) << 8 | uint32_t(x * 7 & 0xFF));
     return b;
 }
 
@@ -80,7 +81,8 @@ TEST(BitmapScaleTest, OpaqueStaysOpaqueAndPlainStaysPlain) {
         Ref<BitmapData> out = scaleBitmap(*plain, w, h, true);
         ASSERT_EQ(out->get_width(), Int(w));
         for (Int y = 0; y < out->get_height(); ++y)
-            for (Int x = 0; x < out->get_width(); ++x) ASSERT_EQ(out->getPixel32(x, y), 0xFF336699u) << w << "x" << h;
+            for (Int x = 0; x < out->get_width(); ++x)
+                ASSERT_EQ(out->getPixel32(x, y), 0xFF336699u) << w << "x" << h;
     }
 }
 

@@ -36,14 +36,10 @@ struct PngSpec {
 int channels(int colorType) {
     switch (colorType) {
         case PNG_COLOR_TYPE_GRAY:
-        case PNG_COLOR_TYPE_PALETTE:
-            return 1;
-        case PNG_COLOR_TYPE_GRAY_ALPHA:
-            return 2;
-        case PNG_COLOR_TYPE_RGB:
-            return 3;
-        default:
-            return 4;
+        case PNG_COLOR_TYPE_PALETTE: return 1;
+        case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
+        case PNG_COLOR_TYPE_RGB: return 3;
+        default: return 4;
     }
 }
 
@@ -114,33 +110,176 @@ constexpr uint16_t s16(uint8_t b) { return uint16_t(b * 257 + (b < 128 ? 40 : -4
 
 std::vector<PngSpec> cases() {
     std::vector<PngSpec> c;
-    c.push_back({"grey 1-bit", PNG_COLOR_TYPE_GRAY, 1, false, {0, 1, 1, 0, 1, 0, 0, 1, 1}, 9, 1, {}, {}, false, {},
-                 0, {0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFF000000,
-                     0xFFFFFFFF, 0xFFFFFFFF}});
-    c.push_back({"grey 2-bit", PNG_COLOR_TYPE_GRAY, 2, false, {0, 1, 2, 3, 2}, 5, 1, {}, {}, false, {}, 0,
+    c.push_back({"grey 1-bit",
+                 PNG_COLOR_TYPE_GRAY,
+                 1,
+                 false,
+                 {0, 1, 1, 0, 1, 0, 0, 1, 1},
+                 9,
+                 1,
+                 {},
+                 {},
+                 false,
+                 {},
+                 0,
+                 {0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFF000000,
+                  0xFFFFFFFF, 0xFFFFFFFF}});
+    c.push_back({"grey 2-bit",
+                 PNG_COLOR_TYPE_GRAY,
+                 2,
+                 false,
+                 {0, 1, 2, 3, 2},
+                 5,
+                 1,
+                 {},
+                 {},
+                 false,
+                 {},
+                 0,
                  {0xFF000000, 0xFF555555, 0xFFAAAAAA, 0xFFFFFFFF, 0xFFAAAAAA}});
-    c.push_back({"grey 4-bit", PNG_COLOR_TYPE_GRAY, 4, false, {0, 7, 15}, 3, 1, {}, {}, false, {}, 0,
+    c.push_back({"grey 4-bit",
+                 PNG_COLOR_TYPE_GRAY,
+                 4,
+                 false,
+                 {0, 7, 15},
+                 3,
+                 1,
+                 {},
+                 {},
+                 false,
+                 {},
+                 0,
                  {0xFF000000, 0xFF777777, 0xFFFFFFFF}});
-    c.push_back({"grey 8-bit", PNG_COLOR_TYPE_GRAY, 8, false, {0x00, 0x7F, 0xC3}, 3, 1, {}, {}, false, {}, 0,
+    c.push_back({"grey 8-bit",
+                 PNG_COLOR_TYPE_GRAY,
+                 8,
+                 false,
+                 {0x00, 0x7F, 0xC3},
+                 3,
+                 1,
+                 {},
+                 {},
+                 false,
+                 {},
+                 0,
                  {0xFF000000, 0xFF7F7F7F, 0xFFC3C3C3}});
-    c.push_back({"grey 16-bit", PNG_COLOR_TYPE_GRAY, 16, false, {s16(0x10), s16(0x7F), s16(0xF0)}, 3, 1, {}, {},
-                 false, {}, 0, {0xFF101010, 0xFF7F7F7F, 0xFFF0F0F0}});
-    c.push_back({"grey 8-bit tRNS", PNG_COLOR_TYPE_GRAY, 8, false, {0x20, 0x40}, 2, 1, {}, {}, true,
-                 {0, 0, 0, 0, 0x40}, 0, {0xFF202020, 0x00404040}});
-    c.push_back({"grey+alpha 8-bit", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {0x40, 0x80, 0xFF, 0x00}, 2, 1, {}, {},
-                 false, {}, 0, {0x80404040, 0x00FFFFFF}});
-    c.push_back({"grey+alpha 16-bit", PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, {s16(0x40), s16(0x80)}, 1, 1, {}, {},
-                 false, {}, 0, {0x80404040}});
-    c.push_back({"rgb 8-bit", PNG_COLOR_TYPE_RGB, 8, false, {1, 2, 3, 0xFE, 0x80, 0x7F}, 2, 1, {}, {}, false, {},
-                 0, {0xFF010203, 0xFFFE807F}});
-    c.push_back({"rgb 16-bit", PNG_COLOR_TYPE_RGB, 16, false, {s16(0x12), s16(0x80), s16(0xEF)}, 1, 1, {}, {},
-                 false, {}, 0, {0xFF1280EF}});
-    c.push_back({"rgb 8-bit tRNS", PNG_COLOR_TYPE_RGB, 8, false, {9, 8, 7, 1, 2, 3}, 2, 1, {}, {}, true,
-                 {0, 1, 2, 3, 0}, 0, {0xFF090807, 0x00010203}});
-    c.push_back({"rgba 8-bit", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {0x11, 0x22, 0x33, 0x44}, 1, 1, {}, {}, false,
-                 {}, 0, {0x44112233}});
-    c.push_back({"rgba 16-bit", PNG_COLOR_TYPE_RGB_ALPHA, 16, false, {s16(0x11), s16(0x22), s16(0xCC), s16(0x99)},
-                 1, 1, {}, {}, false, {}, 0, {0x991122CC}});
+    c.push_back({"grey 16-bit",
+                 PNG_COLOR_TYPE_GRAY,
+                 16,
+                 false,
+                 {s16(0x10), s16(0x7F), s16(0xF0)},
+                 3,
+                 1,
+                 {},
+                 {},
+                 false,
+                 {},
+                 0,
+                 {0xFF101010, 0xFF7F7F7F, 0xFFF0F0F0}});
+    c.push_back({"grey 8-bit tRNS",
+                 PNG_COLOR_TYPE_GRAY,
+                 8,
+                 false,
+                 {0x20, 0x40},
+                 2,
+                 1,
+                 {},
+                 {},
+                 true,
+                 {0, 0, 0, 0, 0x40},
+                 0,
+                 {0xFF202020, 0x00404040}});
+    c.push_back({"grey+alpha 8-bit",
+                 PNG_COLOR_TYPE_GRAY_ALPHA,
+                 8,
+                 false,
+                 {0x40, 0x80, 0xFF, 0x00},
+                 2,
+                 1,
+                 {},
+                 {},
+                 false,
+                 {},
+                 0,
+                 {0x80404040, 0x00FFFFFF}});
+    c.push_back({"grey+alpha 16-bit",
+                 PNG_COLOR_TYPE_GRAY_ALPHA,
+                 16,
+                 false,
+                 {s16(0x40), s16(0x80)},
+                 1,
+                 1,
+                 {},
+                 {},
+                 false,
+                 {},
+                 0,
+                 {0x80404040}});
+    c.push_back({"rgb 8-bit",
+                 PNG_COLOR_TYPE_RGB,
+                 8,
+                 false,
+                 {1, 2, 3, 0xFE, 0x80, 0x7F},
+                 2,
+                 1,
+                 {},
+                 {},
+                 false,
+                 {},
+                 0,
+                 {0xFF010203, 0xFFFE807F}});
+    c.push_back({"rgb 16-bit",
+                 PNG_COLOR_TYPE_RGB,
+                 16,
+                 false,
+                 {s16(0x12), s16(0x80), s16(0xEF)},
+                 1,
+                 1,
+                 {},
+                 {},
+                 false,
+                 {},
+                 0,
+                 {0xFF1280EF}});
+    c.push_back({"rgb 8-bit tRNS",
+                 PNG_COLOR_TYPE_RGB,
+                 8,
+                 false,
+                 {9, 8, 7, 1, 2, 3},
+                 2,
+                 1,
+                 {},
+                 {},
+                 true,
+                 {0, 1, 2, 3, 0},
+                 0,
+                 {0xFF090807, 0x00010203}});
+    c.push_back({"rgba 8-bit",
+                 PNG_COLOR_TYPE_RGB_ALPHA,
+                 8,
+                 false,
+                 {0x11, 0x22, 0x33, 0x44},
+                 1,
+                 1,
+                 {},
+                 {},
+                 false,
+                 {},
+                 0,
+                 {0x44112233}});
+    c.push_back({"rgba 16-bit",
+                 PNG_COLOR_TYPE_RGB_ALPHA,
+                 16,
+                 false,
+                 {s16(0x11), s16(0x22), s16(0xCC), s16(0x99)},
+                 1,
+                 1,
+                 {},
+                 {},
+                 false,
+                 {},
+                 0,
+                 {0x991122CC}});
     for (int depth : {1, 2, 4, 8}) {
         PngSpec p{"palette", PNG_COLOR_TYPE_PALETTE, depth};
         p.palette = {{0x10, 0x20, 0x30}, {0xA0, 0xB0, 0xC0}};
@@ -151,10 +290,32 @@ std::vector<PngSpec> cases() {
         c.push_back(p);
     }
     // A gamma of 1.0 asks a converting decoder to brighten mid-tones; raw values must stay.
-    c.push_back({"rgb gAMA 1.0", PNG_COLOR_TYPE_RGB, 8, false, {0x7F, 0x40, 0x20}, 1, 1, {}, {}, false, {}, 1.0,
+    c.push_back({"rgb gAMA 1.0",
+                 PNG_COLOR_TYPE_RGB,
+                 8,
+                 false,
+                 {0x7F, 0x40, 0x20},
+                 1,
+                 1,
+                 {},
+                 {},
+                 false,
+                 {},
+                 1.0,
                  {0xFF7F4020}});
-    c.push_back({"rgb 16-bit gAMA 1.0", PNG_COLOR_TYPE_RGB, 16, false, {s16(0x7F), s16(0x40), s16(0x20)}, 1, 1,
-                 {}, {}, false, {}, 1.0, {0xFF7F4020}});
+    c.push_back({"rgb 16-bit gAMA 1.0",
+                 PNG_COLOR_TYPE_RGB,
+                 16,
+                 false,
+                 {s16(0x7F), s16(0x40), s16(0x20)},
+                 1,
+                 1,
+                 {},
+                 {},
+                 false,
+                 {},
+                 1.0,
+                 {0xFF7F4020}});
     return c;
 }
 
@@ -166,10 +327,12 @@ PngSpec interlaced(int colorType, int depth) {
     const int n = channels(colorType);
     for (uint32_t y = 0; y < p.height; ++y)
         for (uint32_t x = 0; x < p.width; ++x) {
-            const uint8_t r = uint8_t(x * 19), g = uint8_t(y * 23), b = uint8_t((x + y) * 7), a = uint8_t(255 - x * y);
+            const uint8_t r = uint8_t(x * 19), g = uint8_t(y * 23), b = uint8_t((x + y) * 7),
+                          a = uint8_t(255 - x * y);
             const uint8_t v[4] = {r, g, b, a};
             for (int k = 0; k < n; ++k) p.samples.push_back(depth == 16 ? s16(v[k]) : v[k]);
-            p.expected.push_back((n == 4 ? uint32_t(a) << 24 : 0xFF000000u) | uint32_t(r) << 16 | uint32_t(g) << 8 | b);
+            p.expected.push_back((n == 4 ? uint32_t(a) << 24 : 0xFF000000u) | uint32_t(r) << 16 |
+                                 uint32_t(g) << 8 | b);
         }
     return p;
 }
@@ -206,7 +369,8 @@ TEST(PngDecode, ACorruptChunkIsRefused) {
     // Find the image data chunk and damage its first compressed byte.
     size_t at = 8;
     while (at + 8 < bytes.size() && std::memcmp(&bytes[at + 4], "IDAT", 4) != 0)
-        at += 12 + (size_t(bytes[at]) << 24 | size_t(bytes[at + 1]) << 16 | size_t(bytes[at + 2]) << 8 | bytes[at + 3]);
+        at += 12 + (size_t(bytes[at]) << 24 | size_t(bytes[at + 1]) << 16 | size_t(bytes[at + 2]) << 8 |
+                    bytes[at + 3]);
     ASSERT_LT(at + 8, bytes.size());
     bytes[at + 9] ^= 0x40;
     try {

@@ -13,10 +13,9 @@
 #include "source/characters/CharacterRoster.h"
 #include "source/data/Song.h"
 #include "source/play/PlayState.h"
-#include "source/play/PlayState.h"
 #include "support/TempDir.h"
-#include "vexel/VxG.h"
 #include "support/VxTestEngine.h"
+#include "vexel/VxG.h"
 
 // A started engine whose first state is the play screen (characters dance there), with
 // "default" and "shared" asset libraries that tests fill with small generated atlases.

@@ -11,8 +11,8 @@
 #include "platform/storage/SharedObject.h"
 #include "source/controls/Controls.h"
 #include "source/controls/PlayerSettings.h"
-#include "vexel/VxG.h"
 #include "support/VxTestEngine.h"
+#include "vexel/VxG.h"
 #include "vexel/input/gamepad/VxGamepadManager.h"
 #include "vexel/util/VxSave.h"
 

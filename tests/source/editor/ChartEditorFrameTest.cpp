@@ -335,8 +335,7 @@ TEST_F(ChartEditorFrameTest, EnterAutosavesAndLeavesForTheTestPlay) {
     EXPECT_EQ(PlayState::SONG.get(), edited.get());
     const Dynamic* autosave = SaveValue::get("autosave");
     ASSERT_TRUE(autosave && autosave->is_string());
-    EXPECT_EQ(Song::fromText(autosave->get<std::string>())->get_notes()[0]->get_sectionNotes().size(),
-              1u);
+    EXPECT_EQ(Song::fromText(autosave->get<std::string>())->get_notes()[0]->get_sectionNotes().size(), 1u);
     frames();
     EXPECT_NE(dynamic_cast<MP4Preloader*>(VxG::get_state()), nullptr)
         << "videos not cached yet: the pre-cache first";

@@ -128,7 +128,8 @@ TEST_F(DiagnosticsGLTest, TheDebugPageShowsThisMachineInBothColumns) {
     ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &mode), 0);
     const std::string right = page->daRightText->text;
     EXPECT_EQ(lineOf(right, "GPU - "), "GPU - " + renderer.substr(0, renderer.find('/')));
-    EXPECT_EQ(lineOf(right, "Display: "), "Display: " + std::to_string(mode.w) + "x" + std::to_string(mode.h));
+    EXPECT_EQ(lineOf(right, "Display: "),
+              "Display: " + std::to_string(mode.w) + "x" + std::to_string(mode.h));
     EXPECT_EQ(lineOf(right, "Refresh Rate: "), "Refresh Rate: " + std::to_string(mode.refresh_rate) + "Hz");
     EXPECT_NE(lineOf(right, "CPU - ").find(" x86 64-Bit"), std::string::npos);
 

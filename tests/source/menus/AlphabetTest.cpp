@@ -9,8 +9,8 @@
 #include "vexel/util/VxTimer.h"
 #include "vexel/util/VxTimerManager.h"
 
-using game::AlphaCharacter;
 using game::Alphabet;
+using game::AlphaCharacter;
 using platform::makeRef;
 using platform::Ref;
 
@@ -33,7 +33,8 @@ protected:
     }
     size_t runningTimers() const {
         size_t n = 0;
-        for (const Ref<vexel::VxTimer>& t : vexel::VxTimer::globalManager->_timers) n += t && t->active && !t->finished;
+        for (const Ref<vexel::VxTimer>& t : vexel::VxTimer::globalManager->_timers)
+            n += t && t->active && !t->finished;
         return n;
     }
     // Steps frames of 1/120 s until the text has `count` letters (at most `limit` frames).

@@ -89,7 +89,8 @@ TEST_F(CreditsScreenTest, TheRollEndsWhenTheTextHasLeftAndTheBackButtonSoundsOnc
     ASSERT_TRUE(r);
     EXPECT_EQ(r->creditText->text, "");
     // Everything below the screen has to pass: 720 + logo + 90, at 480 pixels a second.
-    for (SDL_Scancode k : {SDL_SCANCODE_SPACE, SDL_SCANCODE_LCTRL, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_DOWN}) hold(k, true);
+    for (SDL_Scancode k : {SDL_SCANCODE_SPACE, SDL_SCANCODE_LCTRL, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_DOWN})
+        hold(k, true);
     ASSERT_TRUE(until([&] { return state<game::MainMenuState>() != nullptr; }, 1200));
 
     CreditsStates* s = roll<CreditsStates>();

@@ -64,9 +64,12 @@ TEST_F(MainMenuStateTest, TheButtonsStandWhereTheMenuPutsThem) {
         vexel::VxSprite* b;
         double x, y, w, h;
     } cases[] = {
-        {"story", menu->storyButton.get(), 390, 260, 500, 50},   {"free play", menu->freeplayButton.get(), 390, 320, 500, 50},
-        {"options", menu->optionsButton.get(), 390, 500, 245, 50}, {"quit", menu->quitButton.get(), 645, 500, 245, 50},
-        {"language", menu->languageButton.get(), 330, 500, 50, 50}, {"random", menu->randomButton.get(), 900, 500, 50, 50},
+        {"story", menu->storyButton.get(), 390, 260, 500, 50},
+        {"free play", menu->freeplayButton.get(), 390, 320, 500, 50},
+        {"options", menu->optionsButton.get(), 390, 500, 245, 50},
+        {"quit", menu->quitButton.get(), 645, 500, 245, 50},
+        {"language", menu->languageButton.get(), 330, 500, 50, 50},
+        {"random", menu->randomButton.get(), 900, 500, 50, 50},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.b->x, c.x) << c.name;
@@ -91,7 +94,8 @@ TEST_F(MainMenuStateTest, TheSplashSizeFollowsTheTextLength) {
         size_t length;
         int size;
     } cases[] = {{0, 38}, {35, 38}, {36, 38}, {37, 36}, {45, 30}, {100, 14}};
-    for (const Case& c : cases) EXPECT_EQ(MainMenuState::splashSize(std::string(c.length, 'x')), c.size) << c.length;
+    for (const Case& c : cases)
+        EXPECT_EQ(MainMenuState::splashSize(std::string(c.length, 'x')), c.size) << c.length;
     // Characters, not bytes.
     EXPECT_EQ(MainMenuState::splashSize(std::string(20, 'x') + std::string(20, 'x') + "\xC3\xA9"), 33);
 }

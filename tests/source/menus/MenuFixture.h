@@ -13,8 +13,8 @@
 #include "platform/display/BitmapData.h"
 #include "support/OggWriter.h"
 #include "support/TempDir.h"
-#include "vexel/VxG.h"
 #include "support/VxTestEngine.h"
+#include "vexel/VxG.h"
 
 // Small generated assets for the menu screens: a headless engine on the manual clock,
 // "default" and "shared" libraries in a temporary folder, and the trace lines.
@@ -53,7 +53,9 @@ protected:
     bool traced(const std::string& line) const {
         return std::find(traces.begin(), traces.end(), line) != traces.end();
     }
-    size_t tracedCount(const std::string& line) const { return size_t(std::count(traces.begin(), traces.end(), line)); }
+    size_t tracedCount(const std::string& line) const {
+        return size_t(std::count(traces.begin(), traces.end(), line));
+    }
 
     // A Sparrow atlas "assets/images/<key>" with the frames side by side.
     void atlas(const std::string& key, const std::vector<Glyph>& glyphs) {
@@ -85,7 +87,8 @@ protected:
                platform::AssetLibrary* library = nullptr) {
         platform::BitmapData b(w, h * frames, true, 0);
         for (int i = 0; i < frames; ++i)
-            b.fillRect(platform::Rectangle(0, i * h, w, h), colours[std::min<size_t>(size_t(i), colours.size() - 1)]);
+            b.fillRect(platform::Rectangle(0, i * h, w, h),
+                       colours[std::min<size_t>(size_t(i), colours.size() - 1)]);
         ASSERT_TRUE((library ? library : defaults.get())->addBytes(id, "IMAGE", b.encodePNG()));
     }
 

@@ -39,7 +39,8 @@ protected:
         game::PlayState::previousState.clear();
         game::MP4Preloader::videoPreloaded = true;
 
-        for (const char* key : {"freeplay/background/freeplay chapt 1", "freeplay/background/freeplay chapt 2"})
+        for (const char* key :
+             {"freeplay/background/freeplay chapt 1", "freeplay/background/freeplay chapt 2"})
             sharedAtlas(key, std::string(key).substr(22) + " idle", 0xFF204060);
         sharedAtlas("freeplay/jukebox/jukebox chapt 1", "jukebox chapt 1 START", 0x00000000);
         sharedAtlas("freeplay/jukebox/jukebox chapt 2", "jukebox chapt 2 START", 0x00000000);
@@ -53,7 +54,8 @@ protected:
         image("assets/images/qzButton/checkmark.png", 20, 20, {0xFF00FF00});
         image("assets/shared/images/aspect bars/aspectBars.png", 1280, 720, {0x00000000}, 1, shared.get());
         for (int k = 0; k <= 3; ++k)
-            sharedAtlas("story menu/chapt" + std::to_string(k), "chapt " + std::to_string(k == 0 ? 1 : k) + " idle",
+            sharedAtlas("story menu/chapt" + std::to_string(k),
+                        "chapt " + std::to_string(k == 0 ? 1 : k) + " idle",
                         0xFF000000u | uint32_t(0x300000 * (k + 1)));
         sound("assets/sounds/scrollMenu.ogg");
         sound("assets/sounds/discStart.ogg");
@@ -78,8 +80,9 @@ protected:
     // A one-animation atlas of the shared library, one frame of 64 by 36.
     void sharedAtlas(const std::string& key, const std::string& prefix, uint32_t colour) {
         platform::BitmapData sheet(64, 36, true, colour);
-        const std::string xml = "<?xml version=\"1.0\"?>\n<TextureAtlas imagePath=\"x.png\">\n  <SubTexture name=\"" +
-                                prefix + "0000\" x=\"0\" y=\"0\" width=\"64\" height=\"36\"/>\n</TextureAtlas>\n";
+        const std::string xml =
+            "<?xml version=\"1.0\"?>\n<TextureAtlas imagePath=\"x.png\">\n  <SubTexture name=\"" + prefix +
+            "0000\" x=\"0\" y=\"0\" width=\"64\" height=\"36\"/>\n</TextureAtlas>\n";
         ASSERT_TRUE(shared->addBytes("assets/shared/images/" + key + ".png", "IMAGE", sheet.encodePNG()));
         ASSERT_TRUE(shared->addBytes("assets/shared/images/" + key + ".xml", "TEXT",
                                      std::vector<uint8_t>(xml.begin(), xml.end())));
@@ -90,7 +93,8 @@ protected:
               const std::vector<uint8_t>& bytes) {
         const std::filesystem::path path = dir.path() / id;
         std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         ASSERT_TRUE(lib.addFile(id, type, id));
     }
     // A chart of the default library, "data/<key>/<name>.json".
@@ -104,7 +108,8 @@ protected:
     void inst(const std::string& key, double seconds, float amplitude, double hz = 220) {
         const int rate = 22050;
         auto samples = testing_support::sineTone(int64_t(seconds * rate), 2, rate, hz, amplitude);
-        file(*songsLib, "assets/songs/" + key + "/Inst.ogg", "MUSIC", testing_support::encodeOgg(samples, 2, rate, 0.4f));
+        file(*songsLib, "assets/songs/" + key + "/Inst.ogg", "MUSIC",
+             testing_support::encodeOgg(samples, 2, rate, 0.4f));
     }
 
     // Steps frames until the loader thread has answered; between frames it gives the worker

@@ -88,7 +88,8 @@ TEST_F(StoryMenuStateTest, ThePeacefulBoxChoosesThePeacefulChartAndTheStartWaits
         EXPECT_EQ(story->checkMark->visible, peaceful);
         tap(SDL_SCANCODE_RETURN);
         EXPECT_TRUE(story->selectedSomethin);
-        EXPECT_EQ(game::PlayState::storyPlaylist, (std::vector<platform::String>{"Onward", "Raid", "Spawners", "Deep Dark"}));
+        EXPECT_EQ(game::PlayState::storyPlaylist,
+                  (std::vector<platform::String>{"Onward", "Raid", "Spawners", "Deep Dark"}));
         EXPECT_TRUE(game::PlayState::isStoryMode);
         EXPECT_EQ(game::PlayState::previousState, "story");
         // Further input waits: the box, the arrows and a second start.

@@ -5,9 +5,9 @@
 #include "vexel/VxState.h"
 
 using game::TerravoxButton;
-using platform::makeRef;
 using platform::Float;
 using platform::Int;
+using platform::makeRef;
 using platform::Ref;
 
 namespace {
@@ -147,8 +147,9 @@ TEST_F(TerravoxButtonTest, TheFontIsTheLanguagesAtConstruction) {
 
 TEST_F(TerravoxButtonTest, MadeAndReadByName) {
     const vexel::VxPropertyRegistry& r = TerravoxButton::staticProperties();
-    vexel::VxValue made = r.call(nullptr, "create", {vexel::VxValue(5.0), vexel::VxValue(6.0), vexel::VxValue(3),
-                                                     vexel::VxValue(std::string("NAMED"))});
+    vexel::VxValue made = r.call(
+        nullptr, "create",
+        {vexel::VxValue(5.0), vexel::VxValue(6.0), vexel::VxValue(3), vexel::VxValue(std::string("NAMED"))});
     ASSERT_TRUE(made.isObject());
     auto* b = static_cast<TerravoxButton*>(made.object.self);
     EXPECT_EQ(b->get_width(), 500);

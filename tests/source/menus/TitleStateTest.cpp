@@ -117,7 +117,8 @@ TEST_F(TitleStateTest, TheChapterUnlocksAreMendedOnlyWhenSaved) {
         EXPECT_EQ(game::StoryMenuState::weekUnlocked, c.after) << c.saved;
         engine.game = nullptr;
         engine.app.stage().removeChildAt(0);
-        platform::SharedObject::setSaveRoot(saves.str() + "/" + std::to_string(c.after.size()) + (c.saved ? "s" : ""));
+        platform::SharedObject::setSaveRoot(saves.str() + "/" + std::to_string(c.after.size()) +
+                                            (c.saved ? "s" : ""));
     }
 }
 
@@ -232,7 +233,9 @@ TEST_F(TitleStateTest, IntroFileLines) {
         std::string error;
         auto lib = platform::AssetLibrary::create("default", dir.str(), error);
         platform::Assets::registerLibrary("default", lib);
-        if (c.file) lib->addBytes("assets/data/introText.txt", "TEXT", std::vector<uint8_t>(c.file, c.file + strlen(c.file)));
+        if (c.file)
+            lib->addBytes("assets/data/introText.txt", "TEXT",
+                          std::vector<uint8_t>(c.file, c.file + strlen(c.file)));
         EXPECT_EQ(TitleState::loadIntroTexts(), c.lines) << c.name;
     }
 }
@@ -337,18 +340,44 @@ struct UpdateCase {
 
 TEST_F(TitleStateTest, TheUpdateCheckEndsOnItsScreenOnTheMainThread) {
     const std::vector<UpdateCase> cases = {
-        {"newer build", {{"list_win.txt", "1.0.9\n1.1.0"}, {"1.1.0.txt", "a"}, {"changelog.txt", "c"}}, true,
-         false, nullptr, false, true},
-        {"running build not listed", {{"list_win.txt", "1.2.0"}, {"1.2.0.txt", "a"}, {"changelog.txt", "c"}}, false,
-         false, nullptr, false, true},
-        {"running build last, first launch", {{"list_win.txt", "1.0.8\n1.0.9"}, {"changelog.txt", "c"}}, true,
-         false, nullptr, true},
-        {"running build last", {{"list_win.txt", "1.0.8\n1.0.9"}, {"changelog.txt", "c"}}, false, false, nullptr},
-        {"notice left already", {{"list_win.txt", "1.0.9\n1.1.0"}, {"1.1.0.txt", "a"}, {"changelog.txt", "c"}},
-         false, true, nullptr},
+        {"newer build",
+         {{"list_win.txt", "1.0.9\n1.1.0"}, {"1.1.0.txt", "a"}, {"changelog.txt", "c"}},
+         true,
+         false,
+         nullptr,
+         false,
+         true},
+        {"running build not listed",
+         {{"list_win.txt", "1.2.0"}, {"1.2.0.txt", "a"}, {"changelog.txt", "c"}},
+         false,
+         false,
+         nullptr,
+         false,
+         true},
+        {"running build last, first launch",
+         {{"list_win.txt", "1.0.8\n1.0.9"}, {"changelog.txt", "c"}},
+         true,
+         false,
+         nullptr,
+         true},
+        {"running build last",
+         {{"list_win.txt", "1.0.8\n1.0.9"}, {"changelog.txt", "c"}},
+         false,
+         false,
+         nullptr},
+        {"notice left already",
+         {{"list_win.txt", "1.0.9\n1.1.0"}, {"1.1.0.txt", "a"}, {"changelog.txt", "c"}},
+         false,
+         true,
+         nullptr},
         {"list failed", {}, true, false, nullptr},
-        {"change file failed", {{"list_win.txt", "1.0.9\n1.1.0"}, {"changelog.txt", "c"}}, false, false,
-         nullptr, false, true},
+        {"change file failed",
+         {{"list_win.txt", "1.0.9\n1.1.0"}, {"changelog.txt", "c"}},
+         false,
+         false,
+         nullptr,
+         false,
+         true},
         {"changelog failed", {{"list_win.txt", "1.0.9\n1.1.0"}, {"1.1.0.txt", "a"}}, true, false, nullptr},
     };
     for (const UpdateCase& c : cases) {
@@ -398,7 +427,8 @@ TEST_F(TitleStateTest, WithoutAnAddressTheConfirmGoesOnWithoutACheck) {
     frames(2);
     EXPECT_TRUE(state<game::FirstLaunchState>());
     bool failed = false;
-    for (const std::string& t : traces) failed |= t.find("no update address is configured") != std::string::npos;
+    for (const std::string& t : traces)
+        failed |= t.find("no update address is configured") != std::string::npos;
     EXPECT_TRUE(failed);
 }
 

@@ -51,19 +51,28 @@ TEST_F(TitleUpdateOverHttp, EachOutcomeOfTheDecisionThroughTheRealClient) {
         const char* name;
         std::map<std::string, std::string> files;  // by file name under the changes folder
         bool firstLaunch;
-        const char* expect;                         // "notice", "first", "menu"
+        const char* expect;  // "notice", "first", "menu"
         bool stall = false;
     };
     const std::string huge(game::HttpsUpdateSource::MAX_LIST_BYTES + 1, '1');
     const Case cases[] = {
-        {"newer build", {{"list_win.txt", "1.0.9\n1.1.0"}, {"1.1.0.txt", "a"}, {"changelog.txt", "c"}}, false, "notice"},
+        {"newer build",
+         {{"list_win.txt", "1.0.9\n1.1.0"}, {"1.1.0.txt", "a"}, {"changelog.txt", "c"}},
+         false,
+         "notice"},
         {"running build last", {{"list_win.txt", "1.0.8\n1.0.9"}, {"changelog.txt", "c"}}, false, "menu"},
-        {"running build last, first launch", {{"list_win.txt", "1.0.8\n1.0.9"}, {"changelog.txt", "c"}}, true, "first"},
+        {"running build last, first launch",
+         {{"list_win.txt", "1.0.8\n1.0.9"}, {"changelog.txt", "c"}},
+         true,
+         "first"},
         {"no list (404)", {}, true, "menu"},
         {"a list over the cap", {{"list_win.txt", huge}}, true, "menu"},
         {"a stalled server", {}, true, "menu", true},
         // Hostile lines are skipped: no address is made from them, so the running build is last.
-        {"bad version strings", {{"list_win.txt", "1.0.9\n../../etc\nx y\n?q=1"}, {"changelog.txt", "c"}}, false, "menu"},
+        {"bad version strings",
+         {{"list_win.txt", "1.0.9\n../../etc\nx y\n?q=1"}, {"changelog.txt", "c"}},
+         false,
+         "menu"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

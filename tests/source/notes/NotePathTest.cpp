@@ -2,8 +2,8 @@
 
 #include "source/notes/NotePath.h"
 #include "source/notes/NoteSheets.h"
-#include "vexel/VxG.h"
 #include "support/VxTestEngine.h"
+#include "vexel/VxG.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 
 using namespace game;

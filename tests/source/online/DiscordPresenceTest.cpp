@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/MainThread.h"
+#include "platform/core/Trace.h"
 #include "source/online/DiscordClient.h"
 #include "source/online/DiscordRpc.h"
 #include "source/online/IpcPresence.h"
-#include "platform/app/MainThread.h"
-#include "platform/core/Trace.h"
 #include "support/FakeIpcServer.h"
 #include "support/TempDir.h"
 
@@ -80,7 +80,9 @@ protected:
         o.pid = 4242;
         rpc.start(id,
                   {[this] { seen.push_back("ready"); },
-                   [this](int code, const std::string& m) { seen.push_back("error " + std::to_string(code) + " " + m); },
+                   [this](int code, const std::string& m) {
+                       seen.push_back("error " + std::to_string(code) + " " + m);
+                   },
                    [this](int code, const std::string& m) {
                        seen.push_back("disconnected " + std::to_string(code) + " " + m);
                    }},
@@ -127,8 +129,7 @@ TEST_F(DiscordRpcTest, HandshakeReadyActivitiesAndPings) {
     const Json cmd = body(frame);
     EXPECT_EQ(cmd["cmd"], "SET_ACTIVITY");
     EXPECT_EQ(cmd["args"]["pid"], 4242);
-    EXPECT_EQ(cmd["args"]["activity"],
-              Json::parse(R"({"details":"Playing a song","state":"Tutorial",
+    EXPECT_EQ(cmd["args"]["activity"], Json::parse(R"({"details":"Playing a song","state":"Tutorial",
                              "timestamps":{"start":1700000000,"end":1700000090},
                              "assets":{"large_image":"main","large_text":"Pellox"}})"));
     EXPECT_TRUE(cmd["nonce"].is_string());
@@ -140,7 +141,8 @@ TEST_F(DiscordRpcTest, HandshakeReadyActivitiesAndPings) {
     ASSERT_TRUE(pong);
     EXPECT_EQ(pong->opcode, DiscordRpc::OP_PONG);
     EXPECT_EQ(pong->payload, R"({"n":7})");
-    ASSERT_TRUE(server.send(DiscordRpc::OP_FRAME, R"({"cmd":"SET_ACTIVITY","evt":"ERROR","data":{"code":4000,"message":"bad"}})"));
+    ASSERT_TRUE(server.send(DiscordRpc::OP_FRAME,
+                            R"({"cmd":"SET_ACTIVITY","evt":"ERROR","data":{"code":4000,"message":"bad"}})"));
     processUntil(2);
     EXPECT_EQ(seen.back(), "error 4000 bad");
     EXPECT_TRUE(rpc.connected());
@@ -205,7 +207,10 @@ TEST(DiscordPresenceRecord, TimestampsAreWholeSecondsFromTheStart) {
         int64_t start, end;
     };
     const Case cases[] = {
-        {"start and a countdown", {"Playing", std::nullopt, std::nullopt, true, 90000.0}, 1700000000, 1700000090},
+        {"start and a countdown",
+         {"Playing", std::nullopt, std::nullopt, true, 90000.0},
+         1700000000,
+         1700000090},
         {"only details", {"In the Main Menu", std::nullopt, std::nullopt, false, std::nullopt}, 0, 0},
         {"no start, an end", {"x", std::nullopt, std::nullopt, false, 5000.0}, 0, 5},
         {"end of 0", {"x", std::nullopt, std::nullopt, true, 0.0}, 1700000000, 0},
@@ -252,16 +257,19 @@ TEST_F(IpcPresenceTest, TheMenusPresenceThenTheScreensOverOneThread) {
     ASSERT_TRUE(server.send(DiscordRpc::OP_FRAME, ready()));
     // The ready event reaches the main thread, whose handler publishes the menus' presence.
     Json first = body(readPumping(server));
-    EXPECT_EQ(first["args"]["activity"],
-              Json::parse(R"({"details":"In the Menus","assets":{"large_image":"main","large_text":"Pellox"}})"));
+    EXPECT_EQ(
+        first["args"]["activity"],
+        Json::parse(R"({"details":"In the Menus","assets":{"large_image":"main","large_text":"Pellox"}})"));
 
     // A screen's presence from the main thread, with its countdown.
-    DiscordClient::changePresence("Playing a song", std::string("Tutorial"), std::string("bf"), true, 90000.0);
+    DiscordClient::changePresence("Playing a song", std::string("Tutorial"), std::string("bf"), true,
+                                  90000.0);
     Json song = body(server.read());
     EXPECT_EQ(song["args"]["activity"]["details"], "Playing a song");
     EXPECT_EQ(song["args"]["activity"]["state"], "Tutorial");
     EXPECT_EQ(song["args"]["activity"]["assets"]["small_image"], "bf");
-    EXPECT_EQ(song["args"]["activity"]["timestamps"], Json::parse(R"({"start":1700000000,"end":1700000090})"));
+    EXPECT_EQ(song["args"]["activity"]["timestamps"],
+              Json::parse(R"({"start":1700000000,"end":1700000090})"));
     EXPECT_EQ(song["args"]["pid"], int(::getpid()));
 
     DiscordClient::shutdown();

@@ -9,8 +9,8 @@
 
 #include "source/data/SaveValue.h"
 #include "support/TraceCapture.h"
-#include "vexel/VxG.h"
 #include "support/VxTestEngine.h"
+#include "vexel/VxG.h"
 #include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxSave.h"
 
@@ -128,9 +128,7 @@ TEST_F(NGioTest, ALoginResumesOrAsksAndKeepsTheSessionOnlyInAProtectedStore) {
         auto store = std::make_shared<Store>();
         store->works = resuming;
         NGio::sessionStore = store;
-        {
-            NGio wrapper("APPID:1", "KEY==", std::string("SESSION-abc123"));
-        }
+        { NGio wrapper("APPID:1", "KEY==", std::string("SESSION-abc123")); }
         // The wrapper may be gone when the service calls back.
         if (resuming) {
             ASSERT_EQ(client->onLogin.size(), 1u);
@@ -139,9 +137,9 @@ TEST_F(NGioTest, ALoginResumesOrAsksAndKeepsTheSessionOnlyInAProtectedStore) {
             ASSERT_TRUE(client->loginCallback);
             client->loginCallback();
         }
-        const std::vector<std::string> expected = {"createAndCheckSession APPID:1 SESSION-abc123", "verbose on",
-                                                   "initEncryption KEY==", resuming ? "addOnLogin" : "requestLogin",
-                                                   "requestMedals", "requestScoreBoards"};
+        const std::vector<std::string> expected = {
+            "createAndCheckSession APPID:1 SESSION-abc123", "verbose on",    "initEncryption KEY==",
+            resuming ? "addOnLogin" : "requestLogin",       "requestMedals", "requestScoreBoards"};
         EXPECT_EQ(client->calls, expected) << resuming;
         EXPECT_TRUE(NGio::isLoggedIn);
         EXPECT_EQ(loaded, 1);
@@ -158,8 +156,10 @@ TEST_F(NGioTest, ALoginResumesOrAsksAndKeepsTheSessionOnlyInAProtectedStore) {
             EXPECT_TRUE(store->kept.empty());
             EXPECT_EQ(saved().find("sessionId"), std::string::npos);
         }
-        EXPECT_NE(std::find(traces.lines.begin(), traces.lines.end(), "logged in! user:player"), traces.lines.end());
-        EXPECT_NE(std::find(traces.lines.begin(), traces.lines.end(), "shoulda got score by NOW!"), traces.lines.end());
+        EXPECT_NE(std::find(traces.lines.begin(), traces.lines.end(), "logged in! user:player"),
+                  traces.lines.end());
+        EXPECT_NE(std::find(traces.lines.begin(), traces.lines.end(), "shoulda got score by NOW!"),
+                  traces.lines.end());
         vexel::VxG::save->erase();
         vexel::VxG::save->bind("ngio-test");
         NGio::ngDataLoaded().removeAll();

@@ -133,7 +133,8 @@ TEST_F(KeyBindsMenuTest, TheNoticesAreTheLanguagesTexts) {
     EXPECT_EQ(page->notice(), "Touche de Shot inconnue");
     // The language file gives none of them: English.
     game::Language::regenerateLang();
-    EXPECT_EQ(QZKeyBindsMenu::noticeText(game::Language::keyRefused, QZKeyBindsMenu::REFUSED), QZKeyBindsMenu::REFUSED);
+    EXPECT_EQ(QZKeyBindsMenu::noticeText(game::Language::keyRefused, QZKeyBindsMenu::REFUSED),
+              QZKeyBindsMenu::REFUSED);
 }
 
 TEST_F(KeyBindsMenuTest, AnEditedSaveWithNoKeyNameIsNoticedOnItsRow) {

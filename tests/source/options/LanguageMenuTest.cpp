@@ -5,8 +5,8 @@
 #include "source/menus/FirstLaunchState.h"
 #include "source/options/OptionsMenu.h"
 #include "source/shell/QuillexEngineData.h"
-#include "vexel/addons/transition/TransitionData.h"
 #include "tests/source/options/OptionsFixture.h"
+#include "vexel/addons/transition/TransitionData.h"
 
 using game::FirstLaunchState;
 using game::Language;
@@ -23,7 +23,9 @@ protected:
     LanguageMenu* page = nullptr;
 
     // Starts the engine on the save, so the page then opens on what the test stored.
-    void boot() { openOn<Blank>([] { return makeRef<Blank>(); }); }
+    void boot() {
+        openOn<Blank>([] { return makeRef<Blank>(); });
+    }
     LanguageMenu* open(int from = 0) {
         if (!page) boot();
         vexel::VxG::switchState(makeRef<LanguageMenu>(from));
@@ -72,12 +74,13 @@ TEST_F(LanguageMenuTest, DiscoveryListsJsonFilesOfTheFolderSortedByName) {
     ASSERT_TRUE(open());
     using Entry = LanguageMenu::Entry;
     const std::vector<Entry> want = {
-        {"de-de", "deutsch", "0"},   {"en-us", "English", "0"}, {"EN-GB", "English (UK)", "0"},
-        {"ja-jp", "Nihongo", "1"},   {"nameless", "null", "1"},
+        {"de-de", "deutsch", "0"}, {"en-us", "English", "0"}, {"EN-GB", "English (UK)", "0"},
+        {"ja-jp", "Nihongo", "1"}, {"nameless", "null", "1"},
     };
     EXPECT_EQ(page->langList, want);
     EXPECT_EQ(rows(), (std::vector<std::string>{"deutsch", "English", "English (UK)", "Nihongo", "null"}));
-    for (size_t i = 0; i < page->menuItems->members.size(); ++i) EXPECT_EQ(page->menuItems->members[i]->ID, int(i));
+    for (size_t i = 0; i < page->menuItems->members.size(); ++i)
+        EXPECT_EQ(page->menuItems->members[i]->ID, int(i));
     EXPECT_TRUE(std::any_of(traces.begin(), traces.end(), [](const std::string& t) {
         return t.rfind("skipped assets/languages/broken.json: ", 0) == 0;
     }));
@@ -89,7 +92,8 @@ TEST_F(LanguageMenuTest, DiscoveryListsJsonFilesOfTheFolderSortedByName) {
 }
 
 TEST_F(LanguageMenuTest, CodesThatWouldChangeThePathAreRefused) {
-    for (const char* bad : {"", "..", "a/b", "a\\b", "en us", "é", "x.y", "123456789012345678901234567890123"})
+    for (const char* bad :
+         {"", "..", "a/b", "a\\b", "en us", "é", "x.y", "123456789012345678901234567890123"})
         EXPECT_FALSE(LanguageMenu::isCode(bad)) << bad;
     for (const char* good : {"en-us", "EN-US", "pt_BR", "x", "12345678901234567890123456789012"})
         EXPECT_TRUE(LanguageMenu::isCode(good)) << good;
@@ -206,7 +210,8 @@ TEST_F(LanguageMenuTest, AClickMarksARowAndDoneSavesOnlyAChange) {
         int from;
         bool change;
     };
-    for (const Case c : {Case{0, false}, Case{0, true}, Case{1, false}, Case{1, true}, Case{2, false}, Case{2, true}}) {
+    for (const Case c :
+         {Case{0, false}, Case{0, true}, Case{1, false}, Case{1, true}, Case{2, false}, Case{2, true}}) {
         SCOPED_TRACE(testing::Message() << c.from << " " << c.change);
         page = nullptr;
         boot();
@@ -276,7 +281,8 @@ TEST_F(LanguageMenuTest, AChosenLanguageLoadsWhateverTheCaseOfItsCodeAndKeepsTha
         boot();
         for (const Case& f : cases)
             if (std::string(f.code) != "en-us")
-                text(f.file, std::string(R"({"languageName": ")") + f.code + R"(", "done": "Done )" + f.code + "\"}");
+                text(f.file,
+                     std::string(R"({"languageName": ")") + f.code + R"(", "done": "Done )" + f.code + "\"}");
         // Start from another language, so that done has a change to save.
         const std::string from = std::string(c.code) == "nl-nl" ? "EN-GB" : "nl-nl";
         game::SaveValue::set("language", Dynamic(from));
@@ -338,7 +344,8 @@ TEST_F(LanguageMenuTest, BackLeavesWithoutWritingAndDoneWithNoLanguagesChangesNo
 }
 
 TEST_F(LanguageMenuTest, ForcingUnicodeRefontsEveryTextButUnicodeRowsKeepTheirs) {
-    text("assets/languages/ja-jp.json", R"({"languageName": "Nihongo", "usesUnicode": true, "done": "Kanryo"})");
+    text("assets/languages/ja-jp.json",
+         R"({"languageName": "Nihongo", "usesUnicode": true, "done": "Kanryo"})");
     boot();
     ASSERT_TRUE(open());
     auto fontOf = [](const vexel::VxText* t) { return t->get_font().value_or(""); };

@@ -64,7 +64,8 @@ TEST_F(VideoMenuTest, TheCapStepsByTenAndWrapsToTheDisplayRate) {
         frames(2);
         page = state<VideoMenu>();
         ASSERT_TRUE(page);
-        EXPECT_EQ(labelOf(page->capButton()), "FPS " + std::to_string(c.from) + (c.from == c.rate ? "Hz (V-Sync)" : ""));
+        EXPECT_EQ(labelOf(page->capButton()),
+                  "FPS " + std::to_string(c.from) + (c.from == c.rate ? "Hz (V-Sync)" : ""));
         for (size_t i = 0; i < c.caps.size(); ++i) {
             SCOPED_TRACE(i);
             press(*page->capButton());
@@ -72,7 +73,8 @@ TEST_F(VideoMenuTest, TheCapStepsByTenAndWrapsToTheDisplayRate) {
             EXPECT_EQ(*saved("fpsCap"), Dynamic(c.caps[i]));
             EXPECT_TRUE(saved("fpsCap")->is_number_integer());
             const bool vsync = std::find(c.vsync.begin(), c.vsync.end(), i) != c.vsync.end();
-            EXPECT_EQ(labelOf(page->capButton()), "FPS " + std::to_string(c.caps[i]) + (vsync ? "Hz (V-Sync)" : ""));
+            EXPECT_EQ(labelOf(page->capButton()),
+                      "FPS " + std::to_string(c.caps[i]) + (vsync ? "Hz (V-Sync)" : ""));
             EXPECT_EQ(vexel::VxG::drawFramerate, c.caps[i]);
             EXPECT_EQ(vexel::VxG::updateFramerate, c.caps[i]);
         }

@@ -17,11 +17,13 @@ protected:
         CharacterRoster::Info info;
         ASSERT_TRUE(CharacterRoster::describe(name, info));
         ASSERT_FALSE(info.animations.empty());
-        const std::string folder = info.library.empty() ? "assets/images/" : "assets/" + info.library + "/images/";
+        const std::string folder =
+            info.library.empty() ? "assets/images/" : "assets/" + info.library + "/images/";
         image(folder + info.atlas + ".png", 32, 32);
         write(folder + info.atlas + ".xml",
               "<?xml version=\"1.0\"?>\n<TextureAtlas imagePath=\"x.png\">\n  <SubTexture name=\"" +
-                  info.animations.front().prefix + "0000\" x=\"0\" y=\"0\" width=\"32\" height=\"32\"/>\n</TextureAtlas>\n");
+                  info.animations.front().prefix +
+                  "0000\" x=\"0\" y=\"0\" width=\"32\" height=\"32\"/>\n</TextureAtlas>\n");
     }
 };
 

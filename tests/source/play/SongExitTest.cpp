@@ -57,12 +57,8 @@ TEST_F(SongExitTest, LeavingClearsTheSongsFlagsAndHostAndCapsTheFrameRateAt290) 
         platform::Dynamic saved;
         double before, after;
     } cases[] = {
-        {300, 300, 290},
-        {291, 144, 290},
-        {290, 144, 144},
-        {120, 144, 144},
-        {nullptr, 144, 144},
-        {"300", 144, 144},  // not a number: left alone
+        {300, 300, 290}, {291, 144, 290},     {290, 144, 144},
+        {120, 144, 144}, {nullptr, 144, 144}, {"300", 144, 144},  // not a number: left alone
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved.dump());

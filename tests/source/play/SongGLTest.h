@@ -24,10 +24,11 @@ protected:
 
     // The chart (its sections' "notes" array, as JSON text) and the back wall.
     void writeSong(const std::string& sections) {
-        dir.write("assets/data/fixture/fixture.json",
-                  R"({"song": {"song": "fixture", "bpm": 120, "speed": 1, "needsVoices": false, "player1": "bf",
+        dir.write(
+            "assets/data/fixture/fixture.json",
+            R"({"song": {"song": "fixture", "bpm": 120, "speed": 1, "needsVoices": false, "player1": "bf",
                       "player2": "dad", "gfVersion": "none", "stage": "stage", "notes": )" +
-                      sections + "}}");
+                sections + "}}");
         dir.write("assets/data/fixture/0.offset", "");
         image("assets/images/stageback.png", 4000, 3000, WALL);
     }

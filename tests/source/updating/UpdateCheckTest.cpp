@@ -27,7 +27,9 @@ struct Case {
 TEST(UpdateCheck, DecidesFromTheVersionListAndTheChangeFiles) {
     const std::vector<Case> cases = {
         {"newer build listed",
-         {{"list_win.txt", "1.0.8\n1.0.9\n1.1.0\n"}, {"1.1.0.txt", "a.png\n\nb.ogg\n"}, {"changelog.txt", "log"}},
+         {{"list_win.txt", "1.0.8\n1.0.9\n1.1.0\n"},
+          {"1.1.0.txt", "a.png\n\nb.ogg\n"},
+          {"changelog.txt", "log"}},
          Kind::OLDER,
          {"a.png", "b.ogg"},
          "1.1.0",

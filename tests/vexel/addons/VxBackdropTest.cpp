@@ -25,10 +25,10 @@ protected:
         v.erase(std::unique(v.begin(), v.end()), v.end());
         return v;
     }
-    Ref<VxBackdrop> make(Int w, Int h, Bool repeatX = true, Bool repeatY = true, Int spaceX = 0, Int spaceY = 0,
-                         Float scrollX = 1, Float scrollY = 1) {
-        return makeRef<VxBackdrop>(VxGraphicAsset(solid(w, h, 0xFF2040FFu)), scrollX, scrollY, repeatX, repeatY,
-                                   spaceX, spaceY);
+    Ref<VxBackdrop> make(Int w, Int h, Bool repeatX = true, Bool repeatY = true, Int spaceX = 0,
+                         Int spaceY = 0, Float scrollX = 1, Float scrollY = 1) {
+        return makeRef<VxBackdrop>(VxGraphicAsset(solid(w, h, 0xFF2040FFu)), scrollX, scrollY, repeatX,
+                                   repeatY, spaceX, spaceY);
     }
 };
 
@@ -81,8 +81,8 @@ TEST_F(BackdropTest, TheFirstTileStartsInTheStepBeforeTheOrigin) {
         Float camScroll;
         Float expected;
     };
-    const Case cases[] = {{1000, 0, 0, -200}, {-50, 0, 0, -50}, {0, 0, 0, 0}, {300, 1, 0, 0},
-                          {0, 1, 450, -150},  {0, 0.5, 450, -225}};
+    const Case cases[] = {{1000, 0, 0, -200}, {-50, 0, 0, -50},  {0, 0, 0, 0},
+                          {300, 1, 0, 0},     {0, 1, 450, -150}, {0, 0.5, 450, -225}};
     for (const Case& c : cases) {
         Ref<VxBackdrop> b = make(300, 200, true, true, 0, 0, c.scrollX, 1);
         b->x = c.x;

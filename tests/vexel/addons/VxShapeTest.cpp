@@ -35,7 +35,7 @@ TEST(Shape, AnOutlinedBoxKeepsRoomForItsStrokeAndCentresItOnTheHitbox) {
     EXPECT_FALSE(box.shapeDirty);
     Ref<platform::BitmapData> px = box.get_pixels();
     ASSERT_EQ(px->get_width(), 106);
-    EXPECT_EQ(px->getPixel32(53, 13), 0xFF000000u);    // the fill
+    EXPECT_EQ(px->getPixel32(53, 13), 0xFF000000u);          // the fill
     EXPECT_EQ(px->getPixel32(53, 1) & 0xFFFFFF, 0xFFFFFFu);  // the outline, centred on y 1.5
     EXPECT_EQ(px->getPixel32(53, 5), 0xFF000000u);
 

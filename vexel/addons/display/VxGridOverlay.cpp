@@ -21,16 +21,18 @@ VxSprite* VxGridOverlay::overlay(VxSprite* sprite, Int cellWidth, Int cellHeight
     if (width == -1) width = VxG::width;
     if (height == -1) height = VxG::height;
     if (width < cellWidth || height < cellHeight || !sprite) return nullptr;
-    Ref<platform::BitmapData> grid = createGrid(cellWidth, cellHeight, width, height, alternate, color1, color2);
+    Ref<platform::BitmapData> grid =
+        createGrid(cellWidth, cellHeight, width, height, alternate, color1, color2);
     if (Ref<platform::BitmapData> pixels = sprite->get_pixels())
-        pixels->copyPixels(grid.get(), platform::Rectangle(0, 0, width, height), platform::Point(0, 0), nullptr,
-                           nullptr, true);
+        pixels->copyPixels(grid.get(), platform::Rectangle(0, 0, width, height), platform::Point(0, 0),
+                           nullptr, nullptr, true);
     return sprite;
 }
 
 Ref<platform::BitmapData> VxGridOverlay::createGrid(Int cellWidth, Int cellHeight, Int width, Int height,
                                                     Bool alternate, uint32_t color1, uint32_t color2) {
-    Ref<platform::BitmapData> grid = makeRef<platform::BitmapData>(std::max(width, 0), std::max(height, 0), true);
+    Ref<platform::BitmapData> grid =
+        makeRef<platform::BitmapData>(std::max(width, 0), std::max(height, 0), true);
     // The loops below would not advance.
     if (cellWidth <= 0 || cellHeight <= 0) {
         grid->fillRect(grid->get_rect(), 0x00000000u);

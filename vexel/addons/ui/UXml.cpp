@@ -263,7 +263,8 @@ Bool U::boolify(std::string_view text) { return equalsLower(text, "true") || tex
 Bool U::checkVorndef(std::string_view name) {
     // The one table of build conditions, for widgets and layouts alike: a fixed 64-bit
     // Windows desktop build, whatever the host. "cpp" and "natv" both name its native target.
-    static constexpr std::string_view defined[] = {"cpp", "desktop", "loam_next", "natv", "next", "sys", "windows"};
+    static constexpr std::string_view defined[] = {"cpp",  "desktop", "loam_next", "natv",
+                                                   "next", "sys",     "windows"};
     for (std::string_view d : defined)
         if (equalsLower(name, d)) return true;
     return false;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/display/Stage.h"
 #include "platform/core/Num.h"
+#include "platform/display/Stage.h"
 #include "platform/text/Utf8.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/ui/VxUIByName.h"
@@ -62,8 +62,8 @@ TextFormatAlign alignOf(const platform::TextFormat* format) {
 
 }  // namespace
 
-VxInputText::VxInputText(Float x_, Float y_, Int width_, std::optional<String> text_, Int size, uint32_t textColor,
-                         uint32_t backgroundColor_, Bool embeddedFont)
+VxInputText::VxInputText(Float x_, Float y_, Int width_, std::optional<String> text_, Int size,
+                         uint32_t textColor, uint32_t backgroundColor_, Bool embeddedFont)
     : VxText(x_, y_, width_, text_, size, embeddedFont) {
     _backgroundColor = backgroundColor_;
     calcFrame(true);
@@ -214,7 +214,8 @@ String VxInputText::filter(const String& value) const {
             if (last < cased.size()) out.append(cased, last, String::npos);
             return out;
         }
-        default: throw platform::Error("VxInputText: Unknown filterMode (" + std::to_string(_filterMode) + ")");
+        default:
+            throw platform::Error("VxInputText: Unknown filterMode (" + std::to_string(_filterMode) + ")");
     }
 }
 
@@ -347,7 +348,8 @@ Bool VxInputText::set_hasFocus(Bool f) {
     if (f && !_hasFocus) {
         if (!_caretTimer) _caretTimer = makeRef<VxTimer>();
         _caretTimer->cancel();
-        _caretTimer->start(0.5, [this](VxTimer*) { toggleCaret(); }, 0);
+        _caretTimer->start(
+            0.5, [this](VxTimer*) { toggleCaret(); }, 0);
         if (caret) caret->set_visible(true);
         set_caretIndex(textLength());
     } else if (!f) {
@@ -490,13 +492,15 @@ Int VxInputText::set_size(Int value) {
 }
 
 Float VxInputText::set_x(Float value) {
-    if (fieldBorderSprite && _fieldBorderThickness > 0) fieldBorderSprite->set_x(value - _fieldBorderThickness);
+    if (fieldBorderSprite && _fieldBorderThickness > 0)
+        fieldBorderSprite->set_x(value - _fieldBorderThickness);
     if (backgroundSprite && background) backgroundSprite->set_x(value);
     return VxText::set_x(value);
 }
 
 Float VxInputText::set_y(Float value) {
-    if (fieldBorderSprite && _fieldBorderThickness > 0) fieldBorderSprite->set_y(value - _fieldBorderThickness);
+    if (fieldBorderSprite && _fieldBorderThickness > 0)
+        fieldBorderSprite->set_y(value - _fieldBorderThickness);
     if (backgroundSprite && background) backgroundSprite->set_y(value);
     return VxText::set_y(value);
 }
@@ -660,7 +664,8 @@ const VxPropertyRegistry& VxInputText::staticProperties() {
         VxPropertyRegistry::Builder<C>(reg)
             .field("background", &C::background)
             .prop("caretColor", caretC.first, caretC.second)
-            .prop("caretWidth", [](C& c) { return c.caretWidth; }, &C::set_caretWidth)
+            .prop(
+                "caretWidth", [](C& c) { return c.caretWidth; }, &C::set_caretWidth)
             .prop("passwordMode", &C::get_passwordMode, &C::set_passwordMode)
             .prop("hasFocus", &C::get_hasFocus, &C::set_hasFocus)
             .prop("caretIndex", &C::get_caretIndex, &C::set_caretIndex)
@@ -668,15 +673,16 @@ const VxPropertyRegistry& VxInputText::staticProperties() {
             .prop("maxLength", &C::get_maxLength, &C::set_maxLength)
             .prop("lines", &C::get_lines, &C::set_lines)
             .prop("filterMode", &C::get_filterMode, &C::set_filterMode)
-            .prop("customFilterPattern",
-                  [](C& c) -> std::optional<String> {
-                      if (!c.get_customFilterPattern()) return std::nullopt;
-                      return c.get_customFilterPattern()->pattern();
-                  },
-                  [](C& c, std::optional<String> pattern) {
-                      c.set_customFilterPattern(pattern ? std::make_shared<const platform::Regex>(*pattern)
-                                                        : nullptr);
-                  })
+            .prop(
+                "customFilterPattern",
+                [](C& c) -> std::optional<String> {
+                    if (!c.get_customFilterPattern()) return std::nullopt;
+                    return c.get_customFilterPattern()->pattern();
+                },
+                [](C& c, std::optional<String> pattern) {
+                    c.set_customFilterPattern(pattern ? std::make_shared<const platform::Regex>(*pattern)
+                                                      : nullptr);
+                })
             .prop("fieldBorderColor", border.first, border.second)
             .prop("fieldBorderThickness", &C::get_fieldBorderThickness, &C::set_fieldBorderThickness)
             .prop("backgroundColor", back.first, back.second)
@@ -711,15 +717,15 @@ const VxPropertyRegistry& VxInputText::staticProperties() {
             .method("get_passwordMode", &C::get_passwordMode)
             .method("set_passwordMode", &C::set_passwordMode)
             .method("destroy", &C::destroy);
-        for (auto [name, value] : {std::pair{"NO_FILTER", NO_FILTER}, std::pair{"ONLY_ALPHA", ONLY_ALPHA},
-                                   std::pair{"ONLY_NUMERIC", ONLY_NUMERIC},
-                                   std::pair{"ONLY_ALPHANUMERIC", ONLY_ALPHANUMERIC},
-                                   std::pair{"CUSTOM_FILTER", CUSTOM_FILTER}, std::pair{"ALL_CASES", ALL_CASES},
-                                   std::pair{"UPPER_CASE", UPPER_CASE}, std::pair{"LOWER_CASE", LOWER_CASE}})
+        for (auto [name, value] :
+             {std::pair{"NO_FILTER", NO_FILTER}, std::pair{"ONLY_ALPHA", ONLY_ALPHA},
+              std::pair{"ONLY_NUMERIC", ONLY_NUMERIC}, std::pair{"ONLY_ALPHANUMERIC", ONLY_ALPHANUMERIC},
+              std::pair{"CUSTOM_FILTER", CUSTOM_FILTER}, std::pair{"ALL_CASES", ALL_CASES},
+              std::pair{"UPPER_CASE", UPPER_CASE}, std::pair{"LOWER_CASE", LOWER_CASE}})
             addConstant(reg, name, Dynamic(value));
-        for (auto [name, value] : {std::pair{"BACKSPACE_ACTION", &BACKSPACE_ACTION},
-                                   std::pair{"DELETE_ACTION", &DELETE_ACTION},
-                                   std::pair{"ENTER_ACTION", &ENTER_ACTION}, std::pair{"INPUT_ACTION", &INPUT_ACTION}})
+        for (auto [name, value] :
+             {std::pair{"BACKSPACE_ACTION", &BACKSPACE_ACTION}, std::pair{"DELETE_ACTION", &DELETE_ACTION},
+              std::pair{"ENTER_ACTION", &ENTER_ACTION}, std::pair{"INPUT_ACTION", &INPUT_ACTION}})
             addConstant(reg, name, Dynamic(*value));
         return reg;
     }();

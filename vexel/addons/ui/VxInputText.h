@@ -45,8 +45,8 @@ public:
     static inline const String INPUT_ACTION = "input";
 
     explicit VxInputText(Float x = 0, Float y = 0, Int width = 150, std::optional<String> text = std::nullopt,
-                         Int size = 8, uint32_t textColor = 0xFF000000u, uint32_t backgroundColor = 0xFFFFFFFFu,
-                         Bool embeddedFont = true);
+                         Int size = 8, uint32_t textColor = 0xFF000000u,
+                         uint32_t backgroundColor = 0xFFFFFFFFu, Bool embeddedFont = true);
     ~VxInputText() override;
 
     // [SECTION] Fields
@@ -80,9 +80,12 @@ public:
     Int get_filterMode() const { return _filterMode; }
     // An unknown mode throws and keeps the previous one.
     Int set_filterMode(Int value);
-    const std::shared_ptr<const platform::Regex>& get_customFilterPattern() const { return _customFilterPattern; }
+    const std::shared_ptr<const platform::Regex>& get_customFilterPattern() const {
+        return _customFilterPattern;
+    }
     // Also switches to CUSTOM_FILTER; null filters nothing.
-    std::shared_ptr<const platform::Regex> set_customFilterPattern(std::shared_ptr<const platform::Regex> value);
+    std::shared_ptr<const platform::Regex> set_customFilterPattern(
+        std::shared_ptr<const platform::Regex> value);
     Bool get_passwordMode() const;
     Bool set_passwordMode(Bool value);
     uint32_t get_fieldBorderColor() const { return _fieldBorderColor; }

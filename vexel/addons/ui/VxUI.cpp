@@ -6,10 +6,10 @@
 #include "vexel/VxG.h"
 #include "vexel/VxSubState.h"
 #include "vexel/addons/ui/U.h"
-#include "vexel/addons/ui/VxUIGrammar.h"
 #include "vexel/addons/ui/VxUI9SliceSprite.h"
 #include "vexel/addons/ui/VxUIBar.h"
 #include "vexel/addons/ui/VxUICheckBox.h"
+#include "vexel/addons/ui/VxUIGrammar.h"
 #include "vexel/addons/ui/VxUIInputText.h"
 #include "vexel/addons/ui/VxUILine.h"
 #include "vexel/addons/ui/VxUIRadioGroup.h"
@@ -545,9 +545,11 @@ void addNodeMembers(VxPropertyRegistry& reg) {
                 [node](VxUI& ui, const String& key, std::optional<Bool> recursive) {
                     return node(ui.getMode(key, recursive.value_or(true)));
                 })
-        .method("applyNodeConditionals", [node](VxUI& ui, N info) { return node(ui.applyNodeConditionals(info)); })
-        .method("applyNodeChanges",
-                [node](VxUI& ui, N data, const String& name) { return node(ui.applyNodeChanges(data, name)); })
+        .method("applyNodeConditionals",
+                [node](VxUI& ui, N info) { return node(ui.applyNodeConditionals(info)); })
+        .method(
+            "applyNodeChanges",
+            [node](VxUI& ui, N data, const String& name) { return node(ui.applyNodeChanges(data, name)); })
         .staticMethod("_loadTileRule", [](N data) { return VxUI::_loadTileRule(data); })
         .staticMethod("unparentXML", [node](N data) { return node(VxUI::unparentXML(data)); })
         .method("_loadRegion", [](VxUI& ui, N data) { return ui._loadRegion(data); })
@@ -560,17 +562,21 @@ void addNodeMembers(VxPropertyRegistry& reg) {
                 [](VxUI& ui, N data, std::optional<Float> d, S str, S round) {
                     return ui._loadHeight(data, d.value_or(10), str.value_or("height"), round.value_or(""));
                 })
-        .method("_loadX", [](VxUI& ui, N data, std::optional<Float> d) { return ui._loadX(data, d.value_or(0)); })
-        .method("_loadY", [](VxUI& ui, N data, std::optional<Float> d) { return ui._loadY(data, d.value_or(0)); })
+        .method("_loadX",
+                [](VxUI& ui, N data, std::optional<Float> d) { return ui._loadX(data, d.value_or(0)); })
+        .method("_loadY",
+                [](VxUI& ui, N data, std::optional<Float> d) { return ui._loadY(data, d.value_or(0)); })
         .method("_loadPointSize", [](VxUI& ui, N data) { ui._loadPointSize(data); })
-        .method("_loadScale",
-                [](VxUI& ui, N data, std::optional<Float> d, S str) {
-                    return ui._loadScale(data, d.value_or(1), str.value_or("scale"));
-                })
-        .method("_loadScaleX", [](VxUI& ui, N data, std::optional<Float> d) { return ui._loadScaleX(data, d.value_or(1)); })
-        .method("_loadScaleY", [](VxUI& ui, N data, std::optional<Float> d) { return ui._loadScaleY(data, d.value_or(1)); })
+        .method("_loadScale", [](VxUI& ui, N data, std::optional<Float> d,
+                                 S str) { return ui._loadScale(data, d.value_or(1), str.value_or("scale")); })
+        .method("_loadScaleX",
+                [](VxUI& ui, N data, std::optional<Float> d) { return ui._loadScaleX(data, d.value_or(1)); })
+        .method("_loadScaleY",
+                [](VxUI& ui, N data, std::optional<Float> d) { return ui._loadScaleY(data, d.value_or(1)); })
         .method("getResizeRatio",
-                [](VxUI& ui, N data, std::optional<Int> axis) { return ui.getResizeRatio(data, axis.value_or(1)); })
+                [](VxUI& ui, N data, std::optional<Int> axis) {
+                    return ui.getResizeRatio(data, axis.value_or(1));
+                })
         // The bounds as [min_width, min_height, max_width, max_height]; null without any.
         .method("calcMaxMinSize",
                 [](VxUI& ui, N data, std::optional<Float> width,
@@ -582,12 +588,16 @@ void addNodeMembers(VxPropertyRegistry& reg) {
         .method("_loadPosition", [](VxUI& ui, N data, VxSprite* thing) { ui._loadPosition(data, thing); })
         .method("_loadAnchor", [](VxUI& ui, N data) { return ui._loadAnchor(data); })
         .method("_alignThing",
-                [](VxUI& ui, N data, std::optional<Bool> suppress) { ui._alignThing(data, suppress.value_or(false)); })
-        .method("_loadString", [](VxUI& ui, N data, const String& attribute) { return ui._loadString(data, attribute); })
+                [](VxUI& ui, N data, std::optional<Bool> suppress) {
+                    ui._alignThing(data, suppress.value_or(false));
+                })
+        .method("_loadString",
+                [](VxUI& ui, N data, const String& attribute) { return ui._loadString(data, attribute); })
         .method("_loadColor",
                 [](VxUI& ui, N data, S attribute, std::optional<Int> defaultValue) {
-                    return ui._loadColor(data, attribute.value_or("color"),
-                                         defaultValue ? VxColor(*defaultValue) : VxColor(0xFFFFFFFFu))
+                    return ui
+                        ._loadColor(data, attribute.value_or("color"),
+                                    defaultValue ? VxColor(*defaultValue) : VxColor(0xFFFFFFFFu))
                         .toInt();
                 })
         .method("_loadBorder", [](VxUI& ui, N data) { return ui._loadBorder(data); })
@@ -607,27 +617,33 @@ void addNodeMembers(VxPropertyRegistry& reg) {
                           return node(VxUI::consolidateData(data, definition, combine.value_or(false)));
                       })
         .method("loadScaledSrc",
-                [](VxUI& ui, N data, S attribute, S scaleName, std::optional<Int> tilesW, std::optional<Int> tilesH) {
+                [](VxUI& ui, N data, S attribute, S scaleName, std::optional<Int> tilesW,
+                   std::optional<Int> tilesH) {
                     return ui.loadScaledSrc(data, attribute.value_or("src"), scaleName.value_or("scale"),
                                             tilesW.value_or(1), tilesH.value_or(1));
                 })
-        .staticMethod("loadSmooth", [](N data, Bool defaultValue) { return VxUI::loadSmooth(data, defaultValue); })
+        .staticMethod("loadSmooth",
+                      [](N data, Bool defaultValue) { return VxUI::loadSmooth(data, defaultValue); })
         .staticMethod("load9SliceSprite_scaleSub",
                       [](std::optional<std::vector<Int>> slice9, N data, S scaledKey, S attribute) {
-                          return VxUI::load9SliceSprite_scaleSub(slice9, data, scaledKey, attribute.value_or("src"));
+                          return VxUI::load9SliceSprite_scaleSub(slice9, data, scaledKey,
+                                                                 attribute.value_or("src"));
                       })
-        .method("_load9SliceSprite",
-                [](VxUI& ui, N data, S loadType) { return ui._load9SliceSprite(data, loadType.value_or("")); })
+        .method(
+            "_load9SliceSprite",
+            [](VxUI& ui, N data, S loadType) { return ui._load9SliceSprite(data, loadType.value_or("")); })
         .method("_loadSprite", [](VxUI& ui, N data) { return ui._loadSprite(data); })
         .method("_loadBox", [](VxUI& ui, N data) { return ui._loadBox(data); })
         .method("_loadLine", [](VxUI& ui, N data) { return ui._loadLine(data); })
         .method("_loadBar", [](VxUI& ui, N data) { return ui._loadBar(data); })
-        .method("_loadButton",
-                [](VxUI& ui, N data, std::optional<Bool> setCallback, std::optional<Bool> isToggle, S loadCode) {
-                    return ui._loadButton(data, setCallback.value_or(true), isToggle.value_or(false),
-                                          loadCode.value_or(""));
-                })
-        .method("formatButtonText", [](VxUI& ui, N data, VxSprite* button) { return ui.formatButtonText(data, button); })
+        .method(
+            "_loadButton",
+            [](VxUI& ui, N data, std::optional<Bool> setCallback, std::optional<Bool> isToggle, S loadCode) {
+                return ui._loadButton(data, setCallback.value_or(true), isToggle.value_or(false),
+                                      loadCode.value_or(""));
+            })
+        .method("formatButtonText",
+                [](VxUI& ui, N data, VxSprite* button) { return ui.formatButtonText(data, button); })
         .method("_loadInputText", [](VxUI& ui, N data) { return ui._loadInputText(data); })
         .method("_loadCheckBox", [](VxUI& ui, N data) { return ui._loadCheckBox(data); })
         .method("_loadRadioGroup", [](VxUI& ui, N data) { return ui._loadRadioGroup(data); })
@@ -716,22 +732,20 @@ const VxPropertyRegistry& VxUI::staticProperties() {
                     [](VxUI& ui, const String& target, const String& str, std::optional<Float> defaultValue) {
                         return ui._getDataSize(target, str, defaultValue.value_or(0));
                     })
-            .method("_getStretch",
-                    [](VxUI& ui, Int index, const String& target, const String& text) {
-                        return ui._getStretch(index, target, text);
-                    })
+            .method("_getStretch", [](VxUI& ui, Int index, const String& target,
+                                      const String& text) { return ui._getStretch(index, target, text); })
             .method("_doOperation",
                     [](VxUI&, Float value, const String& op, Float operand) {
                         return VxUI::_doOperation(value, op.size() == 1 ? op[0] : 0, operand);
                     })
-            .method("doRound", [](VxUI&, Float value, Int rounding) {
-                return rounding >= 0 && rounding <= 3 ? VxUI::doRound(value, static_cast<Rounding>(rounding))
-                                                      : value;
-            })
-            .method("_getAnchorPos",
-                    [](VxUI& ui, VxSprite* thing, const String& axis, const String& str) {
-                        return ui._getAnchorPos(thing, axis, str);
+            .method("doRound",
+                    [](VxUI&, Float value, Int rounding) {
+                        return rounding >= 0 && rounding <= 3
+                                   ? VxUI::doRound(value, static_cast<Rounding>(rounding))
+                                   : value;
                     })
+            .method("_getAnchorPos", [](VxUI& ui, VxSprite* thing, const String& axis,
+                                        const String& str) { return ui._getAnchorPos(thing, axis, str); })
             .method("_doAlign",
                     [](VxUI& ui, std::vector<String> objects, const String& axis, Float spacing, Bool resize,
                        VxPoint* bounds, std::optional<Bool> grow, std::optional<Bool> shrink) {
@@ -747,21 +761,24 @@ const VxPropertyRegistry& VxUI::staticProperties() {
                           [](VxSprite* thing, std::optional<Float> dX, std::optional<Float> dY) {
                               VxUI::_delta(thing, dX.value_or(0), dY.value_or(0));
                           })
-            .staticMethod("_loadBitmapRect",
-                          [](const String& source, const String& rect) { return VxUI::_loadBitmapRect(source, rect); })
+            .staticMethod(
+                "_loadBitmapRect",
+                [](const String& source, const String& rect) { return VxUI::_loadBitmapRect(source, rect); })
             .method("getText",
                     [](VxUI& ui, const String& flag, std::optional<String> context, std::optional<Bool> safe,
                        std::optional<String> code) {
-                        return ui.getText(flag, context.value_or("data"), safe.value_or(true), code.value_or(""));
+                        return ui.getText(flag, context.value_or("data"), safe.value_or(true),
+                                          code.value_or(""));
                     })
             .staticMethod("formatFromCode",
                           [](const String& text, std::optional<String> code) {
                               return VxUI::formatFromCode(text, code.value_or(""));
                           })
-            .staticMethod("font",
-                          [](const String& face, std::optional<String> style, std::optional<String> extension) {
-                              return VxUI::font(face, style.value_or(""), extension.value_or(".ttf"));
-                          })
+            .staticMethod(
+                "font",
+                [](const String& face, std::optional<String> style, std::optional<String> extension) {
+                    return VxUI::font(face, style.value_or(""), extension.value_or(".ttf"));
+                })
             .staticMethod("fontSize", [](const String& file, Int size) { return VxUI::fontSize(file, size); })
             .staticMethod("fontStr", [](const String& face, std::optional<String> style) {
                 return VxUI::fontStr(face, style.value_or(""));

@@ -14,8 +14,6 @@
 #include "vexel/addons/ui/ButtonLabelStyle.h"
 #include "vexel/addons/ui/FontDef.h"
 #include "vexel/addons/ui/Rounding.h"
-#include "vexel/math/VxPoint.h"
-#include "vexel/system/VxGraphicAsset.h"
 #include "vexel/addons/ui/VxUIGroup.h"
 #include "vexel/addons/ui/VxUIIndex.h"
 #include "vexel/addons/ui/VxUIValue.h"
@@ -24,6 +22,8 @@
 #include "vexel/addons/ui/interfaces/IFireTongue.h"
 #include "vexel/addons/ui/interfaces/IVxUIState.h"
 #include "vexel/addons/ui/interfaces/IVxUIWidget.h"
+#include "vexel/math/VxPoint.h"
+#include "vexel/system/VxGraphicAsset.h"
 
 namespace vexel {
 
@@ -341,14 +341,14 @@ public:
     // The bitmap-cache key of the image the node names, fitted to the screen by the first of
     // its scale variants that matches the screen's aspect ratio; the image's plain asset path
     // without a match or when the fitted one cannot be made; "" without an image.
-    String loadScaledSrc(const XmlNode& data, std::string_view attribute = "src", std::string_view scaleName = "scale",
-                         Int tilesW = 1, Int tilesH = 1);
+    String loadScaledSrc(const XmlNode& data, std::string_view attribute = "src",
+                         std::string_view scaleName = "scale", Int tilesW = 1, Int tilesH = 1);
     static Bool loadSmooth(const XmlNode& data, Bool defaultValue);
     // Carries the grid over from the image's own size to the scaled image's, in place.
     static std::optional<std::vector<Int>>& load9SliceSprite_scaleSub(std::optional<std::vector<Int>>& slice9,
-                                                                       const XmlNode& data,
-                                                                       const std::optional<String>& scaledKey,
-                                                                       std::string_view attribute = "src");
+                                                                      const XmlNode& data,
+                                                                      const std::optional<String>& scaledKey,
+                                                                      std::string_view attribute = "src");
     // Null when its size comes out as zero.
     Ref<VxUI9SliceSprite> _load9SliceSprite(const XmlNode& data, std::string_view loadType = "");
     Ref<VxUISprite> _loadSprite(const XmlNode& data);
@@ -389,9 +389,8 @@ public:
     // [SECTION] Choice builders (VxUIChoiceBuilders.cpp)
     // The picture of a check box or radio part: the attribute's image, else a "slice9" child
     // as a nine-slice sprite, else the child as a sprite; none for the widget's default.
-    std::variant<std::monostate, Ref<VxSprite>, VxGraphicAsset> _loadChoiceGraphic(const XmlNode& data,
-                                                                                 std::string_view attribute,
-                                                                                 std::string_view childName);
+    std::variant<std::monostate, Ref<VxSprite>, VxGraphicAsset> _loadChoiceGraphic(
+        const XmlNode& data, std::string_view attribute, std::string_view childName);
     // The element's "label" through getText, with its "context" and "code".
     String _loadChoiceLabel(const XmlNode& data);
     Ref<VxUICheckBox> _loadCheckBox(const XmlNode& data);
@@ -438,8 +437,8 @@ private:
     void applyModeChild(const XmlNode& child);
     // The attribute lower-cased, or the default written as a number; valid until the next call.
     std::string_view loweredValue(pugi::xml_node data, std::string_view attribute, Float defaultValue);
-    void alignNames(const std::vector<std::string_view>& objects, std::string_view axis, Float spacing, Bool resize,
-                    const VxPoint& bounds, Bool allowGrow, Bool allowShrink);
+    void alignNames(const std::vector<std::string_view>& objects, std::string_view axis, Float spacing,
+                    Bool resize, const VxPoint& bounds, Bool allowGrow, Bool allowShrink);
 };
 
 }  // namespace vexel

@@ -33,22 +33,24 @@ VxUICheckBox::VxUICheckBox(Float x_, Float y_, Picture boxPicture, Picture check
 
     box = makePicture(boxPicture, VxUIAssets::IMG_CHECK_BOX, true);
 
-    button = VxUIButton::create(0, 0, label, [this] { _clickCheck(); }, false, false);
+    button = VxUIButton::create(
+        0, 0, label, [this] { _clickCheck(); }, false, false);
     if (button->get_label()) {
         button->get_label()->setFormat(std::nullopt, 8, VxColor(0xFFFFFFu), String("left"),
                                        VxTextBorderStyle::OUTLINE, VxColor(0u));
         button->get_label()->set_fieldWidth(labelWidth);
     }
-    for (std::optional<VxColor>* c : {&button->up_color, &button->over_color, &button->down_color,
-                                      &button->up_toggle_color, &button->over_toggle_color,
-                                      &button->down_toggle_color})
+    for (std::optional<VxColor>* c :
+         {&button->up_color, &button->over_color, &button->down_color, &button->up_toggle_color,
+          &button->over_toggle_color, &button->down_toggle_color})
         *c = VxColor(0xFFFFFFu);
 
     const Int w = num::toInt(box->width + box_space + labelWidth);
     const Int h = num::toInt(box->height);
     // Empty names give a clear picture: the button draws only its label.
     button->loadGraphicSlice9(
-        VxUIButton::Assets{VxGraphicAsset(String()), VxGraphicAsset(String()), VxGraphicAsset(String())}, w, h);
+        VxUIButton::Assets{VxGraphicAsset(String()), VxGraphicAsset(String()), VxGraphicAsset(String())}, w,
+        h);
     // The button was centred on its label while it had no size yet; centred again at its
     // real size, the label starts at the button's corner (anchorLabelX then moves it right
     // of the box) and sits level with the box.
@@ -186,7 +188,8 @@ void VxUICheckBox::destroy() {
 
 const VxPropertyRegistry& VxUICheckBox::staticProperties() {
     static const VxPropertyRegistry r = [] {
-        VxPropertyRegistry reg(vxClassName, &VxUIGroup::staticProperties(), &vxToParent<VxUICheckBox, VxUIGroup>);
+        VxPropertyRegistry reg(vxClassName, &VxUIGroup::staticProperties(),
+                               &vxToParent<VxUICheckBox, VxUIGroup>);
         VxPropertyRegistry::Builder<VxUICheckBox>(reg)
             .object<VxSprite>(
                 "box", [](VxUICheckBox& c) { return c.box.get(); },
@@ -202,7 +205,8 @@ const VxPropertyRegistry& VxUICheckBox::staticProperties() {
             .prop("textX", &VxUICheckBox::get_textX, &VxUICheckBox::set_textX)
             .prop("textY", &VxUICheckBox::get_textY, &VxUICheckBox::set_textY)
             .field("box_space", &VxUICheckBox::box_space)
-            .prop("skipButtonUpdate", &VxUICheckBox::get_skipButtonUpdate, &VxUICheckBox::set_skipButtonUpdate)
+            .prop("skipButtonUpdate", &VxUICheckBox::get_skipButtonUpdate,
+                  &VxUICheckBox::set_skipButtonUpdate)
             .prop("text", &VxUICheckBox::get_text, &VxUICheckBox::set_text)
             .method("set_checked", &VxUICheckBox::set_checked)
             .method("set_text", &VxUICheckBox::set_text)

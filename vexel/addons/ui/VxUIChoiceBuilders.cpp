@@ -57,10 +57,12 @@ void whitenLabel(B& button) {
 }  // namespace
 
 void VxUI::addChoiceBuilders(VxUIIndex<Builder>& t) {
-    t.set("checkbox",
-          [](VxUI& ui, const XmlNode& data, const XmlNode&) { return Ref<VxSprite>(ui._loadCheckBox(data)); });
-    t.set("radio_group",
-          [](VxUI& ui, const XmlNode& data, const XmlNode&) { return Ref<VxSprite>(ui._loadRadioGroup(data)); });
+    t.set("checkbox", [](VxUI& ui, const XmlNode& data, const XmlNode&) {
+        return Ref<VxSprite>(ui._loadCheckBox(data));
+    });
+    t.set("radio_group", [](VxUI& ui, const XmlNode& data, const XmlNode&) {
+        return Ref<VxSprite>(ui._loadRadioGroup(data));
+    });
     t.set("tab_menu",
           [](VxUI& ui, const XmlNode& data, const XmlNode&) { return Ref<VxSprite>(ui._loadTabMenu(data)); });
 }
@@ -190,7 +192,8 @@ Ref<VxUITabMenu> VxUI::_loadTabMenu(const XmlNode& data) {
     const String backDef = U::xml_str(data, "back_def");
     const XmlNode backDefinition = backDef.empty() ? XmlNode() : getDefinition(backDef);
     // The definition is merged as the node: an attribute both set is the definition's.
-    const XmlNode backNode = backDefinition ? consolidateData(backDefinition, data) : consolidateData(data, data);
+    const XmlNode backNode =
+        backDefinition ? consolidateData(backDefinition, data) : consolidateData(data, data);
 
     const String backType = U::xml_str(data, "back_type", true, "chrome");
     Ref<VxSprite> back;
@@ -249,7 +252,8 @@ Ref<VxUITabMenu> VxUI::_loadTabMenu(const XmlNode& data) {
         if (!tabTemplate || !tabTemplate.hasAttribute("width")) stretch = true;
     }
 
-    auto menu = makeRef<VxUITabMenu>(back, tabs, std::nullopt, tabOffset, stretch, spacing, std::move(stacking));
+    auto menu =
+        makeRef<VxUITabMenu>(back, tabs, std::nullopt, tabOffset, stretch, spacing, std::move(stacking));
 
     for (const XmlNode& groupNode : data.elements("group")) {
         Ref<VxUI> tabGroup = create(groupNode, menu.get(), this, _ptr_tongue, "", nullptr);

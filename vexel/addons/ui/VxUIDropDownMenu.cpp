@@ -43,17 +43,21 @@ void destroyAfterGroup(VxUIGroup& group, std::vector<Ref<VxSprite>> parts) {
 
 VxUIDropDownHeader::VxUIDropDownHeader(Int w, Ref<VxSprite> background_, Ref<VxUIText> text_,
                                        Ref<VxUISpriteButton> button_)
-    : VxUIGroup(0, 0), background(std::move(background_)), text(std::move(text_)), button(std::move(button_)) {
+    : VxUIGroup(0, 0),
+      background(std::move(background_)),
+      text(std::move(text_)),
+      button(std::move(button_)) {
     if (!background)
-        background = makeRef<VxUI9SliceSprite>(0, 0, VxGraphicAsset(String(VxUIAssets::IMG_BOX)),
-                                               platform::Rectangle(0, 0, w, 20), std::vector<Int>{1, 1, 14, 14});
+        background =
+            makeRef<VxUI9SliceSprite>(0, 0, VxGraphicAsset(String(VxUIAssets::IMG_BOX)),
+                                      platform::Rectangle(0, 0, w, 20), std::vector<Int>{1, 1, 14, 14});
     if (!button) {
         Ref<VxSprite> mark = makeRef<VxSprite>(0, 0);
         mark->loadGraphic(VxGraphicAsset(String(VxUIAssets::IMG_DROPDOWN)));
         button = VxUISpriteButton::create(0, 0, mark);
-        button->loadGraphicSlice9(VxUISpriteButton::Assets{VxGraphicAsset(String(VxUIAssets::IMG_BUTTON_THIN))},
-                                  80, 20, VxUISpriteButton::SliceLists{std::vector<Int>{6, 6, 11, 11}}, 0, -1,
-                                  false, 18, 18);
+        button->loadGraphicSlice9(
+            VxUISpriteButton::Assets{VxGraphicAsset(String(VxUIAssets::IMG_BUTTON_THIN))}, 80, 20,
+            VxUISpriteButton::SliceLists{std::vector<Int>{6, 6, 11, 11}}, 0, -1, false, 18, 18);
     }
     button->resize(background->height, background->height);
     button->set_x(background->x + background->width - button->width);
@@ -99,7 +103,8 @@ VxUIDropDownMenu::VxUIDropDownMenu(Float x_, Float y_, const std::optional<Items
     if (data) {
         for (size_t i = 0; i < data->size(); ++i) {
             const StrNameLabel* item = (*data)[i].get();
-            list.push_back(makeListButton(Int(i), item ? item->label : String(), item ? item->name : String()));
+            list.push_back(
+                makeListButton(Int(i), item ? item->label : String(), item ? item->name : String()));
         }
         // No items: nothing to select; the header keeps its text.
         if (!data->empty() && data->front()) selectSomething(data->front()->name, data->front()->label);
@@ -126,7 +131,8 @@ VxUIDropDownMenu::VxUIDropDownMenu(Float x_, Float y_, const std::optional<Items
 
 VxUIDropDownMenu::~VxUIDropDownMenu() = default;
 
-VxUIDropDownMenu::Items VxUIDropDownMenu::makeStrIdLabelArray(const std::vector<String>& strings, Bool useIndexId) {
+VxUIDropDownMenu::Items VxUIDropDownMenu::makeStrIdLabelArray(const std::vector<String>& strings,
+                                                              Bool useIndexId) {
     Items out;
     out.reserve(strings.size());
     for (size_t i = 0; i < strings.size(); ++i)
@@ -157,7 +163,8 @@ Ref<VxUIButton> VxUIDropDownMenu::makeListButton(Int index, const String& label,
                                             VxGraphicAsset(String(VxUIAssets::IMG_HILIGHT))},
                          num::toInt(headerWidth()), num::toInt(headerHeight()),
                          VxUIButton::SliceLists{slice, slice, slice}, 0);
-    if (b->labelOffsets.size() > 2 && b->labelOffsets[2]) b->labelOffsets[2]->set_y(b->labelOffsets[2]->y - 1);
+    if (b->labelOffsets.size() > 2 && b->labelOffsets[2])
+        b->labelOffsets[2]->set_y(b->labelOffsets[2]->y - 1);
     b->up_color = VxColor(0xFF000000u);
     b->over_color = VxColor(0xFFFFFFFFu);
     b->down_color = VxColor(0xFFFFFFFFu);
@@ -284,7 +291,8 @@ void VxUIDropDownMenu::onClickItem(Int index) {
 void VxUIDropDownMenu::update(Float elapsed) {
     Ref<VxUIDropDownMenu> self(this);
     VxUIGroup::update(elapsed);
-    if (isOpen() && VxG::mouse && VxG::mouse->get_justPressed() && !VxG::mouse->overlaps(this)) showList(false);
+    if (isOpen() && VxG::mouse && VxG::mouse->get_justPressed() && !VxG::mouse->overlaps(this))
+        showList(false);
 }
 
 // [SECTION] Direction and layout
@@ -384,7 +392,8 @@ const VxPropertyRegistry& VxUIDropDownMenu::staticProperties() {
                 "dropDirection", [](C& c) { return String(directionName(c.get_dropDirection())); },
                 [](C& c, String v) {
                     std::optional<VxUIDropDownMenuDropDirection> d = dropDirectionByName(v);
-                    if (!d) throw platform::Error("VxUIDropDownMenuDropDirection: unknown value \"" + v + "\"");
+                    if (!d)
+                        throw platform::Error("VxUIDropDownMenuDropDirection: unknown value \"" + v + "\"");
                     c.set_dropDirection(*d);
                 })
             .method("setData",
@@ -410,9 +419,10 @@ const VxPropertyRegistry& VxUIDropDownMenu::staticProperties() {
                         if (!values) return c.set_params(std::nullopt);
                         c.set_params(VxUIParams(values->begin(), values->end()));
                     })
-            .staticMethod("makeStrIdLabelArray", [](std::vector<String> strings, std::optional<Bool> useIndex) {
-                return C::makeStrIdLabelArray(strings, useIndex.value_or(false));
-            });
+            .staticMethod("makeStrIdLabelArray",
+                          [](std::vector<String> strings, std::optional<Bool> useIndex) {
+                              return C::makeStrIdLabelArray(strings, useIndex.value_or(false));
+                          });
         addConstant(reg, "CLICK_EVENT", Dynamic(CLICK_EVENT));
         addParamsProperty<C>(reg);
         return reg;

@@ -27,8 +27,8 @@ class VxUIDropDownHeader : public VxUIGroup {
     VX_CLASS_NAME(VxUIDropDownHeader, "vexel.addons.ui.VxUIDropDownHeader");
     VX_PROPERTIES(VxUIDropDownHeader)
 public:
-    explicit VxUIDropDownHeader(Int width = 120, Ref<VxSprite> background = nullptr, Ref<VxUIText> text = nullptr,
-                                Ref<VxUISpriteButton> button = nullptr);
+    explicit VxUIDropDownHeader(Int width = 120, Ref<VxSprite> background = nullptr,
+                                Ref<VxUIText> text = nullptr, Ref<VxUISpriteButton> button = nullptr);
     ~VxUIDropDownHeader() override;
 
     Ref<VxSprite> background;

@@ -43,8 +43,9 @@ const VxPropertyRegistry& VxUIInputText::staticProperties() {
             .field("name", &VxUIInputText::name)
             .field("broadcastToVxUI", &VxUIInputText::broadcastToVxUI)
             .method("resize", &VxUIInputText::resize);
-        for (auto [name, value] : {std::pair{"CHANGE_EVENT", &CHANGE_EVENT}, std::pair{"ENTER_EVENT", &ENTER_EVENT},
-                                   std::pair{"DELETE_EVENT", &DELETE_EVENT}, std::pair{"INPUT_EVENT", &INPUT_EVENT}})
+        for (auto [name, value] :
+             {std::pair{"CHANGE_EVENT", &CHANGE_EVENT}, std::pair{"ENTER_EVENT", &ENTER_EVENT},
+              std::pair{"DELETE_EVENT", &DELETE_EVENT}, std::pair{"INPUT_EVENT", &INPUT_EVENT}})
             addConstant(reg, name, Dynamic(*value));
         addParamsProperty<VxUIInputText>(reg);
         return reg;

@@ -17,9 +17,10 @@ public:
     static inline const String DELETE_EVENT = "delete_input_text";
     static inline const String INPUT_EVENT = "input_input_text";
 
-    explicit VxUIInputText(Float x = 0, Float y = 0, Int width = 150, std::optional<String> text = std::nullopt,
-                           Int size = 8, uint32_t textColor = 0xFF000000u,
-                           uint32_t backgroundColor = 0xFFFFFFFFu, Bool embeddedFont = true);
+    explicit VxUIInputText(Float x = 0, Float y = 0, Int width = 150,
+                           std::optional<String> text = std::nullopt, Int size = 8,
+                           uint32_t textColor = 0xFF000000u, uint32_t backgroundColor = 0xFFFFFFFFu,
+                           Bool embeddedFont = true);
     ~VxUIInputText() override;
 
     String name;

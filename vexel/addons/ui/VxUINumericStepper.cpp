@@ -17,9 +17,9 @@ namespace {
 
 Ref<VxUINumericStepper::Button> makeButton(Int size, const char* mark) {
     Ref<VxUINumericStepper::Button> b = VxUINumericStepper::Button::create(0, 0);
-    b->loadGraphicSlice9(VxUINumericStepper::Button::Assets{VxGraphicAsset(String(VxUIAssets::IMG_BUTTON_THIN))},
-                         size, size, VxUINumericStepper::Button::SliceLists{std::vector<Int>{2, 2, 15, 15}}, 0, -1,
-                         false, 18, 18);
+    b->loadGraphicSlice9(
+        VxUINumericStepper::Button::Assets{VxGraphicAsset(String(VxUIAssets::IMG_BUTTON_THIN))}, size, size,
+        VxUINumericStepper::Button::SliceLists{std::vector<Int>{2, 2, 15, 15}}, 0, -1, false, 18, 18);
     Ref<VxSprite> label = makeRef<VxSprite>(0, 0);
     label->loadGraphic(VxGraphicAsset(String(mark)));
     b->set_label(label);
@@ -39,7 +39,9 @@ VxUINumericStepper::VxUINumericStepper(Float x_, Float y_, Float stepSize_, Floa
     text_field->set_text(num::toString(defaultValue));
     if (auto* input = dynamic_cast<VxUIInputText*>(text_field.get())) {
         input->set_lines(1);
-        input->callback = [this](const String& text, const String& action) { _onInputTextEvent(text, action); };
+        input->callback = [this](const String& text, const String& action) {
+            _onInputTextEvent(text, action);
+        };
         input->broadcastToVxUI = false;
     }
 

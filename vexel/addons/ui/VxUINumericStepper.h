@@ -26,9 +26,10 @@ public:
     static inline const String CHANGE_EVENT = "change_numeric_stepper";
 
     explicit VxUINumericStepper(Float x = 0, Float y = 0, Float stepSize = 1, Float defaultValue = 0,
-                                Float min = -999, Float max = 999, Int decimals = 0, Int stack = STACK_HORIZONTAL,
-                                Ref<VxText> textField = nullptr, Ref<Button> buttonPlus = nullptr,
-                                Ref<Button> buttonMinus = nullptr, Bool isPercent = false);
+                                Float min = -999, Float max = 999, Int decimals = 0,
+                                Int stack = STACK_HORIZONTAL, Ref<VxText> textField = nullptr,
+                                Ref<Button> buttonPlus = nullptr, Ref<Button> buttonMinus = nullptr,
+                                Bool isPercent = false);
     ~VxUINumericStepper() override;
 
     // [SECTION] Fields

@@ -18,7 +18,9 @@ VxUISprite::~VxUISprite() = default;
 VxSprite* VxUISprite::loadGraphic(const VxGraphicAsset& source, Bool animated, Int width_, Int height_,
                                   Bool unique, std::optional<String> key) {
     VxSprite::loadGraphic(source, animated, width_, height_, unique, std::move(key));
-    if (get_graphic()) _originalKey = get_graphic()->assetsKey ? *get_graphic()->assetsKey : get_graphic()->key.value_or(String());
+    if (get_graphic())
+        _originalKey =
+            get_graphic()->assetsKey ? *get_graphic()->assetsKey : get_graphic()->key.value_or(String());
     return this;
 }
 

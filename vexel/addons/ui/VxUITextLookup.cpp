@@ -17,7 +17,8 @@ std::string_view styleSuffix(std::string_view style) {
     const String s = toLower(style);
     if (s == "b" || s == "bold") return "b";
     if (s == "i" || s == "italic") return "i";
-    for (const char* z : {"z", "bi", "ib", "boldi", "ibold", "bold-italic", "italic-bold", "bolditalic", "italicbold"})
+    for (const char* z :
+         {"z", "bi", "ib", "boldi", "ibold", "bold-italic", "italic-bold", "bolditalic", "italicbold"})
         if (s == z) return "z";
     return "";
 }

@@ -473,7 +473,8 @@ void VxUITypedButton<T>::copyGraphic(VxUITypedButton& other) {
     if (_slice9_arrays && _slice9_assets)
         resize(other.get_width(), other.get_height());
     else if (other.get_graphic())
-        this->loadGraphic(other.get_graphic(), true, num::toInt(other.get_width()), num::toInt(other.get_height()));
+        this->loadGraphic(other.get_graphic(), true, num::toInt(other.get_width()),
+                          num::toInt(other.get_height()));
 }
 
 // [SECTION] Members by name

@@ -18,8 +18,8 @@
 #include "vexel/addons/ui/VxUISprite.h"
 #include "vexel/addons/ui/VxUISpriteButton.h"
 #include "vexel/addons/ui/VxUIText.h"
-#include "vexel/group/VxTypedSpriteGroup.h"
 #include "vexel/graphics/VxGraphic.h"
+#include "vexel/group/VxTypedSpriteGroup.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/util/VxDestroyUtil.h"
 #include "vexel/util/VxStringUtil.h"
@@ -80,21 +80,26 @@ void VxUI::addWidgetBuilders(VxUIIndex<Builder>& t) {
     };
     for (const char* name : {"chrome", "nine_slice", "nine_slice_sprite", "nineslice", "nineslicesprite"})
         t.set(name, nineSlice);
-    t.set("sprite", [](VxUI& ui, const XmlNode& data, const XmlNode&) { return Ref<VxSprite>(ui._loadSprite(data)); });
-    t.set("box", [](VxUI& ui, const XmlNode& data, const XmlNode&) { return Ref<VxSprite>(ui._loadBox(data)); });
-    t.set("line", [](VxUI& ui, const XmlNode& data, const XmlNode&) { return Ref<VxSprite>(ui._loadLine(data)); });
-    t.set("bar", [](VxUI& ui, const XmlNode& data, const XmlNode&) { return Ref<VxSprite>(ui._loadBar(data)); });
+    t.set("sprite",
+          [](VxUI& ui, const XmlNode& data, const XmlNode&) { return Ref<VxSprite>(ui._loadSprite(data)); });
+    t.set("box",
+          [](VxUI& ui, const XmlNode& data, const XmlNode&) { return Ref<VxSprite>(ui._loadBox(data)); });
+    t.set("line",
+          [](VxUI& ui, const XmlNode& data, const XmlNode&) { return Ref<VxSprite>(ui._loadLine(data)); });
+    t.set("bar",
+          [](VxUI& ui, const XmlNode& data, const XmlNode&) { return Ref<VxSprite>(ui._loadBar(data)); });
     t.set("button", [](VxUI& ui, const XmlNode& data, const XmlNode&) { return ui._loadButton(data); });
     t.set("button_toggle",
           [](VxUI& ui, const XmlNode& data, const XmlNode&) { return ui._loadButton(data, true, true); });
-    t.set("input_text",
-          [](VxUI& ui, const XmlNode& data, const XmlNode&) { return Ref<VxSprite>(ui._loadInputText(data)); });
+    t.set("input_text", [](VxUI& ui, const XmlNode& data, const XmlNode&) {
+        return Ref<VxSprite>(ui._loadInputText(data));
+    });
 }
 
 // [SECTION] Source images fitted to the screen
 
-String VxUI::loadScaledSrc(const XmlNode& data, std::string_view attribute, std::string_view scaleName, Int tilesW,
-                           Int tilesH) {
+String VxUI::loadScaledSrc(const XmlNode& data, std::string_view attribute, std::string_view scaleName,
+                           Int tilesW, Int tilesH) {
     const String src = U::xml_str(data, attribute);
     // The image as it is: also the answer when the fitted one cannot be made.
     auto plain = [&] { return src.empty() ? String() : U::gfx(src); };
@@ -150,8 +155,9 @@ String VxUI::loadScaledSrc(const XmlNode& data, std::string_view attribute, std:
         if (!source) source = measured(U::gfx(src));
         if (!source) return plain();
         const Float mw = source->get_width(), mh = source->get_height();
-        key = U::scaleAndStoreTileset(U::gfx(loaded), sy, num::toInt32(mw / tilesW), num::toInt32(mh / tilesH),
-                                      num::toInt32(w), num::toInt32(h / tilesH), smooth);
+        key =
+            U::scaleAndStoreTileset(U::gfx(loaded), sy, num::toInt32(mw / tilesW), num::toInt32(mh / tilesH),
+                                    num::toInt32(w), num::toInt32(h / tilesH), smooth);
     } else {
         key = U::loadScaledImage(loaded, w, h, smooth);
     }
@@ -178,7 +184,8 @@ std::optional<std::vector<Int>>& VxUI::load9SliceSprite_scaleSub(std::optional<s
     if (VxG::bitmap && scaledKey)
         if (Ref<VxGraphic> g = VxG::bitmap->get(*scaledKey); g && g->bitmap) scaled = g->bitmap;
     if (!scaled) scaled = measured(path);
-    Ref<platform::BitmapData> unscaled = path.empty() ? nullptr : platform::Assets::getBitmapData(path, false);
+    Ref<platform::BitmapData> unscaled =
+        path.empty() ? nullptr : platform::Assets::getBitmapData(path, false);
     // Either image missing: the grid stays as written.
     if (!scaled || !unscaled || unscaled->get_width() <= 0 || unscaled->get_height() <= 0) return slice9;
     const Float rx = Float(scaled->get_width()) / unscaled->get_width();
@@ -313,7 +320,8 @@ Ref<VxUISprite> VxUI::_loadBox(const XmlNode& data) {
     }
     sprite->makeGraphic(w, h, color.value, false, key);
     if (Ref<VxGraphic> g = sprite->get_graphic(); g && g->bitmap)
-        g->bitmap->fillRect(platform::Rectangle(thickness, thickness, w - 2.0 * thickness, h - 2.0 * thickness), 0u);
+        g->bitmap->fillRect(
+            platform::Rectangle(thickness, thickness, w - 2.0 * thickness, h - 2.0 * thickness), 0u);
     return sprite;
 }
 
@@ -537,7 +545,8 @@ Ref<VxText> VxUI::formatButtonText(const XmlNode& data, VxSprite* button) {
     return label;
 }
 
-Ref<VxSprite> VxUI::_loadButton(const XmlNode& data, Bool setCallback, Bool isToggle, std::string_view loadCode) {
+Ref<VxSprite> VxUI::_loadButton(const XmlNode& data, Bool setCallback, Bool isToggle,
+                                std::string_view loadCode) {
     const VxColor color = _loadColor(data);
     const Float resizeRatio = U::xml_f(data, "resize_ratio", -1);
     Ref<VxPoint> resizePoint = _loadCompass(data, "resize_point");
@@ -586,8 +595,8 @@ Ref<VxSprite> VxUI::_loadButton(const XmlNode& data, Bool setCallback, Bool isTo
         // [SECTION] Graphics
         using Typed = std::remove_reference_t<decltype(b)>;
         if (!graphics.empty() && U::xml_bool(graphics[0], "blank")) {
-            b.loadGraphicSlice9(typename Typed::Assets{VxGraphicAsset(), VxGraphicAsset(), VxGraphicAsset()}, W, H,
-                                std::nullopt, 0x00, resizeRatio);
+            b.loadGraphicSlice9(typename Typed::Assets{VxGraphicAsset(), VxGraphicAsset(), VxGraphicAsset()},
+                                W, H, std::nullopt, 0x00, resizeRatio);
         } else if (!graphics.empty()) {
             const size_t slots = isToggle ? 6 : 3;
             std::vector<String> images(slots);
@@ -626,8 +635,10 @@ Ref<VxSprite> VxUI::_loadButton(const XmlNode& data, Bool setCallback, Bool isTo
                         if (Ref<platform::BitmapData> bmp = U::getBmp(VxGraphicAsset(U::gfx(image))))
                             n = bmp->get_height() / srcH;
                     if (!image.empty()) images = {loadScaledSrc(g, "image", "scale_src", 1, n)};
-                    grids = {load9SliceSprite_scaleSub(grid, g, images.empty() ? String() : images[0], "image")};
-                    if (Ref<platform::BitmapData> stack = images.empty() ? nullptr : U::getBmp(VxGraphicAsset(images[0]))) {
+                    grids = {
+                        load9SliceSprite_scaleSub(grid, g, images.empty() ? String() : images[0], "image")};
+                    if (Ref<platform::BitmapData> stack =
+                            images.empty() ? nullptr : U::getBmp(VxGraphicAsset(images[0]))) {
                         srcW = stack->get_width();
                         srcH = n > 0 ? stack->get_height() / n : 0;
                     }
@@ -655,8 +666,8 @@ Ref<VxSprite> VxUI::_loadButton(const XmlNode& data, Bool setCallback, Bool isTo
             }
             b.loadGraphicSlice9(assets, W, H, grids, 0x00, resizeRatio, isToggle);
         } else {
-            b.loadGraphicSlice9(std::nullopt, W <= 0 ? 80 : W, H <= 0 ? 20 : H, std::nullopt, 0x00, resizeRatio,
-                                isToggle);
+            b.loadGraphicSlice9(std::nullopt, W <= 0 ? 80 : W, H <= 0 ? 20 : H, std::nullopt, 0x00,
+                                resizeRatio, isToggle);
         }
     };
     VxSprite* button = textButton ? static_cast<VxSprite*>(textButton.get()) : spriteButton.get();

@@ -20,7 +20,8 @@ const VxPropertyRegistry& XmlNodeObject::staticProperties() {
             .method("elements",
                     [](XmlNodeObject& o, std::optional<String> named) {
                         std::vector<Ref<XmlNodeObject>> out;
-                        for (const XmlNode& e : o.node.elements(named)) out.push_back(makeRef<XmlNodeObject>(e));
+                        for (const XmlNode& e : o.node.elements(named))
+                            out.push_back(makeRef<XmlNodeObject>(e));
                         return out;
                     })
             .staticMethod("parse", [](const String& text) { return wrap(XmlNode::parse(text)); });

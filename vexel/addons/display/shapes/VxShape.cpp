@@ -65,11 +65,12 @@ void VxShape::fixBoundaries(Float trueWidth, Float trueHeight) {
 
 void VxShape::redrawShape() {
     Ref<platform::BitmapData> pixels = get_pixels();
-    if (pixels && num::toInt(_shapeWidth) == pixels->get_width() && num::toInt(_shapeHeight) == pixels->get_height()) {
+    if (pixels && num::toInt(_shapeWidth) == pixels->get_width() &&
+        num::toInt(_shapeHeight) == pixels->get_height()) {
         pixels->fillRect(pixels->get_rect(), 0);
     } else {
-        makeGraphic(num::toInt(width + get_strokeBuffer()), num::toInt(height + get_strokeBuffer()), 0x00000000u,
-                    true);
+        makeGraphic(num::toInt(width + get_strokeBuffer()), num::toInt(height + get_strokeBuffer()),
+                    0x00000000u, true);
         fixBoundaries(_shapeWidth, _shapeHeight);
     }
     const Float t = thickness();

@@ -8,7 +8,8 @@ namespace vexel {
 class VxShapeBox : public VxShape {
     VX_PROPERTIES(VxShapeBox)
 public:
-    VxShapeBox(Float x, Float y, Float width, Float height, std::optional<LineStyle> lineStyle, VxColor fillColor);
+    VxShapeBox(Float x, Float y, Float width, Float height, std::optional<LineStyle> lineStyle,
+               VxColor fillColor);
 
     void update(Float elapsed) override { VxShape::update(elapsed); }
     void drawSpecificShape(const platform::Matrix* matrix) override;
