@@ -1,11 +1,13 @@
 #include "platform/display/BitmapData.h"
 
 #include <png.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -102,13 +104,31 @@ constexpr bool fits(Int width, Int height) {
     return width >= 0 && height >= 0 && width <= MAX_SIDE && height <= MAX_SIDE &&
            int64_t(width) * height <= MAX_PIXELS;
 }
+
+// Storage of at least this many bytes asks for huge pages: faulting in a tall grid 4 KB at a
+// time costs more than filling it.
+constexpr size_t HUGE_PAGE_STORAGE = size_t(8) << 20;
+
+void adviseHugePages([[maybe_unused]] const void* data, [[maybe_unused]] size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    if (bytes < HUGE_PAGE_STORAGE) return;
+    constexpr uintptr_t page = uintptr_t(2) << 20;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(page - 1);
+    // Advice only: where the kernel has no huge pages the storage stays as it is.
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+}
 }  // namespace
 
 BitmapData::BitmapData(Int width, Int height, bool transparent, uint32_t fillColor)
     : width_(width), height_(height), transparent_(transparent) {
     if (!fits(width, height))
         throw Error("Invalid BitmapData size " + num::toString(width) + " x " + num::toString(height));
-    pixels_.assign(size_t(width) * size_t(height), opaqueIfNeeded(fillColor));
+    const size_t count = size_t(width) * size_t(height);
+    pixels_.reserve(count);
+    adviseHugePages(pixels_.data(), count * sizeof(uint32_t));
+    pixels_.assign(count, opaqueIfNeeded(fillColor));
     ++createdCount_;
 }
 

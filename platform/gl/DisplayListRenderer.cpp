@@ -20,6 +20,10 @@ namespace platform {
 namespace {
 
 constexpr uint64_t RASTER_KEEP_FRAMES = 120;
+// A bitmap past the strip limit goes up in strips of at most this many rows: a tall chart
+// grid or waveform seen a screen at a time uploads a few thousand rows, not the limit's
+// 16,384, and a redraw re-uploads only the strips in view.
+constexpr Int STRIP_PIECE_ROWS = 2048;
 constexpr Int MAX_RASTER_SIDE = 4096;
 
 template <class... F>
@@ -534,7 +538,7 @@ template <class Vertex>
 void DisplayListRenderer::stripQuads(const Graphics& g, const gfx::DrawQuads& cmd, const RenderDraw& proto,
                                      Vertex& vertex) {
     const TextureSource whole = proto.textures[0].source;
-    const Int rows = stripRows_;
+    const Int rows = std::min(stripRows_, STRIP_PIECE_ROWS);
     const Float texW = whole.width;
     const uint32_t stride = proto.layout.stride;
     const RenderRect view = proto.clipped ? proto.clip.intersect(target_) : target_;

@@ -1,5 +1,6 @@
 #include "platform/gl/GLTextureCache.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/Trace.h"
@@ -7,6 +8,23 @@
 #include "platform/gl/GLState.h"
 
 namespace platform {
+
+namespace {
+
+bool opaquePixels(const uint32_t* argb, size_t count) {
+    // Blocks of 1,024 pixels: a transparent bitmap stops at its first block, an opaque one is
+    // one pass of wide ANDs.
+    constexpr size_t BLOCK = 1024;
+    for (size_t at = 0; at < count; at += BLOCK) {
+        const size_t end = std::min(count, at + BLOCK);
+        uint32_t alpha = 0xFF000000u;
+        for (size_t i = at; i < end; ++i) alpha &= argb[i];
+        if ((alpha & 0xFF000000u) != 0xFF000000u) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 GLTextureCache::GLTextureCache(GLState& state) : state_(state) {
     GLint max = 0;
@@ -39,26 +57,25 @@ void GLTextureCache::release(Entry& e) {
 
 void GLTextureCache::upload(Entry& e, const TextureSource& s) {
     size_t count = static_cast<size_t>(s.width) * static_cast<size_t>(s.height);
-    scratch_.resize(count);
-    uint32_t alpha = 0xFF000000u;
-    for (size_t i = 0; i < count; ++i) {
-        alpha &= s.argb[i];
-        scratch_[i] = premultiply(s.argb[i]);
+    e.opaque = opaquePixels(s.argb, count);
+    // Opaque pixels are their own premultiplied form: they go up as they are.
+    const uint32_t* pixels = s.argb;
+    if (!e.opaque) {
+        scratch_.resize(count);
+        for (size_t i = 0; i < count; ++i) scratch_[i] = premultiply(s.argb[i]);
+        pixels = scratch_.data();
     }
-    e.opaque = (alpha & 0xFF000000u) == 0xFF000000u;
     if (!e.texture) glGenTextures(1, &e.texture);
     state_.bindTexture(0, e.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     // Little-endian ARGB words are B, G, R, A in memory.
     if (e.width == s.width && e.height == s.height) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, s.width, s.height, GL_BGRA, GL_UNSIGNED_BYTE,
-                        scratch_.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, s.width, s.height, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
         ++updates;
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.width, s.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                     scratch_.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.width, s.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
         ++uploads;
     }
     e.width = s.width;

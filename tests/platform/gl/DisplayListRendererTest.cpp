@@ -335,3 +335,29 @@ TEST(DisplayListRenderer, ATallBitmapIsDrawnAsAColumnOfStrips) {
     s.renderer.walker().setStripRows(0);
     EXPECT_EQ(s.render().draws().size(), 1u);
 }
+
+TEST(DisplayListRenderer, StripsOfABitmapPastTheTextureLimitHoldAtMost2048Rows) {
+    Scene s;  // target 200 x 100
+    s.renderer.walker().setStripRows(4096);
+    auto canvas = makeRef<Sprite>();
+    s.stage->addChild(canvas);
+    auto bitmap = makeRef<BitmapData>(4, 5000, true, 0xFFFFFFFF);
+    auto shader = makeRef<GraphicsShader>(kBatchVertex, kBatchFragment);
+    shader->get_bitmap()->input = bitmap;
+    Graphics& g = *canvas->get_graphics();
+    g.beginShaderFill(shader);
+    // The whole bitmap at (0, 0), of which the view shows the top rows; rows 2050..2059 at
+    // (10, 0); rows 4990..4999 at (20, 0).
+    std::vector<Float> placed{0, 0, 10, 0, 20, 0};
+    g.drawQuads({0, 0, 4, 5000, 0, 2050, 4, 10, 0, 4990, 4, 10}, nullptr, &placed);
+    const RenderQueue& q = s.render();
+
+    const Int want[][2] = {{0, 2048}, {2048, 2048}, {4096, 904}};
+    ASSERT_EQ(q.draws().size(), std::size(want));
+    for (size_t i = 0; i < std::size(want); ++i) {
+        const TextureSource& src = q.draws()[i].textures[0].source;
+        EXPECT_EQ(src.top, want[i][0]) << i;
+        EXPECT_EQ(src.height, want[i][1]) << i;
+        EXPECT_EQ(src.argb, bitmap->data() + 4 * want[i][0]) << i;
+    }
+}

@@ -144,6 +144,29 @@ TEST_F(GLDeviceTest, TexturedQuadsSampleTheirTexelsPremultiplied) {
     EXPECT_EQ(renderer->issuedDrawCalls(), 1u);
 }
 
+TEST_F(GLDeviceTest, OneTranslucentTexelFarIntoATextureKeepsItPremultiplied) {
+    // 64 x 64 opaque red texels drawn 1:1 over white, with the second-to-last texel half
+    // transparent: the cache must see it past its first blocks and premultiply every texel.
+    std::vector<uint32_t> texels(size_t(W) * H, 0xFFFF0000u);
+    texels[texels.size() - 2] = 0x80FF0000u;
+    Pixels p(W, H, texels);
+    Pixels solidRed(W, H, std::vector<uint32_t>(size_t(W) * H, 0xFFFF0000u));
+    queue.clearColor = 0xFFFFFF;
+    quads(textured(p), {{0, 0, float(W), float(H)}});
+    auto px = render();
+    EXPECT_FALSE(renderer->textures().opaque(p.source()));
+    EXPECT_TRUE(near(at(px, 0, 0), {255, 0, 0}));
+    EXPECT_TRUE(near(at(px, W - 2, H - 1), {255, 127, 127}));
+    EXPECT_TRUE(near(at(px, W - 1, H - 1), {255, 0, 0}));
+
+    queue.clear();
+    queue.targetWidth = W;
+    queue.targetHeight = H;
+    quads(textured(solidRed), {{0, 0, float(W), float(H)}});
+    render();
+    EXPECT_TRUE(renderer->textures().opaque(solidRed.source()));
+}
+
 TEST_F(GLDeviceTest, AlphaAndColourTransformOfTheDefaultShader) {
     Pixels p(1, 1, {0xFFC86450});  // (200, 100, 80)
     Pixels clear(1, 1, {0x00FFFFFF});
