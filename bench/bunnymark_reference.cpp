@@ -117,7 +117,7 @@ struct Context {
         // The engine's bunny: an orange square with a white middle (premultiplied, opaque).
         std::vector<uint32_t> pixels(SIZE * SIZE, 0xFF4080E0u);
         for (int y = 8; y < 24; ++y)
-            for (int x = 8; x < 24; ++x) pixels[size_t(y * SIZE + x)] = 0xFFFFFFFFu;
+            for (int x = 8; x < 24; ++x) pixels[size_t(y) * size_t(SIZE) + size_t(x)] = 0xFFFFFFFFu;
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

@@ -33,7 +33,7 @@ void padUpdates(benchmark::State& state) {
         for (int n = 0; n < kUpdates; ++n) {
             for (int p = 0; p < kPads; ++p) {
                 platform::GameInputDevice& d = *devices[static_cast<size_t>(p)];
-                const size_t k = static_cast<size_t>(n + p * 17);
+                const size_t k = static_cast<size_t>(n) + static_cast<size_t>(p) * 17;
                 d.getControlAt(0)->value = path[k % 256];
                 d.getControlAt(1)->value = path[(k + 64) % 256];
                 d.getControlAt(2)->value = path[(k + 32) % 256];

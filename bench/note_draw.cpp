@@ -115,7 +115,7 @@ public:
             _plain[i]->set_y(r.y + 20 + (ahead < 0 ? ahead + 1400 : ahead) * 0.45);
         }
         for (Note* n : raw()) {
-            const StrumNote& r = *_receptors[size_t(n->noteData + (n->mustPress ? 4 : 0))];
+            const StrumNote& r = *_receptors[size_t(n->noteData) + (n->mustPress ? 4u : 0u)];
             const Float ahead = std::fmod(n->strumTime - position, 1400.0);
             n->set_x(r.x + n->offsetX);
             n->set_y(r.y + 20 + (ahead < 0 ? ahead + 1400 : ahead) * 0.45);

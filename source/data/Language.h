@@ -159,6 +159,8 @@ namespace game {
 class Language {
 public:
     static inline platform::String fontUsed;
+    // The path of that font, "assets/fonts/" + fontUsed.
+    static platform::String fontPath() { return "assets/fonts/" + fontUsed; }
 #define PELLOX_LANGUAGE_FIELD(name) static inline platform::String name;
     PELLOX_LANGUAGE_KEYS(PELLOX_LANGUAGE_FIELD)
 #undef PELLOX_LANGUAGE_FIELD

@@ -113,7 +113,7 @@ public:
     std::vector<Float> resetStrumAnim;
     String curSong = "Test";
     Int amountSteps = 0;
-    Ref<vexel::VxTypedGroup<vexel::VxBasic>> bullshitUI;
+    Ref<vexel::VxTypedGroup<vexel::VxBasic>> generatedUI;
     Ref<vexel::VxSprite> highlight;
     Int CAM_OFFSET = 360;
     Ref<vexel::VxSprite> dummyArrow;

@@ -48,7 +48,7 @@ const vexel::VxPropertyRegistry& ChartingState::staticProperties() {
             .list("resetStrumAnim", &S::resetStrumAnim)
             .field("curSong", &S::curSong)
             .field("amountSteps", &S::amountSteps)
-            .object<vexel::VxTypedGroupBase>("bullshitUI", [](S& s) { return group(s.bullshitUI); })
+            .object<vexel::VxTypedGroupBase>("bullshitUI", [](S& s) { return group(s.generatedUI); })
             .object<vexel::VxSprite>("highlight", [](S& s) { return s.highlight.get(); })
             .field("CAM_OFFSET", &S::CAM_OFFSET)
             .object<vexel::VxSprite>("dummyArrow", [](S& s) { return s.dummyArrow.get(); })

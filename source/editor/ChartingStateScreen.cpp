@@ -295,12 +295,12 @@ std::vector<std::vector<Ref<NoteEntry>>*> ChartingState::getNotes() {
 
 void ChartingState::generateUI() {
     // The editor never makes the group; without one there is nothing to rebuild.
-    if (!bullshitUI) return;
-    while (bullshitUI->length > 0 && !bullshitUI->members.empty())
-        bullshitUI->remove(bullshitUI->members.front(), true);
+    if (!generatedUI) return;
+    while (generatedUI->length > 0 && !generatedUI->members.empty())
+        generatedUI->remove(generatedUI->members.front(), true);
     const Float x = UI_box ? UI_box->x + 20 : 20;
     const Float y = UI_box ? UI_box->y + 20 : 20;
-    bullshitUI->add(platform::makeRef<vexel::VxText>(x, y, 0));
+    generatedUI->add(platform::makeRef<vexel::VxText>(x, y, 0));
 }
 
 void ChartingState::setAllLabelsOffset(vexel::VxButton* button, Float x, Float y) {

@@ -47,7 +47,7 @@ String trimmed(const String& s) {
 }
 
 void setUpColumn(vexel::VxText& column, const char* alignment) {
-    column.setFormat("assets/fonts/" + Language::fontUsed, 24, vexel::VxColor(0xFFFFFFFFu), String(alignment),
+    column.setFormat(Language::fontPath(), 24, vexel::VxColor(0xFFFFFFFFu), String(alignment),
                      vexel::VxTextBorderStyle::OUTLINE_FAST, vexel::VxColor(0xFF3F3F3Fu));
     column.set_borderSize(2.4);
 }

@@ -57,7 +57,7 @@ void CreditsScreen::create() {
     logoBl->screenCenter(vexel::VxAxes::X);
     add(logoBl);
 
-    const String font = "assets/fonts/" + Language::fontUsed;
+    const String font = Language::fontPath();
     backButton = backArrowButton(font, 20, [this] { leaveByButton(); });
     add(backButton);
 

@@ -50,8 +50,6 @@ namespace {
 using platform::ascii::lower;
 using platform::ascii::upper;
 
-String uiFont() { return "assets/fonts/" + Language::fontUsed; }
-
 platform::Dynamic values(const char* key, Float v) {
     platform::Dynamic d = platform::Dynamic::object();
     d[key] = v;
@@ -147,7 +145,7 @@ void FreeplayState::create() {
     DiscordClient::changePresence("In the Freeplay Menu");
     if (curSelected < 0 || curSelected >= Int(songs.size())) curSelected = 0;
     const SongMetadata& first = songs[0];
-    const String font = uiFont();
+    const String font = Language::fontPath();
 
     chapter = fullWidthAtlas("freeplay/background/freeplay chapt 1", "1", "freeplay chapt 1 idle", 32);
     chapter->set_x(0);

@@ -234,9 +234,8 @@ void MainMenuState::update(Float elapsed) {
         if (keys->checkStatus(entityKeys[size_t(pressCount)], vexel::VxInputState::JUST_PRESSED)) {
             pressCount += 1;
             if (pressCount == 4) {
-                splashText->setFormat("assets/fonts/" + Language::fontUsed, 38, vexel::VxColor(0xFFFFFF00u),
-                                      String("center"), vexel::VxTextBorderStyle::SHADOW,
-                                      vexel::VxColor(0xFF404000u));
+                splashText->setFormat(Language::fontPath(), 38, vexel::VxColor(0xFFFFFF00u), String("center"),
+                                      vexel::VxTextBorderStyle::SHADOW, vexel::VxColor(0xFF404000u));
                 splashText->set_borderSize(3.8);
                 splashText->set_text("Feur !");
             }

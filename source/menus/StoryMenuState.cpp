@@ -43,12 +43,10 @@ namespace {
 using platform::ascii::lower;
 using platform::ascii::upper;
 
-String uiFont() { return "assets/fonts/" + Language::fontUsed; }
-
 // The themed button's label style.
 Ref<vexel::VxText> themedLabel(const String& text) {
     auto label = makeRef<vexel::VxText>(0, 0, 0, text, 25);
-    shadowText(*label, uiFont(), 25, 2.5);
+    shadowText(*label, Language::fontPath(), 25, 2.5);
     label->antialiasing = false;
     return label;
 }
@@ -119,7 +117,7 @@ void StoryMenuState::create() {
     persistentUpdate = true;
     persistentDraw = true;
 
-    const String font = uiFont();
+    const String font = Language::fontPath();
     scoreText = makeRef<vexel::VxText>(40, 10, 0, String("SCORE: "), 32);
     scoreText->setFormat(font, 32);
     scoreText->set_camera(camOther);

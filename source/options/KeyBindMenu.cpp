@@ -114,7 +114,7 @@ void KeyBindMenu::create() {
         if (!keys[i] && defaultKeys[i]) keys[i] = String(defaultKeys[i]);
         if (!gpKeys[i] && defaultGpKeys[i]) gpKeys[i] = String(defaultGpKeys[i]);
     }
-    const String font = "assets/fonts/" + Language::fontUsed;
+    const String font = Language::fontPath();
     auto styled = [&font](Float y, const String& text, Int size) {
         auto t = makeRef<vexel::VxText>(-10, y, 1280, text, 72);
         t->scrollFactor->set(0, 0);

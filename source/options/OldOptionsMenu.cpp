@@ -134,8 +134,8 @@ void OldOptionsMenu::create() {
     versionLine = makeRef<vexel::VxText>(5, VxG::height + 40, 0, String(), 12);
     rewriteBottomLine();
     versionLine->scrollFactor->set(0, 0);
-    versionLine->setFormat("assets/fonts/" + Language::fontUsed, 16, vexel::VxColor(0xFFFFFFFFu),
-                           String("left"), vexel::VxTextBorderStyle::OUTLINE, vexel::VxColor(0xFF000000u));
+    versionLine->setFormat(Language::fontPath(), 16, vexel::VxColor(0xFFFFFFFFu), String("left"),
+                           vexel::VxTextBorderStyle::OUTLINE, vexel::VxColor(0xFF000000u));
 
     blackBorder = makeRef<vexel::VxSprite>(-30, VxG::height + 40);
     blackBorder->makeGraphic(num::toInt(versionLine->get_width()) + 900,

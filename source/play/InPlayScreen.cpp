@@ -18,8 +18,7 @@ using vexel::VxG;
 
 void InPlayScreen::styleText(vexel::VxText& text, Int size, const String& alignment, vexel::VxColor color,
                              vexel::VxColor border) {
-    text.setFormat("assets/fonts/" + Language::fontUsed, size, color, alignment,
-                   vexel::VxTextBorderStyle::SHADOW, border);
+    text.setFormat(Language::fontPath(), size, color, alignment, vexel::VxTextBorderStyle::SHADOW, border);
     text.set_borderSize(size / 10.0);
     text.set_borderQuality(0);
     text.scrollFactor->set(0, 0);

@@ -163,7 +163,7 @@ void PlayState::create() {
 // The record's start: the screenshot text, the running screen, the counters,
 // the keys and the presence texts.
 void PlayState::createRecord(const String& song) {
-    const String font = "assets/fonts/" + Language::fontUsed;
+    const String font = Language::fontPath();
 
     // 2.
     hud_.ssText = platform::makeRef<VxText>(20, 50, VxG::width, "", 20);

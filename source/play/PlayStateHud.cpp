@@ -63,8 +63,7 @@ void centreX(VxSprite& s) { s.x = (VxG::width - s.width) / 2; }
 Ref<VxText> text(Float x, Float y, Float fieldWidth, const String& content, Int size, Int formatSize,
                  uint32_t color, const char* align, VxTextBorderStyle style, uint32_t border) {
     auto t = platform::makeRef<VxText>(x, y, fieldWidth, content, size);
-    t->setFormat("assets/fonts/" + Language::fontUsed, formatSize, VxColor(color), String(align), style,
-                 VxColor(border));
+    t->setFormat(Language::fontPath(), formatSize, VxColor(color), String(align), style, VxColor(border));
     return t;
 }
 

@@ -466,9 +466,8 @@ void SongFlow::checkDeathResetAndKick() {
         } else {
             VX_TRACE("PlayState", "update", "no /kill here");
             auto refusal = platform::makeRef<vexel::VxText>(0, 0, VxG::width, Language::cantDie, 20);
-            refusal->setFormat("assets/fonts/" + Language::fontUsed, 20, vexel::VxColor(0xFFFFFFFFu),
-                               String("center"), vexel::VxTextBorderStyle::SHADOW,
-                               vexel::VxColor(0xFF3F3F3Fu));
+            refusal->setFormat(Language::fontPath(), 20, vexel::VxColor(0xFFFFFFFFu), String("center"),
+                               vexel::VxTextBorderStyle::SHADOW, vexel::VxColor(0xFF3F3F3Fu));
             refusal->set_borderSize(2);
             refusal->set_borderQuality(0);
             refusal->antialiasing = false;

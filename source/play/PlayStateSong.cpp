@@ -224,7 +224,7 @@ void SongFlow::songStartLikeJukebox() {
     auto card = std::make_shared<std::vector<Ref<VxText>>>();
     card->push_back(platform::makeRef<VxText>(0, 0, VxG::width, "", 20));
     VxText& text = *card->front();
-    text.setFormat("assets/fonts/" + Language::fontUsed, 20, VxColor(0xFFFF0000u), String("center"),
+    text.setFormat(Language::fontPath(), 20, VxColor(0xFFFF0000u), String("center"),
                    VxTextBorderStyle::SHADOW, VxColor(0xFF2A0000u));
     text.set_borderSize(2);
     text.set_borderQuality(0);

@@ -15,7 +15,7 @@ void shadowText(vexel::VxText& text, const platform::String& font, platform::Int
 
 void shadowText(vexel::VxText& text, platform::Int size, platform::Float shadow,
                 const platform::String& align) {
-    shadowText(text, "assets/fonts/" + Language::fontUsed, size, shadow, align);
+    shadowText(text, Language::fontPath(), size, shadow, align);
 }
 
 }  // namespace game

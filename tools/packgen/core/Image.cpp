@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -98,7 +99,8 @@ Image Image::scaledNearest(int factor) const {
 }
 
 Image Image::scaledSmooth(double factor) const {
-    int w = std::max(1, int(width_ * factor + 0.5)), h = std::max(1, int(height_ * factor + 0.5));
+    int w = std::max(1, int(std::lround(width_ * factor))),
+        h = std::max(1, int(std::lround(height_ * factor)));
     Image out(w, h);
     Canvas cr(out);
     cairo_scale(cr, double(w) / width_, double(h) / height_);
