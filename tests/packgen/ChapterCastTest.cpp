@@ -48,10 +48,10 @@ TEST(ChapterCastTest, AnAtlasOfTwoFiguresKeepsTheRowsOrder) {
     BlockyTakes t(look);
     Framing f = framingAt({120, 100, 1, 0, 0, 60, 95});
     // The second figure draws the first and the last animation of the row.
-    ChapterAtlas atlas{
-        "a.png",
-        {{rig, f, {{"b idle", idle(t.m)}}}, {rig, f, {{"a idle", idle(t.m)}, {"c up", sing(t.m, UP)}}}},
-        1};
+    ChapterAtlas atlas{"a.png",
+                       {{rig, f, {{"b idle", idle(t.m)}}, look},
+                        {rig, f, {{"a idle", idle(t.m)}, {"c up", sing(t.m, UP)}}, look}},
+                       1};
     Entry row;
     row.path = "a.png";
     row.animations = {{"a idle", 2, {}}, {"b idle", 3, {}}, {"c up", 1, {}}};

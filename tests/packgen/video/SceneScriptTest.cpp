@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ErrorOf.h"
+#include "tools/packgen/video/Cast.h"
 #include "tools/packgen/video/VideoRenderer.h"
 
 using namespace packgen;
@@ -37,6 +38,26 @@ TEST(SceneScript, ReadsShotsAndFindsTheShotOfATime) {
     EXPECT_EQ(&s.shotAt(9, within), &s.shots[1]);
 }
 
+TEST(SceneScript, ReadsTheChapterStagesAndCast) {
+    const SceneScript s = script(R"([
+        {"seconds": 2, "backdrop": {"stage": "raid"},
+         "cast": [{"figure": "pillager", "pose": "aim", "x": 300, "y": 490},
+                  {"figure": "bf raid", "pose": "run", "x": 800, "y": 490, "to": [1300, 480]},
+                  {"figure": "skelly", "pose": "HE PULL GUITARRRRRRRR"},
+                  {"figure": "skelly", "pose": "guitar idle"},
+                  {"figure": "piglin", "pose": "shout"}, {"figure": "gf bastion", "pose": "wave"}]}])");
+    EXPECT_EQ(s.shots[0].backdrop.stage, "raid");
+    const CastMember& still = s.shots[0].cast[0];
+    EXPECT_EQ(still.toX, still.x);
+    EXPECT_EQ(still.toY, still.y);
+    EXPECT_EQ(s.shots[0].cast[1].toX, 1300);
+    EXPECT_EQ(s.shots[0].cast[1].toY, 480);
+    // Figures face the way they stand on their stage: the raider looks right at the player.
+    EXPECT_TRUE(castFigure("pillager")->facesRight);
+    EXPECT_FALSE(castFigure("bf raid")->facesRight);
+    EXPECT_EQ(castFigure("ghost"), nullptr);
+}
+
 TEST(SceneScript, RefusesWhatItCannotDraw) {
     struct Case {
         const char *head, *shots, *message;
@@ -55,6 +76,17 @@ TEST(SceneScript, RefusesWhatItCannotDraw) {
         {R"("seconds": 2, "silent": true)", R"([{"seconds": 2, "camera": {"from": [0, 0, 0]}}])",
          "with a zoom above 0"},
         {R"("seconds": 2, "silent": true)", R"([{"seconds": 2, "fade": [1]}])", "\"fade\" is [in, out]"},
+        {R"("seconds": 2, "silent": true)", R"([{"seconds": 2, "backdrop": {"stage": "moon"}}])",
+         "no stage \"moon\""},
+        // The chapter cast has its own moves; the smooth cast lacks them.
+        {R"("seconds": 2, "silent": true)",
+         R"([{"seconds": 2, "cast": [{"figure": "warden", "pose": "guitar idle"}]}])",
+         "no pose \"guitar idle\" of \"warden\""},
+        {R"("seconds": 2, "silent": true)",
+         R"([{"seconds": 2, "cast": [{"figure": "player", "pose": "run"}]}])", "no pose \"run\""},
+        {R"("seconds": 2, "silent": true)",
+         R"([{"seconds": 2, "cast": [{"figure": "brute", "to": [1, 2, 3]}]}])",
+         "a figure's \"to\" is [x, y]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -83,4 +115,32 @@ TEST(VideoRenderer, FadesFromBlackAndDrawsTheCast) {
     EXPECT_EQ(lit(first, 0, 1280), 0);
     EXPECT_GT(lit(later, 800, 1000), 50);
     EXPECT_EQ(lit(later, 100, 500), 0);
+}
+
+// A chapter figure is drawn over its stage at its place, walking to its end place over the shot.
+TEST(VideoRenderer, WalksTheChapterCastOverItsStage) {
+    const std::string stage = R"("backdrop": {"stage": "deep-dark"})";
+    const SceneScript walk = script(R"([{"seconds": 2, )" + stage +
+                                    R"(, "cast": [{"figure": "bf-warden", "pose": "walk", "x": 300, "y": 616,
+                                    "to": [1000, 616]}]}])");
+    const SceneScript empty = script(R"([{"seconds": 2, )" + stage + "}]");
+    const VideoRenderer withCast(walk, 120), without(empty, 120);
+    auto changed = [&](int frame, int x0, int x1) {
+        Image a(VideoRenderer::kWidth, VideoRenderer::kHeight),
+            b(VideoRenderer::kWidth, VideoRenderer::kHeight);
+        withCast.draw(frame, a);
+        without.draw(frame, b);
+        int n = 0;
+        for (int y = 440; y < 640; y += 2)
+            for (int x = x0; x < x1; x += 2) n += a.pixel(x, y) != b.pixel(x, y);
+        return n;
+    };
+    // The stage alone is drawn (not black).
+    Image bare(VideoRenderer::kWidth, VideoRenderer::kHeight);
+    without.draw(0, bare);
+    EXPECT_NE(bare.pixel(640, 700) & 0xFFFFFF, 0u);
+    EXPECT_GT(changed(0, 220, 380), 200);
+    EXPECT_EQ(changed(0, 900, 1100), 0);
+    EXPECT_GT(changed(47, 920, 1080), 200);
+    EXPECT_EQ(changed(47, 200, 400), 0);
 }

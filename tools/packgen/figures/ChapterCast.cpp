@@ -239,7 +239,7 @@ Takes operator+(Takes a, const Takes& b) {
 
 // A blocky part: rig, framing, takes.
 ChapterAtlas::Part part(const Look& look, const Spot& spot, Takes takes) {
-    return {std::make_shared<const Rig>(blockyRig(look)), framingAt(spot), std::move(takes)};
+    return {std::make_shared<const Rig>(blockyRig(look)), framingAt(spot), std::move(takes), look};
 }
 
 // The offsets the roster registers for an opponent, set on its takes.
@@ -569,7 +569,7 @@ std::vector<ChapterAtlas> build() {
             return f;
         };
         auto own = [](const Look& L, Framing f, Takes t) {
-            return ChapterAtlas::Part{std::make_shared<const Rig>(blockyRig(L)), f, std::move(t)};
+            return ChapterAtlas::Part{std::make_shared<const Rig>(blockyRig(L)), f, std::move(t), L};
         };
         Look C = miniKid();
         BlockyTakes c(C);
@@ -616,9 +616,12 @@ std::vector<ChapterAtlas> build() {
         auto shared = [](const CastAtlas& a) {
             return std::shared_ptr<const Rig>(std::shared_ptr<const Rig>(), a.rig);
         };
-        add(chars + "gfChristmas.png", 1, {{shared(partner), partner.framing, partner.takes}});
+        add(chars + "gfChristmas.png", 1, {{shared(partner), partner.framing, partner.takes, std::nullopt}});
         add(chars + "gfCar.png", 1,
-            {{shared(partner), partner.framing, {{"GF Dancing Beat Hair blowing CAR", pt.dance, 0, 0}}}});
+            {{shared(partner),
+              partner.framing,
+              {{"GF Dancing Beat Hair blowing CAR", pt.dance, 0, 0}},
+              std::nullopt}});
         CastAtlas player = playerAtlas();
         Moves pm = playerMoves();
         add(chars + "bf-mf.png", 1.4,
@@ -628,7 +631,8 @@ std::vector<ChapterAtlas> build() {
                {"bf-mf up", sing(pm, UP)},
                {"bf-mf left", sing(pm, LEFT)},
                {"bf-mf right", sing(pm, RIGHT)},
-               {"bf-mf down", sing(pm, DOWN)}}}});
+               {"bf-mf down", sing(pm, DOWN)}},
+              std::nullopt}});
         CastAtlas boar = boarAtlas();
         Moves bm = boarMoves();
         add(chars + "pngPig.png", 0.25,
@@ -638,7 +642,8 @@ std::vector<ChapterAtlas> build() {
                {"pngPig up", sing(bm, UP)},
                {"pngPig left", sing(bm, LEFT)},
                {"pngPig right", sing(bm, RIGHT)},
-               {"pngPig down", sing(bm, DOWN)}}}});
+               {"pngPig down", sing(bm, DOWN)}},
+              std::nullopt}});
     }
     return all;
 }
@@ -646,6 +651,12 @@ std::vector<ChapterAtlas> build() {
 }  // namespace
 
 namespace figures {
+
+Look bastionPartnerLook() {
+    Look G = girl();
+    G.top = 0x8A1E2A, G.topDark = 0x5A121A, G.trim = 0xF2C94C, G.chest = 0xF2C94C, G.bottom = 0x2A1A1E;
+    return G;
+}
 
 const std::vector<ChapterAtlas>& chapterAtlases() {
     static const std::vector<ChapterAtlas> all = build();

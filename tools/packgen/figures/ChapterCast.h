@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ struct ChapterAtlas {
         std::shared_ptr<const Rig> rig;
         Framing framing;
         std::vector<Take> takes;
+        std::optional<Look> look;  // the blocky figures' look, for the cutscenes' other moves
     };
     std::string path;
     std::vector<Part> parts;
@@ -40,6 +42,9 @@ struct ChapterAtlas {
     // The part drawing a prefix, as a cast atlas for the review scenes.
     CastAtlas cast(const std::string& prefix) const;
 };
+
+// The partner in the bastion's red and gold (a sprite of that stage).
+Look bastionPartnerLook();
 
 // Every chapter atlas of characters and death figures.
 const std::vector<ChapterAtlas>& chapterAtlases();

@@ -9,6 +9,7 @@
 // Sprites the stage puts at (0, 0) and scales x2 share the cast's 800 x 450 frame, so the
 // backdrop and the singers line up; the scenes compose each stage as the game places it.
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "tools/packgen/figures/ChapterCast.h"
 #include "tools/packgen/play/Pixel.h"
 #include "tools/packgen/play/PlayArt.h"
+#include "tools/packgen/play/StageViews.h"
 #include "tools/packgen/shapes/Shapes.h"
 
 namespace packgen {
@@ -1011,6 +1013,83 @@ void portalScenes(Output& out) {
 
 }  // namespace
 
+// [SECTION] The stages as the cutscenes show them
+
+namespace {
+
+// Draws `draw`'s frame into `img` shifted by (dx, dy) stage pixels.
+void shifted(Image& img, const Draw& draw, int frame, int count, double dx, double dy) {
+    Image layer(img.width(), img.height());
+    draw(layer, frame, count);
+    Canvas cr(img, false);
+    cairo_set_source_surface(cr, layer.surface(), dx, dy);
+    cairo_paint(cr);
+}
+
+const std::vector<std::pair<std::string, play::StageView>>& views() {
+    using V = play::StageView;
+    static const std::vector<std::pair<std::string, V>> all = {
+        {"onward", {kW, kH, 8, 6, V::Loop, [](Image& i, int f, int n) { onwardBg(i, f, n, false); }, {}}},
+        {"onward-walk", {kW, kH, 12, 24, V::Run, walkBg, {}}},
+        {"onward-run", {kW, kH, 8, 24, V::Run, runBg, {}}},
+        {"raid", {kW, kH, 8, 8, V::Loop, raidBack, raidFront}},
+        {"bastion",
+         {kW,
+          kH,
+          12,
+          12,
+          V::Loop,
+          [](Image& i, int f, int n) {
+              pigling(i, f, n);
+              batolomewBastion(i, f / 3 % 4, 4, false);
+          },
+          {}}},
+        {"cave",
+         {kW,
+          kCH,
+          23,
+          12,
+          V::Loop,
+          [](Image& i, int f, int n) {
+              caveBack(i, f, n);
+              // The creeper's sprite stands 72 stage units (12 pixels) right of the cave's.
+              shifted(i, trevvinIdle, f, n, 12, 0);
+          },
+          {}}},
+        {"deep-dark", {kW, kH, 8, 8, V::Loop, deepIdle, {}}},
+        {"deep-dark-rise", {kW, kH, 24, 0, V::Once, deepIntro, {}}},
+        {"deep-dark-dawn", {kW, kH, 24, 0, V::Once, deepOutro, {}}},
+        {"nether", {kNW, kNH, 6, 8, V::Loop, [](Image& i, int f, int n) { netherBack(i, f, n, true); }, {}}},
+        {"fortress", {kFW, kFH, 12, 12, V::Loop, [](Image& i, int f, int n) { fortressBg(i, f, n, 2); }, {}}},
+        {"portal", {kW, kH, 8, 8, V::Loop, batIdle, {}}},
+    };
+    return all;
+}
+
+}  // namespace
+
+namespace play {
+
+int StageView::frameAt(double t, double within, double shotSeconds) const {
+    if (play == Once) return int(std::clamp(within / shotSeconds, 0.0, 1.0) * (frames - 1));
+    const int f = int(std::floor(t * fps + 1e-9));
+    return play == Loop ? f % frames : f;
+}
+
+const StageView* stageView(const std::string& name) {
+    for (const auto& [n, v] : views())
+        if (n == name) return &v;
+    return nullptr;
+}
+
+std::vector<std::string> stageViewNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : views()) names.push_back(entry.first);
+    return names;
+}
+
+}  // namespace play
+
 // [SECTION] Registration
 
 void addChapterStages(Generator& g) {
@@ -1043,17 +1122,7 @@ void addChapterStages(Generator& g) {
     });
     atlas(im + "bastion/gfbastion.png", kW, kH, [] {
         // The partner in gold, cheering the player on from the right.
-        static const figures::Rig rig = [] {
-            figures::Look G;
-            G.head = figures::Head::Girl;
-            G.prop = figures::Prop::None;
-            G.headW = 21, G.headH = 19, G.torsoW = 16, G.torsoH = 18, G.hipsH = 7, G.legLen = 17, G.limbW = 4,
-            G.footW = 8;
-            G.skin = 0xF7D2B4, G.skinDark = 0xE0A98C, G.hair = 0xB48AE8, G.hairLight = 0xE2CCFF;
-            G.top = 0x8A1E2A, G.topDark = 0x5A121A, G.trim = 0xF2C94C, G.chest = 0xF2C94C;
-            G.bottom = 0x2A1A1E, G.shoe = 0x7A4A2E, G.sole = 0xB07A4F, G.eye = 0x7C57B8;
-            return figures::blockyRig(G);
-        }();
+        static const figures::Rig rig = figures::blockyRig(figures::bastionPartnerLook());
         figures::Look G;
         G.legLen = 17, G.hipsH = 7, G.torsoH = 18, G.headH = 19;
         figures::BlockyTakes t(G);

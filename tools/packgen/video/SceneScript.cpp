@@ -3,6 +3,8 @@
 #include <set>
 
 #include "platform/core/Error.h"
+#include "tools/packgen/play/StageViews.h"
+#include "tools/packgen/video/Cast.h"
 
 namespace packgen::video {
 
@@ -37,9 +39,6 @@ std::array<double, 3> view(const Dynamic& v, const std::string& where) {
     return {v[0].get<double>(), v[1].get<double>(), v[2].get<double>()};
 }
 
-const std::set<std::string> kFigures = {"player", "partner", "boar", "mini"};
-const std::set<std::string> kPoses = {"idle", "sing-left", "sing-down", "sing-up", "sing-right",
-                                      "hey",  "scared",    "cheer",     "sad",     "dance"};
 const std::set<std::string> kParticles = {"none", "embers", "snow", "stars", "spores"};
 
 }  // namespace
@@ -73,6 +72,9 @@ SceneScript SceneScript::parse(const Dynamic& r, const std::string& where) {
         if (j.contains("backdrop")) {
             const Dynamic& b = j["backdrop"];
             if (!b.is_object()) throw platform::Error(at + ": \"backdrop\" is a record");
+            shot.backdrop.stage = text(b, "stage", "", at);
+            if (!shot.backdrop.stage.empty() && !play::stageView(shot.backdrop.stage))
+                throw platform::Error(at + ": no stage \"" + shot.backdrop.stage + "\"");
             if (b.contains("sky")) {
                 if (!b["sky"].is_array() || b["sky"].size() != 2)
                     throw platform::Error(at + ": \"sky\" is [top, bottom]");
@@ -98,11 +100,18 @@ SceneScript SceneScript::parse(const Dynamic& r, const std::string& where) {
                 if (!m.is_object()) throw platform::Error(at + ": a cast member is a record");
                 CastMember c;
                 c.figure = text(m, "figure", "", at);
-                if (!kFigures.count(c.figure)) throw platform::Error(at + ": no figure \"" + c.figure + "\"");
                 c.pose = text(m, "pose", "idle", at);
-                if (!kPoses.count(c.pose)) throw platform::Error(at + ": no pose \"" + c.pose + "\"");
+                if (const std::string why = poseError(c.figure, c.pose); !why.empty())
+                    throw platform::Error(at + ": " + why);
                 c.x = number(m, "x", c.x, at);
                 c.y = number(m, "y", c.y, at);
+                c.toX = c.x, c.toY = c.y;
+                if (m.contains("to")) {
+                    const Dynamic& to = m["to"];
+                    if (!to.is_array() || to.size() != 2 || !to[0].is_number() || !to[1].is_number())
+                        throw platform::Error(at + ": a figure's \"to\" is [x, y]");
+                    c.toX = to[0].get<double>(), c.toY = to[1].get<double>();
+                }
                 c.scale = number(m, "scale", c.scale, at);
                 if (!(c.scale > 0)) throw platform::Error(at + ": a figure's \"scale\" is above 0");
                 if (m.contains("mirror") && !m["mirror"].is_boolean())

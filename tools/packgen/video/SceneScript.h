@@ -15,19 +15,24 @@ namespace packgen::video {
 //   {"file": "assets/videos/post_raid.mp4", "seconds": 5, "silent": false,
 //    "music": {...a music track recipe, as the audio module reads it...},
 //    "shots": [{"seconds": 2.5,
-//               "backdrop": {"sky": ["#1b2440", "#d07840"], "ground": "#3b5a2c", "hills": "#2a4424",
-//                            "particles": "embers"},
+//               "backdrop": {"stage": "raid", "particles": "embers"},
 //               "camera": {"from": [0, 0, 1], "to": [60, -20, 1.2]},
-//               "cast": [{"figure": "player", "x": 860, "y": 640, "scale": 1, "pose": "sing-up",
-//                         "mirror": false}],
-//               "caption": "The village is quiet again.", "fade": [0.5, 0.3]}]}
+//               "cast": [{"figure": "bf raid", "x": 860, "y": 490, "scale": 1, "pose": "sing-up",
+//                         "mirror": false, "to": [1000, 490]}],
+//               "caption": "The village, after the raid", "fade": [0.5, 0.3]}]}
 //
 // Coordinates are pixels of the 1280 x 720 frame; the camera's [x, y, zoom] moves the view's
 // centre by (x, y) and zooms about it, eased from "from" to "to" over the shot. A shot fades
-// from and to black over its "fade" seconds. Figures: "player", "partner", "boar", "mini".
-// Poses: "idle", "sing-left", "sing-down", "sing-up", "sing-right", "hey", "scared", "cheer",
-// "sad", "dance" (those a figure has). Particles: "none", "embers", "snow", "stars", "spores".
+// from and to black over its "fade" seconds.
+// The backdrop is a chapter stage (play/StageViews.h: "onward", "onward-walk", "raid", "cave",
+// ...), its picture scaled by 1.25 times what covers the frame and centred on it (a stage of
+// 800 x 450 is drawn x2, so a stage pixel p lands at 2p - (160, 90)), or, without "stage",
+// a drawn sky, hills and ground. A figure stands with its feet at (x, y), walking to "to" over
+// the shot; "mirror" turns it from the way it faces on its stage. Figures and their poses:
+// video/Cast.h. Particles: "none", "embers", "snow", "stars", "spores". The caption is a
+// title at the top of the frame (the game prints the chat lines at the bottom).
 struct Backdrop {
+    std::string stage;  // a chapter stage's view; empty: the drawn sky, hills and ground
     uint32_t skyTop = 0x203050, skyBottom = 0x6080a0, ground = 0x304020, hills = 0x203818;
     std::string particles = "none";
     double groundY = 600;
@@ -36,6 +41,7 @@ struct Backdrop {
 struct CastMember {
     std::string figure, pose = "idle";
     double x = 640, y = 640, scale = 1;
+    double toX = 640, toY = 640;  // where the figure is at the shot's end
     bool mirror = false;
 };
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/core/Error.h"
-#include "tools/packgen/figures/Cast.h"
-#include "tools/packgen/figures/Figures.h"
+#include "tools/packgen/play/StageViews.h"
 
 namespace packgen::video {
 
@@ -95,7 +95,7 @@ void drawCaption(cairo_t* cr, const std::string& caption, double alpha) {
     cairo_set_font_size(cr, 34);
     cairo_text_extents_t e;
     cairo_text_extents(cr, caption.c_str(), &e);
-    const double x = std::round((VideoRenderer::kWidth - e.x_advance) / 2), y = VideoRenderer::kHeight - 58;
+    const double x = std::round((VideoRenderer::kWidth - e.x_advance) / 2), y = 78;
     setRgb(cr, 0x000000, 0.55 * alpha);
     cairo_rectangle(cr, 0, y - 44, VideoRenderer::kWidth, 64);
     cairo_fill(cr);
@@ -107,49 +107,59 @@ void drawCaption(cairo_t* cr, const std::string& caption, double alpha) {
     cairo_show_text(cr, caption.c_str());
 }
 
-}  // namespace
-
-VideoRenderer::VideoRenderer(const SceneScript& script, double bpm) : script_(script), bpm_(bpm) {
-    figures_["player"] = {&figures::playerRig(), 1.0, false};
-    figures_["partner"] = {&figures::partnerRig(), 1.0, false};
-    figures_["boar"] = {&figures::boarRig(), 5.0, true};
-    figures_["mini"] = {&figures::miniPlayerRig(), 5.0, true};
-    // Every pose of the script made once, before frames are drawn.
-    for (const Shot& shot : script_.shots)
-        for (const CastMember& c : shot.cast) cycle(c.figure, c.pose);
+// A stage's picture scaled by 1.25 times what covers the frame, about the frame's centre, on
+// whole pixels (camera moves within that margin show no edge).
+void drawStage(cairo_t* cr, const play::StageView& v, const std::function<void(Image&, int, int)>& layer,
+               int frame) {
+    Image img(v.width, v.height);
+    layer(img, frame, v.frames);
+    const double s =
+        1.25 * std::max(double(VideoRenderer::kWidth) / v.width, double(VideoRenderer::kHeight) / v.height);
+    cairo_save(cr);
+    cairo_translate(cr, VideoRenderer::kWidth / 2.0, VideoRenderer::kHeight / 2.0);
+    cairo_scale(cr, s, s);
+    cairo_translate(cr, -v.width / 2.0, -v.height / 2.0);
+    cairo_set_source_surface(cr, img.surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+    cairo_restore(cr);
 }
 
-const VideoRenderer::Cycle& VideoRenderer::cycle(const std::string& figure, const std::string& pose) const {
-    const auto key = std::pair(figure, pose);
-    if (auto it = cycles_.find(key); it != cycles_.end()) return it->second;
-    using namespace figures;
-    const int beat = std::max(2, int(std::lround(kFps * 60.0 / bpm_)));
-    Moves moves = figure == "player"    ? playerMoves()
-                  : figure == "partner" ? partnerMoves()
-                  : figure == "boar"    ? boarMoves()
-                                        : Moves{miniPlayerRest(), {}, {}, {}, {}};
-    Cycle c{{}, true};
-    auto lane = [&](const std::string& p) {
-        return p == "sing-left" ? LEFT : p == "sing-down" ? DOWN : p == "sing-up" ? UP : RIGHT;
-    };
-    if (pose == "idle" || (figure == "mini" && pose != "idle")) {
-        c.poses = figure == "mini" ? std::vector<Pose>(size_t(beat), miniPlayerRest()) : idle(moves, 1)(beat);
-    } else if (pose.starts_with("sing-")) {
-        c = {sing(moves, lane(pose))(12), false};
-    } else if (figure == "player" && (pose == "hey" || pose == "scared")) {
-        const PlayerTakes t = playerTakes();
-        c = {(pose == "hey" ? t.hey : t.scared)(pose == "hey" ? 12 : beat), pose != "hey"};
-    } else if (figure == "partner" &&
-               (pose == "dance" || pose == "cheer" || pose == "sad" || pose == "scared")) {
-        const PartnerTakes t = partnerTakes();
-        if (pose == "dance")
-            c.poses = t.dance(2 * beat);
-        else
-            c = {(pose == "cheer" ? t.cheer : pose == "sad" ? t.sad : t.fear)(12), pose == "scared"};
-    } else {
-        c.poses = idle(moves, 1)(beat);
+// A figure with its feet at (x, y). Pixel figures are drawn at their own size and scaled up
+// whole, as the game shows their atlases.
+void drawFigure(cairo_t* cr, const CastFigure& f, const figures::Pose& pose, double x, double y, double scale,
+                bool faceRight) {
+    const double size = scale * f.unitScale;
+    if (!f.pixel || size < 1) {
+        cairo_save(cr);
+        f.rig->draw(cr, pose, x, y, size, faceRight);
+        cairo_restore(cr);
+        return;
     }
-    return cycles_.emplace(key, std::move(c)).first->second;
+    constexpr int kBox = 320, kRootX = 160, kRootY = 260;
+    figures::Framing framing;
+    framing.width = kBox, framing.height = kBox, framing.rootX = kRootX, framing.rootY = kRootY;
+    framing.mode = figures::Mode::Pixel, framing.mirror = faceRight;
+    const Image img = figures::renderFrame(*f.rig, pose, framing);
+    cairo_save(cr);
+    cairo_translate(cr, std::round(x), std::round(y));
+    cairo_scale(cr, size, size);
+    cairo_translate(cr, -kRootX, -kRootY);
+    cairo_set_source_surface(cr, img.surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+}  // namespace
+
+VideoRenderer::VideoRenderer(const SceneScript& script, double bpm)
+    : script_(script), beat_(std::max(2, int(std::lround(kFps * 60.0 / bpm)))) {
+    for (const Shot& shot : script_.shots)
+        for (const CastMember& c : shot.cast) {
+            const auto key = std::pair(c.figure, c.pose);
+            if (!cycles_.count(key)) cycles_.emplace(key, cycleOf(c.figure, c.pose, beat_));
+        }
 }
 
 void VideoRenderer::draw(int index, Image& image) const {
@@ -168,18 +178,24 @@ void VideoRenderer::draw(int index, Image& image) const {
     cairo_translate(cr, kWidth / 2.0, kHeight / 2.0);
     cairo_scale(cr, zoom, zoom);
     cairo_translate(cr, -(kWidth / 2.0 + cx), -(kHeight / 2.0 + cy));
-    drawBackdrop(cr, shot.backdrop, t);
+    const play::StageView* stage =
+        shot.backdrop.stage.empty() ? nullptr : play::stageView(shot.backdrop.stage);
+    const int stageFrame = stage ? stage->frameAt(t, within, shot.seconds) : 0;
+    if (stage)
+        drawStage(cr, *stage, stage->back, stageFrame);
+    else
+        drawBackdrop(cr, shot.backdrop, t);
     const int frame = int(std::lround(within * kFps));
+    const double walked = ease(within / shot.seconds);
     for (const CastMember& m : shot.cast) {
-        const Figure& f = figures_.at(m.figure);
-        const Cycle& c = cycle(m.figure, m.pose);
+        const CastFigure& f = *castFigure(m.figure);
+        const Cycle& c = cycles_.at(std::pair(m.figure, m.pose));
         const size_t i =
             c.loop ? size_t(index) % c.poses.size() : std::min(size_t(frame), c.poses.size() - 1);
-        cairo_save(cr);
-        cairo_set_antialias(cr, f.pixel ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT);
-        f.rig->draw(cr, c.poses[i], m.x, m.y, m.scale * f.unitScale, m.mirror);
-        cairo_restore(cr);
+        const double x = m.x + (m.toX - m.x) * walked, y = m.y + (m.toY - m.y) * walked;
+        drawFigure(cr, f, c.poses[i], x, y, m.scale, f.facesRight != m.mirror);
     }
+    if (stage && stage->front) drawStage(cr, *stage, stage->front, stageFrame);
     drawParticles(cr, shot.backdrop, t);
     cairo_restore(cr);
 

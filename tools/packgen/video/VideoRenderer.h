@@ -2,16 +2,17 @@
 
 #include <map>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "tools/packgen/core/Image.h"
-#include "tools/packgen/figures/Puppet.h"
+#include "tools/packgen/video/Cast.h"
 #include "tools/packgen/video/SceneScript.h"
 
 namespace packgen::video {
 
-// Draws the frames of a scene script: the shot's backdrop, its cast posed by the figures' own
-// moves (idles bounce on the music's beat), the camera move, the caption and the fades.
+// Draws the frames of a scene script: the shot's backdrop (a chapter stage or a drawn sky),
+// its cast posed by the figures' own moves (idles bounce on the music's beat), the camera
+// move, the caption and the fades.
 class VideoRenderer {
 public:
     static constexpr int kWidth = 1280, kHeight = 720, kFps = 24;
@@ -23,22 +24,10 @@ public:
     void draw(int index, Image& image) const;
 
 private:
-    struct Figure {
-        const figures::Rig* rig;
-        double unitScale;  // figure units to frame pixels at scale 1
-        bool pixel;
-    };
-    // Poses of one figure in one pose, over one beat (loops) or a take (held at its end).
-    struct Cycle {
-        std::vector<figures::Pose> poses;
-        bool loop;
-    };
-    const Cycle& cycle(const std::string& figure, const std::string& pose) const;
-
     const SceneScript& script_;
-    double bpm_;
-    std::map<std::string, Figure> figures_;
-    mutable std::map<std::pair<std::string, std::string>, Cycle> cycles_;
+    int beat_;  // frames
+    // Every pose of the script, made before frames are drawn.
+    std::map<std::pair<std::string, std::string>, Cycle> cycles_;
 };
 
 }  // namespace packgen::video
