@@ -160,8 +160,10 @@ void Application::runCaptures() {
             for (size_t i = 0; i < pixels.size(); ++i) out[i] = pixels[i] | 0xFF000000u;
         }
     } else {
-        frame = makeRef<BitmapData>(std::max<Int>(1, stage_->stageWidth),
-                                    std::max<Int>(1, stage_->stageHeight), true, 0);
+        // The stage on the CPU over its colour, as the window clears to it.
+        frame =
+            makeRef<BitmapData>(std::max<Int>(1, stage_->stageWidth), std::max<Int>(1, stage_->stageHeight),
+                                false, 0xFF000000u | (stage_->color & 0xFFFFFFu));
         frame->draw(stage_.get());
     }
     for (const auto& done : waiting) done(*frame);

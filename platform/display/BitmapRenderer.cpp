@@ -11,6 +11,7 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/PixelMath.h"
+#include "platform/display/Shader.h"
 
 namespace platform {
 
@@ -197,7 +198,14 @@ public:
                                        std::fabs(e.height) / 2);
                            },
                            [&](const gfx::DrawTriangles& t) { triangles(t); },
-                           // Kinds this renderer does not draw.
+                           // Quads of a shader fill are drawn by BitmapRenderer::drawQuads;
+                           // shapes after it are not filled with an earlier fill.
+                           [&](const gfx::BeginShaderFill&) {
+                               flush();
+                               fill_ = nullptr;
+                               fillPath_.clear();
+                           },
+                           // Kinds this renderer does not draw here.
                            [](const auto&) {},
                        },
                        c);
@@ -578,6 +586,102 @@ Float deviceMargin(const Graphics& g, const Matrix& m) {
     return margin;
 }
 
+// Commands that only choose how what follows is drawn.
+bool isFillOrBlend(const GraphicsCommand& c) {
+    return std::holds_alternative<gfx::BeginFill>(c) || std::holds_alternative<gfx::BeginGradientFill>(c) ||
+           std::holds_alternative<gfx::BeginBitmapFill>(c) ||
+           std::holds_alternative<gfx::BeginShaderFill>(c) || std::holds_alternative<gfx::EndFill>(c) ||
+           std::holds_alternative<gfx::LineStyle>(c) || std::holds_alternative<gfx::OverrideBlendMode>(c);
+}
+
+// What the quads of a list are filled with: a colour, or a bitmap with per-quad values.
+struct QuadFill {
+    const BitmapData* bitmap = nullptr;  // null: solid
+    uint32_t color = 0;                  // straight ARGB of a solid fill
+    bool smooth = false;
+    // Per-quad values of a shader fill, one per corner (the first corner's is used).
+    const Float* alpha = nullptr;
+    uint32_t alphaCount = 0;
+    const Float* multiplier = nullptr;  // four per corner
+    uint32_t multiplierCount = 0;
+    const Float* offset = nullptr;  // four per corner, in 0..255
+    uint32_t offsetCount = 0;
+    bool colorTransform = false;
+
+    // The quad's own colour transform; false when it has none.
+    bool quadTransform(uint32_t i, ColorTransform& out) const {
+        bool any = false;
+        out = ColorTransform();
+        if (alpha && size_t(i) * 4 < alphaCount) {
+            out.alphaMultiplier = alpha[size_t(i) * 4];
+            any = true;
+        }
+        if (colorTransform && multiplier && size_t(i) * 16 + 3 < multiplierCount) {
+            const Float* m = multiplier + size_t(i) * 16;
+            out.redMultiplier = m[0];
+            out.greenMultiplier = m[1];
+            out.blueMultiplier = m[2];
+            out.alphaMultiplier *= m[3];
+            any = true;
+        }
+        if (colorTransform && offset && size_t(i) * 16 + 3 < offsetCount) {
+            const Float* o = offset + size_t(i) * 16;
+            out.setOffsets(o[0], o[1], o[2], o[3]);
+            any = true;
+        }
+        return any;
+    }
+};
+
+// The fill a shader gives quads on the CPU: its bitmap input and the graphics shader's
+// per-quad attributes, as the fill recorded them.
+bool shaderQuadFill(const Graphics& g, const gfx::BeginShaderFill& f, QuadFill& out) {
+    Shader& shader = *f.shader;
+    const std::vector<ShaderDeclaration>& decls = shader.declarations();
+    const gfx::BeginShaderFill::Input* input = nullptr;
+    for (int k = 0; k < f.inputCount; ++k) {
+        const gfx::BeginShaderFill::Input& in = f.inputs[k];
+        if (!in.bitmap) continue;
+        const bool named = in.declaration < decls.size() && decls[in.declaration].name == "bitmap";
+        if (!input || named) input = &in;
+        if (named) break;
+    }
+    if (!input) return false;
+    out.bitmap = input->bitmap.get();
+    out.smooth = input->filter == TextureFilter::LINEAR;
+
+    const std::vector<Float>& floats = g.floats();
+    const Int* entries = g.ints().data() + f.attributes.offset;
+    for (uint32_t e = 0; e + 3 < f.attributes.count; e += 4) {
+        const size_t decl = size_t(entries[e]);
+        if (decl >= decls.size() || entries[e + 2] < 0 || entries[e + 3] < 0) continue;
+        const Float* values = floats.data() + entries[e + 2];
+        const auto count = uint32_t(entries[e + 3]);
+        const std::string& name = decls[decl].name;
+        if (name == "alpha" && entries[e + 1] == 1) {
+            out.alpha = values;
+            out.alphaCount = count;
+        } else if (name == "colorMultiplier" && entries[e + 1] == 4) {
+            out.multiplier = values;
+            out.multiplierCount = count;
+        } else if (name == "colorOffset" && entries[e + 1] == 4) {
+            out.offset = values;
+            out.offsetCount = count;
+        }
+    }
+    // The switch among the uniforms the fill packed, in declaration order.
+    uint32_t at = 0;
+    for (const ShaderDeclaration& d : decls) {
+        if (!Shader::carriesValues(d)) continue;
+        if (d.name == "hasColorTransform") {
+            out.colorTransform = at < f.uniforms.count && floats[f.uniforms.offset + at] != 0;
+            break;
+        }
+        at += uint32_t(Shader::valueCount(d));
+    }
+    return true;
+}
+
 }  // namespace
 
 // [SECTION] Bitmaps
@@ -670,6 +774,19 @@ void BitmapRenderer::compositeLayer(const uint32_t* premultiplied, Int width, In
 void BitmapRenderer::drawGraphics(const Graphics& graphics, const RenderState& state) {
     BitmapData& t = target_;
     if (t.disposed_ || graphics.empty() || !invertible(state.matrix)) return;
+    bool shapes = false, quadLists = false;
+    for (const GraphicsCommand& c : graphics.commands()) {
+        if (std::holds_alternative<gfx::DrawQuads>(c))
+            quadLists = true;
+        else if (!isFillOrBlend(c))
+            shapes = true;
+    }
+    if (shapes) drawShapes(graphics, state);
+    if (quadLists) drawQuads(graphics, state);
+}
+
+void BitmapRenderer::drawShapes(const Graphics& graphics, const RenderState& state) {
+    BitmapData& t = target_;
     const PixelRect area =
         PixelRect::deviceBounds(graphics.getBounds(), state.matrix, deviceMargin(graphics, state.matrix))
             .intersect(state.clip)
@@ -691,6 +808,110 @@ void BitmapRenderer::drawGraphics(const Graphics& graphics, const RenderState& s
     cairo_surface_destroy(surface);
 
     compositeLayer(layer.data(), w, h, area.x0, area.y0, state);
+}
+
+// [SECTION] Quad lists
+
+void BitmapRenderer::drawQuads(const Graphics& graphics, const RenderState& state) {
+    BitmapData& t = target_;
+    const PixelRect bounds = state.clip.intersect({0, 0, t.width_, t.height_});
+    if (bounds.empty()) return;
+    QuadFill fill;
+    bool filled = false;
+    BlendMode blend = state.blendMode;
+    uint32_t* dst = t.pixels_.data();
+    const Int dw = t.width_;
+    bool drew = false;
+
+    auto quads = [&](const gfx::DrawQuads& cmd) {
+        if (!filled) return;
+        const BitmapData* b = fill.bitmap;
+        if (b && (b->disposed_ || b->width_ <= 0 || b->height_ <= 0)) return;
+        const uint32_t* src = b ? b->pixels_.data() : nullptr;
+        const Int sw = b ? b->width_ : 0, sh = b ? b->height_ : 0;
+        const PixelWriter writer(blend, t.transparent_);
+        // Quads of one batch mostly share their values: the table is made again only when
+        // they change.
+        std::optional<pixel::ColorTable> table;
+        ColorTransform tableFor;
+        bool tableValid = false;
+        graphics.forEachQuad(cmd, [&](uint32_t i, const Float* r, const Matrix& local) {
+            const Float w = r[2], h = r[3];
+            if (!(w > 0 && h > 0)) return;
+            Matrix m = local;
+            m.concat(state.matrix);
+            if (!invertible(m)) return;
+            const PixelRect area = PixelRect::deviceBounds(Rectangle(0, 0, w, h), m, 0).intersect(bounds);
+            if (area.empty()) return;
+            ColorTransform ct;
+            fill.quadTransform(i, ct);
+            ct.concat(state.colorTransform);
+            if (!tableValid || !(ct == tableFor)) {
+                tableFor = ct;
+                tableValid = true;
+                if (ct.isIdentity())
+                    table.reset();
+                else
+                    table.emplace(ct);
+            }
+            const uint32_t solid = table ? table->apply(fill.color) : fill.color;
+            if (!b && pixel::alpha(solid) == 0 && writer.normal) return;
+            Matrix inv = m;
+            inv.invert();
+            for (Int y = area.y0; y < area.y1; ++y) {
+                const Float cy = y + 0.5;
+                uint32_t* d = dst + size_t(y) * dw;
+                for (Int x = area.x0; x < area.x1; ++x) {
+                    const Float cx = x + 0.5;
+                    const Float lx = inv.a * cx + inv.c * cy + inv.tx;
+                    const Float ly = inv.b * cx + inv.d * cy + inv.ty;
+                    if (!(lx >= 0 && ly >= 0 && lx < w && ly < h)) continue;
+                    uint32_t c = solid;
+                    if (b) {
+                        const Float u = r[0] + lx, v = r[1] + ly;
+                        if (fill.smooth) {
+                            c = sampleBilinear(src, sw, sh, u, v);
+                        } else {
+                            const Int su = std::clamp(num::toInt(std::floor(u)), 0, sw - 1);
+                            const Int sv = std::clamp(num::toInt(std::floor(v)), 0, sh - 1);
+                            c = src[size_t(sv) * sw + su];
+                        }
+                        if (table) c = table->apply(c);
+                    }
+                    writer.put(d[x], c);
+                }
+            }
+            drew = true;
+        });
+    };
+
+    for (const GraphicsCommand& c : graphics.commands()) {
+        std::visit(Overloaded{
+                       [&](const gfx::BeginFill& f) {
+                           fill = QuadFill();
+                           const Float a = std::clamp(std::isnan(f.alpha) ? 1.0 : f.alpha, 0.0, 1.0);
+                           fill.color = (uint32_t(num::toInt(a * 255 + 0.5)) << 24) | (f.color & 0xFFFFFFu);
+                           filled = true;
+                       },
+                       [&](const gfx::BeginBitmapFill& f) {
+                           fill = QuadFill();
+                           fill.bitmap = f.bitmap.get();
+                           fill.smooth = f.smooth;
+                           filled = fill.bitmap != nullptr;
+                       },
+                       [&](const gfx::BeginShaderFill& f) {
+                           fill = QuadFill();
+                           filled = f.shader && shaderQuadFill(graphics, f, fill);
+                       },
+                       [&](const gfx::BeginGradientFill&) { filled = false; },
+                       [&](const gfx::EndFill&) { filled = false; },
+                       [&](const gfx::OverrideBlendMode& o) { blend = o.mode ? *o.mode : state.blendMode; },
+                       [&](const gfx::DrawQuads& q) { quads(q); },
+                       [](const auto&) {},
+                   },
+                   c);
+    }
+    if (drew) t.changed();
 }
 
 // [SECTION] Display objects

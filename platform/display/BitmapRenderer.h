@@ -49,7 +49,11 @@ struct RenderState {
 };
 
 // Draws into a BitmapData on the CPU: bitmaps through a matrix with nearest or bilinear
-// sampling, vector shapes through Cairo, display-object trees by their render hooks. One
+// sampling, vector shapes through Cairo, quad lists (solid, bitmap and shader fills),
+// display-object trees by their render hooks. A shader's program does not run here: a
+// shader fill shows its bitmap input with the per-quad alpha and colour transform of the
+// graphics shader's attributes ("alpha", "colorMultiplier", "colorOffset", switched on by
+// "hasColorTransform"), where the shader declares them. One
 // renderer serves one draw call; display objects that draw themselves another way (text)
 // override DisplayObject::renderToBitmap and use drawBitmap or compositeLayer.
 class BitmapRenderer {
@@ -70,6 +74,12 @@ public:
 
 private:
     BitmapData& target_;
+
+    // The list's vector shapes through Cairo, as one layer.
+    void drawShapes(const Graphics& graphics, const RenderState& state);
+    // The list's quads (DrawQuads) with the fill and blend override before each, drawn after
+    // its vector shapes as the GL renderer draws them.
+    void drawQuads(const Graphics& graphics, const RenderState& state);
 };
 
 }  // namespace platform

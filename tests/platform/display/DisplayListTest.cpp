@@ -7,6 +7,7 @@
 #include "platform/core/Error.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/Shader.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -328,6 +329,62 @@ TEST(DisplayList, ChildBlendModesAndSmoothedBitmaps) {
     BitmapData smooth(4, 1, true, 0);
     smooth.draw(holder);
     EXPECT_EQ(smooth.getPixel32(1, 0), 0xFF404040u);
+}
+
+TEST(DisplayList, QuadListsAreDrawnWithTheirFillsOverTheShapes) {
+    // Texel (x, y) of the 4 × 2 texture is 0xFF0000yx.
+    auto tex = makeRef<BitmapData>(4, 2, true, 0);
+    for (Int y = 0; y < 2; ++y)
+        for (Int x = 0; x < 4; ++x) tex->setPixel32(x, y, 0xFF000000u | uint32_t(y << 4) | uint32_t(x));
+    auto shape = makeRef<Shape>();
+    Graphics& g = *shape->get_graphics();
+    g.beginFill(0x000080);
+    g.drawRect(0, 0, 8, 4);  // drawn first, though the quads come before it in the list
+    g.endFill();
+    g.drawQuads({0, 0, 8, 4});  // no fill: nothing
+    g.beginBitmapFill(tex);
+    // Columns 2..3 of the texture at (1, 1); row 0 turned a quarter: local (x, y) -> (6 − y, x).
+    const std::vector<Float> transforms = {1, 0, 0, 1, 1, 1, 0, 1, -1, 0, 6, 0};
+    g.drawQuads({2, 0, 2, 2, 0, 0, 2, 1}, nullptr, &transforms);
+    g.beginFill(0xFFFFFF, 0.5);
+    const std::vector<Float> moved = {7, 3};
+    g.drawQuads({0, 0, 1, 1}, nullptr, &moved);
+
+    // A shader fill: its bitmap with the quad's alpha and colour transform.
+    auto shader = makeRef<Shader>(
+        "attribute float alpha; attribute vec4 colorMultiplier; attribute vec4 colorOffset;\n"
+        "uniform bool hasColorTransform;\nvoid main(void) {}\n",
+        "uniform sampler2D bitmap;\nuniform bool hasColorTransform;\nvoid main(void) {}\n");
+    shader->input("bitmap")->input = tex;
+    shader->parameter("alpha")->value = {1, 1, 1, 1};
+    shader->parameter("colorMultiplier")->value.assign(16, 0);  // black ...
+    shader->parameter("colorOffset")->value.clear();
+    for (int k = 0; k < 4; ++k)
+        shader->parameter("colorOffset")
+            ->value.insert(shader->parameter("colorOffset")->value.end(), {0, 200, 0, 0});  // ... made green
+    shader->parameter("colorMultiplier")->value[3] = 1;
+    shader->parameter("hasColorTransform")->value = {1};
+    g.beginShaderFill(shader);
+    const std::vector<Float> atRow3 = {0, 3};
+    g.drawQuads({0, 0, 1, 1}, nullptr, &atRow3);
+    shader->parameter("hasColorTransform")->value = {0};
+    shader->parameter("alpha")->value = {0, 0, 0, 0};
+    g.beginShaderFill(shader);
+    const std::vector<Float> atRow3Col1 = {1, 3};
+    g.drawQuads({0, 0, 1, 1}, nullptr, &atRow3Col1);  // alpha 0: nothing
+
+    BitmapData out(8, 4, false, 0xFF000000);
+    out.draw(shape.get());
+    const uint32_t bg = 0xFF000080;
+    const uint32_t expected[4][8] = {
+        {bg, bg, bg, bg, bg, 0xFF000000, bg, bg},
+        {bg, 0xFF000002, 0xFF000003, bg, bg, 0xFF000001, bg, bg},
+        {bg, 0xFF000012, 0xFF000013, bg, bg, bg, bg, bg},
+        {0xFF00C800, bg, bg, bg, bg, bg, bg, 0xFF8080C0},
+    };
+    for (Int y = 0; y < 4; ++y)
+        for (Int x = 0; x < 8; ++x)
+            EXPECT_EQ(out.getPixel32(x, y), expected[y][x]) << x << "," << y << "\n" << dump(out);
 }
 
 TEST(DisplayList, EnterFrameReachesEveryListeningObject) {

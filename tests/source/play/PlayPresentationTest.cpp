@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "PlayFixture.h"
+#include "platform/display/BitmapData.h"
 #include "platform/storage/SharedObject.h"
 #include "source/data/Language.h"
 #include "source/play/ChromaticAberration.h"
@@ -89,6 +90,16 @@ TEST_F(PlayPresentation, TheScreenshotIsWrittenAfterTheFrameAndAnnouncedInTheCha
         std::filesystem::path(ScreenshotWriter::folder()) / "Screenshot 2024-05-01 13-05-09.png";
     EXPECT_TRUE(std::filesystem::is_regular_file(file));
     EXPECT_EQ(screen->hud().chatGroup->get_members().size(), lines + 2);
+    // The picture is the frame as drawn (the fixture's stage has no art: the HUD's texts and
+    // bar on black), not one flat colour.
+    const Ref<platform::BitmapData> shot = platform::BitmapData::fromPNGFile(file.string());
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->get_width(), 1280);
+    size_t differing = 0;
+    for (Int y = 0; y < shot->get_height(); y += 8)
+        for (Int x = 0; x < shot->get_width(); x += 8)
+            differing += shot->getPixel32(x, y) != shot->getPixel32(0, 0);
+    EXPECT_GT(differing, 20u);
 
     // An unwritable folder: a trace line, no chat line, and the next shot works again.
     const std::string root = platform::SharedObject::get_saveRoot();
