@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/app/GameInput.h"
+#include "platform/app/Heap.h"
 #include "platform/app/MainThread.h"
 #include "platform/app/Mouse.h"
 #include "platform/app/Multitouch.h"
@@ -30,6 +31,7 @@ Application* Application::current() { return currentApp; }
 
 Application::Application(const Config& config) {
     if (currentApp) throw Error("Only one application can exist at a time");
+    heap::configure();
     stage_ = makeRef<Stage>(config.window.width, config.window.height, config.frameRate);
     if (!config.headless) {
         window_ = std::make_unique<Window>(config.window);
