@@ -83,7 +83,8 @@ void BM_PlayFrame(benchmark::State& st) {
     World w(chart(2000, 0, 65));
     for (int i = 0; i < 600; ++i) w.runner->step();
     std::vector<double> ms;
-    long allocs = 0;
+    ms.reserve(static_cast<size_t>(st.max_iterations));
+    long allocs = 0, heapAllocs = 0;
     size_t liveSum = 0;
     double next = platform::Clock::nowMs();
     for (auto _ : st) {
@@ -91,10 +92,15 @@ void BM_PlayFrame(benchmark::State& st) {
         next += FRAME_MS;
         platform::Clock::set(next);
         const long before = allocationCount();
+        const long heapBefore = gAllocations.load();
         const auto t0 = std::chrono::steady_clock::now();
-        w.app->frame();
+        {
+            AllocationTrace trace;
+            w.app->frame();
+        }
         const auto t1 = std::chrono::steady_clock::now();
         allocs += allocationCount() - before;
+        heapAllocs += gAllocations.load() - heapBefore;
         const double d = std::chrono::duration<double, std::milli>(t1 - t0).count();
         st.SetIterationTime(d / 1000);
         ms.push_back(d);
@@ -107,6 +113,7 @@ void BM_PlayFrame(benchmark::State& st) {
     st.counters["mean_ms"] = sum / n;
     st.counters["p99_ms"] = ms[std::min(ms.size() - 1, static_cast<size_t>(n * 0.99))];
     st.counters["allocs_per_frame"] = static_cast<double>(allocs) / n;
+    st.counters["heap_allocs_per_frame"] = static_cast<double>(heapAllocs) / n;
     st.counters["live_notes"] = static_cast<double>(liveSum) / n;
     st.counters["song_ms"] = Conductor::songPosition;
     // The figures are the play screen's only while the autoplay keeps every note.

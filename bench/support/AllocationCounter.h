@@ -2,6 +2,11 @@
 // replaces the global operator new and delete. Read the counters around a timed loop to show
 // that it allocates nothing. Shared engine objects come from the slab heap; its blocks are
 // counted too.
+//
+// To find where allocations come from, run a benchmark with PELLOX_ALLOC_TRACE=<file> and
+// mark its measured window with AllocationTrace: every operator new inside it records its
+// return addresses, written to the file at exit as module+offset lines (one block per
+// allocation), ready for addr2line (see scripts/alloc-trace).
 #pragma once
 
 #include <atomic>
@@ -14,3 +19,13 @@ extern std::atomic<long> gLive;
 // allocator's and the slab heap's.
 long allocationCount();
 long liveAllocationCount();
+
+// Records the call stacks of the allocations made while one is alive (on any thread), when
+// PELLOX_ALLOC_TRACE names a file; otherwise costs a relaxed load per allocation.
+class AllocationTrace {
+public:
+    AllocationTrace();
+    ~AllocationTrace();
+    AllocationTrace(const AllocationTrace&) = delete;
+    AllocationTrace& operator=(const AllocationTrace&) = delete;
+};

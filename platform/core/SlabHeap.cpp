@@ -13,6 +13,10 @@
 #endif
 #endif
 
+// Called for every block handed out when a program defines it (the benchmarks' allocation
+// tracer does); no definition, no call.
+extern "C" [[gnu::weak]] void pelloxSlabAllocated(size_t size);
+
 namespace platform {
 
 namespace {
@@ -61,6 +65,7 @@ void* SlabHeap::allocate(size_t size) {
 #else
     if (size == 0) size = 1;
     if (size > LARGEST_BLOCK) return ::operator new(size);
+    if (pelloxSlabAllocated) pelloxSlabAllocated(size);
     Heap& h = heap();
     const size_t c = classOf(size);
     if (FreeBlock* b = h.free[c]) {

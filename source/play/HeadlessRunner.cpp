@@ -24,15 +24,20 @@
 #include "platform/media/Sound.h"
 #include "source/data/Conductor.h"
 #include "source/data/Highscore.h"
+#include "source/data/SaveValue.h"
 #include "source/data/Song.h"
 #include "source/notes/Note.h"
 #include "source/play/PlayRoute.h"
+#include "source/play/PlayStage.h"
 #include "source/play/PlayState.h"
+#include "source/play/SongFlow.h"
+#include "source/play/SongTraits.h"
 #include "source/shell/ApplicationMain.h"
 #include "source/shell/ManifestResources.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
+#include "vexel/VxSprite.h"
 #include "vexel/VxSubState.h"
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/input/keyboard/VxKey.h"
@@ -359,6 +364,12 @@ void HeadlessRunner::attach(PlayState& screen) {
             (n->isSustainNote ? chartPieces_ : chartNotes_)
                 .push_back({n->strumTime, n->noteData, n->sustainLength});
     }
+    // What the run records grows with the chart; made room for now, so recording in the
+    // frames allocates nothing.
+    judgements_.reserve(chartNotes_.size() + chartPieces_.size() + notesToAvoid_ + 16);
+    presses_.reserve(chartNotes_.size() + 16);
+    if (screen.flow().songLength > 0)
+        samples_.reserve(static_cast<size_t>(screen.flow().songLength / sampleMs) + 16);
     if (options_.autoplay) {
         std::array<Int, 4> keys = {vexel::VxKey::LEFT, vexel::VxKey::DOWN, vexel::VxKey::UP,
                                    vexel::VxKey::RIGHT};
@@ -368,6 +379,39 @@ void HeadlessRunner::attach(PlayState& screen) {
         perfect.song = options_.song;
         perfect.difficulty = options_.difficulty;
         setInput(std::move(perfect));
+        actionKey_ = 0;
+        answeringCharge_ = false;
+        if (screen.flow().traits().snowballs) {
+            const platform::Dynamic* bound = SaveValue::get("actionKeyBind");
+            const Int key = bound && bound->is_string()
+                                ? vexel::VxKey::fromString(bound->get_ref<const String&>())
+                                : vexel::VxKey::NONE;
+            if (key != vexel::VxKey::NONE && sdlKeys().count(static_cast<uint32_t>(key))) actionKey_ = key;
+            // Room for the answers, so adding one in a frame allocates nothing.
+            input_->events.reserve(input_->events.size() + 64);
+        }
+    }
+}
+
+void HeadlessRunner::answerPrompts(PlayState& screen) {
+    if (!options_.autoplay || !input_ || actionKey_ == 0) return;
+    // A warden's charge shows the "press space" prompt until its strike, and a snowball thrown
+    // in between blocks the strike for four beats. The autoplay throws two beats after it sees
+    // the prompt, as the game's assisted block does, which leaves two beats either side.
+    const vexel::VxSprite* prompt = screen.stage().pressSpace.get();
+    const bool announced = prompt && prompt->visible && prompt->exists;
+    if (announced && !answeringCharge_) addTap(actionKey_, Conductor::songPosition + 2 * Conductor::crochet);
+    answeringCharge_ = announced;
+}
+
+void HeadlessRunner::addTap(Int key, double timeMs) {
+    std::vector<PlayInput::Event>& events = input_->events;
+    for (const PlayInput::Event e : {PlayInput::Event{timeMs, key, true, false},
+                                     PlayInput::Event{timeMs + PlayInput::tapMs, key, false, false}}) {
+        const auto at =
+            std::upper_bound(events.begin() + static_cast<std::ptrdiff_t>(nextEvent_), events.end(), e.timeMs,
+                             [](double t, const PlayInput::Event& x) { return t < x.timeMs; });
+        events.insert(at, e);
     }
 }
 
@@ -440,6 +484,7 @@ void HeadlessRunner::observe() {
         finish(*deathWord_ == "kick" ? KICKED : DIED);
         return;
     }
+    if (current == &s) answerPrompts(s);
     vexel::VxGame* game = vexel::VxG::game.get();
     if (game && game->_requestedState && game->_requestedState.get() != current && current == &s) {
         // The song is over: the screen asks for what follows it.

@@ -35,7 +35,8 @@ class PlayState;
 // them (PELLOX_SAVE_DIR). Keys reach the game as SDL key events through the application,
 // each at its own time between the two frames around it; --autoplay makes those events
 // from the chart (a press at every player note, held through its sustain, none at a harmful
-// note), so judgement, score and the score save run as for a player.
+// note) and from what the screen asks of the player (the action key after each warden's
+// charge), so judgement, score and the score save run as for a player.
 class HeadlessRunner : public PlayReport {
 public:
     struct Options {
@@ -167,6 +168,10 @@ private:
     std::optional<Int> savedScore_;
     // Set once the game leaves the screen; until then the figures are read live.
     std::optional<Figures> final_;
+    // The action key as the save binds it (0: none), and whether the warden's charge the
+    // autoplay answered is still announced.
+    Int actionKey_ = 0;
+    bool answeringCharge_ = false;
     std::map<const vexel::VxSound*, Watched> watched_;
     std::map<const platform::Sound*, String> soundIds_;
 
@@ -176,6 +181,10 @@ private:
     void onStateSwitch();
     void inject(const PlayInput::Event& event, double atMs);
     void observe();
+    // Autoplay's answer to what the screen shows: the action key once per charge.
+    void answerPrompts(PlayState& screen);
+    // A press and release of `key` at song time `timeMs`, among the input still to come.
+    void addTap(Int key, double timeMs);
     void watchSound(const vexel::VxSound* sound);
     String soundId(const platform::Sound* sound);
     void finish(int code);

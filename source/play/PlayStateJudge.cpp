@@ -25,6 +25,7 @@
 #include "source/play/HitTiming.h"
 #include "source/play/PlayReport.h"
 #include "source/play/PlayState.h"
+#include "source/play/SustainClip.h"
 #include "source/shell/GameConfig.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxCamera.h"
@@ -98,6 +99,7 @@ void PlayJudge::removeNote(Note* note) {
     Ref<Note> keep(note);
     note->kill();
     if (notes) notes->remove(note, true);
+    sustainClip::giveBack(*note);
     note->destroy();
 }
 

@@ -24,6 +24,7 @@
 #include "source/notes/StrumNote.h"
 #include "source/play/PlayReport.h"
 #include "source/play/PlayState.h"
+#include "source/play/SustainClip.h"
 #include "source/shell/CoolUtil.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxCameraList.h"
@@ -392,8 +393,8 @@ void clipSustainAtStrum(Note& note, const StrumNote& strum) {
     const Float center = strum.y + note.offsetY + Note::swagWidth * 0.5;
     const Float sy = note.scale->y != 0 ? note.scale->y : 1;
     const Float sx = note.scale->x != 0 ? note.scale->x : 1;
-    // The note keeps its own rectangle from frame to frame.
-    auto rect = [&note] { return note.clipRect ? note.clipRect : platform::makeRef<vexel::VxRect>(); };
+    // The note keeps its rectangle from frame to frame.
+    auto rect = [&note] { return note.clipRect ? note.clipRect : sustainClip::take(); };
     if (strum.downScroll) {
         if (note.y - note.offset->y * sy + note.height >= center) {
             Ref<vexel::VxRect> r = rect();

@@ -19,6 +19,7 @@
 #include "source/notes/StrumNote.h"
 #include "source/play/PlayState.h"
 #include "source/play/SongOffsetFile.h"
+#include "source/play/SustainClip.h"
 #include "source/shell/CoolUtil.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxCamera.h"
@@ -31,6 +32,7 @@
 #include "vexel/graphics/frames/VxAtlasFrames.h"
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/math/VxPoint.h"
+#include "vexel/math/VxRect.h"
 #include "vexel/system/VxSound.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/tweens/VxEase.h"
@@ -144,6 +146,18 @@ void PlayJudge::generateSong(const String&) {
     // find their storage ready.
     notes->members.reserve(unspawnNotes.size());
     saveNotes.reserve(unspawnNotes.size());
+    // The player's held pieces are cut at the receptor while held: each gets its clipped
+    // frame now (a clip set and taken off again) and the rectangles wait, so holding one
+    // allocates nothing.
+    Ref<vexel::VxRect> whole;
+    for (const Ref<Note>& n : unspawnNotes)
+        if (n->isSustainNote && n->mustPress && !n->clipRect) {
+            if (!whole) whole = platform::makeRef<vexel::VxRect>();
+            whole->set(0, 0, n->frameWidth, n->frameHeight);
+            n->set_clipRect(whole);
+            n->set_clipRect(nullptr);
+        }
+    if (whole) sustainClip::prepare(8);
     ctx_.flow.generatedMusic = true;
 }
 

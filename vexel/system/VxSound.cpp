@@ -98,7 +98,13 @@ void VxSound::reset() {
     set_visible(false);
     amplitude = amplitudeLeft = amplitudeRight = 0;
     autoDestroy = false;
-    _transform = makeRef<platform::SoundTransform>(1, 0);
+    // Channels copy the transform, so the sound's own is set back rather than made anew.
+    if (_transform) {
+        _transform->volume = 1;
+        _transform->pan = 0;
+    } else {
+        _transform = makeRef<platform::SoundTransform>(1, 0);
+    }
 }
 
 VxSound* VxSound::init(Bool looped_, Bool autoDestroy_, Callback onComplete_) {

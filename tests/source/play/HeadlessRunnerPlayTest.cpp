@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "PlayFixture.h"
+#include "platform/core/SlabHeap.h"
+#include "source/data/Highscore.h"
 #include "source/data/Ratings.h"
 #include "source/menus/FreeplayState.h"
 #include "source/play/HeadlessRunner.h"
@@ -32,7 +34,8 @@ protected:
     platform::Dynamic play(std::function<PlayInput()> input = nullptr, double fps = 60) {
         load();
         HeadlessRunner::Options o;
-        o.song = "fixture";
+        o.song = songName;
+        o.difficulty = difficulty;
         o.autoplay = !input;
         o.frameMs = 1000.0 / fps;
         engine->start(HeadlessRunner::firstState(o));
@@ -61,6 +64,9 @@ protected:
         return out;
     }
     int code = -1;
+    // The song and difficulty play() runs.
+    String songName = "fixture";
+    Int difficulty = 1;
 };
 
 }  // namespace
@@ -235,4 +241,61 @@ TEST_F(HeadlessPlay, AHoldReleasedEarlyMissesItsLastPieces) {
     EXPECT_GT(r["misses"].get<int>(), 0);
     EXPECT_EQ(ratings(r).front(), "sick");
     EXPECT_EQ(ratings(r).back(), "miss");
+}
+
+// Deep dark's warden strikes four beats after each of its nine charges and crushes the player
+// unless a snowball (the action key) was thrown in between. Autoplay throws on every
+// difficulty (on the easiest the game throws for the player), so the song ends with the last
+// charge's outro instead of the death screen.
+TEST_F(HeadlessPlay, AutoplayBlocksEveryStrikeOfTheWarden) {
+    songName = "deep dark";
+    // At 1200 BPM the charges (beats 164 to 484) come between 8.2 and 24.2 s.
+    for (Int d = 0; d <= 3; ++d)
+        chart(songName, Highscore::formatSong(songName, d),
+              R"("song": "deep dark", "bpm": 1200, "speed": 1, "needsVoices": true, "player1": "bf", )"
+              R"("player2": "dad", "gfVersion": "gf", "stage": "deep-dark")",
+              R"({"mustHitSection": true, "sectionNotes": [[1000, 0, 0], [9000, 1, 0], [20000, 2, 0]]})");
+    write("assets/data/deep dark/0.offset", "");
+    tracks(songName, 30000);
+    for (Int d = 0; d <= 3; ++d) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << d);
+        // The run stops once the song asks for the next screen, before this one is left: a
+        // new engine, so its key listeners go with the old stage.
+        freshEngine();
+        difficulty = d;
+        const platform::Dynamic r = play();
+        EXPECT_EQ(code, HeadlessRunner::ENDED) << r["outcome"] << " at " << r["songPosition"];
+        EXPECT_TRUE(r["death"].is_null()) << r["death"];
+        EXPECT_EQ(r["misses"], 0);
+        // Ended by the outro (the last throw, then a 2.5 s fade), before the music's end.
+        EXPECT_GT(r["songPosition"].get<double>(), 24200);
+        EXPECT_LT(r["songPosition"].get<double>(), 28000);
+    }
+}
+
+// Two lanes held for 1.5 s, their pieces cut at the receptors frame by frame and removed as
+// they are taken: once the hold is under way, the frames take no block of the slab heap (the
+// engine's shared objects come from it).
+TEST_F(HeadlessPlay, HoldingASustainTakesNoBlocks) {
+    song("[1000, 0, 1500], [1000, 2, 1500]", 4000);
+    load();
+    HeadlessRunner::Options o;
+    o.song = "fixture";
+    o.autoplay = true;
+    o.frameMs = 1000.0 / 60;
+    engine->start(HeadlessRunner::firstState(o));
+    HeadlessRunner runner(engine->app, o);
+    while (!runner.over() && Conductor::songPosition < 1300) runner.step();
+    std::vector<std::pair<double, int64_t>> taken;
+    while (!runner.over() && Conductor::songPosition < 2400) {
+        const int64_t before = platform::SlabHeap::allocations();
+        runner.step();
+        if (const int64_t n = platform::SlabHeap::allocations() - before)
+            taken.emplace_back(Conductor::songPosition, n);
+    }
+    for (const auto& [at, n] : taken) ADD_FAILURE() << n << " blocks in the frame at " << at << " ms";
+    EXPECT_EQ(runner.run(), HeadlessRunner::ENDED);
+    const platform::Dynamic r = runner.report();
+    EXPECT_EQ(r["sustainPiecesNotHit"], 0);
+    EXPECT_GT(r["sustainPieces"].get<int>(), 20);
 }
