@@ -138,7 +138,7 @@ Host& host() {
 }
 
 struct FrameFigures {
-    std::vector<double> total, update, render, swap;
+    std::vector<double> total, update, render, swap, frameUploads;
     double drawCalls = 0, fullScreen = 0, filterPasses = 0, uploads = 0;
 };
 
@@ -257,7 +257,8 @@ void run(Host& h, int frames, FrameFigures* figures) {
         figures->swap.push_back(ms(renderEnd, t1));
         figures->drawCalls += h.gl->device().issuedDrawCalls();
         figures->filterPasses += h.gl->stats().filterPasses;
-        figures->uploads += double(textures.uploads + textures.updates - uploads);
+        figures->frameUploads.push_back(double(textures.uploads + textures.updates - uploads));
+        figures->uploads += figures->frameUploads.back();
         figures->fullScreen += fullScreenPasses(h.gl->lastFrame(), h.gl->device());
     }
     h.app->renderHook = drawn;
@@ -292,6 +293,18 @@ void screen(benchmark::State& st, vexel::VxStateFactory open, std::function<void
         run(h, MEASURED_FRAMES, &f);
     }
     dump("last frame", h.gl->lastFrame());
+    if (std::getenv("PELLOX_SCREENS_SLOW")) {
+        // The slowest frames, each with its parts: what makes the slowest 1 %.
+        std::vector<size_t> order(f.total.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return f.total[a] > f.total[b]; });
+        for (size_t k = 0; k < std::min<size_t>(order.size(), 10); ++k) {
+            const size_t i = order[k];
+            std::fprintf(stderr,
+                         "  slow frame %zu: %.2f ms (update %.2f, render %.2f, swap %.2f), %.0f uploads\n", i,
+                         f.total[i], f.update[i], f.render[i], f.swap[i], f.frameUploads[i]);
+        }
+    }
     h.app->stage().removeChild(game.get());
     game = nullptr;
     const double n = double(f.total.size());
@@ -300,6 +313,10 @@ void screen(benchmark::State& st, vexel::VxStateFactory open, std::function<void
     st.counters["update_ms"] = median(f.update);
     st.counters["render_ms"] = median(f.render);
     st.counters["swap_ms"] = median(f.swap);
+    // Each part's own slowest 1 % (they need not come from the same frames).
+    st.counters["update_p99_ms"] = slowest1pct(f.update);
+    st.counters["render_p99_ms"] = slowest1pct(f.render);
+    st.counters["swap_p99_ms"] = slowest1pct(f.swap);
     st.counters["draws"] = f.drawCalls / n;
     st.counters["fullscreen"] = f.fullScreen / n;
     st.counters["filter_passes"] = f.filterPasses / n;

@@ -220,6 +220,7 @@ void PlayState::updateSongClock() {
     Ref<vexel::VxSound> music = VxG::sound ? VxG::sound->music : nullptr;
     judge_.frameMusicPlaying_ = false;
     if (flow_.startingSong) {
+        flow_.takeInstrumental();
         if (flow_.startedCountdown) {
             Conductor::advance(VxG::elapsed * 1000);
             if (Conductor::songPosition >= 0) flow_.startSong();

@@ -96,6 +96,7 @@ void PlayJudge::generateSong(const String&) {
     ctx_.flow.curSong = ctx_.SONG->get_song();
     const String song = PlayState::lowerSongName();
     ctx_.flow.setLowerSong(song);
+    ctx_.flow.preloadInstrumental();
 
     // A dead sound of the list is taken up again, so the list does not keep one more shell
     // after every song.

@@ -18,6 +18,7 @@
 #include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
 #include "source/menus/StoryMenuState.h"
+#include "source/menus/TrackPreload.h"
 #include "source/modchart/ModchartHooks.h"
 #include "source/notes/ColorSwap.h"
 #include "source/notes/Note.h"
@@ -140,8 +141,19 @@ void endChapter(PlayContext& c, Bool validScore) {
 
 // [SECTION] Song start
 
+void SongFlow::preloadInstrumental() {
+    instrumental_ =
+        std::make_unique<TrackPreload>(std::vector<String>{Paths::inst(PlayState::lowerSongName())});
+}
+
+void SongFlow::takeInstrumental() {
+    if (instrumental_ && instrumental_->ready()) instrumental_.reset();
+}
+
 void SongFlow::startSong() {
     VX_TRACE("PlayState", "startSong", "song started");
+    takeInstrumental();
+    instrumental_.reset();
     startingSong = false;
     songStarted = true;
     previousFrameTime = VxG::game ? VxG::game->ticks : 0;

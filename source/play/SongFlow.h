@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "source/play/SongTraits.h"
 
 namespace game {
+
+class TrackPreload;
 
 // The song's flow: the music and the vocals, the countdown, the start and the end, the
 // cutscene and dialogue state, the titles and the presence texts.
@@ -79,6 +82,11 @@ public:
     }
 
     // [SECTION] Operations
+    // Decodes the song's instrumental on a thread while the dialogue and the countdown run.
+    // takeInstrumental() puts it into the asset cache once it is done, where startSong's load
+    // finds it; one not done by the song's start is dropped and decoded there as before.
+    void preloadInstrumental();
+    void takeInstrumental();
     void startCountdown();
     void startSong();
     void songStartLikeJukebox();
@@ -100,6 +108,8 @@ public:
 private:
     friend class PlayState;
 
+    // The instrumental decoding for the song's start; null once taken or dropped.
+    std::unique_ptr<TrackPreload> instrumental_;
     // The timers that type the window title; cancelled when the screen goes.
     std::vector<Ref<vexel::VxTimer>> titleTimers_;
     // The chart's song name in lower case, taken when the notes are made.

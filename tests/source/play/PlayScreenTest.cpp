@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "PlayFixture.h"
 #include "source/characters/Boyfriend.h"
@@ -217,6 +219,29 @@ TEST_F(PlayScreen, TheCountdownTicksOnItsBeatsAndTheSongStartsAtZero) {
         if (auto* s = dynamic_cast<vexel::VxSprite*>(m.get()); s && s->frameWidth == 60) {
             EXPECT_FALSE(s->exists);
         }
+}
+
+TEST_F(PlayScreen, TheInstrumentalIsDecodedWhileTheCountdownRuns) {
+    // The music's start finds the instrumental in the cache, decoded on a thread during the
+    // countdown, instead of decoding it in the frame the song starts.
+    song("fixture");
+    start("fixture");
+    ASSERT_TRUE(screen->flow().startingSong);
+    const std::string id = Paths::inst("fixture");
+    bool cachedBeforeTheStart = false;
+    ASSERT_TRUE(framesUntil(
+        [&] {
+            if (!screen->flow().songStarted && platform::Assets::cache().hasSound(id))
+                cachedBeforeTheStart = true;
+            // Wall time for the thread: the countdown's frames alone take almost none.
+            if (!cachedBeforeTheStart) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return screen->flow().songStarted;
+        },
+        1, 4000));
+    EXPECT_TRUE(cachedBeforeTheStart);
+    ASSERT_TRUE(music());
+    EXPECT_TRUE(music()->get_playing());
+    EXPECT_NEAR(screen->flow().songLength, 3000, 30);
 }
 
 TEST_F(PlayScreen, ASongThatSkipsTheCountdownStartsAtOnceAndTypesItsTitle) {
