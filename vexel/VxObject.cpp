@@ -87,7 +87,8 @@ bool storesOnly(const VxPoint& point) { return typeid(point) == typeid(VxPoint);
 
 // The distance moved along one axis in `elapsed`, the velocity's coordinate changing by half
 // its change before the step and half after (exact for constant acceleration).
-Float motionStep(VxPoint& velocity, bool yAxis, Float acceleration, Float drag, Float max, Float elapsed) {
+inline Float motionStep(VxPoint& velocity, bool yAxis, Float acceleration, Float drag, Float max,
+                        Float elapsed) {
     Float& v = yAxis ? velocity.y : velocity.x;
     const Float d = 0.5 * (VxVelocity::computeVelocity(v, acceleration, drag, max, elapsed) - v);
     if (storesOnly(velocity)) {
@@ -149,14 +150,20 @@ void VxObject::prefetchPointValues(const VxPoint* point) {
 }
 
 void VxObject::updateMotion(Float elapsed) {
-    Float d = 0.5 * (VxVelocity::computeVelocity(angularVelocity, angularAcceleration, angularDrag,
-                                                 maxAngular, elapsed) -
-                     angularVelocity);
-    angularVelocity += d;
-    // The setters act on a change only: an object that does not turn skips the call.
-    const Float turned = angle + angularVelocity * elapsed;
-    if (turned != angle) set_angle(turned);
-    angularVelocity += d;
+    // At rest (no turning speed or acceleration, and a drag that cannot start one) the turn
+    // below changes nothing: skipped.
+    const bool still = angularVelocity == 0 && angularAcceleration == 0 && angularDrag >= 0 && elapsed >= 0 &&
+                       std::isfinite(elapsed) && std::isfinite(angle);
+    if (!still) {
+        Float d = 0.5 * (VxVelocity::computeVelocity(angularVelocity, angularAcceleration, angularDrag,
+                                                     maxAngular, elapsed) -
+                         angularVelocity);
+        angularVelocity += d;
+        // The setters act on a change only: an object that does not turn skips the call.
+        const Float turned = angle + angularVelocity * elapsed;
+        if (turned != angle) set_angle(turned);
+        angularVelocity += d;
+    }
 
     const Float stepX = motionStep(*velocity, false, acceleration->x, drag->x, maxVelocity->x, elapsed);
     set_x(x + stepX);

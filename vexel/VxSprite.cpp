@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <typeinfo>
 
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
@@ -33,6 +34,12 @@ Ref<VxTileFrames> tilesOf(const Ref<VxGraphic>& graphic, Float width, Float heig
     Ref<VxTileFrames> tiles = VxTileFrames::fromGraphic(graphic, size);
     if (!tiles || tiles->tileSize != size) size->put();
     return tiles;
+}
+
+// Whether screen bounds meet the camera's view.
+bool inView(const VxRect& b, const VxCamera& camera) {
+    return b.x + b.width > camera.viewMarginX && b.x < camera.width - camera.viewMarginX &&
+           b.y + b.height > camera.viewMarginY && b.y < camera.height - camera.viewMarginY;
 }
 }  // namespace
 
@@ -428,18 +435,28 @@ void VxSprite::draw() {
 
     const Ref<VxCameraList>& list = get_cameras();
     if (!list) return;
+    // A sprite of exactly this class takes this class's steps by direct calls, without a
+    // dispatch per step.
+    const bool plain = typeid(*this) == typeid(VxSprite);
     for (size_t i = 0; i < list->size(); ++i) {
         VxCamera* camera = (*list)[i].get();
         if (!camera || !camera->visible || !camera->exists) continue;
-        if (!isOnScreen(camera)) continue;
-        getScreenPosition(_point, camera);
+        if (plain) {
+            if (!inView(*VxSprite::getScreenBounds(_rect, camera), *camera)) continue;
+            VxObject::getScreenPosition(_point, camera);
+        } else {
+            if (!isOnScreen(camera)) continue;
+            getScreenPosition(_point, camera);
+        }
         // The own scratch point is written directly; the virtual setters serve points that
         // others hand in.
         VxPoint& p = *_point;
         p.x -= offset->x;
         p.y -= offset->y;
-        if (isSimpleRender(camera))
+        if (plain ? VxSprite::isSimpleRender(camera) : isSimpleRender(camera))
             drawSimple(camera);
+        else if (plain)
+            VxSprite::drawComplex(camera);
         else
             drawComplex(camera);
     }
@@ -482,9 +499,7 @@ void VxSprite::prefetch(Bool forDraw) const {
 Bool VxSprite::isOnScreen(VxCamera* camera) {
     if (!camera) camera = VxG::get_camera().get();
     if (!camera) return false;
-    const VxRect& b = *getScreenBounds(_rect, camera);
-    return b.x + b.width > camera->viewMarginX && b.x < camera->width - camera->viewMarginX &&
-           b.y + b.height > camera->viewMarginY && b.y < camera->height - camera->viewMarginY;
+    return inView(*getScreenBounds(_rect, camera), *camera);
 }
 
 Bool VxSprite::isSimpleRender(VxCamera* camera) {
