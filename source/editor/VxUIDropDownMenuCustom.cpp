@@ -278,11 +278,24 @@ void VxUIDropDownMenuCustom::updateButtonPositions() {
         panelY += h;
     dropPanel->set_y(panelY);
     const size_t first = size_t(std::clamp<Int>(currentScroll, 0, Int(list.size())));
-    for (size_t i = 0; i < first; ++i) list[i]->set_y(OUT_OF_SIGHT);
+    // Parked entries stay where they are: a step moves only the shown ones.
+    for (size_t i = 0; i < first; ++i)
+        if (list[i]->y != OUT_OF_SIGHT) list[i]->set_y(OUT_OF_SIGHT);
     Float at = panelY;
     for (size_t i = first; i < list.size(); ++i) {
         list[i]->set_y(at);
         at += h;
+    }
+}
+
+void VxUIDropDownMenuCustom::updateOnlyEntriesOnScreen() {
+    // A long list shows a screenful: the entries above or below the game area are not updated
+    // (inactive) until they scroll into it, so a frame of a 500-entry list updates a few
+    // dozen buttons.
+    const Float bottom = Float(VxG::height);
+    for (const Ref<VxUIButton>& b : list) {
+        const Bool onScreen = b->y + b->height > 0 && b->y < bottom;
+        if (b->active != onScreen) b->set_active(onScreen);
     }
 }
 
@@ -302,6 +315,7 @@ Bool VxUIDropDownMenuCustom::set_skipButtonUpdate(Bool value) {
 
 void VxUIDropDownMenuCustom::update(Float elapsed) {
     Ref<VxUIDropDownMenuCustom> self(this);
+    if (isOpen()) updateOnlyEntriesOnScreen();
     VxUIGroup::update(elapsed);
     if (!isOpen()) return;
     if (list.size() > 1 && canScroll) {

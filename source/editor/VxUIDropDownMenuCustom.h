@@ -101,7 +101,8 @@ public:
 
     // [SECTION] Overrides
     // While open: one scroll step per frame (wheel or Up before Down), and a press outside
-    // closes the list.
+    // closes the list. Entries outside the game area are inactive (not updated) while open and
+    // become active again as they scroll into it.
     void update(Float elapsed) override;
     // Shows or hides the header; the list stays open or closed as it was.
     Bool set_visible(Bool value) override;
@@ -115,6 +116,8 @@ private:
     Direction _dropDirection = Direction::Down;
     std::vector<Bool> _visibleScratch;
 
+    // While open: the entries inside the game area are active, the others not.
+    void updateOnlyEntriesOnScreen();
     Float headerHeight() const;
     Float headerWidth() const;
     void setHeaderText(const String& label);

@@ -9,6 +9,7 @@
 #include "vexel/addons/ui/VxUIDropDownMenu.h"
 #include "vexel/addons/ui/VxUISpriteButton.h"
 #include "vexel/addons/ui/VxUIText.h"
+#include "vexel/ui/VxButton.h"
 #include "vexel_ui/FormTestSupport.h"
 
 using game::VxUIDropDownMenuCustom;
@@ -179,6 +180,60 @@ TEST(GameDropDown, TheWheelAndTheKeysScrollOneEntryPerFrameWithinTheEnds) {
     t.step();
     EXPECT_EQ(one->currentScroll, 0);
     EXPECT_EQ(m->currentScroll, 0);
+}
+
+TEST(GameDropDown, ALongListUpdatesTheEntriesInsideTheGameAreaAndWakesTheOthersAsTheyScrollIn) {
+    FormEngine t;
+    // 60 entries of 20 px from y 120 in a 720-px game: entries 0..29 lie inside it.
+    std::vector<String> picked;
+    Ref<VxUIDropDownMenuCustom> m =
+        dropDown(100, 100, numbered(60), [&](const String& name) { picked.push_back(name); });
+    t.state().add(m);
+    t.step();
+    auto activeEntries = [&] {
+        std::vector<Int> out;
+        for (size_t i = 0; i < m->list.size(); ++i)
+            if (m->list[i]->active) out.push_back(Int(i));
+        return out;
+    };
+    auto range = [](Int from, Int to) {
+        std::vector<Int> out;
+        for (Int i = from; i <= to; ++i) out.push_back(i);
+        return out;
+    };
+
+    t.click(104, 110);
+    ASSERT_TRUE(m->isOpen());
+    for (const Ref<vexel::VxUIButton>& b : m->list) EXPECT_TRUE(b->visible);
+    EXPECT_EQ(activeEntries(), range(0, 29));
+    // The last entry on screen behaves as before: it lights up under the mouse and picks.
+    t.moveMouse(130, 705);
+    t.step();
+    EXPECT_EQ(m->list[29]->get_status(), vexel::VxButton::HIGHLIGHT);
+    t.click(130, 705);
+    EXPECT_EQ(picked, (std::vector<String>{"29"}));
+    EXPECT_FALSE(m->isOpen());
+    EXPECT_TRUE(activeEntries().empty()) << "a closed list is hidden and inactive";
+
+    // Ten steps down: entries 10..39 are shown from the panel's top, the parked ones and those
+    // below the game area rest, and the one that came in at the bottom picks.
+    t.click(104, 110);
+    for (int i = 0; i < 10; ++i) {
+        t.wheel(-1);
+        t.step();
+    }
+    EXPECT_EQ(m->currentScroll, 10);
+    t.step();
+    EXPECT_EQ(activeEntries(), range(10, 39));
+    EXPECT_DOUBLE_EQ(m->list[39]->y, 700);
+    t.click(130, 705);
+    EXPECT_EQ(picked, (std::vector<String>{"29", "39"}));
+
+    // Back up: the scrolled-out entries come back as they reappear.
+    t.click(104, 110);
+    EXPECT_EQ(m->currentScroll, 0) << "opening shows the list from its first entry";
+    t.step();
+    EXPECT_EQ(activeEntries(), range(0, 29));
 }
 
 TEST(GameDropDown, SetDataReusesButtonsAddsHiddenOnesAndDestroysTheSurplusFromTheEnd) {
