@@ -99,7 +99,15 @@ Ref<HealthIcon> makeIcon(const String& character, Float x) {
 ChartingState::ChartingState(Ref<vexel::TransitionData> transIn, Ref<vexel::TransitionData> transOut)
     : MusicBeatState(std::move(transIn), std::move(transOut)) {}
 
-ChartingState::~ChartingState() = default;
+ChartingState::~ChartingState() {
+    // An editor that goes without destroy (the game shutting down) while a save waits for its
+    // dialog: the answer must not call back into it.
+    if (_file) {
+        _file->removeEventListener(platform::Event::COMPLETE, this);
+        _file->removeEventListener(platform::FileReference::CANCEL, this);
+        _file->removeEventListener(platform::IOErrorEvent::IO_ERROR, this);
+    }
+}
 
 void ChartingState::create() {
     // [1] The chart: the play screen's record itself, or a fresh one that becomes it.

@@ -158,6 +158,22 @@ TEST_F(ChartFilesTest, TheProposedNameStaysOneFileName) {
               platform::FileReference::MAX_NAME_BYTES);
 }
 
+TEST_F(ChartFilesTest, AnEditorGoneBeforeItsSaveIsAnsweredIsNotCalledBack) {
+    open(walk());
+    // An editor freed without destroy (as when the game shuts down) while its dialog is open.
+    Ref<ChartingState> gone = platform::makeRef<ChartingState>();
+    gone->_song = walk();
+    gone->saveLevel();
+    const Ref<platform::FileReference> file = gone->_file;
+    ASSERT_TRUE(file);
+    gone = nullptr;
+    EXPECT_FALSE(file->hasEventListener(platform::Event::COMPLETE));
+    EXPECT_FALSE(file->hasEventListener(platform::FileReference::CANCEL));
+    EXPECT_FALSE(file->hasEventListener(platform::IOErrorEvent::IO_ERROR));
+    frames();  // the answer arrives and writes the file; nothing calls into the freed editor
+    EXPECT_FALSE(TempDir::read(dir / "picked.json").empty());
+}
+
 TEST_F(ChartFilesTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
     open(walk());
     dir.write("picked.json", "old chart");
