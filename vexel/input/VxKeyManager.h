@@ -69,8 +69,11 @@ public:
     Ref<VxKeyList> justReleased;
     // Every key input in creation order (the order of every walk), and the same by code.
     std::vector<Ref<VxInput>> _keyListArray;
+
+private:
     KeyMap _keyListMap;
 
+public:
     virtual void onKeyUp(platform::KeyboardEvent& event);
     virtual void onKeyDown(platform::KeyboardEvent& event);
     // The key code the event stands for: here its keyCode.

@@ -31,8 +31,11 @@ public:
     // (unless something else still holds it).
     Ref<VxPoint> endPosition;
     Int _startTimeInTicks;
+
+private:
     Int _endTimeInTicks;
 
+public:
     // Screen pixels from start to end.
     Float get_distance() const;
     // Degrees, as VxPoint::angleBetween; 0 when start and end are equal.

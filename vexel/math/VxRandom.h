@@ -22,10 +22,18 @@ public:
 
     // Read directly; written through set_initialSeed.
     Int initialSeed = 1;
+
+private:
     Bool _hasFloatNormalSpare = false;
+
+public:
     Float _floatNormalRand1 = 0;
     Float _floatNormalRand2 = 0;
+
+private:
     Float _twoPI = 2 * std::numbers::pi;
+
+public:
     Float _floatNormalRho = 0;
 
     // Without a seed the first one comes from the platform's non-deterministic source.

@@ -25,8 +25,11 @@ public:
     Int _height = 0;
     Bool _loaded = false;
     Bool _destroyed = false;
+
+private:
     Float _startTime = 0;
 
+public:
     // Builds the picture (nothing here).
     virtual void create() {}
     virtual void destroy() {}

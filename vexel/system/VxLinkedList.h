@@ -14,8 +14,9 @@ namespace vexel {
 // items. The item keeps its object alive until it is destroyed, so an overlap callback may
 // drop an object from its group while the tree still lists it.
 class VxLinkedList : public IVxDestroyable {
-public:
     static VxLinkedList* _cachedListsHead;
+
+public:
     static Int _NUM_CACHED_VX_LIST;
 
     Ref<VxObject> object;

@@ -32,14 +32,24 @@ public:
     // The minimum node size, set by a root's reset for all its descendants.
     static Int _min;
     static VxObject* _object;
+
+private:
     static Float _objectLeftEdge;
     static Float _objectTopEdge;
     static Float _objectRightEdge;
     static Float _objectBottomEdge;
+
+public:
     static Int _list;
+
+private:
     static Bool _useBothLists;
     static ProcessCallback _processingCallback;
+
+public:
     static NotifyCallback _notifyCallback;
+
+private:
     static VxLinkedList* _iterator;
     static Float _objectHullX;
     static Float _objectHullY;
@@ -50,6 +60,8 @@ public:
     static Float _checkObjectHullWidth;
     static Float _checkObjectHullHeight;
     static Ref<VxQuadTree> _cachedTreesHead;
+
+public:
     static Int _NUM_CACHED_QUAD_TREES;
     // A query is running (set by VxG::overlap, which refuses to start another meanwhile).
     static Bool _running;
@@ -57,13 +69,23 @@ public:
     Bool exists = false;
     Bool _canSubdivide = false;
     VxLinkedList* _headA = nullptr;
+
+private:
     VxLinkedList* _tailA = nullptr;
+
+public:
     VxLinkedList* _headB = nullptr;
+
+private:
     VxLinkedList* _tailB = nullptr;
+
+public:
     Ref<VxQuadTree> _northWestTree;
     Ref<VxQuadTree> _northEastTree;
     Ref<VxQuadTree> _southEastTree;
     Ref<VxQuadTree> _southWestTree;
+
+private:
     Float _leftEdge = 0;
     Float _rightEdge = 0;
     Float _topEdge = 0;
@@ -72,6 +94,8 @@ public:
     Float _halfHeight = 0;
     Float _midpointX = 0;
     Float _midpointY = 0;
+
+public:
     // The next node of the free stack while pooled.
     Ref<VxQuadTree> next;
 

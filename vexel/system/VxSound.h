@@ -120,6 +120,8 @@ public:
     Ref<platform::Sound> _sound;
     Ref<platform::SoundChannel> _channel;
     Ref<platform::SoundTransform> _transform;
+
+private:
     Bool _paused = false;
     Float _volume = 1.0;
     Float _time = 0;

@@ -58,10 +58,16 @@ public:
     Ref<platform::Sprite> _sprite;
     Ref<platform::Graphics> _gfx;
     Ref<platform::TextField> _text;
+
+private:
     std::vector<Float> _times;
     std::vector<Int> _colors;
+
+public:
     std::vector<std::function<void()>> _functions;
     Int _curPart = 0;
+
+private:
     VxColor _cachedBgColor = VxColor(0xFF000000u);
     Bool _cachedTimestep = true;
     Bool _cachedAutoPause = true;

@@ -62,16 +62,28 @@ public:
     Ref<VxPoint> shadowOffset;
     // The owner of font, size, colour, bold, italic and alignment; applied to the whole text.
     std::unique_ptr<platform::TextFormat> _defaultFormat;
+
+private:
     // Scratch format of the rebuilds.
     std::unique_ptr<platform::TextFormat> _formatAdjusted;
+
+public:
     // Sorted by start.
     std::vector<Ref<VxTextFormatRange>> _formatRanges;
+
+private:
     std::optional<String> _font;
+
+public:
     Bool _regen = true;
     // The border passes of a border colour that is not opaque, blended onto the graphic at
     // the colour's alpha.
     Ref<platform::BitmapData> _borderPixels;
+
+private:
     std::unique_ptr<platform::ColorTransform> _borderColorTransform;
+
+public:
     Bool _hasBorderAlpha = false;
     // Without a border style no pass is drawn, so the buffer would stay empty: it is neither
     // kept nor blended.

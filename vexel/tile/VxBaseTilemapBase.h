@@ -44,7 +44,11 @@ public:
     // Index-to-index table applied after auto-tiling, at the next load.
     std::optional<std::vector<Int>> customTileRemap;
     std::optional<std::vector<Int>> _randomIndices;
+
+private:
     std::optional<std::vector<std::vector<Int>>> _randomChoices;
+
+public:
     // Numbers in [0, 1) for the random replacement; unset uses VxG::random.
     std::function<Float()> _randomLambda;
     Int _startingIndex = 0;

@@ -171,7 +171,11 @@ public:
     Float startDelay = 0;
     Float loopDelay = 0;
     Float _secondsSinceStart = 0;
+
+private:
     Float _delayToUse = 0;
+
+public:
     EaseFunction ease;
     Callback onUpdate;
 

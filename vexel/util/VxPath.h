@@ -41,11 +41,15 @@ public:
     std::function<void(VxPath*)> onComplete;
     Int nodeIndex = 0;
     Bool finished = false;
+
+private:
     Int _mode = FORWARD;
     Int _inc = 1;
     Bool _autoRotate = false;
     std::optional<Bool> _wasObjectImmovable;
     Bool _firstUpdate = false;
+
+public:
     // The object following the path, set by its path property. Not kept alive by the path.
     WeakRef<VxObject> object;
 

@@ -32,7 +32,11 @@ public:
     Bool finished = false;
     Callback onComplete;
     Float _timeCounter = 0;
+
+private:
     Int _loopsCounter = 0;
+
+public:
     Bool _inManager = false;
 
     // Negative times and loop counts count as their absolute values. Returns the timer.

@@ -141,10 +141,13 @@ public:
     // Point-size multipliers.
     Float _pointX = 1.0;
     Float _pointY = 1.0;
+
+private:
     Float _safe_input_delay_elapsed = 0;
     // The document's failure elements, collected while loading.
     std::optional<std::vector<XmlNode>> _failure_checks;
 
+public:
     // The receiver is set and is the leaf UI state.
     Bool get_isRoot() const;
     const std::shared_ptr<IFireTongue>& get_tongue() const { return _ptr_tongue; }

@@ -71,8 +71,11 @@ public:
     static inline Bool useSectionCache = true;
     static inline std::unique_ptr<std::unordered_map<String, Ref<platform::BitmapData>>> sectionCache;
     static inline std::unique_ptr<std::unordered_map<String, PaintRecord>> cacheCounter;
+
+private:
     static inline std::unique_ptr<SectionMap> _staticRects;
 
+public:
     // The scratch objects every paint reuses.
     static void init();
 

@@ -26,9 +26,12 @@ public:
     static Ref<VxUIButton> vxCreate() { return create(); }
     ~VxUIButton() override;
 
+private:
     // [SECTION] Fields
     // The picture before the first icon was stamped on it.
     Ref<platform::BitmapData> _noIconGraphicsBkup;
+
+public:
     // Label styles applied on up and out, over and down, in the normal and toggled states.
     Ref<ButtonLabelStyle> up_style, over_style, down_style;
     Ref<ButtonLabelStyle> up_toggle_style, over_toggle_style, down_toggle_style;

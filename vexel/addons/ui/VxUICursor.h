@@ -85,8 +85,12 @@ public:
     Bool dispatchEvents = true;
     // Kept for the owner; the cursor does not read it.
     Int inputMethod = INPUT_NONE;
+
+private:
     // The mouse the cursor drives (null when VxG.mouse was neither a plain nor a UI mouse).
     Ref<VxUIMouse> _newMouse;
+
+public:
     Float lastMouseX = 0;
     Float lastMouseY = 0;
 

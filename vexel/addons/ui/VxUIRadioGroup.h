@@ -45,13 +45,21 @@ public:
     // The size given through the width and height setters is the list's viewport, and the
     // list scrolls; otherwise the group grows to show every choice.
     Bool fixedSize = false;
+
+private:
     // Per radio: enabled or not.
     std::vector<Bool> _list_active;
+
+public:
     // Holds the radios; a member of the group.
     Ref<VxUIList> _list;
     // The radio pictures; none until loadGraphics.
     VxGraphicAsset _box_asset;
+
+private:
     VxGraphicAsset _dot_asset;
+
+public:
     std::vector<String> _labels;
     std::vector<String> _ids;
     Int _label_width = 100;
@@ -60,8 +68,11 @@ public:
     Int _height = 20;
     // The vertical step between radios when the group lays them out.
     Float _y_space = 25;
+
+private:
     std::vector<Ref<VxUICheckBox>> _list_radios;
 
+public:
     // [SECTION] Choices
     // Hides every radio, then builds what is missing and places the ids' radios.
     void updateRadios(std::vector<String> ids, std::vector<String> labels);

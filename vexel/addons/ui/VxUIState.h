@@ -33,7 +33,11 @@ public:
     Bool destroyed = false;
     Ref<VxUICursor> cursor;
     Bool hideCursorOnSubstate = false;
+
+private:
     Bool _cursorHidden = false;
+
+public:
     Ref<VxUITooltipManager> tooltips;
     String _xml_id;
     Bool _makeCursor = false;

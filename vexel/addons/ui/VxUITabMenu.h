@@ -37,8 +37,11 @@ public:
                          std::optional<std::vector<String>> tabStacking = std::nullopt);
     ~VxUITabMenu() override;
 
+private:
     // [SECTION] Fields
     Ref<VxSprite> _back;
+
+public:
     std::vector<Ref<VxSprite>> _tabs;
     std::vector<Ref<VxUIGroup>> _tab_groups;
     // Tabs share the back panel's width evenly.

@@ -22,9 +22,12 @@ public:
 
     VxAction(VxInputType type, const String& name) : type(type), name(name) {}
 
+private:
     // What a cached check reads and writes, side by side.
     Int _timestamp = 0;
     Bool _checked = false;
+
+public:
     // The answer of the latest check.
     Bool triggered = false;
     // The values reported this check by the analog input that fired.

@@ -20,9 +20,11 @@ public:
     VxKeyboard();
     explicit VxKeyboard(platform::Stage* stage);
 
+private:
     // Corrected key codes, keyed by "charCode_keyCode"; -1 stands for no key.
     std::unordered_map<String, Int> _nativeCorrection;
 
+public:
     void onKeyUp(platform::KeyboardEvent& event) override { VxKeyManager::onKeyUp(event); }
     void onKeyDown(platform::KeyboardEvent& event) override { VxKeyManager::onKeyDown(event); }
     Int resolveKeyCode(const platform::KeyboardEvent& event) override;

@@ -54,16 +54,27 @@ public:
     Ref<platform::Bitmap> _cursor;
     // A bitmap owned by the mouse, disposed on destroy.
     Ref<platform::BitmapData> _cursorBitmapData;
+
+private:
     Bool _wheelUsed = false;
+
+public:
     Bool _visibleWhenFocusLost = true;
+
+private:
     Int _lastX = 0;
     Int _lastY = 0;
     Int _lastWheel = 0;
     Int _lastLeftButtonState = VxInputState::RELEASED;
+
+public:
     Int _prevX = 0;
     Int _prevY = 0;
+
+private:
     Ref<platform::Stage> _stage;
 
+public:
     // Whether the world position changed in the last update (also when only the default
     // camera moved).
     Bool get_justMoved() const { return x != _prevX || y != _prevY; }

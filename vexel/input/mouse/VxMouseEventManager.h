@@ -28,6 +28,8 @@ public:
     // The registry in test order: every registration without mouseChildren before every
     // one with it.
     static List _registeredObjects;
+
+private:
     // Registrations under the pointer at the last update.
     static List _mouseOverObjects;
     // Registrations with a click callback under the pointer when the left button went down.
@@ -37,6 +39,8 @@ public:
     // VxG.game.ticks at the last left release.
     static Int _mouseClickedTime;
     static Ref<VxPoint> _point;
+
+public:
     // Milliseconds allowed between the two releases of a double click.
     static Int maxDoubleClickDelay;
 

@@ -38,9 +38,12 @@ public:
     std::vector<Ref<VxTouch>> list;
     // Released touches kept for reuse.
     std::vector<Ref<VxTouch>> _inactiveTouches;
+
+private:
     // The active touches by touch point id.
     std::unordered_map<Int, Ref<VxTouch>> _touchesCache;
 
+public:
     VxTouch* getByID(Int touchPointID) const;
     VxTouch* getFirst() const { return list.empty() ? nullptr : list.front().get(); }
     // The touches of list that are JUST_PRESSED (JUST_RELEASED), in list order, put into

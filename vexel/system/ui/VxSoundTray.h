@@ -28,13 +28,20 @@ public:
 
     // Showing or sliding out; the game updates the tray only while set.
     Bool active = false;
+
+private:
     // Seconds left before the slide-out starts.
     Float _timer = 0;
+
+public:
     std::vector<Ref<platform::Bitmap>> _bars;
     // Background width in the tray's own pixels.
     Int _width = 80;
+
+private:
     Float _defaultScale = 2.0;
 
+public:
     // Back to fully shown for one second, with the sound unless silent.
     virtual void show(Bool silent = false);
     // Counts the second down, then slides up at twice the game's height per second; once out

@@ -40,6 +40,8 @@ public:
     void onMouseOver(platform::Event& event);
 
     Ref<platform::Bitmap> _icon;
+
+private:
     Bool _mouseDown = false;
 };
 

@@ -16,9 +16,12 @@ public:
     // Never wrapped.
     Float angle = 0;
     Ref<VxSprite> sprite;
+
+private:
     Float _start = 0;
     Float _range = 0;
 
+public:
     // The sprite's angle is set to the start angle at once.
     AngleTween* tween(Float fromAngle, Float toAngle, Float duration, const Ref<VxSprite>& sprite = nullptr);
     void update(Float elapsed) override;

@@ -15,9 +15,12 @@ public:
 
     Float value = 0;
     std::function<void(Float)> _tweenFunction;
+
+private:
     Float _start = 0;
     Float _range = 0;
 
+public:
     NumTween* tween(Float fromValue, Float toValue, Float duration,
                     std::function<void(Float)> tweenFunction = nullptr);
     void update(Float elapsed) override;

@@ -13,6 +13,8 @@ public:
 
     // The current angle in radians.
     Float angle = 0;
+
+private:
     Float _centerX = 0;
     Float _centerY = 0;
     Float _radius = 0;
@@ -20,6 +22,7 @@ public:
     // The signed sweep: 2π clockwise, -2π otherwise.
     Float _angleFinish = 0;
 
+public:
     // A duration in seconds when useDuration is set, else a speed in pixels per second.
     // The position is left as it was; the first point on the circle comes with the first
     // update.

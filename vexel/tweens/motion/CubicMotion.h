@@ -10,6 +10,7 @@ class CubicMotion : public Motion {
 public:
     using Motion::Motion;
 
+private:
     Float _fromX = 0;
     Float _fromY = 0;
     Float _toX = 0;
@@ -19,6 +20,7 @@ public:
     Float _bX = 0;
     Float _bY = 0;
 
+public:
     CubicMotion* setMotion(Float fromX, Float fromY, Float aX, Float aY, Float bX, Float bY, Float toX,
                            Float toY, Float duration);
     void update(Float elapsed) override;

@@ -10,10 +10,13 @@ class LinearMotion : public Motion {
 public:
     using Motion::Motion;
 
+private:
     Float _fromX = 0;
     Float _fromY = 0;
     Float _moveX = 0;
     Float _moveY = 0;
+
+public:
     // The cached length; -1 until computed.
     Float _distance = -1;
 

@@ -22,12 +22,15 @@ public:
     // Entry i: the share of the path at point i.
     std::vector<Float> _pointT{0};
     Float _speed = 0;
+
+private:
     // The current segment runs from point _index to the next point in the direction of run.
     Int _index = 0;
     Ref<VxPoint> _last;
     Ref<VxPoint> _prevPoint;
     Ref<VxPoint> _nextPoint;
 
+public:
     LinearPath* addPoint(Float x = 0, Float y = 0);
     // The point at index remainder count; null for a negative index. An empty path is
     // refused with an error.

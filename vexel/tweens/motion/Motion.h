@@ -21,8 +21,11 @@ public:
     Float y = 0;
     // The motion keeps a reference; null leaves the positioning out.
     Ref<VxObject> _object;
+
+private:
     Bool _wasObjectImmovable = false;
 
+public:
     Motion* setObject(const Ref<VxObject>& object);
     void postUpdate();
     void update(Float elapsed) override;

@@ -12,6 +12,8 @@ public:
 
     // -1 means: not stored; the length is computed when asked.
     Float _distance = -1;
+
+private:
     Float _fromX = 0;
     Float _fromY = 0;
     Float _toX = 0;
@@ -19,6 +21,7 @@ public:
     Float _controlX = 0;
     Float _controlY = 0;
 
+public:
     // A duration in seconds when useDuration is set, else a speed in pixels per second.
     QuadMotion* setMotion(Float fromX, Float fromY, Float controlX, Float controlY, Float toX, Float toY,
                           Float durationOrSpeed, Bool useDuration = true);

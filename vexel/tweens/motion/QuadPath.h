@@ -15,21 +15,35 @@ class QuadPath : public Motion {
 public:
     using Motion::Motion;
 
+private:
     // Taken from the point pool by addPoint and owned by the path until destroy.
     std::vector<Ref<VxPoint>> _points;
+
+public:
     Float _distance = 0;
     Float _speed = 0;
+
+private:
     // The current curve, 0 for the one through points 0, 1 and 2.
     Int _index = 0;
+
+public:
     Int _numSegs = 0;
+
+private:
     Bool _updateCurve = true;
+
+public:
     // After a build: entry k is the share of the path where curve k starts; first 0, last 1.
     std::vector<Float> _curveT;
+
+private:
     std::vector<Float> _curveD;
     Ref<VxPoint> _a;
     Ref<VxPoint> _b;
     Ref<VxPoint> _c;
 
+public:
     QuadPath* addPoint(Float x = 0, Float y = 0);
     // The point at index remainder count; null for a negative index. An empty path is
     // refused with an error.
