@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/text/FontFace.h"
 
@@ -67,6 +68,7 @@ size_t& GlyphCache::bitmapBytes() {
 void GlyphCache::forgetBitmaps() {
     bitmapBytes() -= pixels_.size();
     bitmaps_ = {};
+    bitmapCount_ = 0;
     pixels_ = {};
 }
 
@@ -130,8 +132,7 @@ Float GlyphCache::advance(uint32_t glyph) {
 
 const GlyphCache::Bitmap& GlyphCache::bitmap(uint32_t glyph, int binX, int binY) {
     uint64_t key = (static_cast<uint64_t>(glyph) << 8) | static_cast<uint64_t>(binX << 4 | binY);
-    auto it = bitmaps_.find(key);
-    if (it != bitmaps_.end()) return it->second;
+    if (const Bitmap* known = findBitmap(key)) return *known;
     Bitmap bm;
     if (loadOutline(glyph)) {
         FT_GlyphSlot slot = face_->face()->glyph;
@@ -157,7 +158,42 @@ const GlyphCache::Bitmap& GlyphCache::bitmap(uint32_t glyph, int binX, int binY)
             }
         }
     }
-    return bitmaps_.emplace(key, bm).first->second;
+    return addBitmap(key, bm);
+}
+
+namespace {
+
+size_t slotOf(uint64_t key, size_t mask) {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+}  // namespace
+
+const GlyphCache::Bitmap* GlyphCache::findBitmap(uint64_t key) const {
+    if (bitmaps_.empty()) return nullptr;
+    const size_t mask = bitmaps_.size() - 1;
+    for (size_t i = slotOf(key, mask);; i = (i + 1) & mask) {
+        const BitmapSlot& slot = bitmaps_[i];
+        if (slot.key == key) return &slot.bitmap;
+        if (slot.key == NO_KEY) return nullptr;
+    }
+}
+
+const GlyphCache::Bitmap& GlyphCache::addBitmap(uint64_t key, const Bitmap& bitmap) {
+    if ((bitmapCount_ + 1) * 2 > bitmaps_.size()) {
+        // A text's characters at their four by four pen offsets fit in the first table.
+        const size_t slots = std::max<size_t>(512, bitmaps_.size() * 2);
+        std::vector<BitmapSlot> old = std::exchange(bitmaps_, std::vector<BitmapSlot>(slots));
+        bitmapCount_ = 0;
+        for (const BitmapSlot& slot : old)
+            if (slot.key != NO_KEY) addBitmap(slot.key, slot.bitmap);
+    }
+    const size_t mask = bitmaps_.size() - 1;
+    size_t i = slotOf(key, mask);
+    while (bitmaps_[i].key != NO_KEY) i = (i + 1) & mask;
+    bitmaps_[i] = {key, bitmap};
+    ++bitmapCount_;
+    return bitmaps_[i].bitmap;
 }
 
 }  // namespace platform

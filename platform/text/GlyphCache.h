@@ -4,7 +4,6 @@
 #include FT_FREETYPE_H
 
 #include <array>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Types.h"
@@ -93,7 +92,17 @@ private:
         uint32_t glyph = 0;
     };
     std::array<AsciiGlyph, 128> ascii_{};
-    std::unordered_map<uint64_t, Bitmap> bitmaps_;
+    // The bitmaps by key (glyph << 8 | sub-pixel bins): open addressing with linear probing,
+    // at most half full, so a new bitmap costs no allocation until the table doubles.
+    struct BitmapSlot {
+        uint64_t key = NO_KEY;
+        Bitmap bitmap;
+    };
+    static constexpr uint64_t NO_KEY = ~uint64_t(0);
+    const Bitmap* findBitmap(uint64_t key) const;
+    const Bitmap& addBitmap(uint64_t key, const Bitmap& bitmap);
+    std::vector<BitmapSlot> bitmaps_;
+    size_t bitmapCount_ = 0;
     std::vector<uint8_t> pixels_;
 };
 

@@ -93,6 +93,11 @@ void VxDrawQuadsItem::addBatchValues(const Float* values, size_t quads) {
         // Written in place: a few values per corner, where an insert per corner would cost a
         // call each.
         const size_t at = list.size();
+        // Room for as many quads as the rectangles have held, at once: the lists of an item
+        // serve whichever shader it batches next, so they would each grow on their own.
+        if (at + n * corners > list.capacity())
+            list.reserve(std::max(at + n * corners,
+                                  n * static_cast<size_t>(VERTICES_PER_QUAD) * (rects.capacity() / 4)));
         list.resize(at + n * corners);
         Float* out = list.data() + at;
         for (size_t k = 0; k < corners; ++k, out += n)
