@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,16 @@
 #include "platform/assets/Assets.h"
 #include "platform/core/Clock.h"
 #include "platform/core/SlabHeap.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
 #include "platform/gl/StageRenderer.h"
+#include "platform/media/PcmBuffer.h"
+#include "platform/media/Sound.h"
 #include "platform/storage/SharedObject.h"
 #include "source/menus/FreeplayState.h"
 #include "source/play/HeadlessRunner.h"
 #include "source/play/PlayRoute.h"
+#include "source/play/PlayStage.h"
 #include "source/play/PlayState.h"
 #include "source/shell/ApplicationMain.h"
 #include "source/shell/ManifestResources.h"
@@ -31,6 +36,8 @@
 #include "support/TempDir.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
+#include "vexel/VxSprite.h"
+#include "vexel/graphics/VxGraphic.h"
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/system/VxSound.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
@@ -158,7 +165,99 @@ std::vector<Figures> playInTurn(const std::vector<String>& songs) {
     return after;
 }
 
+// The deep dark song ended by its fade-out (the last snowball's outro) soon after its start, as
+// the song's own events end it, then a second of the free-play list: weak handles on the
+// tracks the song played. The song's own end path is taken, not the runner's.
+struct FadedTracks {
+    std::weak_ptr<const platform::PcmBuffer> inst, voices;
+    // The stage's two large pictures (the intro and the outro).
+    std::vector<platform::WeakRef<platform::BitmapData>> pictures;
+    bool inMenu = false;
+};
+
+FadedTracks deepDarkFadedOut() {
+    const std::filesystem::path previousFolder = std::filesystem::current_path();
+    std::filesystem::current_path(PELLOX_GAME_DIR);
+    TempDir saves;
+    setenv("PELLOX_SAVE_DIR", saves.str().c_str(), 1);
+    platform::SharedObject::setSaveRoot(saves.str());
+    vexel::VxG::initStatics();
+    PlayState::initStatics();
+
+    HeadlessRunner::Options options;
+    options.song = "deep dark";
+    options.difficulty = 1;
+    options.autoplay = true;
+    options.frameMs = 1000.0 / 60;
+
+    platform::Clock::useManual(0);
+    FadedTracks tracks;
+    {
+        platform::Application::Config config;
+        config.headless = true;
+        config.frameRate = 60;
+        config.window.width = 1280;
+        config.window.height = 720;
+        platform::Application app(config);
+        platform::RecordingRenderer renderer;
+        renderer.install(app);
+        ManifestResources::init(nullptr);
+        for (const String& name : ManifestResources::preloadLibraryNames) platform::Assets::loadLibrary(name);
+        ManifestResources::registerFonts();
+        ApplicationMain::registerAssets();
+
+        auto game = platform::makeRef<vexel::VxGame>(1280, 720, HeadlessRunner::firstState(options), 1.0, 120,
+                                                     120, true, false);
+        app.stage().addChild(game);
+        auto frame = [&] {
+            platform::Clock::advance(options.frameMs);
+            app.frame();
+        };
+        PlayState::botPlay = true;
+        for (int i = 0; i < 60 * 30 && !(PlayState::instance && PlayState::instance->flow().songStarted); ++i)
+            frame();
+        EXPECT_TRUE(PlayState::instance && PlayState::instance->flow().songStarted);
+        if (PlayState::instance && vexel::VxG::sound->music && vexel::VxG::sound->music->get_sound()) {
+            tracks.inst = vexel::VxG::sound->music->get_sound()->buffer();
+            if (const Ref<vexel::VxSound>& vocals = PlayState::instance->flow().vocals;
+                vocals && vocals->get_sound())
+                tracks.voices = vocals->get_sound()->buffer();
+            for (const Ref<vexel::VxSprite>& s :
+                 {PlayState::instance->stage().deepDarkIntro, PlayState::instance->stage().deepDarkOutro})
+                if (s && s->get_graphic()) tracks.pictures.emplace_back(s->get_graphic()->bitmap);
+            for (int i = 0; i < 30; ++i) frame();
+            PlayState::instance->events().deepDarkFadeOut();
+        }
+        EXPECT_FALSE(tracks.inst.expired());
+        EXPECT_FALSE(tracks.voices.expired());
+        // The fade and the timer after it end the song within three seconds.
+        for (int i = 0; i < 60 * 5 && !dynamic_cast<FreeplayState*>(vexel::VxG::get_state()); ++i) frame();
+        tracks.inMenu = dynamic_cast<FreeplayState*>(vexel::VxG::get_state()) != nullptr;
+        for (int i = 0; i < 60; ++i) frame();
+
+        app.stage().removeChild(game.get());
+        platform::StageRenderer::uninstall(app);
+        while (app.stage().get_numChildren() > 0) app.stage().removeChildAt(0);
+    }
+    platform::Clock::useReal();
+    vexel::VxG::destroyStatics();
+    PlayState::initStatics();
+    platform::Assets::reset();
+    unsetenv("PELLOX_SAVE_DIR");
+    std::filesystem::current_path(previousFolder);
+    return tracks;
+}
+
 }  // namespace
+
+TEST(SongRepeat, ASongEndedByItsFadeOutLeavesNoTracksOrStagePicturesBehind) {
+    const FadedTracks tracks = deepDarkFadedOut();
+    EXPECT_TRUE(tracks.inMenu);
+    EXPECT_TRUE(tracks.inst.expired());
+    EXPECT_TRUE(tracks.voices.expired());
+    EXPECT_EQ(tracks.pictures.size(), 2u);
+    for (const auto& picture : tracks.pictures) EXPECT_TRUE(picture.expired());
+}
 
 TEST(SongRepeat, FiveRunsOfOneSongLeaveTheSameFiguresBehind) {
     const std::vector<Figures> after =
