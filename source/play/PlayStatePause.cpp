@@ -2,6 +2,8 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "platform/assets/AssetCache.h"
+#include "platform/assets/Assets.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "platform/display/Stage.h"
@@ -18,6 +20,7 @@
 #include "source/play/DialogueBox.h"
 #include "source/play/PlayState.h"
 #include "source/play/SongTrackCache.h"
+#include "source/shell/Paths.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/VxSubState.h"
@@ -160,7 +163,19 @@ void PlayState::destroy() {
     if (instance == this) instance = nullptr;
     // Left for a menu, the song's tracks go; a restart or the next song keeps what it needs.
     const vexel::VxState* next = VxG::game ? VxG::game->_requestedState.get() : nullptr;
-    if (!next || typeid(*next) != typeid(PlayState)) SongTrackCache::dropAll();
+    const bool toMenu = !next || typeid(*next) != typeid(PlayState);
+    // The music outlives the screen. Still on this song's instrumental (a way out that starts
+    // no menu music), its end would call back into this screen, and in a menu it would go on
+    // playing and keep the track decoded.
+    if (const Ref<vexel::VxSound> music = VxG::sound ? VxG::sound->music : nullptr) {
+        const Ref<platform::RefCounted> inst =
+            platform::Assets::cache().get(platform::AssetCache::SOUND, Paths::inst(lowerSongName()));
+        if (inst && music->get_sound().get() == inst.get()) {
+            music->onComplete = nullptr;
+            if (toMenu) music->reset();
+        }
+    }
+    if (toMenu) SongTrackCache::dropAll();
     MusicBeatState::destroy();
 }
 

@@ -165,17 +165,20 @@ std::vector<Figures> playInTurn(const std::vector<String>& songs) {
     return after;
 }
 
-// The deep dark song ended by its fade-out (the last snowball's outro) soon after its start, as
-// the song's own events end it, then a second of the free-play list: weak handles on the
-// tracks the song played. The song's own end path is taken, not the runner's.
+// The deep dark song left soon after its start, then a second of the free-play list: weak handles
+// on the tracks and the stage pictures the song had. It is left by its own end path (the fade-out
+// of the last snowball's outro, which ends the song and starts the menu music) or by a plain
+// switch to the list, as the fallbacks without a game-over or kick screen leave it; after that
+// the list runs past the instrumental's length.
 struct FadedTracks {
     std::weak_ptr<const platform::PcmBuffer> inst, voices;
     // The stage's two large pictures (the intro and the outro).
     std::vector<platform::WeakRef<platform::BitmapData>> pictures;
     bool inMenu = false;
+    bool instExpired = false, voicesExpired = false;
 };
 
-FadedTracks deepDarkFadedOut() {
+FadedTracks deepDarkLeft(bool fadeOut) {
     const std::filesystem::path previousFolder = std::filesystem::current_path();
     std::filesystem::current_path(PELLOX_GAME_DIR);
     TempDir saves;
@@ -226,7 +229,10 @@ FadedTracks deepDarkFadedOut() {
                  {PlayState::instance->stage().deepDarkIntro, PlayState::instance->stage().deepDarkOutro})
                 if (s && s->get_graphic()) tracks.pictures.emplace_back(s->get_graphic()->bitmap);
             for (int i = 0; i < 30; ++i) frame();
-            PlayState::instance->events().deepDarkFadeOut();
+            if (fadeOut)
+                PlayState::instance->events().deepDarkFadeOut();
+            else
+                vexel::VxG::switchState(platform::makeRef<FreeplayState>());
         }
         EXPECT_FALSE(tracks.inst.expired());
         EXPECT_FALSE(tracks.voices.expired());
@@ -234,6 +240,10 @@ FadedTracks deepDarkFadedOut() {
         for (int i = 0; i < 60 * 5 && !dynamic_cast<FreeplayState*>(vexel::VxG::get_state()); ++i) frame();
         tracks.inMenu = dynamic_cast<FreeplayState*>(vexel::VxG::get_state()) != nullptr;
         for (int i = 0; i < 60; ++i) frame();
+        tracks.instExpired = tracks.inst.expired();
+        tracks.voicesExpired = tracks.voices.expired();
+        // Nothing of the song is called once its instrumental would have ended.
+        for (int i = 0; i < 60 * 30; ++i) frame();
 
         app.stage().removeChild(game.get());
         platform::StageRenderer::uninstall(app);
@@ -250,13 +260,16 @@ FadedTracks deepDarkFadedOut() {
 
 }  // namespace
 
-TEST(SongRepeat, ASongEndedByItsFadeOutLeavesNoTracksOrStagePicturesBehind) {
-    const FadedTracks tracks = deepDarkFadedOut();
-    EXPECT_TRUE(tracks.inMenu);
-    EXPECT_TRUE(tracks.inst.expired());
-    EXPECT_TRUE(tracks.voices.expired());
-    EXPECT_EQ(tracks.pictures.size(), 2u);
-    for (const auto& picture : tracks.pictures) EXPECT_TRUE(picture.expired());
+TEST(SongRepeat, ASongLeftForAMenuLeavesNoTracksOrStagePicturesBehind) {
+    for (bool fadeOut : {true, false}) {
+        SCOPED_TRACE(fadeOut ? "ended by its fade-out" : "switched away");
+        const FadedTracks tracks = deepDarkLeft(fadeOut);
+        EXPECT_TRUE(tracks.inMenu);
+        EXPECT_TRUE(tracks.instExpired);
+        EXPECT_TRUE(tracks.voicesExpired);
+        EXPECT_EQ(tracks.pictures.size(), 2u);
+        for (const auto& picture : tracks.pictures) EXPECT_TRUE(picture.expired());
+    }
 }
 
 TEST(SongRepeat, FiveRunsOfOneSongLeaveTheSameFiguresBehind) {
