@@ -14,6 +14,7 @@
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxState.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace game;
 

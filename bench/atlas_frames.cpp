@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/core/Dynamic.h"
 #include "platform/display/BitmapData.h"
 #include "vexel/VxG.h"
 #include "vexel/graphics/VxGraphic.h"

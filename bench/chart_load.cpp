@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "source/data/Conductor.h"
 #include "source/data/Song.h"

@@ -20,6 +20,7 @@
 #include "source/editor/VxUIDropDownMenuCustom.h"
 #include "vexel/VxG.h"
 #include "vexel/input/mouse/VxMouse.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using game::VxUIDropDownMenuCustom;
 using platform::Int;

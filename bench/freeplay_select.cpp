@@ -17,6 +17,7 @@
 #include "source/menus/SongLoader.h"
 #include "tools/common/OggVorbisEncoder.h"
 #include "vexel/VxG.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace game;
 using Clock = std::chrono::steady_clock;

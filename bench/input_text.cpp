@@ -23,6 +23,7 @@
 #include "vexel/addons/ui/VxUIDropDownMenu.h"
 #include "vexel/addons/ui/VxUIInputText.h"
 #include "vexel/addons/ui/VxUINumericStepper.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace vexel;
 

@@ -21,6 +21,7 @@
 #include "source/shell/QuillexEngineData.h"
 #include "vexel/VxG.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxSave.h"
 
 using namespace game;

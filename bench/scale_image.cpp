@@ -14,6 +14,7 @@
 #include "vexel/VxG.h"
 #include "vexel/addons/ui/U.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace vexel;
 

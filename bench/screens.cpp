@@ -52,6 +52,7 @@
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/VxSubState.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace game;
 using platform::makeRef;

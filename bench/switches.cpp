@@ -43,6 +43,7 @@
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/VxState.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace game;
 using platform::makeRef;

@@ -24,6 +24,7 @@
 #include "vexel/addons/ui/VxUIState.h"
 #include "vexel/addons/ui/VxUITooltipManager.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace vexel;
 

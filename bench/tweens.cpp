@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
+#include "platform/core/Dynamic.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
 #include "vexel/tweens/VxEase.h"

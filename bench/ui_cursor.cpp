@@ -19,6 +19,7 @@
 #include "vexel/addons/ui/VxUIButton.h"
 #include "vexel/addons/ui/VxUICursor.h"
 #include "vexel/math/VxPoint.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace vexel;
 

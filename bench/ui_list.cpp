@@ -24,6 +24,7 @@
 #include "vexel/addons/ui/VxUISprite.h"
 #include "vexel/addons/ui/VxUISpriteButton.h"
 #include "vexel/group/VxTypedSpriteGroup.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace vexel;
 

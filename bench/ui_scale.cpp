@@ -10,6 +10,7 @@
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/VxUIAssets.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace vexel;
 

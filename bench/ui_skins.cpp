@@ -30,6 +30,7 @@
 #include "vexel/addons/ui/VxUIText.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/system/frontEnds/InputFrontEnd.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace vexel;
 using platform::BitmapData;

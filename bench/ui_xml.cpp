@@ -7,6 +7,7 @@
 
 #include "bench/support/AllocationCounter.h"
 #include "vexel/addons/ui/U.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace vexel;
 

@@ -5,22 +5,6 @@
 #include "platform/core/DynamicFwd.h"
 #include "platform/core/Types.h"
 
-namespace platform {
-
 // Records read from JSON, save data and other dynamic key-value records (Dynamic, declared
-// in DynamicFwd.h) keep Int and Float apart and keep key order.
-
-// Value equality of dynamic values: numbers by value (Int 1 equals Float 1.0, NaN equals
-// nothing), texts by content, arrays and records element by element.
-bool dynamicEquals(const Dynamic& a, const Dynamic& b);
-
-// A value written as text by the number rules: "null", "true"/"false", numbers, texts as
-// they are, arrays and records in JSON form.
-String dynamicToString(const Dynamic& v);
-
-// Numeric reads that accept either number kind; other values give the fallback.
-Float dynamicToFloat(const Dynamic& v, Float fallback = 0);
-Int dynamicToInt(const Dynamic& v, Int fallback = 0);
-bool dynamicIsNumber(const Dynamic& v);
-
-}  // namespace platform
+// in DynamicFwd.h with its helpers) keep Int and Float apart and keep key order. Code that
+// builds, reads or holds a record includes this header.

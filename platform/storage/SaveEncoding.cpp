@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "platform/text/Utf8.h"
 

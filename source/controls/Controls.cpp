@@ -11,6 +11,7 @@
 #include "vexel/input/gamepad/VxGamepadInputID.h"
 #include "vexel/input/keyboard/VxKey.h"
 #include "vexel/system/frontEnds/InputFrontEnd.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
 

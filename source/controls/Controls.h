@@ -10,7 +10,7 @@
 #include "source/controls/KeyboardScheme.h"
 #include "vexel/input/actions/VxActionDigital.h"
 #include "vexel/input/actions/VxActionSet.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 class VxActionManager;

@@ -1,14 +1,23 @@
 #include "source/data/ChartRecord.h"
 
+#include "platform/core/Dynamic.h"
+
 namespace game {
 
 using platform::dynamicToFloat;
 using platform::dynamicToInt;
 using platform::dynamicToString;
 
+ChartRecord::ChartRecord(const char* listKey)
+    : listKey_(listKey), fields_(std::make_unique<Dynamic>(Dynamic::object())) {}
+
+ChartRecord::~ChartRecord() = default;
+
+bool ChartRecord::isRecord() const { return fields_->is_object(); }
+
 const Dynamic* ChartRecord::find(std::string_view key) const {
-    if (!fields_.is_object()) return nullptr;
-    for (auto it = fields_.begin(); it != fields_.end(); ++it)
+    if (!fields_->is_object()) return nullptr;
+    for (auto it = fields_->begin(); it != fields_->end(); ++it)
         if (it.key() == key) return &it.value();
     return nullptr;
 }
@@ -23,7 +32,7 @@ Dynamic ChartRecord::get(std::string_view key) const {
 }
 
 void ChartRecord::set(const String& key, Dynamic value) {
-    if (!fields_.is_object()) fields_ = Dynamic::object();
+    if (!fields_->is_object()) *fields_ = Dynamic::object();
     if (key == listKey_) {
         clearList();
         listHeld_ = false;
@@ -33,18 +42,18 @@ void ChartRecord::set(const String& key, Dynamic value) {
             return;
         }
     }
-    fields_[key] = std::move(value);
+    (*fields_)[key] = std::move(value);
 }
 
 bool ChartRecord::remove(std::string_view key) {
-    if (!fields_.is_object()) return false;
-    for (auto it = fields_.begin(); it != fields_.end(); ++it) {
+    if (!fields_->is_object()) return false;
+    for (auto it = fields_->begin(); it != fields_->end(); ++it) {
         if (it.key() != key) continue;
         if (key == listKey_) {
             clearList();
             listHeld_ = false;
         }
-        fields_.erase(it);
+        fields_->erase(it);
         return true;
     }
     return false;
@@ -52,9 +61,9 @@ bool ChartRecord::remove(std::string_view key) {
 
 std::vector<String> ChartRecord::keys() const {
     std::vector<String> out;
-    if (!fields_.is_object()) return out;
-    out.reserve(fields_.size());
-    for (auto it = fields_.begin(); it != fields_.end(); ++it) out.push_back(it.key());
+    if (!fields_->is_object()) return out;
+    out.reserve(fields_->size());
+    for (auto it = fields_->begin(); it != fields_->end(); ++it) out.push_back(it.key());
     return out;
 }
 
@@ -81,9 +90,9 @@ String ChartRecord::getString(std::string_view key) const {
 }
 
 Dynamic ChartRecord::toDynamic() const {
-    if (!listHeld_) return fields_;
+    if (!listHeld_) return *fields_;
     Dynamic out = Dynamic::object();
-    for (auto it = fields_.begin(); it != fields_.end(); ++it)
+    for (auto it = fields_->begin(); it != fields_->end(); ++it)
         out[it.key()] = it.key() == listKey_ ? listToDynamic() : it.value();
     return out;
 }
@@ -91,10 +100,10 @@ Dynamic ChartRecord::toDynamic() const {
 void ChartRecord::assign(Dynamic value) {
     clearList();
     listHeld_ = false;
-    fields_ = std::move(value);
-    if (!fields_.is_object()) return;
-    auto it = fields_.find(listKey_);
-    if (it == fields_.end() || !it->is_array()) return;
+    *fields_ = std::move(value);
+    if (!fields_->is_object()) return;
+    auto it = fields_->find(listKey_);
+    if (it == fields_->end() || !it->is_array()) return;
     Dynamic list = std::move(*it);
     *it = nullptr;
     listHeld_ = true;
@@ -102,8 +111,8 @@ void ChartRecord::assign(Dynamic value) {
 }
 
 void ChartRecord::holdList() {
-    if (!fields_.is_object()) fields_ = Dynamic::object();
-    fields_[listKey_] = nullptr;
+    if (!fields_->is_object()) *fields_ = Dynamic::object();
+    (*fields_)[listKey_] = nullptr;
     listHeld_ = true;
 }
 

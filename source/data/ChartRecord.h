@@ -1,9 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Dynamic.h"
+#include "platform/core/DynamicFwd.h"
 #include "platform/core/RefCounted.h"
 #include "platform/core/Types.h"
 
@@ -25,7 +26,9 @@ using platform::String;
 // object keeps that value as it is (it has no keys) and writes it back unchanged.
 class ChartRecord : public platform::RefCounted {
 public:
-    bool isRecord() const { return fields_.is_object(); }
+    ~ChartRecord() override;
+
+    bool isRecord() const;
     // Whether the list key holds a list (of shared records).
     bool holdsList() const { return listHeld_; }
     bool has(std::string_view key) const;
@@ -51,7 +54,7 @@ public:
     Dynamic toDynamic() const;
 
 protected:
-    explicit ChartRecord(const char* listKey) : listKey_(listKey) {}
+    explicit ChartRecord(const char* listKey);
     // Takes the fields of value; an array under the list key goes to takeList.
     void assign(Dynamic value);
     // The list key's entry now stands for the typed list (appended when missing).
@@ -67,7 +70,8 @@ private:
     const char* listKey_;
     // While true, fields_[listKey_] is a null placeholder that keeps the key's place.
     bool listHeld_ = false;
-    Dynamic fields_ = Dynamic::object();
+    // A record (an object) from construction on.
+    std::unique_ptr<Dynamic> fields_;
 };
 
 }  // namespace game

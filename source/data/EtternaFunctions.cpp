@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "source/data/Song.h"

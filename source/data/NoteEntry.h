@@ -1,6 +1,8 @@
 #pragma once
 
-#include "platform/core/Dynamic.h"
+#include <memory>
+
+#include "platform/core/DynamicFwd.h"
 #include "platform/core/RefCounted.h"
 #include "platform/core/Types.h"
 
@@ -20,11 +22,12 @@ using platform::String;
 class NoteEntry : public platform::RefCounted {
 public:
     NoteEntry();
+    ~NoteEntry() override;
     explicit NoteEntry(Dynamic values);
     // [time, lane, sustain, type].
     NoteEntry(Float time, Int lane, Float sustainLength, Int noteType);
 
-    size_t size() const { return values_.is_array() ? values_.size() : 0; }
+    size_t size() const;
     // The value at a position; null past the end.
     const Dynamic& get(size_t index) const;
     // Writes a position, filling any gap before it with null; a record that is not an
@@ -41,11 +44,11 @@ public:
     // sustain, a type that is not an integer), or null when it can.
     const char* fault() const;
 
-    const Dynamic& toDynamic() const { return values_; }
+    const Dynamic& toDynamic() const { return *values_; }
 
 private:
     Float number(size_t index) const;
-    Dynamic values_;
+    std::unique_ptr<Dynamic> values_;
 };
 
 }  // namespace game

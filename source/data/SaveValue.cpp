@@ -1,5 +1,6 @@
 #include "source/data/SaveValue.h"
 
+#include "platform/core/Dynamic.h"
 #include "vexel/VxG.h"
 #include "vexel/util/VxSave.h"
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/core/Dynamic.h"
+#include "platform/core/DynamicFwd.h"
 
 namespace game {
 

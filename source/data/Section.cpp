@@ -1,4 +1,5 @@
 #include "source/data/Section.h"
+#include "platform/core/Dynamic.h"
 
 namespace game {
 

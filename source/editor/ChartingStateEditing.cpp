@@ -22,6 +22,7 @@
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/math/VxPoint.h"
 #include "vexel/text/VxText.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
 

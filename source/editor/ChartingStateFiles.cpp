@@ -22,6 +22,7 @@
 #include "vexel/system/VxSound.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/text/VxText.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxSave.h"
 
 namespace game {

@@ -39,6 +39,7 @@
 #include "vexel/tweens/VxEase.h"
 #include "vexel/tweens/VxTween.h"
 #include "vexel/tweens/misc/NumTween.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
 

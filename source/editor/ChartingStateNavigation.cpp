@@ -14,6 +14,7 @@
 #include "vexel/animation/VxAnimationController.h"
 #include "vexel/system/VxSound.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
 

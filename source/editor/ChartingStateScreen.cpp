@@ -34,6 +34,7 @@
 #include "vexel/text/VxText.h"
 #include "vexel/text/VxTextBorderStyle.h"
 #include "vexel/ui/VxButton.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
 

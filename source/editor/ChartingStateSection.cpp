@@ -16,6 +16,7 @@
 #include "vexel/addons/ui/VxUITabMenu.h"
 #include "vexel/text/VxText.h"
 #include "vexel/ui/VxButton.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
 

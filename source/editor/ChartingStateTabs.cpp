@@ -23,6 +23,7 @@
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/text/VxText.h"
 #include "vexel/ui/VxButton.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
 

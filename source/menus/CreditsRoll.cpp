@@ -4,6 +4,7 @@
 
 #include "source/data/SaveValue.h"
 #include "source/menus/MainMenuState.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
 

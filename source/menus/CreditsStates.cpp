@@ -1,6 +1,7 @@
 #include "source/menus/CreditsStates.h"
 
 #include "source/options/OptionsMenu.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
 

@@ -11,6 +11,7 @@
 #include "vexel/VxG.h"
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/text/VxTextBorderStyle.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/Dynamic.h"
+#include "platform/core/DynamicFwd.h"
 #include "source/menus/WidgetButton.h"
 
 namespace game {

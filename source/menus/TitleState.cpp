@@ -39,6 +39,7 @@
 #include "vexel/tweens/VxEase.h"
 #include "vexel/tweens/VxTween.h"
 #include "vexel/tweens/misc/VarTween.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxSave.h"
 #include "vexel/util/VxTimer.h"
 

@@ -6,6 +6,7 @@
 #include "source/shell/Paths.h"
 #include "source/shell/ShadowText.h"
 #include "vexel/VxG.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/core/Dynamic.h"
+#include "platform/core/DynamicFwd.h"
 #include "platform/core/Types.h"
 #include "source/modchart/LuaArg.h"
 #include "source/modchart/LuaCall.h"

@@ -1,5 +1,6 @@
 #include "source/modchart/LuaConvert.h"
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 
 namespace game {

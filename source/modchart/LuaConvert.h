@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/core/Dynamic.h"
+#include "platform/core/DynamicFwd.h"
 
 namespace game {
 

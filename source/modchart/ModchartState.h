@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Dynamic.h"
+#include "platform/core/DynamicFwd.h"
 #include "platform/core/Types.h"
 #include "source/modchart/LuaActor.h"
 #include "source/modchart/LuaArg.h"

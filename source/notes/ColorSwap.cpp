@@ -1,6 +1,7 @@
 #include "source/notes/ColorSwap.h"
 
 #include "platform/display/ShaderParameter.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
 

@@ -1,6 +1,7 @@
 #include "source/notes/ColorSwapShader.h"
 
 #include "source/notes/ShaderValues.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
 

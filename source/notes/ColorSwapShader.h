@@ -1,7 +1,7 @@
 #pragma once
 
 #include "vexel/graphics/tile/VxGraphicsShader.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace game {
 

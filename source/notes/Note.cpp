@@ -12,6 +12,7 @@
 #include "source/data/Song.h"
 #include "source/notes/NoteSkin.h"
 #include "source/shell/GameConfig.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
 

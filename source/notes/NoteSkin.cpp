@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/assets/AssetType.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "source/data/AssetName.h"

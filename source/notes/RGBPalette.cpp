@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/display/ShaderParameter.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
 

@@ -4,6 +4,7 @@
 
 #include "platform/display/ShaderParameter.h"
 #include "source/notes/ShaderValues.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 
 #include "vexel/graphics/tile/VxBatchShader.h"
 #include "vexel/graphics/tile/VxGraphicsShader.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace game {
 

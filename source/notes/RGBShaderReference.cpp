@@ -1,4 +1,5 @@
 #include "source/notes/RGBShaderReference.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 #include <utility>
 

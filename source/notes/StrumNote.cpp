@@ -11,6 +11,7 @@
 #include "source/shell/GameConfig.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxG.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
 

@@ -13,6 +13,7 @@
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/text/VxTextBorderStyle.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxSave.h"
 
 namespace game::optionPage {

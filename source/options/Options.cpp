@@ -18,6 +18,7 @@
 #include "source/shell/LoadingState.h"
 #include "source/shell/Main.h"
 #include "vexel/VxG.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
 

@@ -3,6 +3,7 @@
 #include "source/options/AccessibilityMenu.h"
 #include "source/options/QZKeyBindsMenu.h"
 #include "source/options/VideoMenu.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace game::pages {
 

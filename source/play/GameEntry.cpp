@@ -9,6 +9,7 @@
 #include "source/play/PlayState.h"
 #include "source/shell/ApplicationMain.h"
 #include "source/shell/GameRoutes.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/Dynamic.h"
+#include "platform/core/DynamicFwd.h"
 #include "platform/core/Types.h"
 #include "source/play/PlayInput.h"
 #include "source/play/PlayReport.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/core/Dynamic.h"
+#include "platform/core/DynamicFwd.h"
 #include "vexel/tweens/VxTweenTarget.h"
 #include "vexel/util/VxColor.h"
 

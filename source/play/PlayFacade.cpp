@@ -1,4 +1,5 @@
 #include "source/play/PlayFacade.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 #include <utility>
 

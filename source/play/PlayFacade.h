@@ -2,7 +2,7 @@
 
 #include "platform/core/Trace.h"
 #include "platform/core/Types.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace game {
 

@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/Dynamic.h"
 #include "source/notes/NoteKind.h"
 #include "source/play/PlayPartTypes.h"
 

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Dynamic.h"
 #include "source/play/CameraFollow.h"
 #include "source/play/PlayPartTypes.h"
 

@@ -66,6 +66,7 @@
 #include "vexel/text/VxText.h"
 #include "vexel/ui/VxBar.h"
 #include "vexel/util/VxBitmapDataUtil.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
 

@@ -47,6 +47,7 @@
 #include "vexel/tweens/VxTween.h"
 #include "vexel/tweens/misc/VarTween.h"
 #include "vexel/ui/VxBar.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxTimer.h"
 
 namespace game {

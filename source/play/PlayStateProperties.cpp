@@ -22,6 +22,7 @@
 #include "vexel/text/VxText.h"
 #include "vexel/tweens/VxTween.h"
 #include "vexel/ui/VxBar.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
 

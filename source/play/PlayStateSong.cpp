@@ -43,6 +43,7 @@
 #include "vexel/tweens/misc/NumTween.h"
 #include "vexel/tweens/misc/VarTween.h"
 #include "vexel/ui/VxBar.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxSave.h"
 #include "vexel/util/VxTimer.h"
 

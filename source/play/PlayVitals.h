@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/Dynamic.h"
+#include "platform/core/DynamicFwd.h"
 #include "source/play/PlayContext.h"
 #include "source/play/PlayPartTypes.h"
 

@@ -16,6 +16,7 @@
 #include "source/shell/Paths.h"
 #include "vexel/VxG.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
 

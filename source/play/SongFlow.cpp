@@ -16,6 +16,7 @@
 #include "vexel/text/VxText.h"
 #include "vexel/tweens/VxTween.h"
 #include "vexel/ui/VxBar.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxTimer.h"
 
 namespace game {

@@ -6,7 +6,6 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/Dynamic.h"
 #include "source/play/PlayPartTypes.h"
 #include "source/play/SongTraits.h"
 

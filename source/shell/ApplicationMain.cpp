@@ -24,6 +24,7 @@
 #include "vexel/addons/ui/VxUIAssets.h"
 #include "vexel/system/VxAssets.h"
 #include "vexel/system/ui/VxSoundTray.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/app/Window.h"
-#include "platform/core/Dynamic.h"
+#include "platform/core/DynamicFwd.h"
 #include "platform/core/Types.h"
 
 namespace platform {

@@ -1,6 +1,7 @@
 #include "source/shell/ManifestResources.h"
 
 #include "platform/assets/Assets.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "platform/text/FontLibrary.h"
 #include "platform/text/FontTable.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/assets/AssetLibrary.h"
-#include "platform/core/Dynamic.h"
+#include "platform/core/DynamicFwd.h"
 #include "platform/core/Types.h"
 
 namespace game {

@@ -10,6 +10,7 @@
 #include "vexel/input/VxInputState.h"
 #include "vexel/input/keyboard/VxKey.h"
 #include "vexel/input/keyboard/VxKeyboard.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
 

@@ -6,6 +6,7 @@
 #include "source/data/Conductor.h"
 #include "source/states/MusicBeatState.h"
 #include "vexel/VxG.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
 

@@ -18,6 +18,7 @@
 #include "vexel/addons/ui/VxUICheckBox.h"
 #include "vexel/addons/ui/VxUIDocumentCache.h"
 #include "vexel/addons/ui/VxUIRadioGroup.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel::test {
 namespace {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "UITestSupport.h"
+#include "platform/core/Dynamic.h"
 #include "vexel/VxObject.h"
 #include "vexel/addons/ui/U.h"
 

@@ -3,6 +3,7 @@
 #include "UITestSupport.h"
 #include "vexel/addons/ui/FontDef.h"
 #include "vexel/addons/ui/U.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel::test {
 namespace {

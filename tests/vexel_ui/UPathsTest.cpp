@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UITestSupport.h"
+#include "platform/core/Dynamic.h"
 #include "vexel/addons/ui/FontFixer.h"
 #include "vexel/addons/ui/U.h"
 

@@ -5,6 +5,7 @@
 #include "UITestSupport.h"
 #include "vexel/VxSprite.h"
 #include "vexel/addons/ui/U.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxValueProperties.h"
 
 namespace vexel::test {

@@ -6,6 +6,7 @@
 #include "vexel/addons/ui/VxUILine.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/frames/VxImageFrame.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel::test {
 namespace {

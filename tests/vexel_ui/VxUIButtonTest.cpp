@@ -6,6 +6,7 @@
 #include "vexel/addons/ui/VxUIButton.h"
 #include "vexel/addons/ui/VxUISpriteButton.h"
 #include "vexel/group/VxTypedSpriteGroup.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel::test {
 namespace {

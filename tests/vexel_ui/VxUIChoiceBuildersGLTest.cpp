@@ -12,6 +12,7 @@
 #include "vexel/addons/ui/VxUICheckBox.h"
 #include "vexel/addons/ui/VxUIRadioGroup.h"
 #include "vexel/addons/ui/VxUITabMenu.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel::test {
 namespace {

@@ -7,6 +7,7 @@
 #include "vexel/VxCamera.h"
 #include "vexel/addons/ui/VxUIButton.h"
 #include "vexel/addons/ui/VxUICursor.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel::test {
 namespace {

@@ -13,6 +13,7 @@
 #include "vexel/VxGame.h"
 #include "vexel/addons/ui/VxUIDropDownMenu.h"
 #include "vexel/addons/ui/VxUIInputText.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel::test {
 namespace {

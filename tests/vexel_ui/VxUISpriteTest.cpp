@@ -6,6 +6,7 @@
 #include "vexel/addons/ui/VxUISprite.h"
 #include "vexel/addons/ui/VxUIText.h"
 #include "vexel/graphics/VxGraphic.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel::test {
 namespace {

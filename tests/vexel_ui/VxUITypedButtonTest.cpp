@@ -8,6 +8,7 @@
 #include "vexel/addons/ui/VxUI9SliceSprite.h"
 #include "vexel/addons/ui/VxUIAssets.h"
 #include "vexel/addons/ui/VxUITypedButton.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel::test {
 namespace {

@@ -29,6 +29,7 @@
 #include "vexel/addons/ui/interfaces/IHasParams.h"
 #include "vexel/system/VxAssets.h"
 #include "vexel/util/VxClass.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace {
 

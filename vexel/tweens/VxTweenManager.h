@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/core/Dynamic.h"
+#include "platform/core/DynamicFwd.h"
 #include "vexel/VxBasic.h"
 #include "vexel/tweens/VxTween.h"
 

@@ -13,6 +13,7 @@
 #include "vexel/util/LabelValuePair.h"
 #include "vexel/util/VxDestroyUtil.h"
 #include "vexel/util/VxGradient.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxStringUtil.h"
 
 namespace vexel {

@@ -13,7 +13,7 @@
 #include "vexel/system/VxGraphicAsset.h"
 #include "vexel/ui/VxBarFillDirection.h"
 #include "vexel/util/VxClass.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 #include "vexel/util/VxValueProperties.h"
 
 namespace vexel {

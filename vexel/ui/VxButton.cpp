@@ -1,4 +1,5 @@
 #include "vexel/ui/VxButton.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -2,6 +2,7 @@
 
 #include "vexel/system/VxSound.h"
 #include "vexel/util/VxDestroyUtil.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -6,7 +6,7 @@
 #include "vexel/system/VxSound.h"
 #include "vexel/util/IVxDestroyable.h"
 #include "vexel/util/VxClass.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 

@@ -1,6 +1,7 @@
 #include "vexel/ui/VxSpriteButton.h"
 
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

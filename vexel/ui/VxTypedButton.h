@@ -30,6 +30,7 @@
 #include "vexel/util/VxClass.h"
 #include "vexel/util/VxDestroyUtil.h"
 #include "vexel/util/VxEventSubscription.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

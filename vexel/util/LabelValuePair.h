@@ -1,10 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <type_traits>
 
-#include "platform/core/Dynamic.h"
+#include "platform/core/DynamicFwd.h"
 #include "vexel/VxTypes.h"
 #include "vexel/util/IVxDestroyable.h"
 #include "vexel/util/VxPool.h"
@@ -18,25 +19,36 @@ class LabelValuePair : public RefCounted, public IVxDestroyable {
 public:
     // Absent until create() gives one; written as "null".
     std::optional<String> label;
-    // Numbers, Bool, text or null. Other objects are kept as the text of their toString().
-    Dynamic value;
+    // A number (written rounded to the debug precision), or else the value's text: Bool,
+    // text or "null"; other objects are kept as the text of their toString().
+    std::optional<Float> number;
+    String text = "null";
 
-    // A pair from the pool (a new one when it is empty) holding label and value.
-    static Ref<LabelValuePair> weak(std::string_view label, Dynamic value) {
-        Ref<LabelValuePair> pair = get_pool().get();
-        pair->create(label, std::move(value));
-        return pair;
-    }
+    // A pair from the pool (a new one when it is empty) holding label and value: numbers
+    // stay numbers, any other value is kept as its text.
+    static Ref<LabelValuePair> weak(std::string_view label, const Dynamic& value);
+    static Ref<LabelValuePair> weak(std::string_view label, bool value);
     template <class T>
-    requires(!std::is_convertible_v<const T&, Dynamic>) static Ref<LabelValuePair> weak(
-        std::string_view label, const T& object) {
-        return weak(label, textOf(object));
+    requires(std::is_arithmetic_v<T> &&
+             !std::is_same_v<T, bool>) static Ref<LabelValuePair> weak(std::string_view label, T value) {
+        return ofNumber(label, static_cast<Float>(value));
     }
-
-    LabelValuePair& create(std::string_view label_, Dynamic value_) {
-        label = String(label_);
-        value = std::move(value_);
-        return *this;
+    static Ref<LabelValuePair> weak(std::string_view label, std::string_view value) {
+        return ofText(label, String(value));
+    }
+    static Ref<LabelValuePair> weak(std::string_view label, const char* value) {
+        return ofText(label, value ? String(value) : String("null"));
+    }
+    static Ref<LabelValuePair> weak(std::string_view label, const String& value) {
+        return ofText(label, value);
+    }
+    static Ref<LabelValuePair> weak(std::string_view label, std::nullptr_t) { return ofText(label, "null"); }
+    template <class T>
+    requires(!std::is_arithmetic_v<T> && !std::is_convertible_v<const T&, std::string_view> &&
+             !std::is_same_v<T, Dynamic> &&
+             !std::is_null_pointer_v<T>) static Ref<LabelValuePair> weak(std::string_view label,
+                                                                         const T& object) {
+        return ofText(label, textOf(object));
     }
 
     // Back to the pool, which destroys the pair and ignores one that it already holds.
@@ -44,15 +56,19 @@ public:
 
     void destroy() override {
         label.reset();
-        value = nullptr;
+        number.reset();
+        text = "null";
     }
 
     static VxPool<LabelValuePair>& get_pool();
 
 private:
+    static Ref<LabelValuePair> ofNumber(std::string_view label, Float value);
+    static Ref<LabelValuePair> ofText(std::string_view label, String value);
+
     // An object's own text, or "null" for a null handle.
     template <class T>
-    static Dynamic textOf(const T& object) {
+    static String textOf(const T& object) {
         if constexpr (std::is_pointer_v<T> || requires { object.operator->(); }) {
             if (!object) return "null";
             return object->toString();

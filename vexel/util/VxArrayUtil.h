@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/Dynamic.h"
+#include "platform/core/DynamicFwd.h"
 #include "vexel/VxTypes.h"
 
 namespace vexel {
@@ -140,13 +140,7 @@ private:
         }
     }
 
-    static void clearDynamic(Dynamic& array) {
-        while (!array.empty()) {
-            Dynamic& back = array.back();
-            if (back.is_array()) clearDynamic(back);
-            array.erase(array.size() - 1);
-        }
-    }
+    static void clearDynamic(Dynamic& array);
 
     template <class A, class B>
     static Bool sameValue(const A& a, const B& b) {

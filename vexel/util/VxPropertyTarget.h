@@ -7,6 +7,8 @@ namespace vexel {
 // What a class declares to have members by name, without the registry's definition (in
 // VxPropertyRegistry.h, which only the sources that build or use a registry include).
 class VxPropertyRegistry;
+struct VxProperty;
+struct VxValue;
 
 // An object as reflection sees it: its address as the registry's class and that registry.
 struct VxPropertyTarget {

@@ -1,8 +1,13 @@
 #include "vexel/util/VxSave.h"
+#include "platform/storage/SharedObject.h"
 
 namespace vexel {
 
 using platform::SharedObject;
+
+VxSave::VxSave() = default;
+
+VxSave::~VxSave() = default;
 
 void VxSave::destroy() {
     _sharedObject = nullptr;

@@ -2,10 +2,15 @@
 
 #include <functional>
 
-#include "platform/storage/SharedObject.h"
+#include "platform/core/DynamicFwd.h"
+#include "platform/core/RefCounted.h"
 #include "vexel/VxTypes.h"
 #include "vexel/util/IVxDestroyable.h"
 #include "vexel/util/VxSaveStatus.h"
+
+namespace platform {
+class SharedObject;
+}
 
 namespace vexel {
 
@@ -16,7 +21,8 @@ class VxSave : public RefCounted, public IVxDestroyable {
 public:
     using Callback = std::function<void(bool)>;
 
-    VxSave() = default;
+    VxSave();
+    ~VxSave() override;
 
     // The bound record's fields; null while unbound. Owned by the shared object, which
     // lives for the whole run.

@@ -30,12 +30,10 @@ String debugString(const Pairs& pairs) {
         if (!pair) continue;
         out += pair->label ? *pair->label : String("null");
         out += ": ";
-        const Dynamic& value = pair->value;
-        if (platform::dynamicIsNumber(value))
-            num::appendFloat(
-                out, VxMath::roundDecimal(platform::dynamicToFloat(value), VxStringUtil::debugPrecision));
+        if (pair->number)
+            num::appendFloat(out, VxMath::roundDecimal(*pair->number, VxStringUtil::debugPrecision));
         else
-            out += platform::dynamicToString(value);
+            out += pair->text;
         out += " | ";
         pair->put();
     }

@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/core/Dynamic.h"
+#include "platform/core/DynamicFwd.h"
 #include "platform/display/BitmapData.h"
 #include "vexel/VxTypes.h"
 #include "vexel/util/LabelValuePair.h"
@@ -162,8 +162,8 @@ private:
             return num::toString(static_cast<Float>(v));
         else if constexpr (std::is_convertible_v<const T&, std::string_view>)
             return String(std::string_view(v));
-        else if constexpr (std::is_convertible_v<const T&, Dynamic>)
-            return platform::dynamicToString(Dynamic(v));
+        else if constexpr (std::is_same_v<T, Dynamic>)
+            return platform::dynamicToString(v);
         else if constexpr (std::is_pointer_v<T> || requires { v.operator->(); })
             return v ? String(v->toString()) : String("null");
         else

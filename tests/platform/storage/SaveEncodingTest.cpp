@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/core/Dynamic.h"
 #include "platform/storage/SaveEncoding.h"
 
 using namespace platform;

@@ -12,6 +12,7 @@
 #include "vexel/input/VxInputState.h"
 #include "vexel/input/keyboard/VxKey.h"
 #include "vexel/input/keyboard/VxKeyboard.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace game;
 using game::test::ControlsTestEngine;

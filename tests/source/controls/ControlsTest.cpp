@@ -11,6 +11,7 @@
 #include "vexel/input/actions/VxActionInputDigitalMouse.h"
 #include "vexel/input/gamepad/VxGamepadInputID.h"
 #include "vexel/input/keyboard/VxKey.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace game;
 using game::test::ControlsTestEngine;

@@ -11,6 +11,7 @@
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/math/VxPoint.h"
 #include "vexel/text/VxText.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using game::AnimationDebug;
 using platform::Float;

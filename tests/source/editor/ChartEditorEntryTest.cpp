@@ -6,6 +6,7 @@
 #include "source/play/PlayFixture.h"
 #include "vexel/VxG.h"
 #include "vexel/group/VxTypedGroup.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace game;
 

@@ -40,6 +40,7 @@
 #include "vexel/text/VxText.h"
 #include "vexel/ui/VxButton.h"
 #include "vexel/ui/VxButtonEvent.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxSave.h"
 
 using namespace game;

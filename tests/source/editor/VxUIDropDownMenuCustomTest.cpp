@@ -10,6 +10,7 @@
 #include "vexel/addons/ui/VxUISpriteButton.h"
 #include "vexel/addons/ui/VxUIText.h"
 #include "vexel/ui/VxButton.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel_ui/FormTestSupport.h"
 
 using game::VxUIDropDownMenuCustom;

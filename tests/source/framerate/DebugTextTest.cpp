@@ -16,6 +16,7 @@
 #include "source/shell/Main.h"
 #include "vexel/VxCameraList.h"
 #include "vexel/input/keyboard/VxKey.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using game::DebugText;
 using game::PlayState;

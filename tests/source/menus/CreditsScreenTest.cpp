@@ -4,6 +4,7 @@
 #include "source/menus/MainMenuState.h"
 #include "source/options/OptionsMenu.h"
 #include "tests/source/menus/SongMenuFixture.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using game::CreditsRoll;
 using game::CreditsStates;

@@ -7,6 +7,7 @@
 #include "source/data/SaveValue.h"
 #include "source/shell/QuillexEngineData.h"
 #include "tests/source/menus/ScreenFixture.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxSave.h"
 
 using game::FirstLaunchState;

@@ -7,6 +7,7 @@
 #include "source/play/PlayState.h"
 #include "source/shell/MP4Preloader.h"
 #include "tests/source/menus/SongMenuFixture.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using game::FreeplayState;
 using platform::makeRef;

@@ -21,6 +21,7 @@
 #include "support/ScreenGLTest.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace game;
 

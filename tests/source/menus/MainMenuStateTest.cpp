@@ -9,6 +9,7 @@
 #include "vexel/VxCameraList.h"
 #include "vexel/addons/transition/TransitionData.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxSave.h"
 
 using game::MainMenuState;

@@ -8,6 +8,7 @@
 #include "source/play/PlayState.h"
 #include "support/ScreenGLTest.h"
 #include "vexel/VxG.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace game;
 

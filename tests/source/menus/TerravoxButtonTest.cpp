@@ -3,6 +3,7 @@
 #include "source/menus/TerravoxButton.h"
 #include "tests/source/menus/ScreenFixture.h"
 #include "vexel/VxState.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using game::TerravoxButton;
 using platform::Float;

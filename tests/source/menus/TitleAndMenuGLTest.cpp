@@ -29,6 +29,7 @@
 #include "tests/source/shell/GameFolder.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/transition/VxTransitionableState.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxSave.h"
 
 using namespace game;

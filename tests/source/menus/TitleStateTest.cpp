@@ -7,6 +7,7 @@
 #include "vexel/VxCameraList.h"
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxSave.h"
 
 using game::MainMenuState;

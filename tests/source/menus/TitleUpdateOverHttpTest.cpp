@@ -10,6 +10,7 @@
 #include "source/updating/UpdateUtil.h"
 #include "support/LoopbackServer.h"
 #include "tests/source/menus/ScreenFixture.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxSave.h"
 
 using game::MainMenuState;

@@ -17,6 +17,7 @@
 #include "vexel/VxSprite.h"
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/text/VxText.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace game;
 using platform::Dynamic;

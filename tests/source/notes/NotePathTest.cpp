@@ -5,6 +5,7 @@
 #include "support/VxTestEngine.h"
 #include "vexel/VxG.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace game;
 

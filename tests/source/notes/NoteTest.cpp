@@ -7,6 +7,7 @@
 #include "source/notes/NoteSheets.h"
 #include "support/ErrorOf.h"
 #include "support/VxTestEngine.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace game;
 

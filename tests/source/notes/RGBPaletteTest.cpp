@@ -8,6 +8,7 @@
 #include "source/notes/RGBShaderReference.h"
 #include "support/ErrorOf.h"
 #include "support/VxTestEngine.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace game;
 

@@ -4,6 +4,7 @@
 #include "source/notes/StrumNote.h"
 #include "source/shell/GameConfig.h"
 #include "support/VxTestEngine.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace game;
 

@@ -4,6 +4,7 @@
 #include "source/options/OptionsMenu.h"
 #include "source/play/ColorBlindShaders.h"
 #include "tests/source/options/OptionsFixture.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using game::AccessibilityMenu;
 using game::ColorBlindShaders;

@@ -2,6 +2,7 @@
 
 #include "source/options/OptionsMenu.h"
 #include "tests/source/options/OptionsFixture.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using game::GameplayMenu;
 using game::OptionsMenu;

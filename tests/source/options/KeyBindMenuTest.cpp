@@ -8,6 +8,7 @@
 #include "support/VirtualPad.h"
 #include "tests/source/options/LegacyOptionsFixture.h"
 #include "vexel/input/gamepad/VxGamepadManager.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace game;
 using platform::Dynamic;

@@ -4,6 +4,7 @@
 #include "source/menus/FirstLaunchState.h"
 #include "source/options/OptionsMenu.h"
 #include "tests/source/options/OptionsFixture.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using game::FirstLaunchState;
 using game::MainMenuState;

@@ -7,6 +7,7 @@
 #include "source/shell/QuillexEngineData.h"
 #include "tests/source/options/OptionsFixture.h"
 #include "vexel/addons/transition/TransitionData.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using game::FirstLaunchState;
 using game::Language;

@@ -5,6 +5,7 @@
 #include "source/options/OptionsMenu.h"
 #include "tests/source/options/LegacyOptionsFixture.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace game;
 using platform::Dynamic;

@@ -6,6 +6,7 @@
 #include "source/options/VideoMenu.h"
 #include "tests/source/options/OptionsFixture.h"
 #include "vexel/addons/transition/TransitionData.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using game::FirstLaunchState;
 using game::GameplayMenu;

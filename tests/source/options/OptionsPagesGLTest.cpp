@@ -25,6 +25,7 @@
 #include "support/ScreenGLTest.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxSave.h"
 
 using namespace game;

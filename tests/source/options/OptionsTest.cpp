@@ -9,6 +9,7 @@
 #include "source/shell/Main.h"
 #include "support/ErrorOf.h"
 #include "tests/source/options/OptionsFixture.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace game;
 using platform::Dynamic;

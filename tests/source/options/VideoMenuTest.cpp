@@ -3,6 +3,7 @@
 #include "platform/app/Window.h"
 #include "source/options/OptionsMenu.h"
 #include "tests/source/options/OptionsFixture.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using game::OptionsMenu;
 using game::VideoMenu;

@@ -6,6 +6,7 @@
 #include "PlayFixture.h"
 #include "source/notes/Note.h"
 #include "source/play/SongOffsetFile.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace game;
 namespace fs = std::filesystem;

@@ -10,6 +10,7 @@
 #include "source/play/HeadlessRunner.h"
 #include "source/play/PlayInput.h"
 #include "vexel/input/keyboard/VxKey.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace game;
 using vexel::VxKey;

@@ -11,6 +11,7 @@
 #include "source/play/PlayInput.h"
 #include "source/play/PlayInputRecorder.h"
 #include "vexel/input/keyboard/VxKey.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace game;
 using vexel::VxKey;

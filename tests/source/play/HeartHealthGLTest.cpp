@@ -15,6 +15,7 @@
 #include "source/play/PlayState.h"
 #include "vexel/VxCamera.h"
 #include "vexel/group/VxTypedGroup.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace game;
 

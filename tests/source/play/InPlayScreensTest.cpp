@@ -27,6 +27,7 @@
 #include "vexel/system/VxSound.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/text/VxText.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace game;
 

@@ -5,6 +5,7 @@
 #include "PlayFixture.h"
 #include "source/characters/CharacterRoster.h"
 #include "source/data/Conductor.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace game;
 

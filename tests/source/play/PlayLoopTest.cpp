@@ -32,6 +32,7 @@
 #include "vexel/system/frontEnds/InputFrontEnd.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/text/VxText.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxTimer.h"
 
 using namespace game;

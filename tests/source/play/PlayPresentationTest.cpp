@@ -18,6 +18,7 @@
 #include "vexel/VxCameraFilters.h"
 #include "vexel/group/VxTypedSpriteGroup.h"
 #include "vexel/system/VxVideoSprite.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace game;
 

@@ -2,6 +2,7 @@
 
 #include "PlayFixture.h"
 #include "source/menus/FreeplayState.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace game;
 

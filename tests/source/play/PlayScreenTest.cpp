@@ -25,6 +25,7 @@
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/text/VxText.h"
 #include "vexel/ui/VxBar.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxTimer.h"
 
 using namespace game;

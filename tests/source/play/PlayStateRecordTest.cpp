@@ -6,6 +6,7 @@
 #include "support/VxTestEngine.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxTimer.h"
 
 using namespace game;

@@ -27,6 +27,7 @@
 #include "vexel/math/VxPoint.h"
 #include "vexel/system/VxVideoSprite.h"
 #include "vexel/text/VxText.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxTimer.h"
 
 using namespace game;

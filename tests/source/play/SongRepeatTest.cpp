@@ -42,6 +42,7 @@
 #include "vexel/system/VxSound.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace game;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/assets/Assets.h"
+#include "platform/core/Dynamic.h"
 #include "source/shell/GameFolder.h"
 #include "source/shell/ManifestResources.h"
 

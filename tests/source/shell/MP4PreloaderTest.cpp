@@ -7,6 +7,7 @@
 #include "source/data/Song.h"
 #include "support/VideoClip.h"
 #include "tests/source/menus/ScreenFixture.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using game::MP4Preloader;
 using platform::makeRef;

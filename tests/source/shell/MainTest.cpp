@@ -14,6 +14,7 @@
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxSave.h"
 
 using game::Main;

@@ -17,6 +17,7 @@
 #include "source/shell/Main.h"
 #include "source/shell/ManifestResources.h"
 #include "vexel/VxG.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxSave.h"
 
 using namespace game;

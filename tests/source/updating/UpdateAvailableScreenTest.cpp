@@ -11,6 +11,7 @@
 #include "source/shell/GameConfig.h"
 #include "source/shell/QuillexEngineData.h"
 #include "tests/source/menus/ScreenFixture.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxSave.h"
 
 using game::UpdateAvailableScreen;

@@ -5,6 +5,7 @@
 #include "vexel/ui/ButtonTestEngine.h"
 #include "vexel/ui/VxButton.h"
 #include "vexel/ui/VxSpriteButton.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace vexel;
 using test::ButtonTestEngine;

@@ -2,6 +2,7 @@
 
 #include "vexel/addons/transition/TransitionFade.h"
 #include "vexel/addons/transition/TransitionTiles.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -2,6 +2,7 @@
 
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -11,7 +11,7 @@
 #include "vexel/util/IVxDestroyable.h"
 #include "vexel/util/VxClass.h"
 #include "vexel/util/VxColor.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 #include "vexel/util/VxValueProperties.h"
 
 namespace vexel {

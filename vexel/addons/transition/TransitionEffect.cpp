@@ -1,6 +1,7 @@
 #include "vexel/addons/transition/TransitionEffect.h"
 
 #include "vexel/VxCamera.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxTimer.h"
 
 namespace vexel {

@@ -12,6 +12,7 @@
 #include "vexel/tweens/VxTween.h"
 #include "vexel/tweens/misc/VarTween.h"
 #include "vexel/util/VxGradient.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -3,6 +3,7 @@
 #include "vexel/VxG.h"
 #include "vexel/addons/transition/TransitionFade.h"
 #include "vexel/addons/transition/TransitionStatus.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

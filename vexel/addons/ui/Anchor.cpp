@@ -1,6 +1,7 @@
 #include "vexel/addons/ui/Anchor.h"
 
 #include "vexel/VxObject.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

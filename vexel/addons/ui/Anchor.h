@@ -5,7 +5,7 @@
 #include "vexel/VxTypes.h"
 #include "vexel/addons/ui/AnchorPoint.h"
 #include "vexel/util/IVxDestroyable.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 

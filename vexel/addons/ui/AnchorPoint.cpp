@@ -1,4 +1,5 @@
 #include "vexel/addons/ui/AnchorPoint.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -2,6 +2,7 @@
 
 #include "vexel/addons/ui/U.h"
 #include "vexel/text/VxText.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -5,7 +5,7 @@
 #include "vexel/VxTypes.h"
 #include "vexel/text/VxTextBorderStyle.h"
 #include "vexel/util/VxColor.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 

@@ -1,6 +1,7 @@
 #include "vexel/addons/ui/ButtonLabelStyle.h"
 
 #include "vexel/text/VxText.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -6,7 +6,7 @@
 #include "vexel/addons/ui/BorderDef.h"
 #include "vexel/addons/ui/FontDef.h"
 #include "vexel/util/VxColor.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 

@@ -1,6 +1,7 @@
 #include "vexel/addons/ui/CheckStyle.h"
 
 #include "vexel/addons/ui/VxUICheckBox.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -9,6 +9,7 @@
 #include "vexel/addons/ui/VxUI.h"
 #include "vexel/text/VxText.h"
 #include "vexel/text/VxTextAlign.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

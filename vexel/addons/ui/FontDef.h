@@ -10,7 +10,7 @@
 #include "platform/text/TextFormat.h"
 #include "vexel/VxTypes.h"
 #include "vexel/addons/ui/BorderDef.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 

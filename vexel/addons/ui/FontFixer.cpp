@@ -4,6 +4,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/text/FontLibrary.h"
 #include "vexel/addons/ui/U.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

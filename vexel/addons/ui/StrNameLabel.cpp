@@ -1,5 +1,6 @@
 #include "vexel/addons/ui/StrNameLabel.h"
 
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxStringUtil.h"
 
 namespace vexel {

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "vexel/VxTypes.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 

@@ -1,5 +1,6 @@
 #include "vexel/addons/ui/TooltipData.h"
 #include "vexel/addons/ui/TooltipStyle.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxValueProperties.h"
 
 namespace vexel {

@@ -7,7 +7,7 @@
 #include "vexel/addons/ui/FontDef.h"
 #include "vexel/math/VxPoint.h"
 #include "vexel/system/VxGraphicAsset.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/Regex.h"
 #include "vexel/addons/ui/UText.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
@@ -262,6 +263,10 @@ String U::getShortTextFromVxKeyText(std::string_view text) {
 }
 
 // [SECTION] Members by name
+
+VxValue U::field(const VxPropertyTarget& object, std::string_view name) {
+    return field(object, name, VxValue());
+}
 
 VxValue U::field(const VxPropertyTarget& object, std::string_view name, const VxValue& defaultValue) {
     if (!object) return VxValue();

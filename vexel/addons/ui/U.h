@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/core/Dynamic.h"
+#include "platform/core/DynamicFwd.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/BlendMode.h"
 #include "platform/geom/Matrix.h"
@@ -19,7 +19,7 @@
 #include "vexel/system/VxGraphicAsset.h"
 #include "vexel/util/IVxDestroyable.h"
 #include "vexel/util/VxColor.h"
-#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 
@@ -198,18 +198,21 @@ public:
     }
     // A member of an object by name (through its getter where it has one): null for a null
     // object, the default for an unknown member or a null value.
-    static VxValue field(const VxPropertyTarget& object, std::string_view name,
-                         const VxValue& defaultValue = VxValue());
-    template <class O>
-    requires(!std::is_same_v<O, VxPropertyTarget>) static VxValue
-        field(O* object, std::string_view name, const VxValue& defaultValue = VxValue()) {
-        if (!object) return VxValue();
-        return field(VxPropertyTraits<O>::target(object), name, defaultValue);
+    // Without a default, null.
+    static VxValue field(const VxPropertyTarget& object, std::string_view name);
+    static VxValue field(const VxPropertyTarget& object, std::string_view name, const VxValue& defaultValue);
+    // (The templates answer a VxValue; auto leaves VxPropertyRegistry.h to their callers.)
+    template <class O, class... Default>
+    requires(!std::is_same_v<O, VxPropertyTarget> &&
+             sizeof...(Default) <= 1) static auto field(O* object, std::string_view name,
+                                                        const Default&... defaultValue) {
+        return field(object ? VxPropertyTraits<O>::target(object) : VxPropertyTarget{}, name,
+                     defaultValue...);
     }
-    template <class O>
-    static VxValue field(const Ref<O>& object, std::string_view name,
-                         const VxValue& defaultValue = VxValue()) {
-        return field(object.get(), name, defaultValue);
+    template <class O, class... Default>
+    requires(sizeof...(Default) <= 1) static auto field(const Ref<O>& object, std::string_view name,
+                                                        const Default&... defaultValue) {
+        return field(object.get(), name, defaultValue...);
     }
 
     // [SECTION] Asset paths

@@ -15,6 +15,7 @@
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/system/VxAssets.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -1,6 +1,7 @@
 // U: the functions reachable by name.
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/VxUISprite.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxValueProperties.h"
 
 namespace vexel {

@@ -4,6 +4,7 @@
 #include "vexel/addons/ui/FontFixer.h"
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/UText.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

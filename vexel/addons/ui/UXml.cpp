@@ -16,6 +16,7 @@
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/UText.h"
 #include "vexel/addons/ui/VxUI9SliceSprite.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -22,6 +22,7 @@
 #include "vexel/addons/ui/interfaces/IVxUIClickable.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/text/VxText.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxValueProperties.h"
 
 namespace vexel {

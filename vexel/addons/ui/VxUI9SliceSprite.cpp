@@ -11,6 +11,7 @@
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/util/LabelValuePair.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxStringUtil.h"
 #include "vexel/util/VxValueProperties.h"
 

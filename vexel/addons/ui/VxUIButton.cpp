@@ -3,6 +3,7 @@
 #include "vexel/addons/ui/FontDef.h"
 #include "vexel/system/VxAssets.h"
 #include "vexel/text/VxTextAlign.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

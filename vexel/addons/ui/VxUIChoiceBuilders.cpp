@@ -18,6 +18,7 @@
 #include "vexel/addons/ui/VxUITypedButton.h"
 #include "vexel/text/VxText.h"
 #include "vexel/util/VxDestroyUtil.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

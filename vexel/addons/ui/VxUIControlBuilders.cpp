@@ -2,6 +2,7 @@
 #include "vexel/addons/ui/VxUI.h"
 #include "vexel/addons/ui/VxUIDropDownMenu.h"
 #include "vexel/addons/ui/VxUINumericStepper.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

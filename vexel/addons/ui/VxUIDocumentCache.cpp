@@ -7,6 +7,7 @@
 #include "platform/assets/AssetType.h"
 #include "platform/assets/Assets.h"
 #include "vexel/addons/ui/U.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

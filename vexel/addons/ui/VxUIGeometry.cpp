@@ -20,6 +20,7 @@
 #include "vexel/addons/ui/interfaces/IHasParams.h"
 #include "vexel/addons/ui/interfaces/ILabeled.h"
 #include "vexel/addons/ui/interfaces/IResizable.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

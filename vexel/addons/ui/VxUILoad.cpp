@@ -12,6 +12,7 @@
 #include "vexel/addons/ui/VxUITileTest.h"
 #include "vexel/addons/ui/interfaces/IResizable.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

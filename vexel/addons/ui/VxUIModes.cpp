@@ -8,6 +8,7 @@
 #include "vexel/addons/ui/VxUI.h"
 #include "vexel/addons/ui/VxUIDocumentCache.h"
 #include "vexel/util/VxColor.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

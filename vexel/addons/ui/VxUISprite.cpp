@@ -5,6 +5,7 @@
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/VxUIByName.h"
 #include "vexel/graphics/VxGraphic.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxValueProperties.h"
 
 namespace vexel {

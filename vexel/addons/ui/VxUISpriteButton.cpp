@@ -1,6 +1,7 @@
 #include "vexel/addons/ui/VxUISpriteButton.h"
 
 #include "vexel/group/VxTypedSpriteGroup.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -4,6 +4,7 @@
 #include "vexel/VxSubState.h"
 #include "vexel/addons/ui/VxUIStateLayout.h"
 #include "vexel/system/scaleModes/BaseScaleMode.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -10,6 +10,7 @@
 #include "vexel/addons/ui/VxUINumericStepper.h"
 #include "vexel/addons/ui/VxUISpriteButton.h"
 #include "vexel/addons/ui/VxUIText.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

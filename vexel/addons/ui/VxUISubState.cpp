@@ -5,6 +5,7 @@
 #include "vexel/addons/ui/VxUIStateLayout.h"
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/system/scaleModes/BaseScaleMode.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -5,6 +5,7 @@
 #include "vexel/addons/ui/FontFixer.h"
 #include "vexel/addons/ui/VxUIByName.h"
 #include "vexel/graphics/VxGraphic.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

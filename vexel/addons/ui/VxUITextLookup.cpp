@@ -6,6 +6,7 @@
 #include "vexel/addons/ui/VxUI.h"
 #include "vexel/addons/ui/VxUIText.h"
 #include "vexel/addons/ui/interfaces/IVxUIState.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

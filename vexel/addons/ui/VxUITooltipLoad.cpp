@@ -5,6 +5,7 @@
 #include "vexel/addons/ui/VxUI.h"
 #include "vexel/addons/ui/VxUICheckBox.h"
 #include "vexel/addons/ui/VxUITooltipManager.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -5,6 +5,7 @@
 #include "vexel/addons/ui/VxUIButton.h"
 #include "vexel/addons/ui/VxUIState.h"
 #include "vexel/addons/ui/VxUISubState.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

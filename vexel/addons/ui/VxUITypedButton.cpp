@@ -1,4 +1,5 @@
 #include "vexel/addons/ui/VxUITypedButton.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -7,6 +7,7 @@
 #include "platform/assets/Assets.h"
 
 #include "vexel/addons/ui/VxUITypedButton.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 

@@ -22,6 +22,7 @@
 #include "vexel/group/VxTypedSpriteGroup.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/util/VxDestroyUtil.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxStringUtil.h"
 
 namespace vexel {

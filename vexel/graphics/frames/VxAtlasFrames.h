@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "platform/core/Dynamic.h"
+#include "platform/core/DynamicFwd.h"
 #include "vexel/VxTypes.h"
 #include "vexel/graphics/frames/VxFramesCollection.h"
 #include "vexel/system/VxGraphicAsset.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/assets/Assets.h"
+#include "platform/core/Dynamic.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/input/VxInputState.h"

@@ -1,5 +1,6 @@
 #include "vexel/system/ui/VxSoundTray.h"
 
+#include "platform/core/Dynamic.h"
 #include "platform/display/Stage.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"

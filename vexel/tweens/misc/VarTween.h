@@ -2,8 +2,10 @@
 
 #include <limits>
 
+#include "platform/core/DynamicFwd.h"
 #include "vexel/tweens/VxTween.h"
 #include "vexel/util/VxInlineVector.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 

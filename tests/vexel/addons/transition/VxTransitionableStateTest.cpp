@@ -5,6 +5,7 @@
 #include "vexel/addons/transition/Transition.h"
 #include "vexel/addons/transition/TransitionTestEngine.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 using namespace vexel;
 using test::Screen;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Dynamic.h"
 #include "support/VxSceneGLTest.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxSprite.h"

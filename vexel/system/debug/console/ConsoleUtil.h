@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Dynamic.h"
+#include "platform/core/DynamicFwd.h"
 #include "platform/script/Expr.h"
 #include "platform/script/Interp.h"
 #include "platform/script/Parser.h"
