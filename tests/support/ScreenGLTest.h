@@ -127,7 +127,7 @@ protected:
             app->frame();
         }
     }
-    uint32_t at(int x, int y) const { return shown[size_t(y * W + x)]; }
+    uint32_t at(int x, int y) const { return shown[size_t(y) * size_t(W) + size_t(x)]; }
 
     static ::testing::AssertionResult near(uint32_t got, Rgb want, int tolerance = 4) {
         const int r = int((got >> 16) & 0xFF), g = int((got >> 8) & 0xFF), b = int(got & 0xFF);

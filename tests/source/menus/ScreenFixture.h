@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -107,7 +108,7 @@ protected:
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine.frame(FRAME_MS);
     }
-    void seconds(double s) { frames(int(s * 120 + 0.5)); }
+    void seconds(double s) { frames(int(std::lround(s * 120))); }
 
     void sdl(const SDL_Event& e) { engine.app.handleSdlEvent(e); }
     // A key goes down for one frame, then up.

@@ -1,6 +1,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -99,7 +100,8 @@ protected:
     }
     void ogg(const std::string& file, double seconds) {
         const int rate = 22050;
-        const auto samples = testing_support::sineTone(int64_t(seconds * rate + 0.5), 1, rate, 440, 0.1f);
+        const auto samples =
+            testing_support::sineTone(int64_t(std::llround(seconds * rate)), 1, rate, 440, 0.1f);
         const std::vector<uint8_t> bytes = testing_support::encodeOgg(samples, 1, rate, 0.1f);
         folder.add(file, std::string(bytes.begin(), bytes.end()));
     }
@@ -195,7 +197,7 @@ protected:
             app->frame();
         }
     }
-    void seconds(double s) { frames(int(s * 120 + 0.5)); }
+    void seconds(double s) { frames(int(std::lround(s * 120))); }
     // The last frame's picture.
     void draw() {
         gl->render(app->stage(), W, H);
