@@ -214,9 +214,10 @@ void dump(const char* screen, const platform::RenderQueue& q) {
         const platform::TextureSource& t = d.textures[0].source;
         std::fprintf(stderr,
                      "  draw %u: %u verts, screens %.2f, box (%.0f,%.0f)-(%.0f,%.0f), tex %dx%d, blend %d, "
-                     "alpha %.2f, opaque %d, shader %p\n",
+                     "alpha %.2f, opaque %d, texels %d, filter %d, wrap %d, shader %p\n",
                      op.index, d.vertexCount, area / (double(q.targetWidth) * q.targetHeight), x0, y0, x1, y1,
-                     t.width, t.height, int(d.blend), d.alpha, int(d.opaque), static_cast<void*>(d.shader));
+                     t.width, t.height, int(d.blend), d.alpha, int(d.opaque), int(d.showsTexels),
+                     int(d.textures[0].filter), int(d.textures[0].wrap), static_cast<void*>(d.shader));
     }
 }
 

@@ -25,6 +25,10 @@ constexpr uint64_t RASTER_KEEP_FRAMES = 120;
 // 16,384, and a redraw re-uploads only the strips in view.
 constexpr Int STRIP_PIECE_ROWS = 2048;
 constexpr Int MAX_RASTER_SIDE = 4096;
+// A quad is drawn by its texel cells from this many target pixels on (a quarter of a
+// 512 × 512 window): below it the empty cells save too little fill.
+constexpr Float MIN_CELL_QUAD_AREA = 65536;
+constexpr uint32_t MAX_CELL_STRIDE = 4 + 4 * VertexLayout::MAX_ATTRIBUTES;
 
 template <class... F>
 struct Overloaded : F... {
@@ -159,6 +163,7 @@ void DisplayListRenderer::build(const Stage& stage, Int targetWidth, Int targetH
         it = frame_ - it->second.lastUsed > RASTER_KEEP_FRAMES || it->second.owner.expired()
                  ? rasters_.erase(it)
                  : std::next(it);
+    cells_.sweep(frame_, RASTER_KEEP_FRAMES);
 }
 
 void DisplayListRenderer::visit(const DisplayObject& o, const State& parent) {
@@ -500,6 +505,7 @@ void DisplayListRenderer::quads(const Graphics& g, const gfx::DrawQuads& cmd, co
         stripQuads(g, cmd, d, vertex);
         return;
     }
+    if (count == 1 && cellSkipping_ && cellQuads(g, cmd, d, vertex)) return;
 
     d.firstFloat = q_->reserveVertices(size_t(count) * 4 * stride, stride);
     float* out = q_->vertices().data() + d.firstFloat;
@@ -585,6 +591,92 @@ void DisplayListRenderer::stripQuads(const Graphics& g, const gfx::DrawQuads& cm
             q_->addDraw(d);
         }
     });
+}
+
+namespace {
+// Whether a fully transparent fragment leaves the pixel below as it is.
+bool transparentLeavesBelow(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::NORMAL:
+        case BlendMode::ADD:
+        case BlendMode::SCREEN:
+        case BlendMode::MULTIPLY:
+        case BlendMode::ERASE:
+        case BlendMode::SUBTRACT:
+        case BlendMode::LIGHTEN: return true;
+        default: return false;
+    }
+}
+}  // namespace
+
+template <class Vertex>
+bool DisplayListRenderer::cellQuads(const Graphics& g, const gfx::DrawQuads& cmd, RenderDraw& d,
+                                    Vertex& vertex) {
+    const RenderTexture& t = d.textures[0];
+    const uint32_t stride = d.layout.stride;
+    // A transparent texel must give a transparent fragment, and that must change nothing.
+    if (!d.showsTexels || d.textureCount < 1 || t.wrap != TextureWrap::CLAMP || !t.source.argb ||
+        !transparentLeavesBelow(d.blend) || d.transform.b != 0 || d.transform.c != 0 ||
+        stride > MAX_CELL_STRIDE)
+        return false;
+    const Float texW = t.source.width, texH = t.source.height;
+    bool handled = false;
+    g.forEachQuad(cmd, [&](uint32_t i, const Float* r, const Matrix& m) {
+        const Float x0 = r[0], y0 = r[1], w = r[2], h = r[3];
+        if (handled || m.b != 0 || m.c != 0 || !(w > 0 && h > 0) || !(x0 >= 0 && y0 >= 0) ||
+            !(x0 + w <= texW && y0 + h <= texH))
+            return;
+        if (!(std::abs(m.a * w * d.transform.a * m.d * h * d.transform.d) >= MIN_CELL_QUAD_AREA)) return;
+        // Pieces take corner 0's attributes: the four corners must agree.
+        float corners[4 * MAX_CELL_STRIDE];
+        for (int k = 0; k < 4; ++k) vertex(corners + size_t(k) * stride, i, k, m, 0, 0, 0, 0);
+        for (int k = 1; k < 4; ++k)
+            if (!std::equal(corners + 4, corners + stride, corners + size_t(k) * stride + 4)) return;
+        const TexelCells::Map* map = cells_.find(t.source, frame_);
+        if (!map) return;
+        constexpr Int C = TexelCells::CELL;
+        const Int c0 = num::floorInt(x0 / C), c1 = std::min(num::ceilInt((x0 + w) / C), map->columns);
+        const Int r0 = num::floorInt(y0 / C), r1 = std::min(num::ceilInt((y0 + h) / C), map->rows);
+        size_t kept = 0;
+        for (Int row = r0; row < r1; ++row)
+            for (Int column = c0; column < c1; ++column) kept += map->keeps(column, row);
+        if (kept == size_t(c1 - c0) * size_t(r1 - r0)) return;
+        handled = true;
+        // Cell edges in texels and in the quad's own units; the quad's edges are its own.
+        auto edge = [](Int k, Int first, Int last, Float from, Float size, Float& texel, Float& local) {
+            texel = k == first ? from : k == last ? from + size : Float(k * C);
+            local = k == first ? 0 : k == last ? size : Float(k * C) - from;
+        };
+        const float invW = float(1.0 / texW), invH = float(1.0 / texH);
+        d.firstFloat = q_->reserveVertices(kept * 4 * stride, stride);
+        float* out = q_->vertices().data() + d.firstFloat;
+        float* v = out;
+        for (Int row = r0; row < r1; ++row) {
+            Float ty0, cy0, ty1, cy1;
+            edge(row, r0, r1, y0, h, ty0, cy0);
+            edge(row + 1, r0, r1, y0, h, ty1, cy1);
+            const float v0 = float(ty0) * invH, v1 = float(ty1) * invH;
+            for (Int column = c0; column < c1;) {
+                if (!map->keeps(column, row)) {
+                    ++column;
+                    continue;
+                }
+                const Int start = column;
+                while (column < c1 && map->keeps(column, row)) ++column;
+                Float tx0, cx0, tx1, cx1;
+                edge(start, c0, c1, x0, w, tx0, cx0);
+                edge(column, c0, c1, x0, w, tx1, cx1);
+                const float u0 = float(tx0) * invW, u1 = float(tx1) * invW;
+                const Float cx[4] = {cx0, cx1, cx1, cx0}, cy[4] = {cy0, cy0, cy1, cy1};
+                const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+                for (int k = 0; k < 4; ++k, v += stride) vertex(v, i, 0, m, cx[k], cy[k], us[k], vs[k]);
+            }
+        }
+        d.vertexCount = uint32_t((v - out) / stride);
+        q_->vertices().resize(d.firstFloat + size_t(d.vertexCount) * stride);
+        if (d.vertexCount > 0) q_->addDraw(d);
+    });
+    return handled;
 }
 
 void DisplayListRenderer::triangles(const Graphics& g, const gfx::DrawTriangles& cmd, const Fill& fill,

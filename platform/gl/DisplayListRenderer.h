@@ -11,6 +11,7 @@
 #include "platform/geom/ColorTransform.h"
 #include "platform/geom/Matrix.h"
 #include "platform/gl/RenderQueue.h"
+#include "platform/gl/TexelCells.h"
 
 namespace platform {
 
@@ -48,6 +49,10 @@ public:
     void setStripRows(Int rows) { stripRows_ = rows > 0 ? rows : 0; }
     Int stripRows() const { return stripRows_; }
 
+    // A large upright quad of a bitmap with fully transparent cells is drawn as the cells that
+    // can show something (the same pixels, less to fill). On by default.
+    void setCellSkipping(bool on) { cellSkipping_ = on; }
+
 private:
     struct State {
         Matrix matrix;  // local coordinates to target pixels
@@ -76,6 +81,8 @@ private:
     Int stripRows_ = 0;
     uint64_t frame_ = 0;
     uint64_t rasterisations_ = 0;
+    bool cellSkipping_ = true;
+    TexelCells cells_;
     std::unordered_map<const void*, Raster> rasters_;
 
     void visit(const DisplayObject& o, const State& parent);
@@ -93,6 +100,10 @@ private:
     // while they follow each other in one strip).
     template <class Vertex>
     void stripQuads(const Graphics& g, const gfx::DrawQuads& cmd, const RenderDraw& proto, Vertex& vertex);
+    // The draw's single quad as the runs of texel cells it keeps, when it qualifies (false:
+    // draw it whole).
+    template <class Vertex>
+    bool cellQuads(const Graphics& g, const gfx::DrawQuads& cmd, RenderDraw& d, Vertex& vertex);
     void triangles(const Graphics& g, const gfx::DrawTriangles& cmd, const Fill& fill, const State& s,
                    std::optional<BlendMode> blend);
     void rect(const gfx::DrawRect& r, const Fill& fill, const State& s, std::optional<BlendMode> blend);

@@ -361,3 +361,50 @@ TEST(DisplayListRenderer, StripsOfABitmapPastTheTextureLimitHoldAtMost2048Rows) 
         EXPECT_EQ(src.argb, bitmap->data() + 4 * want[i][0]) << i;
     }
 }
+
+TEST(DisplayListRenderer, ALargeQuadOfAStillBitmapIsDrawnAsTheCellsThatShowTexels) {
+    Scene s;  // target 200 x 100: the stage doubled
+    auto canvas = makeRef<Sprite>();
+    s.stage->addChild(canvas);
+    // 4 x 2 cells of 64 texels; something to show only in the first cell of the top row and
+    // the last of the bottom row.
+    auto bitmap = makeRef<BitmapData>(256, 128, true, 0);
+    bitmap->setPixel32(10, 10, 0xFFFFFFFF);
+    bitmap->setPixel32(200, 100, 0x01000000);
+    auto shader = makeRef<GraphicsShader>(kBatchVertex, kBatchFragment);
+    shader->get_bitmap()->input = bitmap;
+    auto draw = [&](std::vector<Float> alphas) {
+        Graphics& g = *canvas->get_graphics();
+        g.clear();
+        shader->parameter("alpha")->value = std::move(alphas);
+        g.beginShaderFill(shader, true);
+        std::vector<Float> placed{-20, -10};
+        g.drawQuads({0, 0, 256, 128}, nullptr, &placed);
+    };
+    draw({1, 1, 1, 1});
+    EXPECT_EQ(s.render().draws().at(0).vertexCount, 4u);  // first seen: drawn whole
+
+    // From the next frame on, the two kept cells, each in its own place of the whole quad.
+    const RenderQueue& q = s.render();
+    ASSERT_EQ(q.draws().size(), 1u);
+    const RenderDraw& d = q.draws()[0];
+    ASSERT_EQ(d.vertexCount, 8u);
+    EXPECT_EQ(vertex(q, d, 0), (std::vector<float>{-20, -10, 0, 0, 1}));
+    EXPECT_EQ(vertex(q, d, 2), (std::vector<float>{44, 54, 0.25f, 0.5f, 1}));
+    EXPECT_EQ(vertex(q, d, 4), (std::vector<float>{172, 54, 0.75f, 0.5f, 1}));
+    EXPECT_EQ(vertex(q, d, 6), (std::vector<float>{236, 118, 1, 1, 1}));
+
+    // Corners that do not agree, a bitmap redrawn every frame and a quad too small to pay
+    // are drawn whole.
+    draw({1, 1, 0.5, 1});
+    EXPECT_EQ(s.render().draws().at(0).vertexCount, 4u);
+    draw({1, 1, 1, 1});
+    for (int frame = 0; frame < 3; ++frame) {
+        bitmap->setPixel32(10, 10, frame % 2 ? 0xFFFFFFFF : 0xFF000000);
+        EXPECT_EQ(s.render().draws().at(0).vertexCount, 4u) << frame;
+    }
+    canvas->set_scaleX(0.5);
+    canvas->set_scaleY(0.5);
+    s.render();
+    EXPECT_EQ(s.render().draws().at(0).vertexCount, 4u);
+}
