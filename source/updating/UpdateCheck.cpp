@@ -118,7 +118,9 @@ UpdateOutcome UpdateCheck::onUpdateData(UpdateSource& source, const Target& targ
     const auto found = std::find(versions.begin(), versions.end(), target.runningVersion);
     const platform::Int index = found == versions.end() ? -1 : platform::Int(found - versions.begin());
 
-    size_t first = size_t(index + 1);
+    // The versions after the running one (all of them when it is not listed).
+    const size_t newer = found == versions.end() ? 0 : size_t(found - versions.begin()) + 1;
+    size_t first = newer;
     if (versions.size() - first > MAX_VERSIONS_FETCHED) {
         const size_t skipped = versions.size() - first - MAX_VERSIONS_FETCHED;
         out.traces.push_back("The change files of the " + std::to_string(skipped) +
@@ -150,8 +152,7 @@ UpdateOutcome UpdateCheck::onUpdateData(UpdateSource& source, const Target& targ
     out.traces.push_back(std::to_string(index));
     out.traces.push_back("Number of versions: " + std::to_string(versions.size()) +
                          "\nAll versions: " + listText(versions));
-    out.kind =
-        size_t(index + 1) >= versions.size() ? UpdateOutcome::Kind::CURRENT : UpdateOutcome::Kind::OLDER;
+    out.kind = newer >= versions.size() ? UpdateOutcome::Kind::CURRENT : UpdateOutcome::Kind::OLDER;
     if (!versions.empty()) out.newestVersion = versions.back();
     return out;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "platform/display/BitmapData.h"
@@ -76,8 +77,8 @@ TEST_F(SceneGLTest, SpritesTurnedScaledMirroredTintedAndFadedThroughTwoCameras) 
 
     // The hud: zoom 2 about its centre puts world (50, 40) at (20, 20), 16 pixels wide.
     auto faded = [&](Rgb c) {
-        return Rgb{int(c.r + (255 - c.r) * fade + 0.5), int(c.g + (255 - c.g) * fade + 0.5),
-                   int(c.b + (255 - c.b) * fade + 0.5)};
+        return Rgb{int(std::lround(c.r + (255 - c.r) * fade)), int(std::lround(c.g + (255 - c.g) * fade)),
+                   int(std::lround(c.b + (255 - c.b) * fade))};
     };
     EXPECT_TRUE(near(at(px, 24, 28), faded({255, 0, 0})));
     EXPECT_TRUE(near(at(px, 32, 28), faded({0, 255, 0})));

@@ -42,6 +42,7 @@ TEST(Ref, ConvertsAndMoves) {
     Ref<Probe> p = d;
     EXPECT_EQ(p->refCount(), 2);
     Ref<Probe> moved = std::move(p);
+    // NOLINTNEXTLINE(bugprone-use-after-move): a moved-from Ref is empty, and this checks it
     EXPECT_EQ(p, nullptr);
     EXPECT_EQ(moved->refCount(), 2);
     Ref<Derived> back = refCast<Derived>(moved);
@@ -178,8 +179,10 @@ TEST(Ref, AMemberTheOwnerNoLongerPointsToCountsAsHeldOnlyFromOutside) {
         Ref<Owner> owner = makeRef<Owner>(&deaths);
         Ref<Part> outside = owner->handleA;
         owner->handleA = makeRef<Part>();  // re-pointed: the member is now the outside handle's
-        if (c.keepOwnHandle) owner->handleA = std::move(outside);  // moved back, without a copy
-        if (c.holdFromOutside && !outside) outside = owner->handleA;
+        if (c.keepOwnHandle) {
+            owner->handleA = std::move(outside);  // moved back, without a copy
+            if (c.holdFromOutside) outside = owner->handleA;
+        }
         if (!c.holdFromOutside) outside = nullptr;
         owner = nullptr;
         EXPECT_EQ(deaths, c.deathsWhileHeld) << c.what;

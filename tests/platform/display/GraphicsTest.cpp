@@ -159,7 +159,9 @@ TEST(Graphics, StrokesFollowTheLineStyle) {
 
     // A hairline stays one pixel wide at any scale; a NONE-scaled line keeps its width.
     Matrix zoom(4, 0, 0, 4, 0, 0);
-    for (auto [thickness, mode] : {std::pair{0.0, LineScaleMode::NORMAL}, {1.0, LineScaleMode::NONE}}) {
+    for (const auto& line : {std::pair{0.0, LineScaleMode::NORMAL}, {1.0, LineScaleMode::NONE}}) {
+        const double thickness = line.first;  // plain variables: the lambda below captures them
+        const LineScaleMode mode = line.second;
         auto thin = render(
             40, 40,
             [&](Graphics& g) {
@@ -251,9 +253,11 @@ TEST(Graphics, BitmapFilledTrianglesMapTheirUvs) {
     EXPECT_EQ(mask(*b, 0), "....##\n....##\n....##\n....##\n") << "no seams, nothing outside";
 
     // Culling by winding on screen: this triangle is listed clockwise.
-    for (auto [culling, drawn] : {std::pair{TriangleCulling::NONE, true},
-                                  {TriangleCulling::POSITIVE, false},
-                                  {TriangleCulling::NEGATIVE, true}}) {
+    for (const auto& kind : {std::pair{TriangleCulling::NONE, true},
+                             {TriangleCulling::POSITIVE, false},
+                             {TriangleCulling::NEGATIVE, true}}) {
+        const TriangleCulling culling = kind.first;  // plain variables: the lambda below captures them
+        const bool drawn = kind.second;
         auto c = render(4, 4, [&](Graphics& g) {
             g.beginFill(0xFF0000);
             g.drawTriangles({0, 0, 4, 0, 0, 4}, nullptr, nullptr, culling);

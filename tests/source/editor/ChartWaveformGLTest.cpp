@@ -59,7 +59,7 @@ TEST_F(ChartWaveformGLTest, TheClickRowsShowTheirBars) {
     ASSERT_NE(editor, nullptr);
     std::vector<int16_t> clicks(3000, 0);
     // Three frames a row: frame 3 r ends row r.
-    for (int row : {80, 240, 400, 560}) clicks[size_t(3 * row)] = 32767;
+    for (int row : {80, 240, 400, 560}) clicks[3 * size_t(row)] = 32767;
     VxG::sound->playMusic(platform::Sound::fromSamples(clicks, 1, 1000));
     VxG::sound->music->pause();
     VxG::sound->music->set_time(0);

@@ -260,7 +260,8 @@ TEST_F(ChartWaveformTest, AClickTrackHasItsBarsAtTheClickRows) {
     const int rate = 44100;
     std::vector<float> samples(size_t(rate * 3), 0.0f);
     for (int beat = 0; beat < 5; ++beat)
-        for (int i = 0; i < 16; ++i) samples[size_t(beat * rate * 6 / 10 + i)] = 0.9f * (i % 2 ? -1 : 1);
+        for (int i = 0; i < 16; ++i)
+            samples[size_t(beat) * rate * 6 / 10 + size_t(i)] = 0.9f * (i % 2 ? -1 : 1);
     ASSERT_TRUE(platform::Assets::getLibrary("songs")->addBytes(
         "assets/songs/walk/Inst.ogg", "MUSIC", testing_support::encodeOgg(samples, 1, rate, 0.6f)));
     open(chart("walk", 100, {section(16), section(16)}));

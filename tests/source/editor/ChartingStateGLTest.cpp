@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "source/data/Conductor.h"
@@ -24,7 +25,7 @@ constexpr uint32_t LIGHT = 0xFFE7E6E6u, DARK = 0xFFD9D5D5u, BLACK = 0xFF000000u,
 
 // The grid's first colour under the preview's black at 0.4.
 vexel::test::ScreenGLTest::Rgb dimmed(uint32_t c) {
-    auto ch = [&](int shift) { return int(((c >> shift) & 0xFF) * 0.6 + 0.5); };
+    auto ch = [&](int shift) { return int(std::lround(((c >> shift) & 0xFF) * 0.6)); };
     return {ch(16), ch(8), ch(0)};
 }
 

@@ -98,7 +98,7 @@ protected:
             app->frame();
         }
     }
-    uint32_t at(int x, int y) const { return shown[size_t(y * W + x)]; }
+    uint32_t at(int x, int y) const { return shown[size_t(y) * W + size_t(x)]; }
     // Pixels of the rectangle that are near white, and near the background.
     int whites(int x0, int y0, int x1, int y1) const {
         int n = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -38,8 +39,8 @@ struct Rgb {
 };
 
 Rgb rgbOf(uint32_t argb, double scale = 1) {
-    return {int(((argb >> 16) & 0xFF) * scale + 0.5), int(((argb >> 8) & 0xFF) * scale + 0.5),
-            int((argb & 0xFF) * scale + 0.5)};
+    return {int(std::lround(((argb >> 16) & 0xFF) * scale)), int(std::lround(((argb >> 8) & 0xFF) * scale)),
+            int(std::lround((argb & 0xFF) * scale))};
 }
 
 ::testing::AssertionResult near(uint32_t got, Rgb want, int tolerance = 2) {

@@ -99,7 +99,7 @@ protected:
             app->frame();
         }
     }
-    uint32_t at(int x, int y) const { return shown[size_t(y * W + x)]; }
+    uint32_t at(int x, int y) const { return shown[size_t(y) * W + size_t(x)]; }
     void TearDown() override {
         if (game) app->stage().removeChild(game.get());
         game = nullptr;

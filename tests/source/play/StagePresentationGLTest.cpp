@@ -85,7 +85,7 @@ protected:
             app->frame();
         }
     }
-    uint32_t at(int x, int y) const { return shown[size_t(y * W + x)]; }
+    uint32_t at(int x, int y) const { return shown[size_t(y) * W + size_t(x)]; }
     static int red(uint32_t c) { return int((c >> 16) & 0xFF); }
     static int green(uint32_t c) { return int((c >> 8) & 0xFF); }
 

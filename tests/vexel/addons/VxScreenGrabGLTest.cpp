@@ -79,7 +79,7 @@ TEST(ScreenGrabGL, TheSavedFileHoldsThePixelsOnScreen) {
         app->frame();
     }
     ASSERT_EQ(shown.size(), size_t(W * H));
-    auto at = [&](Int x, Int y) { return shown[size_t(y * W + x)]; };
+    auto at = [&](Int x, Int y) { return shown[size_t(y) * W + size_t(x)]; };
     // Away from the engine's cursor at the top left.
     EXPECT_EQ(at(34, 34), 0xFFE0C040u);
     EXPECT_EQ(at(44, 34), 0xFF2060A0u);

@@ -200,6 +200,7 @@ TEST_F(VxGraphicTest, AUseCountsWhileItHoldsTheGraphicAndGivesItBackOnce) {
         use.reset(a);  // the same graphic: still one use
         EXPECT_EQ(a->get_useCount(), 1);
         VxGraphicUse moved(std::move(use));
+        // NOLINTNEXTLINE(bugprone-use-after-move): a moved-from use holds nothing, and this checks it
         EXPECT_FALSE(use);
         EXPECT_EQ(a->get_useCount(), 1);
         moved.reset(b);  // the old graphic's last use goes: it leaves the cache

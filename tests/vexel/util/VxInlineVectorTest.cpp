@@ -39,6 +39,7 @@ TEST(VxInlineVectorTest, CopiesAndMovesOwnTheirItems) {
         copy[0] = "changed";
         EXPECT_EQ(a[0], kLong + "0");
         Strings moved = std::move(a);
+        // NOLINTNEXTLINE(bugprone-use-after-move): a moved-from vector is empty, and this checks it
         EXPECT_TRUE(a.empty());
         ASSERT_EQ(moved.size(), n);
         EXPECT_EQ(moved[n - 1], kLong + std::to_string(n - 1));

@@ -198,7 +198,9 @@ Track Track::parse(const Dynamic& r, const Dynamic& presets, const std::string& 
         if (s.contains("chords")) section.chords = chordList(s["chords"], where);
         if (s.contains("play")) {
             if (!s["play"].is_object()) throw Error(where + ": \"play\" is a record of part to pattern");
-            for (const auto& [partName, pat] : s["play"].items()) {
+            for (const auto& entry : s["play"].items()) {
+                const std::string& partName = entry.key();  // a plain name: the lambda below captures it
+                const auto& pat = entry.value();
                 const auto found = std::find_if(t.parts.begin(), t.parts.end(),
                                                 [&](const Part& p) { return p.name == partName; });
                 if (found == t.parts.end()) throw Error(where + ": no part \"" + partName + "\"");

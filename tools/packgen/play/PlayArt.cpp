@@ -1,6 +1,7 @@
 #include "tools/packgen/play/PlayArt.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace packgen::play {
@@ -60,7 +61,7 @@ Image shaded(const Image& coded, const LanePalette& p) {
             uint32_t o = a << 24;
             for (int s : {16, 8, 0}) {
                 double c = std::min(a / 255.0, r * ch(p.r, s) + g * ch(p.g, s) + b * ch(p.b, s));
-                o |= uint32_t(c * 255 + 0.5) << s;
+                o |= uint32_t(std::lround(c * 255)) << s;
             }
             out.setPixel(x, y, o);
         }
