@@ -56,31 +56,45 @@ void GLTextureCache::release(Entry& e) {
 }
 
 void GLTextureCache::upload(Entry& e, const TextureSource& s) {
-    size_t count = static_cast<size_t>(s.width) * static_cast<size_t>(s.height);
-    e.opaque = opaquePixels(s.argb, count);
-    // Opaque pixels are their own premultiplied form: they go up as they are.
-    const uint32_t* pixels = s.argb;
-    if (!e.opaque) {
-        scratch_.resize(count);
-        for (size_t i = 0; i < count; ++i) scratch_[i] = premultiply(s.argb[i]);
-        pixels = scratch_.data();
-    }
+    const size_t width = static_cast<size_t>(s.width);
+    const size_t height = static_cast<size_t>(s.height);
+    e.opaque = opaquePixels(s.argb, width * height);
     if (!e.texture) glGenTextures(1, &e.texture);
     state_.bindTexture(0, e.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    // Little-endian ARGB words are B, G, R, A in memory.
-    if (e.width == s.width && e.height == s.height) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, s.width, s.height, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    const bool inPlace = e.width == s.width && e.height == s.height;
+    // Little-endian ARGB words are B, G, R, A in memory. Opaque pixels are their own
+    // premultiplied form: they go up as they are, in one call.
+    const size_t band = e.opaque ? height : std::max<size_t>(1, SCRATCH_PIXELS / width);
+    const uint32_t* first = e.opaque ? s.argb : premultiplied(s.argb, width * std::min(band, height));
+    if (inPlace) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, s.width, GLsizei(std::min(band, height)), GL_BGRA,
+                        GL_UNSIGNED_BYTE, first);
         ++updates;
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.width, s.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+        // A texture of more than one band is allocated empty and filled band by band.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.width, s.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                     band >= height ? first : nullptr);
+        if (band < height)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, s.width, GLsizei(band), GL_BGRA, GL_UNSIGNED_BYTE, first);
         ++uploads;
+    }
+    for (size_t top = band; top < height; top += band) {
+        const size_t rows = std::min(band, height - top);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, GLint(top), s.width, GLsizei(rows), GL_BGRA, GL_UNSIGNED_BYTE,
+                        premultiplied(s.argb + top * width, rows * width));
     }
     e.width = s.width;
     e.height = s.height;
     e.version = s.version;
+}
+
+const uint32_t* GLTextureCache::premultiplied(const uint32_t* argb, size_t count) {
+    scratch_.resize(count);
+    for (size_t i = 0; i < count; ++i) scratch_[i] = premultiply(argb[i]);
+    return scratch_.data();
 }
 
 bool GLTextureCache::opaque(const TextureSource& s) const {

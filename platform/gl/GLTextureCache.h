@@ -28,7 +28,9 @@ struct TextureSource {
 
 // One GL texture per pixel source (per strip of a tall one), uploaded premultiplied when first drawn and
 // again when the source's version moves (in place when the size is unchanged). Textures of sources that died
-// or were disposed are deleted by sweep().
+// or were disposed are deleted by sweep(). Translucent pixels are premultiplied into a scratch buffer of at
+// most SCRATCH_PIXELS (or one row, if wider) and go up in bands of that size, so a large picture leaves no
+// buffer of its size behind.
 class GLTextureCache {
 public:
     explicit GLTextureCache(GLState& state);
@@ -52,6 +54,8 @@ public:
     uint64_t uploads = 0;
     uint64_t updates = 0;
     Int maxTextureSize() const { return maxSize_; }
+    // Pixels of the premultiplying scratch buffer (4 MiB).
+    static constexpr size_t SCRATCH_PIXELS = size_t(1) << 20;
 
 private:
     struct Entry {
@@ -78,6 +82,8 @@ private:
     std::unordered_map<Key, Entry, KeyHash> entries_;
     std::vector<uint32_t> scratch_;
     void upload(Entry& e, const TextureSource& s);
+    // The count pixels premultiplied, in the scratch buffer.
+    const uint32_t* premultiplied(const uint32_t* argb, size_t count);
     void release(Entry& e);
 };
 

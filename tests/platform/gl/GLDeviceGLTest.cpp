@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/app/Application.h"
 #include "platform/core/Trace.h"
@@ -33,6 +37,15 @@ struct Pixels : RefCounted {
     Pixels(Int w_, Int h_, std::vector<uint32_t> p) : w(w_), h(h_), argb(std::move(p)) {}
     TextureSource source() const { return {this, argb.data(), w, h, version}; }
 };
+
+long residentBytes() {
+    long pages = 0, resident = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return -1;
+    const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
+    std::fclose(f);
+    return read == 2 ? resident * sysconf(_SC_PAGESIZE) : -1;
+}
 
 struct Rgb {
     int r, g, b;
@@ -165,6 +178,56 @@ TEST_F(GLDeviceTest, OneTranslucentTexelFarIntoATextureKeepsItPremultiplied) {
     quads(textured(solidRed), {{0, 0, float(W), float(H)}});
     render();
     EXPECT_TRUE(renderer->textures().opaque(solidRed.source()));
+}
+
+TEST_F(GLDeviceTest, ALargeTranslucentPictureGoesUpInBandsAndLeavesNoBufferOfItsSizeBehind) {
+    // 2048 x 2048 translucent texels (16 MiB), four bands of the premultiplying buffer: the rows
+    // of the last band half-transparent green, the others half-transparent red. Drawn squeezed
+    // to the window over white with nearest sampling.
+    constexpr Int SIDE = 2048;
+    // A small translucent picture first, so the shaders the draw needs are already built.
+    Pixels small(2, 2, std::vector<uint32_t>(4, 0x80FF0000u));
+    quads(textured(small), {{0, 0, float(W), float(H)}});
+    render();
+    queue.clear();
+    queue.targetWidth = W;
+    queue.targetHeight = H;
+    const long before = residentBytes();
+    {
+        std::vector<uint32_t> texels(size_t(SIDE) * SIDE, 0x80FF0000u);
+        const size_t lastBand = size_t(SIDE) - GLTextureCache::SCRATCH_PIXELS / SIDE;
+        std::fill(texels.begin() + std::ptrdiff_t(lastBand * SIDE), texels.end(), 0x8000FF00u);
+        Pixels big(SIDE, SIDE, std::move(texels));
+        queue.clearColor = 0xFFFFFF;
+        quads(textured(big), {{0, 0, float(W), float(H)}});
+        auto px = render();
+        EXPECT_TRUE(near(at(px, 5, 2), {255, 127, 127}));
+        EXPECT_TRUE(near(at(px, 60, H - 18), {255, 127, 127}));
+        EXPECT_TRUE(near(at(px, 5, H - 1), {127, 255, 127}));
+        EXPECT_TRUE(near(at(px, 60, H - 15), {127, 255, 127}));
+
+        // Changed pixels of the same size go up again in place, band by band.
+        std::fill(big.argb.begin() + std::ptrdiff_t(lastBand * SIDE), big.argb.end(), 0x800000FFu);
+        ++big.version;
+        queue.clear();
+        queue.targetWidth = W;
+        queue.targetHeight = H;
+        quads(textured(big), {{0, 0, float(W), float(H)}});
+        px = render();
+        EXPECT_EQ(renderer->textures().updates, 1u);
+        EXPECT_TRUE(near(at(px, 5, 2), {255, 127, 127}));
+        EXPECT_TRUE(near(at(px, 5, H - 1), {127, 127, 255}));
+        queue.clear();
+        queue.targetWidth = W;
+        queue.targetHeight = H;
+    }
+    // The picture is gone: its texture goes at the sweep (the driver lets go of its storage once
+    // another texture is drawn), and the buffer the upload used stays small.
+    renderer->textures().sweep();
+    quads(textured(small), {{0, 0, float(W), float(H)}});
+    render();
+    EXPECT_EQ(renderer->textures().size(), 1u);
+    EXPECT_LT(residentBytes(), before + 6 * (1l << 20));
 }
 
 TEST_F(GLDeviceTest, AlphaAndColourTransformOfTheDefaultShader) {
