@@ -70,7 +70,7 @@ Host& host() {
 void run(benchmark::State& state, std::vector<Ref<platform::BitmapFilter>> cameraFilters, bool colourMatrix) {
     Host& h = host();
     vexel::VxG::get_camera()->setFilters(platform::makeRef<vexel::VxCameraFilters>());
-    for (auto& f : cameraFilters) vexel::VxG::get_camera()->_filters->push_back(f);
+    for (auto& f : cameraFilters) vexel::VxG::get_camera()->get_filters()->push_back(f);
     std::vector<Ref<platform::BitmapFilter>> gameFilters;
     if (colourMatrix)
         gameFilters.push_back(platform::makeRef<platform::ColorMatrixFilter>(std::vector<platform::Float>{

@@ -43,7 +43,7 @@ Bool VxBasic::set_alive(Bool value) { return alive = value; }
 
 Ref<VxCamera> VxBasic::get_camera() const {
     if (_cameras && !_cameras->empty()) return (*_cameras)[0];
-    const auto& defaults = VxCamera::_defaultCameras;
+    const auto& defaults = VxCamera::get_defaultCameras();
     if (defaults && !defaults->empty()) return (*defaults)[0];
     return nullptr;
 }
@@ -59,7 +59,7 @@ Ref<VxCamera> VxBasic::set_camera(const Ref<VxCamera>& value) {
 }
 
 const Ref<VxCameraList>& VxBasic::get_cameras() const {
-    return _cameras ? _cameras : VxCamera::_defaultCameras;
+    return _cameras ? _cameras : VxCamera::get_defaultCameras();
 }
 
 const Ref<VxCameraList>& VxBasic::set_cameras(const Ref<VxCameraList>& value) {

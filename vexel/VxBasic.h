@@ -33,10 +33,15 @@ public:
     Bool alive = true;
     Bool exists = true;
     Int vexelType = VxObjectKind::NONE;
+
+private:
     // The cameras this object draws into; null means the default cameras. Shared, not
     // copied, when set.
     Ref<VxCameraList> _cameras;
 
+public:
+    // The object's own camera list; null when it draws into the default cameras.
+    const Ref<VxCameraList>& ownCameras() const { return _cameras; }
     void destroy() override;
     virtual void kill();
     virtual void revive();

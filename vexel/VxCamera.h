@@ -57,9 +57,13 @@ public:
 
     // The zoom of cameras made without one; VxG.init sets it.
     static Float defaultZoom;
+
+private:
     // The cameras that objects without their own list draw into; the camera front-end
     // keeps it (the same list as its defaults), a group's draw swaps it while it draws.
     static Ref<VxCameraList> _defaultCameras;
+
+public:
     static const Ref<VxCameraList>& get_defaultCameras() { return _defaultCameras; }
     static const Ref<VxCameraList>& set_defaultCameras(const Ref<VxCameraList>& value) {
         return _defaultCameras = value;
@@ -91,7 +95,11 @@ public:
     Ref<VxPoint> scroll;
     // Added after every follow step and removed before the next.
     Ref<VxPoint> scrollOffset;
+
+private:
     Ref<VxPoint> _lastScrollOffset;
+
+public:
     Bool pauseScrolling = false;
     std::optional<Float> minScrollX;
     std::optional<Float> maxScrollX;
@@ -109,9 +117,13 @@ public:
     Ref<VxPoint> followLead;
     // In view coordinates; none follows the target's midpoint exactly.
     Ref<VxRect> deadzone;
+
+private:
     Ref<VxPoint> _scrollTarget;
     Ref<VxPoint> _lastTargetPosition;
     Ref<VxPoint> _point;
+
+public:
     // Kept for the camera's owners; the camera never reads it.
     Float targetZoom = 0;
 
@@ -127,8 +139,11 @@ public:
     // Skew angles in degrees, applied by updateCanvas.
     Ref<VxPoint> skew;
     Bool filtersEnabled = true;
+
+private:
     Ref<VxCameraFilters> _filters;
 
+public:
     // [SECTION] Display objects
 
     // The camera in the display list; null once destroyed.
@@ -136,18 +151,25 @@ public:
     Ref<platform::Sprite> _scrollRect;
     // What the frame's drawing goes into (tile method).
     Ref<platform::Sprite> canvas;
+
+private:
     Ref<VxPoint> _flashOffset;
     VxMatrix _canvasMatrix;
     VxMatrix _helperMatrix;
     // (0, 0, width, height), against which triangles are culled.
     Ref<VxRect> _bounds;
 
+public:
     // [SECTION] Draw stack (tile method)
 
     // The items of this frame in the order they were added, chained through next.
     Ref<VxDrawBaseItem> _headOfDrawStack;
+
+private:
     // The last item added: the only one a new draw may join.
     Ref<VxDrawBaseItem> _currentDrawItem;
+
+public:
     // The newest item of each kind, chained newest first through nextTyped.
     Ref<VxDrawQuadsItem> _headTiles;
     Ref<VxDrawTrianglesItem> _headTriangles;
@@ -164,9 +186,13 @@ public:
     Ref<platform::Bitmap> _flashBitmap;
     Ref<platform::BitmapData> _fill;
     platform::Rectangle _flashRect;
+
+private:
     platform::Point _flashPoint;
     platform::Point _helperPoint;
     VxMatrix _blitMatrix;
+
+public:
     Bool _useBlitMatrix = false;
     static std::vector<Float>& get_drawVertices();
     static const Ref<platform::Sprite>& get_trianglesSprite();
@@ -179,16 +205,19 @@ public:
     Float _fxFlashDuration = 0;
     Callback _fxFlashComplete;
     Float _fxFlashAlpha = 0;
-    VxColor _fxFadeColor = VxColor(0u);
     Float _fxFadeDuration = 0;
     Bool _fxFadeIn = false;
-    Callback _fxFadeComplete;
     Float _fxFadeAlpha = 0;
     Float _fxShakeIntensity = 0;
     Float _fxShakeDuration = 0;
+
+private:
+    VxColor _fxFadeColor = VxColor(0u);
+    Callback _fxFadeComplete;
     Callback _fxShakeComplete;
     VxAxes _fxShakeAxes = VxAxes::XY;
 
+public:
     // [SECTION] Properties
 
     Float set_x(Float value);
@@ -335,6 +364,8 @@ public:
               platform::Graphics* graphics = nullptr);
     // Stores the list itself.
     void setFilters(const Ref<VxCameraFilters>& filters) { _filters = filters; }
+    // The filters set, or null.
+    const Ref<VxCameraFilters>& get_filters() const { return _filters; }
     void updateCanvas();
     // Adds a skew (degrees) to the matrix in place.
     static VxMatrix& skewMatrix(VxMatrix& matrix, Float skewX = 0, Float skewY = 0);

@@ -114,7 +114,7 @@ void VxG::destroyStatics() {
     updateFramerate = drawFramerate = 0;
     renderMethod = std::nullopt;
 
-    VxCamera::_defaultCameras = nullptr;
+    VxCamera::set_defaultCameras(nullptr);
     VxSplash::nextState = nullptr;
     VxTransitionableState::resetStatics();
     cameras = nullptr;

@@ -102,8 +102,11 @@ public:
     // Set through their setters by the game's constructor.
     static Int updateFramerate;
     static Int drawFramerate;
+
+private:
     static Ref<VxCamera> _camera;
 
+public:
     // Makes the statics of the first table, replacing any made before (tests start from a
     // fresh engine this way). Drops the game and the services that init makes.
     static void initStatics();

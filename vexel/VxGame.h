@@ -16,6 +16,9 @@ class VxSoundTray;
 // "deactivate" handle focus and "resize" re-measures the game. State switches and game
 // resets asked for through VxG happen at fixed points of the next step.
 class VxGame : public platform::Sprite {
+    // VxG drives the loop's settings (framerates, state switches, reset) and reads its state.
+    friend class VxG;
+
 public:
     // A width or height of 0 takes the stage's size; no initial state means a plain
     // VxState. Calls VxG.init, so make VxG's statics first.
@@ -30,6 +33,8 @@ public:
     Int ticks = 0;
     Bool filtersEnabled = true;
     Bool _gameJustStarted = false;
+
+private:
     VxStateFactory _initialState;
     Ref<VxState> _state;
     Int _total = 0;
@@ -48,6 +53,8 @@ public:
     Bool _skipSplash = false;
     Bool _startFullscreen = false;
     Ref<VxState> _requestedState;
+
+public:
     Bool _resetGame = false;
     // The millisecond timer all of the loop's timing reads (the platform clock).
     std::function<Int()> getTimer;
@@ -77,8 +84,21 @@ public:
     Float get_mouseX() const;
     Float get_mouseY() const;
 
-private:
+    // The running state; the state a switch waits to install (none without a request).
+    const Ref<VxState>& get_state() const { return _state; }
+    const Ref<VxState>& get_requestedState() const { return _requestedState; }
+    // The window lost the focus (and the game is paused by it).
+    Bool get_lostFocus() const { return _lostFocus; }
+    // Holds the mouse cursor, above the cameras.
+    const Ref<platform::Sprite>& get_inputContainer() const { return _inputContainer; }
+    // The loop's timing: the last frame's elapsed time, the fixed step and the largest
+    // accumulation, in milliseconds.
+    Float get_elapsedMS() const { return _elapsedMS; }
+    Float get_stepMS() const { return _stepMS; }
+    Float get_maxAccumulation() const { return _maxAccumulation; }
     Bool _created = false;
+
+private:
     Ref<platform::Stage> _listeningStage;
     platform::EventDispatcher::ListenerId _assetsListener = 0;
 };

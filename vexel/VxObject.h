@@ -79,8 +79,13 @@ public:
     Float y = 0;
     Float angle = 0;
     Ref<VxPoint> scrollFactor;
+
+protected:
+    // Scratch of the draw and the bounds queries (screen position, screen bounds).
     Ref<VxPoint> _point;
     Ref<VxRect> _rect;
+
+public:
     // Rounds drawing to whole pixels; unset defers to the camera.
     std::optional<Bool> pixelPerfectRender;
     Bool pixelPerfectPosition = false;

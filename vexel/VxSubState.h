@@ -23,7 +23,11 @@ public:
     Ref<VxBGSprite> _bgSprite;
     // The state that opened it; it may go before the sub-state does.
     WeakRef<VxState> _parentState;
+
+private:
     VxColor _bgColor = 0;
+
+public:
     Bool _created = false;
 
     // Asks the parent to close this sub-state when it is the parent's open one.

@@ -35,7 +35,11 @@ public:
     // Assigning it later does not rebuild the letters.
     String text;
     String _finalText;
+
+private:
     String _curText;
+
+public:
     Float widthOfWords = 0;
     Float yMulti = 1;
     // The letter placed last; the next layout call continues after it.

@@ -293,8 +293,8 @@ void HeadlessRunner::onStateSwitch() {
     maxCombo_ = std::max(maxCombo_, PlayState::combo);
     final_ = figures();
     finalSongPos_ = Conductor::songPosition;
-    if (vexel::VxG::game && vexel::VxG::game->_requestedState)
-        nextState_ = classNameOf(*vexel::VxG::game->_requestedState);
+    if (vexel::VxG::game && vexel::VxG::game->get_requestedState())
+        nextState_ = classNameOf(*vexel::VxG::game->get_requestedState());
 }
 
 HeadlessRunner::Figures HeadlessRunner::figures() const {
@@ -486,9 +486,9 @@ void HeadlessRunner::observe() {
     }
     if (current == &s) answerPrompts(s);
     vexel::VxGame* game = vexel::VxG::game.get();
-    if (game && game->_requestedState && game->_requestedState.get() != current && current == &s) {
+    if (game && game->get_requestedState() && game->get_requestedState().get() != current && current == &s) {
         // The song is over: the screen asks for what follows it.
-        nextState_ = classNameOf(*game->_requestedState);
+        nextState_ = classNameOf(*game->get_requestedState());
         finish(ENDED);
         return;
     }

@@ -231,7 +231,7 @@ void PlayState::createCameras() {
     VxG::cameras->add(stage_.camMenu, true);
     // The front-end's default list is the engine's: edited in place, it stays
     // shared.
-    if (Ref<vexel::VxCameraList> defaults = VxCamera::_defaultCameras) {
+    if (Ref<vexel::VxCameraList> defaults = VxCamera::get_defaultCameras()) {
         defaults->clear();
         defaults->push_back(camGame);
     }

@@ -404,7 +404,7 @@ void SongFlow::startCountdown() {
             Conductor::crochet / 1000,
             [this, counter](vexel::VxTimer*) { countdownTick(ctx_, (*counter)++); }, 5);
     }
-    if (VxG::game && VxG::game->_lostFocus && !SaveValue::flag("SpectatorMode") && !ctx_.botPlay)
+    if (VxG::game && VxG::game->get_lostFocus() && !SaveValue::flag("SpectatorMode") && !ctx_.botPlay)
         openPauseMenu();
 }
 

@@ -162,7 +162,7 @@ void PlayState::destroy() {
     if (flow_.dialogueBox) flow_.dialogueBox->destroy();
     if (instance == this) instance = nullptr;
     // Left for a menu, the song's tracks go; a restart or the next song keeps what it needs.
-    const vexel::VxState* next = VxG::game ? VxG::game->_requestedState.get() : nullptr;
+    const vexel::VxState* next = VxG::game ? VxG::game->get_requestedState().get() : nullptr;
     const bool toMenu = !next || typeid(*next) != typeid(PlayState);
     // The music outlives the screen. Still on this song's instrumental (a way out that starts
     // no menu music), its end would call back into this screen, and in a menu it would go on

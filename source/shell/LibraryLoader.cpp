@@ -14,8 +14,7 @@ LibraryLoader::LibraryLoader(platform::Application& app, std::function<void()> o
     total_ = loaded_ + static_cast<platform::Int>(names_.size());
     display_ = platform::makeRef<vexel::VxPreloader>();
     // The engine's preloader counts as loaded when made; here it follows the loading.
-    display_->_loaded = false;
-    display_->_percent = total_ > 0 ? static_cast<platform::Float>(loaded_) / total_ : 0;
+    display_->setProgress(total_ > 0 ? static_cast<platform::Float>(loaded_) / total_ : 0);
     display_->addEventListener(
         vexel::DefaultPreloader::UNLOAD, [this](platform::Event&) { unloaded_ = true; }, 0, this);
     app.stage().addChild(display_);
@@ -44,7 +43,7 @@ void LibraryLoader::onFrame() {
         ++loaded_;
         vexel::DefaultPreloader::ProgressEvent progress(loaded_, total_);
         display_->dispatchEvent(progress);
-        display_->_percent = static_cast<platform::Float>(loaded_) / total_;
+        display_->setProgress(static_cast<platform::Float>(loaded_) / total_);
     }
     if (next_ == names_.size()) {
         completed_ = true;

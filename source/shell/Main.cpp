@@ -150,7 +150,7 @@ void Main::setupGame() {
     }
     vexel::VxG::signals->gameResized.add([](Int, Int) {
         for (const Ref<vexel::VxCamera>& cam : *vexel::VxG::cameras->list)
-            if (cam && cam->_filters) resetSpriteCache(cam->flashSprite.get());
+            if (cam && cam->get_filters()) resetSpriteCache(cam->flashSprite.get());
         if (vexel::VxG::game) resetSpriteCache(vexel::VxG::game.get());
     });
 #ifdef PELLOX_TEST_SWITCHES

@@ -40,7 +40,7 @@ TEST(VxBasic, IdsCountUpAndKillReviveRunTheOverridesAliveFirst) {
 
 TEST(VxBasic, CamerasAreSharedListsAndDestroyReturnsToTheDefaults) {
     test::VxTestEngine engine;  // the camera front-end owns the default list
-    auto defaults = VxCamera::_defaultCameras;
+    auto defaults = VxCamera::get_defaultCameras();
     ASSERT_TRUE(defaults);
     auto obj = makeRef<VxBasic>();
     EXPECT_EQ(obj->get_camera(), nullptr);  // no cameras at all yet
@@ -65,11 +65,11 @@ TEST(VxBasic, CamerasAreSharedListsAndDestroyReturnsToTheDefaults) {
     auto empty = makeRef<VxBasic>();
     empty->set_cameras(makeRef<VxCameraList>());
     empty->set_camera(cam);
-    EXPECT_EQ(empty->_cameras->size(), 1u);
+    EXPECT_EQ(empty->ownCameras()->size(), 1u);
 
     obj->destroy();
     EXPECT_FALSE(obj->exists);
-    EXPECT_EQ(obj->_cameras, nullptr);
+    EXPECT_EQ(obj->ownCameras(), nullptr);
     EXPECT_EQ(obj->get_cameras(), defaults);
     obj->destroy();  // again: nothing more happens
     EXPECT_EQ(shared->size(), 1u);

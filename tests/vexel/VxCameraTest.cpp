@@ -475,7 +475,7 @@ TEST_F(CameraTest, FlashSpriteSitsAtTheViewCentreAndFiltersFollowTheFlag) {
     c->filtersEnabled = false;
     c->update(VxG::elapsed);
     EXPECT_TRUE(c->flashSprite->filters.empty());
-    EXPECT_EQ(c->_filters->size(), 1u);
+    EXPECT_EQ(c->get_filters()->size(), 1u);
     c->destroy();
 }
 

@@ -94,25 +94,25 @@ TEST(VxG, CameraChildrenBelowTheMouseAndTheMouseItself) {
     VxG::cameras->remove(main);
     EXPECT_EQ(VxG::get_camera(), nullptr);
 
-    Int inputIndex = game.getChildIndex(game._inputContainer.get());
+    Int inputIndex = game.getChildIndex(game.get_inputContainer().get());
     auto low = makeRef<platform::Sprite>();
     VxG::addChildBelowMouse(low, -100);
     EXPECT_EQ(game.getChildIndex(low.get()), 0);
     auto high = makeRef<platform::Sprite>();
     VxG::addChildBelowMouse(high, 100);
     EXPECT_EQ(game.getChildIndex(high.get()), game.get_numChildren() - 1);
-    EXPECT_EQ(game.getChildIndex(game._inputContainer.get()), inputIndex + 1);
+    EXPECT_EQ(game.getChildIndex(game.get_inputContainer().get()), inputIndex + 1);
     VxG::removeChild(low.get());
     EXPECT_EQ(game.getChildIndex(low.get()), -1);
 
     // Replacing the mouse: the old one goes; an unregistered old one keeps its place.
     auto old = VxG::mouse;
-    auto fresh = makeRef<VxMouse>(game._inputContainer);
+    auto fresh = makeRef<VxMouse>(game.get_inputContainer());
     EXPECT_EQ(VxG::set_mouse(fresh), fresh);
     EXPECT_EQ(VxG::inputs->list[1].get(), static_cast<IVxInputManager*>(fresh.get()));
-    EXPECT_EQ(old->_leftButton, nullptr);  // destroyed
+    EXPECT_EQ(old->getButton(VxMouseButtonID::LEFT), nullptr);  // destroyed
     VxG::inputs->list.erase(VxG::inputs->list.begin() + 1);
-    auto third = makeRef<VxMouse>(game._inputContainer);
+    auto third = makeRef<VxMouse>(game.get_inputContainer());
     EXPECT_EQ(VxG::set_mouse(third), fresh);
     EXPECT_EQ(VxG::mouse, fresh);
     third->destroy();

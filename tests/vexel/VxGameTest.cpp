@@ -56,7 +56,7 @@ void logSignals(Log& log) {
     s.postGameStart.add([&] { log.push_back("postGameStart"); });
 }
 
-CountingState* counting(VxGame& game) { return static_cast<CountingState*>(game._state.get()); }
+CountingState* counting(VxGame& game) { return static_cast<CountingState*>(game.get_state().get()); }
 }  // namespace
 
 TEST(VxGame, StepLengthAndTheAccumulatorCap) {
@@ -75,8 +75,8 @@ TEST(VxGame, StepLengthAndTheAccumulatorCap) {
     for (const auto& c : cases) {
         test::VxTestEngine engine;
         auto& game = engine.start(vxStateClass<CountingState>(), c.update, c.draw);
-        EXPECT_NEAR(game._stepMS, c.stepMS, 1e-9) << c.update << "/" << c.draw;
-        EXPECT_NEAR(game._maxAccumulation, c.maxAccumulation, 1e-9) << c.update << "/" << c.draw;
+        EXPECT_NEAR(game.get_stepMS(), c.stepMS, 1e-9) << c.update << "/" << c.draw;
+        EXPECT_NEAR(game.get_maxAccumulation(), c.maxAccumulation, 1e-9) << c.update << "/" << c.draw;
         engine.frame(1);  // the first frame after create
         Int before = counting(game)->steps;
         engine.frame(c.frameMS);  // a long hitch: the rest is dropped
@@ -141,7 +141,7 @@ TEST(VxGame, FocusLossWithAutoPauseStopsTheLoopButNotTheClock) {
     engine.app.stage().dispatch(platform::Event::ACTIVATE);
     EXPECT_EQ(engine.app.stage().get_frameRate(), 120);
     engine.frame(9);
-    EXPECT_DOUBLE_EQ(game._elapsedMS, 9);  // only the time since the last frame
+    EXPECT_DOUBLE_EQ(game.get_elapsedMS(), 9);  // only the time since the last frame
     EXPECT_EQ(counting(game)->steps, steps + 1);
 
     // Without autoPause nothing stops.
@@ -167,7 +167,7 @@ TEST(VxGame, PausedLoopRunsOnlyRequestedStepsAndPendingSwitches) {
     auto next = makeRef<CountingState>();
     VxG::switchState(next);
     engine.frame(9);
-    EXPECT_EQ(game._state, next);
+    EXPECT_EQ(game.get_state(), next);
     EXPECT_EQ(next->steps, 1);
     engine.frame(9);
     EXPECT_EQ(next->steps, 1);  // paused again once the switch is done
@@ -184,11 +184,11 @@ TEST(VxGame, AnInactiveStateHoldsTheStepAndAHiddenOneTheDraw) {
     VxG::switchState(makeRef<CountingState>());
     engine.frame(9);
     EXPECT_EQ(preUpdates, 0);
-    EXPECT_EQ(game._state.get(), first);  // the switch waits
-    EXPECT_EQ(preDraws, 1);               // drawing goes on
+    EXPECT_EQ(game.get_state().get(), first);  // the switch waits
+    EXPECT_EQ(preDraws, 1);                    // drawing goes on
     first->active = true;
     engine.frame(9);
-    EXPECT_NE(game._state.get(), first);
+    EXPECT_NE(game.get_state().get(), first);
 
     counting(game)->visible = false;
     auto& canvas = *VxG::get_camera()->canvas->get_graphics();
@@ -231,9 +231,9 @@ TEST(VxGame, StateSwitchAndGameResetRunInTheirOrder) {
     engine.frame(9);
     auto refused = makeRef<VxState>();
     VxG::switchState(refused);
-    EXPECT_NE(game._requestedState, refused);
+    EXPECT_NE(game.get_requestedState(), refused);
     VxG::switchState(nullptr);  // refused with a trace line
-    EXPECT_NE(game._requestedState, nullptr);
+    EXPECT_NE(game.get_requestedState(), nullptr);
 }
 
 TEST(VxGame, FrameRatesAndAStoppedUpdateRate) {
@@ -241,7 +241,7 @@ TEST(VxGame, FrameRatesAndAStoppedUpdateRate) {
     auto& game = engine.start(vxStateClass<CountingState>(), 60, 60);
     VxG::set_updateFramerate(-60);
     EXPECT_EQ(VxG::updateFramerate, -60);
-    EXPECT_NEAR(game._stepMS, 1000.0 / 60, 1e-9);
+    EXPECT_NEAR(game.get_stepMS(), 1000.0 / 60, 1e-9);
     EXPECT_EQ(VxG::set_drawFramerate(-60), -60);
     EXPECT_EQ(VxG::drawFramerate, 60);
     EXPECT_EQ(engine.app.stage().get_frameRate(), 60);
@@ -265,10 +265,10 @@ TEST(VxGame, CreateWaitsForTheStage) {
     auto game = makeRef<VxGame>(640, 480);
     platform::Event e(platform::Event::ADDED_TO_STAGE);
     game->create(e);
-    EXPECT_EQ(game->_state, nullptr);
+    EXPECT_EQ(game->get_state(), nullptr);
     EXPECT_EQ(VxG::width, 640);
     engine.app.stage().addChild(game);
-    ASSERT_NE(game->_state, nullptr);
+    ASSERT_NE(game->get_state(), nullptr);
     EXPECT_EQ(VxG::get_camera()->width, 640);
     engine.app.stage().removeChild(game.get());
 }

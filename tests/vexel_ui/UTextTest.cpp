@@ -73,7 +73,7 @@ TEST(UTextTest, PointifyReadsTwoNumbers) {
     Ref<VxPoint> p = U::pointify(String("x=5, y=3"));
     ASSERT_TRUE(p);
     EXPECT_TRUE(std::isnan(p->x));
-    EXPECT_FALSE(p->_weak);
+    EXPECT_FALSE(p->isWeak());
     EXPECT_FALSE(U::pointify(String("1,2,3")));
     EXPECT_FALSE(U::pointify(String("12")));
     EXPECT_FALSE(U::pointify(std::nullopt));

@@ -44,8 +44,18 @@ public:
     // After every frame-index change made through set_frameIndex.
     FrameCallback callback;
     FinishCallback finishCallback;
+
+private:
+    // The sprite keeps the animations across a change of frame collection.
+    friend class VxSprite;
+
+public:
     WeakRef<VxSprite> _sprite;
+
+private:
     Ref<VxAnimation> _curAnim;
+
+public:
     // Null only while the sprite has taken it out (swapping frame collections) and after
     // destroy.
     std::unique_ptr<AnimationMap> _animations;

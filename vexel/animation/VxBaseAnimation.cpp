@@ -11,7 +11,7 @@ VxBaseAnimation::VxBaseAnimation(VxAnimationController* parent_, std::optional<S
 Int VxBaseAnimation::set_curIndex(Int value) {
     curIndex = value;
     VxAnimationController* p = parent.get();
-    if (p && p->_curAnim.get() == this) p->set_frameIndex(value);
+    if (p && p->get_curAnim() == this) p->set_frameIndex(value);
     return value;
 }
 

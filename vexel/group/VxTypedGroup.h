@@ -257,12 +257,12 @@ public:
     }
 
     void draw() override {
-        Ref<VxCameraList> saved = VxCamera::_defaultCameras;
+        Ref<VxCameraList> saved = VxCamera::get_defaultCameras();
         const Ref<VxCameraList>& own = get_cameras();
-        if (own) VxCamera::_defaultCameras = own;
+        if (own) VxCamera::set_defaultCameras(own);
         struct Restore {
             Ref<VxCameraList>& saved;
-            ~Restore() { VxCamera::_defaultCameras = std::move(saved); }
+            ~Restore() { VxCamera::set_defaultCameras(saved); }
         } restore{saved};
         for (Int i = 0; i < length && static_cast<size_t>(i) < members.size(); ++i) {
             T* raw = members[i].get();

@@ -29,8 +29,12 @@ public:
     Ref<Group> group;
     // A change of alpha copies the new alpha to the members instead of scaling theirs.
     Bool directAlpha = false;
+
+private:
     // While set, no change reaches the members.
     Bool _skipTransformChildren = false;
+
+public:
     // The inner group's member list (null after destroy).
     std::vector<Ref<T>>* _sprites = nullptr;
 
@@ -149,7 +153,7 @@ public:
         sprite->set_y(sprite->y + y);
         sprite->set_alpha(sprite->alpha * alpha);
         if (sprite->scrollFactor) sprite->scrollFactor->set(scrollFactor->x, scrollFactor->y);
-        sprite->set_cameras(_cameras);
+        sprite->set_cameras(ownCameras());
         if (clipRect) clipRectTransform(sprite, clipRect.get());
     }
 

@@ -67,6 +67,8 @@ public:
     Ref<VxKeyList> justPressed;
     Ref<VxKeyList> released;
     Ref<VxKeyList> justReleased;
+
+protected:
     // Every key input in creation order (the order of every walk), and the same by code.
     std::vector<Ref<VxInput>> _keyListArray;
 
@@ -74,6 +76,8 @@ private:
     KeyMap _keyListMap;
 
 public:
+    // Every key input, in creation order.
+    const std::vector<Ref<VxInput>>& get_keyList() const { return _keyListArray; }
     virtual void onKeyUp(platform::KeyboardEvent& event);
     virtual void onKeyDown(platform::KeyboardEvent& event);
     // The key code the event stands for: here its keyCode.

@@ -20,9 +20,11 @@ class VxRect;
 // Every change of a coordinate goes through the virtual set_x / set_y (or set), so a
 // subclass sees each one.
 class VxPoint : public RefCounted, public IVxPooled {
-public:
+private:
     // Set by weak(), cleared by put(). First, so that it fills the pooled base's padding.
     Bool _weak = false;
+
+public:
     Float x = 0;
     Float y = 0;
 
@@ -39,6 +41,10 @@ public:
     void putWeak() {
         if (_weak) put();
     }
+    // Whether the point came from weak() and has not been taken over or put back.
+    Bool isWeak() const { return _weak; }
+    // Takes a weak point over: it is no longer a one-use argument.
+    void keep() { _weak = false; }
     virtual VxPoint* set(Float x = 0, Float y = 0);
     void destroy() override {}
     virtual Float set_x(Float value);

@@ -12,9 +12,11 @@ namespace vexel {
 // weak() for a rectangle that the receiving operation puts back after reading it.
 // Width and height may be negative; nothing normalises them.
 class VxRect : public RefCounted, public IVxPooled {
-public:
+private:
     // Set by weak(), cleared by put(). First, so that it fills the pooled base's padding.
     Bool _weak = false;
+
+public:
     Float x = 0;
     Float y = 0;
     Float width = 0;
@@ -34,6 +36,10 @@ public:
     void putWeak() {
         if (_weak) put();
     }
+    // Whether the rectangle came from weak() and has not been taken over or put back.
+    Bool isWeak() const { return _weak; }
+    // Takes a weak rectangle over: it is no longer a one-use argument.
+    void keep() { _weak = false; }
     void destroy() override {}
 
     // Edges. Moving the left or top edge keeps the opposite edge in place.

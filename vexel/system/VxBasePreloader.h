@@ -20,9 +20,15 @@ public:
     explicit VxBasePreloader(Float minDisplayTime = 0);
 
     Float minDisplayTime = 0;
+
+protected:
     Float _percent = 0;
+
+public:
     Int _width = 0;
     Int _height = 0;
+
+protected:
     Bool _loaded = false;
     Bool _destroyed = false;
 
@@ -30,6 +36,17 @@ private:
     Float _startTime = 0;
 
 public:
+    // The load fraction, 0 to 1.
+    Float get_percent() const { return _percent; }
+    Bool get_loaded() const { return _loaded; }
+    // Whether the preloader has finished and taken itself down.
+    Bool get_destroyed() const { return _destroyed; }
+    // For a loader that follows loading after the preloader is made: shows the fraction and
+    // keeps the preloader up until onLoaded.
+    void setProgress(Float percent) {
+        _loaded = false;
+        _percent = percent;
+    }
     // Builds the picture (nothing here).
     virtual void create() {}
     virtual void destroy() {}

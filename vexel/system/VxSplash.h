@@ -63,8 +63,9 @@ private:
     std::vector<Float> _times;
     std::vector<Int> _colors;
 
-public:
     std::vector<std::function<void()>> _functions;
+
+public:
     Int _curPart = 0;
 
 private:
@@ -72,7 +73,6 @@ private:
     Bool _cachedTimestep = true;
     Bool _cachedAutoPause = true;
 
-private:
     // One filled polygon of the logo in the part's colour, relative to the logo's centre.
     void drawPolygon(Int color, std::initializer_list<std::pair<Float, Float>> points);
 };

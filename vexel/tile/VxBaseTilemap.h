@@ -17,9 +17,11 @@ template <class Tile>
 class VxBaseTilemap : public VxBaseTilemapBase {
     static_assert(std::is_base_of_v<VxObject, Tile>, "tile objects are game objects");
 
-public:
+protected:
+    // Filled by the subclass's initTileObjects.
     std::vector<Ref<Tile>> _tileObjects;
 
+public:
     Int get_tileObjectCount() const override { return static_cast<Int>(_tileObjects.size()); }
     VxObject* tileObjectAt(Int tileIndex) const override { return tileAt(tileIndex); }
     Tile* tileAt(Int tileIndex) const {

@@ -48,9 +48,10 @@ public:
 private:
     std::optional<std::vector<std::vector<Int>>> _randomChoices;
 
-public:
     // Numbers in [0, 1) for the random replacement; unset uses VxG::random.
     std::function<Float()> _randomLambda;
+
+public:
     Int _startingIndex = 0;
     // The grid; empty until a load.
     std::vector<Int> _data;

@@ -52,6 +52,9 @@ struct VxTweenOptions {
 // pass that is using it is over. destroy() only drops what the tween refers to.
 class VxTween : public RefCounted, public IVxDestroyable {
     VX_PROPERTIES_ROOT(VxTween)
+    // The manager keeps the listing fields (index, count, match keys) of the tweens it lists.
+    friend class VxTweenManager;
+
 public:
     using Callback = std::function<void(VxTween*)>;
     using EaseFunction = std::function<Float(Float)>;
@@ -120,15 +123,20 @@ public:
     Callback onComplete;
     // Read by a step only until the run has started.
     Callback onStart;
+
+protected:
     // Where the tween writes, as a hint for loading it ahead of the update (never read
     // through); null when unknown. Managers keep a copy of it beside their list.
     const void* _targetHint = nullptr;
+
+public:
     // The manager whose list holds this tween; not kept alive by it, null once destroyed.
     WeakRef<VxTweenManager> manager;
     // Tweens to run one after another once this one ends; held only here while waiting.
     std::vector<Ref<VxTween>> _chainedTweens;
     Ref<VxTween> _nextTweenInChain;
 
+protected:
     // When _matchKey is set, the only objects (with _matchKey2, which may be null) that
     // isTweenOf can answer true for, so that searches by object skip this tween without
     // asking it; a null _matchKey means: ask. Managers keep copies of them: a listed tween
@@ -136,12 +144,16 @@ public:
     // a tween without keys is asked, and answers for nothing more than before).
     const void* _matchKey = nullptr;
     const void* _matchKey2 = nullptr;
+
+public:
     // Counts the changes of the keys of listed tweens, so that managers know when their copies
     // are out of date.
     static inline uint32_t matchKeysEpoch = 0;
     void noteMatchKeysChanged() {
         if (_listings > 0) ++matchKeysEpoch;
     }
+
+private:
     // The position where the manager listed this tween last, so that removing it needs no
     // search; checked before use, and trusted only while the tween is listed once.
     uint32_t _listIndex = 0;
@@ -158,7 +170,11 @@ public:
     Bool finished = false;
     // The direction of the current run.
     Bool backward = false;
+
+private:
     Bool _running = false;
+
+public:
     Bool _waitingForRestart = false;
     // Written through set_type.
     Int type = ONESHOT;

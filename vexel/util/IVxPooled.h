@@ -9,8 +9,11 @@ namespace vexel {
 class IVxPooled : public IVxDestroyable {
 public:
     virtual void put() = 0;
-
     // Whether the object currently sits in its pool.
+    Bool inPool() const { return _inPool; }
+
+protected:
+    // Written by the pool's get and the object's put.
     Bool _inPool = false;
 };
 

@@ -294,11 +294,11 @@ TEST_F(OptionsTest, TheOffsetTestStartsTheTutorialInOffsetTestingMode) {
     EXPECT_EQ(o->getDescription(), "whatever it says");
 
     // Without the chart nothing starts: a trace line, and the statics stay as they were.
-    const Ref<vexel::VxState> requested = vexel::VxG::game->_requestedState;
+    const Ref<vexel::VxState> requested = vexel::VxG::game->get_requestedState();
     EXPECT_FALSE(o->press());
     EXPECT_TRUE(traced("switch"));
     EXPECT_FALSE(PlayState::offsetTesting);
-    EXPECT_EQ(vexel::VxG::game->_requestedState, requested);
+    EXPECT_EQ(vexel::VxG::game->get_requestedState(), requested);
     EXPECT_NE(
         std::find_if(traces.begin(), traces.end(),
                      [](const std::string& l) { return l.rfind("the offset test cannot start", 0) == 0; }),
@@ -317,8 +317,7 @@ TEST_F(OptionsTest, TheOffsetTestStartsTheTutorialInOffsetTestingMode) {
     ASSERT_TRUE(PlayState::SONG);
     EXPECT_EQ(PlayState::SONG->get_song(), "Tutorial");
     EXPECT_TRUE(traced("CUR WEEK0"));
-    EXPECT_TRUE(dynamic_cast<PlayState*>(vexel::VxG::game->_requestedState.get()));
-    vexel::VxG::game->_requestedState = nullptr;
+    EXPECT_TRUE(dynamic_cast<PlayState*>(vexel::VxG::game->get_requestedState().get()));
     PlayState::offsetTesting = false;
 }
 

@@ -53,8 +53,8 @@ TEST_F(PlayPresentation, TheChartsStageOpensWithItsScenery) {
     EXPECT_DOUBLE_EQ(stage.camHUD->alpha, 0);
     // Without "vfx" no camera gets a filter.
     EXPECT_FALSE(stage.chrom);
-    EXPECT_FALSE(PlayState::camGame->_filters);
-    EXPECT_FALSE(stage.camHUD->_filters);
+    EXPECT_FALSE(PlayState::camGame->get_filters());
+    EXPECT_FALSE(stage.camHUD->get_filters());
 }
 
 TEST_F(PlayPresentation, WithVfxTheStagesCamerasCarryItsShader) {
@@ -63,8 +63,8 @@ TEST_F(PlayPresentation, WithVfxTheStagesCamerasCarryItsShader) {
     start("tune");
     PlayStage& stage = screen->stage();
     ASSERT_TRUE(stage.chrom);
-    ASSERT_TRUE(PlayState::camGame->_filters);
-    ASSERT_TRUE(stage.camHUD->_filters);
+    ASSERT_TRUE(PlayState::camGame->get_filters());
+    ASSERT_TRUE(stage.camHUD->get_filters());
     EXPECT_TRUE(stage.gfbastion && isMember(stage.gfbastion.get()));
 }
 

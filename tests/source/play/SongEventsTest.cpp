@@ -356,8 +356,8 @@ TEST_F(SongEventsTest, BastionsCountdownWordsAreDrawnByTheOverlayCameraAndFade) 
     ASSERT_EQ(screen->members.size(), members + 1);
     auto* word = dynamic_cast<vexel::VxSprite*>(screen->members.back().get());
     ASSERT_TRUE(word);
-    ASSERT_TRUE(word->_cameras);
-    EXPECT_EQ(word->_cameras->size(), 1u);
+    ASSERT_TRUE(word->ownCameras());
+    EXPECT_EQ(word->ownCameras()->size(), 1u);
     EXPECT_NEAR(word->scale->x, 0.8, 1e-9);
     for (int i = 0; i < 30; ++i) frame(50);
     EXPECT_FALSE(word->exists);

@@ -200,8 +200,8 @@ TEST_F(StageSceneryTest, EachStageOpensWithItsRowsCameraValuesAndScenery) {
             }
         }
         // Without "vfx" no camera has a filter and no shader is made.
-        EXPECT_FALSE(camGame->_filters);
-        EXPECT_FALSE(camHUD->_filters);
+        EXPECT_FALSE(camGame->get_filters());
+        EXPECT_FALSE(camHUD->get_filters());
         EXPECT_FALSE(s.chrom);
         EXPECT_FALSE(s.butVignetteShader);
         // The fall video is not in the pack here: one trace line on "nether", none elsewhere.
@@ -226,11 +226,11 @@ TEST_F(StageSceneryTest, WithVfxTheStagesCamerasCarryTheirShaders) {
         camHUD->setFilters(nullptr);
         StageScenery s;
         build(s, r.stage, true);
-        EXPECT_EQ(bool(camHUD->_filters), r.hud);
-        EXPECT_EQ(bool(camGame->_filters), r.game);
+        EXPECT_EQ(bool(camHUD->get_filters()), r.hud);
+        EXPECT_EQ(bool(camGame->get_filters()), r.game);
         if (!r.game) continue;
-        ASSERT_EQ(camGame->_filters->size(), 1u);
-        auto* filter = dynamic_cast<platform::ShaderFilter*>((*camGame->_filters)[0].get());
+        ASSERT_EQ(camGame->get_filters()->size(), 1u);
+        auto* filter = dynamic_cast<platform::ShaderFilter*>((*camGame->get_filters())[0].get());
         ASSERT_TRUE(filter);
         if (std::string(r.stage) == "pigo") {
             EXPECT_EQ(filter->shader.get(), static_cast<platform::Shader*>(s.butVignetteShader.get()));
@@ -238,7 +238,7 @@ TEST_F(StageSceneryTest, WithVfxTheStagesCamerasCarryTheirShaders) {
         }
         EXPECT_EQ(filter->shader.get(), static_cast<platform::Shader*>(s.chrom.get()));
         // One shader, shared by both cameras.
-        EXPECT_EQ(dynamic_cast<platform::ShaderFilter*>((*camHUD->_filters)[0].get())->shader.get(),
+        EXPECT_EQ(dynamic_cast<platform::ShaderFilter*>((*camHUD->get_filters())[0].get())->shader.get(),
                   filter->shader.get());
     }
 }

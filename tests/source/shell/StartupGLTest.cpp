@@ -110,8 +110,8 @@ TEST_F(StartupGLTest, ThePreloaderShowsThenTheFirstStateWithTheWatermark) {
     EXPECT_GT(blue, px.size() / 3) << std::hex << at(px, 0, 0) << " " << at(px, 640, 360) << " "
                                    << at(px, 100, 600);
     ASSERT_TRUE(loader->display());
-    EXPECT_GT(loader->display()->_percent, 0);
-    EXPECT_LT(loader->display()->_percent, 1);
+    EXPECT_GT(loader->display()->get_percent(), 0);
+    EXPECT_LT(loader->display()->get_percent(), 1);
     EXPECT_FALSE(Main::current());
 
     for (int i = 0; i < 10 && !Main::current(); ++i) px = frame();

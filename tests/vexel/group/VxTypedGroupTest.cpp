@@ -273,7 +273,7 @@ TEST(VxTypedGroup, IteratorSkipsEmptySlotsAndRejectedMembers) {
 
 TEST(VxTypedGroup, UpdateDrawAndTheDefaultCameraSwap) {
     test::VxTestEngine engine;
-    auto defaults = VxCamera::_defaultCameras;
+    auto defaults = VxCamera::get_defaultCameras();
     auto g = makeRef<VxGroup>();
     auto a = member(1), inactive = member(2), hidden = member(3), gone = member(4, true, false);
     inactive->active = false;
@@ -295,7 +295,7 @@ TEST(VxTypedGroup, UpdateDrawAndTheDefaultCameraSwap) {
     g->add(peek);
     g->draw();
     EXPECT_EQ(peek->seen, hud);
-    EXPECT_EQ(VxCamera::_defaultCameras, defaults);
+    EXPECT_EQ(VxCamera::get_defaultCameras(), defaults);
 }
 
 TEST(VxTypedGroup, DestroyReleasesMembersOnceEvenWhenShared) {

@@ -52,7 +52,7 @@ TEST(VxKeyboard, CorrectedCodesStatesAndQueries) {
     engine.start();
     auto& stage = engine.app.stage();
     auto& keys = *VxG::keys;
-    EXPECT_EQ(keys._keyListArray.size(), 93u);
+    EXPECT_EQ(keys.get_keyList().size(), 93u);
     EXPECT_EQ(VxKey::fromString("enter"), 13);
     EXPECT_EQ(VxKey::fromString(" ENTER"), -1);
     EXPECT_EQ(VxKey::toString(301), "PRINTSCREEN");

@@ -83,9 +83,9 @@ TEST(InputMembers, ContainersAreTypedAndNeverFreedByAWrite) {
     EXPECT_TRUE(keys.preventDefaultKeys.empty());
 
     // The key inputs can be replaced only by inputs; a wrong item leaves all 93 in place.
-    const size_t keyCount = keys._keyListArray.size();
+    const size_t keyCount = keys.get_keyList().size();
     EXPECT_THROW(r.setList(self, "_keyListArray", std::vector<VxValue>{VxValue(5)}), Error);
-    EXPECT_EQ(keys._keyListArray.size(), keyCount);
+    EXPECT_EQ(keys.get_keyList().size(), keyCount);
     EXPECT_EQ(r.getList(self, "_keyListArray").size(), keyCount);
 
     // The state lists are read unguarded by game code: they may not become null.
@@ -133,7 +133,7 @@ TEST(InputMembers, PointersAndTheMouseEventManagerByName) {
 
     const VxPropertyRegistry& buttons = VxMouseButton::staticProperties();
     VxValue right = buttons.call(nullptr, "getByID", {VxMouseButtonID::RIGHT});
-    EXPECT_EQ(right.object.self, mouse._rightButton->propertySelf());
+    EXPECT_EQ(right.object.self, mouse.getButton(VxMouseButtonID::RIGHT)->propertySelf());
     EXPECT_TRUE(buttons.call(nullptr, "getByID", {0}).isNull());
 
     // By name an object is registered without callbacks; the registry can be read, not written.

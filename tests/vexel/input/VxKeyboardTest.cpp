@@ -141,11 +141,11 @@ TEST(VxKeyboard, ReleasedNoneOnlyWhileEveryKeyIsHeld) {
     test::InputTestEngine engine;
     VxKeyboard& keys = *VxG::keys;
     platform::Stage& stage = engine.app.stage();
-    for (size_t i = 0; i + 1 < keys._keyListArray.size(); ++i)
-        keyEvent(stage, true, keys._keyListArray[i]->ID);
+    for (size_t i = 0; i + 1 < keys.get_keyList().size(); ++i)
+        keyEvent(stage, true, keys.get_keyList()[i]->ID);
     engine.step();
     EXPECT_FALSE(keys.released->get_NONE());
-    keyEvent(stage, true, keys._keyListArray.back()->ID);
+    keyEvent(stage, true, keys.get_keyList().back()->ID);
     engine.step();
     EXPECT_TRUE(keys.released->get_NONE());
     EXPECT_FALSE(keys.released->get_ANY());
@@ -199,7 +199,7 @@ TEST(VxKeyboard, EveryScancodeReachesItsOwnKey) {
     for (Uint16 mod : mods)
         for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc)
             reached[platform::translateSdlKey(sc, 0, mod).keyCode] = true;
-    for (const auto& input : keys._keyListArray) EXPECT_TRUE(reached[size_t(input->ID)]) << input->ID;
+    for (const auto& input : keys.get_keyList()) EXPECT_TRUE(reached[size_t(input->ID)]) << input->ID;
 }
 
 TEST(VxKeyboard, ArrayQueriesWithAnyAndNone) {

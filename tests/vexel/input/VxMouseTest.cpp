@@ -49,9 +49,9 @@ TEST(VxMouse, ButtonsFollowTheStageEventsOfTheirOwn) {
     engine.step();
     EXPECT_FALSE(mouse.get_pressed() || mouse.get_pressedMiddle() || mouse.get_pressedRight());
 
-    EXPECT_EQ(VxMouseButton::getByID(-1), mouse._leftButton.get());
-    EXPECT_EQ(VxMouseButton::getByID(-2), mouse._middleButton.get());
-    EXPECT_EQ(VxMouseButton::getByID(-3), mouse._rightButton.get());
+    EXPECT_EQ(VxMouseButton::getByID(-1), mouse.getButton(VxMouseButtonID::LEFT));
+    EXPECT_EQ(VxMouseButton::getByID(-2), mouse.getButton(VxMouseButtonID::MIDDLE));
+    EXPECT_EQ(VxMouseButton::getByID(-3), mouse.getButton(VxMouseButtonID::RIGHT));
     EXPECT_EQ(VxMouseButton::getByID(-4), nullptr);
     EXPECT_EQ(VxMouseButton::getByID(0), nullptr);
 }
@@ -152,7 +152,8 @@ TEST(VxMouse, ReleasesReportSwipes) {
     EXPECT_DOUBLE_EQ(s.get_distance(), 5);
     EXPECT_EQ(s._startTimeInTicks, t0);
     EXPECT_DOUBLE_EQ(s.get_duration(), 5 * test::InputTestEngine::STEP_MS / 1000);
-    EXPECT_EQ(s.startPosition.get(), VxG::mouse->_leftButton->justPressedPosition.get());  // shared
+    EXPECT_EQ(s.startPosition.get(),
+              VxG::mouse->getButton(VxMouseButtonID::LEFT)->justPressedPosition.get());  // shared
     // Read in the next step, the list is empty again.
     engine.step();
     EXPECT_TRUE(VxG::swipes.empty());
@@ -282,7 +283,7 @@ TEST(VxMouse, FocusLossShowsTheSystemCursorAndFocusRestoresTheMouse) {
     EXPECT_TRUE(mouse.visible);
     EXPECT_TRUE(mouse.cursorContainer->visible);
     EXPECT_FALSE(platform::Mouse::get_visible());
-    EXPECT_EQ(mouse._leftButton->current, VxInputState::RELEASED);
+    EXPECT_EQ(mouse.getButton(VxMouseButtonID::LEFT)->current, VxInputState::RELEASED);
 }
 
 TEST(VxMouse, RecordOnlyChangesAndPlayThemBack) {
@@ -313,7 +314,7 @@ TEST(VxMouse, ReplacingTheMouseDestroysTheOldOne) {
     Ref<VxMouse> old = VxG::mouse;
     auto replacement = makeRef<VxMouse>(old->cursorContainer);
     VxG::set_mouse(replacement);
-    EXPECT_EQ(old->_leftButton, nullptr);
+    EXPECT_EQ(old->getButton(VxMouseButtonID::LEFT), nullptr);
     EXPECT_EQ(old->cursorContainer, nullptr);
     engine.button(SDL_BUTTON_LEFT, true);
     engine.step();

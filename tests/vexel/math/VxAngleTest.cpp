@@ -58,10 +58,10 @@ TEST(VxAngle, BetweenSpritesPointsAndTouches) {
 
     Ref<VxPoint> target = VxPoint::weak(0, 10);
     EXPECT_EQ(VxAngle::angleBetweenPoint(a, target), kPi / 2);
-    EXPECT_TRUE(target->_inPool);  // released after reading
+    EXPECT_TRUE(target->inPool());  // released after reading
     Ref<VxPoint> kept = VxPoint::get(0, 10);
     EXPECT_EQ(VxAngle::angleBetweenPoint(a, kept, true), 90);
-    EXPECT_FALSE(kept->_inPool);
+    EXPECT_FALSE(kept->inPool());
 
     // From the screen position, not the centre; the position point goes back to the pool.
     FakeSprite scrolled;

@@ -24,19 +24,19 @@ TEST(VxPoint, PutStoresOnceAndGetTakesBack) {
     p->put();
     p->put();
     EXPECT_EQ(poolLength(), before + 1);
-    EXPECT_TRUE(p->_inPool);
+    EXPECT_TRUE(p->inPool());
 
     Ref<VxPoint> again = VxPoint::get(3, 4);
     EXPECT_EQ(again, p);  // the last stored comes out first
-    EXPECT_FALSE(again->_inPool);
+    EXPECT_FALSE(again->inPool());
     expectAt(again, 3, 4);
     EXPECT_EQ(poolLength(), before);
 
     Ref<VxPoint> w = VxPoint::weak(5, 6);
-    EXPECT_TRUE(w->_weak);
+    EXPECT_TRUE(w->isWeak());
     w->put();
-    EXPECT_FALSE(w->_weak);
-    EXPECT_FALSE(VxPoint::get()->_weak);
+    EXPECT_FALSE(w->isWeak());
+    EXPECT_FALSE(VxPoint::get()->isWeak());
 }
 
 TEST(VxPoint, WeakArgumentsGoBackOnlyWhereTheOperationConsumesThem) {
@@ -61,15 +61,15 @@ TEST(VxPoint, WeakArgumentsGoBackOnlyWhereTheOperationConsumesThem) {
         Ref<VxPoint> arg = VxPoint::weak(2, 3);
         Int before = poolLength();
         c.call(*self, arg);
-        EXPECT_EQ(arg->_inPool, c.putBack) << c.name;
-        EXPECT_EQ(arg->_weak, !c.putBack) << c.name;
+        EXPECT_EQ(arg->inPool(), c.putBack) << c.name;
+        EXPECT_EQ(arg->isWeak(), !c.putBack) << c.name;
         EXPECT_EQ(poolLength(), before + (c.putBack ? 1 : 0)) << c.name;
-        EXPECT_FALSE(self->_inPool) << c.name << ": the point operated on is never put back";
+        EXPECT_FALSE(self->inPool()) << c.name << ": the point operated on is never put back";
     }
 
     Ref<VxRect> rect = VxRect::weak(0, 0, 5, 5);
     EXPECT_TRUE(VxPoint::get(5, 5)->inRect(rect));
-    EXPECT_FALSE(rect->_inPool);
+    EXPECT_FALSE(rect->inPool());
 }
 
 TEST(VxPoint, Arithmetic) {
@@ -80,8 +80,8 @@ TEST(VxPoint, Arithmetic) {
     Ref<VxPoint> copy = p->copyTo();
     EXPECT_NE(copy, p);
     expectAt(copy, 6, 10);
-    EXPECT_FALSE(copy->_inPool);
-    EXPECT_FALSE(p->_inPool);
+    EXPECT_FALSE(copy->inPool());
+    EXPECT_FALSE(p->inPool());
 
     EXPECT_DOUBLE_EQ(VxPoint::get(0, 0)->distanceTo(VxPoint::weak(3, 4)), 5);
 
@@ -165,7 +165,7 @@ TEST(VxCallbackPoint, ReportsEveryChange) {
 
     Int before = poolLength();
     cp->put();
-    EXPECT_FALSE(cp->_inPool);
+    EXPECT_FALSE(cp->inPool());
     EXPECT_EQ(poolLength(), before);
 
     cp->destroy();

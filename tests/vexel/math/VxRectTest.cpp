@@ -90,7 +90,7 @@ TEST(VxRect, RotatedBounds) {
 
     Ref<VxPoint> origin = VxPoint::weak(0, 0);
     r->getRotatedBounds(30, origin);
-    EXPECT_TRUE(origin->_inPool);
+    EXPECT_TRUE(origin->inPool());
 }
 
 TEST(VxRect, WeakArgumentsAndPool) {
@@ -98,7 +98,7 @@ TEST(VxRect, WeakArgumentsAndPool) {
     Ref<VxRect> dest = VxRect::weak();
     EXPECT_EQ(r->copyTo(dest), dest);
     expectRect(dest, 1, 2, 3, 4);
-    EXPECT_TRUE(dest->_inPool);
+    EXPECT_TRUE(dest->inPool());
     EXPECT_TRUE(r->equals(VxRect::weak(1.00000005, 2, 3, 4)));
     EXPECT_FALSE(r->equals(VxRect::weak(1, 2, 3, 4.000001)));
 
@@ -115,7 +115,7 @@ TEST(VxRect, WeakArgumentsAndPool) {
     for (const Case& c : consuming) {
         Ref<VxRect> arg = VxRect::weak(0, 0, 1, 1);
         c.call(*r, arg);
-        EXPECT_TRUE(arg->_inPool) << c.name;
+        EXPECT_TRUE(arg->inPool()) << c.name;
     }
 
     Ref<VxRect> twice = makeRef<VxRect>();

@@ -90,11 +90,11 @@ TEST(VxVector, Products) {
 
     Ref<VxPoint> weakArg = VxPoint::weak(1, 1);
     v.dotProduct(weakArg);
-    EXPECT_TRUE(weakArg->_inPool);
+    EXPECT_TRUE(weakArg->inPool());
     Ref<VxPoint> kept = VxPoint::weak(1, 1);
     v.dotProductWeak(kept);
-    EXPECT_FALSE(kept->_inPool);
-    EXPECT_TRUE(kept->_weak);
+    EXPECT_FALSE(kept->inPool());
+    EXPECT_TRUE(kept->isWeak());
 }
 
 TEST(VxVector, Sign) {
@@ -141,9 +141,9 @@ TEST(VxVector, LineIntersections) {
 
     Ref<VxPoint> a = VxPoint::weak(0, 0), b = VxPoint::weak(1, -1), c = VxPoint::weak(0, 1);
     dir.ratioWeak(a, b, c);
-    EXPECT_FALSE(a->_inPool || b->_inPool || c->_inPool);
+    EXPECT_FALSE(a->inPool() || b->inPool() || c->inPool());
     dir.findIntersection(a, b, c);
-    EXPECT_TRUE(a->_inPool && b->_inPool && c->_inPool);
+    EXPECT_TRUE(a->inPool() && b->inPool() && c->inPool());
 }
 
 TEST(VxVector, Bounces) {
@@ -153,7 +153,7 @@ TEST(VxVector, Bounces) {
     expectAt(VxVector::get(1, -1).bounceWithFriction(VxVector::weak(0, 1), 1, 1), 1, 1);
     Ref<VxPoint> normal = VxPoint::weak(0, 1);
     VxVector::get(1, -1).bounceWithFriction(normal);
-    EXPECT_TRUE(normal->_inPool);
+    EXPECT_TRUE(normal->inPool());
 }
 
 TEST(VxVector, RotationsAndNewVectors) {

@@ -58,7 +58,7 @@ TEST(VxVelocity, MoveTowards) {
 
     Ref<VxPoint> weak = VxPoint::weak(0, -1);
     VxVelocity::moveTowardsPoint(s, weak, 5);
-    EXPECT_TRUE(weak->_inPool);
+    EXPECT_TRUE(weak->inPool());
     EXPECT_EQ(s.velocity->y, -5);
 }
 
@@ -67,7 +67,7 @@ TEST(VxVelocity, AccelerateTowards) {
     s.velocity->set(3, 4);
     Ref<VxPoint> weak = VxPoint::weak(-10, 0);
     VxVelocity::accelerateTowardsPoint(s, weak, 100, 50);
-    EXPECT_TRUE(weak->_inPool);
+    EXPECT_TRUE(weak->inPool());
     EXPECT_EQ(s.velocity->x, 0);  // reset
     EXPECT_EQ(s.velocity->y, 0);
     EXPECT_EQ(s.acceleration->x, -100);

@@ -56,17 +56,17 @@ TEST(InputContract, KeysJustReleasedAndMouseButtonsById) {
     EXPECT_FALSE(VxG::keys->anyJustReleased({VxKey::A}));
 
     VxMouse& mouse = *VxG::mouse;
-    EXPECT_EQ(VxMouseButton::getByID(VxMouseButtonID::LEFT), mouse._leftButton.get());
-    EXPECT_EQ(VxMouseButton::getByID(-2), mouse._middleButton.get());
-    EXPECT_EQ(VxMouseButton::getByID(-3), mouse._rightButton.get());
+    EXPECT_EQ(VxMouseButton::getByID(VxMouseButtonID::LEFT), mouse.getButton(VxMouseButtonID::LEFT));
+    EXPECT_EQ(VxMouseButton::getByID(-2), mouse.getButton(VxMouseButtonID::MIDDLE));
+    EXPECT_EQ(VxMouseButton::getByID(-3), mouse.getButton(VxMouseButtonID::RIGHT));
     EXPECT_EQ(VxMouseButton::getByID(1), nullptr);
     engine.moveMouse(300, 200);
     engine.step();
     engine.button(SDL_BUTTON_LEFT, true);
     engine.step();
     EXPECT_TRUE(mouse.get_justPressed());
-    EXPECT_DOUBLE_EQ(mouse._leftButton->justPressedPosition->x, 300);
-    EXPECT_DOUBLE_EQ(mouse._leftButton->justPressedPosition->y, 200);
+    EXPECT_DOUBLE_EQ(mouse.getButton(VxMouseButtonID::LEFT)->justPressedPosition->x, 300);
+    EXPECT_DOUBLE_EQ(mouse.getButton(VxMouseButtonID::LEFT)->justPressedPosition->y, 200);
     engine.step();
     EXPECT_FALSE(mouse.get_justPressed());
 }

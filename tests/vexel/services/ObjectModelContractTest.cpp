@@ -49,7 +49,7 @@ TEST(ObjectModelContract, ASpriteGroupShiftsFadesAndSharesWithWhatItTakes) {
     EXPECT_DOUBLE_EQ(s->y, 70);
     EXPECT_DOUBLE_EQ(s->alpha, 0.5);
     EXPECT_DOUBLE_EQ(s->scrollFactor->y, 0.5);
-    EXPECT_EQ(s->_cameras, cameras);
+    EXPECT_EQ(s->ownCameras(), cameras);
     EXPECT_EQ(group->get_length(), 1);
     group->set_x(130);
     EXPECT_DOUBLE_EQ(s->x, 140);
@@ -57,7 +57,7 @@ TEST(ObjectModelContract, ASpriteGroupShiftsFadesAndSharesWithWhatItTakes) {
     EXPECT_DOUBLE_EQ(group->get_width(), s->get_width());
     EXPECT_EQ(group->remove(s), s);
     EXPECT_DOUBLE_EQ(s->x, 10);
-    EXPECT_EQ(s->_cameras, nullptr);
+    EXPECT_EQ(s->ownCameras(), nullptr);
     EXPECT_DOUBLE_EQ(makeRef<VxSpriteGroup>()->get_width(), 0);
 }
 

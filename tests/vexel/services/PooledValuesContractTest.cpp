@@ -11,22 +11,22 @@ using namespace vexel;
 TEST(PooledValuesContract, PointsAreTakenPutBackOnceAndWeakOnesReturnAfterOneUse) {
     Ref<VxPoint> a = VxPoint::get(3, 4);
     EXPECT_DOUBLE_EQ(a->x, 3);
-    EXPECT_FALSE(a->_inPool);
+    EXPECT_FALSE(a->inPool());
     const Int before = VxPoint::get_pool().get_length();
     a->put();
     a->put();  // already in the pool: left there, not stored twice
     EXPECT_EQ(VxPoint::get_pool().get_length(), before + 1);
-    EXPECT_TRUE(a->_inPool);
+    EXPECT_TRUE(a->inPool());
     Ref<VxPoint> again = VxPoint::get(1, 2);
     EXPECT_EQ(again, a);
     EXPECT_DOUBLE_EQ(again->y, 2);
 
     // A weak argument goes back to the pool after the operation has read it.
     Ref<VxPoint> weak = VxPoint::weak(6, 8);
-    EXPECT_TRUE(weak->_weak);
+    EXPECT_TRUE(weak->isWeak());
     Ref<VxPoint> origin = VxPoint::get(0, 0);
     EXPECT_DOUBLE_EQ(origin->distanceTo(weak), 10);
-    EXPECT_TRUE(weak->_inPool);
+    EXPECT_TRUE(weak->inPool());
     origin->copyFrom(VxPoint::weak(1, 1));
     EXPECT_DOUBLE_EQ(origin->x, 1);
     origin->put();
@@ -34,7 +34,7 @@ TEST(PooledValuesContract, PointsAreTakenPutBackOnceAndWeakOnesReturnAfterOneUse
 
     // A free point is outside the pool until its first put.
     auto free = makeRef<VxPoint>();
-    EXPECT_FALSE(free->_inPool);
+    EXPECT_FALSE(free->inPool());
     EXPECT_DOUBLE_EQ(free->set(5, 6)->x, 5);
 }
 
@@ -62,11 +62,11 @@ TEST(PooledValuesContract, ACallbackPointBuiltWithOneCallbackUsesItForEveryChang
 
 TEST(PooledValuesContract, RectanglesGoBackToThePoolOnceAndKeepTheirValues) {
     Ref<VxRect> r = VxRect::get(1, 2, 3, 4);
-    EXPECT_FALSE(r->_inPool);
+    EXPECT_FALSE(r->inPool());
     const Int before = VxRect::get_pool().get_length();
     r->put();
-    EXPECT_TRUE(r->_inPool);
-    EXPECT_FALSE(r->_weak);
+    EXPECT_TRUE(r->inPool());
+    EXPECT_FALSE(r->isWeak());
     EXPECT_EQ(VxRect::get_pool().get_length(), before + 1);
     r->put();
     EXPECT_EQ(VxRect::get_pool().get_length(), before + 1);

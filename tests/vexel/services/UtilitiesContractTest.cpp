@@ -64,7 +64,7 @@ TEST(UtilitiesContract, DestroyingAPathPutsItsNodesBackAndClearsItsLinksEveryTim
     path->onComplete = [&](VxPath*) { ++completions; };
     path->speed = 42;
     path->destroy();
-    EXPECT_TRUE(node->_inPool);
+    EXPECT_TRUE(node->inPool());
     EXPECT_TRUE(path->get_nodes().empty());
     EXPECT_EQ(path->object.get(), nullptr);
     EXPECT_EQ(path->onComplete, nullptr);

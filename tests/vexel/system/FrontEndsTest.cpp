@@ -105,14 +105,15 @@ TEST(CameraFrontEnd, ResetAddRemoveAndTheDefaults) {
     EXPECT_EQ(main->ID, 0);
     EXPECT_EQ(main->width, 1280);
     EXPECT_EQ(VxG::get_camera(), main);
-    EXPECT_EQ(VxCamera::_defaultCameras, cams.defaults);
+    EXPECT_EQ(VxCamera::get_defaultCameras(), cams.defaults);
 
     auto hud = cams.add(makeRef<VxCamera>(), false);
     EXPECT_EQ(hud->ID, 1);
     EXPECT_EQ(cams.defaults->size(), 1u);
     // Camera sprites sit below the input container, in list order.
     EXPECT_LT(game.getChildIndex(main->flashSprite.get()), game.getChildIndex(hud->flashSprite.get()));
-    EXPECT_LT(game.getChildIndex(hud->flashSprite.get()), game.getChildIndex(game._inputContainer.get()));
+    EXPECT_LT(game.getChildIndex(hud->flashSprite.get()),
+              game.getChildIndex(game.get_inputContainer().get()));
     cams.setDefaultDrawTarget(hud, true);
     cams.setDefaultDrawTarget(hud, true);
     EXPECT_EQ(cams.defaults->size(), 2u);

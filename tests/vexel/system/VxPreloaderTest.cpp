@@ -78,14 +78,14 @@ TEST_F(PreloaderStage, ShowsProgressInPhases) {
 
 TEST_F(PreloaderStage, WithoutAMinimumTimeItFinishesOnItsFirstFrameAt100Percent) {
     Ref<VxPreloader> p = show(0);
-    EXPECT_TRUE(p->_loaded);
-    EXPECT_EQ(p->_percent, 1);
+    EXPECT_TRUE(p->get_loaded());
+    EXPECT_EQ(p->get_percent(), 1);
     Ref<platform::Sprite> buffer = p->_buffer;
     Ref<platform::Bitmap> bar = p->_bmpBar;
     Ref<platform::TextField> text = p->_text;
     frame(16);
     EXPECT_EQ(unloads, 1);
-    EXPECT_TRUE(p->_destroyed);
+    EXPECT_TRUE(p->get_destroyed());
     EXPECT_EQ(p->_buffer, nullptr);
     EXPECT_EQ(buffer->get_parent(), nullptr);
     EXPECT_EQ(bar->get_scaleX(), 632);
@@ -107,5 +107,5 @@ TEST_F(PreloaderStage, AMinimumTimeHoldsTheShownPercentToTheClock) {
     EXPECT_EQ(unloads, 0);
     frame(1);
     EXPECT_EQ(unloads, 1);
-    EXPECT_TRUE(p->_destroyed);
+    EXPECT_TRUE(p->get_destroyed());
 }

@@ -116,7 +116,7 @@ TEST_F(SplashTest, ShowsTheLogoPartByPartFadesAndHandsOverWithTheSettingsRestore
     bool handedOver = false;
     for (int i = 0; i < 240 && !handedOver; ++i) {
         engine.frame(1000.0 / 120);
-        if (dynamic_cast<Title*>(VxG::game->_requestedState.get())) {
+        if (dynamic_cast<Title*>(VxG::game->get_requestedState().get())) {
             handedOver = true;
             EXPECT_EQ(VxG::cameras->get_bgColor(), before);
             EXPECT_TRUE(VxG::fixedTimestep);

@@ -148,8 +148,8 @@ TEST_F(TilemapPathTest, WeakEndPointsGoBackToTheirPool) {
     auto path = map->findPath(start, end);
     ASSERT_TRUE(path);
     EXPECT_EQ(coords(*path), (std::vector<std::pair<Float, Float>>{{8, 8}, {40, 8}}));
-    EXPECT_FALSE(start->_weak);
-    EXPECT_FALSE(end->_weak);
+    EXPECT_FALSE(start->isWeak());
+    EXPECT_FALSE(end->isWeak());
 }
 
 TEST_F(TilemapPathTest, RaySimplifyingKeepsOnlyTheTurnsThatSightNeeds) {

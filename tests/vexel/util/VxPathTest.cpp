@@ -124,7 +124,7 @@ TEST(VxPath, DestroyPoolsEvenSharedNodesAndObjectsLetGoOfTheirPath) {
     auto path = makeRef<VxPath>();
     path->addPoint(mine, true);
     path->destroy();
-    EXPECT_TRUE(mine->_inPool);  // by design: the caller's point went back to the pool
+    EXPECT_TRUE(mine->inPool());  // by design: the caller's point went back to the pool
 
     // A destroyed object no longer reaches its path, and the path no longer reaches it.
     auto o = makeRef<VxObject>();

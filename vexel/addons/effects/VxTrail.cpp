@@ -97,7 +97,7 @@ void VxTrail::update(Float elapsed) {
             cacheValue(_recentFrames, a ? a->frameIndex : 0);
             cacheValue(_recentFlipX, target->flipX);
             cacheValue(_recentFlipY, target->flipY);
-            cacheValue(_recentAnimations, a ? Ref<VxAnimation>(a->_curAnim) : Ref<VxAnimation>());
+            cacheValue(_recentAnimations, a ? Ref<VxAnimation>(a->get_curAnim()) : Ref<VxAnimation>());
         }
 
         const std::vector<Ref<VxSprite>>& ghosts = get_members();

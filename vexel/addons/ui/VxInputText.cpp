@@ -612,7 +612,7 @@ void VxInputText::update(Float elapsed) {
 void VxInputText::drawSprite(VxSprite* sprite) {
     if (!sprite || !sprite->visible) return;
     if (sprite->scrollFactor && scrollFactor) sprite->scrollFactor->set(scrollFactor->x, scrollFactor->y);
-    if (sprite->_cameras != _cameras) sprite->set_cameras(_cameras);
+    if (sprite->ownCameras() != ownCameras()) sprite->set_cameras(ownCameras());
     sprite->draw();
 }
 

@@ -114,26 +114,6 @@ Int compare(T a, T b) {
     return a < b ? -1 : b < a ? 1 : 0;
 }
 
-// The drawn cursor and the settings of the mouse being replaced go to its successor, so the
-// replacement looks and behaves like the old mouse; the old one keeps nothing to dispose.
-void takeOver(VxMouse& old, VxUIMouse& mouse) {
-    mouse._cursor = std::move(old._cursor);
-    mouse._cursorBitmapData = std::move(old._cursorBitmapData);
-    mouse.enabled = old.enabled;
-    mouse.x = old.x;
-    mouse.y = old.y;
-    mouse.screenX = old.screenX;
-    mouse.screenY = old.screenY;
-    mouse._globalScreenX = old._globalScreenX;
-    mouse._globalScreenY = old._globalScreenY;
-    mouse._prevX = old._prevX;
-    mouse._prevY = old._prevY;
-    mouse._visibleWhenFocusLost = old._visibleWhenFocusLost;
-    mouse.visible = old.visible;
-    mouse.useSystemCursor = old.useSystemCursor;
-    if (old.useSystemCursor) mouse.set_useSystemCursor(true);
-}
-
 }  // namespace
 
 // [SECTION] Construction
@@ -155,7 +135,7 @@ VxUICursor::VxUICursor(Callback callback_, Int inputMethod_, Int defaultKeys, co
     Ref<VxMouse> current = VxG::mouse;
     if (current && !dynamic_cast<VxUIMouse*>(current.get())) {
         auto mouse = makeRef<VxUIMouse>(current->cursorContainer);
-        takeOver(*current, *mouse);
+        mouse->takeOver(*current);
         _newMouse = mouse;
         VxG::set_mouse(mouse);
     } else {

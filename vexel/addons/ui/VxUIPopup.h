@@ -30,15 +30,17 @@ public:
     explicit VxUIPopup(VxColor bgColor = 0);
     ~VxUIPopup() override;
 
+public:
     std::optional<QuickSetup> _quickSetupParams;
     // Appended to the parameters of every event the popup receives.
     std::optional<VxUIParams> params;
     Bool broadcastToVxUI = true;
     String name;
-    Float x = 0, y = 0, _width = 0, _height = 0, alpha = 1, angle = 0;
+    Float x = 0, y = 0, alpha = 1, angle = 0;
     Int facing = 0;
     Bool moves = false;
     Ref<VxPoint> offset, origin, scale, scrollFactor, velocity, maxVelocity, acceleration, drag;
+    Float _width = 0, _height = 0;
 
     // Kept for create: call it before the popup opens.
     void quickSetup(const String& title, const String& body, const std::vector<String>& buttonLabels);

@@ -60,7 +60,7 @@ Ref<VxImageFrame> VxImageFrame::fromGraphic(const Ref<VxGraphic>& graphic, Ref<V
         if (region->height == 0) region->height = graphic->height - region->y;
     }
     // The region becomes the frame's own rectangle.
-    region->_weak = false;
+    region->keep();
     image->addSpriteSheetFrame(region);
     return image;
 }

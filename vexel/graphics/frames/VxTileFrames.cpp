@@ -31,7 +31,7 @@ Int fitCount(Float length, Float tile, Float spacing) {
 // Takes over a pooled object handed to a factory: it is no longer a one-use argument.
 template <class T>
 Ref<T> takeOver(Ref<T> object) {
-    if (object) object->_weak = false;
+    if (object) object->keep();
     return object;
 }
 

@@ -30,10 +30,20 @@ private:
 public:
     // The answer of the latest check.
     Bool triggered = false;
+
+protected:
     // The values reported this check by the analog input that fired.
     std::optional<Float> _x;
     std::optional<Float> _y;
 
+public:
+    // The first analog input that fires in a check reports its values; later ones keep them.
+    void reportAnalog(Float x, Float y) {
+        if (!_x) _x = x;
+        if (!_y) _y = y;
+    }
+    // Whether an analog input reported values since the last reset.
+    Bool hasAnalogValues() const { return _x.has_value(); }
     VxInputType type;
     Int steamHandle = -1;
     Bool steamOriginsChanged = false;

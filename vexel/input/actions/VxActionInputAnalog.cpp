@@ -55,8 +55,7 @@ Bool VxActionInputAnalog::check(VxAction& action) {
         default: break;
     }
     if (!holds) return false;
-    if (!action._x) action._x = x;
-    if (!action._y) action._y = y;
+    action.reportAnalog(x, y);
     return true;
 }
 

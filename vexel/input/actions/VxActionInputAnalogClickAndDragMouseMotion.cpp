@@ -8,15 +8,7 @@ namespace vexel {
 
 void VxActionInputAnalogClickAndDragMouseMotion::updateValues(Float dx, Float dy) {
     const VxMouse* mouse = VxG::mouse.get();
-    const VxMouseButton* b = nullptr;
-    if (mouse) {
-        switch (button) {
-            case VxMouseButtonID::LEFT: b = mouse->_leftButton.get(); break;
-            case VxMouseButtonID::MIDDLE: b = mouse->_middleButton.get(); break;
-            case VxMouseButtonID::RIGHT: b = mouse->_rightButton.get(); break;
-            default: break;
-        }
-    }
+    const VxMouseButton* b = mouse ? mouse->getButton(button) : nullptr;
     if (b && b->hasState(VxInputState::PRESSED))
         VxActionInputAnalog::updateValues(dx, dy);
     else

@@ -11,13 +11,7 @@ namespace {
 std::optional<Int> mouseButtonState(Int buttonID) {
     const VxMouse* mouse = VxG::mouse.get();
     if (!mouse) return std::nullopt;
-    const VxMouseButton* b = nullptr;
-    switch (buttonID) {
-        case VxMouseButtonID::LEFT: b = mouse->_leftButton.get(); break;
-        case VxMouseButtonID::MIDDLE: b = mouse->_middleButton.get(); break;
-        case VxMouseButtonID::RIGHT: b = mouse->_rightButton.get(); break;
-        default: break;
-    }
+    const VxMouseButton* b = mouse->getButton(buttonID);
     if (!b) return std::nullopt;
     return b->current;
 }

@@ -151,6 +151,24 @@ void VxMouse::load(const Graphic& graphic, Float scale, Int xOffset, Int yOffset
     if (cursorContainer) cursorContainer->addChild(_cursor);
 }
 
+void VxMouse::takeOver(VxMouse& old) {
+    _cursor = std::move(old._cursor);
+    _cursorBitmapData = std::move(old._cursorBitmapData);
+    enabled = old.enabled;
+    x = old.x;
+    y = old.y;
+    screenX = old.screenX;
+    screenY = old.screenY;
+    _globalScreenX = old._globalScreenX;
+    _globalScreenY = old._globalScreenY;
+    _prevX = old._prevX;
+    _prevY = old._prevY;
+    _visibleWhenFocusLost = old._visibleWhenFocusLost;
+    visible = old.visible;
+    useSystemCursor = old.useSystemCursor;
+    if (old.useSystemCursor) set_useSystemCursor(true);
+}
+
 void VxMouse::unload() {
     if (!_cursor) return;
     if (cursorContainer && cursorContainer->visible) {

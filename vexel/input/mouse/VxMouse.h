@@ -47,34 +47,44 @@ public:
     // Written through set_visible and set_useSystemCursor.
     Bool visible = true;
     Bool useSystemCursor = false;
+
+private:
     Ref<VxMouseButton> _leftButton;
     Ref<VxMouseButton> _middleButton;
     Ref<VxMouseButton> _rightButton;
+
+public:
     // The drawn cursor, a child of the container.
     Ref<platform::Bitmap> _cursor;
+
+private:
     // A bitmap owned by the mouse, disposed on destroy.
     Ref<platform::BitmapData> _cursorBitmapData;
 
-private:
     Bool _wheelUsed = false;
 
-public:
     Bool _visibleWhenFocusLost = true;
 
-private:
     Int _lastX = 0;
     Int _lastY = 0;
     Int _lastWheel = 0;
     Int _lastLeftButtonState = VxInputState::RELEASED;
 
-public:
     Int _prevX = 0;
     Int _prevY = 0;
 
-private:
     Ref<platform::Stage> _stage;
 
 public:
+    // The button with the id (VxMouseButtonID), or null.
+    VxMouseButton* getButton(Int id) const {
+        switch (id) {
+            case VxMouseButtonID::LEFT: return _leftButton.get();
+            case VxMouseButtonID::MIDDLE: return _middleButton.get();
+            case VxMouseButtonID::RIGHT: return _rightButton.get();
+            default: return nullptr;
+        }
+    }
     // Whether the world position changed in the last update (also when only the default
     // camera moved).
     Bool get_justMoved() const { return x != _prevX || y != _prevY; }
@@ -111,6 +121,9 @@ public:
     void load(const Graphic& graphic = {}, Float scale = 1, Int xOffset = 0, Int yOffset = 0);
     // Drops a custom image: the default one replaces it while the cursor shows.
     void unload();
+    // Takes the drawn cursor and the settings of the mouse this one replaces, so that it looks
+    // and behaves like the old one; the old one keeps nothing to dispose.
+    void takeOver(VxMouse& old);
     void showCursor();
     void hideCursor();
     void showSystemCursor();

@@ -66,12 +66,7 @@ void VxMouseButton::destroy() { justPressedPosition = VxDestroyUtil::put(std::mo
 VxMouseButton* VxMouseButton::getByID(Int id) {
     VxMouse* mouse = VxG::mouse.get();
     if (!mouse) return nullptr;
-    switch (id) {
-        case VxMouseButtonID::LEFT: return mouse->_leftButton.get();
-        case VxMouseButtonID::MIDDLE: return mouse->_middleButton.get();
-        case VxMouseButtonID::RIGHT: return mouse->_rightButton.get();
-        default: return nullptr;
-    }
+    return mouse->getButton(id);
 }
 
 const VxPropertyRegistry& VxMouseButton::staticProperties() {

@@ -350,7 +350,7 @@ void VxMouseEventManager::update(Float elapsed) {
 
     VxMouse* mouse = VxG::mouse.get();
     if (mouse && mouse->enabled) {
-        VxMouseButton* left = mouse->_leftButton.get();
+        VxMouseButton* left = mouse->getButton(VxMouseButtonID::LEFT);
         // 5. Move.
         if (mouse->get_justMoved())
             for (size_t i = 0; i < over.size(); ++i) {

@@ -11,13 +11,13 @@
 namespace vexel {
 
 CameraFrontEnd::CameraFrontEnd() : list(makeRef<VxCameraList>()), defaults(makeRef<VxCameraList>()) {
-    VxCamera::_defaultCameras = defaults;
+    VxCamera::set_defaultCameras(defaults);
 }
 
 Ref<VxCamera> CameraFrontEnd::add(const Ref<VxCamera>& camera, Bool defaultDrawTarget) {
     if (!camera) return camera;
     if (VxGame* game = VxG::game.get(); game && camera->flashSprite) {
-        Int index = game->getChildIndex(game->_inputContainer.get());
+        Int index = game->getChildIndex(game->get_inputContainer().get());
         if (index < 0) index = game->get_numChildren();
         game->addChildAt(camera->flashSprite, index);
     }
@@ -47,7 +47,7 @@ void CameraFrontEnd::reset(Ref<VxCamera> newCamera) {
     if (!newCamera) newCamera = makeRef<VxCamera>(0, 0, VxG::width, VxG::height, 0);
     VxG::set_camera(add(newCamera, true));
     newCamera->ID = 0;
-    VxCamera::_defaultCameras = defaults;
+    VxCamera::set_defaultCameras(defaults);
 }
 
 void CameraFrontEnd::setDefaultDrawTarget(const Ref<VxCamera>& camera, Bool value) {

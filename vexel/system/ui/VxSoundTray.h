@@ -52,7 +52,6 @@ public:
 
     const Ref<platform::TextField>& text() const { return _text; }
 
-private:
     Ref<platform::TextField> _text;
 };
 

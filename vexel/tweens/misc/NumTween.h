@@ -14,9 +14,9 @@ public:
     using VxTween::VxTween;
 
     Float value = 0;
-    std::function<void(Float)> _tweenFunction;
 
 private:
+    std::function<void(Float)> _tweenFunction;
     Float _start = 0;
     Float _range = 0;
 

@@ -39,11 +39,16 @@ public:
 
     using VxTween::VxTween;
 
+public:
     // One step record per member, in the order of _propertyInfos. Declared first, so that
     // what every step reads lies next to the base's running state; the usual one or two
     // members need no allocation of their own.
     VxInlineVector<Step, 2> _steps;
+
+private:
     VxTweenTarget _object;
+
+public:
     VxInlineVector<PropertyInfo, 2> _propertyInfos;
 
     // Starts the tween, then resolves the member paths of the values record (read here,

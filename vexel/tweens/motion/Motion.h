@@ -19,10 +19,11 @@ public:
 
     Float x = 0;
     Float y = 0;
+
+private:
     // The motion keeps a reference; null leaves the positioning out.
     Ref<VxObject> _object;
 
-private:
     Bool _wasObjectImmovable = false;
 
 public:

@@ -55,12 +55,12 @@ TEST(VxTransitionableState, AScreenIsEnteredWithItsTransitionAndLeftInTwoSteps) 
         VxG::switchState(makeRef<Next>());
         EXPECT_TRUE(t.screen().get_exiting());
         EXPECT_FALSE(t.screen().transOutFinished);
-        EXPECT_EQ(VxG::game->_requestedState.get(), &t.screen());  // nothing new requested
+        EXPECT_EQ(VxG::game->get_requestedState().get(), &t.screen());  // nothing new requested
         t.step();
         Ref<VxSubState> cover = t.screen().subState;
         ASSERT_NE(cover, nullptr);
         VxG::switchState(makeRef<Next>());
-        EXPECT_EQ(VxG::game->_requestedState.get(), &t.screen());  // nothing new requested
+        EXPECT_EQ(VxG::game->get_requestedState().get(), &t.screen());  // nothing new requested
         t.step();
         EXPECT_EQ(t.screen().subState, cover);
         // Once the cover is closed, the switch is requested again and carried out.
@@ -103,7 +103,7 @@ TEST(VxTransitionableState, SkipFlagsAreConsumedByTheNextScreenThatHasTheTransit
         VxG::switchState(makeRef<Next>());
         EXPECT_FALSE(VxTransitionableState::skipNextTransOut);
         EXPECT_TRUE(t.screen().transOutFinished);
-        EXPECT_NE(VxG::game->_requestedState.get(), &t.screen());
+        EXPECT_NE(VxG::game->get_requestedState().get(), &t.screen());
         t.step();
         EXPECT_TRUE(t.onNext());
     }
@@ -159,7 +159,7 @@ TEST(TransitionData, DefaultsAndRelease) {
     EXPECT_EQ(data->direction, nullptr);
     EXPECT_EQ(data->region, nullptr);
     EXPECT_EQ(data->tweenOptions, nullptr);
-    EXPECT_FALSE(direction->_inPool);
+    EXPECT_FALSE(direction->inPool());
 }
 
 TEST(TransitionData, TheCameraFallsBackToTheDefaultOne) {

@@ -353,8 +353,8 @@ TEST_F(VxFrameTest, DestroyReturnsItsPooledValues) {
     Ref<VxPoint> size = p.frame->sourceSize;
     Ref<VxRect> rect = p.frame->frame;
     p.frame->destroy();
-    EXPECT_TRUE(size->_inPool);
-    EXPECT_TRUE(rect->_inPool);
+    EXPECT_TRUE(size->inPool());
+    EXPECT_TRUE(rect->inPool());
     EXPECT_FALSE(p.frame->frame);
     EXPECT_FALSE(p.frame->parent.get());
     EXPECT_FALSE(p.frame->tileMatrix);

@@ -79,8 +79,8 @@ TEST_F(VxFramesCollectionTest, AtlasFramesTakeOverTheirArgumentsOnlyWhenAdded) {
     Ref<VxFrame> f =
         c->addAtlasFrame(rect, size, offset, String("a"), FrameAngle::ANGLE_CLOCKWISE, true, false);
     EXPECT_EQ(f->frame, rect);
-    EXPECT_TRUE(size->_inPool);
-    EXPECT_TRUE(offset->_inPool);
+    EXPECT_TRUE(size->inPool());
+    EXPECT_TRUE(offset->inPool());
     EXPECT_DOUBLE_EQ(f->sourceSize->x, 10);
     EXPECT_DOUBLE_EQ(f->offset->y, 2);
     EXPECT_EQ(f->angle, FrameAngle::ANGLE_CLOCKWISE);
@@ -91,8 +91,8 @@ TEST_F(VxFramesCollectionTest, AtlasFramesTakeOverTheirArgumentsOnlyWhenAdded) {
     EXPECT_EQ(c->addAtlasFrame(rect2, size2, offset2, String("a")), f);
     EXPECT_DOUBLE_EQ(rect2->x, -5);
     EXPECT_DOUBLE_EQ(rect2->width, 100);
-    EXPECT_FALSE(size2->_inPool);
-    EXPECT_FALSE(offset2->_inPool);
+    EXPECT_FALSE(size2->inPool());
+    EXPECT_FALSE(offset2->inPool());
     EXPECT_EQ(c->get_numFrames(), 1);
 }
 
@@ -126,7 +126,7 @@ TEST_F(VxFramesCollectionTest, CollectionsRegisterByKindAndLeaveWhenDestroyed) {
     EXPECT_EQ(c->get_numFrames(), 0);
     EXPECT_EQ(c->getByIndex(0), nullptr);
     EXPECT_FALSE(f->frame);
-    EXPECT_TRUE(border->_inPool);
+    EXPECT_TRUE(border->inPool());
     c->destroy();  // twice is harmless
 }
 

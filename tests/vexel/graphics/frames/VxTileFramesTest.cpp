@@ -97,7 +97,7 @@ TEST_F(VxTileFramesTest, GridsInsideAtlasFrames) {
 
     tiles->destroy();
     EXPECT_TRUE(strip->frame);
-    EXPECT_FALSE(strip->frame->_inPool);
+    EXPECT_FALSE(strip->frame->inPool());
     expectRect(strip->frame, 2, 3, 30, 8);
 }
 

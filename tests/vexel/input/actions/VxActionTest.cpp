@@ -238,9 +238,9 @@ TEST(VxActionInputAnalog, TriggerRules) {
         EXPECT_EQ(stick.check(action), c.fires)
             << "trigger " << c.trigger << " axis " << c.axis << " after " << c.values.size() << " values";
         if (c.fires) {
-            EXPECT_TRUE(action._x.has_value());
+            EXPECT_TRUE(action.hasAnalogValues());
         } else {
-            EXPECT_FALSE(action._x.has_value());
+            EXPECT_FALSE(action.hasAnalogValues());
         }
     }
     // The movement states follow press and release only: 0.5, 0.5, 0, 0.
