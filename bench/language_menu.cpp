@@ -13,6 +13,7 @@
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/GameWorld.h"
 #include "platform/assets/AssetLibrary.h"
+#include "platform/core/Dynamic.h"
 #include "platform/display/Stage.h"
 #include "source/controls/PlayerSettings.h"
 #include "source/data/Language.h"

@@ -1,5 +1,6 @@
 #include "vexel/VxBasic.h"
 
+#include "platform/core/Dynamic.h"
 #include "vexel/VxCamera.h"
 #include "vexel/util/LabelValuePair.h"
 #include "vexel/util/VxPropertyRegistry.h"

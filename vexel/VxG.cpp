@@ -5,6 +5,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Url.h"
+#include "platform/core/Dynamic.h"
 #include "platform/display/Stage.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxGame.h"

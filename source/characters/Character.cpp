@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "source/characters/CharacterRoster.h"
 #include "source/data/Conductor.h"

@@ -1,6 +1,7 @@
 #include "source/characters/HealthIcon.h"
 
 #include "platform/assets/Assets.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "source/data/AssetName.h"
 #include "source/data/Conductor.h"

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/core/Dynamic.h"
+
 namespace game {
 
 using platform::Dynamic;

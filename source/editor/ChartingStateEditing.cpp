@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "source/data/Conductor.h"

@@ -5,6 +5,7 @@
 
 #include "platform/app/FileReference.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "platform/core/Trace.h"
 #include "source/data/AssetName.h"

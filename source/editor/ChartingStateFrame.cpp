@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "source/data/Conductor.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "platform/display/BitmapData.h"

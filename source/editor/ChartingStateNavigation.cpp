@@ -3,6 +3,7 @@
 // view of the current section and the two icons.
 #include <cmath>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "source/characters/Character.h"
 #include "source/characters/HealthIcon.h"

@@ -3,6 +3,7 @@
 // lists; then the statics and the methods reachable by name. The chart record, the
 // selected entry, the note-type maps, the undo stacks and the waveform data have no members
 // by name of their own and are not listed.
+#include "platform/core/Dynamic.h"
 #include "source/characters/HealthIcon.h"
 #include "source/editor/ChartingState.h"
 #include "source/editor/VxUIDropDownMenuCustom.h"

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "platform/app/FileReference.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "source/characters/Character.h"
 #include "source/characters/HealthIcon.h"

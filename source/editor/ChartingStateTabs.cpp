@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/assets/AssetType.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "source/data/Conductor.h"
 #include "source/data/SaveValue.h"

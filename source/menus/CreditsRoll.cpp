@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/core/Dynamic.h"
 #include "source/data/SaveValue.h"
 #include "source/menus/MainMenuState.h"
 #include "vexel/util/VxPropertyRegistry.h"

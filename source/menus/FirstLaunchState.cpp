@@ -1,5 +1,6 @@
 #include "source/menus/FirstLaunchState.h"
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "source/data/Conductor.h"
 #include "source/data/Language.h"

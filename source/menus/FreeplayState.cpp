@@ -8,6 +8,7 @@
 #include "platform/assets/AssetType.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Ascii.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "platform/media/Sound.h"
 #include "source/data/AssetName.h"

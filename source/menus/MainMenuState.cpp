@@ -5,6 +5,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "platform/core/Trace.h"
 #include "source/controls/KeyboardScheme.h"

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/assets/Assets.h"
+#include "platform/core/Dynamic.h"
 #include "platform/media/VorbisDecoder.h"
 #include "source/data/Song.h"
 

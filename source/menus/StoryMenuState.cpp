@@ -5,6 +5,7 @@
 
 #include "platform/assets/AssetType.h"
 #include "platform/core/Ascii.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "source/data/AssetName.h"
 #include "source/data/Conductor.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/app/Mouse.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "source/data/Language.h"
 #include "source/shell/Paths.h"

@@ -5,6 +5,7 @@
 #include "platform/app/Application.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "source/controls/KeyboardScheme.h"
 #include "source/controls/PlayerSettings.h"

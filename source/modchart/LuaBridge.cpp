@@ -8,6 +8,7 @@
 #include <exception>
 #include <vector>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "platform/core/Trace.h"
 

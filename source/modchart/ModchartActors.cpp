@@ -1,5 +1,6 @@
 #include "source/modchart/ModchartActors.h"
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "platform/core/Num.h"
 #include "source/characters/Character.h"

@@ -1,5 +1,6 @@
 #include "source/modchart/ModchartSprites.h"
 
+#include "platform/core/Dynamic.h"
 #include "source/modchart/LuaBridge.h"
 #include "source/modchart/ModchartState.h"
 #include "source/play/PlayState.h"

@@ -7,6 +7,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/assets/AssetType.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"

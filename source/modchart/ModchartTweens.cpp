@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "platform/core/Num.h"
 #include "source/modchart/LuaBridge.h"

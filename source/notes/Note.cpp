@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"

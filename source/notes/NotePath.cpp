@@ -2,6 +2,7 @@
 
 #include "platform/assets/AssetType.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxG.h"

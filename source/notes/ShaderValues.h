@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/core/Dynamic.h"
 #include "platform/display/Shader.h"
 #include "platform/display/ShaderParameter.h"
 #include "vexel/util/VxPropertyRegistry.h"
@@ -30,10 +31,10 @@ public:
                 for (size_t i = 0; i < items->size(); ++i) {
                     const vexel::VxValue& item = (*items)[i];
                     if (item.isObject() || item.isList ||
-                        !(item.value.is_number() || item.value.is_boolean()))
+                        !(item.value().is_number() || item.value().is_boolean()))
                         throw vexel::VxArgMismatch{i, "a number"};
-                    values.push_back(item.value.is_boolean() ? (item.value.get<bool>() ? 1.0 : 0.0)
-                                                             : platform::dynamicToFloat(item.value));
+                    values.push_back(item.value().is_boolean() ? (item.value().get<bool>() ? 1.0 : 0.0)
+                                                               : platform::dynamicToFloat(item.value()));
                 }
             }
             if (platform::ShaderParameter* param = static_cast<S*>(self)->parameter(name))

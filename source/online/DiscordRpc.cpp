@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Dynamic.h"
+
 namespace game {
 
 using Json = nlohmann::json;

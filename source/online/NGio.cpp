@@ -1,5 +1,6 @@
 #include "source/online/NGio.h"
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "source/data/SaveValue.h"
 #include "source/shell/ApplicationMain.h"

@@ -7,6 +7,7 @@
 #include "platform/assets/AssetLibrary.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Ascii.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "source/data/AssetName.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "source/controls/PlayerSettings.h"
 #include "source/data/HelperFunctions.h"

@@ -1,5 +1,6 @@
 #include "source/options/OptionPage.h"
 
+#include "platform/core/Dynamic.h"
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
 #include "source/menus/FirstLaunchState.h"

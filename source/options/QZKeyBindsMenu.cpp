@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "source/controls/KeyBinds.h"
 #include "source/data/Language.h"

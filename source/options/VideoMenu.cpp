@@ -1,6 +1,7 @@
 #include "source/options/VideoMenu.h"
 
 #include "platform/app/Application.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"

@@ -17,6 +17,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/core/Ascii.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"

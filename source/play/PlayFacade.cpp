@@ -21,7 +21,7 @@ std::function<R(void*, A...)> through(std::function<R(void*, A...)> f, PartOf pa
 void forward(vexel::VxPropertyRegistry& screen, const vexel::VxPropertyRegistry& part, PartOf partOf) {
     for (const vexel::VxProperty& p : part.ownProperties()) {
         vexel::VxProperty q = p;
-        q.get = through(p.get, partOf);
+        q.read = through(p.read, partOf);
         q.set = through(p.set, partOf);
         q.setField = through(p.setField, partOf);
         q.getObject = through(p.getObject, partOf);

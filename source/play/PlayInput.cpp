@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "vexel/input/keyboard/VxKey.h"
 

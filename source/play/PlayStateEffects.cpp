@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "source/characters/Boyfriend.h"
 #include "source/characters/HealthIcon.h"

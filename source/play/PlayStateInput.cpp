@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Clock.h"
+#include "platform/core/Dynamic.h"
 #include "source/characters/Boyfriend.h"
 #include "source/controls/Controls.h"
 #include "source/data/Conductor.h"

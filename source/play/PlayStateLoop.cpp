@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Clock.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "source/characters/Boyfriend.h"

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/assets/AssetType.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "source/characters/Boyfriend.h"

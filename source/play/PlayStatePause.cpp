@@ -4,6 +4,7 @@
 
 #include "platform/assets/AssetCache.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "platform/display/Stage.h"

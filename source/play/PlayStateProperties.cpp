@@ -4,6 +4,7 @@
 // forwards them, with the statics and the methods of the screen. Timers,
 // shaders, the chart record and the cutscene clock starter have no members by name of their
 // own and are not listed; the cutscene clock starter is reached as the method "syncCutsene".
+#include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "source/characters/Boyfriend.h"
 #include "source/characters/Character.h"

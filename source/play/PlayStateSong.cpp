@@ -5,6 +5,7 @@
 
 #include "platform/assets/AssetType.h"
 #include "platform/core/Ascii.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"

@@ -1,5 +1,6 @@
 #include "source/play/PlayVitals.h"
 
+#include "platform/core/Dynamic.h"
 #include "source/characters/Character.h"
 #include "source/characters/HealthIcon.h"
 #include "source/characters/PotionParticle.h"

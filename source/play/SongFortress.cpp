@@ -1,5 +1,6 @@
 // The fortress song: the zoom-out opening, the falling video, the change to the second
 // nether scene, the HUD sway and tilt, the side change and the black ending.
+#include "platform/core/Dynamic.h"
 #include "source/characters/Boyfriend.h"
 #include "source/characters/Character.h"
 #include "source/characters/HealthIcon.h"

@@ -8,6 +8,7 @@
 #include "platform/app/Application.h"
 #include "platform/assets/AssetType.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "platform/display/Stage.h"

@@ -8,6 +8,7 @@
 
 #include "platform/app/Url.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "source/data/Language.h"
@@ -195,7 +196,7 @@ const vexel::VxPropertyRegistry& CoolUtil::staticProperties() {
             difficultyArray.clear();
             if (!items) return;
             for (const vexel::VxValue& v : *items)
-                difficultyArray.push_back(platform::dynamicToString(v.value));
+                difficultyArray.push_back(platform::dynamicToString(v.value()));
         };
         reg.add(std::move(names));
         vexel::VxPropertyRegistry::Builder<S>(reg)

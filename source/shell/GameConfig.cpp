@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/core/Dynamic.h"
 #include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
@@ -18,10 +19,10 @@ const vexel::VxPropertyRegistry& GameConfig::staticProperties() {
         vexel::VxProperty p;
         p.type = vexel::VxPropertyType::STRING;
         p.name = "PelloxVer";
-        p.get = [](void*) { return platform::Dynamic(PelloxVer); };
+        p.read = [](void*, platform::Dynamic& out) { out = platform::Dynamic(PelloxVer); };
         reg.add(p);
         p.name = "PelloxUrl";
-        p.get = [](void*) { return platform::Dynamic(PelloxUrl); };
+        p.read = [](void*, platform::Dynamic& out) { out = platform::Dynamic(PelloxUrl); };
         reg.add(p);
         vexel::VxProperty list;
         list.type = vexel::VxPropertyType::LIST;

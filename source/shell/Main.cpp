@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/app/Application.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "platform/display/Stage.h"
 #include "source/characters/Watermark.h"

@@ -4,6 +4,7 @@
 
 #include "platform/app/Locale.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "source/data/Conductor.h"
 #include "source/shell/Main.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Dynamic.h"
 #include "source/controls/PlayerSettings.h"
 #include "source/data/Conductor.h"
 #include "source/data/SaveValue.h"

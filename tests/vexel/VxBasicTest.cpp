@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Dynamic.h"
 #include "support/VxTestEngine.h"
 #include "vexel/VxBasic.h"
 #include "vexel/VxCamera.h"

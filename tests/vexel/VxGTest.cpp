@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/app/Url.h"
+#include "platform/core/Dynamic.h"
 #include "platform/display/Sprite.h"
 #include "support/VxTestEngine.h"
 #include "vexel/VxCamera.h"

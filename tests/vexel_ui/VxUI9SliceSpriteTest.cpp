@@ -6,6 +6,7 @@
 
 #include "UITestSupport.h"
 #include "WidgetTestSupport.h"
+#include "platform/core/Dynamic.h"
 #include "vexel/addons/ui/VxUI9SliceSprite.h"
 #include "vexel/addons/ui/VxUIAssets.h"
 #include "vexel/util/VxPropertyRegistry.h"
@@ -338,7 +339,7 @@ TEST_F(NineSliceTest, MembersByName) {
     r.call(p->propertySelf(), "resize", {50, 20});
     EXPECT_EQ(p->get_pixels()->get_width(), 50);
     VxValue records = r.call(p->propertySelf(), "cacheCounter");
-    EXPECT_EQ(records.value[p->paintScale9_id]["useCount"], 1);
+    EXPECT_EQ(records.value()[p->paintScale9_id]["useCount"], 1);
     EXPECT_NE(errorOf([&] { r.set(p->propertySelf(), "TILE_H", 3); }), "");
     p->destroy();
 }

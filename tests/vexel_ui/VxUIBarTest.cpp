@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "WidgetTestSupport.h"
+#include "platform/core/Dynamic.h"
 #include "support/VxTestEngine.h"
 #include "vexel/addons/ui/VxUIBar.h"
 #include "vexel/addons/ui/VxUILine.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FormTestSupport.h"
+#include "platform/core/Dynamic.h"
 #include "vexel/addons/ui/VxUICheckBox.h"
 
 namespace vexel::test {
@@ -79,14 +80,14 @@ TEST(UICheckBox, ClicksFlipTheStateCallBackThenReport) {
     const FormEvent e = t.state().named("click_check_box")[0];
     EXPECT_EQ(e.name, "click_check_box");
     EXPECT_EQ(e.sender, c.get());
-    EXPECT_EQ(e.data.value, Dynamic(true));
+    EXPECT_EQ(e.data.value(), Dynamic(true));
     ASSERT_TRUE(e.params);
     ASSERT_EQ(e.params->size(), 2u);
-    EXPECT_EQ((*e.params)[0].value, Dynamic(7));
-    EXPECT_EQ((*e.params)[1].value, (Dynamic{{"name", "checked"}, {"value", false}}));
+    EXPECT_EQ((*e.params)[0].value(), Dynamic(7));
+    EXPECT_EQ((*e.params)[1].value(), (Dynamic{{"name", "checked"}, {"value", false}}));
     t.click(cx, cy);
     EXPECT_FALSE(c->get_checked());
-    EXPECT_EQ(t.state().named("click_check_box").back().data.value, Dynamic(false));
+    EXPECT_EQ(t.state().named("click_check_box").back().data.value(), Dynamic(false));
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(seen, (std::vector<Bool>{true, false})) << "the callback sees the new state";
 

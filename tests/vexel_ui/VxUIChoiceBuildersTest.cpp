@@ -2,6 +2,7 @@
 
 #include "LayoutTestSupport.h"
 #include "WidgetTestSupport.h"
+#include "platform/core/Dynamic.h"
 #include "support/ErrorOf.h"
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/VxUI9SliceSprite.h"
@@ -132,7 +133,7 @@ TEST_F(VxUIChoiceBuildersTest, CheckBoxLabelsFormatsOffsetsAndParams) {
     EXPECT_EQ(box->getLabel()->get_alignment(), "left") << "check box labels are left-aligned";
     ASSERT_TRUE(box->get_params());
     ASSERT_EQ(box->get_params()->size(), 2u);
-    EXPECT_EQ(box->get_params()->front().value, "mute");
+    EXPECT_EQ(box->get_params()->front().value(), "mute");
 
     EXPECT_EQ(errorOf([&] {
                   ui->_loadCheckBox(XmlNode::parse("<checkbox><param type='color' value='nah'/></checkbox>"));
@@ -207,7 +208,7 @@ TEST_F(VxUIChoiceBuildersTest, RadioGroupSizesScrollOffsetsAndParams) {
     EXPECT_EQ(wide->_list->nextButtonOffset->x, 1);
     EXPECT_EQ(wide->_list->nextButtonOffset->y, 2);
     ASSERT_TRUE(wide->get_params());
-    EXPECT_EQ(wide->get_params()->front().value, "pick");
+    EXPECT_EQ(wide->get_params()->front().value(), "pick");
 
     auto* free = as<VxUIRadioGroup>("free");
     ASSERT_TRUE(free);
@@ -488,7 +489,7 @@ TEST_F(ChoiceClicksTest, ClicksRaiseTheWidgetEvents) {
     std::vector<ReceivedEvent> seen = named("click_check_box");
     ASSERT_EQ(seen.size(), 1u);
     ASSERT_FALSE(seen[0].params.empty());
-    EXPECT_EQ(seen[0].params[0].value, "mute");
+    EXPECT_EQ(seen[0].params[0].value(), "mute");
     EXPECT_EQ(seen[0].sender, static_cast<IVxUIWidget*>(box));
     engine.state().events.clear();
 
@@ -506,7 +507,7 @@ TEST_F(ChoiceClicksTest, ClicksRaiseTheWidgetEvents) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].sender, static_cast<IVxUIWidget*>(group));
     ASSERT_FALSE(seen[1].params.empty());
-    EXPECT_EQ(seen[1].params[0].value, "pick");
+    EXPECT_EQ(seen[1].params[0].value(), "pick");
     EXPECT_TRUE(named("click_check_box").empty()) << "radios raise no check box events";
     engine.state().events.clear();
 

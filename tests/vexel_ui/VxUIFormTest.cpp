@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FormTestSupport.h"
+#include "platform/core/Dynamic.h"
 #include "vexel/addons/ui/VxUICheckBox.h"
 #include "vexel/addons/ui/VxUIDropDownMenu.h"
 #include "vexel/addons/ui/VxUIInputText.h"
@@ -50,13 +51,13 @@ TEST(Form, IsFilledInWithInjectedEventsAndReportsInOrder) {
                          "change_input_text", "input_input_text", "change_input_text", "enter_input_text",
                          "click_numeric_stepper", "change_numeric_stepper", "click_dropdown"}));
     ASSERT_EQ(got.size(), 11u);
-    EXPECT_EQ(got[0].data.value, Dynamic(true));
-    EXPECT_EQ(got[5].data.value, Dynamic("Zo\xC3\xAB"));
-    EXPECT_EQ(got[7].data.value, Dynamic("Zo\xC3\xAB"));
+    EXPECT_EQ(got[0].data.value(), Dynamic(true));
+    EXPECT_EQ(got[5].data.value(), Dynamic("Zo\xC3\xAB"));
+    EXPECT_EQ(got[7].data.value(), Dynamic("Zo\xC3\xAB"));
     ASSERT_TRUE(got[7].params);
-    EXPECT_EQ((*got[7].params)[0].value, (Dynamic{{"name", "value"}, {"value", ""}}));
-    EXPECT_EQ(got[9].data.value, Dynamic(6.0));
-    EXPECT_EQ(got[10].data.value, Dynamic("High"));
+    EXPECT_EQ((*got[7].params)[0].value(), (Dynamic{{"name", "value"}, {"value", ""}}));
+    EXPECT_EQ(got[9].data.value(), Dynamic(6.0));
+    EXPECT_EQ(got[10].data.value(), Dynamic("High"));
     EXPECT_TRUE(check->get_checked());
     EXPECT_EQ(name->text, "Zo\xC3\xAB");
     EXPECT_DOUBLE_EQ(volume->get_value(), 6);

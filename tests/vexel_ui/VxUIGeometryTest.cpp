@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "LayoutTestSupport.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "platform/core/Regex.h"
 #include "support/ErrorOf.h"
@@ -341,9 +342,9 @@ TEST_F(VxUIGeometryTest, CentreAndDeltaHelpers) {
 TEST_F(VxUIGeometryTest, MembersByName) {
     Ref<VxUI> ui = twoWidgets();
     auto text = [](const char* t) { return VxValue(String(t)); };
-    EXPECT_EQ(vxCall(*ui, "_getAnchorPos", {VxValue(), text("y"), text("a.bottom+4")}).value, 54.0);
-    EXPECT_EQ(vxCall(*ui, "fontStr", {text("vera"), text("bold")}).value, "assets/fonts/verab");
-    EXPECT_EQ(vxCall(*ui, "formatFromCode", {text("two words"), text("fu_")}).value, "Two Words");
+    EXPECT_EQ(vxCall(*ui, "_getAnchorPos", {VxValue(), text("y"), text("a.bottom+4")}).value(), 54.0);
+    EXPECT_EQ(vxCall(*ui, "fontStr", {text("vera"), text("bold")}).value(), "assets/fonts/verab");
+    EXPECT_EQ(vxCall(*ui, "formatFromCode", {text("two words"), text("fu_")}).value(), "Two Words");
     Ref<VxSprite> a = ui->getAsset("a");
     vxCall(*ui, "_delta",
            {VxValue(VxPropertyTraits<VxSprite>::target(a.get())), VxValue(5.0), VxValue(-20.0)});
@@ -363,16 +364,16 @@ TEST_F(VxUIGeometryTest, MembersByNameTakeAndAnswerElements) {
     Ref<VxUI> ui = build(R"(<data><definition name="wide" width="300" size="20"/>
         <region name="a" x="10" y="20" width="50" height="30"/></data>)");
     auto text = [](const char* t) { return VxValue(String(t)); };
-    EXPECT_EQ(vxCall(*ui, "_loadWidth", {text("<r width='a.width*2'/>")}).value, 100.0);
-    EXPECT_EQ(vxCall(*ui, "_loadHeight", {text("<r h='50%'/>"), VxValue(1.0), text("h")}).value, 360.0);
+    EXPECT_EQ(vxCall(*ui, "_loadWidth", {text("<r width='a.width*2'/>")}).value(), 100.0);
+    EXPECT_EQ(vxCall(*ui, "_loadHeight", {text("<r h='50%'/>"), VxValue(1.0), text("h")}).value(), 360.0);
 
     VxValue definition = vxCall(*ui, "getDefinition", {text("wide")});
     ASSERT_TRUE(definition.isObject());
     EXPECT_EQ(definition.object.registry->get(definition.object.self, "name"), "definition");
     VxValue merged = vxCall(*ui, "consolidateData", {text("<text name='t' text='hi'/>"), definition});
     ASSERT_TRUE(merged.isObject());
-    EXPECT_EQ(merged.object.registry->call(merged.object.self, "get", {text("width")}).value, "300");
-    EXPECT_EQ(vxCall(*ui, "_loadWidth", {merged}).value, 300.0);
+    EXPECT_EQ(merged.object.registry->call(merged.object.self, "get", {text("width")}).value(), "300");
+    EXPECT_EQ(vxCall(*ui, "_loadWidth", {merged}).value(), 300.0);
     EXPECT_TRUE(vxCall(*ui, "getDefinition", {text("nothing")}).isNull());
 
     VxValue label = vxCall(*ui, "_loadText", {merged});
@@ -387,12 +388,12 @@ TEST_F(VxUIGeometryTest, MembersByNameTakeAndAnswerElements) {
     EXPECT_EQ(a->y, 50);
     vxCall(*ui, "_changeThing", {text("<change name='a' width='70'/>")});
     EXPECT_EQ(a->get_width(), 70);
-    const Dynamic bounds = vxCall(*ui, "calcMaxMinSize", {text("<r><min_size width='20'/></r>")}).value;
+    const Dynamic bounds = vxCall(*ui, "calcMaxMinSize", {text("<r><min_size width='20'/></r>")}).value();
     ASSERT_EQ(bounds.size(), 4u);
     EXPECT_EQ(bounds[0], 20.0);
     EXPECT_EQ(bounds[2].get<Float>(), INF);
     EXPECT_TRUE(vxCall(*ui, "calcMaxMinSize", {text("<r/>")}).isNull());
-    EXPECT_EQ(vxCall(*ui, "_loadTest", {text("<e><load_if vorndef='cpp'/></e>")}).value, true);
+    EXPECT_EQ(vxCall(*ui, "_loadTest", {text("<e><load_if vorndef='cpp'/></e>")}).value(), true);
 
     // Neither a number, nor text that is no element, nor a bitmap passes for an element.
     for (const VxValue& wrong : {VxValue(3), text("not xml <"), text(""), VxValue()}) {

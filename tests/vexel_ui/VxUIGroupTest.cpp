@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UITestSupport.h"
+#include "platform/core/Dynamic.h"
 #include "vexel/addons/ui/VxUIGroup.h"
 #include "vexel/addons/ui/VxUISprite.h"
 #include "vexel/util/VxPropertyRegistry.h"
@@ -91,7 +92,7 @@ TEST_F(UIGroupTest, MemberWalks) {
     r.set(g->propertySelf(), "autoBounds", false);
     EXPECT_FALSE(g->autoBounds);
     EXPECT_EQ(
-        r.call(g->propertySelf(), "hasThis", {VxValue(VxPropertyTraits<VxSprite>::target(a.get()))}).value,
+        r.call(g->propertySelf(), "hasThis", {VxValue(VxPropertyTraits<VxSprite>::target(a.get()))}).value(),
         true);
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "FormTestSupport.h"
+#include "platform/core/Dynamic.h"
 #include "platform/display/Stage.h"
 #include "vexel/addons/ui/VxUIInputText.h"
 #include "vexel/util/VxPropertyRegistry.h"
@@ -80,7 +81,7 @@ TEST(InputText, EditingKeysAndTheirEvents) {
     s.t.type("x");
     ASSERT_EQ(s.t.state().events.size(), 2u);
     EXPECT_EQ(s.t.state().events[0].name, "input_input_text");
-    EXPECT_EQ(s.t.state().events[0].data.value, Dynamic("abcx"));
+    EXPECT_EQ(s.t.state().events[0].data.value(), Dynamic("abcx"));
     EXPECT_EQ(s.t.state().events[0].sender, s.f.get());
     s.t.state().events.clear();
 
@@ -272,7 +273,7 @@ TEST(InputText, SettersBackgroundAndParams) {
     EXPECT_FALSE(f->fieldBorderSprite->visible);
     f->set_params(VxUIParams{VxUIValue(3)});
     ASSERT_EQ(f->get_params()->size(), 2u);
-    EXPECT_EQ((*f->get_params())[1].value, (Dynamic{{"name", "value"}, {"value", "hi"}}));
+    EXPECT_EQ((*f->get_params())[1].value(), (Dynamic{{"name", "value"}, {"value", "hi"}}));
     EXPECT_EQ(VxInputText::insertSubstring("h\xC3\xA9llo", "X", 2), "h\xC3\xA9Xllo");
     EXPECT_EQ(VxInputText::insertSubstring("ab", "X", 2), "abX");
     EXPECT_EQ(f->propertyRegistry().get(f->propertySelf(), "ENTER_EVENT"), Dynamic("enter_input_text"));

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "FormTestSupport.h"
+#include "platform/core/Dynamic.h"
 #include "vexel/addons/ui/VxUIButton.h"
 #include "vexel/addons/ui/VxUIList.h"
 #include "vexel/addons/ui/VxUISprite.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "WidgetTestSupport.h"
+#include "platform/core/Dynamic.h"
 #include "vexel/addons/ui/VxUI.h"
 #include "vexel/addons/ui/VxUIButton.h"
 #include "vexel/addons/ui/VxUIGroup.h"
@@ -121,7 +122,7 @@ TEST(UIMenu, AGroupOfSkinnedButtonsIsClickedAndReportsInOrder) {
                           : e.sender == static_cast<IVxUIWidget*>(menu.get())   ? "menu"
                                                                                 : "?";
         got.push_back(who + ":" + e.name +
-                      (e.params.empty() ? "" : "(" + e.params[0].value.get<std::string>() + ")"));
+                      (e.params.empty() ? "" : "(" + e.params[0].value().get<std::string>() + ")"));
     }
     // A click leaves the button normal, so leaving it afterwards sends no out.
     const std::vector<std::string> expected = {"plain:over_button(Plain)",    "plain:down_button(Plain)",

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "FormTestSupport.h"
+#include "platform/core/Dynamic.h"
 #include "vexel/addons/ui/CheckStyle.h"
 #include "vexel/addons/ui/VxUIRadioGroup.h"
 
@@ -43,7 +44,7 @@ TEST_F(UIRadioGroupTest, ChoicesStackBelowEachOtherWithNoneCheckedAtFirst) {
         EXPECT_DOUBLE_EQ(radios[i]->y, 40 + 25.0 * Float(i));
         EXPECT_FALSE(radios[i]->broadcastToVxUI) << "radios are silenced";
         ASSERT_TRUE(radios[i]->get_params());
-        EXPECT_EQ((*radios[i]->get_params())[0].value, Dynamic(String(1, char('a' + i))));
+        EXPECT_EQ((*radios[i]->get_params())[0].value(), Dynamic(String(1, char('a' + i))));
     }
     EXPECT_EQ(g->_box_asset.assetId() ? *g->_box_asset.assetId() : "", "vexel/vexel-ui/img/radio.png");
     EXPECT_EQ(radios[0]->box->get_graphic()->assetsKey.value_or(""), "vexel/vexel-ui/img/radio.png");
@@ -119,10 +120,10 @@ TEST(UIRadioGroup, InjectedClicksSelectOneAndReportIt) {
     std::vector<FormEvent> events = t.state().named("click_radio_group");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].sender, g.get());
-    EXPECT_EQ(events[0].data.value, Dynamic("b"));
+    EXPECT_EQ(events[0].data.value(), Dynamic("b"));
     ASSERT_TRUE(events[0].params);
     ASSERT_EQ(events[0].params->size(), 1u) << "the group's params, nothing appended";
-    EXPECT_EQ((*events[0].params)[0].value, Dynamic("p"));
+    EXPECT_EQ((*events[0].params)[0].value(), Dynamic("p"));
     EXPECT_TRUE(t.state().named("click_check_box").empty()) << "the radios are silent";
 
     // The selected choice stays selected, and reports again.

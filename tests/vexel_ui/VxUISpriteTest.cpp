@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UITestSupport.h"
+#include "platform/core/Dynamic.h"
 #include "vexel/addons/ui/FontFixer.h"
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/VxUISprite.h"
@@ -150,7 +151,7 @@ TEST_F(UITextTest, ParametersByName) {
     EXPECT_EQ(r.className(), "vexel.addons.ui.VxUIText");
     r.setList(t->propertySelf(), "params", std::vector<VxValue>{VxValue(1), VxValue(String("two"))});
     ASSERT_TRUE(t->get_params());
-    EXPECT_EQ((*t->get_params())[1].value, "two");
+    EXPECT_EQ((*t->get_params())[1].value(), "two");
     EXPECT_EQ(r.getList(t->propertySelf(), "params").size(), 2u);
     r.set(t->propertySelf(), "minimumHeight", 0.0);
     EXPECT_DOUBLE_EQ(t->get_minimumHeight(), 1);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "FormTestSupport.h"
+#include "platform/core/Dynamic.h"
 #include "vexel/addons/ui/VxUIButton.h"
 #include "vexel/addons/ui/VxUITabMenu.h"
 
@@ -254,9 +255,9 @@ TEST(UITabMenu, AClickedTabShowsItsGroupAndReports) {
     std::vector<FormEvent> events = t.state().named("tab_menu_click");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].sender, m.get());
-    EXPECT_EQ(events[0].data.value, Dynamic("two"));
+    EXPECT_EQ(events[0].data.value(), Dynamic("two"));
     ASSERT_TRUE(events[0].params);
-    EXPECT_EQ((*events[0].params)[0].value, Dynamic(9));
+    EXPECT_EQ((*events[0].params)[0].value(), Dynamic(9));
     EXPECT_FALSE(t.state().named("click_button").empty()) << "the tab reports its own click too";
 
     m->broadcastToVxUI = false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TooltipTestSupport.h"
+#include "platform/core/Dynamic.h"
 #include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel::test {

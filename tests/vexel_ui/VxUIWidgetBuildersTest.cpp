@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "LayoutTestSupport.h"
+#include "platform/core/Dynamic.h"
 #include "support/ErrorOf.h"
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/VxUI9SliceSprite.h"
@@ -352,7 +353,7 @@ TEST_F(VxUIWidgetBuildersTest, InputTextModes) {
     EXPECT_EQ(styled->get_size(), 12);
     EXPECT_EQ(styled->get_backgroundColor(), 0xFF102030u);
     ASSERT_TRUE(styled->get_params());
-    EXPECT_EQ(styled->get_params()->front().value, 4);
+    EXPECT_EQ(styled->get_params()->front().value(), 4);
 }
 
 // [SECTION] Buttons
@@ -381,7 +382,7 @@ TEST_F(VxUIWidgetBuildersTest, TextButtons) {
     EXPECT_EQ(shifted->up_toggle_color, VxColor(0xFF00FF00u));
     EXPECT_EQ(shifted->get_label()->get_size(), 12);
     ASSERT_TRUE(shifted->get_params());
-    EXPECT_EQ(shifted->get_params()->front().value, "go");
+    EXPECT_EQ(shifted->get_params()->front().value(), "go");
     // text_x wins over label_x; the offsets move the label right and down.
     EXPECT_EQ(shifted->get_label()->offset->x - plain->get_label()->offset->x, -5);
     EXPECT_EQ(shifted->get_label()->offset->y - plain->get_label()->offset->y, -3);
@@ -490,13 +491,13 @@ TEST_F(VxUIWidgetBuildersTest, SpriteButtonsAndTabButtons) {
 
 TEST_F(VxUIWidgetBuildersTest, BuildersByName) {
     auto text = [](const char* t) { return VxValue(String(t)); };
-    EXPECT_EQ(vxCall(*ui, "loadScaledSrc", {text("<s src='panel'><scale scale='2'/></s>")}).value,
+    EXPECT_EQ(vxCall(*ui, "loadScaledSrc", {text("<s src='panel'><scale scale='2'/></s>")}).value(),
               "assets/gfx/panel.png_32x32");
-    EXPECT_EQ(vxCall(*ui, "loadSmooth", {text("<s smooth=''/>"), VxValue(true)}).value, true);
+    EXPECT_EQ(vxCall(*ui, "loadSmooth", {text("<s smooth=''/>"), VxValue(true)}).value(), true);
     EXPECT_EQ(vxCall(*ui, "load9SliceSprite_scaleSub",
                      {VxValue(Dynamic::array({4, 4, 12, 12})), text("<s src='panel'/>"),
                       text("assets/gfx/panel.png_32x32")})
-                  .value,
+                  .value(),
               Dynamic::array({8, 8, 24, 24}));
     for (const char* member :
          {"_loadSprite", "_loadBox", "_loadLine", "_loadBar", "_loadButton", "_loadInputText"}) {

@@ -46,7 +46,7 @@ const char* assetType(const fs::path& file) {
 Dynamic valueOf(const VxUIValue& value) {
     if (value.widget) return VxClass::of(*value.widget).name();
     if (value.xml) return "<" + String(value.xml.name()) + ">";
-    return value.value;
+    return value.value();
 }
 
 Dynamic paramsOf(VxSprite* widget) {

@@ -1,4 +1,5 @@
 #include "vexel/tweens/VxEase.h"
+#include "platform/core/Dynamic.h"
 #include "vexel/util/VxPropertyRegistry.h"
 
 #include <cmath>
@@ -215,7 +216,7 @@ const VxPropertyRegistry& VxEase::classStatics() {
             VxProperty p;
             p.name = name;
             p.type = VxPropertyType::FLOAT;
-            p.get = [value](void*) { return Dynamic(*value); };
+            p.read = [value](void*, Dynamic& out) { out = Dynamic(*value); };
             p.set = [value](void*, const Dynamic& v) { *value = platform::dynamicToFloat(v); };
             reg.add(std::move(p));
         };
@@ -237,7 +238,7 @@ const VxPropertyRegistry& VxEase::classStatics() {
             m.call = [f = ease](void*, const std::vector<VxValue>& args) {
                 if (!args.empty() && (args[0].isObject() || args[0].isList))
                     throw VxArgMismatch{0, "a Float"};
-                return VxValue(call(f, args.empty() ? Dynamic() : args[0].value));
+                return VxValue(call(f, args.empty() ? Dynamic() : args[0].value()));
             };
             reg.addMethod(std::move(m));
         }

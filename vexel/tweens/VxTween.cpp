@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Dynamic.h"
 #include "vexel/tweens/VxTweenManager.h"
 #include "vexel/tweens/misc/AngleTween.h"
 #include "vexel/tweens/misc/ColorTween.h"
@@ -339,7 +340,7 @@ const VxPropertyRegistry& VxTween::classStatics() {
             VxProperty p;
             p.name = name;
             p.type = VxPropertyType::INT;
-            p.get = [value](void*) { return Dynamic(value); };
+            p.read = [value](void*, Dynamic& out) { out = Dynamic(value); };
             reg.add(std::move(p));
         };
         constant("PERSIST", PERSIST);

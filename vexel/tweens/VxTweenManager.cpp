@@ -1,4 +1,5 @@
 #include "vexel/tweens/VxTweenManager.h"
+#include "platform/core/Dynamic.h"
 #include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxValueProperties.h"
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Dynamic.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/graphics/VxGraphic.h"
@@ -122,7 +123,7 @@ VxBarFillDirection VxBar::set_fillDirection(VxBarFillDirection direction) {
 // [SECTION] Parent
 
 std::optional<Float> VxBar::readNumber(const VxProperty* property, void* self) {
-    if (!property || !self || !property->get) return std::nullopt;
+    if (!property || !self || !property->read) return std::nullopt;
     const Dynamic v = property->get(self);
     if (!v.is_number()) return std::nullopt;
     return platform::dynamicToFloat(v);

@@ -2,7 +2,111 @@
 
 #include <cctype>
 
+#include "platform/core/Dynamic.h"
+
 namespace vexel {
+
+// [SECTION] Conversions of property values
+
+namespace detail {
+
+bool dynamicFitsInt(const Dynamic& v) {
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= 2147483647u;
+    if (v.is_number_integer()) {
+        const int64_t i = v.get<int64_t>();
+        return i >= -2147483648LL && i <= 2147483647LL;
+    }
+    return false;
+}
+
+template <class T>
+void propertyToDynamic(const T& v, Dynamic& out) {
+    if constexpr (PropertyOptional<T>::value)
+        out = v ? Dynamic(*v) : Dynamic(nullptr);
+    else
+        out = Dynamic(v);
+}
+
+template <class T>
+void propertyFromDynamic(const Dynamic& v, T& out) {
+    if constexpr (PropertyOptional<T>::value) {
+        if (v.is_null()) {
+            out = std::nullopt;
+            return;
+        }
+        typename PropertyOptional<T>::inner inner;
+        propertyFromDynamic(v, inner);
+        out = std::move(inner);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        out = v.get<bool>();
+    } else if constexpr (std::is_same_v<T, Int>) {
+        out = v.get<Int>();
+    } else if constexpr (std::is_same_v<T, Float>) {
+        out = platform::dynamicToFloat(v);
+    } else {
+        out = v.get<String>();
+    }
+}
+
+#define VX_PROPERTY_VALUE(T)                                                              \
+    template void propertyToDynamic<T>(const T&, Dynamic&);                               \
+    template void propertyFromDynamic<T>(const Dynamic&, T&);                             \
+    template void propertyToDynamic<std::optional<T>>(const std::optional<T>&, Dynamic&); \
+    template void propertyFromDynamic<std::optional<T>>(const Dynamic&, std::optional<T>&);
+VX_PROPERTY_VALUE(bool)
+VX_PROPERTY_VALUE(Int)
+VX_PROPERTY_VALUE(Float)
+VX_PROPERTY_VALUE(String)
+#undef VX_PROPERTY_VALUE
+
+// [SECTION] Conversions of method arguments
+
+bool MethodArg<bool>::from(const VxValue& v, size_t i) {
+    if (v.isObject() || !v.value().is_boolean()) throw VxArgMismatch{i, "a Bool"};
+    return v.value().get<bool>();
+}
+
+Int MethodArg<Int>::from(const VxValue& v, size_t i) {
+    if (v.isObject() || !dynamicFitsInt(v.value())) throw VxArgMismatch{i, "a 32-bit Int"};
+    return v.value().get<Int>();
+}
+
+Float MethodArg<Float>::from(const VxValue& v, size_t i) {
+    if (v.isObject() || !v.value().is_number()) throw VxArgMismatch{i, "a Float"};
+    return platform::dynamicToFloat(v.value());
+}
+
+String MethodArg<String>::from(const VxValue& v, size_t i) {
+    if (v.isObject() || !v.value().is_string()) throw VxArgMismatch{i, "a String"};
+    return v.value().get<String>();
+}
+
+Dynamic MethodArg<Dynamic>::from(const VxValue& v, size_t i) {
+    if (v.isObject() || v.isList) throw VxArgMismatch{i, "a value"};
+    return v.value();
+}
+
+std::vector<VxValue> arrayItems(const VxValue& v, size_t i) {
+    if (v.isObject() || !v.value().is_array()) throw VxArgMismatch{i, "an array"};
+    std::vector<VxValue> items;
+    items.reserve(v.value().size());
+    for (const Dynamic& item : v.value()) items.emplace_back(item);
+    return items;
+}
+
+VxValue plainArray(const std::vector<VxValue>& items) {
+    Dynamic a = Dynamic::array();
+    for (const VxValue& item : items) a.push_back(item.value());
+    return VxValue(std::move(a));
+}
+
+}  // namespace detail
+
+Dynamic VxProperty::get(void* self) const {
+    Dynamic out;
+    read(self, out);
+    return out;
+}
 
 namespace {
 const char* typeName(VxPropertyType t) {
@@ -32,7 +136,7 @@ bool fitsInt(const Dynamic& v) { return detail::dynamicFitsInt(v); }
 String valueTypeName(const VxValue& v) {
     if (v.object) return "an object of " + v.object.registry->className();
     if (v.isList) return "list";
-    return dynamicTypeName(v.value);
+    return dynamicTypeName(v.value());
 }
 }  // namespace
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/Dynamic.h"
 #include "vexel/VxTypes.h"
 #include "vexel/util/VxPropertyTarget.h"
+#include "vexel/util/VxValue.h"
 
 namespace vexel {
 
@@ -23,40 +23,22 @@ template <class T>
 struct PropertyOptional<std::optional<T>> : std::true_type {
     using inner = T;
 };
+
+// The conversions of property values (Bool, Int, Float, String and their optionals), out
+// of line so that the classes that build a table need no record type. A value read from a
+// record is already checked against the property's type.
+template <class T>
+void propertyToDynamic(const T& v, Dynamic& out);
+template <class T>
+void propertyFromDynamic(const Dynamic& v, T& out);
+
+// Whether a number fits a 32-bit Int.
+bool dynamicFitsInt(const Dynamic& v);
 }  // namespace detail
 
 // What a property by name holds. Objects are reached through their own registry; lists
 // hold values or objects.
 enum class VxPropertyType { BOOL, INT, FLOAT, STRING, OBJECT, LIST };
-
-// A value, an object or a list of them, as lists and methods by name hold, take and
-// answer them. An empty one (no object, a null value, not a list) is null.
-struct VxValue {
-    Dynamic value;
-    VxPropertyTarget object;
-    // Keeps a shared object that came out as a Ref alive while the value lasts: a method may
-    // make the object it answers, and nothing else holds it then.
-    Ref<RefCounted> holder;
-    // A list that may hold objects (a list of plain values may also come as a Dynamic array).
-    bool isList = false;
-    std::vector<VxValue> items;
-
-    VxValue() = default;
-    VxValue(const VxPropertyTarget& o) : object(o) {}
-    static VxValue list(std::vector<VxValue> items) {
-        VxValue v;
-        v.isList = true;
-        v.items = std::move(items);
-        return v;
-    }
-    template <class T>
-    requires(std::is_constructible_v<Dynamic, T&&> && !std::is_same_v<std::decay_t<T>, VxPropertyTarget> &&
-             !std::is_same_v<std::decay_t<T>, VxValue>) VxValue(T&& v)
-        : value(std::forward<T>(v)) {}
-
-    bool isObject() const { return static_cast<bool>(object); }
-    bool isNull() const { return !isObject() && !isList && value.is_null(); }
-};
 
 // One method reachable by name. The call receives the object as a pointer to the
 // registry's class (null for a static class) and arguments already counted; it converts
@@ -86,7 +68,7 @@ struct VxProperty {
     // a class can hold objects of its own class).
     const VxPropertyRegistry& (*objectRegistry)() = nullptr;
 
-    std::function<Dynamic(void*)> get;               // value types
+    std::function<void(void*, Dynamic&)> read;       // value types: writes the value to `out`
     std::function<void(void*, const Dynamic&)> set;  // value types, already checked
     // Value types whose setter does more than store: stores the value only (a plain field
     // write). Null where the setter only stores, or where no field holds the value.
@@ -100,6 +82,9 @@ struct VxProperty {
     // empties the list for null. A container is never freed or replaced by a write.
     std::function<std::vector<VxValue>(void*)> getList;
     std::function<void(void*, const std::vector<VxValue>*)> setList;
+
+    // The value of a value type, through `read`.
+    Dynamic get(void* self) const;
 
     bool writable() const {
         if (type == VxPropertyType::OBJECT) return bool(setObject);
@@ -197,7 +182,9 @@ public:
             using T = std::decay_t<std::invoke_result_t<G, C&>>;
             VxProperty p = valueProperty<T>(name, getter);
             p.set = [setter](void* self, const Dynamic& v) {
-                std::invoke(setter, *static_cast<C*>(self), fromDynamic<T>(v));
+                T value;
+                detail::propertyFromDynamic(v, value);
+                std::invoke(setter, *static_cast<C*>(self), std::move(value));
             };
             if constexpr (std::is_same_v<T, Float>)
                 p.setFloat = [setter](void* self, Float v) {
@@ -207,7 +194,7 @@ public:
             if constexpr (std::is_member_object_pointer_v<G>) {
                 if constexpr (std::is_assignable_v<std::invoke_result_t<G, C&>, T>)
                     p.setField = [getter](void* self, const Dynamic& v) {
-                        std::invoke(getter, *static_cast<C*>(self)) = fromDynamic<T>(v);
+                        detail::propertyFromDynamic(v, std::invoke(getter, *static_cast<C*>(self)));
                     };
             }
             r_.add(std::move(p));
@@ -221,7 +208,9 @@ public:
             prop(name, getter, setter);
             VxProperty& p = r_.properties_.back();
             p.setField = [store](void* self, const Dynamic& v) {
-                std::invoke(store, *static_cast<C*>(self), fromDynamic<T>(v));
+                T value;
+                detail::propertyFromDynamic(v, value);
+                std::invoke(store, *static_cast<C*>(self), std::move(value));
             };
             return *this;
         }
@@ -281,8 +270,12 @@ public:
         Builder& staticProp(const char* name, G getter, S setter) {
             using T = std::decay_t<std::invoke_result_t<G>>;
             VxProperty p = valueProperty<T>(name, [getter](C&) { return getter(); });
-            p.get = [getter](void*) { return toDynamic<T>(getter()); };
-            p.set = [setter](void*, const Dynamic& v) { setter(fromDynamic<T>(v)); };
+            p.read = [getter](void*, Dynamic& out) { detail::propertyToDynamic<T>(getter(), out); };
+            p.set = [setter](void*, const Dynamic& v) {
+                T value;
+                detail::propertyFromDynamic(v, value);
+                setter(std::move(value));
+            };
             r_.add(std::move(p));
             return *this;
         }
@@ -313,8 +306,8 @@ public:
             p.name = name;
             p.type = typeOf<T>();
             p.nullable = detail::PropertyOptional<T>::value;
-            p.get = [getter](void* self) {
-                return toDynamic<T>(std::invoke(getter, *static_cast<C*>(self)));
+            p.read = [getter](void* self, Dynamic& out) {
+                detail::propertyToDynamic<T>(std::invoke(getter, *static_cast<C*>(self)), out);
             };
             return p;
         }
@@ -355,30 +348,6 @@ public:
                           "properties by name hold Bool, Int, Float, String or objects");
     }
 
-    template <class T>
-    static Dynamic toDynamic(const T& v) {
-        if constexpr (detail::PropertyOptional<T>::value)
-            return v ? Dynamic(*v) : Dynamic(nullptr);
-        else
-            return Dynamic(v);
-    }
-    // The value is already checked against the property's type.
-    template <class T>
-    static T fromDynamic(const Dynamic& v) {
-        if constexpr (detail::PropertyOptional<T>::value) {
-            if (v.is_null()) return std::nullopt;
-            return fromDynamic<typename detail::PropertyOptional<T>::inner>(v);
-        } else if constexpr (std::is_same_v<T, bool>) {
-            return v.get<bool>();
-        } else if constexpr (std::is_same_v<T, Int>) {
-            return v.get<Int>();
-        } else if constexpr (std::is_same_v<T, Float>) {
-            return platform::dynamicToFloat(v);
-        } else {
-            return v.get<String>();
-        }
-    }
-
 private:
     template <class P>
     static auto* rawPointer(P& p) {
@@ -403,15 +372,6 @@ private:
 
 namespace detail {
 
-inline bool dynamicFitsInt(const Dynamic& v) {
-    if (v.is_number_unsigned()) return v.get<uint64_t>() <= 2147483647u;
-    if (v.is_number_integer()) {
-        const int64_t i = v.get<int64_t>();
-        return i >= -2147483648LL && i <= 2147483647LL;
-    }
-    return false;
-}
-
 template <class T>
 struct IsVector : std::false_type {};
 template <class T>
@@ -424,6 +384,17 @@ template <class T>
 struct IsRef<Ref<T>> : std::true_type {
     using object = T;
 };
+// Items that a list of plain values holds (an array of them is answered as a record array).
+template <class T>
+struct IsPlainItem : std::bool_constant<std::is_arithmetic_v<T> || std::is_enum_v<T> ||
+                                        std::is_same_v<T, String> || std::is_same_v<T, Dynamic>> {};
+template <class T>
+struct IsPlainItem<std::vector<T>> : IsPlainItem<T> {};
+
+// The items of an array argument given as a record array; refused when it is not one.
+std::vector<VxValue> arrayItems(const VxValue& v, size_t i);
+// A record array of the plain values of the items.
+VxValue plainArray(const std::vector<VxValue>& items);
 
 template <class T>
 constexpr bool declaresOwnMembers() {
@@ -456,47 +427,33 @@ struct ValueArg {
     static constexpr bool optional = false;
     static T pass(const T& v) { return v; }
 };
+// The plain values, converted in VxPropertyRegistry.cpp.
 template <>
 struct MethodArg<bool> : ValueArg<bool> {
-    static bool from(const VxValue& v, size_t i) {
-        if (v.isObject() || !v.value.is_boolean()) throw VxArgMismatch{i, "a Bool"};
-        return v.value.get<bool>();
-    }
+    static bool from(const VxValue& v, size_t i);
 };
 template <>
 struct MethodArg<Int> : ValueArg<Int> {
-    static Int from(const VxValue& v, size_t i) {
-        if (v.isObject() || !dynamicFitsInt(v.value)) throw VxArgMismatch{i, "a 32-bit Int"};
-        return v.value.get<Int>();
-    }
+    static Int from(const VxValue& v, size_t i);
 };
 template <>
 struct MethodArg<Float> : ValueArg<Float> {
-    static Float from(const VxValue& v, size_t i) {
-        if (v.isObject() || !v.value.is_number()) throw VxArgMismatch{i, "a Float"};
-        return platform::dynamicToFloat(v.value);
-    }
+    static Float from(const VxValue& v, size_t i);
+};
+template <>
+struct MethodArg<String> : ValueArg<String> {
+    static String from(const VxValue& v, size_t i);
+};
+// Any plain value, unchecked (records, for instance).
+template <>
+struct MethodArg<Dynamic> : ValueArg<Dynamic> {
+    static Dynamic from(const VxValue& v, size_t i);
 };
 // Anything, as given.
 template <>
 struct MethodArg<VxValue> : ValueArg<VxValue> {
     static constexpr bool optional = true;
     static VxValue from(const VxValue& v, size_t) { return v; }
-};
-// Any plain value, unchecked (records, for instance).
-template <>
-struct MethodArg<Dynamic> : ValueArg<Dynamic> {
-    static Dynamic from(const VxValue& v, size_t i) {
-        if (v.isObject() || v.isList) throw VxArgMismatch{i, "a value"};
-        return v.value;
-    }
-};
-template <>
-struct MethodArg<String> : ValueArg<String> {
-    static String from(const VxValue& v, size_t i) {
-        if (v.isObject() || !v.value.is_string()) throw VxArgMismatch{i, "a String"};
-        return v.value.get<String>();
-    }
 };
 template <class T>
 struct MethodArg<std::optional<T>> : ValueArg<std::optional<T>> {
@@ -537,9 +494,9 @@ struct MethodArg<std::vector<T>> : ValueArg<std::vector<T>> {
             for (const VxValue& item : v.items) out.push_back(MethodArg<T>::from(item, i));
             return out;
         }
-        if (v.isObject() || !v.value.is_array()) throw VxArgMismatch{i, "an array"};
-        out.reserve(v.value.size());
-        for (const Dynamic& item : v.value) out.push_back(MethodArg<T>::from(VxValue(item), i));
+        const std::vector<VxValue> items = arrayItems(v, i);
+        out.reserve(items.size());
+        for (const VxValue& item : items) out.push_back(MethodArg<T>::from(item, i));
         return out;
     }
 };
@@ -548,26 +505,21 @@ struct MethodArg<std::vector<T>> : ValueArg<std::vector<T>> {
 template <class R>
 VxValue methodResult(R&& r) {
     using T = std::remove_cvref_t<R>;
-    if constexpr (std::is_same_v<T, VxValue>) {
-        return r;
-    } else if constexpr (std::is_same_v<T, Dynamic>) {
-        return VxValue(Dynamic(r));
-    } else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, Int> || std::is_same_v<T, Float> ||
-                         std::is_same_v<T, String>) {
-        return VxValue(Dynamic(r));
+    if constexpr (std::is_same_v<T, VxValue> || std::is_same_v<T, Dynamic> || std::is_arithmetic_v<T> ||
+                  std::is_enum_v<T> || std::is_same_v<T, String>) {
+        return VxValue(std::forward<R>(r));
     } else if constexpr (PropertyOptional<T>::value) {
         return r ? methodResult(*r) : VxValue();
     } else if constexpr (IsVector<T>::value) {
-        if constexpr (std::is_constructible_v<Dynamic, typename IsVector<T>::item>) {
-            Dynamic a = Dynamic::array();
-            for (const auto& item : r) a.push_back(item);
-            return VxValue(std::move(a));
-        } else {
-            std::vector<VxValue> items;
-            items.reserve(r.size());
-            for (const auto& item : r) items.push_back(methodResult(item));
+        std::vector<VxValue> items;
+        items.reserve(r.size());
+        // (A vector of Bool answers proxies: the cast makes them Bool.)
+        for (const auto& item : r)
+            items.push_back(methodResult(static_cast<const typename IsVector<T>::item&>(item)));
+        if constexpr (IsPlainItem<T>::value)
+            return plainArray(items);
+        else
             return VxValue::list(std::move(items));
-        }
     } else if constexpr (IsRef<T>::value) {
         VxValue v = methodResult(r.get());
         if constexpr (std::is_base_of_v<RefCounted, typename IsRef<T>::object>)

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "platform/core/Dynamic.h"
 #include "support/ErrorOf.h"
 #include "tools/packgen/audio/ChartGenerator.h"
 #include "tools/packgen/audio/Melody.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Dynamic.h"
 #include "support/ErrorOf.h"
 #include "tools/packgen/audio/Melody.h"
 #include "tools/packgen/audio/Pitch.h"

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "packgen/audio/Listening.h"
+#include "platform/core/Dynamic.h"
 #include "support/ErrorOf.h"
 #include "tools/packgen/audio/Random.h"
 #include "tools/packgen/audio/SoundRecipe.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "packgen/audio/Listening.h"
+#include "platform/core/Dynamic.h"
 #include "support/ErrorOf.h"
 #include "tools/packgen/audio/Melody.h"
 #include "tools/packgen/audio/VocalRenderer.h"

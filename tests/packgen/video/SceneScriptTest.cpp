@@ -1,3 +1,4 @@
+#include "platform/core/Dynamic.h"
 #include "tools/packgen/video/SceneScript.h"
 
 #include <gtest/gtest.h>

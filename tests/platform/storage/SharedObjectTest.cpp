@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/app/Application.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "platform/core/Trace.h"
 #include "platform/storage/SaveEncoding.h"

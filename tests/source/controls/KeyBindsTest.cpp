@@ -1,3 +1,4 @@
+#include "platform/core/Dynamic.h"
 #include "source/controls/KeyBinds.h"
 
 #include <gtest/gtest.h>

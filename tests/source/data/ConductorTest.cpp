@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "DataFixture.h"
+#include "platform/core/Dynamic.h"
 #include "platform/media/ManualAudioBackend.h"
 #include "platform/media/SoundMixer.h"
 #include "source/data/Conductor.h"

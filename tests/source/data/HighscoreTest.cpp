@@ -5,6 +5,7 @@
 #include <string>
 
 #include "DataFixture.h"
+#include "platform/core/Dynamic.h"
 #include "source/data/Highscore.h"
 
 using namespace game;

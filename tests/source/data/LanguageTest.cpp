@@ -3,6 +3,7 @@
 #include <string>
 
 #include "DataFixture.h"
+#include "platform/core/Dynamic.h"
 #include "source/data/Language.h"
 
 using namespace game;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DataFixture.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "source/data/AssetName.h"
 #include "source/data/Conductor.h"

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/core/Dynamic.h"
 #include "source/characters/Boyfriend.h"
 #include "source/editor/AnimationDebug.h"
 #include "source/menus/MainMenuState.h"

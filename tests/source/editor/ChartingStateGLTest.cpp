@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/core/Dynamic.h"
 #include "source/data/Conductor.h"
 #include "source/editor/ChartingState.h"
 #include "source/editor/EditorAssets.h"

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 
+#include "platform/core/Dynamic.h"
 #include "platform/display/BitmapData.h"
 #include "source/characters/HealthIcon.h"
 #include "source/data/Conductor.h"
@@ -429,7 +430,7 @@ TEST_F(ChartingStateTest, MethodsReachableByName) {
     ChartingState* editor = open(chart("walk", 100, {section(16), section(16)}));
     const auto& reg = ChartingState::staticProperties();
     vexel::VxValue y = reg.call(editor, "getYfromStrumNotes", {Float(600), Float(4)});
-    EXPECT_DOUBLE_EQ(y.value.get<double>(), 160);
+    EXPECT_DOUBLE_EQ(y.value().get<double>(), 160);
     vexel::VxValue note = reg.call(editor, "setupNoteData", {Dynamic::array({300, 5, 450}), false});
     ASSERT_TRUE(note.isObject());
     EXPECT_EQ(reg.get(editor, "curZoom").get<Int>(), 2);

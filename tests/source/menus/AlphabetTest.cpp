@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "platform/core/Dynamic.h"
 #include "source/menus/Alphabet.h"
 #include "tests/source/menus/MenuFixture.h"
 #include "vexel/VxState.h"

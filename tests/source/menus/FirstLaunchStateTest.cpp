@@ -1,3 +1,4 @@
+#include "platform/core/Dynamic.h"
 #include "source/menus/FirstLaunchState.h"
 
 #include <filesystem>

@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "platform/core/Dynamic.h"
 #include "source/controls/PlayerSettings.h"
 #include "source/data/Language.h"
 #include "source/play/PlayState.h"

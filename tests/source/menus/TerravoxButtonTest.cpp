@@ -1,4 +1,5 @@
 #include "platform/app/Mouse.h"
+#include "platform/core/Dynamic.h"
 #include "source/data/Language.h"
 #include "source/menus/TerravoxButton.h"
 #include "tests/source/menus/ScreenFixture.h"
@@ -160,7 +161,7 @@ TEST_F(TerravoxButtonTest, MadeAndReadByName) {
     EXPECT_TRUE(b->isYOver);
     std::vector<vexel::VxValue> sizes = r.getList(b, "buttonSizes");
     ASSERT_EQ(sizes.size(), 4u);
-    EXPECT_EQ(sizes[3].value[1], 200);
+    EXPECT_EQ(sizes[3].value()[1], 200);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/app/Mouse.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Dynamic.h"
 #include "platform/display/BitmapData.h"
 #include "platform/gl/GLRenderer.h"
 #include "platform/media/SoundMixer.h"

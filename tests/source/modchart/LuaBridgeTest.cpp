@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "source/modchart/LuaBridge.h"
 #include "source/modchart/LuaConvert.h"

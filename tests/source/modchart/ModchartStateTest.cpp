@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../play/PlayFixture.h"
+#include "platform/core/Dynamic.h"
 #include "source/characters/Boyfriend.h"
 #include "source/characters/Character.h"
 #include "source/characters/HealthIcon.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Dynamic.h"
 #include "source/notes/NoteSheets.h"
 #include "source/notes/StrumNote.h"
 #include "source/shell/GameConfig.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/app/MainThread.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "source/online/DiscordClient.h"
 #include "source/online/DiscordRpc.h"

@@ -1,3 +1,4 @@
+#include "platform/core/Dynamic.h"
 #include "source/online/NGio.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "platform/core/Dynamic.h"
 #include "source/options/AccessibilityMenu.h"
 
 #include "source/menus/FirstLaunchState.h"

@@ -1,3 +1,4 @@
+#include "platform/core/Dynamic.h"
 #include "source/options/KeyBindMenu.h"
 
 #include <memory>

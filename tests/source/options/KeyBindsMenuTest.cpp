@@ -1,3 +1,4 @@
+#include "platform/core/Dynamic.h"
 #include "source/options/QZKeyBindsMenu.h"
 
 #include "source/controls/KeyBinds.h"

@@ -1,3 +1,4 @@
+#include "platform/core/Dynamic.h"
 #include "source/options/OldOptionsMenu.h"
 
 #include "platform/app/Window.h"

@@ -1,3 +1,4 @@
+#include "platform/core/Dynamic.h"
 #include "source/options/OptionsMenu.h"
 
 #include "source/menus/CreditsStates.h"

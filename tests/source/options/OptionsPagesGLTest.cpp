@@ -10,6 +10,7 @@
 #include "platform/assets/AssetManifest.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Dynamic.h"
 #include "platform/display/BitmapData.h"
 #include "platform/gl/GLRenderer.h"
 #include "platform/storage/SharedObject.h"

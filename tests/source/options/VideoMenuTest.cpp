@@ -1,3 +1,4 @@
+#include "platform/core/Dynamic.h"
 #include "source/options/VideoMenu.h"
 
 #include "platform/app/Window.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayFixture.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/SlabHeap.h"
 #include "source/data/Highscore.h"
 #include "source/data/Ratings.h"

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "PlayFixture.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "platform/display/Stage.h"
 #include "source/play/HeadlessRunner.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "PlayFixture.h"
+#include "platform/core/Dynamic.h"
 #include "source/characters/Boyfriend.h"
 #include "source/characters/Character.h"
 #include "source/characters/DeadCharacter.h"

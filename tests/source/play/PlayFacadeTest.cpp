@@ -7,6 +7,7 @@
 #include <string>
 
 #include "PlayFixture.h"
+#include "platform/core/Dynamic.h"
 #include "vexel/text/VxText.h"
 #include "vexel/util/VxPropertyRegistry.h"
 
@@ -48,7 +49,7 @@ TEST_F(PlayFacade, EveryNameReadsAndWritesOnAPlayingScreen) {
     const std::set<std::string> withBehaviour = {"durability", "defaultCamZoom"};
     for (const vexel::VxProperty& p : reg().ownProperties()) {
         SCOPED_TRACE(p.name);
-        if (!p.get && !p.getObject && !p.getList) continue;  // statics only reached by name
+        if (!p.read && !p.getObject && !p.getList) continue;  // statics only reached by name
         switch (p.type) {
             case VxPropertyType::OBJECT: {
                 const vexel::VxPropertyTarget o = reg().getObject(self(), p.name);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "source/play/PlayState.h"
 #include "support/ErrorOf.h"
@@ -111,9 +112,9 @@ TEST_F(PlayStateRecord, MembersAndStaticsAreReachedByNameWithTheirTypes) {
     EXPECT_TRUE(reg().get(self(), "deathReason").is_null());
     std::vector<vexel::VxValue> noteToHit = reg().getList(self(), "noteToHit");
     ASSERT_EQ(noteToHit.size(), 7u);
-    EXPECT_EQ(noteToHit[6].value, Dynamic(15));
+    EXPECT_EQ(noteToHit[6].value(), Dynamic(15));
     EXPECT_EQ(reg().getList(self(), "durabilityColor").size(), 9u);
-    EXPECT_EQ(reg().getList(self(), "singAnimations")[2].value, Dynamic("singUP"));
+    EXPECT_EQ(reg().getList(self(), "singAnimations")[2].value(), Dynamic("singUP"));
 
     // Writes are type-checked; the setter of the zoom runs by name as well.
     reg().set(self(), "health", Dynamic(1.5));
@@ -142,7 +143,7 @@ TEST_F(PlayStateRecord, MembersAndStaticsAreReachedByNameWithTheirTypes) {
     EXPECT_THROW(reg().setObject(self(), "camHUD", vexel::VxPropertyTarget{}), platform::Error);
 
     // Methods by name.
-    EXPECT_EQ(reg().call(self(), "set_defaultCamZoom", {vexel::VxValue(Dynamic(2.0))}).value, Dynamic(2.0));
-    EXPECT_EQ(reg().call(self(), "parseAnyToInt", {vexel::VxValue(Dynamic("12abc"))}).value, Dynamic(12));
-    EXPECT_EQ(reg().call(self(), "parseAnyToInt", {vexel::VxValue()}).value, Dynamic(0));
+    EXPECT_EQ(reg().call(self(), "set_defaultCamZoom", {vexel::VxValue(Dynamic(2.0))}).value(), Dynamic(2.0));
+    EXPECT_EQ(reg().call(self(), "parseAnyToInt", {vexel::VxValue(Dynamic("12abc"))}).value(), Dynamic(12));
+    EXPECT_EQ(reg().call(self(), "parseAnyToInt", {vexel::VxValue()}).value(), Dynamic(0));
 }

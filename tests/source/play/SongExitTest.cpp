@@ -1,3 +1,4 @@
+#include "platform/core/Dynamic.h"
 #include "source/play/SongExit.h"
 
 #include <gtest/gtest.h>

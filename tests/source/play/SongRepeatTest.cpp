@@ -18,6 +18,7 @@
 #include "platform/assets/AssetCache.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/SlabHeap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"

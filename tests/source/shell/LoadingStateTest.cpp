@@ -1,3 +1,4 @@
+#include "platform/core/Dynamic.h"
 #include "source/shell/LoadingState.h"
 
 #include "platform/app/Mouse.h"

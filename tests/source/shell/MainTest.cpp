@@ -1,3 +1,4 @@
+#include "platform/core/Dynamic.h"
 #include "source/shell/Main.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "platform/core/Dynamic.h"
 #include "source/shell/Paths.h"
 
 #include <gtest/gtest.h>
@@ -108,9 +109,9 @@ TEST_F(PathsTest, FunctionsAndTheLevelByName) {
     const vexel::VxPropertyRegistry& r = Paths::staticProperties();
     r.set(nullptr, "currentLevel", "week2");
     EXPECT_EQ(Paths::currentLevel, "week2");
-    EXPECT_EQ(r.call(nullptr, "image", {vexel::VxValue("onlyShared")}).value,
+    EXPECT_EQ(r.call(nullptr, "image", {vexel::VxValue("onlyShared")}).value(),
               "shared:assets/shared/images/onlyShared.png");
-    EXPECT_EQ(r.call(nullptr, "image", {vexel::VxValue("x"), vexel::VxValue("shared")}).value,
+    EXPECT_EQ(r.call(nullptr, "image", {vexel::VxValue("x"), vexel::VxValue("shared")}).value(),
               "shared:assets/shared/images/x.png");
     r.set(nullptr, "currentLevel", nullptr);
     EXPECT_FALSE(Paths::currentLevel);

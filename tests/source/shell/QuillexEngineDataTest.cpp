@@ -1,3 +1,4 @@
+#include "platform/core/Dynamic.h"
 #include "source/shell/QuillexEngineData.h"
 
 #include <gtest/gtest.h>

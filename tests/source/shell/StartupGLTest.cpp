@@ -8,6 +8,7 @@
 #include "platform/app/Application.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Dynamic.h"
 #include "platform/gl/GLRenderer.h"
 #include "platform/storage/SharedObject.h"
 #include "source/menus/TitleState.h"

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/Dynamic.h"
 #include "platform/display/Stage.h"
 #include "source/controls/PlayerSettings.h"
 #include "source/data/Conductor.h"

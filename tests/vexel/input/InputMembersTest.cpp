@@ -2,6 +2,7 @@
 // them: methods with checked arguments, containers as lists that stay valid.
 #include <gtest/gtest.h>
 
+#include "platform/core/Dynamic.h"
 #include "support/ErrorOf.h"
 
 #include <functional>
@@ -24,7 +25,7 @@ namespace {
 
 template <class O>
 Dynamic valueOf(O& object, const char* method, const std::vector<VxValue>& args = {}) {
-    return vxCall(object, method, args).value;
+    return vxCall(object, method, args).value();
 }
 
 }  // namespace
@@ -65,9 +66,9 @@ TEST(InputMembers, InputsAndKeysByName) {
 
     // The classes' own names.
     const VxPropertyRegistry& key = VxKey::classStatics();
-    EXPECT_EQ(key.call(nullptr, "fromString", {"enter"}).value, VxKey::ENTER);
-    EXPECT_EQ(key.call(nullptr, "fromString", {nullptr}).value, VxKey::NONE);
-    EXPECT_EQ(key.call(nullptr, "toString", {VxKey::PRINTSCREEN}).value, "PRINTSCREEN");
+    EXPECT_EQ(key.call(nullptr, "fromString", {"enter"}).value(), VxKey::ENTER);
+    EXPECT_EQ(key.call(nullptr, "fromString", {nullptr}).value(), VxKey::NONE);
+    EXPECT_EQ(key.call(nullptr, "toString", {VxKey::PRINTSCREEN}).value(), "PRINTSCREEN");
     EXPECT_TRUE(key.call(nullptr, "toString", {VxKey::NONE}).isNull());
 }
 
@@ -142,7 +143,7 @@ TEST(InputMembers, PointersAndTheMouseEventManagerByName) {
     EXPECT_EQ(errorOf([&] { events.call(nullptr, "isObjectMouseChildren", {boxTarget}); }),
               "VxMouseEventManager , isObjectMouseChildren() : object not found");
     events.call(nullptr, "add", {boxTarget, true});
-    EXPECT_EQ(events.call(nullptr, "isObjectMouseChildren", {boxTarget}).value, true);
+    EXPECT_EQ(events.call(nullptr, "isObjectMouseChildren", {boxTarget}).value(), true);
     VxValue registration = events.call(nullptr, "getRegister", {boxTarget});
     ASSERT_TRUE(registration.isObject());
     EXPECT_EQ(registration.object.registry->get(registration.object.self, "pixelPerfect"), true);

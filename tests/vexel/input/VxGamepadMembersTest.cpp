@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/core/Dynamic.h"
 #include "vexel/input/GamepadTestEngine.h"
 #include "vexel/input/actions/VxActionAnalog.h"
 #include "vexel/input/actions/VxActionInputAnalogMouseMotion.h"
@@ -110,31 +111,32 @@ TEST(VxGamepadMembers, MethodsOfPadsAndActions) {
     VxValue pad = vxCall(m, "getByID", {0});
     ASSERT_TRUE(pad.isObject());
     const VxPropertyRegistry& p = *pad.object.registry;
-    EXPECT_EQ(p.call(pad.object.self, "checkStatus", {VxGamepadInputID::A, VxInputState::JUST_PRESSED}).value,
-              true);
+    EXPECT_EQ(
+        p.call(pad.object.self, "checkStatus", {VxGamepadInputID::A, VxInputState::JUST_PRESSED}).value(),
+        true);
     EXPECT_EQ(
         p.call(pad.object.self, "anyPressed", {Dynamic::array({VxGamepadInputID::B, VxGamepadInputID::A})})
-            .value,
+            .value(),
         true);
-    EXPECT_EQ(p.call(pad.object.self, "firstJustPressedID").value, VxGamepadInputID::A);
+    EXPECT_EQ(p.call(pad.object.self, "firstJustPressedID").value(), VxGamepadInputID::A);
     // A raw id from a script cannot grow the button list.
     EXPECT_TRUE(p.call(pad.object.self, "getButton", {16777234}).isNull());
     EXPECT_EQ(p.getList(pad.object.self, "buttons").size(), 21u);  // one per control read
     EXPECT_THROW(p.setList(pad.object.self, "buttons", std::nullopt), Error);
-    EXPECT_EQ(vxCall(m, "anyJustPressed", {VxGamepadInputID::A}).value, true);
-    EXPECT_EQ(vxCall(m, "getModelFromDeviceName", {"Joy-Con (L)"}).value,
+    EXPECT_EQ(vxCall(m, "anyJustPressed", {VxGamepadInputID::A}).value(), true);
+    EXPECT_EQ(vxCall(m, "getModelFromDeviceName", {"Joy-Con (L)"}).value(),
               static_cast<Int>(VxGamepadModel::SWITCH_JOYCON_LEFT));
-    EXPECT_EQ(vxCall(m, "getActiveGamepadIDs").value, Dynamic::array({0}));
+    EXPECT_EQ(vxCall(m, "getActiveGamepadIDs").value(), Dynamic::array({0}));
 
     VxPropertyTarget mapping = p.getObject(pad.object.self, "mapping");
-    EXPECT_EQ(mapping.registry->call(mapping.self, "getRawID", {VxGamepadInputID::GUIDE}).value, -1);
+    EXPECT_EQ(mapping.registry->call(mapping.self, "getRawID", {VxGamepadInputID::GUIDE}).value(), -1);
     EXPECT_TRUE(mapping.registry->call(mapping.self, "getInputLabel", {VxGamepadInputID::GUIDE}).isNull());
     VxPropertyTarget justPressed = p.getObject(pad.object.self, "justPressed");
-    EXPECT_EQ(justPressed.registry->call(justPressed.self, "check", {VxGamepadInputID::A}).value, true);
-    EXPECT_EQ(justPressed.registry->call(justPressed.self, "checkRaw", {7}).value, false);
+    EXPECT_EQ(justPressed.registry->call(justPressed.self, "check", {VxGamepadInputID::A}).value(), true);
+    EXPECT_EQ(justPressed.registry->call(justPressed.self, "checkRaw", {7}).value(), false);
 
     const VxPropertyRegistry& steam = VxSteamController::classStatics();
-    EXPECT_EQ(steam.call(nullptr, "getDigitalActionData", {0, 0}).value,
+    EXPECT_EQ(steam.call(nullptr, "getDigitalActionData", {0, 0}).value(),
               (Dynamic{{"bActive", false}, {"bState", false}}));
     EXPECT_EQ(steam.get(nullptr, "MAX_CONTROLLERS"), 0);
     EXPECT_THROW(steam.set(nullptr, "MAX_ORIGINS", 4), Error);
@@ -143,13 +145,13 @@ TEST(VxGamepadMembers, MethodsOfPadsAndActions) {
     auto jump = makeRef<VxActionDigital>("jump");
     VxValue same = vxCall(*jump, "addGamepad", {VxGamepadInputID::A, VxInputState::PRESSED});
     EXPECT_EQ(same.object.self, jump->propertySelf());
-    EXPECT_EQ(vxCall(*jump, "check").value, true);
+    EXPECT_EQ(vxCall(*jump, "check").value(), true);
     EXPECT_EQ(jump->propertyRegistry().getList(jump->propertySelf(), "inputs").size(), 1u);
 
     auto actions = makeRef<VxActionManager>();
-    EXPECT_EQ(vxCall(*actions, "addAction", {VxPropertyTraits<VxActionDigital>::target(jump.get())}).value,
+    EXPECT_EQ(vxCall(*actions, "addAction", {VxPropertyTraits<VxActionDigital>::target(jump.get())}).value(),
               true);
-    EXPECT_EQ(vxCall(*actions, "getSetName", {0}).value, "default");
+    EXPECT_EQ(vxCall(*actions, "getSetName", {0}).value(), "default");
     VxValue set = vxCall(*actions, "getSetActivatedForDevice", {static_cast<Int>(VxInputDevice::KEYBOARD)});
     EXPECT_EQ(set.object.self, actions->sets[0]->propertySelf());
     EXPECT_THROW(vxCall(*actions, "activateSet", {0, 11, 0}), Error);  // no such device
@@ -157,6 +159,6 @@ TEST(VxGamepadMembers, MethodsOfPadsAndActions) {
     VxPropertyTarget reg = actions->propertyRegistry().getObject(actions->propertySelf(), "register");
     EXPECT_EQ(reg.registry->getList(reg.self, "gamepadSets").size(), 4u);
     EXPECT_THROW(reg.registry->setList(reg.self, "gamepadSets", std::nullopt), Error);
-    EXPECT_EQ(reg.registry->call(reg.self, "cheapChecksum", {Dynamic::array({1, 2, 3})}).value, 2566);
+    EXPECT_EQ(reg.registry->call(reg.self, "cheapChecksum", {Dynamic::array({1, 2, 3})}).value(), 2566);
     actions->destroy();
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "vexel/input/VxInput.h"
 #include "vexel/util/VxPropertyRegistry.h"

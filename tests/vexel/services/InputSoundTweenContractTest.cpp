@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/core/Dynamic.h"
 #include "vexel/VxSprite.h"
 #include "vexel/input/InputTestEngine.h"
 #include "vexel/input/VxInput.h"

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/core/Dynamic.h"
 #include "support/VxTestEngine.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"

@@ -1,3 +1,4 @@
+#include "platform/core/Dynamic.h"
 #include "vexel/text/VxText.h"
 
 #include <gtest/gtest.h>

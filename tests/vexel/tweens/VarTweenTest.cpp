@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Dynamic.h"
 #include "support/VxTestEngine.h"
 #include "vexel/VxSprite.h"
 #include "vexel/tweens/VxEase.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Dynamic.h"
 #include "support/ErrorOf.h"
 
 #include <functional>
@@ -304,8 +305,8 @@ TEST_F(ManagerFixture, TweensMadeAndCancelledByName) {
     EXPECT_EQ(vxCall(*path, "getPoint", {-1}).isNull(), true);
     EXPECT_EQ(path->propertyRegistry().getList(path->propertySelf(), "_pointD").size(), 2u);
     const VxPropertyRegistry& ease = VxEase::classStatics();
-    EXPECT_DOUBLE_EQ(ease.call(nullptr, "quadOut", {0.5}).value.get<Float>(), 0.75);
-    EXPECT_DOUBLE_EQ(ease.call(nullptr, "expoIn", {nullptr}).value.get<Float>(), 0.0009765625);
+    EXPECT_DOUBLE_EQ(ease.call(nullptr, "quadOut", {0.5}).value().get<Float>(), 0.75);
+    EXPECT_DOUBLE_EQ(ease.call(nullptr, "expoIn", {nullptr}).value().get<Float>(), 0.0009765625);
     EXPECT_THROW(ease.call(nullptr, "quadOut", {"half"}), Error);
 }
 

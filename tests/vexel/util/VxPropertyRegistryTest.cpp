@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Dynamic.h"
 #include "support/ErrorOf.h"
 
 #include "vexel/util/VxPropertyRegistry.h"
@@ -184,11 +185,11 @@ TEST(VxPropertyRegistry, ObjectsAreCheckedByClassAndPathsWalkThem) {
 
 TEST(VxPropertyRegistry, MethodsTakeCheckedArgumentsThroughTheMostDerivedClass) {
     Box box;  // its Shape part does not start the object
-    EXPECT_DOUBLE_EQ(call(box, "grow", {2.5}).value.get<Float>(), 2.5);
-    EXPECT_DOUBLE_EQ(call(box, "grow", {1, 3}).value.get<Float>(), 5.5);  // an Int passes as a Float
+    EXPECT_DOUBLE_EQ(call(box, "grow", {2.5}).value().get<Float>(), 2.5);
+    EXPECT_DOUBLE_EQ(call(box, "grow", {1, 3}).value().get<Float>(), 5.5);  // an Int passes as a Float
     EXPECT_DOUBLE_EQ(box.get_width(), 5.5);
     box.count = 4;
-    EXPECT_EQ(call(box, "total", {Dynamic::array({1, 2})}).value.get<Int>(), 7);
+    EXPECT_EQ(call(box, "total", {Dynamic::array({1, 2})}).value().get<Int>(), 7);
 
     // Objects go in and come out through their own registry.
     auto other = makeRef<Box>();

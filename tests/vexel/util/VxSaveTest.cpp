@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/core/Dynamic.h"
 #include "platform/storage/SharedObject.h"
 #include "support/TempDir.h"
 #include "vexel/util/VxSave.h"

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "platform/media/VorbisDecoder.h"
 #include "tools/packgen/audio/JointMaster.h"

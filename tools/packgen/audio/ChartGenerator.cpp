@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "tools/packgen/audio/Random.h"
 

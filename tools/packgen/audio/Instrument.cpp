@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "tools/packgen/audio/Pitch.h"
 #include "tools/packgen/audio/Random.h"

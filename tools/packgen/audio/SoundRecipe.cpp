@@ -5,6 +5,7 @@
 #include <numbers>
 #include <set>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "tools/packgen/audio/Biquad.h"
 #include "tools/packgen/audio/Delay.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "tools/packgen/audio/Instrument.h"
 

@@ -5,6 +5,7 @@
 #include <future>
 #include <numbers>
 
+#include "platform/core/Dynamic.h"
 #include "tools/packgen/audio/Delay.h"
 #include "tools/packgen/audio/DrumKit.h"
 #include "tools/packgen/audio/Instrument.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "tools/packgen/audio/Biquad.h"
 #include "tools/packgen/audio/Oscillator.h"

@@ -22,6 +22,7 @@
 
 #include "platform/assets/AssetManifest.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/Dynamic.h"
 #include "platform/media/VorbisDecoder.h"
 #include "source/data/Song.h"
 #include "tools/packgen/audio/AudioPack.h"

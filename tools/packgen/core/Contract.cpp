@@ -5,6 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/core/Dynamic.h"
+
 namespace packgen {
 
 namespace {

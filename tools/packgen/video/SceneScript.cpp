@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "tools/packgen/play/StageViews.h"
 #include "tools/packgen/video/Cast.h"

@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "tools/packgen/Modules.h"
 #include "tools/packgen/audio/Random.h"

@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/core/Dynamic.h"
 #include "platform/display/BitmapData.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/transition/GraphicDiagonalGradient.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Regex.h"
 #include "vexel/addons/ui/UText.h"
 #include "vexel/util/VxPropertyRegistry.h"
@@ -278,7 +279,7 @@ VxValue U::field(const VxPropertyTarget& object, std::string_view name, const Vx
         if (p.getObject) value = VxValue(p.getObject(found.self));
     } else if (p.type == VxPropertyType::LIST) {
         if (p.getList) value = VxValue::list(p.getList(found.self));
-    } else if (p.get) {
+    } else if (p.read) {
         value = VxValue(p.get(found.self));
     }
     return value.isNull() ? defaultValue : value;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/assets/Assets.h"
+#include "platform/core/Dynamic.h"
 #include "platform/display/BitmapScale.h"
 #include "platform/display/PixelMath.h"
 #include "vexel/VxG.h"

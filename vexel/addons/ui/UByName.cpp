@@ -1,4 +1,5 @@
 // U: the functions reachable by name.
+#include "platform/core/Dynamic.h"
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/VxUISprite.h"
 #include "vexel/util/VxPropertyRegistry.h"

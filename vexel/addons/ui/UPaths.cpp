@@ -1,6 +1,7 @@
 // U: asset paths, fonts, sounds, JSON and path separators.
 #include "platform/assets/AssetType.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/Dynamic.h"
 #include "vexel/addons/ui/FontFixer.h"
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/UText.h"

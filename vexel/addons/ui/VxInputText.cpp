@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "platform/display/Stage.h"
 #include "platform/text/Utf8.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/ui/U.h"

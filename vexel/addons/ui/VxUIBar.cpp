@@ -1,5 +1,6 @@
 #include "vexel/addons/ui/VxUIBar.h"
 
+#include "platform/core/Dynamic.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/ui/VxUIByName.h"
 #include "vexel/util/VxPropertyRegistry.h"

@@ -10,20 +10,7 @@
 namespace vexel {
 
 // A constant of a class by name: read-only, the same for every object and for the class.
-inline void addConstant(VxPropertyRegistry& registry, const char* name, const Dynamic& value) {
-    VxProperty p;
-    p.name = name;
-    if (value.is_boolean())
-        p.type = VxPropertyType::BOOL;
-    else if (value.is_number_integer())
-        p.type = VxPropertyType::INT;
-    else if (value.is_number())
-        p.type = VxPropertyType::FLOAT;
-    else
-        p.type = VxPropertyType::STRING;
-    p.get = [value](void*) { return value; };
-    registry.add(std::move(p));
-}
+void addConstant(VxPropertyRegistry& registry, const char* name, const VxPlainValue& constant);
 
 // An optional list of Int by name; writing null clears it to none.
 template <class C>
@@ -74,7 +61,7 @@ void addParamsProperty(VxPropertyRegistry& registry) {
                 item.holder = v.widget;
                 out.push_back(std::move(item));
             } else {
-                out.emplace_back(v.value);
+                out.emplace_back(v.value());
             }
         }
         return out;
@@ -91,7 +78,7 @@ void addParamsProperty(VxPropertyRegistry& registry) {
             if (item.isObject())
                 params.emplace_back(detail::MethodArg<Ref<VxSprite>>::from(item, i));
             else
-                params.emplace_back(item.value);
+                params.emplace_back(item.value());
         }
         static_cast<C*>(self)->set_params(std::move(params));
     };

@@ -1,5 +1,6 @@
 #include "vexel/addons/ui/VxUICheckBox.h"
 
+#include "platform/core/Dynamic.h"
 #include "vexel/addons/ui/VxUI.h"
 #include "vexel/addons/ui/VxUIAssets.h"
 #include "vexel/addons/ui/VxUIByName.h"

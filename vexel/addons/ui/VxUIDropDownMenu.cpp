@@ -1,5 +1,6 @@
 #include "vexel/addons/ui/VxUIDropDownMenu.h"
 
+#include "platform/core/Dynamic.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/ui/VxUI.h"
 #include "vexel/addons/ui/VxUIAssets.h"

@@ -1,5 +1,6 @@
 #include "vexel/addons/ui/VxUIInputText.h"
 
+#include "platform/core/Dynamic.h"
 #include "vexel/addons/ui/VxUI.h"
 #include "vexel/addons/ui/VxUIByName.h"
 #include "vexel/util/VxPropertyRegistry.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "vexel/addons/ui/VxUI.h"
 #include "vexel/addons/ui/VxUIAssets.h"

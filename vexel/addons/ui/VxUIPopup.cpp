@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "vexel/VxState.h"
 #include "vexel/addons/ui/U.h"
@@ -92,7 +93,7 @@ void VxUIPopup::getEvent(std::string_view eventName, IVxUIWidget* sender, const 
         String buttonName;
         Int index = 0;
         if (!list->empty()) {
-            const Dynamic& first = list->front().value;
+            const Dynamic& first = list->front().value();
             if (first.is_string()) {
                 buttonName = first.get<String>();
             } else if (platform::dynamicIsNumber(first)) {

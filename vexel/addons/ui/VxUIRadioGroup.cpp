@@ -1,5 +1,6 @@
 #include "vexel/addons/ui/VxUIRadioGroup.h"
 
+#include "platform/core/Dynamic.h"
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/VxUI.h"
 #include "vexel/addons/ui/VxUIByName.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Dynamic.h"
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/VxUI.h"
 #include "vexel/addons/ui/VxUI9SliceSprite.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Dynamic.h"
 #include "vexel/addons/ui/FontFixer.h"
 #include "vexel/addons/ui/VxUIByName.h"
 #include "vexel/graphics/VxGraphic.h"

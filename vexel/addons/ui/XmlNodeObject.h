@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/Dynamic.h"
 #include "vexel/addons/ui/XmlNode.h"
 #include "vexel/util/VxPropertyRegistry.h"
 
@@ -33,10 +34,10 @@ struct MethodArg<XmlNode> : ValueArg<XmlNode> {
         if (v.isObject()) {
             void* p = v.object.registry->castTo(v.object.self, &XmlNodeObject::staticProperties());
             if (p && static_cast<XmlNodeObject*>(p)->node) return static_cast<XmlNodeObject*>(p)->node;
-        } else if (v.value.is_string()) {
+        } else if (v.value().is_string()) {
             XmlNode parsed;
             try {
-                parsed = XmlNode::parse(v.value.get_ref<const String&>());
+                parsed = XmlNode::parse(v.value().get_ref<const String&>());
             } catch (const Error&) {
                 throw VxArgMismatch{i, "an XML element"};
             }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/assets/Assets.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "vexel/VxG.h"
 #include "vexel/graphics/VxGraphic.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/core/Dynamic.h"
 #include "vexel/VxG.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/util/LabelValuePair.h"

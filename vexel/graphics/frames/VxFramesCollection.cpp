@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Dynamic.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/util/LabelValuePair.h"
 #include "vexel/util/VxDestroyUtil.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/core/Dynamic.h"
 #include "vexel/VxG.h"
 #include "vexel/input/actions/VxSteamController.h"
 #include "vexel/input/gamepad/VxGamepadManager.h"

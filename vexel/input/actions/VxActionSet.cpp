@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Dynamic.h"
 #include "vexel/input/actions/VxActionInputAnalogSteam.h"
 #include "vexel/input/actions/VxActionInputDigitalSteam.h"
 #include "vexel/input/gamepad/VxOrdinal.h"

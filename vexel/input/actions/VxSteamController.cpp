@@ -1,4 +1,5 @@
 #include "vexel/input/actions/VxSteamController.h"
+#include "platform/core/Dynamic.h"
 #include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
@@ -34,10 +35,10 @@ const VxPropertyRegistry& VxSteamController::classStatics() {
         VxProperty max;
         max.name = "MAX_CONTROLLERS";
         max.type = VxPropertyType::INT;
-        max.get = [](void*) { return Dynamic(get_MAX_CONTROLLERS()); };
+        max.read = [](void*, Dynamic& out) { out = Dynamic(get_MAX_CONTROLLERS()); };
         reg.add(max);
         max.name = "MAX_ORIGINS";
-        max.get = [](void*) { return Dynamic(get_MAX_ORIGINS()); };
+        max.read = [](void*, Dynamic& out) { out = Dynamic(get_MAX_ORIGINS()); };
         reg.add(std::move(max));
         return reg;
     }();

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/core/Dynamic.h"
 #include "vexel/VxG.h"
 #include "vexel/input/keyboard/VxKey.h"
 #include "vexel/util/VxPropertyRegistry.h"

@@ -2,6 +2,7 @@
 
 #include "platform/app/Mouse.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/Dynamic.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"

@@ -1,6 +1,7 @@
 #include "vexel/input/touch/VxTouchManager.h"
 
 #include "platform/app/Multitouch.h"
+#include "platform/core/Dynamic.h"
 #include "platform/display/Stage.h"
 #include "vexel/VxG.h"
 #include "vexel/util/VxDestroyUtil.h"
@@ -169,7 +170,7 @@ const VxPropertyRegistry& VxTouchManager::classStatics() {
         VxProperty p;
         p.name = "maxTouchPoints";
         p.type = VxPropertyType::INT;
-        p.get = [](void*) { return Dynamic(maxTouchPoints); };
+        p.read = [](void*, Dynamic& out) { out = Dynamic(maxTouchPoints); };
         p.set = [](void*, const Dynamic& v) { maxTouchPoints = v.get<Int>(); };
         reg.add(std::move(p));
         return reg;

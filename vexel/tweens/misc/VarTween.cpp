@@ -1,4 +1,5 @@
 #include "vexel/tweens/misc/VarTween.h"
+#include "platform/core/Dynamic.h"
 #include "vexel/util/VxPropertyRegistry.h"
 
 #include <cmath>

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Dynamic.h"
 #include "platform/display/BitmapData.h"
 #include "vexel/VxCamera.h"
 #include "vexel/addons/transition/Transition.h"

@@ -1,3 +1,4 @@
+#include "platform/core/Dynamic.h"
 #include "vexel/input/actions/VxActionManager.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "platform/core/Dynamic.h"
 #include "vexel/input/actions/VxActionSet.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DebugTestSupport.h"
+#include "platform/core/Dynamic.h"
 #include "platform/storage/SharedObject.h"
 #include "vexel/VxObject.h"
 #include "vexel/math/VxMath.h"

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/Dynamic.h"
 #include "platform/core/Event.h"
 #include "vexel/VxGame.h"
 #include "vexel/input/keyboard/VxKey.h"

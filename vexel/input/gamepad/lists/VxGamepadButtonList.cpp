@@ -1,4 +1,5 @@
 #include "vexel/input/gamepad/lists/VxGamepadButtonList.h"
+#include "platform/core/Dynamic.h"
 #include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
@@ -16,7 +17,9 @@ const VxPropertyRegistry& VxGamepadButtonList::staticProperties() {
             VxProperty p;
             p.name = *name;
             p.type = VxPropertyType::BOOL;
-            p.get = [id](void* self) { return Dynamic(static_cast<VxGamepadButtonList*>(self)->check(id)); };
+            p.read = [id](void* self, Dynamic& out) {
+                out = Dynamic(static_cast<VxGamepadButtonList*>(self)->check(id));
+            };
             reg.add(std::move(p));
         }
         return reg;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Dynamic.h"
 #include "platform/script/ScriptError.h"
 #include "vexel/VxG.h"
 #include "vexel/system/debug/log/LogStyle.h"
@@ -87,7 +88,7 @@ Value fromVx(platform::script::Interp& in, const VxValue& v, int depth = 0) {
         for (const VxValue& item : v.items) a->items.push_back(fromVx(in, item, depth + 1));
         return Value(a);
     }
-    return fromDynamic(in, v.value, depth);
+    return fromDynamic(in, v.value(), depth);
 }
 
 VxValue toVx(const Value& v, int depth = 0) {

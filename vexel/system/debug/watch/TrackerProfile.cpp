@@ -1,5 +1,6 @@
 #include "vexel/system/debug/watch/TrackerProfile.h"
 
+#include "platform/core/Dynamic.h"
 #include "vexel/util/LabelValuePair.h"
 #include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxStringUtil.h"
