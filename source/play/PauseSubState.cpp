@@ -3,7 +3,11 @@
 
 #include <cctype>
 #include <cmath>
+#include <optional>
+#include <string>
 
+#include "platform/assets/AssetCache.h"
+#include "platform/assets/Assets.h"
 #include "platform/core/Dynamic.h"
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
@@ -222,6 +226,13 @@ std::vector<String> PauseSubState::musicIds(Int week) {
 
 void PauseSubState::preloadChapterTracks(Int week) {
     if (week != 1 && week != 2) return;
+    // Only one chapter's tracks stay decoded: the other chapter's leave the asset cache
+    // (resolved in that chapter's level, as its play screen and the menus' preload name them).
+    const Int other = week == 1 ? 2 : 1;
+    const std::optional<String> level = Paths::currentLevel;
+    Paths::setCurrentLevel("week" + std::to_string(other));
+    for (const String& id : musicIds(other)) platform::Assets::cache().removeSound(id);
+    Paths::currentLevel = level;
     vexel::VxSound& music = *get_pauseMusic();
     for (const String& id : musicIds(week)) {
         music.loadEmbedded(id, true, true);

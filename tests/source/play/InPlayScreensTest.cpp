@@ -18,6 +18,7 @@
 #include "source/play/DeathSubState.h"
 #include "source/play/PauseSubState.h"
 #include "source/play/SpammingSubState.h"
+#include "source/shell/Paths.h"
 #include "vexel/VxCamera.h"
 #include "vexel/addons/display/VxBackdrop.h"
 #include "vexel/animation/VxAnimation.h"
@@ -423,6 +424,41 @@ TEST_F(InPlayScreens, AChapterWithoutTracksPlaysNothingAndSaysSo) {
     EXPECT_FALSE(PauseSubState::get_pauseMusic()->get_playing());
     frames(10);
     EXPECT_LT(peak(), 0.01f);
+}
+
+TEST_F(InPlayScreens, OnlyOneChaptersPauseTracksStayDecoded) {
+    const std::vector<uint8_t> track = tone(1, 0.5f);
+    for (const std::vector<String>& entry : PauseSubState::week1Musics)
+        writeBytes("assets/music/overworld/" + entry[0] + ".ogg", track);
+    load();
+    // The ids as each chapter's play screen and the menus' preload name them.
+    const auto idsOf = [](Int week) {
+        Paths::setCurrentLevel("week" + std::to_string(week));
+        std::vector<String> ids = PauseSubState::musicIds(week);
+        Paths::currentLevel.reset();
+        return ids;
+    };
+    const auto cached = [](const std::vector<String>& ids) {
+        return std::count_if(ids.begin(), ids.end(),
+                             [](const String& id) { return platform::Assets::cache().hasSound(id); });
+    };
+    const std::vector<String> chapter1 = idsOf(1);
+    const std::vector<String> chapter2 = idsOf(2);
+    ASSERT_EQ(chapter1.size(), 5u);
+    ASSERT_EQ(chapter2.size(), 3u);
+
+    Paths::setCurrentLevel("week1");
+    PauseSubState::preloadChapterTracks(1);
+    EXPECT_EQ(cached(chapter1), 5);
+    EXPECT_EQ(cached(chapter2), 0);
+    Paths::setCurrentLevel("week2");
+    PauseSubState::preloadChapterTracks(2);
+    EXPECT_EQ(cached(chapter1), 0);
+    EXPECT_EQ(cached(chapter2), 3);
+    // A chapter without tracks leaves the last chapter's alone.
+    Paths::setCurrentLevel("week5");
+    PauseSubState::preloadChapterTracks(5);
+    EXPECT_EQ(cached(chapter2), 3);
 }
 
 // [SECTION] Game over
