@@ -2,10 +2,11 @@
 // entries (three lanes of taps every 65 ms, holds of two steps on the fourth lane), about
 // 200 notes live at once, played with perfect presses given to the application as key
 // events, on the manual clock, drawn by the recording renderer. After 600 warm-up frames
-// each measured frame is the game's update and draw collection; reported: mean and p99 ms
-// per frame, heap allocations per frame, the live notes and the misses (the run fails
-// unless the autoplay keeps every note, so the frames measured are play). A second benchmark times one
-// key press (down and up) with about 500 live notes, none of them due.
+// each measured frame is the game's update and draw collection (with a combo pop-up every
+// 500 frames); reported: mean and p99 ms per frame, heap allocations per frame, the live
+// notes and the misses (the run fails unless the autoplay keeps every note, so the frames
+// measured are play). A second benchmark times one key press (down and up) with about 500
+// live notes, none of them due.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -25,6 +26,7 @@
 #include "source/data/Song.h"
 #include "source/notes/Note.h"
 #include "source/play/HeadlessRunner.h"
+#include "source/play/PlayHud.h"
 #include "source/play/PlayState.h"
 #include "vexel/group/VxTypedGroup.h"
 
@@ -87,8 +89,17 @@ void BM_PlayFrame(benchmark::State& st) {
     ms.reserve(static_cast<size_t>(st.max_iterations));
     long allocs = 0, heapAllocs = 0;
     size_t liveSum = 0;
+    int popUps = 0;
     double next = platform::Clock::nowMs();
     for (auto _ : st) {
+        // Every 500 frames the combo starts over (as a miss leaves it, without the miss), so
+        // the frames measured include the combo pop-up at 60 hits in a row.
+        PlayHud* hud = PlayState::instance ? &PlayState::instance->hud() : nullptr;
+        if (ms.size() % 500 == 0 && hud) {
+            PlayState::combo = 0;
+            hud->canDoComboAnim = false;
+        }
+        const bool popUpDue = hud && !hud->canDoComboAnim;
         w.runner->feedKeys();
         next += FRAME_MS;
         platform::Clock::set(next);
@@ -106,6 +117,7 @@ void BM_PlayFrame(benchmark::State& st) {
         st.SetIterationTime(d / 1000);
         ms.push_back(d);
         liveSum += w.live();
+        if (popUpDue && hud->canDoComboAnim) ++popUps;
     }
     std::sort(ms.begin(), ms.end());
     double sum = 0;
@@ -116,6 +128,7 @@ void BM_PlayFrame(benchmark::State& st) {
     st.counters["allocs_per_frame"] = static_cast<double>(allocs) / n;
     st.counters["heap_allocs_per_frame"] = static_cast<double>(heapAllocs) / n;
     st.counters["live_notes"] = static_cast<double>(liveSum) / n;
+    st.counters["combo_popups"] = popUps;
     st.counters["song_ms"] = Conductor::songPosition;
     // The figures are the play screen's only while the autoplay keeps every note.
     const platform::Dynamic r = w.runner->report();

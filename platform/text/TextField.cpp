@@ -47,6 +47,13 @@ const String& TextField::set_text(const String& value) {
     return text_;
 }
 
+void TextField::reserve(Int bytes) {
+    if (bytes <= 0) return;
+    text_.reserve(static_cast<size_t>(bytes));
+    chars_.reserve(static_cast<size_t>(bytes));
+    layout_.reserve(bytes);
+}
+
 void TextField::appendText(const String& value) {
     if (value.empty()) return;
     Int start = get_length();

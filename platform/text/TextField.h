@@ -34,6 +34,9 @@ public:
     void appendText(const String& value);
     // In code points.
     Int get_length() const { return static_cast<Int>(chars_.size()); }
+    // Room for texts of up to `bytes` bytes of UTF-8: setting one and laying it out in the
+    // default format allocates nothing (for a text that changes every frame).
+    void reserve(Int bytes);
 
     // [SECTION] Formats
     // The format new text takes; every attribute is set.

@@ -58,6 +58,12 @@ void TextLayout::measure(const std::vector<char32_t>& chars, const std::vector<R
     }
 }
 
+void TextLayout::reserve(Int chars) {
+    if (chars <= 0) return;
+    items_.reserve(static_cast<size_t>(chars));
+    glyphs_.reserve(static_cast<size_t>(chars));
+}
+
 Float TextLayout::advanceAt(Int k, Float x) const {
     const Item& item = items_[k];
     if (!item.tab) return item.advance;

@@ -65,6 +65,9 @@ public:
 
     // Gives the characters [start, end) another colour without laying them out again.
     void recolour(Int start, Int end, uint32_t color);
+    // Room for texts of up to `chars` characters, so that laying out the first of them
+    // allocates nothing either.
+    void reserve(Int chars);
 
     const std::vector<Line>& lines() const { return lines_; }
     const std::vector<Glyph>& glyphs() const { return glyphs_; }

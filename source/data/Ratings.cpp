@@ -1,5 +1,6 @@
 #include "source/data/Ratings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -129,6 +130,22 @@ void Ratings::CalculateRanking(String& out, Int score, Int scoreDef, Int nps, In
     appendInt(out, counts.combo);
     out += '\n';
     appendRank(out, accuracy, counts);
+}
+
+Int Ratings::longestRanking() {
+    // Every line shown, each number at its widest and the longest words.
+    constexpr size_t kInt = 11;    // -2147483648
+    constexpr size_t kFloat = 24;  // any double in 15 digits, exponent included
+    size_t label = 0, word = 0;
+    for (const String* l :
+         {&Language::perfect, &Language::great, &Language::good, &Language::alright, &Language::clear})
+        label = std::max(label, l->size());
+    for (const AccuracyWord& w : ACCURACY_WORDS)
+        if (w.word) word = std::max(word, w.word->size());
+    const size_t n = Language::nps.size() + kInt + 6 + kInt + 2 + Language::score.size() + kInt + 2 + kInt +
+                     2 + Language::misses.size() + kInt + 1 + Language::accuracy.size() + kFloat + 3 +
+                     Language::combo.size() + kInt + 1 + label + 3 + word;
+    return static_cast<Int>(n);
 }
 
 String Ratings::CalculateRanking(Int score, Int scoreDef, Int nps, Int maxNPS, Float accuracy,

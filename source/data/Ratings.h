@@ -32,6 +32,10 @@ public:
                                  platform::Int nps, platform::Int maxNPS, platform::Float accuracy,
                                  const RatingCounts& counts);
 
+    // The most bytes the score line can take, whatever the numbers and settings (room to
+    // reserve for it).
+    static platform::Int longestRanking();
+
     // "N/A" below 0; else the combo label (from the counts) in parentheses and the accuracy word.
     static platform::String GenerateLetterRank(platform::Float accuracy, const RatingCounts& counts);
     static void GenerateLetterRank(platform::String& out, platform::Float accuracy,

@@ -124,6 +124,11 @@ void PlayHud::buildScoreLine(Bool down) {
                     VxTextBorderStyle::SHADOW, 0xFF3F3F3Fu);
     scoreTxt->set_borderSize(2);
     scoreTxt->set_borderQuality(0);
+    // The line is set again whenever a figure changes: its storage is made once, for the
+    // longest line.
+    const Int longest = Ratings::longestRanking();
+    scoreTxt->reserveText(longest);
+    scoreLine_.reserve(static_cast<size_t>(longest));
     scoreTxt->set_text(Ratings::CalculateRanking(0, 0, 0, 0, 0, ctx_.counts()));
     scoreTxt->updateHitbox();
     scoreTxt->y = VxG::height - scoreTxt->height - 30;

@@ -11,6 +11,7 @@
 #include "platform/storage/SharedObject.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
 
 namespace vexel::test {
 
@@ -39,8 +40,7 @@ struct VxTestEngine {
         VxG::initStatics();
     }
     ~VxTestEngine() {
-        if (game) app.stage().removeChild(game.get());
-        game = nullptr;
+        stop();
         VxG::destroyStatics();
     }
 
@@ -48,12 +48,22 @@ struct VxTestEngine {
     // stage would both step every frame).
     VxGame& start(VxStateFactory initialState = nullptr, Int updateFramerate = 120, Int drawFramerate = 120,
                   Bool skipSplash = true) {
-        if (game) app.stage().removeChild(game.get());
-        game = nullptr;
+        stop();
         game = makeRef<VxGame>(1280, 720, std::move(initialState), 1.0, updateFramerate, drawFramerate,
                                skipSplash);
         app.stage().addChild(game);
         return *game;
+    }
+    // Takes the game off the stage with its state destroyed as a state switch destroys it,
+    // so nothing of it (key listeners on the stage, sounds) outlives it. A state switch it
+    // asked for is dropped.
+    void stop() {
+        if (!game) return;
+        Ref<VxGame> old = std::move(game);
+        old->_requestedState = nullptr;
+        if (Ref<VxState> state = std::move(old->_state)) state->destroy();
+        if (VxG::sound) VxG::sound->destroy(false);
+        app.stage().removeChild(old.get());
     }
     // Moves the manual clock on and runs one platform frame.
     void frame(double ms) {

@@ -45,6 +45,22 @@ struct NamedState : VxState {
     }
 };
 
+// Listens to the stage for keys from create to destroy, as the play screen does.
+struct ListeningState : NamedState {
+    using NamedState::NamedState;
+    Int keys = 0;
+    void create() override {
+        NamedState::create();
+        VxG::get_stage()->addEventListener(
+            platform::KeyboardEvent::KEY_DOWN, [this](platform::Event&) { ++keys; }, 0, this);
+    }
+    void destroy() override {
+        if (platform::Stage* stage = VxG::get_stage())
+            stage->removeEventListener(platform::KeyboardEvent::KEY_DOWN, this);
+        NamedState::destroy();
+    }
+};
+
 void logSignals(Log& log) {
     auto& s = *VxG::signals;
     s.preStateSwitch.add([&] { log.push_back("preStateSwitch"); });
@@ -234,6 +250,27 @@ TEST(VxGame, StateSwitchAndGameResetRunInTheirOrder) {
     EXPECT_NE(game.get_requestedState(), refused);
     VxG::switchState(nullptr);  // refused with a trace line
     EXPECT_NE(game.get_requestedState(), nullptr);
+}
+
+TEST(VxGame, TheTestEngineTakesTheLastGameDownBeforeStartingAnother) {
+    Log log;
+    Ref<ListeningState> first, second;  // kept, so a listener left behind stays callable
+    test::VxTestEngine engine;
+    engine.start([&] { return Ref<VxState>(first = makeRef<ListeningState>(&log, "first")); });
+    engine.frame(9);
+    // Left with a switch asked for and not made yet (a screen stopped at its end request).
+    VxG::switchState(makeRef<NamedState>(&log, "asked"));
+    engine.start([&] { return Ref<VxState>(second = makeRef<ListeningState>(&log, "second")); });
+    engine.frame(9);
+    EXPECT_EQ(log, (Log{"first create", "first destroy", "second create"}));
+    platform::KeyboardEvent key(platform::KeyboardEvent::KEY_DOWN);
+    engine.app.stage().dispatchEvent(key);
+    EXPECT_EQ(first->keys, 0);
+    EXPECT_EQ(second->keys, 1);
+    engine.stop();
+    EXPECT_EQ(log.back(), "second destroy");
+    engine.app.stage().dispatchEvent(key);
+    EXPECT_EQ(second->keys, 1);
 }
 
 TEST(VxGame, FrameRatesAndAStoppedUpdateRate) {

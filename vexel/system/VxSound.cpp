@@ -83,6 +83,9 @@ void VxSound::updateTransform() {
 // [SECTION] Loading
 
 void VxSound::reset() {
+    // Channels copy the transform, so the sound keeps its own through destroy and sets it
+    // back rather than making one anew.
+    Ref<platform::SoundTransform> transform = std::move(_transform);
     destroy();
     x = y = 0;
     _time = 0;
@@ -98,10 +101,10 @@ void VxSound::reset() {
     set_visible(false);
     amplitude = amplitudeLeft = amplitudeRight = 0;
     autoDestroy = false;
-    // Channels copy the transform, so the sound's own is set back rather than made anew.
-    if (_transform) {
-        _transform->volume = 1;
-        _transform->pan = 0;
+    if (transform) {
+        transform->volume = 1;
+        transform->pan = 0;
+        _transform = std::move(transform);
     } else {
         _transform = makeRef<platform::SoundTransform>(1, 0);
     }

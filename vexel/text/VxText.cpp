@@ -174,6 +174,12 @@ const String& VxText::set_text(const String& value) {
     return value;
 }
 
+void VxText::reserveText(Int bytes) {
+    if (bytes <= 0) return;
+    text.reserve(static_cast<size_t>(bytes));
+    if (textField) textField->reserve(bytes);
+}
+
 VxTextBorderStyle VxText::set_borderStyle(VxTextBorderStyle value) {
     if (value != borderStyle) _regen = true;
     return borderStyle = value;

@@ -113,6 +113,9 @@ public:
     Bool get_autoSize() const;
     Bool set_autoSize(Bool value);
     virtual const String& set_text(const String& value);
+    // Room for texts of up to `bytes` bytes, so that setting and laying out one allocates
+    // nothing (a text that changes every frame).
+    void reserveText(Int bytes);
     VxTextBorderStyle set_borderStyle(VxTextBorderStyle value);
     VxColor set_borderColor(VxColor value);
     Float set_borderSize(Float value);

@@ -15,6 +15,9 @@ namespace vexel {
 //
 // Entries 0 .. length - 1 of the storage are available. Entries beyond are stale
 // references left by get(); they are overwritten by later stores, never cleared.
+// The storage keeps room for every element the pool made since the last clear (the
+// room grows when one is made, which allocates anyway), so giving them back never
+// allocates.
 template <class T>
 class VxPool : public IVxPool<T> {
     static_assert(std::is_base_of_v<RefCounted, T>, "pooled elements are shared objects");
@@ -58,13 +61,20 @@ public:
         std::vector<Ref<T>> old = std::move(_pool);
         _pool = {};
         _count = 0;
+        _made = 0;
         return old;
     }
 
     Int get_length() const { return _count; }
+    // Elements the storage holds without growing.
+    Int get_capacity() const { return static_cast<Int>(_pool.capacity()); }
 
 private:
-    Ref<T> make() const { return _factory ? _factory() : makeRef<T>(); }
+    Ref<T> make() {
+        const size_t made = static_cast<size_t>(++_made);
+        if (_pool.capacity() < made) _pool.reserve(made < 8 ? 16 : made * 2);
+        return _factory ? _factory() : makeRef<T>();
+    }
 
     void store(T* obj) {
         obj->destroy();
@@ -83,6 +93,7 @@ private:
     std::vector<Ref<T>> _pool;
     Factory _factory;
     Int _count = 0;
+    Int _made = 0;
 };
 
 }  // namespace vexel

@@ -205,6 +205,30 @@ TEST_F(RatingsTest, TheScoreLineAtEachWindow) {
     EXPECT_EQ(line, "NPS: 2 (Max 2)\nScore: 2 (2)\nMisses: 3\nAccuracy: 50 %\nCombo: 12\n(SDCB) practice");
 }
 
+TEST_F(RatingsTest, NoScoreLineOutgrowsTheLongestRanking) {
+    // Every line shown, the widest numbers, each label and word, any accuracy.
+    save()["npsDisplay"] = true;
+    frames(20);
+    const Int mostNegative = std::numeric_limits<Int>::min();
+    const Float accuracies[] = {-1, 0, 33.333333, 59.99, 99.79, 100, 1e300, -1e-300, std::nan("")};
+    const Int misses[] = {0, 9, 10, mostNegative};
+    for (Int m : misses)
+        for (Int goods : {0, 1})
+            for (Float a : accuracies) {
+                RatingCounts c;
+                c.misses = m;
+                c.goods = goods;
+                c.combo = mostNegative;
+                std::string line;
+                Ratings::CalculateRanking(line, mostNegative, mostNegative, mostNegative, mostNegative, a, c);
+                EXPECT_LE(line.size(), static_cast<size_t>(Ratings::longestRanking())) << line;
+            }
+    // The bound follows the words of the language.
+    const Int before = Ratings::longestRanking();
+    Language::keepTrying = std::string(200, 'x');
+    EXPECT_EQ(Ratings::longestRanking(), before - 8 + 200);  // "practice" was the longest
+}
+
 TEST_F(RatingsTest, TheRankNamesTheComboAndTheAccuracy) {
     struct Counts {
         Int misses, bads, shits, goods;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/SlabHeap.h"
 #include "vexel/VxObject.h"
 #include "vexel/system/VxSound.h"
 #include "vexel/system/VxSoundGroup.h"
@@ -212,7 +213,10 @@ TEST_F(SoundTest, AnEndTimeStopsInTheFirstUpdateAtOrPastIt) {
 TEST_F(SoundTest, AnAutoDestroyedSoundIsResetAtItsEndAndRecycled) {
     Int completions = 0;
     Ref<VxSound> s = VxG::sound->play(halfScale(20), 1, false, nullptr, true, [&] { ++completions; });
+    const int64_t blocks = platform::SlabHeap::allocations();
     mix(960);  // the channel's end event, no update needed
+    // Reset in a play frame, it keeps its shared objects (its transform) for the next use.
+    EXPECT_EQ(platform::SlabHeap::allocations(), blocks);
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(s->exists);
     EXPECT_FALSE(s->get_playing());

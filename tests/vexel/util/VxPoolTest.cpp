@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "vexel/util/IVxDestroyable.h"
 #include "vexel/util/VxPool.h"
@@ -97,4 +99,30 @@ TEST(VxPool, PreAllocateAndClear) {
     Ref<Item> fresh = pool.get();
     EXPECT_EQ(std::set<Item*>({first.get(), second.get(), third.get()}).count(fresh.get()), 0u);
     for (auto& e : old) EXPECT_EQ(e->destroyed, 1);
+}
+
+TEST(VxPool, StorageHasRoomForEveryElementItMade) {
+    // Elements taken out in a burst (a song's notes made) and given back one by one later
+    // (the notes destroyed in play frames): the storage never grows while they come back.
+    for (int taken : {1, 7, 16, 17, 100, 1000}) {
+        SCOPED_TRACE(taken);
+        VxPool<Item> pool;
+        pool.preAllocate(3);
+        std::vector<Ref<Item>> out;
+        for (int i = 0; i < taken; ++i) out.push_back(pool.get());
+        const Int room = pool.get_capacity();
+        EXPECT_GE(room, std::max(taken, 3));
+        for (const Ref<Item>& e : out) pool.putUnsafe(e);
+        EXPECT_EQ(pool.get_length(), std::max(taken, 3));
+        EXPECT_EQ(pool.get_capacity(), room);
+        // Taken and given back again, the same storage serves.
+        for (Ref<Item>& e : out) e = pool.get();
+        for (const Ref<Item>& e : out) pool.put(e);
+        EXPECT_EQ(pool.get_capacity(), room);
+    }
+    // Elements made elsewhere still find room, by growing.
+    VxPool<Item> pool;
+    for (int i = 0; i < 40; ++i) pool.putUnsafe(makeRef<Item>());
+    EXPECT_EQ(pool.get_length(), 40);
+    EXPECT_GE(pool.get_capacity(), 40);
 }
