@@ -56,12 +56,11 @@ struct VxTestEngine {
     }
     // Takes the game off the stage with its state destroyed as a state switch destroys it,
     // so nothing of it (key listeners on the stage, sounds) outlives it. A state switch it
-    // asked for is dropped.
+    // asked for goes with the game, never made.
     void stop() {
         if (!game) return;
         Ref<VxGame> old = std::move(game);
-        old->_requestedState = nullptr;
-        if (Ref<VxState> state = std::move(old->_state)) state->destroy();
+        if (const Ref<VxState>& state = old->get_state()) state->destroy();
         if (VxG::sound) VxG::sound->destroy(false);
         app.stage().removeChild(old.get());
     }
