@@ -70,6 +70,25 @@ bool AssetLibrary::remove(const String& id) {
     return true;
 }
 
+// Eight bytes per step, inline: a look-up hashes an id of some fifty bytes, and the
+// library's general byte hash is a call that costs more than the rest of the look-up.
+size_t AssetLibrary::IdHash::operator()(std::string_view s) const {
+    constexpr uint64_t K = 0x9e3779b97f4a7c15ULL;
+    uint64_t h = s.size() * K;
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        h = (h ^ w) * K;
+        h ^= h >> 29;
+    }
+    uint64_t tail = 0;
+    for (size_t j = s.size(); j > i; --j) tail = (tail << 8) | static_cast<unsigned char>(s[j - 1]);
+    h = (h ^ tail) * K;
+    h ^= h >> 32;
+    return static_cast<size_t>(h);
+}
+
 const AssetLibrary::Asset* AssetLibrary::find(std::string_view id) const {
     auto it = assets_.find(id);
     return it == assets_.end() ? nullptr : &it->second;

@@ -66,7 +66,7 @@ private:
     // Found by a view of the id too, so that a look-up allocates nothing.
     struct IdHash {
         using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        size_t operator()(std::string_view s) const;
     };
     std::unordered_map<String, Asset, IdHash, std::equal_to<>> assets_;
     std::vector<String> order_;

@@ -1,5 +1,7 @@
 #include "platform/assets/Assets.h"
 
+#include <cstdint>
+#include <cstring>
 #include <map>
 
 #include "platform/core/Error.h"
@@ -122,11 +124,39 @@ void Assets::splitId(std::string_view id, String& library, String& path) {
     }
 }
 
+namespace {
+
+// 0x80 in each byte of v that is '/', 0 in the others.
+uint64_t slashBytes(uint64_t v) {
+    constexpr uint64_t LOW7 = 0x7f7f7f7f7f7f7f7fULL;
+    v ^= 0x2f2f2f2f2f2f2f2fULL;
+    return ~(((v & LOW7) + LOW7) | v | LOW7);
+}
+
+// Where the first of two adjacent slashes is, or npos. Eight bytes at a time: ids are
+// short and have many single slashes, so a search per slash costs more.
+size_t doubledSlash(std::string_view id) {
+    const size_t n = id.size();
+    size_t i = 0;
+    for (; i + 9 <= n; i += 8) {
+        uint64_t here, next;
+        std::memcpy(&here, id.data() + i, 8);
+        std::memcpy(&next, id.data() + i + 1, 8);
+        if (slashBytes(here) & slashBytes(next)) break;
+    }
+    for (; i + 1 < n; ++i)
+        if (id[i] == '/' && id[i + 1] == '/') return i;
+    return std::string_view::npos;
+}
+
+}  // namespace
+
 std::string_view Assets::foldSlashes(std::string_view id, String& storage) {
-    if (id.find("//") == std::string_view::npos) return id;
-    storage.clear();
-    for (char c : id)
-        if (c != '/' || storage.empty() || storage.back() != '/') storage += c;
+    size_t i = doubledSlash(id);
+    if (i == std::string_view::npos) return id;
+    storage.assign(id.data(), i + 1);
+    for (i += 2; i < id.size(); ++i)
+        if (id[i] != '/' || storage.back() != '/') storage += id[i];
     return storage;
 }
 

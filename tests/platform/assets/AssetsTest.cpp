@@ -58,6 +58,29 @@ protected:
 
 }  // namespace
 
+// The fold scans eight bytes at a time, then the rest one by one: pairs at the start, across
+// an eight-byte step, in the last bytes, and ids with none at all.
+TEST(Assets, FoldSlashesFoldsEveryRunWherever) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},
+        {"/", "/"},
+        {"//", "/"},
+        {"a/b", "a/b"},
+        {"assets/shared/images/stage/prop1234.png", "assets/shared/images/stage/prop1234.png"},
+        {"//assets/data/introText.txt", "/assets/data/introText.txt"},
+        {"abcdefg//hijklmnop", "abcdefg/hijklmnop"},                    // the pair spans bytes 7 and 8
+        {"abcdefgh//ijklmnop", "abcdefgh/ijklmnop"},                    // the pair starts a step
+        {"assets/data/introText.txt//", "assets/data/introText.txt/"},  // in the last bytes
+        {"assets/data/introText.t//x", "assets/data/introText.t/x"},
+        {"a///b////c/d//", "a/b/c/d/"},
+        {"shared:assets/shared/images/stage//prop1234.png", "shared:assets/shared/images/stage/prop1234.png"},
+    };
+    for (const auto& [id, folded] : cases) {
+        String storage;
+        EXPECT_EQ(Assets::foldSlashes(id, storage), folded) << id;
+    }
+}
+
 TEST_F(AssetsTest, ScanListsEveryFileOnceInItsOwnLibrary) {
     auto manifests = AssetManifest::scanLibraries(
         game.str(), {{"default", {"assets/"}}, {"shared", {"assets/shared"}}, {"songs", {"assets/songs"}}});
