@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "platform/app/Application.h"
+#include "platform/app/SystemInfo.h"
 #include "platform/core/Trace.h"
 #include "platform/display/ColorMatrixFilter.h"
 #include "platform/display/GraphicsShader.h"
@@ -37,15 +35,6 @@ struct Pixels : RefCounted {
     Pixels(Int w_, Int h_, std::vector<uint32_t> p) : w(w_), h(h_), argb(std::move(p)) {}
     TextureSource source() const { return {this, argb.data(), w, h, version}; }
 };
-
-long residentBytes() {
-    long pages = 0, resident = 0;
-    FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return -1;
-    const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
-    std::fclose(f);
-    return read == 2 ? resident * sysconf(_SC_PAGESIZE) : -1;
-}
 
 struct Rgb {
     int r, g, b;
@@ -192,7 +181,7 @@ TEST_F(GLDeviceTest, ALargeTranslucentPictureGoesUpInBandsAndLeavesNoBufferOfIts
     queue.clear();
     queue.targetWidth = W;
     queue.targetHeight = H;
-    const long before = residentBytes();
+    const int64_t before = SystemInfo::residentMemory();
     {
         std::vector<uint32_t> texels(size_t(SIDE) * SIDE, 0x80FF0000u);
         const size_t lastBand = size_t(SIDE) - GLTextureCache::SCRATCH_PIXELS / SIDE;
@@ -227,7 +216,7 @@ TEST_F(GLDeviceTest, ALargeTranslucentPictureGoesUpInBandsAndLeavesNoBufferOfIts
     quads(textured(small), {{0, 0, float(W), float(H)}});
     render();
     EXPECT_EQ(renderer->textures().size(), 1u);
-    EXPECT_LT(residentBytes(), before + 6 * (1l << 20));
+    EXPECT_LT(SystemInfo::residentMemory(), before + 6 * (int64_t(1) << 20));
 }
 
 TEST_F(GLDeviceTest, AlphaAndColourTransformOfTheDefaultShader) {
