@@ -148,7 +148,7 @@ struct FrameFigures {
 double fullScreenPasses(const platform::RenderQueue& q, const platform::GLDevice& device) {
     const double big = 0.9 * double(q.targetWidth) * double(q.targetHeight);
     double n = 0;
-    const std::vector<float>& v = q.vertices();
+    const platform::VertexData& v = q.vertices();
     for (size_t op = 0; op < q.ops().size(); ++op) {
         const platform::RenderQueue::Op& o = q.ops()[op];
         if (!device.replayed(op)) continue;
@@ -186,7 +186,7 @@ double fullScreenPasses(const platform::RenderQueue& q, const platform::GLDevice
 void dump(const char* screen, const platform::RenderQueue& q) {
     if (!std::getenv("PELLOX_SCREENS_DUMP")) return;
     std::fprintf(stderr, "%s: %zu draws, %zu layers\n", screen, q.draws().size(), q.layers().size());
-    const std::vector<float>& v = q.vertices();
+    const platform::VertexData& v = q.vertices();
     for (const platform::RenderQueue::Op& op : q.ops()) {
         if (op.kind != platform::RenderQueue::Op::DRAW) {
             const platform::RenderRect& r = q.layers()[op.index].region;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/Num.h"
@@ -607,6 +608,8 @@ struct QuadFill {
     const Float* offset = nullptr;  // four per corner, in 0..255
     uint32_t offsetCount = 0;
     bool colorTransform = false;
+    // The fill's shader (a shader fill), whose declarations name finished vertices' values.
+    Shader* shader = nullptr;
 
     // The quad's own colour transform; false when it has none.
     bool quadTransform(uint32_t i, ColorTransform& out) const {
@@ -649,6 +652,7 @@ bool shaderQuadFill(const Graphics& g, const gfx::BeginShaderFill& f, QuadFill& 
     if (!input) return false;
     out.bitmap = input->bitmap.get();
     out.smooth = input->filter == TextureFilter::LINEAR;
+    out.shader = &shader;
 
     const std::vector<Float>& floats = g.floats();
     const Int* entries = g.ints().data() + f.attributes.offset;
@@ -680,6 +684,59 @@ bool shaderQuadFill(const Graphics& g, const gfx::BeginShaderFill& f, QuadFill& 
         at += uint32_t(Shader::valueCount(d));
     }
     return true;
+}
+
+// Calls visit(rect, matrix, colour transform) for each quad of finished vertices: the
+// rectangle of its texels and the matrix that places it, from its corners, and its
+// attributes named as the graphics shader names them.
+template <class Visit>
+void eachVertexQuad(const Graphics& g, const gfx::DrawVertexQuads& q, const QuadFill& fill, Visit&& visit) {
+    const VertexLayout& layout = q.layout;
+    const uint32_t stride = layout.stride, quadFloats = stride * 4;
+    if (stride < 4 || size_t(q.vertices.offset) + q.vertices.count > g.vertexData().size()) return;
+    int alphaAt = -1, multiplierAt = -1, offsetAt = -1;
+    if (fill.shader) {
+        const std::vector<ShaderDeclaration>& decls = fill.shader->declarations();
+        for (int a = 0; a < layout.count && a < VertexLayout::MAX_ATTRIBUTES; ++a) {
+            const VertexLayout::Attribute& at = layout.attributes[a];
+            if (at.declaration >= decls.size() || at.offset + at.components > stride) continue;
+            const std::string& name = decls[at.declaration].name;
+            if (name == "alpha" && at.components == 1)
+                alphaAt = at.offset;
+            else if (name == "colorMultiplier" && at.components == 4)
+                multiplierAt = at.offset;
+            else if (name == "colorOffset" && at.components == 4)
+                offsetAt = at.offset;
+        }
+    }
+    const float* v = g.vertexData().data() + q.vertices.offset;
+    const uint32_t count = q.vertices.count / quadFloats;
+    const Float* exact =
+        q.quadAlphas.count >= count && alphaAt >= 0 ? g.floats().data() + q.quadAlphas.offset : nullptr;
+    Float r[4];
+    for (uint32_t i = 0; i < count; ++i, v += quadFloats) {
+        const float* c1 = v + stride;
+        const float* c2 = v + 2 * size_t(stride);
+        const float* c3 = v + 3 * size_t(stride);
+        r[0] = v[2];
+        r[1] = v[3];
+        r[2] = Float(c2[2]) - v[2];
+        r[3] = Float(c2[3]) - v[3];
+        if (!(r[2] > 0 && r[3] > 0)) continue;
+        const Matrix m((c1[0] - Float(v[0])) / r[2], (c1[1] - Float(v[1])) / r[2],
+                       (c3[0] - Float(v[0])) / r[3], (c3[1] - Float(v[1])) / r[3], v[0], v[1]);
+        ColorTransform own;
+        if (alphaAt >= 0) own.alphaMultiplier = exact ? exact[i] : v[alphaAt];
+        if (fill.colorTransform && multiplierAt >= 0) {
+            own.redMultiplier = v[multiplierAt];
+            own.greenMultiplier = v[multiplierAt + 1];
+            own.blueMultiplier = v[multiplierAt + 2];
+            own.alphaMultiplier *= v[multiplierAt + 3];
+        }
+        if (fill.colorTransform && offsetAt >= 0)
+            own.setOffsets(v[offsetAt], v[offsetAt + 1], v[offsetAt + 2], v[offsetAt + 3]);
+        visit(static_cast<const Float*>(r), m, own);
+    }
 }
 
 }  // namespace
@@ -776,7 +833,7 @@ void BitmapRenderer::drawGraphics(const Graphics& graphics, const RenderState& s
     if (t.disposed_ || graphics.empty() || !invertible(state.matrix)) return;
     bool shapes = false, quadLists = false;
     for (const GraphicsCommand& c : graphics.commands()) {
-        if (std::holds_alternative<gfx::DrawQuads>(c))
+        if (std::holds_alternative<gfx::DrawQuads>(c) || std::holds_alternative<gfx::DrawVertexQuads>(c))
             quadLists = true;
         else if (!isFillOrBlend(c))
             shapes = true;
@@ -823,7 +880,8 @@ void BitmapRenderer::drawQuads(const Graphics& graphics, const RenderState& stat
     const Int dw = t.width_;
     bool drew = false;
 
-    auto quads = [&](const gfx::DrawQuads& cmd) {
+    // Draws each quad that each(visit) visits: visit(i, rect, matrix, own colour transform).
+    auto quads = [&](auto&& each) {
         if (!filled) return;
         const BitmapData* b = fill.bitmap;
         if (b && (b->disposed_ || b->width_ <= 0 || b->height_ <= 0)) return;
@@ -835,7 +893,7 @@ void BitmapRenderer::drawQuads(const Graphics& graphics, const RenderState& stat
         std::optional<pixel::ColorTable> table;
         ColorTransform tableFor;
         bool tableValid = false;
-        graphics.forEachQuad(cmd, [&](uint32_t i, const Float* r, const Matrix& local) {
+        each([&](const Float* r, const Matrix& local, const ColorTransform& own) {
             const Float w = r[2], h = r[3];
             if (!(w > 0 && h > 0)) return;
             Matrix m = local;
@@ -843,8 +901,7 @@ void BitmapRenderer::drawQuads(const Graphics& graphics, const RenderState& stat
             if (!invertible(m)) return;
             const PixelRect area = PixelRect::deviceBounds(Rectangle(0, 0, w, h), m, 0).intersect(bounds);
             if (area.empty()) return;
-            ColorTransform ct;
-            fill.quadTransform(i, ct);
+            ColorTransform ct = own;
             ct.concat(state.colorTransform);
             if (!tableValid || !(ct == tableFor)) {
                 tableFor = ct;
@@ -906,7 +963,18 @@ void BitmapRenderer::drawQuads(const Graphics& graphics, const RenderState& stat
                        [&](const gfx::BeginGradientFill&) { filled = false; },
                        [&](const gfx::EndFill&) { filled = false; },
                        [&](const gfx::OverrideBlendMode& o) { blend = o.mode ? *o.mode : state.blendMode; },
-                       [&](const gfx::DrawQuads& q) { quads(q); },
+                       [&](const gfx::DrawQuads& q) {
+                           quads([&](auto&& visit) {
+                               graphics.forEachQuad(q, [&](uint32_t i, const Float* r, const Matrix& m) {
+                                   ColorTransform own;
+                                   fill.quadTransform(i, own);
+                                   visit(r, m, own);
+                               });
+                           });
+                       },
+                       [&](const gfx::DrawVertexQuads& q) {
+                           quads([&](auto&& visit) { eachVertexQuad(graphics, q, fill, visit); });
+                       },
                        [](const auto&) {},
                    },
                    c);

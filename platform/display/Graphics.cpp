@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace platform {
 
@@ -36,6 +37,7 @@ void Graphics::clear() {
     commands_.clear();
     floats_.clear();
     ints_.clear();
+    vertexData_.clear();
     ++version_;
 }
 
@@ -183,6 +185,29 @@ void Graphics::drawQuads(const std::vector<Float>& rects, const std::vector<Int>
     append(q);
 }
 
+void Graphics::drawVertexQuads(VertexData& vertices, const VertexLayout& layout,
+                               const std::vector<Float>* quadAlphas) {
+    const size_t quadFloats = size_t(layout.stride) * 4;
+    if (layout.stride < 4 || vertices.size() < quadFloats) {
+        vertices.clear();
+        return;
+    }
+    const size_t n = vertices.size() - vertices.size() % quadFloats;
+    gfx::DrawVertexQuads q;
+    q.layout = layout;
+    q.vertices = DataRange{uint32_t(vertexData_.size()), uint32_t(n)};
+    if (quadAlphas && quadAlphas->size() >= n / quadFloats)
+        q.quadAlphas = pushFloats(quadAlphas->data(), n / quadFloats);
+    // The first list of a frame is taken as it is; the storage given back is this one's.
+    if (vertexData_.empty() && n == vertices.size()) {
+        vertexData_.swap(vertices);
+    } else {
+        vertexData_.insert(vertexData_.end(), vertices.begin(), vertices.begin() + std::ptrdiff_t(n));
+    }
+    vertices.clear();
+    append(q);
+}
+
 void Graphics::overrideBlendMode(std::optional<BlendMode> mode) { append(gfx::OverrideBlendMode{mode}); }
 
 Rectangle Graphics::getBounds() const {
@@ -250,6 +275,11 @@ Rectangle Graphics::getBounds() const {
                                b.add(m.transformX(w, h), m.transformY(w, h));
                                b.add(m.transformX(0, h), m.transformY(0, h));
                            });
+                       },
+                       [&](const gfx::DrawVertexQuads& q) {
+                           const float* v = vertexData_.data() + q.vertices.offset;
+                           for (uint32_t i = 0; i < q.vertices.count; i += q.layout.stride)
+                               b.add(v[i], v[i + 1]);
                        },
                        [](const auto&) {},
                    },

@@ -9,6 +9,7 @@
 #include "platform/core/RefCounted.h"
 #include "platform/core/Types.h"
 #include "platform/display/GraphicsCommand.h"
+#include "platform/display/VertexData.h"
 #include "platform/geom/Rectangle.h"
 
 namespace platform {
@@ -69,11 +70,17 @@ public:
     void drawQuads(const std::vector<Float>& rects, const std::vector<Int>* indices = nullptr,
                    const std::vector<Float>* transforms = nullptr);
     void overrideBlendMode(std::optional<BlendMode> mode);
+    // Quads of finished vertices (see gfx::DrawVertexQuads), whole quads of layout.stride
+    // floats each. The values are moved in: `vertices` is left empty (its storage may be
+    // another one, kept for reuse). quadAlphas: null, or one value per quad.
+    void drawVertexQuads(VertexData& vertices, const VertexLayout& layout,
+                         const std::vector<Float>* quadAlphas = nullptr);
 
     // For renderers and for command kinds added elsewhere.
     const std::vector<GraphicsCommand>& commands() const { return commands_; }
     const std::vector<Float>& floats() const { return floats_; }
     const std::vector<Int>& ints() const { return ints_; }
+    const VertexData& vertexData() const { return vertexData_; }
     DataRange pushFloats(const Float* values, size_t count);
     DataRange pushInts(const Int* values, size_t count);
     void append(GraphicsCommand command);
@@ -116,6 +123,7 @@ private:
     std::vector<GraphicsCommand> commands_;
     std::vector<Float> floats_;
     std::vector<Int> ints_;
+    VertexData vertexData_;
     uint64_t version_ = 1;
     mutable uint64_t boundsVersion_ = 0;
     mutable Rectangle bounds_;

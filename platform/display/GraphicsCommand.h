@@ -9,6 +9,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/BlendMode.h"
 #include "platform/display/Shader.h"
+#include "platform/display/VertexLayout.h"
 #include "platform/geom/Matrix.h"
 
 namespace platform {
@@ -151,6 +152,17 @@ struct DrawQuads {
     DataRange indices;
     DataRange transforms;
 };
+// Quads whose vertices are finished: four per quad (top left, top right, bottom right,
+// bottom left) of layout.stride floats in Graphics::vertexData(): x, y in local space, u, v
+// in pixels of the fill's first bitmap, then the layout's attributes. Drawn with a shader
+// fill, whose recorded per-vertex values they replace. quadAlphas (floats, one per quad or
+// none) holds the alpha attribute's value of each quad at full precision, for a renderer
+// that computes in doubles.
+struct DrawVertexQuads {
+    DataRange vertices;
+    DataRange quadAlphas;
+    VertexLayout layout;
+};
 // The blend mode of the draws that follow in this list, in place of the object's own;
 // none gives the object's back.
 struct OverrideBlendMode {
@@ -163,6 +175,6 @@ using GraphicsCommand =
     std::variant<gfx::BeginFill, gfx::BeginGradientFill, gfx::BeginBitmapFill, gfx::LineStyle, gfx::EndFill,
                  gfx::MoveTo, gfx::LineTo, gfx::CurveTo, gfx::DrawRect, gfx::DrawRoundRect,
                  gfx::DrawRoundRectComplex, gfx::DrawCircle, gfx::DrawEllipse, gfx::DrawTriangles,
-                 gfx::BeginShaderFill, gfx::DrawQuads, gfx::OverrideBlendMode>;
+                 gfx::BeginShaderFill, gfx::DrawQuads, gfx::OverrideBlendMode, gfx::DrawVertexQuads>;
 
 }  // namespace platform

@@ -118,7 +118,7 @@ bool liftOf(const BitmapFilter& f, uint32_t& rgb) {
 
 // Whether the draw's first quad is an opaque solid upright rectangle over all of `area`,
 // drawn normally: everything drawn after it in `area` then lands on opaque pixels.
-bool coversOpaquely(const RenderDraw& d, const std::vector<float>& vertices, const RenderRect& area) {
+bool coversOpaquely(const RenderDraw& d, const VertexData& vertices, const RenderRect& area) {
     const Matrix& m = d.transform;
     if (d.shader != &BuiltinShaders::solid() || d.geometry != RenderDraw::Geometry::QUADS ||
         d.vertexCount < 4 || m.b != 0 || m.c != 0 || d.blend != BlendMode::NORMAL ||
@@ -348,6 +348,7 @@ void DisplayListRenderer::drawGraphics(const Graphics& g, const State& s) {
                            if (!vector) triangles(g, t, fill, s, blend);
                        },
                        [&](const gfx::DrawQuads& q) { quads(g, q, fill, s, blend); },
+                       [&](const gfx::DrawVertexQuads& q) { vertexQuads(g, q, fill, s, blend); },
                        [](const auto&) {},
                    },
                    c);
@@ -427,22 +428,7 @@ void DisplayListRenderer::quads(const Graphics& g, const gfx::DrawQuads& cmd, co
 
     if (fill.kind == Fill::SHADER) {
         const gfx::BeginShaderFill& f = *fill.shader;
-        Shader& shader = *f.shader;
-        d.shader = &shader;
-        d.uniforms = floats.data() + f.uniforms.offset;
-        d.uniformCount = f.uniforms.count;
-        d.showsTexels = f.showsTexels;
-        const auto& decls = shader.declarations();
-        for (size_t i = 0; i < decls.size() && d.textureCount < RenderDraw::MAX_TEXTURES; ++i) {
-            if (!decls[i].isSampler()) continue;
-            RenderTexture& t = d.textures[d.textureCount++];
-            for (int k = 0; k < f.inputCount; ++k) {
-                const gfx::BeginShaderFill::Input& in = f.inputs[k];
-                if (in.declaration != i || !in.bitmap) continue;
-                t = bitmapTexture(*in.bitmap, in.filter == TextureFilter::LINEAR,
-                                  in.wrap == TextureWrap::REPEAT);
-            }
-        }
+        shaderFill(d, g, f);
         if (d.textureCount > 0 && d.textures[0].source.width > 0) {
             texW = d.textures[0].source.width;
             texH = d.textures[0].source.height;
@@ -502,7 +488,7 @@ void DisplayListRenderer::quads(const Graphics& g, const gfx::DrawQuads& cmd, co
 
     if (d.textureCount > 0 && stripRows_ > 0 && d.textures[0].source.argb &&
         d.textures[0].source.height > stripRows_ && d.textures[0].source.width <= stripRows_) {
-        stripQuads(g, cmd, d, vertex);
+        stripQuads([&](auto&& visit) { g.forEachQuad(cmd, visit); }, d, vertex);
         return;
     }
     if (count == 1 && cellSkipping_ && cellQuads(g, cmd, d, vertex)) return;
@@ -540,9 +526,101 @@ void DisplayListRenderer::quads(const Graphics& g, const gfx::DrawQuads& cmd, co
     q_->addDraw(d);
 }
 
-template <class Vertex>
-void DisplayListRenderer::stripQuads(const Graphics& g, const gfx::DrawQuads& cmd, const RenderDraw& proto,
-                                     Vertex& vertex) {
+void DisplayListRenderer::shaderFill(RenderDraw& d, const Graphics& g, const gfx::BeginShaderFill& f) {
+    Shader& shader = *f.shader;
+    d.shader = &shader;
+    d.uniforms = g.floats().data() + f.uniforms.offset;
+    d.uniformCount = f.uniforms.count;
+    d.showsTexels = f.showsTexels;
+    const auto& decls = shader.declarations();
+    for (size_t i = 0; i < decls.size() && d.textureCount < RenderDraw::MAX_TEXTURES; ++i) {
+        if (!decls[i].isSampler()) continue;
+        RenderTexture& t = d.textures[d.textureCount++];
+        for (int k = 0; k < f.inputCount; ++k) {
+            const gfx::BeginShaderFill::Input& in = f.inputs[k];
+            if (in.declaration != i || !in.bitmap) continue;
+            t = bitmapTexture(*in.bitmap, in.filter == TextureFilter::LINEAR, in.wrap == TextureWrap::REPEAT);
+        }
+    }
+}
+
+void DisplayListRenderer::vertexQuads(const Graphics& g, const gfx::DrawVertexQuads& cmd, const Fill& fill,
+                                      const State& s, std::optional<BlendMode> blend) {
+    const uint32_t stride = cmd.layout.stride;
+    const uint32_t quadFloats = stride * 4;
+    if (fill.kind != Fill::SHADER || stride < 4 || cmd.vertices.count < quadFloats ||
+        size_t(cmd.vertices.offset) + cmd.vertices.count > g.vertexData().size())
+        return;
+    RenderDraw d;
+    base(d, s, blend);
+    shaderFill(d, g, *fill.shader);
+    d.layout = cmd.layout;
+    Float texW = 1, texH = 1;
+    if (d.textureCount > 0 && d.textures[0].source.width > 0) {
+        texW = d.textures[0].source.width;
+        texH = d.textures[0].source.height;
+    }
+    const float* src = g.vertexData().data() + cmd.vertices.offset;
+    const uint32_t count = cmd.vertices.count / quadFloats;
+
+    if (d.textureCount > 0 && stripRows_ > 0 && d.textures[0].source.argb &&
+        d.textures[0].source.height > stripRows_ && d.textures[0].source.width <= stripRows_) {
+        // Each quad as its rectangle and matrix again, from its corners.
+        auto each = [&](auto&& visit) {
+            Float r[4];
+            for (uint32_t i = 0; i < count; ++i) {
+                const float* q = src + size_t(i) * quadFloats;
+                const float* c1 = q + stride;
+                const float* c2 = q + 2 * size_t(stride);
+                const float* c3 = q + 3 * size_t(stride);
+                r[0] = q[2];
+                r[1] = q[3];
+                r[2] = Float(c2[2]) - q[2];
+                r[3] = Float(c2[3]) - q[3];
+                if (r[2] == 0 || r[3] == 0) continue;
+                const Matrix m((c1[0] - Float(q[0])) / r[2], (c1[1] - Float(q[1])) / r[2],
+                               (c3[0] - Float(q[0])) / r[3], (c3[1] - Float(q[1])) / r[3], q[0], q[1]);
+                visit(i, static_cast<const Float*>(r), m);
+            }
+        };
+        auto vertex = [&](float* v, uint32_t i, int k, const Matrix& m, Float cx, Float cy, float u,
+                          float tv) {
+            v[0] = float(m.a * cx + m.c * cy + m.tx);
+            v[1] = float(m.b * cx + m.d * cy + m.ty);
+            v[2] = u;
+            v[3] = tv;
+            const float* from = src + size_t(i) * quadFloats + size_t(k) * stride;
+            std::copy(from + 4, from + stride, v + 4);
+        };
+        stripQuads(each, d, vertex);
+        return;
+    }
+
+    d.firstFloat = q_->reserveVertices(size_t(count) * quadFloats, stride);
+    float* out = q_->vertices().data() + d.firstFloat;
+    const float invW = float(1.0 / texW), invH = float(1.0 / texH);
+    const size_t n = size_t(count) * 4;
+    if (stride == 5) {
+        for (size_t k = 0; k < n; ++k, out += 5, src += 5) {
+            out[0] = src[0];
+            out[1] = src[1];
+            out[2] = src[2] * invW;
+            out[3] = src[3] * invH;
+            out[4] = src[4];
+        }
+    } else {
+        for (size_t k = 0; k < n; ++k, out += stride, src += stride) {
+            std::copy(src, src + stride, out);
+            out[2] = src[2] * invW;
+            out[3] = src[3] * invH;
+        }
+    }
+    d.vertexCount = uint32_t(n);
+    q_->addDraw(d);
+}
+
+template <class ForEach, class Vertex>
+void DisplayListRenderer::stripQuads(ForEach&& each, const RenderDraw& proto, Vertex& vertex) {
     const TextureSource whole = proto.textures[0].source;
     const Int rows = std::min(stripRows_, STRIP_PIECE_ROWS);
     const Float texW = whole.width;
@@ -550,7 +628,7 @@ void DisplayListRenderer::stripQuads(const Graphics& g, const gfx::DrawQuads& cm
     const RenderRect view = proto.clipped ? proto.clip.intersect(target_) : target_;
     RenderDraw d = proto;
     d.textures[0].wrap = TextureWrap::CLAMP;
-    g.forEachQuad(cmd, [&](uint32_t i, const Float* r, const Matrix& m) {
+    each([&](uint32_t i, const Float* r, const Matrix& m) {
         const Float w = r[2];
         const Float top = std::max<Float>(std::min(r[1], r[1] + r[3]), 0);
         const Float bottom = std::min<Float>(std::max(r[1], r[1] + r[3]), whole.height);

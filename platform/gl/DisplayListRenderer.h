@@ -96,10 +96,14 @@ private:
     void base(RenderDraw& d, const State& s, std::optional<BlendMode> override) const;
     void quads(const Graphics& g, const gfx::DrawQuads& cmd, const Fill& fill, const State& s,
                std::optional<BlendMode> blend);
-    // The quads of cmd over the strips of proto's first texture, one draw per piece (joined
-    // while they follow each other in one strip).
-    template <class Vertex>
-    void stripQuads(const Graphics& g, const gfx::DrawQuads& cmd, const RenderDraw& proto, Vertex& vertex);
+    void vertexQuads(const Graphics& g, const gfx::DrawVertexQuads& cmd, const Fill& fill, const State& s,
+                     std::optional<BlendMode> blend);
+    // The shader, uniforms and textures of a shader fill.
+    static void shaderFill(RenderDraw& d, const Graphics& g, const gfx::BeginShaderFill& f);
+    // The quads that each(visit) visits (visit(i, rect, matrix)) over the strips of proto's
+    // first texture, one draw per piece (joined while they follow each other in one strip).
+    template <class ForEach, class Vertex>
+    void stripQuads(ForEach&& each, const RenderDraw& proto, Vertex& vertex);
     // The draw's single quad as the runs of texel cells it keeps, when it qualifies (false:
     // draw it whole).
     template <class Vertex>

@@ -443,7 +443,7 @@ void GLDevice::render(const RenderQueue& queue) {
     if (queue.targetWidth <= 0 || queue.targetHeight <= 0) return;  // a minimised window
     state_.bindVertexArray(stream_.vertexArray());
 
-    const std::vector<float>& v = queue.vertices();
+    const VertexData& v = queue.vertices();
     size_t layerCount = queue.layers().size();
     size_t util = (v.size() + 3) / 4 * 4;
     float* p = stream_.map(util + layerCount * LAYER_QUAD_FLOATS);

@@ -1,5 +1,6 @@
 #include "platform/gl/RenderQueue.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -51,9 +52,12 @@ void RenderQueue::clear() {
 }
 
 uint32_t RenderQueue::reserveVertices(size_t floats, uint32_t stride) {
-    size_t first = vertices_.size();
+    const size_t end = vertices_.size();
+    size_t first = end;
     if (stride > 0 && first % stride != 0) first += stride - first % stride;
     vertices_.resize(first + floats);
+    // The padding is never drawn; it is zeroed so that nothing unwritten is uploaded.
+    std::fill(vertices_.begin() + std::ptrdiff_t(end), vertices_.begin() + std::ptrdiff_t(first), 0.0f);
     return static_cast<uint32_t>(first);
 }
 

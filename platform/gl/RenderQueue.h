@@ -7,6 +7,7 @@
 #include "platform/core/Types.h"
 #include "platform/display/BlendMode.h"
 #include "platform/display/TextureSampling.h"
+#include "platform/display/VertexData.h"
 #include "platform/display/VertexLayout.h"
 #include "platform/geom/Matrix.h"
 #include "platform/gl/GLTextureCache.h"
@@ -125,8 +126,9 @@ public:
 
     // Room for `floats` vertex floats at a multiple of `stride`; returns the first index.
     uint32_t reserveVertices(size_t floats, uint32_t stride);
-    std::vector<float>& vertices() { return vertices_; }
-    const std::vector<float>& vertices() const { return vertices_; }
+    // Grown without zeroing: what reserveVertices adds is written by the caller.
+    VertexData& vertices() { return vertices_; }
+    const VertexData& vertices() const { return vertices_; }
 
     // Adds the draw (its vertices written already) and counts it.
     void addDraw(const RenderDraw& draw);
@@ -151,7 +153,7 @@ private:
         size_t op;  // of its BEGIN_LAYER
     };
     std::vector<OpenLayer> openLayers_;
-    std::vector<float> vertices_;
+    VertexData vertices_;
     RenderStats stats_;
     bool layerChanged_ = false;
 };

@@ -26,7 +26,9 @@ protected:
     Ref<platform::AssetLibrary> library;
     Ref<VxCamera> cam;
 
+    // Plain quads keep their rectangles and matrices here, for the tests that read them.
     DrawTest() {
+        VxDrawQuadsItem::finishPlainQuads = false;
         engine.start();
         platform::Assets::reset();
         String error;
@@ -35,7 +37,10 @@ protected:
         cam = VxG::get_camera();
         VxG::elapsed = 1.0 / 120;
     }
-    ~DrawTest() override { platform::Assets::reset(); }
+    ~DrawTest() override {
+        VxDrawQuadsItem::finishPlainQuads = true;
+        platform::Assets::reset();
+    }
 
     void addImage(const String& id, const Ref<platform::BitmapData>& bitmap) {
         ASSERT_TRUE(library->addBytes(id, platform::AssetType::IMAGE, bitmap->encodePNG()));

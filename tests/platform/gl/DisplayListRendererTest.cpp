@@ -408,3 +408,104 @@ TEST(DisplayListRenderer, ALargeQuadOfAStillBitmapIsDrawnAsTheCellsThatShowTexel
     s.render();
     EXPECT_EQ(s.render().draws().at(0).vertexCount, 4u);
 }
+
+namespace {
+
+// Quads of one shader fill with an alpha per quad, given either as rectangles and matrices
+// (with the alphas as the fill's per-vertex values) or as finished vertices.
+struct QuadCase {
+    const char* name;
+    std::vector<Float> rect;  // x, y, width, height in texels
+    Matrix m;
+    Float alpha;
+};
+
+void fillQuads(Graphics& g, Shader& shader, const std::vector<QuadCase>& cases, bool finished) {
+    ShaderParameter& alpha = *shader.parameter("alpha");
+    std::vector<Float> rects, transforms, alphas;
+    VertexData vertices;
+    for (const QuadCase& c : cases) {
+        const Float w = c.rect[2], h = c.rect[3];
+        rects.insert(rects.end(), c.rect.begin(), c.rect.end());
+        transforms.insert(transforms.end(), {c.m.a, c.m.b, c.m.c, c.m.d, c.m.tx, c.m.ty});
+        const Float cx[4] = {0, w, w, 0}, cy[4] = {0, 0, h, h};
+        for (int k = 0; k < 4; ++k) {
+            alphas.push_back(c.alpha);
+            const Float u = c.rect[0] + cx[k], v = c.rect[1] + cy[k];
+            vertices.insert(vertices.end(),
+                            {float(c.m.transformX(cx[k], cy[k])), float(c.m.transformY(cx[k], cy[k])),
+                             float(u), float(v), float(c.alpha)});
+        }
+    }
+    alpha.value = finished ? std::vector<Float>{} : alphas;
+    std::vector<Float> quadAlphas;
+    for (size_t i = 0; i < alphas.size(); i += 4) quadAlphas.push_back(alphas[i]);
+    g.beginShaderFill(Ref<Shader>(&shader));
+    if (finished) {
+        VertexLayout layout;
+        layout.stride = 5;
+        layout.count = 1;
+        layout.attributes[0] = {alpha.declaration, 1, 4};
+        g.drawVertexQuads(vertices, layout, &quadAlphas);
+    } else {
+        g.drawQuads(rects, nullptr, &transforms);
+    }
+}
+
+const std::vector<QuadCase>& quadCases() {
+    static const std::vector<QuadCase> cases = {
+        {"whole", {0, 0, 4, 8}, Matrix(1, 0, 0, 1, 0, 0), 1},
+        {"fractional place", {1, 1, 2, 6}, Matrix(1, 0, 0, 1, 10.3, 7.7), 0.7},
+        {"scaled", {0, 0, 4, 8}, Matrix(1.37, 0, 0, 0.61, 30.25, 3.1), 0.1},
+        {"flipped", {2, 0, 2, 8}, Matrix(-1, 0, 0, 1, 60.5, 20), 1},
+        {"turned", {0, 0, 4, 8}, Matrix(0.866, 0.5, -0.5, 0.866, 70.1, 10.9), 0.5},
+    };
+    return cases;
+}
+
+}  // namespace
+
+// Finished vertices (the engine's plain batches) give the same draws, vertex for vertex, as
+// the same quads given as rectangles and matrices, and the same pixels on the CPU. Over
+// strips of a tall bitmap their corners are found again from the vertices, to within float
+// precision.
+TEST(DisplayListRenderer, FinishedVertexQuadsDrawAsTheirRectanglesAndMatrices) {
+    auto bitmap = makeRef<BitmapData>(4, 8, true, 0);
+    for (Int y = 0; y < 8; ++y)
+        for (Int x = 0; x < 4; ++x)
+            bitmap->setPixel32(x, y, 0xFF000000u | uint32_t(x * 60) << 16 | uint32_t(y * 30) << 8 | 0x40u);
+    for (Int stripRows : {0, 4}) {
+        std::vector<float> vertices[2];
+        std::vector<uint32_t> pixels[2];
+        for (bool finished : {false, true}) {
+            Scene s;
+            s.renderer.walker().setStripRows(stripRows);
+            auto canvas = makeRef<Sprite>();
+            canvas->set_x(3);
+            s.stage->addChild(canvas);
+            auto shader = makeRef<GraphicsShader>(kBatchVertex, kBatchFragment);
+            shader->get_bitmap()->input = bitmap;
+            fillQuads(*canvas->get_graphics(), *shader, quadCases(), finished);
+            const RenderQueue& q = s.render();
+            ASSERT_FALSE(q.draws().empty());
+            for (const RenderDraw& d : q.draws()) {
+                EXPECT_EQ(d.layout.stride, 5);
+                EXPECT_EQ(d.transform, Matrix(2, 0, 0, 2, 6, 0));
+                const float* v = q.vertices().data() + d.firstFloat;
+                vertices[finished].insert(vertices[finished].end(), v, v + size_t(d.vertexCount) * 5);
+            }
+            auto target = makeRef<BitmapData>(100, 50, true, 0);
+            target->draw(canvas.get());
+            pixels[finished].assign(target->data(), target->data() + 100 * 50);
+        }
+        ASSERT_EQ(vertices[0].size(), vertices[1].size()) << stripRows;
+        EXPECT_GT(vertices[0].size(), stripRows ? 5u * 4 * 5 : 5u * 4 * 4) << stripRows;
+        if (stripRows == 0) {
+            EXPECT_EQ(vertices[0], vertices[1]);
+            EXPECT_EQ(pixels[0], pixels[1]);
+        } else {
+            for (size_t i = 0; i < vertices[0].size(); ++i)
+                EXPECT_NEAR(vertices[0][i], vertices[1][i], 1e-4) << i;
+        }
+    }
+}

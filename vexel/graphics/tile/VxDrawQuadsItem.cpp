@@ -4,6 +4,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/ShaderParameter.h"
 #include "platform/display/Sprite.h"
@@ -13,6 +14,8 @@
 #include "vexel/graphics/tile/VxGraphicsShader.h"
 
 namespace vexel {
+
+Bool VxDrawQuadsItem::finishPlainQuads = true;
 
 VxDrawQuadsItem::VxDrawQuadsItem() : VxDrawBaseItem(VxDrawItemType::TILES) {}
 
@@ -29,6 +32,11 @@ void VxDrawQuadsItem::reset() {
     batchShader = nullptr;
     quadShader = nullptr;
     for (std::vector<Float>& v : batchValues) v.clear();
+    finished = false;
+    vertices.clear();
+    quadAlphas.clear();
+    _opaqueAlphas = true;
+    _finishedQuads = 0;
 }
 
 void VxDrawQuadsItem::dispose() {
@@ -43,10 +51,46 @@ void VxDrawQuadsItem::dispose() {
     batchShader = nullptr;
     quadShader = nullptr;
     for (std::vector<Float>& v : batchValues) v = {};
+    finished = false;
+    vertices = {};
+    quadAlphas = {};
+    _opaqueAlphas = true;
+    _finishedQuads = 0;
 }
 
 void VxDrawQuadsItem::addQuad(VxFrame* frame, const VxMatrix& m, const platform::ColorTransform* transform) {
     if (!frame || !frame->frame) return;
+    if (finished) {
+        const VxRect& r = *frame->frame;
+        const Float w = r.width, h = r.height;
+        const Float alpha = transform ? transform->alphaMultiplier : 1.0;
+        if (alpha != 1) _opaqueAlphas = false;
+        // The first quad is also kept as its rectangle and matrix: a batch of one quad is
+        // drawn as before (the renderer may cut a single large quad into texel cells).
+        if (_finishedQuads == 0) {
+            for (Float x : {r.x, r.y, w, h}) rects.push_back(x);
+            for (Float x : {m.a, m.b, m.c, m.d, m.tx, m.ty}) transforms.push_back(x);
+            alphas.assign(VERTICES_PER_QUAD, alpha);
+        }
+        ++_finishedQuads;
+        quadAlphas.push_back(alpha);
+        const size_t at = vertices.size();
+        vertices.resize(at + 4 * FINISHED_STRIDE);
+        float* v = vertices.data() + at;
+        // The corners as the renderer places a rectangle through its matrix.
+        const Float cx[4] = {0, w, w, 0}, cy[4] = {0, 0, h, h};
+        const float us[4] = {float(r.x), float(r.x + w), float(r.x + w), float(r.x)};
+        const float vs[4] = {float(r.y), float(r.y), float(r.y + h), float(r.y + h)};
+        const auto a = float(alpha);
+        for (int k = 0; k < 4; ++k, v += FINISHED_STRIDE) {
+            v[0] = float(m.a * cx[k] + m.c * cy[k] + m.tx);
+            v[1] = float(m.b * cx[k] + m.d * cy[k] + m.ty);
+            v[2] = us[k];
+            v[3] = vs[k];
+            v[4] = a;
+        }
+        return;
+    }
     // Pushed one by one: a few inline stores per value once the arrays are warm (they keep
     // their capacity from frame to frame), where a resize would zero them first in a call.
     const VxRect& r = *frame->frame;
@@ -107,6 +151,29 @@ void VxDrawQuadsItem::addBatchValues(const Float* values, size_t quads) {
 }
 
 void VxDrawQuadsItem::becomeShared(VxBatchShader* batch) {
+    if (finished) {
+        // Back to rectangles and matrices, from the corners. Exact for unturned quads (the
+        // camera shares only those): the renderer gets the same floats again.
+        finished = false;
+        rects.clear();
+        transforms.clear();
+        alphas.clear();
+        const float* v = vertices.data();
+        for (Int q = 0; q < _finishedQuads; ++q, v += 4 * FINISHED_STRIDE) {
+            const float* c1 = v + FINISHED_STRIDE;
+            const float* c2 = v + 2 * FINISHED_STRIDE;
+            const float* c3 = v + 3 * FINISHED_STRIDE;
+            const Float w = Float(c2[2]) - v[2], h = Float(c2[3]) - v[3];
+            for (Float x : {Float(v[2]), Float(v[3]), w, h}) rects.push_back(x);
+            const Float a = w != 0 ? (c1[0] - Float(v[0])) / w : 1,
+                        d = h != 0 ? (c3[1] - Float(v[1])) / h : 1;
+            for (Float x : {a, 0.0, 0.0, d, Float(v[0]), Float(v[1])}) transforms.push_back(x);
+            for (Int k = 0; k < VERTICES_PER_QUAD; ++k) alphas.push_back(quadAlphas[size_t(q)]);
+        }
+        vertices.clear();
+        quadAlphas.clear();
+        _finishedQuads = 0;
+    }
     shader = Ref<VxGraphicsShader>(batch);
     batchShader = batch;
     for (std::vector<Float>& list : batchValues) list.clear();
@@ -117,10 +184,55 @@ void VxDrawQuadsItem::setParameterValue(platform::ShaderParameter* parameter, Bo
     if (parameter) parameter->setFirst(value ? 1.0 : 0.0);
 }
 
+Bool VxDrawQuadsItem::canFinish(VxGraphic* graphic, VxGraphicsShader* shader) {
+    if (!finishPlainQuads) return false;
+    // Past this many rows a renderer may draw the bitmap in strips, from each quad's
+    // rectangle and matrix.
+    constexpr Int MAX_ROWS = 4096;
+    VxGraphicsShader* s = shader ? shader : graphic ? graphic->shader.get() : nullptr;
+    if (!s || !graphic || !graphic->bitmap || graphic->bitmap->get_height() > MAX_ROWS) return false;
+    platform::ShaderParameter* alpha = s->batchParameters().alpha;
+    if (!alpha || !alpha->perVertex || alpha->components() != 1) return false;
+    for (const Ref<platform::ShaderParameter>& p : s->parameters())
+        if (p->perVertex && p.get() != alpha && !p->value.empty()) return false;
+    return true;
+}
+
+Int VxDrawQuadsItem::quadCount() const {
+    return finished ? _finishedQuads : static_cast<Int>(rects.size() / 4);
+}
+
+void VxDrawQuadsItem::renderFinished(VxCamera* camera, VxGraphicsShader* s) {
+    const VxGraphicsShader::Parameters& p = s->batchParameters();
+    if (!p.alpha) return;
+    if (p.bitmap) {
+        p.bitmap->input = graphics->bitmap;
+        p.bitmap->filter = camera->antialiasing || antialiasing ? platform::TextureFilter::LINEAR
+                                                                : platform::TextureFilter::NEAREST;
+    }
+    setParameterValue(p.hasTransform, true);
+    setParameterValue(p.hasColorTransform, false);
+    const bool showsTexels = _opaqueAlphas && (!blend || *blend == platform::BlendMode::NORMAL) &&
+                             typeid(*s) == typeid(VxGraphicsShader) && s->get_isDefaultProgram();
+    platform::VertexLayout layout;
+    layout.stride = FINISHED_STRIDE;
+    layout.count = 1;
+    layout.attributes[0] = {p.alpha->declaration, 1, 4};
+    platform::Graphics& g = *camera->canvas->get_graphics();
+    g.overrideBlendMode(blend);
+    g.beginShaderFill(Ref<platform::Shader>(s), showsTexels);
+    g.drawVertexQuads(vertices, layout, &quadAlphas);
+    VxDrawBaseItem::render(camera);
+}
+
 void VxDrawQuadsItem::render(VxCamera* camera) {
     if (rects.empty() || !camera || !camera->canvas || !graphics) return;
     VxGraphicsShader* s = shader ? shader.get() : graphics->shader.get();
     if (!s || !graphics->bitmap) return;
+    if (finished && _finishedQuads > 1) {
+        renderFinished(camera, s);
+        return;
+    }
 
     const VxGraphicsShader::Parameters& p = s->batchParameters();
     if (p.bitmap) {
@@ -166,10 +278,8 @@ void VxDrawQuadsItem::render(VxCamera* camera) {
     VxDrawBaseItem::render(camera);
 }
 
-Int VxDrawQuadsItem::get_numVertices() const {
-    return static_cast<Int>(rects.size() / 4) * VERTICES_PER_QUAD;
-}
+Int VxDrawQuadsItem::get_numVertices() const { return quadCount() * VERTICES_PER_QUAD; }
 
-Int VxDrawQuadsItem::get_numTriangles() const { return static_cast<Int>(rects.size() / 4) * 2; }
+Int VxDrawQuadsItem::get_numTriangles() const { return quadCount() * 2; }
 
 }  // namespace vexel

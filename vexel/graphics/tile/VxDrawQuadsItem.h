@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/display/VertexData.h"
 #include "vexel/graphics/tile/VxBatchShader.h"
 #include "vexel/graphics/tile/VxDrawBaseItem.h"
 
@@ -16,6 +17,7 @@ namespace vexel {
 // call. Per quad it keeps 4 rectangle values, 6 matrix values and 4 alphas (one per
 // corner), and, once a coloured quad came, 16 colour multipliers and 16 offsets. A shared
 // batch (drawn by a VxBatchShader) also keeps each quad's shader values, per corner.
+// A plain batch (see `finished`) keeps each quad's finished vertices instead.
 class VxDrawQuadsItem final : public VxDrawBaseItem {
 public:
     static constexpr Int VERTICES_PER_QUAD = 4;
@@ -39,6 +41,16 @@ public:
     std::vector<Float> alphas;
     std::optional<std::vector<Float>> colorMultipliers;
     std::optional<std::vector<Float>> colorOffsets;
+    // Plain quads (no colour, no batch shader, a shader with one per-vertex value: its
+    // alpha) are kept as their finished vertices, x, y, u (texels), v (texels), alpha, and
+    // given to the canvas as they are. Set by the camera when the batch starts.
+    Bool finished = false;
+    platform::VertexData vertices;
+    // The alpha of each finished quad, exactly (for the CPU renderer).
+    std::vector<Float> quadAlphas;
+    static constexpr Int FINISHED_STRIDE = 5;
+    // Off: every batch keeps rectangles and matrices (for tests that read them).
+    static Bool finishPlainQuads;
 
     void reset() override;
     void dispose() override;
@@ -54,7 +66,16 @@ public:
     // Makes the value list when absent and sets its element 0.
     static void setParameterValue(platform::ShaderParameter* parameter, Bool value);
 
+    // Whether the batch of a graphic with that shader (null: the graphic's) can keep
+    // finished vertices.
+    static Bool canFinish(VxGraphic* graphic, VxGraphicsShader* shader);
+
 private:
+    // Every alpha so far is 1 (a finished batch).
+    Bool _opaqueAlphas = true;
+    Int _finishedQuads = 0;
+    Int quadCount() const;
+    void renderFinished(VxCamera* camera, VxGraphicsShader* s);
     void addBatchValues(const Float* values, size_t quads);
 };
 

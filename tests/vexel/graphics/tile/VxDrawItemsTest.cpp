@@ -30,7 +30,10 @@ protected:
     const std::vector<Int> tri{0, 1, 2};
     const std::vector<Float> uv{0, 0, 1, 0, 0, 1};
 
-    void SetUp() override { cam->clearDrawStack(); }
+    void SetUp() override {
+        VxDrawQuadsItem::finishPlainQuads = true;
+        cam->clearDrawStack();
+    }
 };
 
 template <class T>
@@ -47,7 +50,7 @@ TEST_F(DrawItemsTest, DrawsJoinOnlyTheLastCompatibleItem) {
     quad(red);
     quad(red);
     ASSERT_EQ(items(*cam).size(), 1u);
-    EXPECT_EQ(quads(items(*cam)[0])->rects.size(), 8u);
+    EXPECT_EQ(quads(items(*cam)[0])->get_numVertices(), 8);
     quad(blue);
     quad(red);  // an older red item lies below, but only the last one can take it
     auto all = items(*cam);
@@ -139,8 +142,8 @@ TEST_F(DrawItemsTest, ClearingReturnsEveryItemAndTheNextFrameReusesTheLastReturn
     EXPECT_EQ(VxCamera::_storageTilesHead->nextTyped.get(), quads(before[2]));
     EXPECT_NE(VxCamera::_storageTrianglesHead, nullptr);
     EXPECT_EQ(lastQuad->graphics, nullptr);
-    EXPECT_TRUE(lastQuad->rects.empty());
-    EXPECT_GT(lastQuad->rects.capacity(), 0u);  // buffers are kept for the next frame
+    EXPECT_TRUE(lastQuad->vertices.empty());
+    EXPECT_GT(lastQuad->vertices.capacity(), 0u);  // buffers are kept for the next frame
     quad(red);
     EXPECT_EQ(items(*cam)[0], lastQuad);
     EXPECT_EQ(items(*cam)[0]->graphics, red);
@@ -161,16 +164,33 @@ TEST_F(DrawItemsTest, ACameraDroppedWithoutDestroyFreesItsStack) {
     for (const auto& item : stack) EXPECT_TRUE(item.expired());
 }
 
-TEST_F(DrawItemsTest, QuadItemsHoldFourteenValuesAPlainQuadAndColourOnDemand) {
+TEST_F(DrawItemsTest, QuadItemsHoldFinishedVerticesOfPlainQuadsAndFourteenValuesOfOthers) {
+    // Plain quads: x, y, u, v (texels) and alpha per corner, in the order the renderer draws.
     auto* plain = cam->startQuadBatch(red.get(), false);
-    for (int i = 0; i < 3; ++i) plain->addQuad(frameOf(red), VxMatrix(2, 0, 0, 2, i, 0), nullptr);
-    EXPECT_EQ(plain->rects.size(), 12u);
-    EXPECT_EQ(plain->transforms.size(), 18u);
-    EXPECT_EQ(plain->alphas, std::vector<Float>(12, 1.0));
-    EXPECT_FALSE(plain->colorMultipliers.has_value());
-    EXPECT_FALSE(plain->colorOffsets.has_value());
-    EXPECT_DOUBLE_EQ(plain->transforms[16], 2);
-    EXPECT_DOUBLE_EQ(plain->transforms[10], 1);
+    ASSERT_TRUE(plain->finished);
+    platform::ColorTransform faded(1, 1, 1, 0.25);
+    for (int i = 0; i < 3; ++i)
+        plain->addQuad(frameOf(red), VxMatrix(2, 0, 0, 2, i, 0.5), i == 2 ? &faded : nullptr);
+    EXPECT_EQ(plain->rects.size(), 4u);  // the first quad, drawn as before if it stays alone
+    ASSERT_EQ(plain->vertices.size(), 3u * 4 * 5);
+    EXPECT_EQ(std::vector<float>(plain->vertices.begin() + 40, plain->vertices.end()),
+              (std::vector<float>{2,  0.5f,  0, 0, 0.25f, 18, 0.5f,  8, 0, 0.25f,
+                                  18, 16.5f, 8, 8, 0.25f, 2,  16.5f, 0, 8, 0.25f}));
+    EXPECT_EQ(plain->get_numVertices(), 12);
+
+    // A shader whose other per-vertex values are set keeps rectangles and matrices.
+    auto custom = makeRef<VxGraphicsShader>();
+    custom->parameter("colorMultiplier")->value.assign(4, 1.0);
+    EXPECT_FALSE(cam->startQuadBatch(red.get(), false, false, {}, false, custom.get())->finished);
+    auto* kept = cam->startQuadBatch(blue.get(), false, false, {}, false, custom.get());
+    for (int i = 0; i < 3; ++i) kept->addQuad(frameOf(blue), VxMatrix(2, 0, 0, 2, i, 0), nullptr);
+    EXPECT_EQ(kept->rects.size(), 12u);
+    EXPECT_EQ(kept->transforms.size(), 18u);
+    EXPECT_EQ(kept->alphas, std::vector<Float>(12, 1.0));
+    EXPECT_FALSE(kept->colorMultipliers.has_value());
+    EXPECT_FALSE(kept->colorOffsets.has_value());
+    EXPECT_DOUBLE_EQ(kept->transforms[16], 2);
+    EXPECT_DOUBLE_EQ(kept->transforms[10], 1);
 
     platform::ColorTransform t(0.5, 0.25, 1, 0.8, 10, 20, 30, 40);
     auto* coloured = cam->startQuadBatch(red.get(), true, true);
@@ -197,25 +217,32 @@ TEST_F(DrawItemsTest, RenderingFillsTheCanvasWithOneShaderFillPerItem) {
     EXPECT_EQ(VxDrawBaseItem::drawCalls, 2);
 
     auto fills = commandsOf<platform::gfx::BeginShaderFill>(g);
+    auto finished = commandsOf<platform::gfx::DrawVertexQuads>(g);
     auto draws = commandsOf<platform::gfx::DrawQuads>(g);
     auto blends = commandsOf<platform::gfx::OverrideBlendMode>(g);
     ASSERT_EQ(fills.size(), 2u);
-    ASSERT_EQ(draws.size(), 2u);
+    ASSERT_EQ(finished.size(), 1u);
+    ASSERT_EQ(draws.size(), 1u);
     ASSERT_EQ(blends.size(), 2u);
     EXPECT_FALSE(blends[0]->mode.has_value());
     EXPECT_EQ(blends[1]->mode, platform::BlendMode::ADD);
     EXPECT_EQ(fills[0]->shader.get(), red->shader.get());
     EXPECT_EQ(fills[0]->inputs[0].bitmap, red->bitmap);
-    EXPECT_EQ(draws[0]->rects.count, 8u);
-    EXPECT_EQ(draws[0]->transforms.count, 12u);
 
-    // The alphas went with the fill as a per-vertex attribute: one entry of four ints.
-    ASSERT_EQ(fills[0]->attributes.count, 4u);
-    const Int* a = g.ints().data() + fills[0]->attributes.offset;
-    EXPECT_EQ(a[1], 1);  // one component
-    EXPECT_EQ(a[3], 8);  // two quads of four corners
-    EXPECT_DOUBLE_EQ(g.floats()[size_t(a[2])], 0.5);
-    EXPECT_DOUBLE_EQ(g.floats()[size_t(a[2]) + 4], 1.0);
+    // The plain quads went as finished vertices with the alpha as their attribute.
+    EXPECT_EQ(fills[0]->attributes.count, 0u);
+    const platform::VertexLayout& layout = finished[0]->layout;
+    EXPECT_EQ(layout.stride, 5);
+    ASSERT_EQ(layout.count, 1);
+    EXPECT_EQ(layout.attributes[0].declaration, red->shader->batchParameters().alpha->declaration);
+    EXPECT_EQ(layout.attributes[0].offset, 4);
+    ASSERT_EQ(finished[0]->vertices.count, 2u * 4 * 5);
+    const float* v = g.vertexData().data() + finished[0]->vertices.offset;
+    EXPECT_EQ(v[4], 0.5f);
+    EXPECT_EQ(v[4 * 5 + 4], 1.0f);
+    // The coloured quads went as rectangles and matrices, their values with the fill.
+    EXPECT_EQ(draws[0]->rects.count, 4u);
+    EXPECT_EQ(draws[0]->transforms.count, 6u);
     EXPECT_EQ(fills[1]->attributes.count, 12u);  // alpha, colour multipliers and offsets
     // Faded or tinted quads do not show their texels as they are.
     EXPECT_FALSE(fills[0]->showsTexels);
@@ -228,7 +255,7 @@ TEST_F(DrawItemsTest, RenderingFillsTheCanvasWithOneShaderFillPerItem) {
     EXPECT_FALSE(p.hasColorTransform->getBool());
     EXPECT_TRUE(p.alpha->value.empty());
     EXPECT_TRUE(blue->shader->batchParameters().hasColorTransform->getBool());
-    EXPECT_TRUE(quads(items(*cam)[0])->alphas.size() == 8u);  // the batch got its arrays back
+    EXPECT_TRUE(quads(items(*cam)[1])->alphas.size() == 4u);  // the batch got its arrays back
 }
 
 // Plain quads of the default shader at full alpha tell the renderer that they show their
@@ -262,7 +289,7 @@ TEST_F(DrawItemsTest, ABatchOfAStateRendersAsOneDrawCallAFrame) {
     engine.frame(9);
     EXPECT_EQ(VxDrawBaseItem::drawCalls, 1);
     ASSERT_EQ(items(*VxG::get_camera()).size(), 1u);
-    EXPECT_EQ(quads(items(*VxG::get_camera())[0])->rects.size(), 800u);
+    EXPECT_EQ(quads(items(*VxG::get_camera())[0])->get_numVertices(), 800);
 }
 
 TEST_F(DrawItemsTest, TriangleItemsWriteQuadsAtTheirPositionsAndInflateBounds) {
