@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/GameWindow.h"
 #include "platform/app/Application.h"
 #include "platform/app/Window.h"
 #include "platform/assets/Assets.h"
@@ -60,16 +61,11 @@ using platform::Ref;
 
 namespace {
 
-constexpr int W = 1280;
-constexpr int H = 720;
+using gamebench::H;
+using gamebench::W;
 constexpr double FRAME_MS = 1000.0 / 120;
 constexpr int WARM_UP_FRAMES = 120;
 constexpr int MEASURED_FRAMES = 600;
-
-std::filesystem::path gameFolder() {
-    std::error_code ec;
-    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "game";
-}
 
 // A chart without an instrumental: `entries` taps on the four lanes every 40 ms from 1.5 s
 // on, so that about 200 notes are live at once.
@@ -86,55 +82,10 @@ Ref<Song> denseChart(int entries) {
     return song;
 }
 
-// The game in its window for the whole run; one VxGame per screen.
-struct Host {
-    std::unique_ptr<platform::Application> app;
-    std::unique_ptr<platform::GLRenderer> gl;
-    std::filesystem::path saves;
-    std::string error;
-
-    Host()
-        : saves(std::filesystem::temp_directory_path() / ("pellox-screens-" + std::to_string(::getpid()))) {
-        platform::setTraceSink([](const platform::TraceLine&) {});
-        std::filesystem::current_path(gameFolder());
-        platform::Clock::useManual(0);
-        platform::SharedObject::setSaveRoot(saves.string());
-        // The sound follows the manual clock, as the song clock of the play screen expects.
-        platform::SoundMixer::start(platform::SoundMixer::Output::MANUAL);
-        vexel::VxG::initStatics();
-        PlayState::initStatics();
-        platform::Application::Config c;
-        c.window.width = W;
-        c.window.height = H;
-        c.window.resizable = false;
-        c.frameRate = 120;
-        try {
-            app = std::make_unique<platform::Application>(c);
-            gl = std::make_unique<platform::GLRenderer>();
-        } catch (const std::exception& e) {
-            error = std::string("no window: ") + e.what();
-            return;
-        }
-        gl->install(*app);
-        ManifestResources::init(nullptr);
-        for (const auto& library : ManifestResources::preloadLibraryNames)
-            platform::Assets::loadLibrary(library);
-        ManifestResources::registerFonts();
-        ApplicationMain::registerAssets();
-    }
-    ~Host() {
-        if (app) platform::StageRenderer::uninstall(*app);
-        gl.reset();
-        app.reset();
-        PlayState::initStatics();
-        vexel::VxG::destroyStatics();
-        platform::SoundMixer::stop();
-        std::filesystem::remove_all(saves);
-    }
-};
+using Host = gamebench::GameWindow;
 
 Host& host() {
-    static Host h;
+    static Host h("screens");
     return h;
 }
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "bench/support/GameWindow.h"
 #include "platform/app/Application.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Clock.h"
@@ -51,60 +52,16 @@ using platform::Ref;
 
 namespace {
 
-constexpr int W = 1280;
-constexpr int H = 720;
+using gamebench::H;
+using gamebench::W;
 constexpr double FRAME_MS = 1000.0 / 120;
 // No switch of the game takes a minute of game time.
 constexpr int MAX_FRAMES = 120 * 60;
 
-std::filesystem::path gameFolder() {
-    std::error_code ec;
-    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "game";
-}
-
-struct Host {
-    std::unique_ptr<platform::Application> app;
-    std::unique_ptr<platform::GLRenderer> gl;
-    std::filesystem::path saves;
-    std::string error;
-
-    Host()
-        : saves(std::filesystem::temp_directory_path() / ("pellox-switches-" + std::to_string(::getpid()))) {
-        platform::setTraceSink([](const platform::TraceLine&) {});
-        std::filesystem::current_path(gameFolder());
-        platform::Clock::useManual(0);
-        platform::SharedObject::setSaveRoot(saves.string());
-        platform::SoundMixer::start(platform::SoundMixer::Output::MANUAL);
-        vexel::VxG::initStatics();
-        PlayState::initStatics();
-        platform::Application::Config c;
-        c.window.width = W;
-        c.window.height = H;
-        c.window.resizable = false;
-        c.frameRate = 120;
-        try {
-            app = std::make_unique<platform::Application>(c);
-            gl = std::make_unique<platform::GLRenderer>();
-        } catch (const std::exception& e) {
-            error = std::string("no window: ") + e.what();
-            return;
-        }
-        gl->install(*app);
-        ManifestResources::init(nullptr);
-        for (const auto& library : ManifestResources::preloadLibraryNames)
-            platform::Assets::loadLibrary(library);
-        ManifestResources::registerFonts();
-        ApplicationMain::registerAssets();
-        installGameRoutes();
-    }
-    ~Host() {
-        if (app) platform::StageRenderer::uninstall(*app);
-        gl.reset();
-        app.reset();
-        PlayState::initStatics();
-        vexel::VxG::destroyStatics();
-        platform::SoundMixer::stop();
-        std::filesystem::remove_all(saves);
+// The game's window with its routes installed.
+struct Host : gamebench::GameWindow {
+    Host() : gamebench::GameWindow("switches") {
+        if (error.empty()) installGameRoutes();
     }
 };
 

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/HeadlessHost.h"
 #include "platform/app/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Event.h"
@@ -31,34 +32,10 @@ using namespace vexel;
 
 namespace {
 
-struct Engine {
-    std::filesystem::path saves =
-        std::filesystem::temp_directory_path() / ("vexel-bench-transitions-" + std::to_string(::getpid()));
-    std::unique_ptr<platform::Application> app;
-    Ref<VxGame> game;
-    Engine() {
-        platform::Clock::useManual(0);
-        platform::SharedObject::setSaveRoot(saves.string());
-        platform::Application::Config config;
-        config.window.width = 1280;
-        config.window.height = 720;
-        config.headless = true;
-        app = std::make_unique<platform::Application>(config);
-        VxG::initStatics();
-        game = makeRef<VxGame>(1280, 720, nullptr, 1.0, 120, 120, true);
-        app->stage().addChild(game);
-    }
-    ~Engine() {
-        app->stage().removeChild(game.get());
-        game = nullptr;
-        VxG::destroyStatics();
-        std::error_code ec;
-        std::filesystem::remove_all(saves, ec);
-    }
-};
+using Engine = uibench::HeadlessGame;
 
 void BM_TilesTransitionFrame(benchmark::State& state) {
-    Engine engine;
+    Engine engine("transitions");
     // A long wave, so that tiles are still changing while the frames are timed and the effect
     // does not finish (its end starts a timer once).
     auto data = makeRef<TransitionData>(String("tiles"), VxColor(0xFF000000u), 600.0, makeRef<VxPoint>(1, 1));
@@ -83,7 +60,7 @@ void BM_TilesTransitionFrame(benchmark::State& state) {
 }
 
 void BM_DiagonalFadeSetUp(benchmark::State& state) {
-    Engine engine;
+    Engine engine("transitions");
     const bool warm = state.range(0) != 0;
     auto data = makeRef<TransitionData>(String("fade"), VxColor(0xFF000000u), 1.0, makeRef<VxPoint>(1, 1));
     if (warm) makeRef<TransitionFade>(data)->destroy();
