@@ -96,9 +96,9 @@ public:
     Float get_elapsedMS() const { return _elapsedMS; }
     Float get_stepMS() const { return _stepMS; }
     Float get_maxAccumulation() const { return _maxAccumulation; }
-    Bool _created = false;
 
 private:
+    Bool _created = false;
     Ref<platform::Stage> _listeningStage;
     platform::EventDispatcher::ListenerId _assetsListener = 0;
 };

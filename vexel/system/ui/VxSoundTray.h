@@ -52,6 +52,7 @@ public:
 
     const Ref<platform::TextField>& text() const { return _text; }
 
+private:
     Ref<platform::TextField> _text;
 };
 
