@@ -45,12 +45,12 @@ static void BM_FourBackdropsDraw(benchmark::State& state) {
             b->y = t * 0.5;
             b->draw();
         }
-        benchmark::DoNotOptimize(cam->_headOfDrawStack.get());
+        benchmark::DoNotOptimize(cam->get_drawStack());
     }
     state.counters["allocs_per_frame"] =
         benchmark::Counter(double(allocationCount() - start) / double(state.iterations()));
     int batches = 0;
-    for (VxDrawBaseItem* i = cam->_headOfDrawStack.get(); i; i = i->next) ++batches;
+    for (VxDrawBaseItem* i = cam->get_drawStack(); i; i = i->next) ++batches;
     state.counters["batches"] = batches;
     state.counters["tiles_each"] = backdrops[0]->get_numTiles();
     backdrops.clear();

@@ -59,14 +59,14 @@ void BM_PauseFrame(benchmark::State& st) {
         // A track that ends makes way for the next one, which loads, or starts again: both play
         // on a new channel. Held through the frame, the old ones cannot lend their address to
         // the new ones (the next track may also be the same sound again, a random pick).
-        const Ref<platform::Sound> track = music->_sound;
-        const Ref<platform::SoundChannel> channel = music->_channel;
+        const Ref<platform::Sound> track = music->get_sound();
+        const Ref<platform::SoundChannel> channel = music->get_channel();
         const long before = allocationCount();
         const auto t0 = std::chrono::steady_clock::now();
         w.frame();
         const auto t1 = std::chrono::steady_clock::now();
         allocs += allocationCount() - before;
-        if (music->_sound != track || music->_channel != channel)
+        if (music->get_sound() != track || music->get_channel() != channel)
             ++changes;
         else
             steadyAllocs += allocationCount() - before;

@@ -27,7 +27,7 @@ public:
         if (!_tileObjects.empty()) return;
         for (Int i = 0; i < 48; ++i) {
             auto t = makeRef<BenchTile>();
-            t->set_allowCollisions(i >= _collideIndex ? VxDirectionFlags::ANY : VxDirectionFlags::NONE);
+            t->set_allowCollisions(i >= get_collideIndex() ? VxDirectionFlags::ANY : VxDirectionFlags::NONE);
             _tileObjects.push_back(t);
         }
     }
@@ -63,7 +63,7 @@ static void BM_LoadCsv256x256FullAutoTiling(benchmark::State& state) {
     auto map = makeRef<BenchTilemap>();
     for (auto _ : state) {
         map->loadMapFromCSV(csv, nullptr, 16, 16, VxTilemapAutoTiling::FULL);
-        benchmark::DoNotOptimize(map->_data.data());
+        benchmark::DoNotOptimize(map->getData().data());
     }
     state.counters["csv_bytes"] = static_cast<double>(csv.size());
 }

@@ -20,7 +20,7 @@ static void BM_TimerManagerStep1000(benchmark::State& state) {
         // Twenty steps per loop, with the starts spread so that 50 fire in each step.
         t->start(
             20 * step, [&fired](VxTimer*) { ++fired; }, 0);
-        t->_timeCounter = (i % 20) * step + step / 2;
+        t->update((i % 20) * step + step / 2);
         timers.push_back(t);
     }
     for (int i = 0; i < 40; ++i) manager->update(step);

@@ -114,7 +114,7 @@ void BM_TooltipManagerUpdate(benchmark::State& state) {
     int n = 0;
     for (int i = 0; i < WARM_UP; ++i) frame(*host.app, entries, n++);
     const uint64_t bitmaps = platform::BitmapData::get_createdCount();
-    const size_t cached = VxG::bitmap->_cache.size();
+    const size_t cached = VxG::bitmap->get_cache().size();
     timing.timing = true;
     for (auto _ : state) {
         const double before = timing.seconds;
@@ -125,7 +125,7 @@ void BM_TooltipManagerUpdate(benchmark::State& state) {
     state.counters["allocs_quiet"] =
         double(timing.quietAllocs) / double(std::max<long>(timing.quietUpdates, 1));
     state.counters["allocs_all"] = double(timing.allAllocs) / double(std::max<long>(timing.updates, 1));
-    state.counters["cache_misses"] = double(VxG::bitmap->_cache.size() - cached);
+    state.counters["cache_misses"] = double(VxG::bitmap->get_cache().size() - cached);
     state.counters["bitmaps_made"] = double(platform::BitmapData::get_createdCount() - bitmaps);
     host.app->stage().removeChild(game.get());
     game = nullptr;

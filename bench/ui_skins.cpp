@@ -70,7 +70,7 @@ void BM_PanelColdPaint(benchmark::State& state) {
     state.counters["bitmaps_per_paint"] =
         double(BitmapData::get_createdCount() - bitmaps) / double(state.iterations());
     state.counters["allocs_per_paint"] = double(allocationCount() - allocations) / double(state.iterations());
-    state.counters["left_in_caches"] = double(sections() + records() + VxG::bitmap->_cache.size());
+    state.counters["left_in_caches"] = double(sections() + records() + VxG::bitmap->get_cache().size());
 }
 BENCHMARK(BM_PanelColdPaint)->Unit(benchmark::kMillisecond);
 
@@ -81,7 +81,7 @@ void BM_IdenticalButtonCreate(benchmark::State& state) {
     const uint64_t bitmaps = BitmapData::get_createdCount();
     for (auto _ : state) buttons.push_back(VxUIButton::create(0, 0));
     state.counters["bitmaps_made"] = double(BitmapData::get_createdCount() - bitmaps);
-    state.counters["pictures_in_cache"] = double(VxG::bitmap->_cache.size());
+    state.counters["pictures_in_cache"] = double(VxG::bitmap->get_cache().size());
     for (const Ref<VxUIButton>& b : buttons) b->destroy();
 }
 BENCHMARK(BM_IdenticalButtonCreate)->Unit(benchmark::kMicrosecond)->Iterations(99);
@@ -134,14 +134,14 @@ BENCHMARK(BM_PanelKeyAndLookup)->Unit(benchmark::kNanosecond);
 void BM_PanelDragResize(benchmark::State& state) {
     Host host;
     auto panel = makeRef<VxUI9SliceSprite>(0, 0, nullptr, Rectangle(0, 0, 100, 80), std::nullopt);
-    const size_t pictures = VxG::bitmap->_cache.size(), paints = records();
+    const size_t pictures = VxG::bitmap->get_cache().size(), paints = records();
     for (auto _ : state) {
         for (Int i = 1; i <= 100; ++i) panel->resize(100 + i, 80 + i);
         state.PauseTiming();
         panel->resize(100, 80);
         state.ResumeTiming();
     }
-    state.counters["pictures_added"] = double(VxG::bitmap->_cache.size()) - double(pictures);
+    state.counters["pictures_added"] = double(VxG::bitmap->get_cache().size()) - double(pictures);
     state.counters["paints_added"] = double(records()) - double(paints);
     panel->destroy();
 }

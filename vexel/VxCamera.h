@@ -148,28 +148,24 @@ public:
 
     // The camera in the display list; null once destroyed.
     Ref<platform::Sprite> flashSprite;
-    Ref<platform::Sprite> _scrollRect;
     // What the frame's drawing goes into (tile method).
     Ref<platform::Sprite> canvas;
 
 private:
+    // The clipping sprite inside flashSprite, holding the canvas or the flash bitmap.
+    Ref<platform::Sprite> _scrollRect;
     Ref<VxPoint> _flashOffset;
     VxMatrix _canvasMatrix;
     VxMatrix _helperMatrix;
     // (0, 0, width, height), against which triangles are culled.
     Ref<VxRect> _bounds;
 
-public:
     // [SECTION] Draw stack (tile method)
 
     // The items of this frame in the order they were added, chained through next.
     Ref<VxDrawBaseItem> _headOfDrawStack;
-
-private:
     // The last item added: the only one a new draw may join.
     Ref<VxDrawBaseItem> _currentDrawItem;
-
-public:
     // The newest item of each kind, chained newest first through nextTyped.
     Ref<VxDrawQuadsItem> _headTiles;
     Ref<VxDrawTrianglesItem> _headTriangles;
@@ -177,28 +173,33 @@ public:
     static Ref<VxDrawQuadsItem> _storageTilesHead;
     static Ref<VxDrawTrianglesItem> _storageTrianglesHead;
 
+public:
     // [SECTION] Blit method
 
     // The camera's picture, width by height.
     Ref<platform::BitmapData> buffer;
     // A sprite whose pixels are the buffer.
     Ref<VxSprite> screen;
-    Ref<platform::Bitmap> _flashBitmap;
-    Ref<platform::BitmapData> _fill;
-    platform::Rectangle _flashRect;
 
 private:
+    // Shows the buffer inside the clipping sprite.
+    Ref<platform::Bitmap> _flashBitmap;
+    // Scratch of blended fills, width by height.
+    Ref<platform::BitmapData> _fill;
+    platform::Rectangle _flashRect;
     platform::Point _flashPoint;
     platform::Point _helperPoint;
     VxMatrix _blitMatrix;
+    // Zoomed out past the initial zoom: draws go through the blit matrix.
+    Bool _useBlitMatrix = false;
 
 public:
-    Bool _useBlitMatrix = false;
     static std::vector<Float>& get_drawVertices();
     static const Ref<platform::Sprite>& get_trianglesSprite();
     static const Ref<VxPoint>& get_renderPoint();
     static const Ref<VxRect>& get_renderRect();
 
+private:
     // [SECTION] Effects
 
     VxColor _fxFlashColor = VxColor(0u);
@@ -210,14 +211,24 @@ public:
     Float _fxFadeAlpha = 0;
     Float _fxShakeIntensity = 0;
     Float _fxShakeDuration = 0;
-
-private:
     VxColor _fxFadeColor = VxColor(0u);
     Callback _fxFadeComplete;
     Callback _fxShakeComplete;
     VxAxes _fxShakeAxes = VxAxes::XY;
 
 public:
+    // The effects' state: the flash's strength (1 at the start, 0 or less once over), colour
+    // and duration; the fade's cover (0..1), direction and duration (0 when none runs); the
+    // shake's intensity and the seconds it has left.
+    Float get_fxFlashAlpha() const { return _fxFlashAlpha; }
+    VxColor get_fxFlashColor() const { return _fxFlashColor; }
+    Float get_fxFlashDuration() const { return _fxFlashDuration; }
+    Float get_fxFadeAlpha() const { return _fxFadeAlpha; }
+    Bool get_fxFadeIn() const { return _fxFadeIn; }
+    Float get_fxFadeDuration() const { return _fxFadeDuration; }
+    Float get_fxShakeIntensity() const { return _fxShakeIntensity; }
+    Float get_fxShakeDuration() const { return _fxShakeDuration; }
+
     // [SECTION] Properties
 
     Float set_x(Float value);
@@ -350,6 +361,8 @@ public:
                        const Blend& blend = std::nullopt, Bool repeat = false, Bool smoothing = false,
                        const platform::ColorTransform* transform = nullptr,
                        VxGraphicsShader* shader = nullptr);
+    // The first item of this frame's stack; the rest follow through next.
+    VxDrawBaseItem* get_drawStack() const { return _headOfDrawStack.get(); }
     // Every item of the stack back to its free list.
     void clearDrawStack();
     // Every item renders into the canvas, in the order they were added.

@@ -18,6 +18,8 @@ class VxSoundTray;
 class VxGame : public platform::Sprite {
     // VxG drives the loop's settings (framerates, state switches, reset) and reads its state.
     friend class VxG;
+    // The splash hands the game's start over to the state it switches to.
+    friend class VxSplash;
 
 public:
     // A width or height of 0 takes the stage's size; no initial state means a plain
@@ -32,9 +34,10 @@ public:
     // Milliseconds since _startTime, sampled at every enter-frame.
     Int ticks = 0;
     Bool filtersEnabled = true;
-    Bool _gameJustStarted = false;
 
 private:
+    // The next state switch is the game's start: it dispatches the game start signals.
+    Bool _gameJustStarted = false;
     VxStateFactory _initialState;
     Ref<VxState> _state;
     Int _total = 0;
@@ -53,9 +56,10 @@ private:
     Bool _skipSplash = false;
     Bool _startFullscreen = false;
     Ref<VxState> _requestedState;
+    // VxG.resetGame asked for a reset at the next step.
+    Bool _resetGame = false;
 
 public:
-    Bool _resetGame = false;
     // The millisecond timer all of the loop's timing reads (the platform clock).
     std::function<Int()> getTimer;
 

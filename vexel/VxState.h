@@ -38,9 +38,6 @@ public:
     Bool destroySubStates = true;
     // The open sub-state; the state holds it.
     Ref<VxSubState> subState;
-    // The sub-state that the next reset opens.
-    Ref<VxSubState> _requestedSubState;
-    Bool _requestSubStateReset = false;
 
     virtual void create();
     // A second request before the reset replaces the first, which is then released
@@ -65,6 +62,9 @@ public:
     // change, then updates the sub-state chain.
     void tryUpdate(Float elapsed);
 
+    // The sub-state that the next reset opens (null when none is asked for).
+    const Ref<VxSubState>& get_requestedSubState() const { return _requestedSubState; }
+
     SubStateSignal& get_subStateOpened();
     SubStateSignal& get_subStateClosed();
 
@@ -76,6 +76,10 @@ protected:
     std::optional<SubStateSignal> _subStateClosed;
 
 private:
+    Ref<VxSubState> _requestedSubState;
+    // An open or close waits for the next tryUpdate.
+    Bool _requestSubStateReset = false;
+
     void dropRequest(Ref<VxSubState> request);
 };
 

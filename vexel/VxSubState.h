@@ -12,6 +12,9 @@ class VxBGSprite;
 // pop-ups. It keeps its own background colour, drawn over the parent before its members.
 class VxSubState : public VxState {
     VX_PROPERTIES(VxSubState)
+    // The parent opens and creates its sub-state.
+    friend class VxState;
+
 public:
     explicit VxSubState(VxColor bgColor = 0);
     ~VxSubState() override;
@@ -19,16 +22,6 @@ public:
     // Called each time the sub-state opens (closes).
     std::function<void()> openCallback;
     std::function<void()> closeCallback;
-    // The background in the tile render method.
-    Ref<VxBGSprite> _bgSprite;
-    // The state that opened it; it may go before the sub-state does.
-    WeakRef<VxState> _parentState;
-
-private:
-    VxColor _bgColor = 0;
-
-public:
-    Bool _created = false;
 
     // Asks the parent to close this sub-state when it is the parent's open one.
     virtual void close();
@@ -37,6 +30,17 @@ public:
 
     void draw() override;
     void destroy() override;
+
+protected:
+    // The state that opened it; it may go before the sub-state does.
+    WeakRef<VxState> _parentState;
+
+private:
+    // The background in the tile render method.
+    Ref<VxBGSprite> _bgSprite;
+    VxColor _bgColor = 0;
+    // create has run (once, at the first open).
+    Bool _created = false;
 };
 
 }  // namespace vexel

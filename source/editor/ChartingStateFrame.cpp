@@ -502,7 +502,7 @@ void ChartingState::playHitSound(Int lane, Float pan) {
     const bool usual = !gf || (lane + 1 >= 0 && lane + 1 <= 4);
     if (usual && cached.empty()) cached = Paths::sound(name);
     Ref<vexel::VxSound> sound = VxG::sound->play(usual ? cached : Paths::sound(name));
-    if (sound && sound->_transform) {
+    if (sound && sound->get_transform()) {
         sound->set_pan(pan);
         sound->updateTransform();
     }

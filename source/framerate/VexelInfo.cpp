@@ -32,7 +32,7 @@ void VexelInfo::enterFrame(platform::Int deltaTime) {
         _text, VxG::cameras && VxG::cameras->list ? static_cast<int64_t>(VxG::cameras->list->size()) : 0);
     _text.append("\nBitmaps Count: ");
     // The cache keeps its own count; no walk of its keys.
-    textbuild::appendInt(_text, VxG::bitmap ? static_cast<int64_t>(VxG::bitmap->_cache.size()) : 0);
+    textbuild::appendInt(_text, VxG::bitmap ? static_cast<int64_t>(VxG::bitmap->get_cache().size()) : 0);
     _text.append("\nSounds Count: ");
     textbuild::appendInt(_text, VxG::sound && VxG::sound->list ? VxG::sound->list->length : 0);
     _text.append("\nVxG.game Childs Count: ");

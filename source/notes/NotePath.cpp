@@ -49,7 +49,7 @@ void NotePath::clearStoredMemory(bool) {
     if (vexel::BitmapFrontEnd* cache = vexel::VxG::bitmap.get()) {
         // The keys first: removing while walking the cache would invalidate the walk.
         std::vector<String> dropped;
-        for (const auto& [key, graphic] : cache->_cache)
+        for (const auto& [key, graphic] : cache->get_cache())
             if (graphic && !currentTrackedAssets.count(key)) dropped.push_back(key);
         for (const String& key : dropped) {
             Ref<vexel::VxGraphic> graphic = cache->get(key);

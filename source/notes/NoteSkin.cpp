@@ -110,7 +110,7 @@ void addHolds(vexel::VxSprite& sprite) {
 
 // Room for the animations a look adds, so that the list grows once.
 void reserveAnimations(vexel::VxSprite& sprite, size_t count) {
-    if (sprite.animation && sprite.animation->_animations) sprite.animation->_animations->reserve(count);
+    if (sprite.animation) sprite.animation->reserve(count);
 }
 
 // [SECTION] Sheets and atlases

@@ -472,7 +472,7 @@ void HeadlessRunner::observe() {
         nextSampleMs_ += sampleMs;
     }
     // A sub-state asked for in this frame opens in the next one; it counts as opened now.
-    for (const Ref<vexel::VxSubState>& sub : {s.subState, s._requestedSubState})
+    for (const Ref<vexel::VxSubState>& sub : {s.subState, s.get_requestedSubState()})
         if (sub && (subStates_.empty() || subStates_.back() != classNameOf(*sub)))
             subStates_.push_back(classNameOf(*sub));
     if (vexel::VxG::sound) {

@@ -79,7 +79,7 @@ const String& animName(const VxSprite* sprite) {
 
 // An effect runs while its timer has not finished; one never started (before the countdown
 // marks them finished) does not run either.
-Bool idle(const VxTimer& t) { return t.finished || !t._inManager; }
+Bool idle(const VxTimer& t) { return t.finished || !t.get_inManager(); }
 
 // A channel moved 30 % of the way towards the same channel of another colour.
 Int blend30(Int from, Int to) { return num::toInt(from + (to - from) * 0.3); }

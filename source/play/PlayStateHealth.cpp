@@ -173,13 +173,13 @@ void PlayVitals::startLossTimer() {
     vexel::VxTimer* chosen = nullptr;
     for (Ref<vexel::VxTimer>& t : lossTimers_) {
         if (!t) t = platform::makeRef<vexel::VxTimer>();
-        if (t->finished || !t->_inManager) {
+        if (t->finished || !t->get_inManager()) {
             chosen = t.get();
             break;
         }
         if (!chosen || t->get_timeLeft() < chosen->get_timeLeft()) chosen = t.get();
     }
-    const Bool reused = !(chosen->finished || !chosen->_inManager);
+    const Bool reused = !(chosen->finished || !chosen->get_inManager());
     if (!reused) ++missHealthTimersNum;
     chosen->start(2, [this](vexel::VxTimer*) {
         if (--missHealthTimersNum <= 0) {

@@ -2,6 +2,7 @@
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/Sprite.h"
 #include "support/VxTestEngine.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxSprite.h"
@@ -27,6 +28,11 @@ protected:
         VxG::cameras->set_bgColor(VxColor(0xFF000000u));
     }
     uint32_t at(Int x, Int y) const { return cam->buffer->getPixel32(x, y); }
+    // The bitmap inside the camera's clipping sprite that shows its buffer.
+    platform::Bitmap* shown() const {
+        auto* clip = dynamic_cast<platform::DisplayObjectContainer*>(cam->flashSprite->getChildAt(0));
+        return clip ? dynamic_cast<platform::Bitmap*>(clip->getChildAt(0)) : nullptr;
+    }
     Ref<platform::BitmapData> square(uint32_t color, Int size = 10) {
         return makeRef<platform::BitmapData>(size, size, true, color);
     }
@@ -39,9 +45,9 @@ TEST_F(BlitTest, CamerasOwnABufferShownInTheirClip) {
     EXPECT_EQ(cam->buffer->get_width(), 1280);
     EXPECT_EQ(cam->canvas, nullptr);
     EXPECT_TRUE(cam->pixelPerfectRender);
-    ASSERT_NE(cam->_flashBitmap, nullptr);
-    EXPECT_EQ(cam->_flashBitmap->bitmapData, cam->buffer);
-    EXPECT_TRUE(cam->_flashBitmap->smoothing);
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_EQ(shown()->bitmapData, cam->buffer);
+    EXPECT_TRUE(shown()->smoothing);
     EXPECT_EQ(cam->screen->get_pixels(), cam->buffer);
 }
 
@@ -50,7 +56,6 @@ TEST_F(BlitTest, ZoomedOutDrawsGoThroughTheBlitMatrix) {
     EXPECT_DOUBLE_EQ(cam->viewMarginX, -640);
     EXPECT_DOUBLE_EQ(cam->viewMarginY, -360);
     VxG::cameras->lock();
-    EXPECT_TRUE(cam->_useBlitMatrix);
     cam->drawPixels(nullptr, square(0xFFFF0000u).get(), VxMatrix(1, 0, 0, 1, 100, 100));
     EXPECT_EQ(at(371, 231), 0xFFFF0000u);
     EXPECT_EQ(at(374, 234), 0xFFFF0000u);  // half the size
@@ -62,14 +67,13 @@ TEST_F(BlitTest, ZoomedOutDrawsGoThroughTheBlitMatrix) {
     EXPECT_DOUBLE_EQ(p->y, 230);
     p->put();
     // The flash bitmap shows the buffer at the initial zoom.
-    EXPECT_DOUBLE_EQ(cam->_flashBitmap->get_scaleX(), 1);
+    EXPECT_DOUBLE_EQ(shown()->get_scaleX(), 1);
 }
 
 TEST_F(BlitTest, ZoomedInDrawsMoveByTheMarginsAndCopiesKeepWholePixels) {
     cam->set_zoom(2);
     VxG::cameras->lock();
-    EXPECT_FALSE(cam->_useBlitMatrix);
-    EXPECT_DOUBLE_EQ(cam->_flashBitmap->get_scaleX(), 2);
+    EXPECT_DOUBLE_EQ(shown()->get_scaleX(), 2);
     cam->drawPixels(nullptr, square(0xFF00FF00u).get(), VxMatrix(1, 0, 0, 1, 330, 190));
     EXPECT_EQ(at(10, 10), 0xFF00FF00u);
     EXPECT_EQ(at(9, 9), 0xFF000000u);
@@ -90,28 +94,28 @@ TEST_F(BlitTest, FillsReplaceOrBlend) {
 
     cam->fill(VxColor(0xFF000000u), false);
     cam->flash(VxColor(0xFFFFFFFFu), 1);
-    cam->_fxFlashAlpha = 0.5;
+    cam->updateFlash(0.5);
     cam->drawFX();  // an overlay of alpha 127 over the picture
     EXPECT_NEAR(double((at(640, 360) >> 16) & 0xFF), 127, 1);
 }
 
 TEST_F(BlitTest, AResizedCameraGetsANewBufferAtTheNextLock) {
     Ref<platform::BitmapData> old = cam->buffer;
-    Ref<platform::BitmapData> oldFill = cam->_fill;
     Ref<VxGraphic> oldGraphic = cam->screen->get_graphic();
     ASSERT_TRUE(oldGraphic->key.has_value());
     const String oldKey = *oldGraphic->key;
-    cam->set_width(640);
+    cam->set_width(1600);
     EXPECT_EQ(cam->buffer, old);
     VxG::cameras->lock();
     EXPECT_NE(cam->buffer, old);
-    EXPECT_EQ(cam->buffer->get_width(), 640);
-    EXPECT_NE(cam->_fill, oldFill);
-    EXPECT_TRUE(oldFill->get_disposed());
-    EXPECT_EQ(cam->_flashBitmap->bitmapData, cam->buffer);
+    EXPECT_EQ(cam->buffer->get_width(), 1600);
+    EXPECT_EQ(shown()->bitmapData, cam->buffer);
     EXPECT_EQ(cam->screen->get_pixels(), cam->buffer);
     EXPECT_EQ(VxG::bitmap->get(oldKey), nullptr);  // nothing uses the old buffer's graphic
-    EXPECT_DOUBLE_EQ(cam->_flashRect.width, 640);
+    // Fills, blended or not, cover the new width.
+    cam->fill(VxColor(0xFF000000u), false);
+    cam->fill(VxColor(0x80FFFFFFu), true);
+    EXPECT_NEAR(double((at(1590, 5) >> 16) & 0xFF), 128, 1);
 }
 
 TEST_F(BlitTest, TrianglesOutsideLeaveTheBufferAndInsideArePainted) {

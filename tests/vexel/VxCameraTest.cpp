@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/display/Sprite.h"
@@ -291,9 +292,9 @@ TEST_F(CameraTest, FlashFadesOutAndCallsBackOnce) {
     int done = 0;
     cam->flash(VxColor(0xFFFFFFFFu), 1, [&] { ++done; });
     cam->update(0.25);
-    EXPECT_DOUBLE_EQ(cam->_fxFlashAlpha, 0.75);
+    EXPECT_DOUBLE_EQ(cam->get_fxFlashAlpha(), 0.75);
     cam->flash(VxColor(0xFFFF0000u), 1);  // ignored while showing
-    EXPECT_EQ(cam->_fxFlashColor, VxColor(0xFFFFFFFFu));
+    EXPECT_EQ(cam->get_fxFlashColor(), VxColor(0xFFFFFFFFu));
     cam->update(0.25);
     cam->update(0.25);
     EXPECT_EQ(done, 0);
@@ -305,35 +306,35 @@ TEST_F(CameraTest, FlashFadesOutAndCallsBackOnce) {
     cam->flash(VxColor(0xFFFFFFFFu), 1);
     cam->update(0.5);
     cam->flash(VxColor(0xFF00FF00u), 2, nullptr, true);  // forced: restarts at full strength
-    EXPECT_DOUBLE_EQ(cam->_fxFlashAlpha, 1);
-    EXPECT_EQ(cam->_fxFlashColor, VxColor(0xFF00FF00u));
+    EXPECT_DOUBLE_EQ(cam->get_fxFlashAlpha(), 1);
+    EXPECT_EQ(cam->get_fxFlashColor(), VxColor(0xFF00FF00u));
     cam->flash(VxColor(0xFF00FF00u), 0, nullptr, true);  // no duration: one update
     cam->update(VxG::elapsed);
-    EXPECT_LE(cam->_fxFlashAlpha, 0);
+    EXPECT_LE(cam->get_fxFlashAlpha(), 0);
 }
 
 TEST_F(CameraTest, FadeOutCoversAndStaysFadeInClears) {
     int done = 0;
     cam->fade(VxColor(0xFF000000u), 2, false, [&] { ++done; });
-    EXPECT_DOUBLE_EQ(cam->_fxFadeAlpha, 0.000001);
+    EXPECT_DOUBLE_EQ(cam->get_fxFadeAlpha(), 0.000001);
     for (int i = 0; i < 7; ++i) cam->update(0.25);
     EXPECT_EQ(done, 0);
-    EXPECT_LT(cam->_fxFadeAlpha, 1);
+    EXPECT_LT(cam->get_fxFadeAlpha(), 1);
     cam->update(0.25);
     EXPECT_EQ(done, 1);
-    EXPECT_DOUBLE_EQ(cam->_fxFadeAlpha, 1);
+    EXPECT_DOUBLE_EQ(cam->get_fxFadeAlpha(), 1);
     cam->update(0.25);
     EXPECT_EQ(done, 1);
     cam->drawFX();
     EXPECT_EQ(fillAlphas(*cam), (std::vector<Float>{1.0}));  // keeps covering the view
 
     cam->fade(VxColor(0xFF000000u), 1, true, [&] { ++done; });
-    EXPECT_DOUBLE_EQ(cam->_fxFadeAlpha, 0.999999);
+    EXPECT_DOUBLE_EQ(cam->get_fxFadeAlpha(), 0.999999);
     cam->fade(VxColor(0xFFFFFFFFu), 1);  // ignored while running
-    EXPECT_TRUE(cam->_fxFadeIn);
+    EXPECT_TRUE(cam->get_fxFadeIn());
     for (int i = 0; i < 4; ++i) cam->update(0.25);
     EXPECT_EQ(done, 2);
-    EXPECT_DOUBLE_EQ(cam->_fxFadeAlpha, 0);
+    EXPECT_DOUBLE_EQ(cam->get_fxFadeAlpha(), 0);
 }
 
 TEST_F(CameraTest, OverlayStrengthFollowsTheColoursAlphaByte) {
@@ -347,7 +348,7 @@ TEST_F(CameraTest, OverlayStrengthFollowsTheColoursAlphaByte) {
                                     {0xFFFF0000u, 0.5, 0.5}}) {
         g.clear();
         cam->flash(VxColor(c.color), 1, nullptr, true);
-        cam->_fxFlashAlpha = c.flashAlpha;
+        cam->updateFlash(1 - c.flashAlpha);
         cam->drawFX();
         ASSERT_EQ(fillAlphas(*cam).size(), 1u);
         EXPECT_NEAR(fillAlphas(*cam)[0], c.expected, 1e-12);
@@ -391,7 +392,7 @@ TEST_F(CameraTest, ShakeMovesOnlyItsAxesScaledByZoomForOneUpdateEach) {
     EXPECT_DOUBLE_EQ(cam->flashSprite->get_y(), restY + dy);
 
     cam->shake(0.5, 0.05, nullptr, false);  // not forced: the running shake stays
-    EXPECT_DOUBLE_EQ(cam->_fxShakeIntensity, 0.01);
+    EXPECT_DOUBLE_EQ(cam->get_fxShakeIntensity(), 0.01);
     for (int i = 0; i < 10; ++i) cam->update(VxG::elapsed);
     EXPECT_DOUBLE_EQ(cam->flashSprite->get_x(), restX);  // back at rest once over
     EXPECT_EQ(done, 0);                                  // the first shake was replaced by the forced second
@@ -463,9 +464,13 @@ TEST_F(CameraTest, FlashSpriteSitsAtTheViewCentreAndFiltersFollowTheFlag) {
     auto c = makeRef<VxCamera>(100, 50, 200, 100);
     EXPECT_DOUBLE_EQ(c->flashSprite->get_x(), 100);
     EXPECT_DOUBLE_EQ(c->flashSprite->get_y(), 50);
-    ASSERT_TRUE(c->_scrollRect->scrollRect.has_value());
-    EXPECT_DOUBLE_EQ(c->_scrollRect->scrollRect->width, 200);
-    EXPECT_DOUBLE_EQ(c->_scrollRect->get_x(), -100);
+    // The clipping sprite inside it.
+    auto* clip = dynamic_cast<platform::Sprite*>(c->flashSprite->getChildAt(0));
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->getChildAt(0), c->canvas.get());
+    ASSERT_TRUE(clip->scrollRect.has_value());
+    EXPECT_DOUBLE_EQ(clip->scrollRect->width, 200);
+    EXPECT_DOUBLE_EQ(clip->get_x(), -100);
 
     auto filters = makeRef<VxCameraFilters>();
     c->setFilters(filters);
@@ -506,13 +511,18 @@ TEST_F(CameraTest, AlphaColourAndVisibilityReachTheDisplayObjects) {
 
 TEST_F(CameraTest, DestroyReturnsItsPointsAndDropsTheTarget) {
     cam->follow(object(0, 0, 1, 1));
-    cam->flash(VxColor(0xFFFFFFFFu), 1, [] {});
+    // What the effects' callbacks hold is freed with them.
+    auto held = std::make_shared<int>(0);
+    cam->flash(VxColor(0xFFFFFFFFu), 1, [held] {});
+    cam->fade(VxColor(0xFF000000u), 1, false, [held] {});
+    cam->shake(0.01, 1, [held] {});
+    EXPECT_EQ(held.use_count(), 4);
     Ref<VxPoint> scroll = cam->scroll;
     cam->destroy();
     EXPECT_EQ(cam->scroll, nullptr);
     EXPECT_EQ(cam->target, nullptr);
     EXPECT_EQ(cam->flashSprite, nullptr);
-    EXPECT_FALSE(cam->_fxFlashComplete);
+    EXPECT_EQ(held.use_count(), 1);
     EXPECT_FALSE(cam->exists);
     cam = nullptr;
 }
@@ -526,9 +536,9 @@ TEST_F(CameraTest, FrontEndEffectsReachEveryCameraWithTheCallback) {
     VxG::cameras->fade(VxColor(0xFF000000u), 0.25);
     VxG::cameras->shake(0.01, 0.25);
     for (const auto& c : *VxG::cameras->list) {
-        EXPECT_DOUBLE_EQ(c->_fxFlashAlpha, 1);
-        EXPECT_DOUBLE_EQ(c->_fxFadeDuration, 0.25);
-        EXPECT_DOUBLE_EQ(c->_fxShakeDuration, 0.25);
+        EXPECT_DOUBLE_EQ(c->get_fxFlashAlpha(), 1);
+        EXPECT_DOUBLE_EQ(c->get_fxFadeDuration(), 0.25);
+        EXPECT_DOUBLE_EQ(c->get_fxShakeDuration(), 0.25);
     }
     VxG::cameras->update(0.25);
     EXPECT_EQ(done, 2);
@@ -543,10 +553,10 @@ TEST_F(CameraTest, AnInvisibleCameraIsUpdatedButNeitherFilledNorGivenEffects) {
     VxG::cameras->unlock();
     EXPECT_TRUE(hidden->canvas->get_graphics()->commands().empty());
     VxG::cameras->update(0.25);
-    EXPECT_DOUBLE_EQ(hidden->_fxFlashAlpha, 0.75);
+    EXPECT_DOUBLE_EQ(hidden->get_fxFlashAlpha(), 0.75);
     hidden->active = false;
     VxG::cameras->update(0.25);
-    EXPECT_DOUBLE_EQ(hidden->_fxFlashAlpha, 0.75);
+    EXPECT_DOUBLE_EQ(hidden->get_fxFlashAlpha(), 0.75);
 }
 
 TEST_F(CameraTest, TheBackgroundFillTakesTheAlphaByte) {

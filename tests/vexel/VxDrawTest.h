@@ -49,7 +49,7 @@ protected:
     // The items of the camera's stack, in drawing order.
     static std::vector<VxDrawBaseItem*> items(const VxCamera& c) {
         std::vector<VxDrawBaseItem*> out;
-        for (VxDrawBaseItem* i = c._headOfDrawStack.get(); i; i = i->next) out.push_back(i);
+        for (VxDrawBaseItem* i = c.get_drawStack(); i; i = i->next) out.push_back(i);
         return out;
     }
     static VxDrawQuadsItem* quads(VxDrawBaseItem* item) { return dynamic_cast<VxDrawQuadsItem*>(item); }

@@ -237,7 +237,9 @@ TEST(VxGame, StateSwitchAndGameResetRunInTheirOrder) {
     EXPECT_EQ(log, (Log{"preGameReset", "postGameReset", "preStateSwitch", "second destroy", "preGameStart",
                         "preStateCreate", "first create", "postGameStart", "postStateSwitch"}));
     EXPECT_EQ(VxG::timeScale, 1.0);
-    EXPECT_FALSE(game._resetGame);
+    log.clear();
+    engine.frame(9);
+    EXPECT_TRUE(log.empty());  // one reset per request
 
     // A state that refuses to be left drops the request.
     struct Stubborn : VxState {

@@ -58,7 +58,7 @@ TEST_F(SceneGLTest, SpritesTurnedScaledMirroredTintedAndFadedThroughTwoCameras) 
     });
     std::vector<uint32_t> px;
     for (int i = 0; i < 30; ++i) px = frame();
-    const Float fade = hud->_fxFadeAlpha;
+    const Float fade = hud->get_fxFadeAlpha();
     ASSERT_GT(fade, 0.3);
     ASSERT_LT(fade, 0.7);
 

@@ -69,16 +69,23 @@ TEST(VxState, SubStatesOpenAtTheNextResetAndUpdateInTheSameStep) {
     parent->tryUpdate(0.1);
     EXPECT_EQ(log, (Log{"parent update", "pause create", "pause open", "pause update"}));
     EXPECT_EQ(parent->subState, sub);
-    EXPECT_EQ(sub->_parentState.get(), parent.get());
 
-    // The parent is frozen while the sub-state is open; the sub-state's close still runs.
+    // The parent is frozen while the sub-state is open; the sub-state's close (through the
+    // parent it keeps) still runs.
     log.clear();
     sub->close();
     parent->tryUpdate(0.1);
     EXPECT_EQ(log, (Log{"pause close", "pause destroy"}));
     EXPECT_EQ(parent->subState, nullptr);
-    sub->close();  // no longer the parent's sub-state: nothing
-    EXPECT_FALSE(parent->_requestSubStateReset);
+    // One that is no longer the parent's open sub-state closes nothing.
+    auto next = makeRef<LoggedSub>(&log, "next");
+    parent->openSubState(next);
+    parent->tryUpdate(0.1);
+    log.clear();
+    sub->close();
+    parent->tryUpdate(0.1);
+    EXPECT_EQ(parent->subState, next);
+    EXPECT_EQ(log, (Log{"next update"}));
 }
 
 TEST(VxState, RequestsBeforeTheReset) {

@@ -189,7 +189,7 @@ TEST_F(FontDefAssetsTest, AppliedToATextAndCapturedBack) {
     EXPECT_EQ(text->get_size(), 20);
     EXPECT_EQ(text->get_font(), "Bitstream Vera Sans");
     EXPECT_TRUE(text->get_italic());
-    EXPECT_EQ(text->_defaultFormat->color, 0x00FF00u);
+    EXPECT_EQ(text->get_defaultFormat()->color, 0x00FF00u);
     EXPECT_EQ(text->get_alignment(), "right");
     EXPECT_EQ(text->borderStyle, VxTextBorderStyle::SHADOW);
     EXPECT_EQ(text->borderColor, VxColor(0xFF0000FFu));
@@ -210,7 +210,7 @@ TEST_F(FontDefAssetsTest, AppliedToATextAndCapturedBack) {
     plain->applyVx(*text);
     EXPECT_EQ(text->get_font(), VxAssets::FONT_DEFAULT);
     EXPECT_EQ(text->get_size(), 12);
-    EXPECT_EQ(text->_defaultFormat->color, 0xFFFFFFu);
+    EXPECT_EQ(text->get_defaultFormat()->color, 0xFFFFFFu);
     text = nullptr;
     VxG::destroyStatics();
 }

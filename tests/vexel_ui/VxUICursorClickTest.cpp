@@ -177,8 +177,8 @@ TEST_F(VxUICursorClickTest, EnterClicksTheButtonThroughTheStageOnce) {
     // The mouse follows the real pointer again.
     realPointer(7, 9);
     step();
-    EXPECT_EQ(VxG::mouse->_globalScreenX, 7);
-    EXPECT_EQ(VxG::mouse->_globalScreenY, 9);
+    EXPECT_EQ(VxG::mouse->get_globalScreenX(), 7);
+    EXPECT_EQ(VxG::mouse->get_globalScreenY(), 9);
     EXPECT_TRUE(dynamic_cast<VxUIMouse*>(VxG::mouse.get())->updateGlobalScreenPosition);
 }
 

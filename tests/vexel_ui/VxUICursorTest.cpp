@@ -162,7 +162,7 @@ TEST_F(VxUICursorTest, AScreenWithoutPointableWidgetsNeverShowsTheCursor) {
     EXPECT_EQ(cursor->get_lists().size(), 1u);
     EXPECT_EQ(cursor->get_location(), -1);
     EXPECT_FALSE(cursor->visible);
-    EXPECT_FALSE(cursor->jumpTo(ui->_sprites->front().get()));
+    EXPECT_FALSE(cursor->jumpTo(ui->get_sprites()->front().get()));
     EXPECT_FALSE(cursor->jumpToXY(15, 15));
     // No move or click reaches outside the empty array.
     for (auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})

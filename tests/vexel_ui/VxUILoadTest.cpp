@@ -49,7 +49,7 @@ TEST_F(VxUILoadTest, IdsGroupsTagsGlobalsAndDefinitions) {
     EXPECT_EQ(g->name, "g");
     Ref<VxSprite> member = ui->getAsset("member");
     EXPECT_EQ(ui->getAssetGroup(std::nullopt, member.get()), g);
-    EXPECT_EQ(std::count(ui->_sprites->begin(), ui->_sprites->end(), member), 0);
+    EXPECT_EQ(std::count(ui->get_sprites()->begin(), ui->get_sprites()->end(), member), 0);
 
     auto label = ui->getAssetsWithTag("label");
     ASSERT_TRUE(label);

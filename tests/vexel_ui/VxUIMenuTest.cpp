@@ -142,7 +142,7 @@ TEST(UIMenu, AGroupOfSkinnedButtonsIsClickedAndReportsInOrder) {
     const String skin = *plain->get_graphic()->key;
     menu->destroy();
     EXPECT_FALSE(VxG::bitmap->checkCache(skin));
-    for (const auto& [key, graphic] : VxG::bitmap->_cache)
+    for (const auto& [key, graphic] : VxG::bitmap->get_cache())
         EXPECT_EQ(key.find("vexel-ui/img/button"), String::npos) << key;
     EXPECT_TRUE(cachesHoldNothingOf("vexel/vexel-ui/img/button.png:0"));
     EXPECT_TRUE(cachesHoldNothingOf("vexel/vexel-ui/img/button_toggle.png:0"));

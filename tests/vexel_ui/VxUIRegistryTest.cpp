@@ -81,7 +81,7 @@ TEST_F(VxUIRegistryTest, ReplaceAssetCentresTheReplacementInTheOldOnesPlace) {
     EXPECT_EQ(r->y, 30);
     EXPECT_EQ(ui->getAsset("k"), r);
     EXPECT_FALSE(old->exists);  // destroyed
-    EXPECT_EQ((*ui->_sprites)[0], r);
+    EXPECT_EQ((*ui->get_sprites())[0], r);
 
     Ref<VxUIRegion> r2 = region(0, 0, 60, 20);
     EXPECT_EQ(ui->replaceAsset("k", r2, false, false, false), r);
@@ -175,15 +175,15 @@ TEST_F(VxUIRegistryTest, SendToMovesWithinTheMemberList) {
     ui->addAsset(b, "b");
     ui->addAsset(c, "c");
     ui->_sendTo(c.get(), 0);
-    EXPECT_EQ(*ui->_sprites, (std::vector<Ref<VxSprite>>{a, b, c}));
+    EXPECT_EQ(*ui->get_sprites(), (std::vector<Ref<VxSprite>>{a, b, c}));
     ui->_sendTo(c.get(), -1);
-    EXPECT_EQ(*ui->_sprites, (std::vector<Ref<VxSprite>>{c, a, b}));
+    EXPECT_EQ(*ui->get_sprites(), (std::vector<Ref<VxSprite>>{c, a, b}));
     ui->sendToFront("c");
-    EXPECT_EQ(*ui->_sprites, (std::vector<Ref<VxSprite>>{a, b, c}));
+    EXPECT_EQ(*ui->get_sprites(), (std::vector<Ref<VxSprite>>{a, b, c}));
     ui->sendToBack("missing");
     Ref<VxUIRegion> outside = region(0, 0, 1, 1);
     ui->_sendTo(outside.get(), 1);
-    EXPECT_EQ(ui->_sprites->size(), 3u);
+    EXPECT_EQ(ui->get_sprites()->size(), 3u);
 }
 
 TEST_F(VxUIRegistryTest, TheFirstUpdateAt120PerSecondIsSkipped) {

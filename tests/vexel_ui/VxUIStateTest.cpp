@@ -21,7 +21,7 @@ struct Screen : VxUIState {
     using VxUIState::VxUIState;
     std::vector<Seen> seen;
     void getEvent(std::string_view name, IVxUIWidget* sender, const VxUIValue&, const VxUIParams*) override {
-        seen.push_back({String(name), sender, _requestedSubState != nullptr});
+        seen.push_back({String(name), sender, get_requestedSubState() != nullptr});
     }
     std::vector<String> names() const {
         std::vector<String> out;

@@ -64,10 +64,10 @@ TEST_F(TooltipBox, EqualBoxesShareOneBackgroundAndARepeatedShowPaintsNothing) {
     ASSERT_TRUE(a->bkg()->get_graphic());
     EXPECT_EQ(a->bkg()->get_graphic(), b->bkg()->get_graphic());
     EXPECT_EQ(a->arrowBkg()->get_graphic(), b->arrowBkg()->get_graphic());
-    const size_t cached = VxG::bitmap->_cache.size();
+    const size_t cached = VxG::bitmap->get_cache().size();
     const Ref<VxGraphic> before = a->bkg()->get_graphic();
     for (int i = 0; i < 3; ++i) a->show(target.get(), String("Same"), String("Size"));
-    EXPECT_EQ(VxG::bitmap->_cache.size(), cached);
+    EXPECT_EQ(VxG::bitmap->get_cache().size(), cached);
     EXPECT_EQ(a->bkg()->get_graphic(), before);
 }
 

@@ -36,7 +36,7 @@ bool samePixels(const BitmapData& a, const BitmapData& b) {
 }
 
 bool anyCacheKeyContains(const String& part) {
-    for (const auto& [key, graphic] : VxG::bitmap->_cache)
+    for (const auto& [key, graphic] : VxG::bitmap->get_cache())
         if (key.find(part) != String::npos) return true;
     return false;
 }

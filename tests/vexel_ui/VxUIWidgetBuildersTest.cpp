@@ -406,7 +406,7 @@ TEST_F(VxUIWidgetBuildersTest, ButtonsOfOneSizePaintTheirSkinsOnceALoad) {
         const Int before = VxUI9SliceSprite::bitmapsCreated;
         build(text + "</data>");
         made.sections = VxUI9SliceSprite::bitmapsCreated - before;
-        for (const auto& [key, graphic] : VxG::bitmap->_cache)
+        for (const auto& [key, graphic] : VxG::bitmap->get_cache())
             if (key.find("_final=") != String::npos) made.skins.push_back(key);
         return made;
     };

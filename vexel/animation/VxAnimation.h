@@ -32,12 +32,16 @@ public:
     Bool flipX = false;
     Bool flipY = false;
     FrameList frames;
+
+private:
     // Seconds gathered towards the next step.
     Float _frameTimer = 0;
 
+public:
     VxAnimation(VxAnimationController* parent, std::optional<String> name, FrameList frames,
                 Float frameRate = 0, Bool looped = true, Bool flipX = false, Bool flipY = false);
 
+    Float get_frameTimer() const { return _frameTimer; }
     Int get_numFrames() const { return frames ? static_cast<Int>(frames->size()) : 0; }
 
     // Without force, a running animation asked again in the same direction only resumes;

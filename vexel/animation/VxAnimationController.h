@@ -46,21 +46,18 @@ public:
     FinishCallback finishCallback;
 
 private:
-    // The sprite keeps the animations across a change of frame collection.
+    // The sprite keeps the animations across a change of frame collection and prefetches
+    // the current one.
     friend class VxSprite;
 
-public:
     WeakRef<VxSprite> _sprite;
-
-private:
     Ref<VxAnimation> _curAnim;
-
-public:
     // Null only while the sprite has taken it out (swapping frame collections) and after
     // destroy.
     std::unique_ptr<AnimationMap> _animations;
     Ref<VxPrerotatedAnimation> _prerotated;
 
+public:
     explicit VxAnimationController(VxSprite* sprite);
     ~VxAnimationController() override;
 
@@ -149,6 +146,12 @@ public:
 
     // [SECTION] Properties
     VxAnimation* get_curAnim() const { return _curAnim.get(); }
+    // The rotation animation of a sprite with baked rotations, or null.
+    const VxPrerotatedAnimation* get_prerotated() const { return _prerotated.get(); }
+    // Room for `count` animations, so that adding them grows the map once.
+    void reserve(size_t count) {
+        if (_animations) _animations->reserve(count);
+    }
     // A different animation: the current one is stopped and the new one played.
     Ref<VxAnimation> set_curAnim(Ref<VxAnimation> animation);
     std::optional<String> get_name() const;

@@ -21,9 +21,12 @@ public:
     Int length = 0;
     // Capacity, 0 for unlimited; written through set_maxSize.
     Int maxSize = 0;
+
+protected:
     // Next slot handed out by the rolling recycle of a bounded group.
     Int _marker = 0;
 
+public:
     virtual Int set_maxSize(Int size) = 0;
     // The slot as a basic object; null for an empty slot or an index out of range.
     virtual VxBasic* basicMemberAt(Int index) const = 0;

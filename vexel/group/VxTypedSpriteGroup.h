@@ -34,10 +34,11 @@ private:
     // While set, no change reaches the members.
     Bool _skipTransformChildren = false;
 
-public:
+protected:
     // The inner group's member list (null after destroy).
     std::vector<Ref<T>>* _sprites = nullptr;
 
+public:
     explicit VxTypedSpriteGroup(Float x = 0, Float y = 0, Int maxSize = 0)
         : VxTypedSpriteGroupBase(SkipInitVars{}, x, y) {
         VxTypedSpriteGroup::initVars();
@@ -47,6 +48,8 @@ public:
     ~VxTypedSpriteGroup() override = default;
 
     VxTypedGroupBase* get_innerGroup() const override { return group.get(); }
+    // The inner group's member list (null after destroy).
+    const std::vector<Ref<T>>* get_sprites() const { return _sprites; }
     const std::vector<Ref<T>>& get_members() const { return group->members; }
     Int get_length() const { return group ? group->length : 0; }
     Int get_maxSize() const { return group ? group->maxSize : 0; }

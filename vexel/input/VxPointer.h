@@ -29,9 +29,20 @@ public:
     // Position on the default camera's screen.
     Int screenX = 0;
     Int screenY = 0;
+
+protected:
     // Position in game pixels.
     Int _globalScreenX = 0;
     Int _globalScreenY = 0;
+
+public:
+    Int get_globalScreenX() const { return _globalScreenX; }
+    Int get_globalScreenY() const { return _globalScreenY; }
+    // In game pixels, as it is; updatePositions recomputes the others from it.
+    void setGlobalScreenPosition(Int x, Int y) {
+        _globalScreenX = x;
+        _globalScreenY = y;
+    }
 
     // A zoom other than the camera's initial zoom acts about the camera's centre.
     Ref<VxPoint> getScreenPosition(VxCamera* camera = nullptr, Ref<VxPoint> result = nullptr) const;

@@ -30,12 +30,14 @@ public:
     // From the pool, for this swipe; back to the pool when the swipe goes or is taken up again
     // (unless something else still holds it).
     Ref<VxPoint> endPosition;
-    Int _startTimeInTicks;
 
 private:
+    Int _startTimeInTicks;
     Int _endTimeInTicks;
 
 public:
+    // VxG.game.ticks at the press (-1 for a touch never pressed).
+    Int get_startTimeInTicks() const { return _startTimeInTicks; }
     // Screen pixels from start to end.
     Float get_distance() const;
     // Degrees, as VxPoint::angleBetween; 0 when start and end are equal.

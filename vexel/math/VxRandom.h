@@ -17,25 +17,24 @@ class VxRandom {
 public:
     static constexpr Float MULTIPLIER = 48271;
     static constexpr Int MODULUS = 2147483647;
+
+private:
     // The weight slice of the last getObject call.
     static inline std::vector<Float> _arrayFloatHelper;
 
+public:
     // Read directly; written through set_initialSeed.
     Int initialSeed = 1;
 
 private:
+    // The spare of the last floatNormal pair: the radius and the sine and cosine.
     Bool _hasFloatNormalSpare = false;
-
-public:
     Float _floatNormalRand1 = 0;
     Float _floatNormalRand2 = 0;
-
-private:
     Float _twoPI = 2 * std::numbers::pi;
-
-public:
     Float _floatNormalRho = 0;
 
+public:
     // Without a seed the first one comes from the platform's non-deterministic source.
     explicit VxRandom(std::optional<Int> seed = std::nullopt);
 

@@ -23,12 +23,9 @@ public:
 
 protected:
     Float _percent = 0;
-
-public:
+    // The picture's size in its own pixels, set by the subclass's create.
     Int _width = 0;
     Int _height = 0;
-
-protected:
     Bool _loaded = false;
     Bool _destroyed = false;
 

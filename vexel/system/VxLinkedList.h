@@ -15,9 +15,11 @@ namespace vexel {
 // drop an object from its group while the tree still lists it.
 class VxLinkedList : public IVxDestroyable {
     static VxLinkedList* _cachedListsHead;
+    static Int _NUM_CACHED_VX_LIST;
 
 public:
-    static Int _NUM_CACHED_VX_LIST;
+    // The items in the free stack.
+    static Int get_numCached() { return _NUM_CACHED_VX_LIST; }
 
     Ref<VxObject> object;
     VxLinkedList* next = nullptr;

@@ -16,13 +16,6 @@ class VxPreloader : public VxBasePreloader {
 public:
     explicit VxPreloader(Float minDisplayTime = 0);
 
-    // Container of everything drawn, scaled by 2.
-    Ref<platform::Sprite> _buffer;
-    Ref<platform::Bitmap> _bmpBar;
-    Ref<platform::TextField> _text;
-    Ref<platform::Sprite> _logo;
-    Ref<platform::Sprite> _logoGlow;
-
     void create() override;
     void update(Float percent) override;
     void destroy() override;
@@ -32,6 +25,13 @@ public:
     static Ref<platform::BitmapData> graphicLogoCorners(Int, Int);
 
 private:
+    // Container of everything drawn, scaled by 2: the background, the light behind the logo,
+    // the bar, the text, the logo, its glow, the corners and the scan lines, bottom up.
+    Ref<platform::Sprite> _buffer;
+    Ref<platform::Bitmap> _bmpBar;
+    Ref<platform::TextField> _text;
+    Ref<platform::Sprite> _logo;
+    Ref<platform::Sprite> _logoGlow;
     uint32_t _randomState = 0x9E3779B9u;
     // Uniform in [0, 1), for the flickering phases.
     Float nextRandom();

@@ -20,6 +20,9 @@ class VxObject;
 // held together in several nodes is tested, and its callbacks run, once in each of them.
 // The statics are the working registers of the one query in progress: queries do not nest.
 class VxQuadTree : public VxRect {
+    // VxG::overlap marks the query in progress.
+    friend class VxG;
+
 public:
     using NotifyCallback = std::function<void(VxObject*, VxObject*)>;
     using ProcessCallback = std::function<Bool(VxObject*, VxObject*)>;
@@ -29,27 +32,19 @@ public:
 
     // Divisions of the root; set before a root is made (values below 1 count as 1).
     static Int divisions;
+
+private:
     // The minimum node size, set by a root's reset for all its descendants.
     static Int _min;
     static VxObject* _object;
-
-private:
     static Float _objectLeftEdge;
     static Float _objectTopEdge;
     static Float _objectRightEdge;
     static Float _objectBottomEdge;
-
-public:
     static Int _list;
-
-private:
     static Bool _useBothLists;
     static ProcessCallback _processingCallback;
-
-public:
     static NotifyCallback _notifyCallback;
-
-private:
     static VxLinkedList* _iterator;
     static Float _objectHullX;
     static Float _objectHullY;
@@ -60,32 +55,23 @@ private:
     static Float _checkObjectHullWidth;
     static Float _checkObjectHullHeight;
     static Ref<VxQuadTree> _cachedTreesHead;
-
-public:
     static Int _NUM_CACHED_QUAD_TREES;
     // A query is running (set by VxG::overlap, which refuses to start another meanwhile).
     static Bool _running;
 
+public:
     Bool exists = false;
+
+private:
     Bool _canSubdivide = false;
     VxLinkedList* _headA = nullptr;
-
-private:
     VxLinkedList* _tailA = nullptr;
-
-public:
     VxLinkedList* _headB = nullptr;
-
-private:
     VxLinkedList* _tailB = nullptr;
-
-public:
     Ref<VxQuadTree> _northWestTree;
     Ref<VxQuadTree> _northEastTree;
     Ref<VxQuadTree> _southEastTree;
     Ref<VxQuadTree> _southWestTree;
-
-private:
     Float _leftEdge = 0;
     Float _rightEdge = 0;
     Float _topEdge = 0;
@@ -101,6 +87,19 @@ public:
 
     VxQuadTree(Float x, Float y, Float width, Float height, VxQuadTree* parent = nullptr);
     ~VxQuadTree() override;
+
+    // The minimum node size of the current tree; the nodes in the free stack.
+    static Int get_min() { return _min; }
+    static Int get_numCached() { return _NUM_CACHED_QUAD_TREES; }
+    // The node is larger than the minimum size: objects that fit a quadrant go down.
+    Bool get_canSubdivide() const { return _canSubdivide; }
+    // The first item of list A or B (null when empty).
+    const VxLinkedList* get_head(Int list) const { return list == A_LIST ? _headA : _headB; }
+    // The quadrants (null where none was made).
+    const Ref<VxQuadTree>& get_northWest() const { return _northWestTree; }
+    const Ref<VxQuadTree>& get_northEast() const { return _northEastTree; }
+    const Ref<VxQuadTree>& get_southEast() const { return _southEastTree; }
+    const Ref<VxQuadTree>& get_southWest() const { return _southWestTree; }
 
     // A node from the free stack (reset to the rectangle), or a new one.
     static Ref<VxQuadTree> recycle(Float x, Float y, Float width, Float height, VxQuadTree* parent = nullptr);

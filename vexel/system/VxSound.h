@@ -69,6 +69,9 @@ public:
     Float get_length() const { return _length; }
     // The platform sound loaded; null before a load and after destroy.
     const Ref<platform::Sound>& get_sound() const { return _sound; }
+    // The channel while playing; the volume and pan given to it (null after destroy).
+    const Ref<platform::SoundChannel>& get_channel() const { return _channel; }
+    const platform::SoundTransform* get_transform() const { return _transform.get(); }
     // Reaches a running channel at the next transform update.
     Float get_pan() const { return _transform ? _transform->pan : 0; }
     Float set_pan(Float value);
@@ -117,11 +120,10 @@ public:
     void stopped();
     void volumeTween(Float value);
 
+private:
     Ref<platform::Sound> _sound;
     Ref<platform::SoundChannel> _channel;
     Ref<platform::SoundTransform> _transform;
-
-private:
     Bool _paused = false;
     Float _volume = 1.0;
     Float _time = 0;

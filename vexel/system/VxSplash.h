@@ -55,20 +55,20 @@ public:
     void drawBlue();
     void drawLightBlue();
 
+    // The logo and the engine's name on the stage (null once the splash is destroyed).
+    const Ref<platform::Sprite>& get_logo() const { return _sprite; }
+    const Ref<platform::TextField>& get_text() const { return _text; }
+
+private:
     Ref<platform::Sprite> _sprite;
     Ref<platform::Graphics> _gfx;
     Ref<platform::TextField> _text;
-
-private:
     std::vector<Float> _times;
     std::vector<Int> _colors;
 
     std::vector<std::function<void()>> _functions;
-
-public:
+    // The parts shown so far.
     Int _curPart = 0;
-
-private:
     VxColor _cachedBgColor = VxColor(0xFF000000u);
     Bool _cachedTimestep = true;
     Bool _cachedAutoPause = true;

@@ -60,31 +60,38 @@ public:
     Ref<platform::TextField> textField;
     // Shadow direction in units of borderSize; pooled and owned.
     Ref<VxPoint> shadowOffset;
+
+protected:
     // The owner of font, size, colour, bold, italic and alignment; applied to the whole text.
     std::unique_ptr<platform::TextFormat> _defaultFormat;
 
 private:
     // Scratch format of the rebuilds.
     std::unique_ptr<platform::TextFormat> _formatAdjusted;
-
-public:
     // Sorted by start.
     std::vector<Ref<VxTextFormatRange>> _formatRanges;
-
-private:
     std::optional<String> _font;
 
-public:
+protected:
+    // A change waits for the next rebuild.
     Bool _regen = true;
+
+private:
     // The border passes of a border colour that is not opaque, blended onto the graphic at
     // the colour's alpha.
     Ref<platform::BitmapData> _borderPixels;
-
-private:
     std::unique_ptr<platform::ColorTransform> _borderColorTransform;
+    // The border colour is not opaque.
+    Bool _hasBorderAlpha = false;
 
 public:
-    Bool _hasBorderAlpha = false;
+    // The default format (null once destroyed); the format ranges, sorted by start; a
+    // change waits for the next rebuild; the border passes' buffer (null while the border
+    // colour is opaque).
+    const platform::TextFormat* get_defaultFormat() const { return _defaultFormat.get(); }
+    const std::vector<Ref<VxTextFormatRange>>& get_formatRanges() const { return _formatRanges; }
+    Bool get_regen() const { return _regen; }
+    const Ref<platform::BitmapData>& get_borderPixels() const { return _borderPixels; }
     // Without a border style no pass is drawn, so the buffer would stay empty: it is neither
     // kept nor blended.
     Bool blendsBorder() const { return _hasBorderAlpha && borderStyle != VxTextBorderStyle::NONE; }

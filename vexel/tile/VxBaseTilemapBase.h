@@ -43,22 +43,30 @@ public:
     Int totalTiles = 0;
     // Index-to-index table applied after auto-tiling, at the next load.
     std::optional<std::vector<Int>> customTileRemap;
-    std::optional<std::vector<Int>> _randomIndices;
 
 private:
+    // The tile values that the random replacement replaces, at the next load.
+    std::optional<std::vector<Int>> _randomIndices;
     std::optional<std::vector<std::vector<Int>>> _randomChoices;
 
     // Numbers in [0, 1) for the random replacement; unset uses VxG::random.
     std::function<Float()> _randomLambda;
 
-public:
     Int _startingIndex = 0;
     // The grid; empty until a load.
     std::vector<Int> _data;
     Int _drawIndex = 0;
     Int _collideIndex = 0;
 
+public:
     VxBaseTilemapBase();
+
+    const std::optional<std::vector<Int>>& get_randomIndices() const { return _randomIndices; }
+    // The indices of the last load: tiles below the starting index count as 0, below the
+    // draw index are not drawn, below the collide index do not collide.
+    Int get_startingIndex() const { return _startingIndex; }
+    Int get_drawIndex() const { return _drawIndex; }
+    Int get_collideIndex() const { return _collideIndex; }
 
     // [SECTION] Loading
     // Each loader fills the grid and its size, then runs loadMapHelper. With auto-tiling the

@@ -132,6 +132,8 @@ protected:
 public:
     // The manager whose list holds this tween; not kept alive by it, null once destroyed.
     WeakRef<VxTweenManager> manager;
+
+private:
     // Tweens to run one after another once this one ends; held only here while waiting.
     std::vector<Ref<VxTween>> _chainedTweens;
     Ref<VxTween> _nextTweenInChain;
@@ -173,9 +175,10 @@ public:
 
 private:
     Bool _running = false;
+    // A restart asked for while inactive, carried out by set_active(true).
+    Bool _waitingForRestart = false;
 
 public:
-    Bool _waitingForRestart = false;
     // Written through set_type.
     Int type = ONESHOT;
     Int executions = 0;
@@ -186,6 +189,9 @@ public:
     // Never negative; written through their setters.
     Float startDelay = 0;
     Float loopDelay = 0;
+
+protected:
+    // Since the start of the run, delay included.
     Float _secondsSinceStart = 0;
 
 private:

@@ -38,7 +38,6 @@ constexpr size_t TARGET_PREFETCH_BYTES = 128;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 static_assert(offsetof(VxTween, active) >= PREFETCH_HOT_BEGIN && offsetof(VxTween, ease) < PREFETCH_HOT_END);
-static_assert(offsetof(VarTween, _steps) + sizeof(VarTween::_steps) <= PREFETCH_HOT_END);
 #pragma GCC diagnostic pop
 
 Bool completes(const VxTween& t) {
@@ -325,6 +324,10 @@ void VxTweenManager::completeTweensOf(const VxTweenTarget& object, const std::ve
 // [SECTION] Update
 
 void VxTweenManager::update(Float elapsed) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    static_assert(offsetof(VarTween, _steps) + sizeof(VarTween::_steps) <= PREFETCH_HOT_END);
+#pragma GCC diagnostic pop
     Ref<VxTweenManager> self(this);
     // The ended list holds its tweens, so a callback that removes one cannot free it before
     // its finish runs. An update called from inside a callback gets a list of its own.

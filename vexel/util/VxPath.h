@@ -32,7 +32,10 @@ public:
     explicit VxPath(const Nodes* nodes = nullptr);
     ~VxPath() override;
 
+private:
     Nodes _nodes;
+
+public:
     Float speed = 0;
     // Degrees: 0 up, 90 right, 180 down, -90 left.
     Float angle = 0;

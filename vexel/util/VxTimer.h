@@ -12,6 +12,9 @@ class VxTimerManager;
 // Calls a function after a time, once, a number of times or without end. A timer counts
 // only while its manager (the global one unless another is given) advances it.
 class VxTimer : public RefCounted, public IVxDestroyable {
+    // The manager lists and drops its timers.
+    friend class VxTimerManager;
+
 public:
     using Callback = std::function<void(VxTimer*)>;
 
@@ -31,13 +34,15 @@ public:
     Bool active = false;
     Bool finished = false;
     Callback onComplete;
-    Float _timeCounter = 0;
 
 private:
+    Float _timeCounter = 0;
     Int _loopsCounter = 0;
+    Bool _inManager = false;
 
 public:
-    Bool _inManager = false;
+    // Listed by its manager (from start until it finishes, is cancelled or dropped).
+    Bool get_inManager() const { return _inManager; }
 
     // Negative times and loop counts count as their absolute values. Returns the timer.
     VxTimer* start(Float time = 1, Callback callback = nullptr, Int loops = 1);

@@ -17,7 +17,8 @@ public:
     VxTimerManager();
     ~VxTimerManager() override;
 
-    std::vector<Ref<VxTimer>> _timers;
+    // The running timers, in update order.
+    const std::vector<Ref<VxTimer>>& get_timers() const { return _timers; }
 
     void update(Float elapsed) override;
     void add(VxTimer* timer);
@@ -32,6 +33,7 @@ public:
     void destroy() override;
 
 private:
+    std::vector<Ref<VxTimer>> _timers;
     std::vector<Ref<VxTimer>> _looped;
     Int _updating = 0;
     Bool _listening = false;

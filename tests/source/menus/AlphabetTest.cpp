@@ -34,7 +34,7 @@ protected:
     }
     size_t runningTimers() const {
         size_t n = 0;
-        for (const Ref<vexel::VxTimer>& t : vexel::VxTimer::globalManager->_timers)
+        for (const Ref<vexel::VxTimer>& t : vexel::VxTimer::globalManager->get_timers())
             n += t && t->active && !t->finished;
         return n;
     }

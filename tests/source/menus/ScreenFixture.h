@@ -153,7 +153,7 @@ protected:
         size_t n = 0;
         if (!list || !data) return 0;
         for (const platform::Ref<vexel::VxSound>& s : list->members)
-            if (s && s->exists && s->get_playing() && s->_sound == data) ++n;
+            if (s && s->exists && s->get_playing() && s->get_sound() == data) ++n;
         return n;
     }
 };

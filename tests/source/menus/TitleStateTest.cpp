@@ -139,7 +139,7 @@ TEST_F(TitleStateTest, EnterWaitsForTheIntroThenSkipsItThenConfirms) {
     EXPECT_TRUE(title->skippedIntro);
     EXPECT_FALSE(title->transitioning);
     EXPECT_TRUE(title->camChars->visible);
-    EXPECT_EQ(title->camOther->_fxFlashDuration, 4);
+    EXPECT_EQ(title->camOther->get_fxFlashDuration(), 4);
     EXPECT_FALSE(inState(title->credGroup.get()));
     EXPECT_FALSE(inState(title->crew.get()));
     seconds(0.5);
@@ -194,8 +194,8 @@ TEST_F(TitleStateTest, TheBeatScriptRunsOnTheMusic) {
     EXPECT_FALSE(title->doRotate);
     toStep(112);
     EXPECT_EQ(lines(), (std::vector<std::string>{"Sunder"}));
-    EXPECT_GT(title->camOther->_fxFlashAlpha, 0);
-    EXPECT_NEAR(title->camOther->_fxFlashDuration, 0.48, 1e-9);
+    EXPECT_GT(title->camOther->get_fxFlashAlpha(), 0);
+    EXPECT_NEAR(title->camOther->get_fxFlashDuration(), 0.48, 1e-9);
     toStep(114);
     EXPECT_EQ(lines().back(), "Lumen");
     EXPECT_TRUE(lastLine()->x < 0 || lastLine()->x > (1280 - lastLine()->get_width()) / 2);
@@ -295,7 +295,7 @@ TEST_F(TitleStateTest, LaterVisitsGoStraightToTheTitleLayer) {
     open();
     seconds(1.1);
     EXPECT_TRUE(title->skippedIntro);
-    EXPECT_EQ(title->camOther->_fxFlashDuration, 4);
+    EXPECT_EQ(title->camOther->get_fxFlashDuration(), 4);
     EXPECT_FALSE(vexel::VxTransitionableState::defaultTransIn);
     EXPECT_FALSE(vexel::VxG::sound->music);
 
@@ -517,7 +517,7 @@ TEST_F(TitleStateTest, TheMenuLeadsBackToTheTitleByTheLaterVisitPath) {
     EXPECT_FALSE(title->skippedIntro);
     seconds(1.1);
     EXPECT_TRUE(title->skippedIntro);
-    EXPECT_EQ(title->camOther->_fxFlashDuration, 4);
+    EXPECT_EQ(title->camOther->get_fxFlashDuration(), 4);
     EXPECT_TRUE(vexel::VxG::sound->music && vexel::VxG::sound->music->get_playing());
 }
 

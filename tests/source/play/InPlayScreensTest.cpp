@@ -274,7 +274,7 @@ TEST_F(InPlayScreens, PausingHidesTheHudFadesTheTrackInAndResumingRestoresItAll)
     EXPECT_DOUBLE_EQ(screen->hud().scoreTxt->alpha, 1);
     // The pause track is stopped and dropped; the song goes on from where it was heard.
     EXPECT_FALSE(music->get_playing());
-    EXPECT_EQ(music->_sound, nullptr);
+    EXPECT_EQ(music->get_sound(), nullptr);
     EXPECT_TRUE(vexel::VxG::sound->music->get_playing());
     EXPECT_GE(Conductor::songPosition, pausedAt - 1);
     EXPECT_LT(Conductor::songPosition, pausedAt + 200);
@@ -523,7 +523,7 @@ TEST_F(InPlayScreens, GameOverShowsTheVeilTheTextsAndTheSoundAndTiltsTheCamera) 
     EXPECT_TRUE(vexel::VxG::mouse->visible);
     size_t deathSounds = 0;
     for (const auto& s : vexel::VxG::sound->list->members)
-        if (s && s->get_playing() && s->_sound == spawners) ++deathSounds;
+        if (s && s->get_playing() && s->get_sound() == spawners) ++deathSounds;
     EXPECT_EQ(deathSounds, 1u);
 
     vexel::VxText* title = text(death, "YOU DIED");

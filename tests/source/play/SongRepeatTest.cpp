@@ -66,7 +66,7 @@ long residentKiB() {
 
 Figures figures() {
     Figures f;
-    f.graphics = vexel::VxG::bitmap ? vexel::VxG::bitmap->_cache.size() : 0;
+    f.graphics = vexel::VxG::bitmap ? vexel::VxG::bitmap->get_cache().size() : 0;
     f.cachedBitmaps = platform::Assets::cache().size(platform::AssetCache::BITMAP_DATA);
     f.cachedSounds = platform::Assets::cache().size(platform::AssetCache::SOUND);
     f.listedSounds =

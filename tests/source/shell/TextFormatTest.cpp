@@ -15,7 +15,7 @@ namespace {
 using Spans = std::vector<std::tuple<int, int, uint32_t>>;
 Spans spansOf(const vexel::VxText& t) {
     Spans out;
-    for (const auto& r : t._formatRanges)
+    for (const auto& r : t.get_formatRanges())
         out.emplace_back(r->range.start, r->range.end, r->format->format.color.value_or(0xDEAD));
     return out;
 }

@@ -114,7 +114,7 @@ TEST_F(VxAnimationControllerTest, AppendsReachOnlyExistingAnimations) {
     anim().play("x");
     anim().update(0.05);
     Ref<VxAnimation> x = anim().getByName("x");
-    Float timer = x->_frameTimer;
+    Float timer = x->get_frameTimer();
 
     anim().appendByPrefix("x", "b");
     anim().appendByNames("x", {"a1", "zz"});
@@ -123,7 +123,7 @@ TEST_F(VxAnimationControllerTest, AppendsReachOnlyExistingAnimations) {
     anim().appendByPrefix("x", "zz");
     EXPECT_EQ(framesOf("x"), (Frames{0, 2, 3, 1, 0, 3}));
     EXPECT_EQ(x->curFrame, 0);
-    EXPECT_EQ(x->_frameTimer, timer);
+    EXPECT_EQ(x->get_frameTimer(), timer);
 
     anim().append("missing", {0});
     anim().appendByPrefix("missing", "a");
@@ -403,8 +403,8 @@ TEST_F(VxAnimationControllerTest, APrerotatedSpriteFollowsItsAngleWhileNoAnimati
     anim().add("a", Frames{0});
     anim().createPrerotated();
     EXPECT_FALSE(anim().exists("a"));
-    ASSERT_TRUE(anim()._prerotated);
-    EXPECT_EQ(anim()._prerotated->rotations, 16);
+    ASSERT_TRUE(anim().get_prerotated());
+    EXPECT_EQ(anim().get_prerotated()->rotations, 16);
     EXPECT_EQ(anim().frameIndex, 2);
 
     sprite->set_angle(90);
@@ -416,7 +416,7 @@ TEST_F(VxAnimationControllerTest, APrerotatedSpriteFollowsItsAngleWhileNoAnimati
     copy->set_frames(sprite->get_frames());
     copy->bakedRotationAngle = 22.5;
     copy->animation->copyFrom(sprite->animation.get());
-    ASSERT_TRUE(copy->animation->_prerotated);
+    ASSERT_TRUE(copy->animation->get_prerotated());
     EXPECT_EQ(copy->animation->frameIndex, 4);
     copy->destroy();
 
@@ -440,9 +440,10 @@ TEST_F(VxAnimationControllerTest, NewFramesDropTheAnimationsAndAControllerMayOut
     anim().play("a");
     Ref<VxAnimationController> held = sprite->animation;
     Ref<VxAnimation> playing(held->get_curAnim());
+    WeakRef<VxSprite> watched(sprite.get());
     sprite->destroy();
     sprite = nullptr;
-    EXPECT_FALSE(held->_sprite.get());
+    EXPECT_TRUE(watched.expired());  // watched, not kept alive
     held->update(1);
     held->play("a");
     held->add("b", Frames{0});

@@ -149,7 +149,7 @@ TEST_F(VxAnimationTest, PlayingTheRunningAnimationAgainOnlyUnpausesIt) {
     anim().play("a", false, true, 2);
     EXPECT_TRUE(a.reversed);
     EXPECT_EQ(a.curFrame, 1);
-    EXPECT_EQ(a._frameTimer, 0);
+    EXPECT_EQ(a.get_frameTimer(), 0);
 }
 
 TEST_F(VxAnimationTest, AZeroFrameRateFinishesAtOnceAndReportsItOnce) {

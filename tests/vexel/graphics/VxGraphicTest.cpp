@@ -71,14 +71,14 @@ TEST_F(VxGraphicTest, BitmapsAreFoundAgainByIdentity) {
     EXPECT_NE(loose, g);
     EXPECT_NE(loose, loose2);
     EXPECT_FALSE(loose->key);
-    EXPECT_EQ(cache._cache.size(), 2u);
+    EXPECT_EQ(cache.get_cache().size(), 2u);
 }
 
 TEST_F(VxGraphicTest, AssetGraphicsLoadThroughTheLibraries) {
     addImage("images/hero.png", picture(5, 7));
     EXPECT_EQ(VxGraphic::fromAssetKey("images/missing.png"), nullptr);
     EXPECT_EQ(VxGraphic::fromAssetKey("../images/hero.png"), nullptr);
-    EXPECT_TRUE(cache._cache.empty());
+    EXPECT_TRUE(cache.get_cache().empty());
 
     Ref<VxGraphic> hero = VxGraphic::fromAssetKey("images/hero.png");
     ASSERT_TRUE(hero);

@@ -155,7 +155,9 @@ TEST(VxTypedGroup, ShrinkingDestroysTheCutMembersAfterAnnouncingThem) {
     auto g = makeRef<VxGroup>();
     std::vector<Ref<Member>> ms;
     for (Int i = 0; i < 5; ++i) ms.push_back(g->add(member(i)));
-    g->_marker = 3;
+    // A full bounded group recycles its slots in turn: the next one it hands out is 3.
+    g->set_maxSize(5);
+    for (Int i = 0; i < 3; ++i) EXPECT_EQ(g->recycle(), ms[i]);
     std::vector<std::string> events;
     g->get_memberRemoved().add([&](VxBasic* b) {
         auto* m = static_cast<Member*>(b);
@@ -166,7 +168,7 @@ TEST(VxTypedGroup, ShrinkingDestroysTheCutMembersAfterAnnouncingThem) {
     EXPECT_EQ(ms[4]->destroys, 1);
     EXPECT_EQ(ms[1]->destroys, 0);
     EXPECT_EQ(g->length, 2);
-    EXPECT_EQ(g->_marker, 0);
+    EXPECT_EQ(g->recycle(), ms[0]);  // the turn starts again inside the new size
 }
 
 TEST(VxTypedGroup, CountsAndSearchesByTheLifeFlags) {

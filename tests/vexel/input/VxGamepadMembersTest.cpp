@@ -54,7 +54,7 @@ TEST(VxGamepadMembers, PadsAndTheirLists) {
     EXPECT_EQ(pad.getInputLabel(VxGamepadInputID::A), "x");
     EXPECT_EQ(pad.detectedModel, VxGamepadModel::XINPUT);
     r.set(pad.propertySelf(), "deadZone", 0.4);
-    EXPECT_EQ(pad._deadZone, 0.4);
+    EXPECT_EQ(pad.get_deadZone(), 0.4);
     EXPECT_THROW(r.set(pad.propertySelf(), "name", "x"), Error);
     EXPECT_THROW(r.setObject(pad.propertySelf(), "mapping", VxPropertyTarget{}), Error);
     r.set(pad.propertySelf(), "attachment", nullptr);

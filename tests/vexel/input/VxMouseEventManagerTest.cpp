@@ -68,7 +68,7 @@ TEST(VxMouseEventManager, TheNewestRegistrationOnTopUntilReordered) {
     Manager::reorder();
     engine.step();
     EXPECT_EQ(b.take(), (Log{"out:B", "over:A"}));
-    EXPECT_EQ(Manager::_registeredObjects[0]->object.get(), a.get());
+    EXPECT_EQ(Manager::get_registeredObjects()[0]->object.get(), a.get());
 
     // An object outside the state's tree drops out of the registry.
     VxG::get_state()->remove(a);
@@ -95,7 +95,7 @@ TEST(VxMouseEventManager, MouseChildrenDecideHowManyObjectsHearThePointer) {
 
     // Taking mouse children moves it behind the others' front.
     Manager::setObjectMouseChildren(top.get(), true);
-    EXPECT_EQ(Manager::_registeredObjects[0]->object.get(), top.get());
+    EXPECT_EQ(Manager::get_registeredObjects()[0]->object.get(), top.get());
     EXPECT_TRUE(Manager::isObjectMouseChildren(top.get()));
 }
 
@@ -235,7 +235,7 @@ TEST(VxMouseEventManager, StateSwitchesEmptyTheRegistry) {
     VxG::switchState(makeRef<VxState>());
     engine.step();
     EXPECT_EQ(Manager::getRegister(a.get()), nullptr);
-    EXPECT_TRUE(Manager::_registeredObjects.empty());
+    EXPECT_TRUE(Manager::get_registeredObjects().empty());
     try {
         Manager::isObjectMouseChildren(a.get());
         FAIL() << "no error";
@@ -290,9 +290,9 @@ TEST(VxMouseEventManager, ANewManagerStartsAnEmptyRegistry) {
     test::InputTestEngine engine;
     Boxes b;
     Ref<VxObject> a = b.box("A", 0, 0, 100, 100);
-    Ref<ObjectMouseData> reg = Manager::_registeredObjects[0];
+    Ref<ObjectMouseData> reg = Manager::get_registeredObjects()[0];
     auto other = makeRef<Manager>();
-    EXPECT_TRUE(Manager::_registeredObjects.empty());
+    EXPECT_TRUE(Manager::get_registeredObjects().empty());
     EXPECT_EQ(reg->object, nullptr);
     EXPECT_FALSE(reg->onMouseOver);
     Manager::remove(a.get());  // unregistered: nothing happens

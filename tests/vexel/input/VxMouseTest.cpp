@@ -64,7 +64,7 @@ TEST(VxMouse, PositionInGameScreenAndWorldPixels) {
     cam->set_zoom(2);
     engine.moveMouse(640, 360);  // the centre stays the centre when zoomed
     engine.step();
-    EXPECT_EQ(mouse._globalScreenX, 640);
+    EXPECT_EQ(mouse.get_globalScreenX(), 640);
     EXPECT_EQ(mouse.screenX, 640);
     EXPECT_EQ(mouse.screenY, 360);
     EXPECT_EQ(mouse.x, 1640);
@@ -150,7 +150,7 @@ TEST(VxMouse, ReleasesReportSwipes) {
     VxSwipe& s = *log.swipes[0];
     EXPECT_EQ(s.ID, VxMouseButtonID::LEFT);
     EXPECT_DOUBLE_EQ(s.get_distance(), 5);
-    EXPECT_EQ(s._startTimeInTicks, t0);
+    EXPECT_EQ(s.get_startTimeInTicks(), t0);
     EXPECT_DOUBLE_EQ(s.get_duration(), 5 * test::InputTestEngine::STEP_MS / 1000);
     EXPECT_EQ(s.startPosition.get(),
               VxG::mouse->getButton(VxMouseButtonID::LEFT)->justPressedPosition.get());  // shared
@@ -171,7 +171,7 @@ TEST(VxMouse, ReleasesReportSwipes) {
     engine.step();
     EXPECT_TRUE(VxG::mouse->get_justReleasedRight());
     ASSERT_EQ(log.swipes.size(), 1u);
-    EXPECT_EQ(log.swipes[0]->_startTimeInTicks, VxG::game->ticks - Int(test::InputTestEngine::STEP_MS));
+    EXPECT_EQ(log.swipes[0]->get_startTimeInTicks(), VxG::game->ticks - Int(test::InputTestEngine::STEP_MS));
     EXPECT_EQ(log.swipes[0]->startPosition->x, 30);
 }
 
@@ -229,9 +229,9 @@ TEST(VxMouse, CursorVisibilityAndTheSystemCursor) {
     platform::Sprite& container = *mouse.cursorContainer;
     // Once the game started, the drawn default cursor shows and the system one hides.
     EXPECT_TRUE(container.visible);
-    ASSERT_TRUE(mouse._cursor);
-    EXPECT_EQ(mouse._cursor->bitmapData->get_width(), GraphicCursor::WIDTH);
-    EXPECT_EQ(mouse._cursor->get_parent(), &container);
+    ASSERT_TRUE(mouse.get_cursor());
+    EXPECT_EQ(mouse.get_cursor()->bitmapData->get_width(), GraphicCursor::WIDTH);
+    EXPECT_EQ(mouse.get_cursor()->get_parent(), &container);
     EXPECT_FALSE(platform::Mouse::get_visible());
     EXPECT_FALSE(container.mouseChildren);
 
@@ -250,23 +250,23 @@ TEST(VxMouse, CursorVisibilityAndTheSystemCursor) {
     // Custom images: a bitmap, an unknown asset id (empty), and back to the default.
     auto custom = makeRef<platform::BitmapData>(4, 4);
     mouse.load(custom, 2, -1, -2);
-    EXPECT_EQ(mouse._cursor->bitmapData.get(), custom.get());
-    EXPECT_EQ(mouse._cursor->get_scaleX(), 2);
-    EXPECT_EQ(mouse._cursor->get_x(), -1);
+    EXPECT_EQ(mouse.get_cursor()->bitmapData.get(), custom.get());
+    EXPECT_EQ(mouse.get_cursor()->get_scaleX(), 2);
+    EXPECT_EQ(mouse.get_cursor()->get_x(), -1);
     EXPECT_EQ(container.get_numChildren(), 1);
     mouse.load(String("no:such/cursor.png"));
-    EXPECT_EQ(mouse._cursor->bitmapData, nullptr);
+    EXPECT_EQ(mouse.get_cursor()->bitmapData, nullptr);
     // Ids name assets of the libraries only: a real image's file path is no asset.
     TempDir dir;
     std::vector<uint8_t> png = custom->encodePNG();
     auto file = dir.write("cursor.png", std::string(png.begin(), png.end()));
     mouse.load(file.string());
-    EXPECT_EQ(mouse._cursor->bitmapData, nullptr);
+    EXPECT_EQ(mouse.get_cursor()->bitmapData, nullptr);
     mouse.unload();
-    EXPECT_EQ(mouse._cursor->bitmapData->get_width(), GraphicCursor::WIDTH);
+    EXPECT_EQ(mouse.get_cursor()->bitmapData->get_width(), GraphicCursor::WIDTH);
     mouse.set_visible(false);
     mouse.unload();
-    EXPECT_EQ(mouse._cursor, nullptr);
+    EXPECT_EQ(mouse.get_cursor(), nullptr);
     EXPECT_EQ(container.get_numChildren(), 0);
 }
 
@@ -304,7 +304,7 @@ TEST(VxMouse, RecordOnlyChangesAndPlayThemBack) {
     EXPECT_EQ(ups, 0);
     mouse.playback({9, 10, VxInputState::RELEASED, -1});
     EXPECT_EQ(ups, 1);  // the replayed release reaches the stage's listeners
-    EXPECT_EQ(mouse._globalScreenX, 9);
+    EXPECT_EQ(mouse.get_globalScreenX(), 9);
     EXPECT_EQ(mouse.y, 10);
     EXPECT_EQ(mouse.wheel, -1);
 }

@@ -40,8 +40,7 @@ TEST(VxPointer, ScreenAndWorldPositionsOnACamera) {
         Ref<VxCamera> cam = camera(c.camX, c.camY, c.zoom);
         cam->scroll->set(c.scrollX, c.scrollY);
         VxPointer p;
-        p._globalScreenX = c.gx;
-        p._globalScreenY = c.gy;
+        p.setGlobalScreenPosition(c.gx, c.gy);
         Ref<VxPoint> s = p.getScreenPosition(cam.get());
         Ref<VxPoint> w = p.getWorldPosition(cam.get());
         Ref<VxPoint> v = p.getPositionInCameraView(cam.get());
@@ -75,15 +74,15 @@ TEST(VxPointer, StoredPositionsAreTruncatedTowardZero) {
     cam->set_x(0);
     VxG::scaleMode->scale->set(2, 2);
     p.setGlobalScreenPositionUnsafe(201, 99);
-    EXPECT_EQ(p._globalScreenX, 100);
-    EXPECT_EQ(p._globalScreenY, 49);
+    EXPECT_EQ(p.get_globalScreenX(), 100);
+    EXPECT_EQ(p.get_globalScreenY(), 49);
     EXPECT_EQ(p.x, 100);
     EXPECT_EQ(p.screenY, 49);
     // Nonsense positions store 0 rather than anything undefined.
     VxG::scaleMode->scale->set(0, 0);
     p.setGlobalScreenPositionUnsafe(1, 0);
-    EXPECT_EQ(p._globalScreenX, 0);
-    EXPECT_EQ(p._globalScreenY, 0);
+    EXPECT_EQ(p.get_globalScreenX(), 0);
+    EXPECT_EQ(p.get_globalScreenY(), 0);
 }
 
 TEST(VxPointer, OverlapsObjectsAndGroupsByItsIntegerPosition) {

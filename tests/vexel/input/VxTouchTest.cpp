@@ -49,12 +49,10 @@ TEST(VxTouch, ATapFromBeginToThePool) {
     engine.step();
     EXPECT_TRUE(touches.list.empty());
     EXPECT_EQ(touches.getByID(0), nullptr);
-    ASSERT_EQ(touches._inactiveTouches.size(), 1u);
 
     // The next finger reuses the pooled touch.
     engine.finger(SDL_FINGERDOWN, 78, 1, 1);
     EXPECT_EQ(touches.getFirst(), t);
-    EXPECT_TRUE(touches._inactiveTouches.empty());
 }
 
 TEST(VxTouch, BeginAndEndBeforeOneUpdate) {
@@ -68,7 +66,7 @@ TEST(VxTouch, BeginAndEndBeforeOneUpdate) {
     ASSERT_NE(t, nullptr);
     EXPECT_TRUE(t->get_justReleased());
     ASSERT_EQ(log.swipes.size(), 1u);
-    EXPECT_EQ(log.swipes[0]->_startTimeInTicks, -1);  // a new touch was never pressed
+    EXPECT_EQ(log.swipes[0]->get_startTimeInTicks(), -1);  // a new touch was never pressed
 }
 
 TEST(VxTouch, EventsForUnknownFingersChangeNothing) {
@@ -126,8 +124,8 @@ TEST(VxTouch, StagePositionsAreTruncatedIntoGamePixels) {
     touchEvent(engine.app.stage(), platform::TouchEvent::TOUCH_BEGIN, 0, 10.9, 5.5);
     VxTouch* t = VxG::touches->getByID(0);
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->_globalScreenX, 10);
-    EXPECT_EQ(t->_globalScreenY, 5);
+    EXPECT_EQ(t->get_globalScreenX(), 10);
+    EXPECT_EQ(t->get_globalScreenY(), 5);
     EXPECT_EQ(t->flashPoint.x, 10);
 }
 

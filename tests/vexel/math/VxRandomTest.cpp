@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <set>
 
 #include "platform/core/Trace.h"
@@ -170,12 +171,16 @@ TEST(VxRandom, FullyExcludedRangeEnds) {
 }
 
 TEST(VxRandom, FloatNormalPairs) {
-    VxRandom r(99);
+    VxRandom r(99), replay(99);
+    const Float theta = replay.float_() * 2 * std::numbers::pi;
+    const Float rho = std::sqrt(-2 * std::log(1 - replay.float_()));
     Float first = r.floatNormal();
-    // The second of the pair uses its own mean and deviation with the stored radius and sine.
+    // The second of the pair uses its own mean and deviation with the stored radius and
+    // sine, and takes no step.
     Float second = r.floatNormal(10, 2);
-    EXPECT_DOUBLE_EQ(second, 2 * r._floatNormalRho * r._floatNormalRand2 + 10);
-    EXPECT_DOUBLE_EQ(first, r._floatNormalRho * r._floatNormalRand1);
+    EXPECT_DOUBLE_EQ(first, rho * std::cos(theta));
+    EXPECT_DOUBLE_EQ(second, 2 * rho * std::sin(theta) + 10);
+    EXPECT_EQ(r.int_(), replay.int_());
 
     Float sum = 0, sq = 0;
     const int n = 20000;
@@ -214,7 +219,6 @@ TEST(VxRandom, GetObject) {
     std::set<Int> seen;
     for (int i = 0; i < 200; ++i) seen.insert(*r.getObject(items, nullptr, 2, 3));  // inclusive end
     EXPECT_EQ(seen, (std::set<Int>{12, 13}));
-    EXPECT_EQ(VxRandom::_arrayFloatHelper, (std::vector<Float>{1, 1}));
 
     std::vector<Float> weights = {0, 0, 0, 1, 0};
     for (int i = 0; i < 20; ++i) EXPECT_EQ(*r.getObject(items, &weights, 4, 0), 13);  // swapped indices

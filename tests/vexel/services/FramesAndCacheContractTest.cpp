@@ -50,9 +50,9 @@ TEST(FramesAndCacheContract, ClipToWritesIntoTheFrameGivenAndEmptiesWhatIsLeftOu
 
 TEST(FramesAndCacheContract, LookingUpTheCacheChangesNothing) {
     test::VxTestEngine engine;
-    const size_t size = VxG::bitmap->_cache.size();
+    const size_t size = VxG::bitmap->get_cache().size();
     EXPECT_EQ(VxG::bitmap->get("never added"), nullptr);
-    EXPECT_EQ(VxG::bitmap->_cache.size(), size);
+    EXPECT_EQ(VxG::bitmap->get_cache().size(), size);
     Ref<VxGraphic> g = VxG::bitmap->add(makeRef<platform::BitmapData>(4, 4), false, "kept");
     const Int uses = g->get_useCount();
     EXPECT_EQ(VxG::bitmap->get("kept"), g);

@@ -77,13 +77,17 @@ TEST(ObjectModelContract, SubStateRequestsWaitForTheNextUpdateAndSwitchesAskTheS
     engine.start([] { return Ref<VxState>(makeRef<Refusing>()); });
     engine.frame(1000.0 / 120);
     auto& state = *static_cast<Refusing*>(VxG::get_state());
-    auto sub = makeRef<VxSubState>();
+    struct Counted : VxSubState {
+        Int creates = 0;
+        void create() override { ++creates; }
+    };
+    auto sub = makeRef<Counted>();
     state.openSubState(sub);
     EXPECT_EQ(state.subState, nullptr);
-    EXPECT_FALSE(sub->_created);
+    EXPECT_EQ(sub->creates, 0);
     engine.frame(1000.0 / 120);
     EXPECT_EQ(state.subState, sub);
-    EXPECT_TRUE(sub->_created);
+    EXPECT_EQ(sub->creates, 1);
     state.closeSubState();
     EXPECT_EQ(state.subState, sub);
     engine.frame(1000.0 / 120);

@@ -51,13 +51,12 @@ TEST_F(BGSpriteTest, CoversTheViewOfEveryDrawnCamera) {
 
 TEST_F(BGSpriteTest, ASubStatesColourIsThePixelOfItsBackground) {
     auto sub = makeRef<VxSubState>(VxColor(0x80FF0000u));
-    ASSERT_NE(sub->_bgSprite, nullptr);
-    EXPECT_EQ(sub->_bgSprite->get_pixels()->getPixel32(0, 0), 0x80FF0000u);
-    sub->set_bgColor(VxColor(0xFF0000FFu));
-    EXPECT_EQ(sub->_bgSprite->get_pixels()->getPixel32(0, 0), 0xFF0000FFu);
-    cam->clearDrawStack();
-    sub->draw();
-    ASSERT_EQ(items(*cam).size(), 1u);
-    EXPECT_EQ(items(*cam)[0]->graphics, sub->_bgSprite->get_graphic());
+    for (uint32_t color : {0x80FF0000u, 0xFF0000FFu}) {
+        sub->set_bgColor(VxColor(color));
+        cam->clearDrawStack();
+        sub->draw();
+        ASSERT_EQ(items(*cam).size(), 1u);
+        EXPECT_EQ(items(*cam)[0]->graphics->bitmap->getPixel32(0, 0), color);
+    }
     sub->destroy();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,12 +47,12 @@ protected:
     // The nodes whose list (A or B) holds the object, as paths from the root ("" is the root).
     static void placesOf(const VxQuadTree& node, const VxObject* o, const std::string& path,
                          std::vector<std::string>& out, Int list = VxQuadTree::A_LIST) {
-        for (const VxLinkedList* i = list == VxQuadTree::A_LIST ? node._headA : node._headB; i; i = i->next)
+        for (const VxLinkedList* i = node.get_head(list); i; i = i->next)
             if (i->object.get() == o) out.push_back(path);
-        const std::pair<const char*, const Ref<VxQuadTree>*> children[] = {{"nw", &node._northWestTree},
-                                                                           {"ne", &node._northEastTree},
-                                                                           {"se", &node._southEastTree},
-                                                                           {"sw", &node._southWestTree}};
+        const std::pair<const char*, const Ref<VxQuadTree>*> children[] = {{"nw", &node.get_northWest()},
+                                                                           {"ne", &node.get_northEast()},
+                                                                           {"se", &node.get_southEast()},
+                                                                           {"sw", &node.get_southWest()}};
         for (const auto& [name, child] : children)
             if (*child) placesOf(**child, o, path.empty() ? name : path + "." + name, out, list);
     }
@@ -69,7 +70,7 @@ using Places = std::vector<std::string>;
 TEST_F(VxQuadTreeTest, ObjectsGoToTheQuadrantsTheyFitOrOverlap) {
     VxQuadTree::divisions = 6;
     Ref<VxQuadTree> root = VxQuadTree::recycle(0, 0, 1300, 740);
-    EXPECT_EQ(VxQuadTree::_min, 170);  // floor(2040 / 12)
+    EXPECT_EQ(VxQuadTree::get_min(), 170);  // floor(2040 / 12)
 
     // Children 650 by 370, then 325 by 185 (185 > 170 still divides), then 162.5 by 92.5 (no).
     struct Case {
@@ -104,14 +105,14 @@ TEST_F(VxQuadTreeTest, ObjectsGoToTheQuadrantsTheyFitOrOverlap) {
 TEST_F(VxQuadTreeTest, ARootThatCannotSubdivideHoldsEverything) {
     VxQuadTree::divisions = 1;
     Ref<VxQuadTree> root = VxQuadTree::recycle(0, 0, 100, 100);  // _min = 100
-    EXPECT_FALSE(root->_canSubdivide);
+    EXPECT_FALSE(root->get_canSubdivide());
     ObjectGroup group;
     auto inside = group.add(object(10, 10, 5, 5));
     auto outside = group.add(object(500, 500, 5, 5));
     root->load(&group);
     EXPECT_EQ(placesOf(*root, inside), Places{""});
     EXPECT_EQ(placesOf(*root, outside), Places{""});
-    EXPECT_FALSE(root->_northWestTree);
+    EXPECT_FALSE(root->get_northWest());
     root->destroy();
 }
 
@@ -235,32 +236,34 @@ TEST_F(VxQuadTreeTest, QueriesReturnTheirNodesAndItemsToThePools) {
     ObjectGroup group;
     for (int i = 0; i < 50; ++i) group.add(object(i * 25.0, (i % 7) * 90.0, 30, 30));
     VxG::overlap(&group);
-    const Int nodes = VxQuadTree::_NUM_CACHED_QUAD_TREES;
-    const Int items = VxLinkedList::_NUM_CACHED_VX_LIST;
+    const Int nodes = VxQuadTree::get_numCached();
+    const Int items = VxLinkedList::get_numCached();
     EXPECT_GT(nodes, 1);
     EXPECT_GT(items, 50);
     VxG::overlap(&group);
-    EXPECT_EQ(VxQuadTree::_NUM_CACHED_QUAD_TREES, nodes);
-    EXPECT_EQ(VxLinkedList::_NUM_CACHED_VX_LIST, items);
-    EXPECT_FALSE(VxQuadTree::_notifyCallback);
-    EXPECT_EQ(VxQuadTree::_object, nullptr);
+    EXPECT_EQ(VxQuadTree::get_numCached(), nodes);
+    EXPECT_EQ(VxLinkedList::get_numCached(), items);
+    // Nothing of a query's callbacks is kept after it.
+    auto held = std::make_shared<int>(0);
+    VxG::overlap(&group, nullptr, [held](VxObject*, VxObject*) {});
+    EXPECT_EQ(held.use_count(), 1);
 
     VxQuadTree::clearCache();
     VxLinkedList::clearCache();
-    EXPECT_EQ(VxQuadTree::_NUM_CACHED_QUAD_TREES, 0);
-    EXPECT_EQ(VxLinkedList::_NUM_CACHED_VX_LIST, 0);
+    EXPECT_EQ(VxQuadTree::get_numCached(), 0);
+    EXPECT_EQ(VxLinkedList::get_numCached(), 0);
 
     // A second destroy of a node or a list item changes nothing.
     Ref<VxQuadTree> root = VxQuadTree::recycle(0, 0, 100, 100);
     root->destroy();
     root->destroy();
-    EXPECT_EQ(VxQuadTree::_NUM_CACHED_QUAD_TREES, 1);
+    EXPECT_EQ(VxQuadTree::get_numCached(), 1);
     VxLinkedList* item = VxLinkedList::recycle();
     item->next = VxLinkedList::recycle();
-    const Int before = VxLinkedList::_NUM_CACHED_VX_LIST;
+    const Int before = VxLinkedList::get_numCached();
     item->destroy();
     item->destroy();
-    EXPECT_EQ(VxLinkedList::_NUM_CACHED_VX_LIST, before + 2);
+    EXPECT_EQ(VxLinkedList::get_numCached(), before + 2);
 }
 
 TEST_F(VxQuadTreeTest, CallbacksMayDropObjectsButNotStartAnotherQuery) {
@@ -287,10 +290,10 @@ TEST_F(VxQuadTreeTest, CallbacksMayDropObjectsButNotStartAnotherQuery) {
 
     // A throwing callback still leaves the tree pooled and the next query free to run.
     group->add(object(101, 100, 10, 10));
-    EXPECT_THROW(VxG::overlap(group.get(), nullptr, [](VxObject*, VxObject*) { throw Error("boom"); }),
+    auto held = std::make_shared<int>(0);
+    EXPECT_THROW(VxG::overlap(group.get(), nullptr, [held](VxObject*, VxObject*) { throw Error("boom"); }),
                  Error);
-    EXPECT_FALSE(VxQuadTree::_running);
-    EXPECT_FALSE(VxQuadTree::_notifyCallback);
+    EXPECT_EQ(held.use_count(), 1);
     group->add(object(101, 100, 10, 10));
     EXPECT_TRUE(VxG::overlap(group.get()));
 }

@@ -42,7 +42,7 @@ TEST_F(SoundTest, TheMixedLevelIsGlobalTimesMuteTimesGroupTimesOwnVolume) {
         VxG::sound->muted = c.muted;
         auto group = makeRef<VxSoundGroup>(c.group);
         Ref<VxSound> s = VxG::sound->play(halfScale(500), c.own, false, group.get());
-        EXPECT_DOUBLE_EQ(s->_transform->volume, c.expected);
+        EXPECT_DOUBLE_EQ(s->get_transform()->volume, c.expected);
         auto block = mix(256);
         EXPECT_FLOAT_EQ(block[0], static_cast<float>(0.5 * c.expected));
         EXPECT_FLOAT_EQ(block[1], static_cast<float>(0.5 * c.expected));
@@ -270,7 +270,7 @@ TEST_F(SoundTest, VolumeUpdatesOnSoundsWithoutATransformAreSafe) {
     Ref<VxSound> s = playing(1000);
     s->fadeOut(1);
     s->destroy();
-    EXPECT_EQ(s->_transform, nullptr);
+    EXPECT_EQ(s->get_transform(), nullptr);
     step(0.5);
     EXPECT_NEAR(s->get_volume(), 0.5, 1e-12);
     s->set_pan(0.5);
@@ -283,7 +283,7 @@ TEST_F(SoundTest, VolumeUpdatesOnSoundsWithoutATransformAreSafe) {
     EXPECT_TRUE(missing->exists);
     EXPECT_FALSE(missing->get_playing());
     EXPECT_DOUBLE_EQ(missing->get_volume(), 0.7);
-    EXPECT_DOUBLE_EQ(missing->_transform->volume, 0.7);
+    EXPECT_DOUBLE_EQ(missing->get_transform()->volume, 0.7);
     EXPECT_TRUE(traces.empty());  // a missing identifier is not reported
 }
 
@@ -304,7 +304,7 @@ TEST_F(SoundTest, ProximitySetsVolumeAndPanFromTheTargetsDistance) {
         target->set_x(c.targetX);
         target->set_y(c.targetY);
         step(0.01);
-        EXPECT_NEAR(s->_transform->volume, c.volume, 1e-12);
+        EXPECT_NEAR(s->get_transform()->volume, c.volume, 1e-12);
         EXPECT_NEAR(s->get_pan(), c.pan, 1e-12);
     }
     s->proximity(100, 100, target, 100, false);
@@ -356,7 +356,7 @@ TEST_F(SoundTest, GroupsListEachSoundOnceAndMoveIt) {
     EXPECT_TRUE(a->sounds.empty());
     EXPECT_EQ(b->sounds.size(), 1u);
     EXPECT_EQ(s->get_group(), b.get());
-    EXPECT_DOUBLE_EQ(s->_transform->volume, 0.5);
+    EXPECT_DOUBLE_EQ(s->get_transform()->volume, 0.5);
     b->pause();
     EXPECT_FALSE(s->get_playing());
     b->resume();
@@ -364,7 +364,7 @@ TEST_F(SoundTest, GroupsListEachSoundOnceAndMoveIt) {
     EXPECT_FALSE(a->remove(s.get()));
     EXPECT_TRUE(b->remove(s.get()));
     EXPECT_EQ(s->get_group(), nullptr);
-    EXPECT_DOUBLE_EQ(s->_transform->volume, 1);
+    EXPECT_DOUBLE_EQ(s->get_transform()->volume, 1);
 }
 
 TEST_F(SoundTest, AChannelOutlivingItsSoundDoesNotCallBack) {

@@ -58,7 +58,7 @@ protected:
     // The colours of the logo's filled parts, in drawing order.
     static std::vector<uint32_t> fills(const VxSplash& s) {
         std::vector<uint32_t> colors;
-        for (const platform::GraphicsCommand& c : s._gfx->commands())
+        for (const platform::GraphicsCommand& c : s.get_logo()->get_graphics()->commands())
             if (auto* f = std::get_if<platform::gfx::BeginFill>(&c)) colors.push_back(f->color);
         return colors;
     }
@@ -86,9 +86,9 @@ TEST_F(SplashTest, ShowsTheLogoPartByPartFadesAndHandsOverWithTheSettingsRestore
     EXPECT_FALSE(VxG::fixedTimestep);
     EXPECT_FALSE(VxG::autoPause);
     EXPECT_FALSE(VxG::keys->enabled);
-    EXPECT_TRUE(onStage(splash->_sprite));
-    EXPECT_TRUE(onStage(splash->_text));
-    EXPECT_EQ(splash->_text->get_text(), "Vexel");
+    EXPECT_TRUE(onStage(splash->get_logo()));
+    EXPECT_TRUE(onStage(splash->get_text()));
+    EXPECT_EQ(splash->get_text()->get_text(), "Vexel");
     EXPECT_EQ(playingSounds(), 1);  // the jingle
 
     // Parts at 0.041, 0.184, 0.334, 0.495 and 0.636 seconds, each in its colour.
@@ -100,19 +100,20 @@ TEST_F(SplashTest, ShowsTheLogoPartByPartFadesAndHandsOverWithTheSettingsRestore
     for (Step s : {Step{0.1, 1, 0x00B922}, Step{0.25, 2, 0xFFC132}, Step{0.4, 3, 0xF5274E},
                    Step{0.6, 4, 0x3641FF}, Step{0.7, 5, 0x04CDFB}}) {
         run(s.at - VxG::game->ticks / 1000.0);
-        EXPECT_EQ(splash->_curPart, s.parts) << s.at;
         const std::vector<uint32_t> all = {0x00B922, 0xFFC132, 0xF5274E, 0x3641FF, 0x04CDFB};
         EXPECT_EQ(fills(*splash), std::vector<uint32_t>(all.begin(), all.begin() + s.parts)) << s.at;
-        EXPECT_EQ(splash->_text->get_textColor(), s.color) << s.at;
+        EXPECT_EQ(splash->get_text()->get_textColor(), s.color) << s.at;
     }
     // Three seconds of easing out from the last part on.
     run(1.5);
-    const Float mid = splash->_sprite->get_alpha();
+    const Float mid = splash->get_logo()->get_alpha();
     EXPECT_GT(mid, 0.1);
     EXPECT_LT(mid, 0.5);  // quadOut is past half way at half the time
-    EXPECT_DOUBLE_EQ(splash->_text->get_alpha(), mid);
+    EXPECT_DOUBLE_EQ(splash->get_text()->get_alpha(), mid);
 
     Ref<VxSplash> held(splash);
+    int gameStarts = 0;
+    VxG::signals->postGameStart.add([&] { ++gameStarts; });
     bool handedOver = false;
     for (int i = 0; i < 240 && !handedOver; ++i) {
         engine.frame(1000.0 / 120);
@@ -122,15 +123,16 @@ TEST_F(SplashTest, ShowsTheLogoPartByPartFadesAndHandsOverWithTheSettingsRestore
             EXPECT_TRUE(VxG::fixedTimestep);
             EXPECT_TRUE(VxG::autoPause);
             EXPECT_TRUE(VxG::keys->enabled);
-            EXPECT_FALSE(onStage(held->_sprite));
-            EXPECT_FALSE(onStage(held->_text));
-            EXPECT_TRUE(VxG::game->_gameJustStarted);
+            EXPECT_FALSE(onStage(held->get_logo()));
+            EXPECT_FALSE(onStage(held->get_text()));
+            EXPECT_EQ(gameStarts, 0);
         }
     }
     ASSERT_TRUE(handedOver);
     engine.frame(1000.0 / 120);
     EXPECT_NE(dynamic_cast<Title*>(VxG::get_state()), nullptr);
-    EXPECT_EQ(held->_sprite, nullptr);  // destroyed with the switch
+    EXPECT_EQ(gameStarts, 1);              // the first state after the splash starts the game
+    EXPECT_EQ(held->get_logo(), nullptr);  // destroyed with the switch
 
     // A later reset goes straight to the first state.
     VxG::resetGame();
@@ -147,10 +149,10 @@ TEST_F(SplashTest, MutedIsSilentAndAResizeRecentres) {
     VxG::game->set_scaleX(2);
     VxG::game->set_scaleY(0.5);
     splash->onResize(1000, 600);
-    EXPECT_DOUBLE_EQ(splash->_sprite->get_x(), 500);
-    EXPECT_DOUBLE_EQ(splash->_sprite->get_y(), 300 - 20 * 0.5);
-    EXPECT_DOUBLE_EQ(splash->_text->get_width(), 500);  // scaled by 2, it spans the stage
-    EXPECT_DOUBLE_EQ(splash->_text->get_y(), 290 + 80 * 0.5);
-    EXPECT_DOUBLE_EQ(splash->_sprite->get_scaleX(), 2);
-    EXPECT_DOUBLE_EQ(splash->_text->get_scaleY(), 0.5);
+    EXPECT_DOUBLE_EQ(splash->get_logo()->get_x(), 500);
+    EXPECT_DOUBLE_EQ(splash->get_logo()->get_y(), 300 - 20 * 0.5);
+    EXPECT_DOUBLE_EQ(splash->get_text()->get_width(), 500);  // scaled by 2, it spans the stage
+    EXPECT_DOUBLE_EQ(splash->get_text()->get_y(), 290 + 80 * 0.5);
+    EXPECT_DOUBLE_EQ(splash->get_logo()->get_scaleX(), 2);
+    EXPECT_DOUBLE_EQ(splash->get_text()->get_scaleY(), 0.5);
 }

@@ -196,16 +196,16 @@ TEST_F(VxTextTest, SettersRebuildOnlyWhenTheyChangeWhatIsDrawn) {
         const BitmapData* bitmap = &pixels(*t);
         const uint64_t version = bitmap->get_version();
         c.set(*t);
-        EXPECT_EQ(t->_regen, c.rebuilds && c.lazy) << c.name;
+        EXPECT_EQ(t->get_regen(), c.rebuilds && c.lazy) << c.name;
         const bool redrawn = &pixels(*t) != bitmap || pixels(*t).get_version() != version;
         EXPECT_EQ(redrawn, c.rebuilds) << c.name;
-        EXPECT_FALSE(t->_regen) << c.name;
+        EXPECT_FALSE(t->get_regen()) << c.name;
     }
     // A style flag never set differs from both values.
     auto t = mono("Hi");
     t->get_width();
     t->set_bold(false);
-    EXPECT_TRUE(t->_regen);
+    EXPECT_TRUE(t->get_regen());
 }
 
 TEST_F(VxTextTest, AnUnchangedTextIsNotRebuiltWhenDrawnAgain) {
@@ -325,7 +325,7 @@ TEST_F(VxTextTest, ATranslucentBorderIsBlendedAtItsAlphaUnderOpaqueText) {
     EXPECT_NEAR(border >> 24, 0x80, 2);
     EXPECT_EQ(border & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(text, 0xFFFFFFFFu);
-    ASSERT_TRUE(t->_borderPixels);
+    ASSERT_TRUE(t->get_borderPixels());
 
     t->set_borderColor(VxColor(0xFFFF0000u));  // opaque: straight into the graphic
     EXPECT_EQ(at(*t, 0, kBlockY), 0xFFFF0000u);
@@ -337,11 +337,11 @@ TEST_F(VxTextTest, ABorderBufferMadeAtTheSameSizeStartsTransparent) {
     auto t = makeRef<VxText>(0, 0, 0, blocks(2), 16);
     t->set_font(String("VCR OSD Mono"));
     t->get_width();
-    ASSERT_FALSE(t->_borderPixels);
+    ASSERT_FALSE(t->get_borderPixels());
     t->setBorderStyle(VxTextBorderStyle::SHADOW, VxColor(0x80000000u), 2, 1);
     t->set_text(kBlock + " ");  // one block fewer, the same size
     BitmapData& b = pixels(*t);
-    ASSERT_TRUE(t->_borderPixels);
+    ASSERT_TRUE(t->get_borderPixels());
     EXPECT_NEAR(b.getPixel32(num::toInt(blockX(0)), 21) >> 24, 0x80, 2);  // the shadow
     EXPECT_EQ(b.getPixel32(num::toInt(blockX(1)), num::toInt(kBlockY)), 0u);
     EXPECT_EQ(b.getPixel32(b.get_width() - 1, 0), 0u);
@@ -352,7 +352,7 @@ TEST_F(VxTextTest, ABorderBufferMadeAtTheSameSizeStartsTransparent) {
     t->get_width();
     t->set_borderColor(VxColor(0x80000000u));
     t->get_width();
-    EXPECT_EQ(t->_borderPixels->get_width(), t->get_graphic()->bitmap->get_width());
+    EXPECT_EQ(t->get_borderPixels()->get_width(), t->get_graphic()->bitmap->get_width());
     EXPECT_NEAR(at(*t, blockX(5), 21) >> 24, 0x80, 2);
 }
 
@@ -361,11 +361,12 @@ TEST_F(VxTextTest, SetFormatWithoutABorderColourLeavesItTransparent) {
     t->setFormat(std::nullopt, 12, VxColor(0xFF00FF00u), VxTextAlign::CENTER);
     EXPECT_EQ(t->borderStyle, VxTextBorderStyle::NONE);
     EXPECT_EQ(t->borderColor, VxColor(0u));
-    EXPECT_TRUE(t->_hasBorderAlpha);
     EXPECT_EQ(t->get_font(), VxAssets::FONT_DEFAULT);
     EXPECT_EQ(t->get_size(), 12);
     EXPECT_EQ(t->get_alignment(), VxTextAlign::CENTER);
-    EXPECT_EQ(*t->_defaultFormat->color, 0x00FF00u);
+    EXPECT_EQ(*t->get_defaultFormat()->color, 0x00FF00u);
+    t->set_borderStyle(VxTextBorderStyle::OUTLINE);
+    EXPECT_TRUE(t->blendsBorder());  // the transparent border colour is blended
 
     t->setFormat(String("Monsterrat"), 12, VxColor(0xFFFFFFFFu), std::nullopt, VxTextBorderStyle::OUTLINE,
                  VxColor(0xFF000000u), false);
@@ -374,7 +375,7 @@ TEST_F(VxTextTest, SetFormatWithoutABorderColourLeavesItTransparent) {
     EXPECT_EQ(t->get_font(), VxAssets::FONT_DEFAULT);  // font names only what `font` was given
     EXPECT_EQ(t->get_alignment(), VxTextAlign::CENTER);
     EXPECT_EQ(t->borderStyle, VxTextBorderStyle::OUTLINE);
-    EXPECT_FALSE(t->_hasBorderAlpha);
+    EXPECT_FALSE(t->blendsBorder());
 }
 
 // [SECTION] Colour and alpha
@@ -382,7 +383,7 @@ TEST_F(VxTextTest, SetFormatWithoutABorderColourLeavesItTransparent) {
 TEST_F(VxTextTest, ColourReachesTheTextThroughItsFormatAndNeverTints) {
     auto t = mono(blocks(1));
     t->set_color(VxColor(0x80FF0000u));
-    EXPECT_EQ(*t->_defaultFormat->color, 0xFF0000u);
+    EXPECT_EQ(*t->get_defaultFormat()->color, 0xFF0000u);
     EXPECT_EQ(t->color, VxColor(0x80FF0000u));
     EXPECT_EQ(at(*t, blockX(0), kBlockY), 0xFFFF0000u);  // the alpha byte does not reach the text
     EXPECT_FALSE(t->useColorTransform);
@@ -442,7 +443,7 @@ namespace {
 using Ranges = std::vector<std::pair<Int, Int>>;
 Ranges rangesOf(const VxText& t, const Ref<VxTextFormat>& only = nullptr) {
     Ranges out;
-    for (const auto& r : t._formatRanges)
+    for (const auto& r : t.get_formatRanges())
         if (!only || r->format == only) out.emplace_back(r->range.start, r->range.end);
     return out;
 }
@@ -454,10 +455,10 @@ TEST_F(VxTextTest, AddFormatKeepsTheRangesSortedByStart) {
     auto g = makeRef<VxTextFormat>(0x00FF00u);
     t->addFormat(f, 5, 8)->addFormat(g, 2, 4)->addFormat(f)->addFormat(g, 5, 6);
     EXPECT_EQ(rangesOf(*t), (Ranges{{-1, -1}, {2, 4}, {5, 8}, {5, 6}}));
-    EXPECT_TRUE(t->_regen);
+    EXPECT_TRUE(t->get_regen());
     // Equal starts keep the order they were added in.
-    EXPECT_EQ(t->_formatRanges[2]->format, f);
-    EXPECT_EQ(t->_formatRanges[3]->format, g);
+    EXPECT_EQ(t->get_formatRanges()[2]->format, f);
+    EXPECT_EQ(t->get_formatRanges()[3]->format, g);
 }
 
 TEST_F(VxTextTest, RemoveFormatTrimsSplitsOrRemovesTheRangesOfThatFormat) {
@@ -484,7 +485,7 @@ TEST_F(VxTextTest, RemoveFormatTrimsSplitsOrRemovesTheRangesOfThatFormat) {
         t->removeFormat(f, c.start, c.end);
         EXPECT_EQ(rangesOf(*t, f), c.left) << c.name;
         EXPECT_EQ(rangesOf(*t, other), (Ranges{{0, 20}})) << c.name;
-        EXPECT_TRUE(t->_regen) << c.name;
+        EXPECT_TRUE(t->get_regen()) << c.name;
     }
 
     auto t = mono("abcdefghijklmnopqrstuvwxyz");
@@ -502,7 +503,7 @@ TEST_F(VxTextTest, ClearFormatsPutsTheDefaultFormatBackOverTheText) {
     t->addFormat(makeRef<VxTextFormat>(0xFF0000u), 1, 2);
     EXPECT_EQ(at(*t, blockX(1), kBlockY), 0xFFFF0000u);
     t->clearFormats();
-    EXPECT_TRUE(t->_formatRanges.empty());
+    EXPECT_TRUE(t->get_formatRanges().empty());
     EXPECT_EQ(at(*t, blockX(1), kBlockY), 0xFFFFFFFFu);
 }
 
@@ -611,7 +612,7 @@ TEST_F(VxTextTest, MarkupWithoutUsableRulesChangesNothingOrOnlyStripsMarkers) {
     t->applyMarkup("a <red>b<red> <x>c", {makeRef<VxTextFormatMarkerPair>(nullptr, String("<red>")),
                                           makeRef<VxTextFormatMarkerPair>(red, std::nullopt), nullptr});
     EXPECT_EQ(t->text, "a b <x>c");
-    EXPECT_TRUE(t->_formatRanges.empty());
+    EXPECT_TRUE(t->get_formatRanges().empty());
 }
 
 TEST_F(VxTextTest, MarkedSectionsAreDrawnInTheirColours) {
@@ -639,7 +640,7 @@ TEST_F(VxTextTest, PropertiesByNameRunTheSetters) {
     r.set(t->propertySelf(), "borderQuality", Dynamic(3.0));
     EXPECT_EQ(t->borderQuality, 1);
     r.set(t->propertySelf(), "color", Dynamic(0xFF00FF));  // the sprite's member reaches the text's setter
-    EXPECT_EQ(*t->_defaultFormat->color, 0xFF00FFu);
+    EXPECT_EQ(*t->get_defaultFormat()->color, 0xFF00FFu);
     r.set(t->propertySelf(), "alignment", Dynamic("right"));
     EXPECT_EQ(t->get_alignment(), VxTextAlign::RIGHT);
     EXPECT_EQ(r.get(t->propertySelf(), "size"), Dynamic(16));
@@ -652,7 +653,7 @@ TEST_F(VxTextTest, ADestroyedTextIgnoresEverything) {
     t->addFormat(makeRef<VxTextFormat>(0xFF0000u));
     t->destroy();
     EXPECT_FALSE(t->textField);
-    EXPECT_FALSE(t->_defaultFormat);
+    EXPECT_FALSE(t->get_defaultFormat());
     EXPECT_FALSE(t->shadowOffset);
     EXPECT_FALSE(t->get_font());
     EXPECT_EQ(t->get_fieldWidth(), 0);

@@ -39,7 +39,7 @@ public:
             t->index = i;
             t->set_width(tileWidth);
             t->set_height(tileHeight);
-            t->set_allowCollisions(i >= _collideIndex ? VxDirectionFlags::ANY : VxDirectionFlags::NONE);
+            t->set_allowCollisions(i >= get_collideIndex() ? VxDirectionFlags::ANY : VxDirectionFlags::NONE);
             t->set_immovable(true);
             _tileObjects.push_back(t);
         }

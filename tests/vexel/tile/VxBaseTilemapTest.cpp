@@ -33,7 +33,7 @@ protected:
 
     std::vector<Int> load(const std::vector<Int>& data, Int w, Int h, A autoTile = A::OFF) {
         map->loadMapFromArray(data, w, h, nullptr, 0, 0, autoTile);
-        return map->_data;
+        return map->getData();
     }
     static String errorOf(const std::function<void()>& f) {
         try {
@@ -66,7 +66,7 @@ TEST_F(TilemapTest, CsvRowsAndFields) {
         EXPECT_EQ(map->widthInTiles, c.width) << c.name;
         EXPECT_EQ(map->heightInTiles, c.height) << c.name;
         EXPECT_EQ(map->totalTiles, static_cast<Int>(c.data.size())) << c.name;
-        EXPECT_EQ(map->_data, c.data) << c.name;
+        EXPECT_EQ(map->getData(), c.data) << c.name;
     }
 }
 
@@ -83,7 +83,7 @@ TEST_F(TilemapTest, CsvFieldsThatAreNotIntegersNameTheirPlace) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(errorOf([&] { map->loadMapFromCSV(c.csv, nullptr); }), c.message);
-        EXPECT_EQ(map->_data, c.readSoFar) << c.csv;
+        EXPECT_EQ(map->getData(), c.readSoFar) << c.csv;
         EXPECT_TRUE(map->log.empty()) << c.csv;  // no hook is reached
     }
 }
@@ -98,7 +98,7 @@ TEST_F(TilemapTest, CsvOfAListedAssetIsReadAndNothingElseIs) {
     library->addBytes("data/map.csv", platform::AssetType::TEXT, {'4', ',', '5', '\n', '6', ',', '7'});
 
     map->loadMapFromCSV("data/map.csv", nullptr);
-    EXPECT_EQ(map->_data, (std::vector<Int>{4, 5, 6, 7}));
+    EXPECT_EQ(map->getData(), (std::vector<Int>{4, 5, 6, 7}));
 
     // A file on disk that no manifest lists is never opened, whatever its path looks like:
     // the text is taken as the map itself.
@@ -121,7 +121,7 @@ TEST_F(TilemapTest, MapImagesLoadThroughTheirCsv) {
     image->setPixel32(2, 1, 0xFF000000u);
     map->loadMapFromGraphic(image, false, 1, nullptr, nullptr);
     EXPECT_EQ(map->widthInTiles, 3);
-    EXPECT_EQ(map->_data, (std::vector<Int>{1, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(map->getData(), (std::vector<Int>{1, 0, 0, 0, 0, 1}));
     EXPECT_EQ(map->log.front(), "cacheGraphics 0x0");
 
     map->loadMapFromGraphic(VxGraphic::fromBitmapData(image), true, 2, nullptr, nullptr, 8, 8, A::OFF);
@@ -135,20 +135,20 @@ TEST_F(TilemapTest, MapImagesLoadThroughTheirCsv) {
     image->setPixel32(1, 0, 0xFFFF0000u);
     std::vector<VxColor> colors{VxColor(0xFFFFFFFFu), VxColor(0xFFFF0000u)};
     map->loadMapFromGraphic(image, false, 1, &colors, nullptr);
-    EXPECT_EQ(map->_data, (std::vector<Int>{0, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(map->getData(), (std::vector<Int>{0, 1, 0, 0, 0, 0}));
 
     std::vector<platform::TraceLine> traces;
     auto saved = platform::setTraceSink([&](const platform::TraceLine& l) { traces.push_back(l); });
     map->loadMapFromGraphic("images/missing.png", false, 1, nullptr, nullptr);
     platform::setTraceSink(saved);
-    EXPECT_TRUE(map->_data.empty());
+    EXPECT_TRUE(map->getData().empty());
     EXPECT_FALSE(traces.empty());
 }
 
 TEST_F(TilemapTest, LoadingRunsTheHooksInOrderOnTheFinishedGrid) {
     map->customTileRemap = std::vector<Int>{0, 5};
     load({-4, 1, 2, 0}, 2, 2);
-    EXPECT_EQ(map->_data, (std::vector<Int>{0, 5, 2, 0}));  // negatives to 0, then remapped
+    EXPECT_EQ(map->getData(), (std::vector<Int>{0, 5, 2, 0}));  // negatives to 0, then remapped
     EXPECT_EQ(map->log, (std::vector<std::string>{"cacheGraphics 0x0", "initTileObjects", "computeDimensions",
                                                   "updateMap"}));
     EXPECT_DOUBLE_EQ(map->get_width(), 32);
@@ -156,7 +156,7 @@ TEST_F(TilemapTest, LoadingRunsTheHooksInOrderOnTheFinishedGrid) {
     map->loadMapFrom2DArray({{1, 0, 1}, {0, 1, 0}}, nullptr, 8, 4);
     EXPECT_EQ(map->widthInTiles, 3);
     EXPECT_EQ(map->heightInTiles, 2);
-    EXPECT_EQ(map->_data, (std::vector<Int>{5, 0, 5, 0, 5, 0}));
+    EXPECT_EQ(map->getData(), (std::vector<Int>{5, 0, 5, 0, 5, 0}));
     EXPECT_EQ(map->log[4], "cacheGraphics 8x4");
 
     map->loadMapFrom2DArray({}, nullptr);
@@ -169,12 +169,12 @@ TEST_F(TilemapTest, AutoTilingForcesTheStartingDrawAndCollideIndices) {
         map->loadMapFromArray({1}, 1, 1, nullptr, 0, 0, mode, 3, 4, 5);
         const Bool on = mode != A::OFF;
         EXPECT_EQ(map->auto_, mode);
-        EXPECT_EQ(map->_startingIndex, on ? 1 : 3);
-        EXPECT_EQ(map->_drawIndex, on ? 1 : 4);
-        EXPECT_EQ(map->_collideIndex, on ? 1 : 5);
+        EXPECT_EQ(map->get_startingIndex(), on ? 1 : 3);
+        EXPECT_EQ(map->get_drawIndex(), on ? 1 : 4);
+        EXPECT_EQ(map->get_collideIndex(), on ? 1 : 5);
     }
     map->loadMapFromArray({1}, 1, 1, nullptr, 0, 0, A::OFF, -2);
-    EXPECT_EQ(map->_startingIndex, 0);
+    EXPECT_EQ(map->get_startingIndex(), 0);
 }
 
 TEST_F(TilemapTest, TheBaseLevelStopsAtItsFirstHook) {
@@ -184,7 +184,7 @@ TEST_F(TilemapTest, TheBaseLevelStopsAtItsFirstHook) {
               }),
               "cacheGraphics must be implemented");
     // The grid is loaded and auto-tiled before the hook is reached.
-    EXPECT_EQ(bare->_data, (std::vector<Int>{12, 16, 0, 8}));
+    EXPECT_EQ(bare->getData(), (std::vector<Int>{12, 16, 0, 8}));
     EXPECT_EQ(bare->vexelType, VxObjectKind::TILEMAP);
     EXPECT_TRUE(bare->immovable);
     EXPECT_FALSE(bare->moves);
@@ -205,7 +205,7 @@ TEST_F(TilemapTest, TheBaseLevelStopsAtItsFirstHook) {
          }},
     };
     for (const Case& c : cases) EXPECT_EQ(errorOf(c.call), String(c.hook) + " must be implemented");
-    EXPECT_EQ(bare->_data[0], 3);  // written before the hook
+    EXPECT_EQ(bare->getData()[0], 3);  // written before the hook
     // The distance search needs no hook.
     EXPECT_TRUE(bare->computePathDistance(0, 3, 0));
 }
@@ -302,7 +302,7 @@ TEST_F(TilemapTest, RandomReplacementDrawsOneNumberPerMatch) {
     load({2, 3, 1}, 3, 1);
     // Cell 0 matches positions 0 and 2: 0.1 picks 7, then 0.9 picks 6, and the last stands.
     // Cell 1 matches position 1: 0.5 picks 9.
-    EXPECT_EQ(map->_data, (std::vector<Int>{6, 9, 1}));
+    EXPECT_EQ(map->getData(), (std::vector<Int>{6, 9, 1}));
     EXPECT_EQ(drawn, 3u);
 
     // A position without a choice list, or a number out of [0, 1), gives 0.
@@ -310,7 +310,7 @@ TEST_F(TilemapTest, RandomReplacementDrawsOneNumberPerMatch) {
     map->setCustomTileMappings(std::nullopt, std::vector<Int>{1, 2}, std::vector<std::vector<Int>>{{5}},
                                [&] { return numbers[0]; });
     load({1, 2}, 2, 1);
-    EXPECT_EQ(map->_data, (std::vector<Int>{0, 0}));
+    EXPECT_EQ(map->getData(), (std::vector<Int>{0, 0}));
 }
 
 TEST_F(TilemapTest, RemapAppliesAfterAutoTilingAndRandomReplacementUsesTheGlobalGenerator) {
@@ -334,7 +334,7 @@ TEST_F(TilemapTest, RandomIndicesWithoutChoicesAreRefusedButKept) {
             "You must provide valid 'randomChoices' if you wish to randomize tilemap indices, please read "
             "documentation of 'setCustomTileMappings' function.");
         EXPECT_EQ(map->customTileRemap, (std::vector<Int>{0, 1}));
-        EXPECT_EQ(map->_randomIndices, (std::vector<Int>{1}));
+        EXPECT_EQ(map->get_randomIndices(), (std::vector<Int>{1}));
     }
 }
 
@@ -365,19 +365,19 @@ TEST_F(TilemapTest, WritesUpdateTheGraphicsOfTheCellOrOfItsAutoTiledNeighbourhoo
     EXPECT_TRUE(map->setTile(1, 0, 3, false));
     EXPECT_TRUE(map->log.empty());
     EXPECT_TRUE(map->setTile(0, 1, 2));
-    EXPECT_EQ(map->_data, (std::vector<Int>{0, 3, 2, 0}));
+    EXPECT_EQ(map->getData(), (std::vector<Int>{0, 3, 2, 0}));
     EXPECT_EQ(map->log, (std::vector<std::string>{"setDirty", "updateTile 2"}));
 
     std::vector<Int> data(9, 0);
     load(data, 3, 3, A::AUTO);
     map->log.clear();
     EXPECT_TRUE(map->setTile(1, 1, 1));  // the centre: it and its eight neighbours
-    EXPECT_EQ(map->_data[4], 1);         // an island
+    EXPECT_EQ(map->getData()[4], 1);     // an island
     EXPECT_EQ(map->log.size(), 10u);
     map->log.clear();
     EXPECT_TRUE(map->setTile(0, 0, 1));  // a corner has three neighbours
     EXPECT_EQ(map->log.size(), 5u);
-    EXPECT_EQ(map->_data[0], 1 + 8 + 1);  // the top and left edges
+    EXPECT_EQ(map->getData()[0], 1 + 8 + 1);  // the top and left edges
 }
 
 TEST_F(TilemapTest, TilePropertiesCoverARangeOfTileObjects) {
@@ -393,7 +393,6 @@ TEST_F(TilemapTest, TilePropertiesCoverARangeOfTileObjects) {
     EXPECT_TRUE(map->tileAt(2)->callbackFunction);
     map->setTileProperties(2, VxDirectionFlags::NONE, nullptr, nullptr, 0);  // a range below 1 is 1
     EXPECT_EQ(map->getData(true), (std::vector<Int>{0, 1, 0, 1}));
-    EXPECT_EQ(&map->getData(), &map->_data);
 
     EXPECT_EQ(
         errorOf([&] { map->setTileProperties(3, VxDirectionFlags::NONE, nullptr, nullptr, 2); }),
@@ -460,7 +459,7 @@ TEST_F(TilemapTest, BoundsAndDestroy) {
     EXPECT_TRUE(b->equals(VxRect::weak(5, 7, 48, 32)));
     b->put();
     map->destroy();
-    EXPECT_TRUE(map->_data.empty());
+    EXPECT_TRUE(map->getData().empty());
     EXPECT_EQ(map->getTile(0, 0), 0);
 }
 

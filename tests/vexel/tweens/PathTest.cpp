@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Dynamic.h"
 #include "support/VxTestEngine.h"
 #include "vexel/VxObject.h"
 #include "vexel/tweens/VxTweenManager.h"
 #include "vexel/tweens/motion/LinearPath.h"
 #include "vexel/tweens/motion/QuadMotion.h"
 #include "vexel/tweens/motion/QuadPath.h"
+#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxValue.h"
 
 using namespace vexel;
 
@@ -33,6 +36,16 @@ struct PathFixture : ::testing::Test {
         }
         return "no error";
     }
+    // A path's tables, read by name as scripts read them.
+    static Float member(VxTween& t, const char* name) {
+        return platform::dynamicToFloat(t.propertyRegistry().get(t.propertySelf(), name));
+    }
+    static std::vector<Float> table(VxTween& t, const char* name) {
+        std::vector<Float> out;
+        for (const VxValue& v : t.propertyRegistry().getList(t.propertySelf(), name))
+            out.push_back(platform::dynamicToFloat(v.value()));
+        return out;
+    }
     void expectAt(Float x, Float y, const char* when) {
         EXPECT_NEAR(object->x, x, 1e-9) << when;
         EXPECT_NEAR(object->y, y, 1e-9) << when;
@@ -42,9 +55,9 @@ struct PathFixture : ::testing::Test {
 TEST_F(PathFixture, LinearPathRunsAtConstantSpeedAlongItsSegments) {
     auto p = manager->linearPath(object, points({{0, 0}, {100, 0}, {100, 100}}), 2);
     EXPECT_DOUBLE_EQ(p->distance, 200);
-    EXPECT_EQ(p->_pointD, (std::vector<Float>{0, 100, 200}));
-    EXPECT_EQ(p->_pointT, (std::vector<Float>{0, 0.5, 1}));
-    EXPECT_DOUBLE_EQ(p->_speed, 100);
+    EXPECT_EQ(table(*p, "_pointD"), (std::vector<Float>{0, 100, 200}));
+    EXPECT_EQ(table(*p, "_pointT"), (std::vector<Float>{0, 0.5, 1}));
+    EXPECT_DOUBLE_EQ(member(*p, "_speed"), 100);
     manager->update(0.5);
     expectAt(50, 0, "0.5 s");
     manager->update(1);
@@ -84,11 +97,12 @@ TEST_F(PathFixture, QuadPathCurvesAndTheirShares) {
 
     auto p = manager->quadPath(object, points({{0, 0}, {50, 100}, {100, 0}, {150, 0}, {200, 0}}), 1);
     const Float arch = QuadMotion::curveLength(0, 0, 50, 100, 100, 0);
-    EXPECT_EQ(p->_numSegs, 2);
-    ASSERT_EQ(p->_curveT.size(), 3u);
-    EXPECT_DOUBLE_EQ(p->_curveT[0], 0);
-    EXPECT_NEAR(p->_curveT[1], arch / (arch + 100), 1e-12);
-    EXPECT_DOUBLE_EQ(p->_curveT[2], 1);
+    EXPECT_EQ(member(*p, "_numSegs"), 2);
+    const std::vector<Float> shares = table(*p, "_curveT");
+    ASSERT_EQ(shares.size(), 3u);
+    EXPECT_DOUBLE_EQ(shares[0], 0);
+    EXPECT_NEAR(shares[1], arch / (arch + 100), 1e-12);
+    EXPECT_DOUBLE_EQ(shares[2], 1);
     manager->update(1);
     expectAt(200, 0, "the end");
 
@@ -96,12 +110,12 @@ TEST_F(PathFixture, QuadPathCurvesAndTheirShares) {
     auto grown = makeRef<QuadPath>(nullptr, manager.get());
     for (const auto& pt : points({{0, 0}, {50, 0}, {100, 0}})) grown->addPoint(pt->x, pt->y);
     grown->setMotion(1);
-    EXPECT_DOUBLE_EQ(grown->_distance, 100);
+    EXPECT_DOUBLE_EQ(member(*grown, "_distance"), 100);
     grown->addPoint(150, 0)->addPoint(200, 0);
     grown->setMotion(100, false);
-    EXPECT_EQ(grown->_numSegs, 2);
-    EXPECT_DOUBLE_EQ(grown->_distance, 200);
-    EXPECT_EQ(grown->_curveT, (std::vector<Float>{0, 0.5, 1}));
+    EXPECT_EQ(member(*grown, "_numSegs"), 2);
+    EXPECT_DOUBLE_EQ(member(*grown, "_distance"), 200);
+    EXPECT_EQ(table(*grown, "_curveT"), (std::vector<Float>{0, 0.5, 1}));
     EXPECT_DOUBLE_EQ(grown->duration, 2);
 }
 

@@ -36,9 +36,9 @@ TEST_F(VarTweenFixture, MovesMembersAndDottedPathsToTheirEndValues) {
     VxTweenOptions o;
     o.ease = VxEase::quadOut;
     auto t = manager->tween(sprite, {{"x", 110}, {"scale.x", 3}, {"alpha", 0}}, 1, &o);
-    ASSERT_EQ(t->_propertyInfos.size(), 3u);
-    EXPECT_EQ(t->_propertyInfos[1].object.self, static_cast<void*>(sprite->scale.get()));
-    EXPECT_EQ(t->_propertyInfos[1].field, "x");
+    // A dotted path is a tween of the member's owner.
+    const String x("x");
+    EXPECT_TRUE(t->isTweenOf(sprite->scale.get(), &x));
     manager->update(0.5);
     EXPECT_DOUBLE_EQ(sprite->x, 10 + 100 * 0.75);
     EXPECT_DOUBLE_EQ(sprite->scale->x, 1 + 2 * 0.75);
@@ -59,10 +59,8 @@ TEST_F(VarTweenFixture, StartValuesAreTakenWhenTheTweenBeginsToMove) {
     sprite->set_alpha(0.5);  // changed during the delay
     manager->update(0.5);    // the delay runs out: nothing is written in this update
     EXPECT_DOUBLE_EQ(sprite->alpha, 0.5);
-    EXPECT_TRUE(std::isnan(t->_steps[0].startValue));
     manager->update(0.5);
-    EXPECT_DOUBLE_EQ(t->_steps[0].startValue, 0.5);
-    EXPECT_DOUBLE_EQ(sprite->alpha, 0.25);
+    EXPECT_DOUBLE_EQ(sprite->alpha, 0.25);  // half way from the value at the start of the run
 }
 
 TEST_F(VarTweenFixture, AStepThroughTheDelayAndTheRunEndsWithoutWriting) {

@@ -133,7 +133,7 @@ TEST_F(TweenFixture, EndBehaviourByType) {
     EXPECT_TRUE(listed(persist.get()));
     EXPECT_FALSE(persist->active);
     EXPECT_TRUE(persist->finished);
-    EXPECT_DOUBLE_EQ(persist->_secondsSinceStart, 0.5);
+    EXPECT_DOUBLE_EQ(persist->get_percent(), 1);
 
     // A persisting tween can be started again.
     persist->start();
@@ -166,11 +166,9 @@ TEST_F(TweenFixture, RestartWaitsForActivation) {
     auto t = make(1, logging(VxTween::LOOPING));
     t->set_active(false);
     t->restart();
-    EXPECT_TRUE(t->_waitingForRestart);
     EXPECT_EQ(step(0.5), Log{});
     t->set_active(true);  // carries out the restart
-    EXPECT_FALSE(t->_waitingForRestart);
-    EXPECT_DOUBLE_EQ(t->_secondsSinceStart, 0);
+    EXPECT_DOUBLE_EQ(t->get_percent(), 0);
     EXPECT_EQ(step(0.5), (Log{"start", "update 0.5"}));
 }
 
@@ -235,7 +233,6 @@ TEST_F(TweenFixture, CancelStartsTheChainAndCancelChainStartsNone) {
     c->then(d)->then(e);
     manager->update(1);  // c ends and stays; d runs and holds the rest of the chain
     ASSERT_TRUE(d->active);
-    ASSERT_EQ(c->_nextTweenInChain, d);
     c->cancelChain();  // what c started stops too; e, still waiting, never starts
     EXPECT_FALSE(d->active);
     EXPECT_FALSE(e->active);
@@ -262,7 +259,6 @@ TEST_F(TweenFixture, ThenWithADestroyedTweenOnlyDeactivatesAndAppendsIt) {
     loose->start();
     a->then(loose);
     EXPECT_FALSE(loose->active);
-    ASSERT_EQ(a->_chainedTweens.size(), 1u);
     manager->update(1);  // a ends; the loose tween runs under a's manager
     EXPECT_TRUE(loose->active);
     EXPECT_TRUE(listed(loose.get()));
@@ -281,8 +277,8 @@ TEST_F(TweenFixture, CyclicChainsEndWithoutRunningForever) {
     manager->add(a);
     manager->update(1);  // a ends, b starts
     manager->update(1);  // b ends, a starts again
-    ASSERT_EQ(a->_nextTweenInChain, b);
-    ASSERT_EQ(b->_nextTweenInChain, a);
+    ASSERT_TRUE(a->active);
+    ASSERT_FALSE(b->active);
     a->cancelChain();
     EXPECT_FALSE(a->active);
     EXPECT_FALSE(b->active);

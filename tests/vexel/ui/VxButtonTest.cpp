@@ -20,7 +20,7 @@ TEST(VxButton, ACaptionIsACentredTextThatSinksWhenPressed) {
     EXPECT_DOUBLE_EQ(label->get_fieldWidth(), 80);
     EXPECT_EQ(label->get_size(), 8);
     EXPECT_EQ(label->get_alignment(), "center");
-    EXPECT_EQ(label->_defaultFormat->color, std::optional<uint32_t>(0x333333u));
+    EXPECT_EQ(label->get_defaultFormat()->color, std::optional<uint32_t>(0x333333u));
     EXPECT_DOUBLE_EQ(label->x, -1);
     EXPECT_DOUBLE_EQ(label->y, 3);
     EXPECT_DOUBLE_EQ(label->alpha, 0.8);

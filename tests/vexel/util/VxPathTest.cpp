@@ -107,14 +107,14 @@ TEST(VxPath, HorizontalOnlyKeepsTheRowAndNodeEdits) {
 
     auto p = pathOf({{1, 1}, {2, 2}, {3, 3}});
     p->addAt(9, 9, -1);
-    EXPECT_EQ(p->_nodes.size(), 3u);
+    EXPECT_EQ(p->get_nodes().size(), 3u);
     p->addAt(4, 4, 99);
     EXPECT_EQ(p->tail()->x, 4);
     EXPECT_EQ(p->removeAt(99)->x, 4);
     EXPECT_EQ(p->removeAt(2)->x, 3);  // the last index
     EXPECT_EQ(p->removeAt(-1)->x, 2);
     p->set_nodes(nullptr);
-    EXPECT_EQ(p->_nodes.size(), 1u);
+    EXPECT_EQ(p->get_nodes().size(), 1u);
     EXPECT_EQ(makeRef<VxPath>()->removeAt(0), nullptr);
 }
 

@@ -26,7 +26,7 @@ TEST(VxTimer, LoopsCountFirstAndCallOncePerUpdate) {
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(once->finished);
     EXPECT_FALSE(once->active);
-    EXPECT_TRUE(t.manager->_timers.empty());
+    EXPECT_TRUE(t.manager->get_timers().empty());
 
     // 0.5 s, three loops, 1.25 s at once: two loops, one callback, 0.25 s kept.
     calls = 0;
@@ -141,7 +141,7 @@ TEST(VxTimer, CompleteAllAndRemoveOrder) {
     b->start();
     c->start();
     m->remove(a.get());
-    EXPECT_EQ(m->_timers, (std::vector<Ref<VxTimer>>{c, b}));
+    EXPECT_EQ(m->get_timers(), (std::vector<Ref<VxTimer>>{c, b}));
 }
 
 TEST(VxTimer, AStateSwitchDropsTimersThatCanRunAgain) {
@@ -152,7 +152,7 @@ TEST(VxTimer, AStateSwitchDropsTimersThatCanRunAgain) {
     timer->start(0.05, [&](VxTimer*) { ++calls; });
     VxG::switchState(makeRef<VxState>());
     engine.frame(9);
-    EXPECT_TRUE(VxTimer::globalManager->_timers.empty());
+    EXPECT_TRUE(VxTimer::globalManager->get_timers().empty());
     for (int i = 0; i < 20; ++i) engine.frame(9);
     EXPECT_EQ(calls, 0);
     // Started again, it is back in the manager and fires.
@@ -165,14 +165,13 @@ TEST(VxTimer, ACallbackMayDropAnotherTimerThatLoopedInTheSameUpdate) {
     Timers t;
     Int secondCalls = 0;
     Ref<VxTimer> second = t.make();
-    second->start(1, [&](VxTimer*) { ++secondCalls; });
     auto first = t.make();
+    // Listed in the order they start: the first timer's callback runs first.
     first->start(1, [&](VxTimer*) {
         second->cancel();
         second = nullptr;  // the only reference outside the manager's update
     });
-    // The first timer's callback runs first only if it is first in the list.
-    std::swap(t.manager->_timers[0], t.manager->_timers[1]);
+    second->start(1, [&](VxTimer*) { ++secondCalls; });
     t.manager->update(1);
     EXPECT_EQ(secondCalls, 1);  // it completed a loop in this update, so it is still called
 }

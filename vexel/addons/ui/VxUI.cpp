@@ -468,8 +468,8 @@ void VxUI::setWidgetSuppression(VxSprite* asset, VxSprite* exception, Bool suppr
         if (asset == exception && isDropDownMenu(asset)) return;
         clickable->set_skipButtonUpdate(suppressed);
     } else if (VxUIGroup* group = dynamic_cast<VxUIGroup*>(asset)) {
-        if (!group->_sprites) return;
-        const std::vector<Ref<VxSprite>> members = *group->_sprites;
+        if (!group->get_sprites()) return;
+        const std::vector<Ref<VxSprite>> members = *group->get_sprites();
         for (const Ref<VxSprite>& member : members) setWidgetSuppression(member.get(), exception, suppressed);
     }
 }
@@ -484,7 +484,7 @@ void tongueSet(const std::vector<Ref<VxSprite>>* list, const std::shared_ptr<IFi
         if (VxUI* ui = dynamic_cast<VxUI*>(member.get()))
             ui->set_tongue(provider);
         else if (VxUIGroup* group = dynamic_cast<VxUIGroup*>(member.get()))
-            tongueSet(group->_sprites, provider);
+            tongueSet(group->get_sprites(), provider);
     }
 }
 }  // namespace

@@ -157,9 +157,9 @@ void VxUICursor::collect(VxSprite* widget, WidgetArray& into) {
     if (dynamic_cast<ICursorPointable*>(widget)) {
         into.items.emplace_back(widget);
     } else if (auto* group = dynamic_cast<VxUIGroup*>(widget)) {
-        if (!group->_sprites) return;
-        for (size_t i = 0; i < group->_sprites->size(); ++i) {
-            VxSprite* member = (*group->_sprites)[i].get();
+        if (!group->get_sprites()) return;
+        for (size_t i = 0; i < group->get_sprites()->size(); ++i) {
+            VxSprite* member = (*group->get_sprites())[i].get();
             if (member && asWidget(member)) collect(member, into);
         }
     }
@@ -232,9 +232,9 @@ void VxUICursor::addWidgetsFromUI(VxUI& ui) {
         _updateCursor();
         return;
     }
-    if (!_widgets || !ui._sprites) return;
-    for (size_t i = 0; i < ui._sprites->size(); ++i) {
-        VxSprite* member = (*ui._sprites)[i].get();
+    if (!_widgets || !ui.get_sprites()) return;
+    for (size_t i = 0; i < ui.get_sprites()->size(); ++i) {
+        VxSprite* member = (*ui.get_sprites())[i].get();
         if (dynamic_cast<ICursorPointable*>(member) || dynamic_cast<VxUIGroup*>(member))
             collect(member, *_widgets);
     }
@@ -750,8 +750,8 @@ void VxUICursor::_doMouseMove(VxPoint* point) {
     }
     if (dispatchEvents) {
         if (VxMouse* mouse = VxG::mouse.get()) {
-            mouse->_globalScreenX = platform::num::toInt(point->x / scaleX());
-            mouse->_globalScreenY = platform::num::toInt(point->y / scaleY());
+            mouse->setGlobalScreenPosition(platform::num::toInt(point->x / scaleX()),
+                                           platform::num::toInt(point->y / scaleY()));
             mouse->updatePositions();
         }
         if (_newMouse) _newMouse->updateGlobalScreenPosition = false;
@@ -801,8 +801,8 @@ void VxUICursor::_doRelease(VxPoint* point) {
         _newMouse->updateGlobalScreenPosition = true;
         const Float gx = VxG::game ? platform::num::toInt(VxG::game->get_mouseX()) : 0;
         const Float gy = VxG::game ? platform::num::toInt(VxG::game->get_mouseY()) : 0;
-        _newMouse->_globalScreenX = platform::num::toInt(gx / scaleX());
-        _newMouse->_globalScreenY = platform::num::toInt(gy / scaleY());
+        _newMouse->setGlobalScreenPosition(platform::num::toInt(gx / scaleX()),
+                                           platform::num::toInt(gy / scaleY()));
         _newMouse->updatePositions();
     }
 }

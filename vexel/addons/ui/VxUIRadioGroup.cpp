@@ -181,8 +181,8 @@ Bool VxUIRadioGroup::getIsVisible(Int index) const {
 }
 
 void VxUIRadioGroup::show(Bool visible_) {
-    if (!_list || !_list->_sprites) return;
-    for (const Ref<VxSprite>& member : *_list->_sprites)
+    if (!_list || !_list->get_sprites()) return;
+    for (const Ref<VxSprite>& member : *_list->get_sprites())
         if (member) member->set_visible(visible_);
 }
 

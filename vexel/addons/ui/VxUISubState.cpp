@@ -99,8 +99,8 @@ void VxUISubState::cleanup() {
 
 void VxUISubState::forceScrollFactor(Float x, Float y) {
     if (!_ui) return;
-    if (_ui->_sprites)
-        for (const Ref<VxSprite>& member : *_ui->_sprites)
+    if (_ui->get_sprites())
+        for (const Ref<VxSprite>& member : *_ui->get_sprites())
             if (member && member->scrollFactor) member->scrollFactor->set(x, y);
     if (_ui->scrollFactor) _ui->scrollFactor->set(x, y);
 }

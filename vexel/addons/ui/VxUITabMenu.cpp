@@ -317,8 +317,8 @@ Bool VxUITabMenu::set_skipButtonUpdate(Bool value) {
         if (auto* clickable = dynamic_cast<IVxUIClickable*>(tab.get()))
             clickable->set_skipButtonUpdate(value);
     for (const Ref<VxUIGroup>& g : _tab_groups) {
-        if (!g || !g->_sprites) continue;
-        for (const Ref<VxSprite>& member : *g->_sprites)
+        if (!g || !g->get_sprites()) continue;
+        for (const Ref<VxSprite>& member : *g->get_sprites())
             if (auto* clickable = dynamic_cast<IVxUIClickable*>(member.get()))
                 clickable->set_skipButtonUpdate(value);
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/app/GameInput.h"
@@ -68,11 +69,18 @@ public:
     Bool axisActive = false;
     // The owning manager, read for its global dead zone.
     WeakRef<VxGamepadManager> manager;
+
+private:
     Float _deadZone = 0.15;
     // The device read; set by the manager after construction.
     Ref<platform::GameInputDevice> _device;
+
+public:
     // By raw id, with null holes; owned.
     std::vector<Ref<VxGamepadButton>> buttons;
+
+    const Ref<platform::GameInputDevice>& get_device() const { return _device; }
+    void set_device(Ref<platform::GameInputDevice> device) { _device = std::move(device); }
 
     // [SECTION] Properties
 

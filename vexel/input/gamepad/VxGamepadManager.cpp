@@ -75,7 +75,7 @@ void VxGamepadManager::addGamepad(GameInputDevice* device) {
     if (id < 0) return;
     Ref<VxGamepad> pad = createByID(id, getModelFromDeviceName(device->name));
     if (!pad) return;
-    pad->_device = Ref<GameInputDevice>(device);
+    pad->set_device(Ref<GameInputDevice>(device));
     deviceConnected.dispatch(pad.get());
 }
 
@@ -83,7 +83,7 @@ void VxGamepadManager::removeGamepad(GameInputDevice* device) {
     const size_t n = _gamepads.size();
     for (size_t i = 0; i < n && i < _gamepads.size(); ++i) {
         const VxGamepad* pad = _gamepads[i].get();
-        if (pad && pad->_device.get() == device) removeByID(static_cast<Int>(i));
+        if (pad && pad->get_device().get() == device) removeByID(static_cast<Int>(i));
     }
 }
 

@@ -52,12 +52,8 @@ private:
     Ref<VxMouseButton> _leftButton;
     Ref<VxMouseButton> _middleButton;
     Ref<VxMouseButton> _rightButton;
-
-public:
     // The drawn cursor, a child of the container.
     Ref<platform::Bitmap> _cursor;
-
-private:
     // A bitmap owned by the mouse, disposed on destroy.
     Ref<platform::BitmapData> _cursorBitmapData;
 
@@ -85,6 +81,8 @@ public:
             default: return nullptr;
         }
     }
+    // The drawn cursor, or null.
+    platform::Bitmap* get_cursor() const { return _cursor.get(); }
     // Whether the world position changed in the last update (also when only the default
     // camera moved).
     Bool get_justMoved() const { return x != _prevX || y != _prevY; }

@@ -27,9 +27,10 @@ public:
     // [SECTION] Statics
     // The registry in test order: every registration without mouseChildren before every
     // one with it.
-    static List _registeredObjects;
+    static const List& get_registeredObjects() { return _registeredObjects; }
 
 private:
+    static List _registeredObjects;
     // Registrations under the pointer at the last update.
     static List _mouseOverObjects;
     // Registrations with a click callback under the pointer when the left button went down.

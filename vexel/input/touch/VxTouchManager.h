@@ -36,10 +36,10 @@ public:
 
     // The active touches, oldest first.
     std::vector<Ref<VxTouch>> list;
-    // Released touches kept for reuse.
-    std::vector<Ref<VxTouch>> _inactiveTouches;
 
 private:
+    // Released touches kept for reuse.
+    std::vector<Ref<VxTouch>> _inactiveTouches;
     // The active touches by touch point id.
     std::unordered_map<Int, Ref<VxTouch>> _touchesCache;
 

@@ -20,14 +20,16 @@ class VxFrame;
 // shared white pixel, and the dropping of unused graphics at every state switch (clearCache)
 // and of everything at a game reset (reset).
 //
-// The factories of VxGraphic read and fill `_cache`; `add` hands every image request to
-// the factory for its form.
+// `add` hands every image request to the factory of VxGraphic for its form.
 class BitmapFrontEnd : public RefCounted {
-public:
-    // The cache. Game code may walk it itself to drop graphics it no longer tracks.
     std::unordered_map<String, Ref<VxGraphic>> _cache;
 
+public:
     BitmapFrontEnd();
+
+    // The cache by key. Game code may walk it to drop graphics it no longer tracks (the keys
+    // first, then removeKey).
+    const std::unordered_map<String, Ref<VxGraphic>>& get_cache() const { return _cache; }
 
     // A 10 by 10 opaque white frame of a persistent graphic, made on first use (again after
     // the graphic was destroyed).

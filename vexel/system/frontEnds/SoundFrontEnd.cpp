@@ -51,7 +51,7 @@ Ref<VxSound> SoundFrontEnd::load(const VxSoundAsset& asset, Float volume_, Bool 
         sound->set_volume(volume_);
         if (autoPlay) sound->play();
         sound->set_group(group ? group : defaultSoundGroup.get());
-        if (onLoad && sound->_sound) onLoad();
+        if (onLoad && sound->get_sound()) onLoad();
     } else {
         Callback loaded = std::move(onLoad);
         if (autoPlay) {

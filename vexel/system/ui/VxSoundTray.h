@@ -32,13 +32,10 @@ public:
 private:
     // Seconds left before the slide-out starts.
     Float _timer = 0;
-
-public:
+    // The volume bars, quietest first.
     std::vector<Ref<platform::Bitmap>> _bars;
     // Background width in the tray's own pixels.
     Int _width = 80;
-
-private:
     Float _defaultScale = 2.0;
 
 public:
@@ -51,6 +48,8 @@ public:
     virtual void screenCenter();
 
     const Ref<platform::TextField>& text() const { return _text; }
+    // The volume bars, quietest first: lit ones are opaque, the others half transparent.
+    const std::vector<Ref<platform::Bitmap>>& bars() const { return _bars; }
 
 private:
     Ref<platform::TextField> _text;

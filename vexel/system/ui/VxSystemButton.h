@@ -39,9 +39,9 @@ public:
     void onMouseOut(platform::Event& event);
     void onMouseOver(platform::Event& event);
 
-    Ref<platform::Bitmap> _icon;
-
 private:
+    // The icon child.
+    Ref<platform::Bitmap> _icon;
     Bool _mouseDown = false;
 };
 

@@ -19,6 +19,9 @@ struct VxProperty;
 // step looks a name up.
 class VarTween : public VxTween {
     VX_PROPERTIES(VarTween)
+    // The manager checks that the step records lie in the lines it loads ahead.
+    friend class VxTweenManager;
+
 public:
     // One animated member: the object owning it and the member's name.
     struct PropertyInfo {
@@ -39,18 +42,16 @@ public:
 
     using VxTween::VxTween;
 
-public:
+private:
     // One step record per member, in the order of _propertyInfos. Declared first, so that
     // what every step reads lies next to the base's running state; the usual one or two
     // members need no allocation of their own.
     VxInlineVector<Step, 2> _steps;
 
-private:
     VxTweenTarget _object;
-
-public:
     VxInlineVector<PropertyInfo, 2> _propertyInfos;
 
+public:
     // Starts the tween, then resolves the member paths of the values record (read here,
     // not kept); a bad container or a path through something that is not an object is
     // refused with an error.

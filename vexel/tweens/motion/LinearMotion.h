@@ -15,11 +15,10 @@ private:
     Float _fromY = 0;
     Float _moveX = 0;
     Float _moveY = 0;
-
-public:
     // The cached length; -1 until computed.
     Float _distance = -1;
 
+public:
     // A duration in seconds when useDuration is set, else a speed in pixels per second.
     LinearMotion* setMotion(Float fromX, Float fromY, Float toX, Float toY, Float durationOrSpeed,
                             Bool useDuration = true);

@@ -17,13 +17,13 @@ public:
     Float distance = 0;
     // Taken from the point pool by addPoint and owned by the path until destroy.
     std::vector<Ref<VxPoint>> points;
+
+private:
     // Entry i: the length from the first point to point i.
     std::vector<Float> _pointD{0};
     // Entry i: the share of the path at point i.
     std::vector<Float> _pointT{0};
     Float _speed = 0;
-
-private:
     // The current segment runs from point _index to the next point in the direction of run.
     Int _index = 0;
     Ref<VxPoint> _last;

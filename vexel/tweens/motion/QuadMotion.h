@@ -10,10 +10,9 @@ class QuadMotion : public Motion {
 public:
     using Motion::Motion;
 
+private:
     // -1 means: not stored; the length is computed when asked.
     Float _distance = -1;
-
-private:
     Float _fromX = 0;
     Float _fromY = 0;
     Float _toX = 0;

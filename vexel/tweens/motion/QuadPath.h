@@ -18,26 +18,14 @@ public:
 private:
     // Taken from the point pool by addPoint and owned by the path until destroy.
     std::vector<Ref<VxPoint>> _points;
-
-public:
     Float _distance = 0;
     Float _speed = 0;
-
-private:
     // The current curve, 0 for the one through points 0, 1 and 2.
     Int _index = 0;
-
-public:
     Int _numSegs = 0;
-
-private:
     Bool _updateCurve = true;
-
-public:
     // After a build: entry k is the share of the path where curve k starts; first 0, last 1.
     std::vector<Float> _curveT;
-
-private:
     std::vector<Float> _curveD;
     Ref<VxPoint> _a;
     Ref<VxPoint> _b;

@@ -81,8 +81,8 @@ TEST_F(DrawItemsTest, QuadsAfterTrianglesStartANewItem) {
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[1]->type, VxDrawItemType::TRIANGLES);
     EXPECT_NE(all[0], all[2]);
-    EXPECT_EQ(cam->_headTiles.get(), all[2]);
-    EXPECT_EQ(cam->_headTiles->nextTyped.get(), all[0]);  // quads chained newest first
+    EXPECT_EQ(quads(all[2])->nextTyped.get(), all[0]);  // quads chained newest first
+    EXPECT_EQ(quads(all[0])->nextTyped, nullptr);
 }
 
 TEST_F(DrawItemsTest, TriangleBatchesJoinOnEqualOffsetFlagsOnly) {
@@ -97,10 +97,10 @@ TEST_F(DrawItemsTest, TriangleBatchesJoinOnEqualOffsetFlagsOnly) {
     cam->drawTriangles(red.get(), triangle(50), tri, uv, nullptr, nullptr, {}, false, false, &offset);
     EXPECT_EQ(items(*cam).size(), 2u);
     // A draw that gives no offsets flag never joins.
-    VxDrawTrianglesItem* last = cam->_headTriangles.get();
+    VxDrawBaseItem* last = items(*cam).back();
     EXPECT_NE(cam->startTrianglesBatch(red.get(), false, false, {}, std::nullopt), last);
     EXPECT_EQ(items(*cam).size(), 3u);
-    VxDrawTrianglesItem* fresh = cam->_headTriangles.get();
+    VxDrawBaseItem* fresh = items(*cam).back();
     EXPECT_EQ(cam->startTrianglesBatch(red.get(), false, false, {}, false), fresh);
     EXPECT_EQ(items(*cam).size(), 3u);
 }
@@ -137,16 +137,18 @@ TEST_F(DrawItemsTest, ClearingReturnsEveryItemAndTheNextFrameReusesTheLastReturn
     VxDrawQuadsItem* lastQuad = quads(items(*cam)[0]);
     cam->clearDrawStack();
     EXPECT_TRUE(items(*cam).empty());
-    EXPECT_EQ(cam->_headTiles, nullptr);
-    EXPECT_EQ(VxCamera::_storageTilesHead.get(), lastQuad);
-    EXPECT_EQ(VxCamera::_storageTilesHead->nextTyped.get(), quads(before[2]));
-    EXPECT_NE(VxCamera::_storageTrianglesHead, nullptr);
     EXPECT_EQ(lastQuad->graphics, nullptr);
     EXPECT_TRUE(lastQuad->vertices.empty());
     EXPECT_GT(lastQuad->vertices.capacity(), 0u);  // buffers are kept for the next frame
     quad(red);
     EXPECT_EQ(items(*cam)[0], lastQuad);
     EXPECT_EQ(items(*cam)[0]->graphics, red);
+    EXPECT_EQ(lastQuad->nextTyped, nullptr);  // the new frame's quad chain starts afresh
+    // Then the quad returned before it, and the returned triangles.
+    quad(blue);
+    EXPECT_EQ(items(*cam)[1], before[2]);
+    cam->drawTriangles(red.get(), triangle(10), tri, uv);
+    EXPECT_EQ(items(*cam)[2], before[1]);
 }
 
 TEST_F(DrawItemsTest, ACameraDroppedWithoutDestroyFreesItsStack) {

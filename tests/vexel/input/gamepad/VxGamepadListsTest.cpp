@@ -12,7 +12,7 @@ struct Pad {
     Ref<VxGamepad> pad;
     explicit Pad(VxGamepadModel model = VxGamepadModel::XINPUT) : pad(makeRef<VxGamepad>(0, nullptr, model)) {
         device->enabled = true;
-        pad->_device = device;
+        pad->set_device(device);
     }
     void stick(Float x, Float y) {
         device->getControlAt(0)->value = x;

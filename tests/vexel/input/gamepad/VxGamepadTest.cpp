@@ -21,7 +21,7 @@ struct Pad {
     explicit Pad(VxGamepadModel model = VxGamepadModel::XINPUT, VxGamepadManager* manager = nullptr)
         : pad(makeRef<VxGamepad>(0, manager, model)) {
         device->enabled = true;
-        pad->_device = device;
+        pad->set_device(device);
     }
     void set(Int control, Float value) { device->getControlAt(control)->value = value; }
     void step() { pad->update(); }

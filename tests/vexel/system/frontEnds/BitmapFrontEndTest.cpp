@@ -87,7 +87,7 @@ TEST_F(BitmapFrontEndTest, ClearCacheKeepsWhatIsUsedOrPersistent) {
     EXPECT_TRUE(unused->bitmap->get_disposed());
 
     cache.reset();
-    EXPECT_TRUE(cache._cache.empty());
+    EXPECT_TRUE(cache.get_cache().empty());
     EXPECT_TRUE(persistent->bitmap->get_disposed());
 }
 

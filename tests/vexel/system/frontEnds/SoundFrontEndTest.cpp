@@ -54,7 +54,7 @@ TEST_F(SoundFrontEndTest, AssetIdentifiersLoadThroughTheCacheAndBadOnesPlaySilen
 
     Ref<VxSound> s = VxG::sound->play(String("assets/sounds/click.ogg"));
     EXPECT_TRUE(s->get_playing());
-    EXPECT_EQ(s->_sound, click);
+    EXPECT_EQ(s->get_sound(), click);
 
     Ref<VxSound> broken = VxG::sound->play(String("assets/sounds/broken.ogg"));
     EXPECT_FALSE(broken->get_playing());
@@ -70,7 +70,7 @@ TEST_F(SoundFrontEndTest, AssetIdentifiersLoadThroughTheCacheAndBadOnesPlaySilen
         traces.clear();
         Ref<VxSound> streamed = VxG::sound->stream(url);
         ASSERT_TRUE(streamed);
-        EXPECT_FALSE(streamed->_sound);
+        EXPECT_FALSE(streamed->get_sound());
         EXPECT_FALSE(streamed->get_playing());
         EXPECT_EQ(traces.size(), 1u);
     }
@@ -79,7 +79,7 @@ TEST_F(SoundFrontEndTest, AssetIdentifiersLoadThroughTheCacheAndBadOnesPlaySilen
         VxG::sound->stream("assets/sounds/click.ogg", 0.5, false, nullptr, true, nullptr, [&] { ++loads; });
     EXPECT_EQ(loads, 1);
     EXPECT_TRUE(streamed->get_playing());
-    EXPECT_DOUBLE_EQ(streamed->_transform->volume, 0.5);
+    EXPECT_DOUBLE_EQ(streamed->get_transform()->volume, 0.5);
     EXPECT_EQ(VxG::sound->stream(""), nullptr);
     EXPECT_EQ(VxG::sound->load(), nullptr);
 }
@@ -106,7 +106,7 @@ TEST_F(SoundFrontEndTest, MusicPersistsLoopsAndIsReplaced) {
     EXPECT_TRUE(music->persist);
     EXPECT_TRUE(music->looped);
     EXPECT_EQ(music->get_group(), VxG::sound->defaultMusicGroup.get());
-    EXPECT_DOUBLE_EQ(music->_transform->volume, 0.5);
+    EXPECT_DOUBLE_EQ(music->get_transform()->volume, 0.5);
     mix(2400);
     step(0.05);
     VxG::sound->playMusic(halfScale(300), 1, false);

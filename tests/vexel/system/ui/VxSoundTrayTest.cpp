@@ -21,7 +21,7 @@ protected:
     VxSoundTray& tray() { return *engine->game->soundTray; }
     Int litBars() {
         Int lit = 0;
-        for (const auto& bar : tray()._bars) lit += bar->get_alpha() == 1 ? 1 : 0;
+        for (const auto& bar : tray().bars()) lit += bar->get_alpha() == 1 ? 1 : 0;
         return lit;
     }
     void TearDown() override {
@@ -40,10 +40,10 @@ TEST_F(VxSoundTrayTest, RestsHiddenAboveTheWindowAtDoubleSize) {
     EXPECT_EQ(t.get_scaleX(), 2);
     EXPECT_DOUBLE_EQ(t.get_x(), 0.5 * (1280 - 160));
     EXPECT_DOUBLE_EQ(t.get_y(), -t.get_height());
-    ASSERT_EQ(t._bars.size(), 10u);
+    ASSERT_EQ(t.bars().size(), 10u);
     for (Int i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);
-        const auto& bar = *t._bars[i];
+        const auto& bar = *t.bars()[i];
         EXPECT_EQ(bar.get_x(), 10 + 6 * i);
         EXPECT_EQ(bar.get_y() + bar.get_height(), 15);  // all stand on one line
         EXPECT_EQ(bar.bitmapData->getPixel32(0, 0), 0xFFFFFFFFu);
@@ -78,7 +78,7 @@ TEST_F(VxSoundTrayTest, LitBarsAreTheVolumeRoundedHalfUpAndNoneWhenMuted) {
         VxG::sound->muted = c.muted;
         tray().show(true);
         EXPECT_EQ(litBars(), c.lit);
-        for (const auto& bar : tray()._bars) EXPECT_TRUE(bar->get_alpha() == 1 || bar->get_alpha() == 0.5);
+        for (const auto& bar : tray().bars()) EXPECT_TRUE(bar->get_alpha() == 1 || bar->get_alpha() == 0.5);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Event.h"
+#include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "vexel/system/ui/VxSystemButton.h"
 
@@ -15,7 +16,9 @@ TEST(VxSystemButton, CompletedPressesToggleAndCallTheHandler) {
         platform::Event e(type);
         button->dispatchEvent(e);
     };
-    EXPECT_EQ(button->_icon->bitmapData, icon);
+    auto* shown = dynamic_cast<platform::Bitmap*>(button->getChildAt(0));  // the icon child
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->bitmapData, icon);
     send(platform::MouseEvent::MOUSE_UP);  // a press that started elsewhere
     EXPECT_EQ(ups, 0);
     for (Float alpha : {0.3, 1.0}) {
@@ -32,6 +35,7 @@ TEST(VxSystemButton, CompletedPressesToggleAndCallTheHandler) {
     auto other = makeRef<platform::BitmapData>(4, 4);
     button->changeIcon(other);
     EXPECT_EQ(button->get_numChildren(), 1);
+    EXPECT_EQ(dynamic_cast<platform::Bitmap*>(button->getChildAt(0))->bitmapData, other);
     button->destroy();
     send(platform::MouseEvent::MOUSE_DOWN);
     send(platform::MouseEvent::MOUSE_UP);

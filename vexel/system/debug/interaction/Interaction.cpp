@@ -200,8 +200,8 @@ void Interaction::updateMouse(platform::Event& event) {
         _customCursor->set_x(m->stageX + ox);
         _customCursor->set_y(m->stageY + oy);
     }
-    _vexelPointer._globalScreenX = platform::num::toInt(m->stageX / scaleX());
-    _vexelPointer._globalScreenY = platform::num::toInt(m->stageY / scaleY());
+    _vexelPointer.setGlobalScreenPosition(platform::num::toInt(m->stageX / scaleX()),
+                                          platform::num::toInt(m->stageY / scaleY()));
     if (VxG::get_camera()) _vexelPointer.updatePositions();
     if (vexelPointer) vexelPointer->set(_vexelPointer.x + ox, _vexelPointer.y + oy);
 }
