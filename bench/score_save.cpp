@@ -1,6 +1,7 @@
-// Storing a score when the save holds 5,000: the score map into the save record, the record
-// encoded and written to disk (temporary file, sync, rename). The second benchmark encodes
-// without writing.
+// Storing a score when the save holds 5,000: the score map into the save record and the
+// record encoded on the calling thread, then written to disk (temporary file, sync, rename)
+// on the save thread. The first benchmark is what the frame pays, the second waits for each
+// write as well, the third encodes without writing.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -37,10 +38,21 @@ static void BM_SetScoreFlush5000(benchmark::State& state) {
     BoundSave save;
     int score = 0;
     for (auto _ : state) game::Highscore::setScore("song number 17-hardcore", ++score);
+    platform::SharedObject::waitForWrites();
     state.counters["file_kB"] =
         static_cast<double>(std::filesystem::file_size(save.dir / "bench.json")) / 1000;
 }
 BENCHMARK(BM_SetScoreFlush5000)->Unit(benchmark::kMillisecond);
+
+static void BM_SetScoreOnDisk5000(benchmark::State& state) {
+    BoundSave save;
+    int score = 0;
+    for (auto _ : state) {
+        game::Highscore::setScore("song number 17-hardcore", ++score);
+        platform::SharedObject::waitForWrites();
+    }
+}
+BENCHMARK(BM_SetScoreOnDisk5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_EncodeSave5000(benchmark::State& state) {
     BoundSave save;

@@ -1,13 +1,21 @@
 #include "platform/core/Trace.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace platform {
 
 namespace {
+// Never destroyed: a worker thread may trace during exit. Lines from several threads are
+// passed on one at a time.
 TraceSink& sink() {
-    static TraceSink s;
+    static TraceSink& s = *new TraceSink;
     return s;
+}
+
+std::recursive_mutex& traceMutex() {
+    static std::recursive_mutex& m = *new std::recursive_mutex;
+    return m;
 }
 }  // namespace
 
@@ -35,6 +43,7 @@ std::string formatTrace(const TraceLine& line) {
 }
 
 void trace(const TraceLine& line) {
+    std::lock_guard<std::recursive_mutex> lock(traceMutex());
     if (sink()) {
         sink()(line);
         return;
@@ -44,6 +53,7 @@ void trace(const TraceLine& line) {
 }
 
 TraceSink setTraceSink(TraceSink s) {
+    std::lock_guard<std::recursive_mutex> lock(traceMutex());
     TraceSink old = std::move(sink());
     sink() = std::move(s);
     return old;

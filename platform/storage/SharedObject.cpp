@@ -6,11 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include "platform/app/Application.h"
 #include "platform/core/Error.h"
@@ -134,6 +139,124 @@ String moveAside(int dirFd, const String& file) {
     return String();
 }
 
+// Opens (making it when missing) the folder of a record and writes the text atomically.
+// False, with a trace line, when it failed; the stored copy is then as it was.
+bool writeRecord(const String& root, const String& path, const String& name, const String& shown,
+                 std::string_view text) {
+    int err = 0;
+    Fd dir(openRecordFolder(root, path, true, err));
+    if (!dir) {
+        VX_TRACE("SharedObject", "flush", "Save record " + shown + " not written: " + errnoText(err));
+        return false;
+    }
+    const AtomicWriteResult written =
+        writeFileAtomicallyAt(dir.get(), name + ".json", text, shown, {0600, false});
+    if (!written.ok) {
+        VX_TRACE("SharedObject", "flush",
+                 "Save record " + shown + " not written (" + written.step + "): " + written.reason);
+        return false;
+    }
+    return true;
+}
+
+// [SECTION] Background writes
+
+// One thread writes the records handed to it in order; a record queued again before its
+// write started keeps its place with the newer text. Keys are file paths.
+class Writer {
+public:
+    struct Job {
+        String key, root, path, name, text;
+    };
+
+    ~Writer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        work_.notify_one();
+        if (thread_.joinable()) thread_.join();
+        down().store(true);
+    }
+
+    // Set once the writer is gone (static destruction): callers write themselves.
+    static std::atomic<bool>& down() {
+        static std::atomic<bool> d{false};
+        return d;
+    }
+
+    void post(Job job) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            for (Job& queued : queue_)
+                if (queued.key == job.key) {
+                    queued.text = std::move(job.text);
+                    return;
+                }
+            queue_.push_back(std::move(job));
+            if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        }
+        work_.notify_one();
+    }
+
+    // Drops the queued write of a key and waits for the one being written.
+    void cancel(const String& key) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        std::erase_if(queue_, [&](const Job& j) { return j.key == key; });
+        done_.wait(lock, [&] { return !busy_ || busyKey_ != key; });
+    }
+
+    void wait(const String& key) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [&] {
+            if (busy_ && busyKey_ == key) return false;
+            for (const Job& j : queue_)
+                if (j.key == key) return false;
+            return true;
+        });
+    }
+
+    void waitAll() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [&] { return !busy_ && queue_.empty(); });
+    }
+
+private:
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            work_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            Job job = std::move(queue_.front());
+            queue_.pop_front();
+            busy_ = true;
+            busyKey_ = job.key;
+            lock.unlock();
+            writeRecord(job.root, job.path, job.name, job.key, job.text);
+            lock.lock();
+            busy_ = false;
+            done_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable work_, done_;
+    std::deque<Job> queue_;
+    bool busy_ = false;
+    String busyKey_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+// Null once the writer has been destroyed at exit.
+Writer* writer() {
+    static Writer w;
+    return Writer::down().load() ? nullptr : &w;
+}
+
+// Waits for writes without making the writer.
+bool writerStarted = false;
+
 }  // namespace
 
 // [SECTION] Shared objects
@@ -186,6 +309,17 @@ void SharedObject::flushAll() {
     // Copied: a flush must not be disturbed by objects handed out meanwhile.
     std::map<String, Ref<SharedObject>> objects = registry().objects;
     for (auto& [key, so] : objects) so->flush();
+    waitForWrites();
+}
+
+void SharedObject::waitForWrites() {
+    if (!writerStarted) return;
+    if (Writer* w = writer()) w->waitAll();
+}
+
+void SharedObject::waitForWrite() const {
+    if (!writerStarted) return;
+    if (Writer* w = writer()) w->wait(get_filePath());
 }
 
 void SharedObject::setSaveRoot(const String& folder) {
@@ -213,6 +347,7 @@ String SharedObject::get_filePath() const {
 
 void SharedObject::load() {
     data = Dynamic::object();
+    waitForWrite();
     int err = 0;
     Fd dir(openRecordFolder(root_, path_, false, err));
     if (!dir) {
@@ -261,39 +396,46 @@ void SharedObject::load() {
     }
 }
 
-SharedObject::FlushStatus SharedObject::flush(Int) {
-    if (data.is_null() || (data.is_object() && data.empty())) return FLUSHED;
+bool SharedObject::writable() const {
     if (!data.is_object()) {
         VX_TRACE("SharedObject", "flush",
                  "Save record " + get_filePath() + " not written: its data is not a record");
-        return PENDING;
+        return false;
     }
     if (damagedInPlace_) {
         VX_TRACE("SharedObject", "flush",
                  "Save record " + get_filePath() +
                      " not written: the damaged file there could not be moved aside");
-        return PENDING;
+        return false;
     }
+    return true;
+}
+
+SharedObject::FlushStatus SharedObject::flush(Int) {
+    if (data.is_null() || (data.is_object() && data.empty())) return FLUSHED;
+    if (!writable()) return PENDING;
     String text = SaveEncoding::encode(data);
-    int err = 0;
-    Fd dir(openRecordFolder(root_, path_, true, err));
-    if (!dir) {
-        VX_TRACE("SharedObject", "flush",
-                 "Save record " + get_filePath() + " not written: " + errnoText(err));
-        return PENDING;
-    }
-    const AtomicWriteResult written =
-        writeFileAtomicallyAt(dir.get(), name_ + ".json", text, get_filePath(), {0600, false});
-    if (!written.ok) {
-        VX_TRACE("SharedObject", "flush",
-                 "Save record " + get_filePath() + " not written (" + written.step + "): " + written.reason);
-        return PENDING;
-    }
-    return FLUSHED;
+    // A background write of an older state must not land after this one.
+    if (writerStarted)
+        if (Writer* w = writer()) w->cancel(get_filePath());
+    return writeRecord(root_, path_, name_, get_filePath(), text) ? FLUSHED : PENDING;
+}
+
+bool SharedObject::flushInBackground() {
+    if (data.is_null() || (data.is_object() && data.empty())) return true;
+    if (!writable()) return false;
+    String text = SaveEncoding::encode(data);
+    Writer* w = writer();
+    if (!w) return writeRecord(root_, path_, name_, get_filePath(), text);
+    writerStarted = true;
+    w->post({get_filePath(), root_, path_, name_, std::move(text)});
+    return true;
 }
 
 void SharedObject::clear() {
     data = Dynamic::object();
+    if (writerStarted)
+        if (Writer* w = writer()) w->cancel(get_filePath());
     int err = 0;
     Fd dir(openRecordFolder(root_, path_, false, err));
     if (!dir) return;

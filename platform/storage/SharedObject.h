@@ -30,8 +30,10 @@ public:
     // " ~ % & \ ; : ' , < > ? # |
     static bool isValidName(std::string_view name);
 
-    // Writes every object handed out that has fields.
+    // Writes every object handed out that has fields, then waits for the background writes.
     static void flushAll();
+    // Waits until every background write has finished.
+    static void waitForWrites();
 
     // The folder under which records are kept. By default $PELLOX_SAVE_DIR, else
     // $XDG_DATA_HOME/pellox, else ~/.local/share/pellox. Setting it forgets the objects
@@ -46,6 +48,13 @@ public:
     // is) and counts as written. A failed write gives PENDING and a trace line. The
     // minimum disk space is not needed by this store and is ignored.
     FlushStatus flush(Int minDiskSpace = 0);
+    // Encodes data now and writes it on the save thread, returning at once; a write of this
+    // record still waiting for the thread is replaced. A failed write leaves the stored copy
+    // as it was and gives a trace line. False (with a trace line) when flush would refuse.
+    // flush, clear, a later read of the file and flushAll wait for it.
+    bool flushInBackground();
+    // Waits until the background write of this record (if any) has finished.
+    void waitForWrite() const;
     // Deletes the stored copy and starts a new, empty record.
     void clear();
     // Bytes the record takes when written; 0 without fields.
@@ -59,6 +68,7 @@ public:
 private:
     SharedObject(String folder, String name, String path);
     void load();
+    bool writable() const;
 
     String root_;  // the save folder when the object was made
     String name_;

@@ -86,7 +86,8 @@ void Highscore::setScore(const String& song, Int score) {
     entries.reserve(songScores.size());
     for (const auto& [key, value] : songScores) entries.emplace_back(key, value);
     SaveValue::set(SCORES_KEY, std::move(map));
-    if (vexel::VxG::save) vexel::VxG::save->flush();
+    // Written off the frame; quitting and the next read of the record wait for it.
+    if (vexel::VxG::save) vexel::VxG::save->flushInBackground();
 }
 
 Int Highscore::getScore(std::string_view song, Int diff) {

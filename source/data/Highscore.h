@@ -26,7 +26,7 @@ public:
                           bool botPlayUsed = false);
     static void saveWeekScore(platform::Int week = 1, platform::Int score = 0, platform::Int diff = 0,
                               bool botPlayUsed = false);
-    // Stores unconditionally and flushes the save.
+    // Stores unconditionally and flushes the save in the background.
     static void setScore(const platform::String& song, platform::Int score);
     // The stored score; a song with none gets a 0 entry (and the save is flushed).
     static platform::Int getScore(std::string_view song, platform::Int diff);

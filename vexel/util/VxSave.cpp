@@ -7,9 +7,12 @@ using platform::SharedObject;
 
 VxSave::VxSave() = default;
 
-VxSave::~VxSave() = default;
+VxSave::~VxSave() {
+    if (_sharedObject) _sharedObject->waitForWrite();
+}
 
 void VxSave::destroy() {
+    if (_sharedObject) _sharedObject->waitForWrite();
     _sharedObject = nullptr;
     name.clear();
     path.clear();
@@ -45,6 +48,15 @@ bool VxSave::flush(Int minFileSize, Callback onComplete) {
         status = VxSaveStatus::ERROR;
     }
     return onDone(status);
+}
+
+bool VxSave::flushInBackground() {
+    if (!checkBinding()) return false;
+    try {
+        return _sharedObject->flushInBackground();
+    } catch (const platform::Error&) {
+        return false;
+    }
 }
 
 bool VxSave::onDone(VxSaveStatus status) {

@@ -36,6 +36,11 @@ public:
     // Writes the record; the callback (when given) hears whether it was written. False
     // when unbound, and the callback is then neither called nor kept.
     bool flush(Int minFileSize = 0, Callback onComplete = nullptr);
+    // Encodes the record now and writes it on the save thread (a pending write of the same
+    // record is replaced). Only a refusal is known at once: false when unbound or when the
+    // record cannot be written; a failed write is traced and leaves the stored copy as it was.
+    // Letting the record go (bind, destroy) waits for the write.
+    bool flushInBackground();
     // Writes once more, then unbinds whatever the outcome.
     bool close(Int minFileSize = 0, Callback onComplete = nullptr);
     // Deletes the stored record and starts an empty one.

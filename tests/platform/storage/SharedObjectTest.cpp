@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "platform/core/Trace.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/storage/SaveEncoding.h"
 #include "platform/storage/SharedObject.h"
 #include "support/TempDir.h"
@@ -321,4 +323,79 @@ TEST_F(SharedObjectTest, KillDuringAWriteLeavesTheOldOrTheNewRecord) {
         lastSeen = round;
         so = back;
     }
+}
+
+// Background writes: the last state queued is what lands, a synchronous flush or a clear is
+// never undone by an older background write, and a read of the record, flushAll (quitting)
+// or waitForWrite sees every write queued before it.
+TEST_F(SharedObjectTest, BackgroundWritesLandInOrderAndAreWaitedFor) {
+    const std::string payload(64 * 1024, 'x');
+    Ref<SharedObject> so = SharedObject::getLocal("rec", "sub");
+    so->data["payload"] = payload;
+    for (int round = 1; round <= 20; ++round) {
+        so->data["round"] = round;
+        ASSERT_TRUE(so->flushInBackground());
+    }
+    restart();
+    Ref<SharedObject> back = SharedObject::getLocal("rec", "sub");
+    EXPECT_EQ(back->data["round"], 20);
+    EXPECT_EQ(back->data["payload"], payload);
+
+    // A synchronous flush right after a background one wins.
+    back->data["round"] = 21;
+    ASSERT_TRUE(back->flushInBackground());
+    back->data["round"] = 22;
+    ASSERT_EQ(back->flush(), SharedObject::FLUSHED);
+    SharedObject::waitForWrites();
+    restart();
+    EXPECT_EQ(SharedObject::getLocal("rec", "sub")->data["round"], 22);
+
+    // A clear right after a background write leaves no file.
+    Ref<SharedObject> cleared = SharedObject::getLocal("rec", "sub");
+    cleared->data["round"] = 23;
+    ASSERT_TRUE(cleared->flushInBackground());
+    cleared->clear();
+    SharedObject::waitForWrites();
+    EXPECT_FALSE(fs::exists(dir / "sub/rec.json"));
+
+    // Quitting right after a background write keeps it.
+    Ref<SharedObject> quit = SharedObject::getLocal("quit");
+    quit->data["score"] = 7;
+    ASSERT_TRUE(quit->flushInBackground());
+    quit->data["score"] = 8;
+    SharedObject::flushAll();
+    EXPECT_NE(TempDir::read(dir / "quit.json").find("8"), std::string::npos);
+    Ref<SharedObject> waited = SharedObject::getLocal("waited");
+    waited->data["score"] = 9;
+    ASSERT_TRUE(waited->flushInBackground());
+    waited->waitForWrite();
+    EXPECT_TRUE(fs::exists(dir / "waited.json"));
+    EXPECT_TRUE(traces.empty()) << traces[0];
+}
+
+TEST_F(SharedObjectTest, FailedBackgroundWriteIsReportedAndKeepsTheStoredCopy) {
+    Ref<SharedObject> so = SharedObject::getLocal("rec");
+    so->data["a"] = 1;
+    ASSERT_EQ(so->flush(), SharedObject::FLUSHED);
+    for (const char* step : {"write", "sync", "rename"}) {
+        SCOPED_TRACE(step);
+        traces.clear();
+        so->data["a"] = 2;
+        setAtomicWriteFault([step](std::string_view s) { return s == step ? ENOSPC : 0; });
+        EXPECT_TRUE(so->flushInBackground());
+        SharedObject::waitForWrites();
+        setAtomicWriteFault(nullptr);
+        ASSERT_EQ(traces.size(), 1u);
+        EXPECT_NE(traces[0].find("not written (" + std::string(step) + ")"), std::string::npos) << traces[0];
+        EXPECT_EQ(so->data["a"], 2);
+        restart();
+        EXPECT_EQ(SharedObject::getLocal("rec")->data["a"], 1);
+        EXPECT_EQ(filesBelow(dir.path()).size(), 1u);
+    }
+
+    // What flush refuses is refused at once.
+    so->data = Dynamic::array({1});
+    traces.clear();
+    EXPECT_FALSE(so->flushInBackground());
+    EXPECT_EQ(traces.size(), 1u);
 }

@@ -52,12 +52,15 @@ TEST_F(HighscoreTest, OnlyABetterScoreReplacesTheStoredOneAndEveryStoreFlushes) 
     EXPECT_EQ(Highscore::songScores.at("Tutorial"), 900);
 
     // An equal score writes nothing.
+    platform::SharedObject::waitForWrites();
     std::filesystem::remove(saveFile());
     Highscore::saveScore("Tutorial", 900, 1);
+    platform::SharedObject::waitForWrites();
     EXPECT_FALSE(std::filesystem::exists(saveFile()));
 
     Highscore::saveScore("Bastion", 150, 2);
     EXPECT_EQ(Highscore::songScores.at("Bastion-hardcore"), 150);
+    platform::SharedObject::waitForWrites();
     EXPECT_TRUE(std::filesystem::exists(saveFile()));
     Highscore::saveWeekScore();
     EXPECT_EQ(stored().dump(), R"({"Bastion-hardcore":150,"Tutorial":900,"week1-peaceful":0})");
@@ -86,6 +89,7 @@ TEST_F(HighscoreTest, ScoresBelowZeroAreNeverStored) {
 TEST_F(HighscoreTest, ReadingANewSongStoresZeroAndANewChapterNothing) {
     EXPECT_EQ(Highscore::getScore("Nether", 3), 0);
     EXPECT_EQ(stored().dump(), R"({"Nether-ultrahardcore":0})");
+    platform::SharedObject::waitForWrites();
     EXPECT_TRUE(std::filesystem::exists(saveFile()));
     EXPECT_EQ(Highscore::getWeekScore(4, 2), 0);
     EXPECT_EQ(Highscore::songScores.count("week4-hardcore"), 0u);

@@ -166,3 +166,20 @@ TEST_F(VxSaveTest, DestroyLetsTheRecordGoWithoutTouchingIt) {
     ASSERT_TRUE(next.bind("vexel"));
     EXPECT_EQ((*next.data)["volume"], 0.5);
 }
+
+TEST_F(VxSaveTest, BackgroundFlushIsWaitedForWhenTheRecordIsLetGo) {
+    VxSave save;
+    EXPECT_FALSE(save.flushInBackground());
+    ASSERT_TRUE(save.bind("vexel"));
+    (*save.data)["volume"] = 0.25;
+    EXPECT_TRUE(save.flushInBackground());
+    save.destroy();
+    EXPECT_TRUE(fs::exists(dir / "vexel.json"));
+    {
+        VxSave other;
+        ASSERT_TRUE(other.bind("vexel"));
+        (*other.data)["volume"] = 0.75;
+        EXPECT_TRUE(other.flushInBackground());
+    }
+    EXPECT_NE(TempDir::read(dir / "vexel.json").find("0.75"), std::string::npos);
+}
