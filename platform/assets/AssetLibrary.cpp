@@ -52,22 +52,47 @@ Ref<AssetLibrary> AssetLibrary::fromManifest(const AssetManifest& manifest, cons
 
 bool AssetLibrary::addFile(const String& id, const String& type, const String& file) {
     if (id.empty() || !AssetType::isKnown(type) || !AssetManifest::isSafeFile(file)) return false;
-    if (!assets_.count(id)) order_.push_back(id);
-    assets_[id] = Asset{type, file, {}};
+    auto [it, added] = assets_.insert_or_assign(id, Asset{type, file, {}});
+    if (added) listed(*it);
     return true;
 }
 
 bool AssetLibrary::addBytes(const String& id, const String& type, std::vector<uint8_t> bytes) {
     if (id.empty() || !AssetType::isKnown(type)) return false;
-    if (!assets_.count(id)) order_.push_back(id);
-    assets_[id] = Asset{type, String(), std::move(bytes)};
+    auto [it, added] = assets_.insert_or_assign(id, Asset{type, String(), std::move(bytes)});
+    if (added) listed(*it);
     return true;
 }
 
 bool AssetLibrary::remove(const String& id) {
     if (!assets_.erase(id)) return false;
     order_.erase(std::find(order_.begin(), order_.end(), id));
+    reindex(index_.size());
     return true;
+}
+
+void AssetLibrary::listed(const Table::value_type& entry) {
+    order_.push_back(entry.first);
+    if (assets_.size() * 2 > index_.size()) {
+        reindex(std::max<size_t>(16, index_.size() * 2));
+        return;
+    }
+    const size_t hash = IdHash()(entry.first);
+    const size_t mask = index_.size() - 1;
+    size_t i = hash & mask;
+    while (index_[i].entry) i = (i + 1) & mask;
+    index_[i] = {hash, &entry};
+}
+
+void AssetLibrary::reindex(size_t slots) {
+    index_.assign(slots, Slot{});
+    const size_t mask = slots - 1;
+    for (const auto& entry : assets_) {
+        const size_t hash = IdHash()(entry.first);
+        size_t i = hash & mask;
+        while (index_[i].entry) i = (i + 1) & mask;
+        index_[i] = {hash, &entry};
+    }
 }
 
 // Eight bytes per step, inline: a look-up hashes an id of some fifty bytes, and the
@@ -83,15 +108,26 @@ size_t AssetLibrary::IdHash::operator()(std::string_view s) const {
         h ^= h >> 29;
     }
     uint64_t tail = 0;
-    for (size_t j = s.size(); j > i; --j) tail = (tail << 8) | static_cast<unsigned char>(s[j - 1]);
+    if (i < s.size()) {
+        if (s.size() >= 8)
+            std::memcpy(&tail, s.data() + s.size() - 8, 8);  // the last eight, overlapping
+        else
+            for (size_t j = s.size(); j > i; --j) tail = (tail << 8) | static_cast<unsigned char>(s[j - 1]);
+    }
     h = (h ^ tail) * K;
     h ^= h >> 32;
     return static_cast<size_t>(h);
 }
 
 const AssetLibrary::Asset* AssetLibrary::find(std::string_view id) const {
-    auto it = assets_.find(id);
-    return it == assets_.end() ? nullptr : &it->second;
+    if (index_.empty()) return nullptr;
+    const size_t hash = IdHash()(id);
+    const size_t mask = index_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = index_[i];
+        if (!slot.entry) return nullptr;
+        if (slot.hash == hash && slot.entry->first == id) return &slot.entry->second;
+    }
 }
 
 bool AssetLibrary::exists(std::string_view id, std::string_view type) const {

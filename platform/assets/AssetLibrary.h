@@ -25,6 +25,10 @@ public:
     // relative path are left out with a trace line.
     static Ref<AssetLibrary> fromManifest(const AssetManifest& manifest, const String& root, String& error);
 
+    // Not copied: the index points into the table.
+    AssetLibrary(const AssetLibrary&) = delete;
+    AssetLibrary& operator=(const AssetLibrary&) = delete;
+
     const String& get_name() const { return name_; }
     // The asset root, as an absolute path without symbolic links.
     const String& get_root() const { return root_; }
@@ -68,8 +72,18 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view s) const;
     };
-    std::unordered_map<String, Asset, IdHash, std::equal_to<>> assets_;
+    using Table = std::unordered_map<String, Asset, IdHash, std::equal_to<>>;
+    Table assets_;
     std::vector<String> order_;
+    // An open-addressed index of assets_ (a power of two of slots, at most half full, linear
+    // probing): a look-up is one hash, a mask and mostly one comparison, hit or miss.
+    struct Slot {
+        size_t hash = 0;
+        const Table::value_type* entry = nullptr;
+    };
+    std::vector<Slot> index_;
+    void listed(const Table::value_type& entry);
+    void reindex(size_t slots);
 };
 
 }  // namespace platform

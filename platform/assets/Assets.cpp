@@ -151,6 +151,8 @@ size_t doubledSlash(std::string_view id) {
 
 }  // namespace
 
+bool Assets::hasDoubledSlash(std::string_view id) { return doubledSlash(id) != std::string_view::npos; }
+
 std::string_view Assets::foldSlashes(std::string_view id, String& storage) {
     size_t i = doubledSlash(id);
     if (i == std::string_view::npos) return id;
@@ -175,6 +177,10 @@ bool Assets::exists(std::string_view id, std::string_view type) {
     const std::string_view library =
         colon == std::string_view::npos ? std::string_view(DEFAULT) : id.substr(0, colon);
     const std::string_view path = colon == std::string_view::npos ? id : id.substr(colon + 1);
+    return existsIn(library, path, type);
+}
+
+bool Assets::existsIn(std::string_view library, std::string_view path, std::string_view type) {
     auto& libs = state().libraries;
     auto it = libs.find(library);
     return it != libs.end() && it->second->exists(path, type);

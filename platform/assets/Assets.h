@@ -44,6 +44,8 @@ public:
 
     // [SECTION] Identifiers
     static bool exists(std::string_view id, std::string_view type = "");
+    // exists for an id already split and folded: the library's name and the path in it.
+    static bool existsIn(std::string_view library, std::string_view path, std::string_view type = "");
     // A missing asset gives no value and a trace line.
     static std::optional<String> getText(std::string_view id);
     static std::optional<std::vector<uint8_t>> getBytes(std::string_view id);
@@ -65,6 +67,7 @@ public:
     // The identifier with each run of slashes folded into one ("data//a.json" is
     // "data/a.json"); id itself, without a copy, when it has none. Every lookup folds.
     static std::string_view foldSlashes(std::string_view id, String& storage);
+    static bool hasDoubledSlash(std::string_view id);
 
     static AssetCache& cache();
 

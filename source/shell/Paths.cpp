@@ -1,5 +1,7 @@
 #include "source/shell/Paths.h"
 
+#include <cstring>
+
 #include "platform/assets/AssetType.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Ascii.h"
@@ -29,9 +31,26 @@ std::string_view fileOf(std::string_view folder, std::string_view key, std::stri
 
 std::string_view libraryForm(std::string_view library, std::string_view file) {
     String& s = scratch();
-    s.clear();
-    s.append(library).append(":assets/").append(library).append("/").append(file);
+    s.resize(library.size() * 2 + file.size() + 9);
+    char* p = s.data();
+    const auto put = [&p](std::string_view part) {
+        std::memcpy(p, part.data(), part.size());
+        p += part.size();
+    };
+    put(library);
+    put(":assets/");
+    put(library);
+    put("/");
+    put(file);
     return s;
+}
+
+// A library name that cannot change how its ids split or fold: no colon, no slash.
+bool isPlainLibrary(std::string_view library) {
+    if (library.empty()) return false;
+    for (char c : library)
+        if (c == ':' || c == '/') return false;
+    return true;
 }
 
 using platform::ascii::lower;
@@ -43,15 +62,27 @@ String joined(std::string_view a, std::string_view b, std::string_view c = {}) {
     return s;
 }
 
+// Whether "<library>:assets/<library>/<file>" exists, built in the scratch buffer. clean:
+// neither part adds a doubled slash or a colon (see isPlainLibrary), so the id is split and
+// folded already and is checked without either step.
+bool existsInLibrary(std::string_view library, std::string_view file, bool clean, std::string_view type,
+                     std::string_view& id) {
+    id = libraryForm(library, file);
+    if (clean)
+        return platform::Assets::existsIn(id.substr(0, library.size()), id.substr(library.size() + 1), type);
+    return platform::Assets::exists(id, type);
+}
+
 }  // namespace
 
 String Paths::getPath(std::string_view file, std::string_view type, Library library) {
     if (library) return getLibraryPath(file, library);
     if (currentLevel) {
-        if (std::string_view id = libraryForm(*currentLevel, file); platform::Assets::exists(id, type))
+        const bool clean = (file.empty() || file.front() != '/') && !platform::Assets::hasDoubledSlash(file);
+        std::string_view id;
+        if (existsInLibrary(*currentLevel, file, clean && isPlainLibrary(*currentLevel), type, id))
             return String(id);
-        if (std::string_view id = libraryForm("shared", file); platform::Assets::exists(id, type))
-            return String(id);
+        if (existsInLibrary("shared", file, clean, type, id)) return String(id);
     }
     return getPreloadPath(file);
 }

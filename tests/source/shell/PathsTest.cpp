@@ -70,6 +70,38 @@ TEST_F(PathsTest, TheSearchAsksForTheType) {
     EXPECT_EQ(Paths::txt("notes"), "shared:assets/shared/data/notes.txt");
 }
 
+// The search checks its candidates as Assets::exists would: slash runs fold and the id
+// splits at its first colon, also where the key or the level name brings them in.
+TEST_F(PathsTest, CandidatesFoldAndSplitLikeEveryLookup) {
+    std::string error;
+    auto library = [&](const std::string& name, const std::string& id) {
+        auto lib = platform::AssetLibrary::create(name, folder.dir.str(), error);
+        ASSERT_TRUE(lib) << error;
+        ASSERT_TRUE(lib->addFile(id, "IMAGE", "assets/week2/images/both.png"));
+        platform::Assets::registerLibrary(name, lib);
+    };
+    library("wk/", "assets/wk/images/both.png");
+    library("a", "b:assets/a:b/images/both.png");
+    library("week2", "assets/week2/images/both.png");
+    struct Case {
+        const char* level;
+        const char* file;
+        const char* want;
+    } cases[] = {
+        {"week2", "images//both.png", "week2:assets/week2/images//both.png"},
+        {"week2", "/images/both.png", "week2:assets/week2//images/both.png"},
+        {"week2", "images///onlyShared.png", "shared:assets/shared/images///onlyShared.png"},
+        {"wk/", "images/both.png", "wk/:assets/wk//images/both.png"},
+        {"a:b", "images/both.png", "a:b:assets/a:b/images/both.png"},
+        {"week2", "images/both.png/", "assets/images/both.png/"},
+        {"", "images/both.png", "shared:assets/shared/images/both.png"},
+    };
+    for (const Case& c : cases) {
+        Paths::currentLevel = c.level;
+        EXPECT_EQ(Paths::file(c.file, "IMAGE"), c.want) << c.level << " " << c.file;
+    }
+}
+
 TEST_F(PathsTest, ANamedLibrarySkipsTheSearch) {
     Paths::setCurrentLevel("week2");
     struct Case {
