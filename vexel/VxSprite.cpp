@@ -14,11 +14,13 @@
 #include "vexel/graphics/frames/VxFramesCollection.h"
 #include "vexel/graphics/frames/VxImageFrame.h"
 #include "vexel/graphics/frames/VxTileFrames.h"
+#include "vexel/graphics/tile/VxDrawQuadsItem.h"
 #include "vexel/graphics/tile/VxGraphicsShader.h"
 #include "vexel/system/VxAssets.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/util/LabelValuePair.h"
 #include "vexel/util/VxBitmapDataUtil.h"
+#include "vexel/util/VxColorTransformUtil.h"
 #include "vexel/util/VxDestroyUtil.h"
 #include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxStringUtil.h"
@@ -40,6 +42,65 @@ Ref<VxTileFrames> tilesOf(const Ref<VxGraphic>& graphic, Float width, Float heig
 bool inView(const VxRect& b, const VxCamera& camera) {
     return b.x + b.width > camera.viewMarginX && b.x < camera.width - camera.viewMarginX &&
            b.y + b.height > camera.viewMarginY && b.y < camera.height - camera.viewMarginY;
+}
+
+// One camera's draw of an unturned, unmirrored sprite of exactly VxSprite in tile rendering,
+// whose frame has its tile matrix, in one step: the bounds test of getScreenBounds, the place
+// of getScreenPosition and the matrix of drawComplex from the same numbers, with the very
+// expressions of those steps (the bounds round the scroll to whole pixels, the place does
+// not), and the quad handed to the batch as drawPixels does, without the scratch point,
+// rectangle and matrix.
+void drawUnturned(VxSprite& s, VxFrame& frame, VxCamera& camera) {
+    const Float ox = s.origin->x, oy = s.origin->y;
+    const Float sx = s.scale->x, sy = s.scale->y;
+    const Float offsetX = s.offset->x, offsetY = s.offset->y;
+    const Float factorX = s.scrollFactor->x, factorY = s.scrollFactor->y;
+    const Float scrollX = camera.scroll->x, scrollY = camera.scroll->y;
+    const Bool pixelPerfect = s.isPixelPerfectRender(&camera);
+
+    Float bx = s.x, by = s.y;
+    if (s.pixelPerfectPosition) {
+        bx = num::floorInt(bx);
+        by = num::floorInt(by);
+    }
+    const Float scaledOriginX = ox * sx, scaledOriginY = oy * sy;
+    const Float roundedX = num::toInt(scrollX * factorX), roundedY = num::toInt(scrollY * factorY);
+    bx += -roundedX - offsetX + ox - scaledOriginX;
+    by += -roundedY - offsetY + oy - scaledOriginY;
+    if (pixelPerfect) {
+        bx = num::floorInt(bx);
+        by = num::floorInt(by);
+    }
+    const Float bw = s.frameWidth * std::abs(sx), bh = s.frameHeight * std::abs(sy);
+    if (!(bx + bw > camera.viewMarginX && bx < camera.width - camera.viewMarginX &&
+          by + bh > camera.viewMarginY && by < camera.height - camera.viewMarginY))
+        return;
+
+    Float px = s.pixelPerfectPosition ? num::floorInt(s.x) : s.x;
+    Float py = s.pixelPerfectPosition ? num::floorInt(s.y) : s.y;
+    px -= scrollX * factorX;
+    py -= scrollY * factorY;
+    px -= offsetX;
+    py -= offsetY;
+    px += ox;
+    py += oy;
+    const VxFrame::Matrix6& t = *frame.tileMatrix;
+    VxMatrix m(t[0] * sx, t[1] * sy, t[2] * sx, t[3] * sy, (t[4] + -ox) * sx + px, (t[5] + -oy) * sy + py);
+    if (pixelPerfect) {
+        m.tx = std::floor(m.tx);
+        m.ty = std::floor(m.ty);
+    }
+
+    VxGraphic* graphic = frame.parent.get();
+    if (!graphic) return;
+    const platform::ColorTransform& transform = *s.colorTransform;
+    VxDrawQuadsItem* item = camera.startQuadBatch(graphic, VxColorTransformUtil::hasRGBMultipliers(transform),
+                                                  VxColorTransformUtil::hasRGBAOffsets(transform), s.blend,
+                                                  s.antialiasing, s.shader.get());
+    if (item->finished && frame.frame)
+        item->addFinishedQuad(*frame.frame, m, transform.alphaMultiplier);
+    else
+        item->addQuad(&frame, m, &transform);
 }
 }  // namespace
 
@@ -438,9 +499,16 @@ void VxSprite::draw() {
     // A sprite of exactly this class takes this class's steps by direct calls, without a
     // dispatch per step.
     const bool plain = typeid(*this) == typeid(VxSprite);
+    VxFrame& frame = *drawn_.frame;
+    const bool unturned = plain && angle == 0 && VxG::renderTile() && frame.tileMatrix &&
+                          checkFlipX() == frame.flipX && checkFlipY() == frame.flipY;
     for (size_t i = 0; i < list->size(); ++i) {
         VxCamera* camera = (*list)[i].get();
         if (!camera || !camera->visible || !camera->exists) continue;
+        if (unturned && camera->scroll) {
+            drawUnturned(*this, frame, *camera);
+            continue;
+        }
         if (plain) {
             if (!inView(*VxSprite::getScreenBounds(_rect, camera), *camera)) continue;
             VxObject::getScreenPosition(_point, camera);

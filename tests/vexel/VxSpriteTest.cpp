@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -227,6 +230,82 @@ TEST_F(SpriteTest, TheDrawnMatrixTurnsAboutTheOrigin) {
     drawAlone(*s);
     // Mirrored in the frame, then scaled about the origin.
     expectMatrix(onlyTransform(*cam), {-2, 0, 0, 1, 150, 0});
+}
+
+// An unturned sprite of exactly this class is placed in one step; a subclass takes the
+// general steps (bounds, screen position, matrix). Both give the same on-screen decision and
+// the same finished vertices, bit for bit.
+TEST_F(SpriteTest, UnturnedSpritesDrawTheVerticesOfTheGeneralSteps) {
+    struct General : VxSprite {};
+    VxDrawQuadsItem::finishPlainQuads = true;
+    auto sheet = solid(90, 20, 0xFF00FF00);
+    struct Case {
+        const char* name;
+        std::function<void(VxSprite&)> setUp;
+        Float scrollX = 0, scrollY = 0, zoom = 1;
+        bool shown = true;
+    };
+    const Case cases[] = {
+        {"fractional place, scroll and scroll factor",
+         [](VxSprite& s) {
+             s.setPosition(10.25, 7.75);
+             s.scrollFactor->set(0.5, 1.5);
+         },
+         10.7, -3.3},
+        {"scaled about a moved origin, with an offset",
+         [](VxSprite& s) {
+             s.setPosition(40.1, 50.9);
+             s.scale->set(2, -1.5);
+             s.origin->set(3, 4);
+             s.offset->set(1.5, -2.5);
+         },
+         0.25, 0.75},
+        {"whole pixels",
+         [](VxSprite& s) {
+             s.setPosition(10.6, -3.4);
+             s.pixelPerfectPosition = true;
+             s.set_pixelPerfectRender(true);
+         },
+         0.4, 0.6},
+        {"half transparent", [](VxSprite& s) { s.set_alpha(0.7); }, 0, 0},
+        {"a tile of a sheet",
+         [&](VxSprite& s) {
+             s.loadGraphic(sheet, true, 30, 20);
+             s.animation->set_frameIndex(1);
+             s.setPosition(5.5, 6.5);
+         },
+         0, 0},
+        {"just inside a zoomed view", [](VxSprite& s) { s.setPosition(290.5, 200); }, 0, 0, 2},
+        {"just outside a zoomed view", [](VxSprite& s) { s.setPosition(290, 200); }, 0, 0, 2, false},
+        {"kept by the rounded scroll, though placed off the view",
+         [](VxSprite& s) { s.setPosition(-29.95, 0); }, 0.9, 0, 1},
+        {"off the view by the rounded scroll", [](VxSprite& s) { s.setPosition(-30, 0); }, 0.9, 0, 1, false},
+    };
+    auto bits = [](const VxDrawQuadsItem& q) {
+        std::vector<uint32_t> out;
+        for (float v : q.vertices) out.push_back(std::bit_cast<uint32_t>(v));
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cam->set_zoom(c.zoom);
+        cam->scroll->set(c.scrollX, c.scrollY);
+        std::vector<uint32_t> drawn[2];
+        Ref<VxSprite> sprites[2] = {sized(30, 20), makeRef<General>()};
+        sprites[1]->makeGraphic(30, 20);
+        for (int k = 0; k < 2; ++k) {
+            c.setUp(*sprites[k]);
+            drawAlone(*sprites[k]);
+            const auto all = items(*cam);
+            ASSERT_EQ(all.size(), c.shown ? 1u : 0u);
+            if (c.shown) {
+                ASSERT_TRUE(quads(all[0]) && quads(all[0])->finished);
+                drawn[k] = bits(*quads(all[0]));
+            }
+        }
+        EXPECT_EQ(drawn[0], drawn[1]);
+    }
+    cam->set_zoom(1);
 }
 
 // The sprite's points as code and scripts hold them: a held point moves the sprite and stays

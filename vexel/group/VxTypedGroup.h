@@ -247,9 +247,10 @@ public:
 
     void update(Float elapsed) override {
         // Each member is held while it updates, so one that removes itself stays valid.
+        const bool ahead = asksAhead();
         for (Int i = 0; i < length && static_cast<size_t>(i) < members.size(); ++i) {
             T* raw = members[i].get();
-            prefetchAhead(i, false);
+            if (ahead) prefetchAhead(i, false);
             if (!raw || !raw->exists || !raw->active) continue;
             Ref<T> m(raw);
             m->update(elapsed);
@@ -264,14 +265,21 @@ public:
             Ref<VxCameraList>& saved;
             ~Restore() { VxCamera::set_defaultCameras(saved); }
         } restore{saved};
+        const bool ahead = asksAhead();
         for (Int i = 0; i < length && static_cast<size_t>(i) < members.size(); ++i) {
             T* raw = members[i].get();
-            prefetchAhead(i, true);
+            if (ahead) prefetchAhead(i, true);
             if (!raw || !raw->exists || !raw->visible) continue;
             Ref<T> m(raw);
             m->draw();
         }
     }
+
+    // Whether the walk asks ahead: a group of fewer members finds what a pass reads still in
+    // the caches from the pass before, and the hints would cost more than they save (sprites
+    // walked 1,000 to 5,000 at a time go faster without them, 10,000 and more with them).
+    static constexpr size_t PREFETCH_MIN_MEMBERS = 8192;
+    bool asksAhead() const { return members.size() >= PREFETCH_MIN_MEMBERS; }
 
     // The walk over thousands of members waits on memory at each unless it asks ahead, in
     // three steps a few members apart, each once the lines the step reads have arrived: the

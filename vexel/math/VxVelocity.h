@@ -17,8 +17,28 @@ namespace vexel {
 // getScreenPosition() and facing.
 class VxVelocity {
 public:
-    // Acceleration, or else drag towards 0 (never past it); then the limit (0: none).
-    static Float computeVelocity(Float velocity, Float acceleration, Float drag, Float max, Float elapsed);
+    // Acceleration, or else drag towards 0 (never past it); then the limit (0: none). Inline:
+    // every moving object takes it twice an update.
+    static Float computeVelocity(Float velocity, Float acceleration, Float drag, Float max, Float elapsed) {
+        if (acceleration != 0) {
+            velocity += acceleration * elapsed;
+        } else if (drag != 0) {
+            Float d = drag * elapsed;
+            if (velocity - d > 0)
+                velocity -= d;
+            else if (velocity + d < 0)
+                velocity += d;
+            else
+                velocity = 0;
+        }
+        if (velocity != 0 && max != 0) {
+            if (velocity > max)
+                velocity = max;
+            else if (velocity < -max)
+                velocity = -max;
+        }
+        return velocity;
+    }
 
     template <class S>
     static void accelerateFromAngle(const S& source, Float radians, Float acceleration, Float maxSpeed,

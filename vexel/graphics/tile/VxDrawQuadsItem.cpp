@@ -61,34 +61,7 @@ void VxDrawQuadsItem::dispose() {
 void VxDrawQuadsItem::addQuad(VxFrame* frame, const VxMatrix& m, const platform::ColorTransform* transform) {
     if (!frame || !frame->frame) return;
     if (finished) {
-        const VxRect& r = *frame->frame;
-        const Float w = r.width, h = r.height;
-        const Float alpha = transform ? transform->alphaMultiplier : 1.0;
-        if (alpha != 1) _opaqueAlphas = false;
-        // The first quad is also kept as its rectangle and matrix: a batch of one quad is
-        // drawn as before (the renderer may cut a single large quad into texel cells).
-        if (_finishedQuads == 0) {
-            for (Float x : {r.x, r.y, w, h}) rects.push_back(x);
-            for (Float x : {m.a, m.b, m.c, m.d, m.tx, m.ty}) transforms.push_back(x);
-            alphas.assign(VERTICES_PER_QUAD, alpha);
-        }
-        ++_finishedQuads;
-        quadAlphas.push_back(alpha);
-        const size_t at = vertices.size();
-        vertices.resize(at + 4 * FINISHED_STRIDE);
-        float* v = vertices.data() + at;
-        // The corners as the renderer places a rectangle through its matrix.
-        const Float cx[4] = {0, w, w, 0}, cy[4] = {0, 0, h, h};
-        const float us[4] = {float(r.x), float(r.x + w), float(r.x + w), float(r.x)};
-        const float vs[4] = {float(r.y), float(r.y), float(r.y + h), float(r.y + h)};
-        const auto a = float(alpha);
-        for (int k = 0; k < 4; ++k, v += FINISHED_STRIDE) {
-            v[0] = float(m.a * cx[k] + m.c * cy[k] + m.tx);
-            v[1] = float(m.b * cx[k] + m.d * cy[k] + m.ty);
-            v[2] = us[k];
-            v[3] = vs[k];
-            v[4] = a;
-        }
+        addFinishedQuad(*frame->frame, m, transform ? transform->alphaMultiplier : 1.0);
         return;
     }
     // Pushed one by one: a few inline stores per value once the arrays are warm (they keep
@@ -125,6 +98,12 @@ void VxDrawQuadsItem::addQuad(VxFrame* frame, const VxMatrix& m, const platform:
             addBatchValues(batchShader->plainValues().data(), 1);
         }
     }
+}
+
+void VxDrawQuadsItem::keepFirstQuad(const VxRect& r, const platform::Matrix& m, Float alpha) {
+    for (Float x : {r.x, r.y, r.width, r.height}) rects.push_back(x);
+    for (Float x : {m.a, m.b, m.c, m.d, m.tx, m.ty}) transforms.push_back(x);
+    alphas.assign(VERTICES_PER_QUAD, alpha);
 }
 
 void VxDrawQuadsItem::addBatchValues(const Float* values, size_t quads) {

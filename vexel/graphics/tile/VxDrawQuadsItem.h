@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "platform/display/VertexData.h"
+#include "platform/geom/Matrix.h"
 #include "vexel/graphics/tile/VxBatchShader.h"
 #include "vexel/graphics/tile/VxDrawBaseItem.h"
+#include "vexel/math/VxRect.h"
 
 namespace platform {
 class ShaderParameter;
@@ -55,6 +57,33 @@ public:
     void reset() override;
     void dispose() override;
     void addQuad(VxFrame* frame, const VxMatrix& matrix, const platform::ColorTransform* transform) override;
+    // A quad of a finished batch: the frame rectangle placed through the matrix, with the
+    // alpha. Inline, so that a caller that made the matrix hands it over in registers.
+    void addFinishedQuad(const VxRect& r, const platform::Matrix& m, Float alpha) {
+        const Float w = r.width, h = r.height;
+        if (alpha != 1) _opaqueAlphas = false;
+        if (_finishedQuads == 0) keepFirstQuad(r, m, alpha);
+        ++_finishedQuads;
+        quadAlphas.push_back(alpha);
+        const size_t at = vertices.size();
+        vertices.resize(at + 4 * FINISHED_STRIDE);
+        float* v = vertices.data() + at;
+        // The corners as the renderer places a rectangle through its matrix, each written
+        // with scalars (corner tables on the stack made the compiler store and reload them).
+        const auto a = float(alpha);
+        const auto corner = [&](float* out, Float cx, Float cy, float u, float tv) {
+            out[0] = float(m.a * cx + m.c * cy + m.tx);
+            out[1] = float(m.b * cx + m.d * cy + m.ty);
+            out[2] = u;
+            out[3] = tv;
+            out[4] = a;
+        };
+        const auto u0 = float(r.x), u1 = float(r.x + w), v0 = float(r.y), v1 = float(r.y + h);
+        corner(v, 0, 0, u0, v0);
+        corner(v + FINISHED_STRIDE, w, 0, u1, v0);
+        corner(v + 2 * FINISHED_STRIDE, w, h, u1, v1);
+        corner(v + 3 * FINISHED_STRIDE, 0, h, u0, v1);
+    }
     void render(VxCamera* camera) override;
     Int get_numVertices() const override;
     Int get_numTriangles() const override;
@@ -75,6 +104,9 @@ private:
     Bool _opaqueAlphas = true;
     Int _finishedQuads = 0;
     Int quadCount() const;
+    // The first quad of a finished batch is also kept as its rectangle and matrix: a batch of
+    // one quad is drawn as before (the renderer may cut a single large quad into texel cells).
+    void keepFirstQuad(const VxRect& r, const platform::Matrix& m, Float alpha);
     void renderFinished(VxCamera* camera, VxGraphicsShader* s);
     void addBatchValues(const Float* values, size_t quads);
 };
