@@ -41,7 +41,7 @@ struct World : editorbench::Editor {
     // The shown and the next section `steps` long; `notes` entries split over both, every
     // fourth a hold.
     void chart(int steps, int notes) {
-        auto& sections = editor->_song->editNotes();
+        auto& sections = editor->get_song()->editNotes();
         for (int s = 0; s < 2; ++s) {
             Section& sec = *sections[size_t(s)];
             sec.set("lengthInSteps", steps);

@@ -148,7 +148,7 @@ static void BM_LayoutPostLoad(benchmark::State& state) {
     Setup setup(static_cast<int>(state.range(0)));
     Ref<VxUI> ui = VxUI::create(VxUIDocumentCache::copy("bench_layout"));
     const long before = allocationCount();
-    for (auto _ : state) ui->_postLoad(ui->_data);
+    for (auto _ : state) ui->_postLoad(ui->get_data());
     perElement(state, allocationCount() - before);
     ui->destroy();
 }
@@ -159,7 +159,7 @@ BENCHMARK(BM_LayoutPostLoad)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)
 static void BM_LayoutReloadAfterResize(benchmark::State& state) {
     Setup setup(static_cast<int>(state.range(0)));
     auto screen = makeRef<VxUIState>();
-    screen->_xml_id = "bench_layout";
+    screen->set_xml_id("bench_layout");
     screen->create();
     const long before = allocationCount();
     for (auto _ : state) screen->reloadUI();
@@ -235,7 +235,7 @@ static void BM_MenuRelayoutAfterResize(benchmark::State& state) {
         VxG::height = large ? 900 : 720;
         screen->set_width(VxG::width);
         screen->set_height(VxG::height);
-        ui->_postLoad(ui->_data);
+        ui->_postLoad(ui->get_data());
     };
     relayout(true);
     relayout(false);
@@ -432,7 +432,7 @@ static void BM_WidgetMenuRelayoutAfterResize(benchmark::State& state) {
         VxG::height = large ? 900 : 720;
         screen->set_width(VxG::width);
         screen->set_height(VxG::height);
-        ui->_postLoad(ui->_data);
+        ui->_postLoad(ui->get_data());
     }
     state.counters["allocs_per_relayout"] =
         static_cast<double>(allocationCount() - before) / static_cast<double>(state.iterations());

@@ -121,9 +121,9 @@ BENCHMARK(BM_ButtonKeyAndLookup)->Unit(benchmark::kNanosecond);
 void BM_PanelKeyAndLookup(benchmark::State& state) {
     Host host;
     auto panel = makeRef<VxUI9SliceSprite>(0, 0, nullptr, Rectangle(0, 0, 200, 200), std::nullopt);
-    const VxUI9SliceSprite::Slices& slices = *panel->_slice9;
+    const VxUI9SliceSprite::Slices& slices = *panel->get_slice9();
     for (auto _ : state) {
-        String key = VxUI9SliceSprite::graphicKey(panel->_asset_id, slices, 200, 200, 0, false);
+        String key = VxUI9SliceSprite::graphicKey(panel->get_asset_id(), slices, 200, 200, 0, false);
         benchmark::DoNotOptimize(VxG::bitmap->checkCache(key));
     }
     panel->destroy();

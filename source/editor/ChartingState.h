@@ -102,8 +102,6 @@ public:
     Bool ignoreWarnings = false;
     std::vector<Dynamic> undos;
     std::vector<Dynamic> redos;
-    // The save dialog while a save runs.
-    Ref<platform::FileReference> _file;
     Ref<vexel::VxUITabMenu> UI_box;
     Ref<vexel::VxText> bpmTxt;
     Ref<vexel::VxObject> camPos;
@@ -127,8 +125,6 @@ public:
     Int daquantspot = 0;
     Int curUndoIndex = 0;
     Int curRedoIndex = 0;
-    // The chart being edited: the same record as PlayState::SONG.
-    Ref<Song> _song;
     // The selected entry, shared with its section's list.
     Ref<NoteEntry> curSelectedNote;
     Float tempBpm = 0;
@@ -334,7 +330,15 @@ public:
     // Forgets the cached checkerboards (they go once nothing shows them).
     void clearGridCache();
 
+    // The chart being edited: the same record as PlayState::SONG (create takes it).
+    const Ref<Song>& get_song() const { return _song; }
+    void set_song(Ref<Song> song) { _song = std::move(song); }
+    // The save dialog while a save runs.
+    const Ref<platform::FileReference>& get_file() const { return _file; }
+
 private:
+    Ref<platform::FileReference> _file;
+    Ref<Song> _song;
     Ref<vexel::VxUICheckBox> check_notesSec_;
     Ref<vexel::VxText> notice_;
     Float noticeLeft_ = 0;

@@ -20,12 +20,14 @@ public:
     Ref<platform::TextField> title;
     Ref<platform::TextField> text;
     Ref<platform::Bitmap> bgSprite;
-    // The body as built this frame; copied into text before the band is sized.
-    platform::String _text;
 
     // Once per rendered frame (milliseconds since the last). Subclasses build _text,
     // copy it into text and then call this.
     virtual void enterFrame(platform::Int deltaTime);
+
+protected:
+    // The body as built this frame; copied into text before the band is sized.
+    platform::String _text;
 };
 
 }  // namespace game

@@ -34,9 +34,9 @@ public:
     Bool isMenuItem = false;
     // Assigning it later does not rebuild the letters.
     String text;
-    String _finalText;
 
 private:
+    String _finalText;
     String _curText;
 
 public:

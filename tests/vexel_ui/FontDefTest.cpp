@@ -23,7 +23,6 @@ TEST(FontDefTest, ANameAloneGivesAnEmptyFormatAndAPlainBorder) {
     EXPECT_EQ(f->border->size, 1);
     EXPECT_EQ(f->border->quality, 1);
     EXPECT_EQ(f->get_size(), 0);
-    EXPECT_EQ(f->_size, 0);
     auto n = makeRef<FontDef>("n", std::nullopt, std::nullopt);
     EXPECT_EQ(n->extension, ".ttf");
     EXPECT_EQ(n->file, "");

@@ -230,18 +230,18 @@ TEST_F(NineSliceTest, ResizingPaintsTheNewSizeAndReleasesTheOldPaint) {
 
 TEST_F(NineSliceTest, SourcesDefaultsAndSliceTexts) {
     auto chrome = makeRef<VxUI9SliceSprite>(0, 0, nullptr, Rectangle(0, 0, 40, 30), std::nullopt);
-    EXPECT_EQ(chrome->_asset_id, VxUIAssets::IMG_CHROME);
-    EXPECT_EQ(*chrome->_slice9, (Slices{4, 4, 7, 7}));
+    EXPECT_EQ(chrome->get_asset_id(), VxUIAssets::IMG_CHROME);
+    EXPECT_EQ(*chrome->get_slice9(), (Slices{4, 4, 7, 7}));
     EXPECT_EQ(keyOf(chrome), String(VxUIAssets::IMG_CHROME) + "_4,4,7,7_40x30_0_false");
-    EXPECT_EQ(chrome->_originalKey, keyOf(chrome));
+    EXPECT_EQ(chrome->get_originalKey(), keyOf(chrome));
     chrome->destroy();
 
     // A cached graphic gives its key and pixels; a tint applies to the sprite.
     Ref<VxGraphic> g = VxG::bitmap->add(picture(12, 12), false, String("mine"));
     auto tinted = makeRef<VxUI9SliceSprite>(0, 0, g, Rectangle(0, 0, 20, 20), Slices{4, 4, 7, 7}, 0, false,
                                             "", -1, nullptr, 1, false, Int(0xFF00FF00u));
-    EXPECT_EQ(tinted->_asset_id, "mine");
-    EXPECT_EQ(tinted->_raw_pixels, g->bitmap);
+    EXPECT_EQ(tinted->get_asset_id(), "mine");
+    EXPECT_EQ(tinted->get_raw_pixels(), g->bitmap);
     EXPECT_EQ(tinted->color.value & 0xFFFFFFu, 0x00FF00u);
     tinted->destroy();
 

@@ -47,7 +47,7 @@ protected:
         const String id = "broken_screen" + std::to_string(++screens);
         addDocument(id, document);
         auto screen = makeRef<VxUIState>();
-        screen->_xml_id = id;
+        screen->set_xml_id(id);
         screen->reload_ui_on_resize = true;
         VxG::switchState(screen);
         step();
@@ -56,7 +56,7 @@ protected:
         step(2);
         screen->onResize(1280, 720);
         step();
-        EXPECT_NE(screen->_ui, nullptr);
+        EXPECT_NE(screen->get_ui(), nullptr);
         return error;
     }
 

@@ -149,8 +149,8 @@ TEST_F(VxUIChoiceBuildersTest, RadiosAreListedInReverseDocumentOrder) {
     </radio_group></data>)");
     auto* group = as<VxUIRadioGroup>("g");
     ASSERT_TRUE(group);
-    EXPECT_EQ(group->_ids, (std::vector<String>{"c", "b", "a"}));
-    EXPECT_EQ(group->_labels, (std::vector<String>{"Cee", "Bee", "Ay"}));
+    EXPECT_EQ(group->get_ids(), (std::vector<String>{"c", "b", "a"}));
+    EXPECT_EQ(group->get_labels(), (std::vector<String>{"Cee", "Bee", "Ay"}));
     ASSERT_EQ(group->getRadios().size(), 3u);
     EXPECT_EQ(group->getRadios()[0]->get_text().value_or(""), "Cee");
     EXPECT_EQ(key(group->getRadios()[0]->box), VxUIRadioGroup::DEFAULT_BOX);
@@ -197,16 +197,16 @@ TEST_F(VxUIChoiceBuildersTest, RadioGroupSizesScrollOffsetsAndParams) {
     ASSERT_TRUE(wide);
     EXPECT_TRUE(wide->fixedSize);
     EXPECT_EQ(wide->get_width(), 200);
-    EXPECT_EQ(wide->_y_space, 30);
-    EXPECT_EQ(wide->_width, 14);
-    EXPECT_EQ(wide->_height, 11);
-    EXPECT_EQ(wide->_label_width, 80);
-    ASSERT_TRUE(wide->_list->prevButtonOffset);
-    EXPECT_EQ(wide->_list->prevButtonOffset->x, 5);
-    EXPECT_EQ(wide->_list->prevButtonOffset->y, 0);
-    ASSERT_TRUE(wide->_list->nextButtonOffset);
-    EXPECT_EQ(wide->_list->nextButtonOffset->x, 1);
-    EXPECT_EQ(wide->_list->nextButtonOffset->y, 2);
+    EXPECT_EQ(wide->get_y_space(), 30);
+    EXPECT_EQ(wide->get_radioWidth(), 14);
+    EXPECT_EQ(wide->get_radioHeight(), 11);
+    EXPECT_EQ(wide->get_label_width(), 80);
+    ASSERT_TRUE(wide->get_list()->prevButtonOffset);
+    EXPECT_EQ(wide->get_list()->prevButtonOffset->x, 5);
+    EXPECT_EQ(wide->get_list()->prevButtonOffset->y, 0);
+    ASSERT_TRUE(wide->get_list()->nextButtonOffset);
+    EXPECT_EQ(wide->get_list()->nextButtonOffset->x, 1);
+    EXPECT_EQ(wide->get_list()->nextButtonOffset->y, 2);
     ASSERT_TRUE(wide->get_params());
     EXPECT_EQ(wide->get_params()->front().value(), "pick");
 
@@ -265,15 +265,15 @@ TEST_F(VxUIChoiceBuildersTest, TabsAreNamedToggleButtonsOverTheBackPanel) {
     EXPECT_TRUE(tabA->has_toggle);
     EXPECT_EQ(tabA->get_label()->text, "Ay");
     // The template (the first tab) has neither width nor text child: stretched, white labels.
-    EXPECT_TRUE(menu->_stretch_tabs);
+    EXPECT_TRUE(menu->get_stretch_tabs());
     EXPECT_EQ(tabA->get_label()->color, VxColor(0xFFFFFFu));
     EXPECT_EQ(tabA->get_label()->borderStyle, VxTextBorderStyle::OUTLINE);
     EXPECT_EQ(tabA->get_label()->borderColor, VxColor(0u));
     EXPECT_EQ(tabA->get_label()->borderSize, 1);
 
     // Groups in document order b, a, unnamed; the tab a comes first and is selected.
-    ASSERT_EQ(menu->_tab_groups.size(), 3u);
-    EXPECT_EQ(menu->_tab_groups[2]->name, "");
+    ASSERT_EQ(menu->get_tab_groups().size(), 3u);
+    EXPECT_EQ(menu->get_tab_groups()[2]->name, "");
     EXPECT_EQ(menu->get_selected_tab_id(), "a");
     Ref<VxUIGroup> groupA = menu->getTabGroup("a"), groupB = menu->getTabGroup("b");
     ASSERT_TRUE(groupA && groupB);
@@ -306,7 +306,7 @@ TEST_F(VxUIChoiceBuildersTest, TabTemplates) {
     EXPECT_EQ(x->get_width(), 60);
     EXPECT_EQ(x->get_label()->get_size(), 10);
     EXPECT_EQ(x->up_color, VxColor(0xffff0000u)) << "a template text child keeps the label's colours";
-    EXPECT_FALSE(two->_stretch_tabs) << "a template width keeps stretch_tabs";
+    EXPECT_FALSE(two->get_stretch_tabs()) << "a template width keeps stretch_tabs";
 
     // A definition that is missing is no template: the tab stands alone and is stretched white.
     auto* missing = as<VxUITabMenu>("missing");
@@ -314,7 +314,7 @@ TEST_F(VxUIChoiceBuildersTest, TabTemplates) {
     auto* mx = dynamic_cast<VxUIButton*>(missing->getTab("x").get());
     ASSERT_TRUE(mx);
     EXPECT_EQ(mx->get_label()->text, "X");
-    EXPECT_TRUE(missing->_stretch_tabs);
+    EXPECT_TRUE(missing->get_stretch_tabs());
     EXPECT_EQ(mx->get_label()->color, VxColor(0xFFFFFFu));
 
     // Without use_def the first tab is the template of the others.
@@ -324,12 +324,12 @@ TEST_F(VxUIChoiceBuildersTest, TabTemplates) {
     ASSERT_TRUE(y);
     EXPECT_EQ(y->get_label()->get_size(), 9);
     EXPECT_EQ(y->get_label()->text, "X");
-    EXPECT_FALSE(first->_stretch_tabs);
+    EXPECT_FALSE(first->get_stretch_tabs());
 
     auto* none = as<VxUITabMenu>("none");
     ASSERT_TRUE(none);
     EXPECT_EQ(none->get_numTabs(), 0);
-    EXPECT_FALSE(none->_stretch_tabs) << "no tabs: stretch_tabs as written";
+    EXPECT_FALSE(none->get_stretch_tabs()) << "no tabs: stretch_tabs as written";
 }
 
 TEST_F(VxUIChoiceBuildersTest, TabMenuBacksSpacingOffsetsAndStacking) {
@@ -345,30 +345,30 @@ TEST_F(VxUIChoiceBuildersTest, TabMenuBacksSpacingOffsetsAndStacking) {
     auto* region = as<VxUITabMenu>("region");
     ASSERT_TRUE(region);
     EXPECT_TRUE(dynamic_cast<VxUIRegion*>(region->getBack().get()));
-    EXPECT_FALSE(region->_tab_spacing) << "an empty spacing is none";
-    ASSERT_TRUE(region->_tab_offset);
-    EXPECT_EQ(region->_tab_offset->x, 7);
-    EXPECT_EQ(region->_tab_offset->y, 3);
-    EXPECT_EQ(region->_tab_stacking, (std::vector<String>{"front", "back"}));
+    EXPECT_FALSE(region->get_tab_spacing()) << "an empty spacing is none";
+    ASSERT_TRUE(region->get_tab_offset());
+    EXPECT_EQ(region->get_tab_offset()->x, 7);
+    EXPECT_EQ(region->get_tab_offset()->y, 3);
+    EXPECT_EQ(region->get_tab_stacking(), (std::vector<String>{"front", "back"}));
 
     auto* sprite = as<VxUITabMenu>("sprite");
     ASSERT_TRUE(sprite);
     EXPECT_TRUE(dynamic_cast<VxUISprite*>(sprite->getBack().get()));
-    EXPECT_EQ(sprite->_tab_spacing.value_or(-1), 12);
-    EXPECT_EQ(sprite->_tab_stacking, (std::vector<String>{"back", "back"}));
+    EXPECT_EQ(sprite->get_tab_spacing().value_or(-1), 12);
+    EXPECT_EQ(sprite->get_tab_stacking(), (std::vector<String>{"back", "back"}));
 
     // The definition's attributes win over the element's for the back panel.
     auto* chrome = as<VxUITabMenu>("chrome");
     ASSERT_TRUE(chrome);
     auto* back = dynamic_cast<VxUI9SliceSprite*>(chrome->getBack().get());
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->_asset_id, U::gfx(String("panel")));
+    EXPECT_EQ(back->get_asset_id(), U::gfx(String("panel")));
 
     auto* odd = as<VxUITabMenu>("odd");
     ASSERT_TRUE(odd);
     auto* oddBack = dynamic_cast<VxUI9SliceSprite*>(odd->getBack().get());
     ASSERT_TRUE(oddBack);
-    EXPECT_EQ(oddBack->_asset_id, VxUIAssets::IMG_CHROME_FLAT);
+    EXPECT_EQ(oddBack->get_asset_id(), VxUIAssets::IMG_CHROME_FLAT);
 }
 
 // The first tab is the template: its sprite makes every tab a sprite button.

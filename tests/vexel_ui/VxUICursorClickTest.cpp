@@ -21,7 +21,7 @@ using K = VxKey;
 // A screen with the make-cursor flag that records what reaches its getEvent.
 struct CursorScreen : VxUIState {
     std::vector<std::pair<String, String>> seen;  // event, widget name
-    CursorScreen() { _makeCursor = true; }
+    CursorScreen() { set_makeCursor(true); }
     void getEvent(std::string_view name, IVxUIWidget* sender, const VxUIValue&, const VxUIParams*) override {
         if (name == "finish_load") return;
         seen.emplace_back(String(name), sender ? sender->get_name() : String("none"));
@@ -62,7 +62,7 @@ protected:
         ASSERT_TRUE(library->addBytes("assets/xml/cursor_grid.xml", platform::AssetType::TEXT,
                                       std::vector<uint8_t>(text.begin(), text.end())));
         screen = makeRef<CursorScreen>();
-        screen->_xml_id = "cursor_grid";
+        screen->set_xml_id("cursor_grid");
         VxG::switchState(screen);
         step(2);
         ASSERT_NE(screen->cursor, nullptr);
@@ -141,14 +141,14 @@ TEST_F(VxUICursorClickTest, TheStateShowsTheCursorOnItsFirstWidgetAndMovesReachG
         EXPECT_EQ(screen->seen[0], (std::pair<String, String>{"cursor_jump", c.to}));
     }
     // An invisible button is skipped.
-    dynamic_cast<VxSprite*>(screen->_ui->getAsset("h").get())->visible = false;
+    dynamic_cast<VxSprite*>(screen->get_ui()->getAsset("h").get())->visible = false;
     tap(K::TAB);
     EXPECT_EQ(current(), "a");
 }
 
 TEST_F(VxUICursorClickTest, EnterClicksTheButtonThroughTheStageOnce) {
     ASSERT_EQ(current(), "a");
-    auto* button = dynamic_cast<VxSprite*>(screen->_ui->getAsset("a").get());
+    auto* button = dynamic_cast<VxSprite*>(screen->get_ui()->getAsset("a").get());
     ASSERT_NE(button, nullptr);
     screen->seen.clear();
     key(K::ENTER, true);
@@ -257,7 +257,7 @@ TEST_F(VxUICursorClickTest, TheUIMouseKeepsTheDrawnCursorAndTheHoverQueries) {
     EXPECT_TRUE(mouse->cursorContainer->visible);
     EXPECT_EQ(mouse->cursorContainer->get_numChildren(), 1);
 
-    auto* b = dynamic_cast<IVxUIButton*>(screen->_ui->getAsset("e").get());
+    auto* b = dynamic_cast<IVxUIButton*>(screen->get_ui()->getAsset("e").get());
     ASSERT_NE(b, nullptr);
     realPointer(320, 210);
     step(2);

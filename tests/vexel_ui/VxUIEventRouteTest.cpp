@@ -99,20 +99,22 @@ TEST_F(VxUIEventRouteTest, RequestsFocusAndTongueFollowTheLeaf) {
     state->requestAnswer = VxUIValue(String("answer"));
     EXPECT_EQ(VxUI::request("q", nullptr).value(), "answer");
     // The default answer of a UI state is null.
-    auto sub = makeRef<VxUISubState>();
-    open(state.get(), sub);
-    EXPECT_TRUE(VxUI::request("q", nullptr).isNull());
+    // The sub-state takes the shared provider when it opens.
     auto tongue = std::make_shared<TestTongue>();
-    sub->_tongue = tongue;
+    auto sub = makeRef<VxUISubState>();
+    VxUIState::static_tongue = tongue;
+    open(state.get(), sub);
+    VxUIState::static_tongue = nullptr;
+    EXPECT_TRUE(VxUI::request("q", nullptr).isNull());
     EXPECT_EQ(VxUI::getTongue(), tongue);
     EXPECT_EQ(VxUI::fontSize("assets/fonts/x.ttf", 8), 9);
 
     // Focus goes to the leaf's root container.
-    ASSERT_NE(sub->_ui, nullptr);
+    ASSERT_NE(sub->get_ui(), nullptr);
     VxUI::forceFocus(true, button.get());
-    EXPECT_EQ(sub->_ui->get_focus(), button.get());
+    EXPECT_EQ(sub->get_ui()->get_focus(), button.get());
     VxUI::forceFocus(false, button.get());
-    EXPECT_EQ(sub->_ui->get_focus(), nullptr);
+    EXPECT_EQ(sub->get_ui()->get_focus(), nullptr);
 }
 
 TEST_F(VxUIEventRouteTest, SilentWidgetsAndCursorEvents) {

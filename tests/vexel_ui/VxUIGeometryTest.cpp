@@ -23,9 +23,9 @@ protected:
     RecordingReceiver receiver;
 
     Ref<VxUI> build(const String& text) { return VxUI::create(XmlNode::parse(text), &receiver); }
-    // a: (10, 20) 50 by 30; b: (200, 0) 40 by 40; z at (0, 0).
-    Ref<VxUI> twoWidgets() {
-        return build(R"(<data>
+    // a: (10, 20) 50 by 30; b: (200, 0) 40 by 40; z at (0, 0); `head` goes first.
+    Ref<VxUI> twoWidgets(const String& head = "") {
+        return build("<data>" + head + R"(
             <region name="a" x="10" y="20" width="50" height="30"/>
             <region name="b" x="200" width="40" height="40"/>
             <region name="z" width="5" height="5"/>
@@ -65,9 +65,7 @@ TEST(VxUIGrammarTest, SaturatingIntConversion) {
 }
 
 TEST_F(VxUIGeometryTest, SizeFormsAgainstHandComputedValues) {
-    Ref<VxUI> ui = twoWidgets();
-    ui->_pointX = 2;
-    ui->_pointY = 3;
+    Ref<VxUI> ui = twoWidgets(R"(<point_size x="2" y="3"/>)");
     struct Case {
         const char* target;
         const char* text;
@@ -144,15 +142,15 @@ TEST_F(VxUIGeometryTest, ReadersRoundAndScale) {
 
 TEST_F(VxUIGeometryTest, PointSizeAndScreenOverride) {
     Ref<VxUI> ui = build(R"(<data><point_size x="2"/><region name="r" width="10pt" height="10pt"/></data>)");
-    EXPECT_EQ(ui->_pointX, 2);
-    EXPECT_EQ(ui->_pointY, 1);
+    EXPECT_EQ(ui->get_pointX(), 2);
+    EXPECT_EQ(ui->get_pointY(), 1);
     EXPECT_EQ(w(ui, "r"), 20);
     EXPECT_EQ(ui->getAsset("r")->get_height(), 10);
 
     ui = build(R"(<data><point_size value="3"/><screen_override width="640" height="480"/>
                     <region name="r" width="50%" height="50%"/></data>)");
-    EXPECT_EQ(ui->_pointX, 3);
-    EXPECT_EQ(ui->_pointY, 3);
+    EXPECT_EQ(ui->get_pointX(), 3);
+    EXPECT_EQ(ui->get_pointY(), 3);
     EXPECT_EQ(w(ui, "r"), 320);
     EXPECT_EQ(ui->getAsset("r")->get_height(), 240);
 }

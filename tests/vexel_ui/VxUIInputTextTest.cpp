@@ -288,7 +288,7 @@ TEST(InputText, DestroyingAFocusedFieldLeavesNoListenerOrTimer) {
     Field s("abc");
     s.focus();
     platform::Stage& stage = s.t.app.stage();
-    Ref<VxTimer> timer = s.f->_caretTimer;
+    Ref<VxTimer> timer = s.f->get_caretTimer();
     ASSERT_TRUE(timer && timer->active);
     s.f->destroy();
     EXPECT_FALSE(timer->active);

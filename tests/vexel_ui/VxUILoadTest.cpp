@@ -107,7 +107,7 @@ TEST_F(VxUILoadTest, WithoutAReceiverUnknownTypesBuildNothing) {
 TEST_F(VxUILoadTest, InjectionsSpliceDocumentsInPlaceAndSkipMissingOnes) {
     Ref<VxUI> ui = loadFixture("injects", &receiver);
     EXPECT_EQ(ui->getAssetKeys(), (std::vector<String>{"screen", "a", "b", "c", "between", "d"}));
-    EXPECT_FALSE(ui->_data.node().child("inject"));
+    EXPECT_FALSE(ui->get_data().node().child("inject"));
 }
 
 TEST_F(VxUILoadTest, SelfAndCyclicInjectionsEndWithAnError) {
@@ -151,8 +151,8 @@ TEST_F(VxUILoadTest, IncludesBringDefinitionsDefaultsAndPointSize) {
     EXPECT_EQ(ui->getAsset("frominclude")->get_width(), 44);
     EXPECT_TRUE(ui->getDefinition("include:incdef"));
     EXPECT_TRUE(ui->getDefinition("incdef"));  // found through the include: key
-    EXPECT_EQ(ui->_pointX, 2);
-    EXPECT_EQ(ui->_pointY, 3);
+    EXPECT_EQ(ui->get_pointX(), 2);
+    EXPECT_EQ(ui->get_pointY(), 3);
     auto button = std::find_if(receiver.requests.begin(), receiver.requests.end(),
                                [](const SeenEvent& r) { return r.name == "ui_get:gadget"; });
     ASSERT_NE(button, receiver.requests.end());
@@ -201,7 +201,7 @@ TEST_F(VxUILoadTest, DefaultModeIsTheFirstAndApplies) {
     // A mode without change nodes left the document; one with them stays as written.
     EXPECT_TRUE(ui->getMode("edit"));
     std::vector<String> left;
-    for (const XmlNode& m : ui->_data.elements("mode")) left.push_back(U::xml_name(m));
+    for (const XmlNode& m : ui->get_data().elements("mode")) left.push_back(U::xml_name(m));
     EXPECT_EQ(left, std::vector<String>{"all"});
 
     ui->setMode("all");
@@ -219,7 +219,7 @@ TEST_F(VxUILoadTest, NestedLayoutsHaveTheirOwnIndexAndFinishFirst) {
     EXPECT_EQ(sub->x, 100);
     EXPECT_EQ(sub->y, 10);
     EXPECT_EQ(sub->getAsset("inner")->x, 100);
-    EXPECT_TRUE(sub->_postLoaded);
+    EXPECT_TRUE(sub->get_postLoaded());
 
     // The nested container's "finish_load" came through first, with it as sender.
     ASSERT_EQ(receiver.eventNames(), (std::vector<String>{"finish_load", "finish_load"}));

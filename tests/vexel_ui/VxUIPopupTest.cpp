@@ -46,10 +46,10 @@ struct PopupEngine : WidgetAssets, InputTestEngine {
         return popup;
     }
     Ref<VxUIText> text(VxUIPopup& p, const char* id) {
-        return Ref<VxUIText>(dynamic_cast<VxUIText*>(p._ui->getAsset(id).get()));
+        return Ref<VxUIText>(dynamic_cast<VxUIText*>(p.get_ui()->getAsset(id).get()));
     }
     Ref<VxUIButton> buttonOf(VxUIPopup& p, const char* id) {
-        return Ref<VxUIButton>(dynamic_cast<VxUIButton*>(p._ui->getAsset(id).get()));
+        return Ref<VxUIButton>(dynamic_cast<VxUIButton*>(p.get_ui()->getAsset(id).get()));
     }
     // Presses and releases the left button over the middle of the widget, then lets a step run.
     void clickOn(const VxSprite& s) {
@@ -65,12 +65,12 @@ struct PopupEngine : WidgetAssets, InputTestEngine {
 TEST(Popup, WithoutALayoutIdItShowsTheBuiltInDialogInItsDefaultMode) {
     PopupEngine t;
     Ref<VxUIPopup> p = t.open();
-    EXPECT_EQ(p->_xml_id, "vexel/vexel-ui/xml/default_popup");
+    EXPECT_EQ(p->get_xml_id(), "vexel/vexel-ui/xml/default_popup");
     ASSERT_TRUE(t.text(*p, "title"));
     EXPECT_EQ(t.text(*p, "title")->text, "Alert!");
     ASSERT_TRUE(t.text(*p, "body"));
     EXPECT_EQ(t.text(*p, "body")->text.rfind("Lorem ipsum dolor sit amet", 0), 0u);
-    EXPECT_EQ(p->_ui->get_currMode(), "1btn");
+    EXPECT_EQ(p->get_ui()->get_currMode(), "1btn");
     EXPECT_EQ(p->scrollFactor->x, 0);
     EXPECT_EQ(VxUIPopup::myGetTextFallback("$POPUP_CANCEL", "ui", true), "Cancel");
     EXPECT_EQ(VxUIPopup::myGetTextFallback("$OTHER", "ui", true), "$OTHER");
@@ -79,7 +79,7 @@ TEST(Popup, WithoutALayoutIdItShowsTheBuiltInDialogInItsDefaultMode) {
 TEST(Popup, TheBuiltInOkButtonSitsCentredAtTheBottomAndAClickOnItAnswers) {
     PopupEngine t;
     Ref<VxUIPopup> p = t.open();
-    Ref<VxSprite> back = p->_ui->getAsset("back");
+    Ref<VxSprite> back = p->get_ui()->getAsset("back");
     Ref<VxUIButton> ok = t.buttonOf(*p, "btn0");
     ASSERT_TRUE(back);
     ASSERT_TRUE(ok);
@@ -140,8 +140,8 @@ TEST(Popup, QuickSetupFillsTheTextsAndPicksTheModeByTheNumberOfLabels) {
         EXPECT_EQ(t.text(*p, "title")->text, "Quit?");
         EXPECT_EQ(t.text(*p, "body")->text, "Unsaved work is lost.");
         // Four labels set no mode: the default one stays.
-        EXPECT_EQ(p->_ui->get_currMode(), c.mode) << c.labels.size();
-        EXPECT_FALSE(p->_quickSetupParams);
+        EXPECT_EQ(p->get_ui()->get_currMode(), c.mode) << c.labels.size();
+        EXPECT_FALSE(p->hasQuickSetup());
     }
 }
 

@@ -46,7 +46,8 @@ TEST_F(UIRadioGroupTest, ChoicesStackBelowEachOtherWithNoneCheckedAtFirst) {
         ASSERT_TRUE(radios[i]->get_params());
         EXPECT_EQ((*radios[i]->get_params())[0].value(), Dynamic(String(1, char('a' + i))));
     }
-    EXPECT_EQ(g->_box_asset.assetId() ? *g->_box_asset.assetId() : "", "vexel/vexel-ui/img/radio.png");
+    EXPECT_EQ(g->get_box_asset().assetId() ? *g->get_box_asset().assetId() : "",
+              "vexel/vexel-ui/img/radio.png");
     EXPECT_EQ(radios[0]->box->get_graphic()->assetsKey.value_or(""), "vexel/vexel-ui/img/radio.png");
     // The quirk: index 0 and its id until a selection is made, yet nothing is checked.
     EXPECT_EQ(g->get_selectedIndex(), 0);
@@ -198,11 +199,11 @@ TEST_F(UIRadioGroupTest, TheListGrowsToTheChoicesUnlessTheSizeIsFixed) {
     auto g = makeRef<VxUIRadioGroup>(0, 0, std::vector<String>{"a", "b", "c"}, std::nullopt, nullptr, 25, 100,
                                      20, 120);
     const Float radioW = g->getRadios()[2]->get_width(), radioH = g->getRadios()[2]->get_height();
-    EXPECT_GE(g->_list->get_width(), radioW + 5);
-    EXPECT_DOUBLE_EQ(g->_list->get_height(), 50 + radioH + 5);
+    EXPECT_GE(g->get_list()->get_width(), radioW + 5);
+    EXPECT_DOUBLE_EQ(g->get_list()->get_height(), 50 + radioH + 5);
     // The list never shrinks.
     g->updateRadios({"a"}, {});
-    EXPECT_DOUBLE_EQ(g->_list->get_height(), 50 + radioH + 5);
+    EXPECT_DOUBLE_EQ(g->get_list()->get_height(), 50 + radioH + 5);
     g->destroy();
 
     // A fixed size is the list's viewport: the list lays the radios out itself (no spacing)
@@ -211,8 +212,8 @@ TEST_F(UIRadioGroupTest, TheListGrowsToTheChoicesUnlessTheSizeIsFixed) {
     fixed->fixedSize = true;
     const Float h = fixed->getRadios()[0]->get_height();
     fixed->set_height(h * 2 + 1);
-    EXPECT_DOUBLE_EQ(fixed->_list->get_height(), h * 2 + 1);
-    EXPECT_EQ(fixed->_list->amountNext, 3);
+    EXPECT_DOUBLE_EQ(fixed->get_list()->get_height(), h * 2 + 1);
+    EXPECT_EQ(fixed->get_list()->amountNext, 3);
     EXPECT_DOUBLE_EQ(fixed->getRadios()[1]->y, fixed->getRadios()[0]->y + h) << "directly below";
     Ref<VxPoint> counts = fixed->setLineScroll(2);
     EXPECT_DOUBLE_EQ(counts->x, 2);
@@ -222,7 +223,7 @@ TEST_F(UIRadioGroupTest, TheListGrowsToTheChoicesUnlessTheSizeIsFixed) {
     EXPECT_TRUE(fixed->getIsVisible(2));
     // With lines, the height fits that many steps.
     counts = fixed->setLineScroll(0, 1);
-    EXPECT_DOUBLE_EQ(fixed->_list->get_height(), 26);
+    EXPECT_DOUBLE_EQ(fixed->get_list()->get_height(), 26);
     counts->put();
     fixed->destroy();
 }

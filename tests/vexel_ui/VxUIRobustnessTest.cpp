@@ -209,15 +209,15 @@ TEST_F(VxUIRobustnessTest, AScreenWithARandomDocumentKeepsRunning) {
         if (round % 2) text = generate.damage(text);
         addDocument("screen" + std::to_string(round), text);
         auto screen = makeRef<VxUIState>();
-        screen->_xml_id = "screen" + std::to_string(round);
+        screen->set_xml_id("screen" + std::to_string(round));
         screen->reload_ui_on_resize = true;
         VxG::switchState(screen);
         step();
         ASSERT_EQ(VxG::get_state(), screen.get());
-        ASSERT_NE(screen->_ui, nullptr);
+        ASSERT_NE(screen->get_ui(), nullptr);
         screen->onResize(1280, 720);
         step(3);
-        EXPECT_NE(screen->_ui, nullptr);
+        EXPECT_NE(screen->get_ui(), nullptr);
     }
 }
 

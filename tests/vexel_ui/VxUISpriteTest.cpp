@@ -22,11 +22,11 @@ protected:
 
 TEST_F(UISpriteTest, ResizeShowsAScaledCopyOfTheSourceNeverOfACopy) {
     auto s = makeRef<VxUISprite>(0, 0, String("assets/gfx/box.png"));
-    EXPECT_EQ(s->_originalKey, "assets/gfx/box.png");
+    EXPECT_EQ(s->get_originalKey(), "assets/gfx/box.png");
     s->resize(64, 32);
     EXPECT_EQ(keyOf(*s), "assets/gfx/box.png_64x32");
     EXPECT_DOUBLE_EQ(s->width, 64);
-    EXPECT_EQ(s->_originalKey, "assets/gfx/box.png");
+    EXPECT_EQ(s->get_originalKey(), "assets/gfx/box.png");
     s->resize(16, 48);
     EXPECT_EQ(keyOf(*s), "assets/gfx/box.png_16x48");
     s->resize(32, 32);
@@ -59,7 +59,7 @@ TEST_F(UISpriteTest, TheResizePointStaysInPlace) {
     plain->resize(80, 80);
     EXPECT_DOUBLE_EQ(plain->width, 20);
     EXPECT_DOUBLE_EQ(plain->x, 10);
-    EXPECT_EQ(plain->_originalKey, "") << "makeGraphic is not loadGraphic";
+    EXPECT_EQ(plain->get_originalKey(), "") << "makeGraphic is not loadGraphic";
 }
 
 TEST_F(UISpriteTest, ClassAndMembersByName) {
@@ -72,7 +72,7 @@ TEST_F(UISpriteTest, ClassAndMembersByName) {
     r.call(s->propertySelf(), "recycle");
     EXPECT_TRUE(s->recycled);
     EXPECT_NE(errorOf([&] { r.set(s->propertySelf(), "_originalKey", String("x")); }), "");
-    EXPECT_EQ(U::fsx(String("assets/gfx/box.png"))->_originalKey, "assets/gfx/box.png");
+    EXPECT_EQ(U::fsx(String("assets/gfx/box.png"))->get_originalKey(), "assets/gfx/box.png");
     EXPECT_EQ(U::fs(String("assets/gfx/box.png"))->frameWidth, 32);
 }
 

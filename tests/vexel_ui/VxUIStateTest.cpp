@@ -52,7 +52,7 @@ TEST_F(VxUIStateTest, WithoutALayoutIdTheScreenHearsFinishLoadBeforeTheEngineCre
     auto in = makeRef<TransitionData>(String("fade"), VxColor(0xFF000000u), 0.5);
     Ref<Screen> screen = enter(makeRef<Screen>(in));
     ASSERT_EQ(screen->names(), std::vector<String>{"finish_load"});
-    EXPECT_EQ(screen->seen[0].sender, static_cast<IVxUIWidget*>(screen->_ui.get()));
+    EXPECT_EQ(screen->seen[0].sender, static_cast<IVxUIWidget*>(screen->get_ui().get()));
     EXPECT_FALSE(screen->seen[0].transitionRequested);
     EXPECT_NE(screen->subState, nullptr);  // the in-transition opened afterwards
     EXPECT_NE(screen->tooltips, nullptr);
@@ -68,30 +68,30 @@ TEST_F(VxUIStateTest, TheLayoutComesFromAssetsXmlThenFromTheTopFolderElseNothing
                           Case{"nowhere", nullptr, false}, Case{"../../outside", nullptr, false}}) {
         SCOPED_TRACE(c.id);
         auto screen = makeRef<Screen>();
-        screen->_xml_id = c.id;
+        screen->set_xml_id(c.id);
         enter(screen);
         EXPECT_EQ(screen->names() == std::vector<String>{"finish_load"}, c.finishes);
         if (c.asset) {
-            EXPECT_NE(screen->_ui->getAsset(c.asset), nullptr);
+            EXPECT_NE(screen->get_ui()->getAsset(c.asset), nullptr);
         }
-        ASSERT_NE(screen->_ui, nullptr);
-        EXPECT_TRUE(screen->members.end() !=
-                    std::find(screen->members.begin(), screen->members.end(), Ref<VxBasic>(screen->_ui)));
+        ASSERT_NE(screen->get_ui(), nullptr);
+        EXPECT_TRUE(screen->members.end() != std::find(screen->members.begin(), screen->members.end(),
+                                                       Ref<VxBasic>(screen->get_ui())));
     }
 }
 
 TEST_F(VxUIStateTest, NestedLayoutsFinishBeforeTheScreensOwnAndWidgetEventsArrive) {
     auto screen = makeRef<Screen>();
-    screen->_xml_id = "nested";
+    screen->set_xml_id("nested");
     enter(screen);
-    Ref<VxSprite> sub = screen->_ui->getAsset("sub");
+    Ref<VxSprite> sub = screen->get_ui()->getAsset("sub");
     ASSERT_EQ(screen->names(), (std::vector<String>{"finish_load", "finish_load"}));
     EXPECT_EQ(screen->seen[0].sender, asWidget(sub.get()));
-    EXPECT_EQ(screen->seen[1].sender, static_cast<IVxUIWidget*>(screen->_ui.get()));
-    Ref<VxSprite> inner = screen->_ui->getAsset("outer");
+    EXPECT_EQ(screen->seen[1].sender, static_cast<IVxUIWidget*>(screen->get_ui().get()));
+    Ref<VxSprite> inner = screen->get_ui()->getAsset("outer");
     VxUI::event("click_button", asWidget(inner.get()));
     EXPECT_EQ(screen->names().back(), "click_button");
-    EXPECT_TRUE(screen->_ui->get_isRoot());
+    EXPECT_TRUE(screen->get_ui()->get_isRoot());
 }
 
 TEST_F(VxUIStateTest, ABrokenLayoutLeavesAnEmptyScreenAndATrace) {
@@ -99,10 +99,10 @@ TEST_F(VxUIStateTest, ABrokenLayoutLeavesAnEmptyScreenAndATrace) {
         SCOPED_TRACE(id);
         TraceCapture trace;
         auto screen = makeRef<Screen>();
-        screen->_xml_id = id;
+        screen->set_xml_id(id);
         enter(screen);
-        ASSERT_NE(screen->_ui, nullptr);
-        EXPECT_TRUE(screen->_ui->getAssetKeys().empty());
+        ASSERT_NE(screen->get_ui(), nullptr);
+        EXPECT_TRUE(screen->get_ui()->getAssetKeys().empty());
         EXPECT_FALSE(trace.lines.empty());
         step(3);  // and the screen goes on running
         EXPECT_EQ(VxG::get_state(), screen.get());
@@ -112,43 +112,43 @@ TEST_F(VxUIStateTest, ABrokenLayoutLeavesAnEmptyScreenAndATrace) {
 TEST_F(VxUIStateTest, VariablesSetBeforeCreateReachTheRootContainer) {
     auto screen = makeRef<Screen>();
     screen->setUIVariable("k", "v");
-    ASSERT_TRUE(screen->_ui_vars);
     enter(screen);
-    EXPECT_EQ(screen->_ui->getVariable("k"), "v");
-    EXPECT_FALSE(screen->_ui_vars);
+    EXPECT_EQ(screen->get_ui()->getVariable("k"), "v");
+    // They went to the root container alone: a later container starts without them.
+    EXPECT_FALSE(screen->createUI()->getVariable("k"));
     // Members by name reach the screen's own fields and its transitions'.
     EXPECT_EQ(screen->getProperty("_xml_id"), "");
     EXPECT_EQ(screen->getProperty("hasTransIn"), false);
     screen->setUIVariable("k2", "w");
-    EXPECT_EQ(screen->_ui->getVariable("k2"), "w");
-    EXPECT_FALSE(screen->_ui_vars);
+    EXPECT_EQ(screen->get_ui()->getVariable("k2"), "w");
+    EXPECT_FALSE(screen->createUI()->getVariable("k2"));  // set on the root, not collected
 }
 
 TEST_F(VxUIStateTest, AResizeRebuildsTheLayoutOnceAfterTheCountdown) {
     auto screen = makeRef<Screen>();
-    screen->_xml_id = "registry";
+    screen->set_xml_id("registry");
     screen->reload_ui_on_resize = true;
     enter(screen);
-    const std::vector<String> keys = screen->_ui->getAssetKeys();
-    Ref<VxUI> first = screen->_ui;
+    const std::vector<String> keys = screen->get_ui()->getAssetKeys();
+    Ref<VxUI> first = screen->get_ui();
     screen->seen.clear();
 
     screen->onResize(1280, 720);
-    EXPECT_TRUE(screen->_reload);
+    EXPECT_TRUE(screen->get_reload());
     step();
-    EXPECT_NE(screen->_ui, first);
+    EXPECT_NE(screen->get_ui(), first);
     EXPECT_FALSE(first->exists);
-    EXPECT_EQ(screen->_ui->getAssetKeys(), keys);
+    EXPECT_EQ(screen->get_ui()->getAssetKeys(), keys);
     EXPECT_EQ(screen->names(), std::vector<String>{"finish_load"});
-    EXPECT_FALSE(screen->_reload);
-    Ref<VxUI> second = screen->_ui;
+    EXPECT_FALSE(screen->get_reload());
+    Ref<VxUI> second = screen->get_ui();
     step(3);
-    EXPECT_EQ(screen->_ui, second);  // once
+    EXPECT_EQ(screen->get_ui(), second);  // once
 
     screen->reload_ui_on_resize = false;
     screen->onResize(640, 480);
     step(2);
-    EXPECT_EQ(screen->_ui, second);
+    EXPECT_EQ(screen->get_ui(), second);
 }
 
 TEST_F(VxUIStateTest, ASubStateRebuildsOnTheFifthUpdateAndCopiesItsParentsFlag) {
@@ -158,23 +158,23 @@ TEST_F(VxUIStateTest, ASubStateRebuildsOnTheFifthUpdateAndCopiesItsParentsFlag) 
     enter(screen);
     VxG::mouse->set_visible(false);
     auto sub = makeRef<SubScreen>();
-    sub->_xml_id = "registry";
+    sub->set_xml_id("registry");
     screen->openSubState(sub);
     step();
     EXPECT_TRUE(sub->reload_ui_on_resize);
     EXPECT_TRUE(VxG::mouse->visible);
-    ASSERT_NE(sub->_ui->getAsset("title"), nullptr);
+    ASSERT_NE(sub->get_ui()->getAsset("title"), nullptr);
 
-    Ref<VxUI> first = sub->_ui;
+    Ref<VxUI> first = sub->get_ui();
     sub->onResize(1280, 720);
     step(4);
-    EXPECT_EQ(sub->_ui, first);
+    EXPECT_EQ(sub->get_ui(), first);
     step();
-    EXPECT_NE(sub->_ui, first);
-    EXPECT_NE(sub->_ui->getAsset("title"), nullptr);
+    EXPECT_NE(sub->get_ui(), first);
+    EXPECT_NE(sub->get_ui()->getAsset("title"), nullptr);
 
     // A sub-state rebuilds even without a document: only "finish_load" arrives.
-    sub->_xml_id = "nowhere";
+    sub->set_xml_id("nowhere");
     sub->seen.clear();
     sub->reloadUI();
     EXPECT_EQ(sub->seen, std::vector<String>{"finish_load"});
@@ -183,13 +183,13 @@ TEST_F(VxUIStateTest, ASubStateRebuildsOnTheFifthUpdateAndCopiesItsParentsFlag) 
 TEST_F(VxUIStateTest, TheCursorHidesWhileASubStateIsOpen) {
     struct CursorScreen : Screen {
         CursorScreen() {
-            _makeCursor = true;
+            set_makeCursor(true);
             hideCursorOnSubstate = true;
         }
     };
     addDocument("cursorbutton", R"(<data><button id="go" x="10" y="10" label="Go"/></data>)");
     auto screen = makeRef<CursorScreen>();
-    screen->_xml_id = "cursorbutton";
+    screen->set_xml_id("cursorbutton");
     enter(screen);
     ASSERT_NE(screen->cursor, nullptr);
     ASSERT_EQ(screen->cursor->get_lists().size(), 1u);
@@ -223,20 +223,20 @@ TEST_F(VxUIStateTest, TextsComeFromTheProviderElseTheFallbackElseTheFlag) {
     VxUIState::static_tongue = tongue;
     enter(screen);
     VxUIState::static_tongue = nullptr;
-    EXPECT_EQ(screen->_tongue, tongue);
+    EXPECT_EQ(screen->get__tongue(), tongue);
     EXPECT_EQ(screen->getText("$HELLO", "menu"), "[menu:$HELLO]");
-    EXPECT_EQ(screen->_ui->get_tongue(), tongue);
-    EXPECT_TRUE(static_cast<bool>(screen->_ui->getTextFallback));
+    EXPECT_EQ(screen->get_ui()->get_tongue(), tongue);
+    EXPECT_TRUE(static_cast<bool>(screen->get_ui()->getTextFallback));
 }
 
 TEST_F(VxUIStateTest, DestroyDropsTheLayoutAndTheTooltips) {
     auto screen = enter(makeRef<Screen>());
-    Ref<VxUI> ui = screen->_ui;
+    Ref<VxUI> ui = screen->get_ui();
     Ref<VxUITooltipManager> tips = screen->tooltips;
     VxG::switchState(makeRef<VxState>());
     step();
     EXPECT_TRUE(screen->destroyed);
-    EXPECT_EQ(screen->_ui, nullptr);
+    EXPECT_EQ(screen->get_ui(), nullptr);
     EXPECT_EQ(screen->tooltips, nullptr);
     EXPECT_FALSE(ui->exists);
     EXPECT_EQ(tips->get_state(), nullptr);
@@ -246,12 +246,12 @@ TEST_F(VxUIStateTest, DestroyDropsTheLayoutAndTheTooltips) {
 TEST_F(VxUIStateTest, ForceScrollFactorPinsTheSubStatesLayout) {
     auto screen = enter(makeRef<Screen>());
     auto sub = makeRef<SubScreen>();
-    sub->_xml_id = "registry";
+    sub->set_xml_id("registry");
     screen->openSubState(sub);
     step();
     sub->forceScrollFactor(0, 0);
-    EXPECT_EQ(sub->_ui->getAsset("title")->scrollFactor->x, 0);
-    EXPECT_EQ(sub->_ui->scrollFactor->y, 0);
+    EXPECT_EQ(sub->get_ui()->getAsset("title")->scrollFactor->x, 0);
+    EXPECT_EQ(sub->get_ui()->scrollFactor->y, 0);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ String nameOf(const Ref<VxSprite>& tab) { return tab ? asWidget(tab.get())->get_
 
 std::string order(const VxUITabMenu& m) {
     std::string s;
-    for (const Ref<VxSprite>& t : m._tabs) s += (s.empty() ? "" : " ") + nameOf(t);
+    for (const Ref<VxSprite>& t : m.get_tabs()) s += (s.empty() ? "" : " ") + nameOf(t);
     return s;
 }
 
@@ -58,7 +58,7 @@ TEST_F(UITabMenuTest, TabsStandInNameOrderAlongThePanelsTop) {
     EXPECT_EQ(order(*m), "Charting Note Section Song");
     EXPECT_EQ(m->get_numTabs(), 4);
     Float right = 0;
-    for (const Ref<VxSprite>& t : m->_tabs) {
+    for (const Ref<VxSprite>& t : m->get_tabs()) {
         EXPECT_DOUBLE_EQ(t->x, right) << nameOf(t);
         EXPECT_DOUBLE_EQ(t->y, 0);
         right += t->width;
@@ -95,9 +95,9 @@ TEST_F(UITabMenuTest, StretchedTabsShareThePanelsWidth) {
         m->resize(c.width, 400);
         const Float tabHeight = m->getFirstTab()->height;
         for (size_t i = 0; i < 4; ++i) {
-            EXPECT_DOUBLE_EQ(m->_tabs[i]->width, c.widths[i]) << c.width << " tab " << i;
-            EXPECT_DOUBLE_EQ(m->_tabs[i]->x, c.xs[i]) << c.width << " tab " << i;
-            EXPECT_DOUBLE_EQ(m->_tabs[i]->height, tabHeight);
+            EXPECT_DOUBLE_EQ(m->get_tabs()[i]->width, c.widths[i]) << c.width << " tab " << i;
+            EXPECT_DOUBLE_EQ(m->get_tabs()[i]->x, c.xs[i]) << c.width << " tab " << i;
+            EXPECT_DOUBLE_EQ(m->get_tabs()[i]->height, tabHeight);
         }
         EXPECT_DOUBLE_EQ(m->getBack()->width, c.width);
         EXPECT_DOUBLE_EQ(m->getBack()->height, 400 - tabHeight);
@@ -107,10 +107,10 @@ TEST_F(UITabMenuTest, StretchedTabsShareThePanelsWidth) {
     // Spaced tabs, moved by an offset.
     auto m =
         makeRef<VxUITabMenu>(nullptr, std::nullopt, records({"a", "b"}), VxPoint::get(3, 4), false, 10.0);
-    const VxSprite& a = *m->_tabs[0];
+    const VxSprite& a = *m->get_tabs()[0];
     EXPECT_DOUBLE_EQ(a.x, 3);
     EXPECT_DOUBLE_EQ(a.y, 4);
-    EXPECT_DOUBLE_EQ(m->_tabs[1]->x, 3 + a.width + 10);
+    EXPECT_DOUBLE_EQ(m->get_tabs()[1]->x, 3 + a.width + 10);
     EXPECT_DOUBLE_EQ(m->getBack()->y, a.y + a.height - 2 - 4);
     m->destroy();
 }
@@ -132,23 +132,24 @@ TEST_F(UITabMenuTest, GroupsShowOnlyWithTheirTabAndTheSelectedTabIsDrawnInFront)
     EXPECT_FALSE(gb->visible || gb->active);
     EXPECT_FALSE(stray->visible) << "no tab of that name";
     m->addGroup(m);
-    EXPECT_EQ(m->_tab_groups.size(), 3u);
+    EXPECT_EQ(m->get_tab_groups().size(), 3u);
 
     m->set_selected_tab(1);
     EXPECT_EQ(m->get_selected_tab_id(), "b");
     EXPECT_TRUE(gb->visible);
     EXPECT_FALSE(ga->visible);
     const Int back = memberIndex(*m, m->getBack().get());
-    EXPECT_GT(memberIndex(*m, m->_tabs[1].get()), back) << "selected: in front of the panel";
-    EXPECT_LT(memberIndex(*m, m->_tabs[0].get()), back);
-    EXPECT_LT(memberIndex(*m, m->_tabs[2].get()), back);
-    EXPECT_GT(memberIndex(*m, gb.get()), memberIndex(*m, m->_tabs[1].get())) << "groups above everything";
-    EXPECT_TRUE(dynamic_cast<IVxUIButton*>(m->_tabs[1].get())->get_toggled());
+    EXPECT_GT(memberIndex(*m, m->get_tabs()[1].get()), back) << "selected: in front of the panel";
+    EXPECT_LT(memberIndex(*m, m->get_tabs()[0].get()), back);
+    EXPECT_LT(memberIndex(*m, m->get_tabs()[2].get()), back);
+    EXPECT_GT(memberIndex(*m, gb.get()), memberIndex(*m, m->get_tabs()[1].get()))
+        << "groups above everything";
+    EXPECT_TRUE(dynamic_cast<IVxUIButton*>(m->get_tabs()[1].get())->get_toggled());
 
     for (Int bad : {-1, 3, 99}) {
         EXPECT_EQ(m->set_selected_tab(bad), -1);
         EXPECT_EQ(m->get_selected_tab_id(), "");
-        for (const Ref<VxSprite>& t : m->_tabs)
+        for (const Ref<VxSprite>& t : m->get_tabs())
             EXPECT_FALSE(dynamic_cast<IVxUIButton*>(t.get())->get_toggled());
         EXPECT_FALSE(ga->visible || gb->visible || stray->visible);
     }
@@ -163,7 +164,7 @@ TEST_F(UITabMenuTest, GroupsShowOnlyWithTheirTabAndTheSelectedTabIsDrawnInFront)
     EXPECT_EQ(m->getTabGroup("none", 0), ga);
 
     m->set_skipButtonUpdate(true);
-    for (const Ref<VxSprite>& t : m->_tabs)
+    for (const Ref<VxSprite>& t : m->get_tabs())
         EXPECT_TRUE(dynamic_cast<IVxUIClickable*>(t.get())->get_skipButtonUpdate());
     m->destroy();
     EXPECT_EQ(m->get_numTabs(), 0);
@@ -182,7 +183,7 @@ TEST_F(UITabMenuTest, EqualNamesAndEmptyMenusDoNotFail) {
     auto m = makeRef<VxUITabMenu>(nullptr, tabs);
     // Equal names keep the order they came in.
     std::vector<String> labels;
-    for (const Ref<VxSprite>& t : m->_tabs)
+    for (const Ref<VxSprite>& t : m->get_tabs())
         labels.push_back(dynamic_cast<VxUIButton*>(t.get())->get_label()->text);
     std::vector<String> expected;
     for (int i = 0; i < 40; ++i)
@@ -244,10 +245,10 @@ TEST(UITabMenu, AClickedTabShowsItsGroupAndReports) {
     Ref<VxUIGroup> g1 = groupNamed("one"), g2 = groupNamed("two");
     m->addGroup(g1);
     m->addGroup(g2);
-    dynamic_cast<IHasParams*>(m->_tabs[1].get())->set_params(VxUIParams{VxUIValue(9)});
+    dynamic_cast<IHasParams*>(m->get_tabs()[1].get())->set_params(VxUIParams{VxUIValue(9)});
     t.step();
     ASSERT_TRUE(g1->visible);
-    const VxSprite& two = *m->_tabs[1];
+    const VxSprite& two = *m->get_tabs()[1];
     t.click(int(two.x + two.width / 2), int(two.y + two.height / 2));
     EXPECT_EQ(m->get_selected_tab_id(), "two");
     EXPECT_TRUE(g2->visible);
@@ -262,7 +263,7 @@ TEST(UITabMenu, AClickedTabShowsItsGroupAndReports) {
 
     m->broadcastToVxUI = false;
     t.state().events.clear();
-    const VxSprite& one = *m->_tabs[0];
+    const VxSprite& one = *m->get_tabs()[0];
     t.click(int(one.x + one.width / 2), int(one.y + one.height / 2));
     EXPECT_EQ(m->get_selected_tab_id(), "one");
     EXPECT_TRUE(t.state().named("tab_menu_click").empty());

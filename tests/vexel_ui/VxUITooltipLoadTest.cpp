@@ -24,7 +24,7 @@ struct LayoutTooltips : VxTestEngine {
 
     VxUIState& state() { return *dynamic_cast<VxUIState*>(VxG::get_state()); }
     VxUITooltipManager& tips() { return *state().tooltips; }
-    VxUI& ui() { return *state()._ui; }
+    VxUI& ui() { return *state().get_ui(); }
     void load(const String& xml) { ui().load(XmlNode::parse(xml)); }
     // The data registered for the widget with the id.
     Ref<TooltipData> dataOf(const char* id) {

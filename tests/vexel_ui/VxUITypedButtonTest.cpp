@@ -61,9 +61,9 @@ TEST_F(SkinTest, TheDefaultSkinIsThreeNineSlicePanelsSharedByEveryButtonLikeIt) 
     EXPECT_EQ(a->numFrames, 3);
     EXPECT_EQ(a->frameWidth, 80);
     EXPECT_EQ(a->frameHeight, 20);
-    EXPECT_EQ(a->_src_w, 18);
-    EXPECT_EQ(a->_src_h, 18);
-    EXPECT_FALSE(a->_slice9_assets) << "the default skin records no assets";
+    EXPECT_EQ(a->get_src_w(), 18);
+    EXPECT_EQ(a->get_src_h(), 18);
+    EXPECT_FALSE(a->get_slice9_assets()) << "the default skin records no assets";
 
     // Each frame is the matching frame of the image painted as an 80 by 20 panel.
     Ref<BitmapData> image = U::getBmp(String(VxUIAssets::IMG_BUTTON));
@@ -160,7 +160,7 @@ TEST_F(SkinTest, FrameIndicesArePaddedAndClamped) {
                           Case{{1}, true, {1, 0, 1, 2, 3, 4}}, Case{{}, false, {0, 0, 1}}}) {
         Ref<Button> b = Button::create();
         b->loadGraphicSlice9(std::nullopt, 80, 20, std::nullopt, 0, -1, c.toggle, 0, 0, c.given);
-        EXPECT_EQ(*b->_frame_indeces, c.stored);
+        EXPECT_EQ(*b->get_frame_indeces(), c.stored);
     }
     // Frame 2 of the default image as the up frame.
     Ref<Button> b = Button::create();
@@ -237,8 +237,8 @@ TEST_F(SkinTest, ResizingKeepsTheSkinAndTheResizePoint) {
     EXPECT_DOUBLE_EQ(b->y, 95);
     EXPECT_EQ(b->tile, 0x11);
     EXPECT_TRUE(b->has_toggle);
-    EXPECT_EQ(*b->_frame_indeces, (std::vector<Int>{0, 1, 2, 0, 1, 2}));
-    EXPECT_EQ((*b->_slice9_arrays)[0], (Button::Slices{6, 6, 11, 11}));
+    EXPECT_EQ(*b->get_frame_indeces(), (std::vector<Int>{0, 1, 2, 0, 1, 2}));
+    EXPECT_EQ((*b->get_slice9_arrays())[0], (Button::Slices{6, 6, 11, 11}));
     EXPECT_EQ(b->get_graphic()->width, 100);
     EXPECT_EQ(b->get_graphic()->height, 180);
 }

@@ -155,19 +155,19 @@ TEST_F(VxUIWidgetBuildersTest, NineSliceElements) {
     ASSERT_TRUE(a);
     EXPECT_EQ(a->get_width(), 40);
     EXPECT_EQ(a->get_height(), 30);
-    EXPECT_EQ(a->_tile, VxUI9SliceSprite::TILE_BOTH);
-    EXPECT_TRUE(a->_smooth);
-    EXPECT_EQ(a->_slice9, (std::vector<Int>{4, 4, 12, 12}));
+    EXPECT_EQ(a->get_tile(), VxUI9SliceSprite::TILE_BOTH);
+    EXPECT_TRUE(a->get_smooth());
+    EXPECT_EQ(a->get_slice9(), (std::vector<Int>{4, 4, 12, 12}));
     EXPECT_FALSE(ui->hasAsset("b")) << "no widget of zero width";
     auto* c = as<VxUI9SliceSprite>("c");
     ASSERT_TRUE(c);
     EXPECT_EQ(c->get_width(), 20);
-    EXPECT_EQ(c->_tile, VxUI9SliceSprite::TILE_NONE);
+    EXPECT_EQ(c->get_tile(), VxUI9SliceSprite::TILE_NONE);
     // The scaled copy is the source, its grid scaled; the unscaled image is cleaned up.
     auto* d = as<VxUI9SliceSprite>("d");
     ASSERT_TRUE(d);
-    EXPECT_EQ(d->_asset_id, "assets/gfx/panel.png_32x32");
-    EXPECT_EQ(d->_slice9, (std::vector<Int>{8, 8, 24, 24}));
+    EXPECT_EQ(d->get_asset_id(), "assets/gfx/panel.png_32x32");
+    EXPECT_EQ(d->get_slice9(), (std::vector<Int>{8, 8, 24, 24}));
     const auto& cleanup = ui->get_assetsToCleanUp();
     ASSERT_TRUE(cleanup);
     EXPECT_NE(std::find(cleanup->begin(), cleanup->end(), "assets/gfx/panel.png"), cleanup->end());
@@ -370,7 +370,7 @@ TEST_F(VxUIWidgetBuildersTest, TextButtons) {
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->get_width(), 80);
     EXPECT_EQ(plain->get_height(), 20);
-    EXPECT_FALSE(plain->_autoCleanup);
+    EXPECT_FALSE(plain->get_autoCleanup());
     EXPECT_EQ(plain->get_label()->text, "Go");
 
     auto* shifted = as<VxUIButton>("shifted");

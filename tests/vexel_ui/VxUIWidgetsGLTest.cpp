@@ -71,7 +71,7 @@ TEST_F(WidgetsGLTest, ATabMenuDrawsItsPanelTabsAndOnlyTheSelectedGroup) {
     });
     std::vector<uint32_t> px = frame(3);
     const VxSprite& back = *menu->getBack();
-    const VxSprite& tabA = *menu->_tabs[0];
+    const VxSprite& tabA = *menu->get_tabs()[0];
     const int inX = int(red->x + 15), inY = int(red->y + 15);
     EXPECT_TRUE(closeTo(rgb(at(px, inX, inY)), 0xFF0000u)) << std::hex << at(px, inX, inY);
     // The panel is drawn where the group is not, and nothing below it.
@@ -81,7 +81,7 @@ TEST_F(WidgetsGLTest, ATabMenuDrawsItsPanelTabsAndOnlyTheSelectedGroup) {
     // Both tabs are drawn above the panel, side by side over its width.
     const uint32_t tabPixel = rgb(at(px, int(tabA.x + tabA.width / 2), int(tabA.y + 2)));
     EXPECT_FALSE(closeTo(tabPixel, BACKGROUND)) << std::hex << tabPixel;
-    EXPECT_FALSE(closeTo(rgb(at(px, int(menu->_tabs[1]->x + 10), int(tabA.y + 2))), BACKGROUND));
+    EXPECT_FALSE(closeTo(rgb(at(px, int(menu->get_tabs()[1]->x + 10), int(tabA.y + 2))), BACKGROUND));
     EXPECT_TRUE(closeTo(rgb(at(px, int(back.x + back.width + 3), int(tabA.y + 2))), BACKGROUND));
 
     menu->set_selected_tab_id("b");

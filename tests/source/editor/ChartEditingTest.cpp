@@ -111,7 +111,7 @@ protected:
     void clickOn(const vexel::VxSprite& s, int dx = 5, int dy = 5) { click(int(s.x) + dx, int(s.y) + dy); }
 
     std::vector<Ref<NoteEntry>>& notesOf(Int s) {
-        return editor->_song->editNotes()[size_t(s)]->editSectionNotes();
+        return editor->get_song()->editNotes()[size_t(s)]->editSectionNotes();
     }
     Dynamic chartOf(Int s) {
         Dynamic out = Dynamic::array();
@@ -304,7 +304,7 @@ TEST_F(ChartEditingTest, TheNoteTabShowsTheSelectedType) {
     editor->addNote(0, 1, 0);
     const Ref<NoteEntry> selected = editor->curSelectedNote;
     ChartingState::staticProperties().call(editor, "clearSong", {});
-    for (const Ref<Section>& s : editor->_song->get_notes()) EXPECT_TRUE(s->get_sectionNotes().empty());
+    for (const Ref<Section>& s : editor->get_song()->get_notes()) EXPECT_TRUE(s->get_sectionNotes().empty());
     EXPECT_EQ(editor->curSelectedNote, selected);
     EXPECT_EQ(editor->curRenderedNotes->length, 0);
 }
@@ -462,7 +462,7 @@ TEST_F(SectionTabTest, CopyLastSectionWithinAndBeyondTheChart) {
 
     // A missing source or target section: nothing changes, a trace says why.
     openSmallChart();
-    const size_t sections = editor->_song->get_notes().size();
+    const size_t sections = editor->get_song()->get_notes().size();
     at(2);
     libraries->traces.clear();
     editor->stepperCopyDistance()->set_value(-900);
@@ -470,7 +470,7 @@ TEST_F(SectionTabTest, CopyLastSectionWithinAndBeyondTheChart) {
     at(0);
     editor->stepperCopyDistance()->set_value(900);
     editor->copyLastSection();
-    EXPECT_EQ(editor->_song->get_notes().size(), sections);
+    EXPECT_EQ(editor->get_song()->get_notes().size(), sections);
     EXPECT_EQ(libraries->tracesWith("copy from"), 1u);
     EXPECT_EQ(libraries->tracesWith("copy into"), 1u);
     EXPECT_EQ(chartOf(2).size(), 2u);

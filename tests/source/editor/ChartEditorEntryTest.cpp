@@ -37,7 +37,7 @@ TEST_F(ChartEditorEntry, SevenInASongOpensTheEditorOnTheSameChart) {
     frame(10);
     auto* editor = dynamic_cast<ChartingState*>(vexel::VxG::get_state());
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->_song.get(), song.get());
+    EXPECT_EQ(editor->get_song().get(), song.get());
     EXPECT_EQ(PlayState::SONG.get(), song.get());
     EXPECT_EQ(song->get_notes().size(), 2u);
     ASSERT_EQ(editor->curRenderedNotes->length, 1);

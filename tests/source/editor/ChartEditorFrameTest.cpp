@@ -183,7 +183,7 @@ protected:
     }
     static Float musicTime() { return VxG::sound->music->get_time(); }
     std::vector<Ref<NoteEntry>>& notesOf(Int s) {
-        return editor->_song->editNotes()[size_t(s)]->editSectionNotes();
+        return editor->get_song()->editNotes()[size_t(s)]->editSectionNotes();
     }
     // Playing sounds of the list made from this platform sound.
     static std::vector<vexel::VxSound*> playing(const platform::Sound* sound) {
@@ -327,7 +327,7 @@ TEST_F(ChartEditorFrameTest, EnterAutosavesAndLeavesForTheTestPlay) {
     silentMusic();
     VxG::sound->music->play();
     frames();
-    Ref<Song> edited = editor->_song;
+    Ref<Song> edited = editor->get_song();
     key(SDL_SCANCODE_RETURN, true);
     frames();
     key(SDL_SCANCODE_RETURN, false);
@@ -410,7 +410,7 @@ TEST_F(ChartEditorFrameTest, TypingSilencesTheVolumeKeysUntilTheEditorIsLeft) {
     open(chart("walk", 100, {section(16), section(16)}));
     editor->UI_songTitle->set_text("Renamed");
     frames();
-    EXPECT_EQ(editor->_song->get_song(), "Renamed");
+    EXPECT_EQ(editor->get_song()->get_song(), "Renamed");
 }
 
 // [SECTION] Playback display
@@ -531,7 +531,7 @@ TEST_F(ChartEditorFrameTest, TheInfoTextAndTheGirlfriendsHitSounds) {
 
 TEST_F(ChartEditorFrameTest, TabEventsChangeTheChartTheClockAndTheVolumes) {
     open(chart("walk", 100, {section(16), section(16)}));
-    Section& sec = *editor->_song->editNotes()[0];
+    Section& sec = *editor->get_song()->editNotes()[0];
     auto box = [](const char* label) {
         return platform::makeRef<vexel::VxUICheckBox>(0, 0, vexel::VxUICheckBox::Picture{},
                                                       vexel::VxUICheckBox::Picture{}, String(label));
@@ -568,14 +568,14 @@ TEST_F(ChartEditorFrameTest, TabEventsChangeTheChartTheClockAndTheVolumes) {
             EXPECT_DOUBLE_EQ(Conductor::bpm, 120);
         }
     }
-    EXPECT_DOUBLE_EQ(editor->_song->get_speed(), 2.5);
+    EXPECT_DOUBLE_EQ(editor->get_song()->get_speed(), 2.5);
     EXPECT_DOUBLE_EQ(editor->tempBpm, 120);
     EXPECT_DOUBLE_EQ(sec.getFloat("bpm"), 90);
     EXPECT_DOUBLE_EQ(VxG::sound->music->get_volume(), 0.25);
     EXPECT_DOUBLE_EQ(editor->vocals->get_volume(), 0.5);
     EXPECT_EQ(sec.getInt("lengthInSteps"), 16) << "the beats stepper changes nothing";
     frames();
-    EXPECT_DOUBLE_EQ(editor->_song->get_bpm(), 120) << "the chart follows tempBpm in the next frame";
+    EXPECT_DOUBLE_EQ(editor->get_song()->get_bpm(), 120) << "the chart follows tempBpm in the next frame";
 
     // The sustain stepper: with no note selected it snaps back to 0.
     Ref<vexel::VxUINumericStepper> sustain = stepper("note_susLength", 300);
@@ -646,7 +646,7 @@ TEST_F(ChartEditorFrameTest, TheTabsStoreTheirChoices) {
     ASSERT_EQ(editor->blockPressWhileScrolling.size(), 5u)
         << "four lists of the Song tab, then the note types";
     girlfriend->callback("2");
-    EXPECT_EQ(editor->_song->getString("gfVersion"), "gf-christmas");
+    EXPECT_EQ(editor->get_song()->getString("gfVersion"), "gf-christmas");
     editor->blockPressWhileScrolling[2]->callback("3");
-    EXPECT_EQ(editor->_song->getString("player2"), "pico");
+    EXPECT_EQ(editor->get_song()->getString("player2"), "pico");
 }

@@ -118,20 +118,20 @@ protected:
 TEST_F(ChartFilesTest, ASaveThroughTheDialogWritesTheChartThatLoadsBackEqual) {
     open(walk());
     editor->saveLevel();
-    ASSERT_TRUE(editor->_file);
+    ASSERT_TRUE(editor->get_file());
     ASSERT_EQ(dialog->suggested.size(), 1u);
     EXPECT_EQ(dialog->suggested[0], "walk.json");
     EXPECT_EQ(dialog->startFolders[0], platform::documentsDirectory());
     frames();
-    EXPECT_FALSE(editor->_file) << "the listeners go once the save is answered";
+    EXPECT_FALSE(editor->get_file()) << "the listeners go once the save is answered";
     const std::string text = TempDir::read(dir / "picked.json");
     EXPECT_EQ(text.rfind("{\n\t\"song\": ", 0), 0u) << text.substr(0, 20);
     EXPECT_NE(text.back(), '\n');
-    EXPECT_EQ(recordOf(*Song::fromText(text)), recordOf(*editor->_song));
+    EXPECT_EQ(recordOf(*Song::fromText(text)), recordOf(*editor->get_song()));
     EXPECT_EQ(editor->notice(), "");
 
     // Saving over it keeps the file it replaces.
-    editor->_song->set("speed", 3);
+    editor->get_song()->set("speed", 3);
     editor->saveLevel();
     frames();
     EXPECT_EQ(TempDir::read(dir / "picked.json.bak"), text);
@@ -150,7 +150,7 @@ TEST_F(ChartFilesTest, TheProposedNameStaysOneFileName) {
     };
     open(walk());
     for (const Case& c : cases) {
-        editor->_song->set("song", c.song);
+        editor->get_song()->set("song", c.song);
         editor->saveLevel();
         EXPECT_EQ(dialog->suggested.back(), c.proposed) << c.song;
     }
@@ -162,9 +162,9 @@ TEST_F(ChartFilesTest, AnEditorGoneBeforeItsSaveIsAnsweredIsNotCalledBack) {
     open(walk());
     // An editor freed without destroy (as when the game shuts down) while its dialog is open.
     Ref<ChartingState> gone = platform::makeRef<ChartingState>();
-    gone->_song = walk();
+    gone->set_song(walk());
     gone->saveLevel();
-    const Ref<platform::FileReference> file = gone->_file;
+    const Ref<platform::FileReference> file = gone->get_file();
     ASSERT_TRUE(file);
     gone = nullptr;
     EXPECT_FALSE(file->hasEventListener(platform::Event::COMPLETE));
@@ -181,7 +181,7 @@ TEST_F(ChartFilesTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
         platform::setAtomicWriteFault([step](std::string_view s) { return s == step ? EIO : 0; });
         editor->saveLevel();
         frames();
-        EXPECT_FALSE(editor->_file) << step;
+        EXPECT_FALSE(editor->get_file()) << step;
         EXPECT_EQ(TempDir::read(dir / "picked.json"), "old chart") << step;
         EXPECT_NE(editor->notice().find("NOT saved"), std::string::npos) << step;
         EXPECT_NE(editor->notice().find(std::string("(") + step + ")"), std::string::npos)
@@ -197,7 +197,7 @@ TEST_F(ChartFilesTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
     editor->showNotice("");
     editor->saveLevel();
     frames();
-    EXPECT_FALSE(editor->_file);
+    EXPECT_FALSE(editor->get_file());
     EXPECT_FALSE(std::filesystem::exists(other / "picked.json"));
     EXPECT_EQ(editor->notice(), "");
 }
@@ -211,19 +211,19 @@ TEST_F(ChartFilesTest, TheAutosaveIsCompactAndLoadsBackIntoTheEditor) {
     ASSERT_TRUE(stored && stored->is_string());
     const std::string text = stored->get<std::string>();
     EXPECT_EQ(text.find('\n'), std::string::npos);
-    const Dynamic saved = recordOf(*editor->_song);
+    const Dynamic saved = recordOf(*editor->get_song());
 
     // Edits after the autosave are what "Load Autosave" takes back.
-    editor->_song->editNotes()[0]->editSectionNotes().clear();
+    editor->get_song()->editNotes()[0]->editSectionNotes().clear();
     editor->loadAutosave();
     frames();
     ChartingState* restored = current();
     ASSERT_NE(restored, editor) << "the editor opens again on the restored chart";
     editor = restored;
-    EXPECT_EQ(editor->_song.get(), PlayState::SONG.get());
-    EXPECT_EQ(editor->_song->get_notes()[0]->get_sectionNotes().size(), 2u);
+    EXPECT_EQ(editor->get_song().get(), PlayState::SONG.get());
+    EXPECT_EQ(editor->get_song()->get_notes()[0]->get_sectionNotes().size(), 2u);
     EXPECT_EQ(ChartingState::curSec, 0);
-    Dynamic back = recordOf(*editor->_song);
+    Dynamic back = recordOf(*editor->get_song());
     back["notes"].erase(back["notes"].size() - 1);  // the section every entry appends
     EXPECT_EQ(back, saved);
 }
@@ -242,7 +242,7 @@ TEST_F(ChartFilesTest, AnAutosaveThatCannotBeWrittenIsTraced) {
 
 TEST_F(ChartFilesTest, AMissingOrDamagedAutosaveChangesNothing) {
     open(walk());
-    const Ref<Song> before = editor->_song;
+    const Ref<Song> before = editor->get_song();
     const Dynamic record = recordOf(*before);
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const std::optional<Dynamic> stored[] = {std::nullopt, Dynamic(42),
@@ -258,7 +258,7 @@ TEST_F(ChartFilesTest, AMissingOrDamagedAutosaveChangesNothing) {
         frames();
         EXPECT_EQ(current(), editor);
         EXPECT_EQ(PlayState::SONG.get(), before.get());
-        EXPECT_EQ(recordOf(*editor->_song), record);
+        EXPECT_EQ(recordOf(*editor->get_song()), record);
         EXPECT_NE(editor->notice(), "") << (value ? value->dump().substr(0, 40) : "none");
     }
 }
@@ -285,13 +285,13 @@ TEST_F(ChartFilesTest, ReloadJsonFindsTheEditorsNameThenTheGamesAndKeepsEverythi
     };
     for (const Case& c : cases) {
         open(walk());
-        const Ref<Song> before = editor->_song;
+        const Ref<Song> before = editor->get_song();
         editor->loadJson(c.name);
         frames();
         if (c.loads) {
             ASSERT_NE(current(), editor) << c.name;
-            EXPECT_EQ(current()->_song->get_song(), c.loads);
-            EXPECT_EQ(PlayState::SONG.get(), current()->_song.get());
+            EXPECT_EQ(current()->get_song()->get_song(), c.loads);
+            EXPECT_EQ(PlayState::SONG.get(), current()->get_song().get());
         } else {
             EXPECT_EQ(current(), editor) << c.name;
             EXPECT_EQ(PlayState::SONG.get(), before.get()) << c.name;

@@ -82,14 +82,14 @@ protected:
 
 TEST_F(ChartingStateTest, WithoutAChartTheDefaultRecordBecomesThePlayScreensChart) {
     ChartingState* editor = open();
-    ASSERT_TRUE(editor->_song);
-    EXPECT_EQ(editor->_song.get(), PlayState::SONG.get());
-    EXPECT_EQ(editor->_song->get_song(), "Test");
-    EXPECT_EQ(editor->_song->get_bpm(), 150);
-    EXPECT_EQ(editor->_song->getString("noteStyle"), "normal");
+    ASSERT_TRUE(editor->get_song());
+    EXPECT_EQ(editor->get_song().get(), PlayState::SONG.get());
+    EXPECT_EQ(editor->get_song()->get_song(), "Test");
+    EXPECT_EQ(editor->get_song()->get_bpm(), 150);
+    EXPECT_EQ(editor->get_song()->getString("noteStyle"), "normal");
     // The default record's section and the one every entry appends.
-    ASSERT_EQ(editor->_song->get_notes().size(), 2u);
-    for (const Ref<Section>& s : editor->_song->get_notes()) {
+    ASSERT_EQ(editor->get_song()->get_notes().size(), 2u);
+    for (const Ref<Section>& s : editor->get_song()->get_notes()) {
         EXPECT_EQ(s->get_lengthInSteps(), 16);
         EXPECT_EQ(s->get_bpm(), 150);
         EXPECT_TRUE(s->get_mustHitSection());
@@ -98,15 +98,16 @@ TEST_F(ChartingStateTest, WithoutAChartTheDefaultRecordBecomesThePlayScreensChar
 
     // One record: an edit through either holder shows in the other.
     PlayState::SONG->set("speed", 2.5);
-    EXPECT_EQ(editor->_song->get_speed(), 2.5);
-    editor->_song->editNotes()[0]->editSectionNotes().push_back(platform::makeRef<NoteEntry>(0, 1, 0, 0));
+    EXPECT_EQ(editor->get_song()->get_speed(), 2.5);
+    editor->get_song()->editNotes()[0]->editSectionNotes().push_back(
+        platform::makeRef<NoteEntry>(0, 1, 0, 0));
     EXPECT_EQ(PlayState::SONG->get_notes()[0]->get_sectionNotes().size(), 1u);
 }
 
 TEST_F(ChartingStateTest, EveryEntryAppendsASectionAndTheSameSongKeepsItsSection) {
     Ref<Song> song = chart("walk", 100, {section(16), section(16), section(16)});
     ChartingState* editor = open(song);
-    EXPECT_EQ(editor->_song.get(), song.get());
+    EXPECT_EQ(editor->get_song().get(), song.get());
     EXPECT_EQ(song->get_notes().size(), 4u);  // appended, also after an empty last section
     EXPECT_EQ(ChartingState::curSec, 0);
     ChartingState::curSec = 2;
@@ -134,7 +135,7 @@ TEST_F(ChartingStateTest, TheScreenIsBuiltInOrder) {
     EXPECT_EQ(rows[22]->text, "Space - Stop/Resume song");
 
     EXPECT_EQ(editor->UI_box->get_numTabs(), 4);
-    EXPECT_EQ(editor->UI_box->_tab_groups.size(), 4u);
+    EXPECT_EQ(editor->UI_box->get_tab_groups().size(), 4u);
     EXPECT_EQ(editor->strumLineNotes->length, 8);
     EXPECT_EQ(editor->resetStrumAnim.size(), 8u);
     EXPECT_EQ(editor->zoomTxt->text, "Zoom: 1 / 1");
@@ -146,8 +147,8 @@ TEST_F(ChartingStateTest, TheScreenIsBuiltInOrder) {
     editor->undo();
     editor->undo();
     EXPECT_TRUE(editor->undos.empty());
-    EXPECT_EQ(editor->getNotes().size(), editor->_song->get_notes().size());
-    EXPECT_EQ(editor->getNotes()[0], &editor->_song->editNotes()[0]->editSectionNotes());
+    EXPECT_EQ(editor->getNotes().size(), editor->get_song()->get_notes().size());
+    EXPECT_EQ(editor->getNotes()[0], &editor->get_song()->editNotes()[0]->editSectionNotes());
 }
 
 // [SECTION] Geometry
@@ -386,7 +387,7 @@ TEST_F(ChartingStateTest, NotesAndSustainsArePlacedByHand) {
     EXPECT_DOUBLE_EQ(editor->nextRenderedSustains->members[0]->get_height(), 100);
 
     // On the last section there is no preview.
-    editor->_song->editNotes().resize(3);
+    editor->get_song()->editNotes().resize(3);
     ChartingState::curSec = 2;
     editor->updateGrid();
     EXPECT_EQ(editor->nextRenderedNotes->length, 0);

@@ -126,7 +126,7 @@ TEST_F(AlphabetTest, EveryLetterSharesOneAtlasAndAnUnknownLetterShowsItsFirstFra
 
 TEST_F(AlphabetTest, ASecondLayoutContinuesAfterTheLastLetter) {
     Alphabet a(0, 0, std::string("ab"));
-    a._finalText = "a";
+    a.setProperty("_finalText", std::string("a"));  // the text the next layout call lays out
     a.addText();
     auto l = letters(a);
     ASSERT_EQ(l.size(), 3u);

@@ -36,7 +36,6 @@ public:
     String file;
     Ref<platform::TextFormat> format;
     Ref<BorderDef> border;
-    Int _size = 0;
 
     explicit FontDef(String name, const std::optional<String>& extension = String(".ttf"),
                      const std::optional<String>& file = String(), Ref<platform::TextFormat> format = nullptr,
@@ -74,6 +73,10 @@ public:
     String toString();
     // The text form of a format's attributes ("null" for each unset one).
     static String formatToString(const platform::TextFormat& format);
+
+private:
+    // The last size read from or given to the format.
+    Int _size = 0;
 };
 
 }  // namespace vexel

@@ -57,13 +57,14 @@ public:
     FocusCallback focusGained;
     FocusCallback focusLost;
     Ref<VxSprite> backgroundSprite;
-    Ref<VxTimer> _caretTimer;
     Ref<VxSprite> caret;
     Ref<VxSprite> fieldBorderSprite;
     // Horizontal scroll of the text field before the last text change.
     Int lastScroll = 0;
 
     // [SECTION] Properties
+    // Blinks the caret while the field has focus.
+    const Ref<VxTimer>& get_caretTimer() const { return _caretTimer; }
     Bool get_hasFocus() const { return _hasFocus; }
     Bool set_hasFocus(Bool value);
     Int get_caretIndex() const { return _caretIndex; }
@@ -142,6 +143,7 @@ protected:
     void typeCodePoint(char32_t cp);
 
 private:
+    Ref<VxTimer> _caretTimer;
     Bool _hasFocus = false;
     Int _caretIndex = 0;
     Int _forceCase = ALL_CASES;

@@ -134,15 +134,20 @@ public:
     TextFallback getTextFallback;
     // The widget lists the widget cursor walks; null until a "cursor" element has a list.
     std::optional<std::vector<std::vector<Ref<VxSprite>>>> cursorLists;
+
     // The document last given to load.
-    XmlNode _data;
+    const XmlNode& get_data() const { return _data; }
     // The post-load pass of load has begun.
-    Bool _postLoaded = false;
-    // Point-size multipliers.
-    Float _pointX = 1.0;
-    Float _pointY = 1.0;
+    Bool get_postLoaded() const { return _postLoaded; }
+    // Point-size multipliers (a "point_size" element sets them).
+    Float get_pointX() const { return _pointX; }
+    Float get_pointY() const { return _pointY; }
 
 private:
+    XmlNode _data;
+    Bool _postLoaded = false;
+    Float _pointX = 1.0;
+    Float _pointY = 1.0;
     Float _safe_input_delay_elapsed = 0;
     // The document's failure elements, collected while loading.
     std::optional<std::vector<XmlNode>> _failure_checks;

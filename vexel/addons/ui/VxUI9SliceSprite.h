@@ -59,13 +59,23 @@ public:
     // [SECTION] Fields
     // The paint id of the picture this panel painted and counts as a user of.
     String paintScale9_id;
+
+    // The grid, tiling and smoothing every paint uses.
+    const std::optional<Slices>& get_slice9() const { return _slice9; }
+    Int get_tile() const { return _tile; }
+    Bool get_smooth() const { return _smooth; }
+    // The source: an asset id, the key of a given graphic, or the caller's id of raw pixels.
+    const String& get_asset_id() const { return _asset_id; }
+    const Ref<platform::BitmapData>& get_raw_pixels() const { return _raw_pixels; }
+
+private:
     std::optional<Slices> _slice9;
     Int _tile = TILE_NONE;
     Bool _smooth = false;
-    // The source: an asset id, the key of a given graphic, or the caller's id of raw pixels.
     String _asset_id;
     Ref<platform::BitmapData> _raw_pixels;
 
+public:
     // [SECTION] Shared caches
     static inline Int bitmapsCreated = 0;
     static inline Bool useSectionCache = true;

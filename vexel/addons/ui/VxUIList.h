@@ -45,8 +45,10 @@ public:
     // Members before the visible run, and after the last shown one, as of the last refresh.
     Int amountPrevious = 0;
     Int amountNext = 0;
+
     // While set, refreshList does nothing (a caller adding many members refreshes once after).
-    Bool _skipRefresh = true;
+    Bool get_skipRefresh() const { return _skipRefresh; }
+    void set_skipRefresh(Bool skip) { _skipRefresh = skip; }
 
     // [SECTION] Properties
     Int get_scrollIndex() const { return _scrollIndex; }
@@ -80,6 +82,7 @@ public:
     void destroy() override;
 
 private:
+    Bool _skipRefresh = true;
     Int _scrollIndex = 0;
     Int _stacking = STACK_VERTICAL;
     Float _spacing = 0;

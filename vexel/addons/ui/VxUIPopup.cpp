@@ -44,37 +44,37 @@ String VxUIPopup::myGetTextFallback(const String& key, const String&, Bool) {
 }
 
 void VxUIPopup::create() {
-    if (_xml_id.empty()) _xml_id = DEFAULT_LAYOUT;
+    if (get_xml_id().empty()) set_xml_id(DEFAULT_LAYOUT);
     scrollFactor = VxPoint::get(0, 0);
     getTextFallback = &VxUIPopup::myGetTextFallback;
     VxUISubState::create();
     if (_quickSetupParams) _doQuickSetup();
     scrollFactor->set(0, 0);
-    if (_ui) _ui->setScrollFactor(0, 0);
+    if (get_ui()) get_ui()->setScrollFactor(0, 0);
 }
 
 void VxUIPopup::_doQuickSetup() {
-    if (!_ui || !_quickSetupParams) return;
-    if (Ref<VxText> title = _ui->getVxText("title")) title->set_text(_quickSetupParams->title);
-    if (Ref<VxText> body = _ui->getVxText("body")) body->set_text(_quickSetupParams->body);
+    if (!get_ui() || !_quickSetupParams) return;
+    if (Ref<VxText> title = get_ui()->getVxText("title")) title->set_text(_quickSetupParams->title);
+    if (Ref<VxText> body = get_ui()->getVxText("body")) body->set_text(_quickSetupParams->body);
     _doQuickSetupButtons();
     _quickSetupParams->button_labels.clear();
     _quickSetupParams.reset();
 }
 
 void VxUIPopup::_doQuickSetupButtons() {
-    if (!_ui || !_quickSetupParams) return;
+    if (!get_ui() || !_quickSetupParams) return;
     const std::vector<String>& labels = _quickSetupParams->button_labels;
     const size_t n = labels.size();
-    if (n >= 1 && n <= 3) _ui->setMode(String(1, char('0' + n)) + "btn");
+    if (n >= 1 && n <= 3) get_ui()->setMode(String(1, char('0' + n)) + "btn");
     for (size_t i = 0; i < 3 && i < n; ++i) {
-        Ref<VxSprite> button = _ui->getAsset(kButtons[i]);
+        Ref<VxSprite> button = get_ui()->getAsset(kButtons[i]);
         if (!button) continue;
         String label = labels[i];
         if (label == "<yes>" || label == "<no>" || label == "<cancel>") {
             String word = label.substr(1, label.size() - 2);
             for (char& c : word) c = char(std::toupper(static_cast<unsigned char>(c)));
-            const String text = _ui->getText("$POPUP_" + word, "ui", false);
+            const String text = get_ui()->getText("$POPUP_" + word, "ui", false);
             label = text.empty() ? word : text;
         }
         U::setButtonLabel(button.get(), label);

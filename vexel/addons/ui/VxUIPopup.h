@@ -30,8 +30,6 @@ public:
     explicit VxUIPopup(VxColor bgColor = 0);
     ~VxUIPopup() override;
 
-public:
-    std::optional<QuickSetup> _quickSetupParams;
     // Appended to the parameters of every event the popup receives.
     std::optional<VxUIParams> params;
     Bool broadcastToVxUI = true;
@@ -40,7 +38,6 @@ public:
     Int facing = 0;
     Bool moves = false;
     Ref<VxPoint> offset, origin, scale, scrollFactor, velocity, maxVelocity, acceleration, drag;
-    Float _width = 0, _height = 0;
 
     // Kept for create: call it before the popup opens.
     void quickSetup(const String& title, const String& body, const std::vector<String>& buttonLabels);
@@ -49,6 +46,8 @@ public:
                   const VxUIParams* params) override;
     // The built-in texts by key; any other key comes back as it is.
     static String myGetTextFallback(const String& key, const String& context, Bool safe);
+    // Texts given to quickSetup that create has not applied yet.
+    Bool hasQuickSetup() const { return _quickSetupParams.has_value(); }
     void _doQuickSetup();
     void _doQuickSetupButtons();
 
@@ -71,6 +70,8 @@ public:
     void setPosition(Float X, Float Y) { reset(X, Y); }
 
 private:
+    std::optional<QuickSetup> _quickSetupParams;
+    Float _width = 0, _height = 0;
     Bool _immovable = false;
 };
 

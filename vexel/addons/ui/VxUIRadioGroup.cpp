@@ -96,7 +96,7 @@ Ref<VxUICheckBox> VxUIRadioGroup::makeRadio(const String& id, const String& labe
 void VxUIRadioGroup::_refreshRadios() {
     if (!_list) return;
     Float px = x, py = y, maxX = 0, maxY = 0;
-    _list->_skipRefresh = true;
+    _list->set_skipRefresh(true);
     for (size_t i = 0; i < _ids.size(); ++i) {
         const String& id = _ids[i];
         const String label = i < _labels.size() ? _labels[i] : "<" + id + ">";
@@ -149,7 +149,7 @@ void VxUIRadioGroup::_refreshRadios() {
         set_width(maxX);
         set_height(maxY);
     }
-    _list->_skipRefresh = false;
+    _list->set_skipRefresh(false);
     if (fixedSize) _list->refreshList();
     updateActives();
 }

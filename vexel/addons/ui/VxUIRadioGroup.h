@@ -52,24 +52,29 @@ private:
 
 public:
     // Holds the radios; a member of the group.
-    Ref<VxUIList> _list;
+    const Ref<VxUIList>& get_list() const { return _list; }
     // The radio pictures; none until loadGraphics.
-    VxGraphicAsset _box_asset;
+    const VxGraphicAsset& get_box_asset() const { return _box_asset; }
+    const std::vector<String>& get_labels() const { return _labels; }
+    const std::vector<String>& get_ids() const { return _ids; }
+    Int get_label_width() const { return _label_width; }
+    // The size given for each radio.
+    Int get_radioWidth() const { return _width; }
+    Int get_radioHeight() const { return _height; }
+    // The vertical step between radios when the group lays them out.
+    Float get_y_space() const { return _y_space; }
 
 private:
+    Ref<VxUIList> _list;
+    VxGraphicAsset _box_asset;
     VxGraphicAsset _dot_asset;
-
-public:
     std::vector<String> _labels;
     std::vector<String> _ids;
     Int _label_width = 100;
     // Kept for readers only.
     Int _width = 100;
     Int _height = 20;
-    // The vertical step between radios when the group lays them out.
     Float _y_space = 25;
-
-private:
     std::vector<Ref<VxUICheckBox>> _list_radios;
 
 public:

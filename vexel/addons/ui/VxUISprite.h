@@ -38,8 +38,12 @@ public:
     // The relative point that stays in place on resize ((0.5, 0.5): the centre); pooled.
     Ref<VxPoint> resize_point;
     // The cache or asset key of the picture loaded through loadGraphic.
+    const String& get_originalKey() const { return _originalKey; }
+
+private:
     String _originalKey;
 
+public:
     // [SECTION] Graphic and size
     // The sprite's loadGraphic, then the loaded graphic's asset key (else its cache key)
     // becomes the source that resize scales.

@@ -22,7 +22,7 @@ void VxUIState::create() {
     _ui = createUI({}, this, nullptr, _tongue, "");
     add(_ui);
     if (getTextFallback) _ui->getTextFallback = getTextFallback;
-    ui_state::loadLayoutAndCursor(*this, "VxUIState");
+    ui_state::Layout::loadLayoutAndCursor(*this, "VxUIState");
     tooltips->init();
     VxTransitionableState::create();
     _ui->cleanup();
@@ -67,7 +67,7 @@ void VxUIState::onResize(Int width, Int height) {
     _reload = true;
 }
 
-void VxUIState::reloadUI() { ui_state::reload(*this, false, "VxUIState"); }
+void VxUIState::reloadUI() { ui_state::Layout::reload(*this, false, "VxUIState"); }
 
 // [SECTION] Events
 

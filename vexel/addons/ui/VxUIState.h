@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "vexel/addons/transition/VxTransitionableState.h"
 #include "vexel/addons/ui/VxUI.h"
@@ -12,6 +13,9 @@
 namespace vexel {
 
 class VxUITooltip;
+namespace ui_state {
+struct Layout;
+}
 
 // The screen of the widget library: a root layout container (_ui) that loads the document
 // named by _xml_id in create, a tooltip manager, an optional widget cursor, the
@@ -33,23 +37,34 @@ public:
     Bool destroyed = false;
     Ref<VxUICursor> cursor;
     Bool hideCursorOnSubstate = false;
+    Ref<VxUITooltipManager> tooltips;
+    Bool reload_ui_on_resize = false;
+    VxUI::TextFallback getTextFallback;
+
+    // The root layout container; null before create and after destroy.
+    const Ref<VxUI>& get_ui() const { return _ui; }
+    // The layout document create loads; set it before the screen opens.
+    const String& get_xml_id() const { return _xml_id; }
+    void set_xml_id(String id) { _xml_id = std::move(id); }
+    // Whether create makes a widget cursor.
+    void set_makeCursor(Bool on) { _makeCursor = on; }
+    // A rebuild after a resize is pending.
+    Bool get_reload() const { return _reload; }
 
 private:
-    Bool _cursorHidden = false;
+    friend struct ui_state::Layout;
 
-public:
-    Ref<VxUITooltipManager> tooltips;
+    Bool _cursorHidden = false;
     String _xml_id;
     Bool _makeCursor = false;
     // Variables set before create, handed to the root container.
     std::optional<VxUI::Variables> _ui_vars;
     Ref<VxUI> _ui;
     std::shared_ptr<IFireTongue> _tongue;
-    Bool reload_ui_on_resize = false;
     Bool _reload = false;
     Int _reload_countdown = 0;
-    VxUI::TextFallback getTextFallback;
 
+public:
     void create() override;
     void update(Float elapsed) override;
     void destroy() override;

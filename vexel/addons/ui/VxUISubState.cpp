@@ -22,7 +22,7 @@ void VxUISubState::create() {
     _ui = createUI({}, this, nullptr, _tongue, "");
     add(_ui);
     _ui->getTextFallback = getTextFallback;
-    ui_state::loadLayoutAndCursor(*this, "VxUISubState");
+    ui_state::Layout::loadLayoutAndCursor(*this, "VxUISubState");
     if (VxG::mouse) VxG::mouse->set_visible(true);
     tooltips->init();
     VxSubState::create();
@@ -55,7 +55,7 @@ void VxUISubState::onResize(Int width, Int height) {
     _reload = true;
 }
 
-void VxUISubState::reloadUI() { ui_state::reload(*this, true, "VxUISubState"); }
+void VxUISubState::reloadUI() { ui_state::Layout::reload(*this, true, "VxUISubState"); }
 
 // [SECTION] Events
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "vexel/VxSubState.h"
 #include "vexel/addons/ui/VxUI.h"
@@ -11,6 +12,9 @@
 namespace vexel {
 
 class VxUITooltip;
+namespace ui_state {
+struct Layout;
+}
 
 // The UI state's counterpart for sub-states (pop-ups): a root layout container loaded from
 // _xml_id in create, a tooltip manager, an optional widget cursor and the localisation
@@ -25,16 +29,31 @@ public:
 
     Bool destroyed = false;
     Ref<VxUICursor> cursor;
-    Bool _makeCursor = false;
     Ref<VxUITooltipManager> tooltips;
+    Bool reload_ui_on_resize = false;
+    VxUI::TextFallback getTextFallback;
+
+    // The root layout container; null before create and after destroy.
+    const Ref<VxUI>& get_ui() const { return _ui; }
+    // The layout document create and reloadUI load.
+    const String& get_xml_id() const { return _xml_id; }
+    void set_xml_id(String id) { _xml_id = std::move(id); }
+    // Whether create makes a widget cursor.
+    void set_makeCursor(Bool on) { _makeCursor = on; }
+    // A rebuild after a resize is pending.
+    Bool get_reload() const { return _reload; }
+
+private:
+    friend struct ui_state::Layout;
+
+    Bool _makeCursor = false;
     String _xml_id;
     Ref<VxUI> _ui;
     std::shared_ptr<IFireTongue> _tongue;
-    Bool reload_ui_on_resize = false;
     Bool _reload = false;
     Int _reload_countdown = 0;
-    VxUI::TextFallback getTextFallback;
 
+public:
     void create() override;
     void update(Float elapsed) override;
     void destroy() override;

@@ -37,22 +37,28 @@ public:
                          std::optional<std::vector<String>> tabStacking = std::nullopt);
     ~VxUITabMenu() override;
 
-private:
     // [SECTION] Fields
-    Ref<VxSprite> _back;
+    const std::vector<Ref<VxSprite>>& get_tabs() const { return _tabs; }
+    const std::vector<Ref<VxUIGroup>>& get_tab_groups() const { return _tab_groups; }
+    // Tabs share the back panel's width evenly.
+    Bool get_stretch_tabs() const { return _stretch_tabs; }
+    // The gap between tabs that are not stretched.
+    const std::optional<Float>& get_tab_spacing() const { return _tab_spacing; }
+    // Stored only.
+    const std::vector<String>& get_tab_stacking() const { return _tab_stacking; }
+    // Added to every tab's position; owned.
+    const Ref<VxPoint>& get_tab_offset() const { return _tab_offset; }
 
-public:
+private:
+    Ref<VxSprite> _back;
     std::vector<Ref<VxSprite>> _tabs;
     std::vector<Ref<VxUIGroup>> _tab_groups;
-    // Tabs share the back panel's width evenly.
     Bool _stretch_tabs = false;
-    // The gap between tabs that are not stretched.
     std::optional<Float> _tab_spacing;
-    // Stored only.
     std::vector<String> _tab_stacking;
-    // Added to every tab's position; owned.
     Ref<VxPoint> _tab_offset;
 
+public:
     // [SECTION] Tabs and groups
     Int get_numTabs() const { return Int(_tabs.size()); }
     Int get_selected_tab() const { return _selected_tab; }

@@ -26,7 +26,7 @@ VxState* VxUITooltipManager::owner() const {
 }
 
 void VxUITooltipManager::init() {
-    VxUI* ui = _state ? _state->_ui.get() : _subState ? _subState->_ui.get() : nullptr;
+    VxUI* ui = _state ? _state->get_ui().get() : _subState ? _subState->get_ui().get() : nullptr;
     if (!ui || !ui->getDefinition("default:tooltip", true)) return;
     Ref<TooltipData> data = ui->_loadTooltipData(XmlNode());
     defaultStyle = VxUITooltip::cloneStyle(data->style);

@@ -102,21 +102,20 @@ public:
     // Resizing also resizes a resizable label.
     Bool autoResizeLabel = false;
     // Drop the per-frame cache entries once a graphic is loaded.
-    Bool _autoCleanup = true;
+    Bool get_autoCleanup() const { return _autoCleanup; }
+    void set_autoCleanup(Bool on) { _autoCleanup = on; }
     // Bitmap-cache keys that cleanup drops; none after a cleanup.
-    std::optional<std::vector<String>> _assetsToCleanup = std::vector<String>();
-    // The skin is a blank bitmap.
-    Bool _no_graphic = false;
+    const std::optional<std::vector<String>>& get_assetsToCleanup() const { return _assetsToCleanup; }
     // The size of one frame in the skin's source image.
-    Int _src_w = 0;
-    Int _src_h = 0;
+    Int get_src_w() const { return _src_w; }
+    Int get_src_h() const { return _src_h; }
     // Which loaded frame serves each button state.
-    std::optional<std::vector<Int>> _frame_indeces;
+    const std::optional<std::vector<Int>>& get_frame_indeces() const { return _frame_indeces; }
     // The last skin, so that a resize can repeat it.
-    std::optional<SliceLists> _slice9_arrays;
-    std::optional<Assets> _slice9_assets;
+    const std::optional<SliceLists>& get_slice9_arrays() const { return _slice9_arrays; }
+    const std::optional<Assets>& get_slice9_assets() const { return _slice9_assets; }
     // Centres the label on the button; pooled, owned (none after copying a button without).
-    Ref<VxPoint> _centerLabelOffset;
+    const Ref<VxPoint>& get_centerLabelOffset() const { return _centerLabelOffset; }
 
     // [SECTION] Properties
     Bool get_toggled() override { return _toggled; }
@@ -387,6 +386,9 @@ public:
     void set_broadcastToVxUI(Bool value) override { broadcastToVxUI = value; }
 
 protected:
+    // The skin is a blank bitmap.
+    Bool _no_graphic = false;
+
     VxUITypedButton(Float x_, Float y_, Callback onClick) : Base(x_, y_, std::move(onClick)) {
         inputOver = makeRef<VxInput>(0);
         _centerLabelOffset = VxPoint::get(0, 0);
@@ -396,6 +398,14 @@ protected:
     }
 
 private:
+    Bool _autoCleanup = true;
+    std::optional<std::vector<String>> _assetsToCleanup = std::vector<String>();
+    Int _src_w = 0;
+    Int _src_h = 0;
+    std::optional<std::vector<Int>> _frame_indeces;
+    std::optional<SliceLists> _slice9_arrays;
+    std::optional<Assets> _slice9_assets;
+    Ref<VxPoint> _centerLabelOffset;
     Bool _toggled = false;
     Ref<T> _toggle_label;
     Bool _skipButtonUpdate = false;

@@ -574,7 +574,7 @@ Ref<VxSprite> VxUI::_loadButton(const XmlNode& data, Bool setCallback, Bool isTo
     Ref<VxUISpriteButton> spriteButton;
     if (!sprite) {
         textButton = VxUIButton::create(0, 0, label, nullptr, graphics.empty(), false, color.toInt());
-        textButton->_autoCleanup = false;
+        textButton->set_autoCleanup(false);
     } else if (label.empty()) {
         spriteButton = VxUISpriteButton::create(0, 0, sprite, nullptr);
     } else {
@@ -717,7 +717,7 @@ Ref<VxSprite> VxUI::_loadButton(const XmlNode& data, Bool setCallback, Bool isTo
     }
     if (sprite && toggleSprite && spriteButton) spriteButton->set_toggle_label(toggleSprite);
 
-    const auto& keys = textButton ? textButton->_assetsToCleanup : spriteButton->_assetsToCleanup;
+    const auto& keys = textButton ? textButton->get_assetsToCleanup() : spriteButton->get_assetsToCleanup();
     if (keys)
         for (const String& key : *keys) addToCleanup(key);
     return textButton ? Ref<VxSprite>(textButton) : Ref<VxSprite>(spriteButton);
