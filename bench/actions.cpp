@@ -47,7 +47,7 @@ struct Engine {
             return c;
         }());
         auto input = makeRef<platform::GameInput>();
-        VxGamepadManager::_gameInput = input;
+        VxGamepadManager::set_gameInput(input);
         game = makeRef<VxGame>(1280, 720, vxStateClass<VxState>(), 1.0, 120, 120, true);
         app->stage().addChild(game);
         device = makeRef<platform::GameInputDevice>("Xbox 360 Controller");

@@ -18,7 +18,7 @@ constexpr int kUpdates = 100000;
 
 void padUpdates(benchmark::State& state) {
     auto input = makeRef<platform::GameInput>();
-    VxGamepadManager::_gameInput = input;
+    VxGamepadManager::set_gameInput(input);
     auto manager = makeRef<VxGamepadManager>();
     std::vector<Ref<platform::GameInputDevice>> devices;
     for (int i = 0; i < kPads; ++i) {
@@ -49,7 +49,7 @@ void padUpdates(benchmark::State& state) {
                            static_cast<double>(state.iterations() * kUpdates * kPads));
     benchmark::DoNotOptimize(manager->getByID(0)->pressed.get_A());
     manager->destroy();
-    VxGamepadManager::_gameInput = nullptr;
+    VxGamepadManager::set_gameInput(nullptr);
 }
 BENCHMARK(padUpdates)->Unit(benchmark::kMillisecond);
 

@@ -96,7 +96,7 @@ void VxG::destroyStatics() {
     if (keys) keys->destroy();
     if (mouse) mouse->destroy();
     if (gamepads) gamepads->destroy();
-    VxGamepadManager::_gameInput = nullptr;
+    VxGamepadManager::set_gameInput(nullptr);
     if (VxTimer::globalManager) VxTimer::globalManager->destroy();
     if (VxTween::globalManager) VxTween::globalManager->destroy();
     VxTimer::globalManager = nullptr;

@@ -32,7 +32,7 @@ protected:
 
     ~CursorTest() override {
         engine.reset();
-        VxGamepadManager::_gameInput = nullptr;
+        VxGamepadManager::set_gameInput(nullptr);
         VxUIDocumentCache::clear();
         platform::Assets::reset();
     }
@@ -46,8 +46,8 @@ protected:
         ASSERT_TRUE(library) << error;
         VxUIAssets::registerAssets(*library);
         platform::Assets::registerLibrary("default", library);
-        VxGamepadManager::_gameInput = makeRef<platform::GameInput>(
-            pads ? platform::GameInput::Backend::SDL : platform::GameInput::Backend::NONE);
+        VxGamepadManager::set_gameInput(makeRef<platform::GameInput>(
+            pads ? platform::GameInput::Backend::SDL : platform::GameInput::Backend::NONE));
         engine->start();
         step();
     }

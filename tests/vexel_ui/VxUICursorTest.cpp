@@ -519,7 +519,7 @@ TEST_F(VxUICursorTest, KeySetsCombineWithoutDuplicatesAndRebuildOnRequest) {
 
 TEST_F(VxUICursorTest, GamepadChoiceFollowsThePreference) {
     // Pads made by the test: ids 1 and 2 stay after the first goes.
-    auto& input = *VxGamepadManager::_gameInput;
+    auto& input = *VxGamepadManager::get_gameInput();
     std::vector<Ref<platform::GameInputDevice>> devices;
     for (int i = 0; i < 3; ++i) {
         devices.push_back(makeRef<platform::GameInputDevice>("Xbox 360 Controller", 21));

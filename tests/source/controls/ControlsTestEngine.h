@@ -32,8 +32,8 @@ struct ControlsTestEngine : vexel::test::VxTestEngine {
     explicit ControlsTestEngine(bool sdlPads = false) {
         PlayerSettings::reset();
         if (sdlPads)
-            vexel::VxGamepadManager::_gameInput =
-                platform::makeRef<platform::GameInput>(platform::GameInput::Backend::SDL);
+            vexel::VxGamepadManager::set_gameInput(
+                platform::makeRef<platform::GameInput>(platform::GameInput::Backend::SDL));
         start();
         vexel::VxG::save->erase();
         previousSink = platform::setTraceSink([this](const platform::TraceLine& line) {

@@ -106,8 +106,8 @@ class KeyBindMenuPadTest : public KeyBindMenuTest {
 protected:
     void SetUp() override {
         KeyBindMenuTest::SetUp();
-        vexel::VxGamepadManager::_gameInput =
-            platform::makeRef<platform::GameInput>(platform::GameInput::Backend::SDL);
+        vexel::VxGamepadManager::set_gameInput(
+            platform::makeRef<platform::GameInput>(platform::GameInput::Backend::SDL));
     }
 };
 

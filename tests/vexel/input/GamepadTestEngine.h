@@ -18,7 +18,7 @@ struct GamepadTestEngine {
 
     explicit GamepadTestEngine(Ref<platform::GameInput> service = makeRef<platform::GameInput>())
         : input(service) {
-        VxGamepadManager::_gameInput = input;
+        VxGamepadManager::set_gameInput(input);
         engine.start();
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/app/GameInput.h"
@@ -28,8 +29,9 @@ class VxGamepadManager : public IVxInputManager {
     static constexpr Int MAX_GAMEPADS = 64;
 
     // The platform's game-controller service, shared by every manager; made by the first
-    // manager when nobody set one (tests set their own).
-    static Ref<platform::GameInput> _gameInput;
+    // manager when nobody set one (tests set their own; VxG's reset drops it).
+    static const Ref<platform::GameInput>& get_gameInput() { return _gameInput; }
+    static void set_gameInput(Ref<platform::GameInput> service) { _gameInput = std::move(service); }
 
     // Wraps the devices already listed, dispatching deviceConnected for each.
     VxGamepadManager();
@@ -46,11 +48,15 @@ class VxGamepadManager : public IVxInputManager {
     VxTypedSignal<void(VxGamepad*)> deviceConnected;
     // Dispatched before the pad is destroyed.
     VxTypedSignal<void(VxGamepad*)> deviceDisconnected;
+
+private:
+    static Ref<platform::GameInput> _gameInput;
     // By pad id, with null holes; never shrinks.
     std::vector<Ref<VxGamepad>> _gamepads;
     // By slot, with null holes.
     std::vector<Ref<VxGamepad>> _activeGamepads;
 
+public:
     // Connected pads, used or not.
     Int get_numActiveGamepads() const;
 

@@ -8,6 +8,8 @@
 
 #include "support/VirtualPad.h"
 #include "vexel/input/GamepadTestEngine.h"
+#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxValue.h"
 
 using namespace vexel;
 using ID = VxGamepadInputID;
@@ -151,7 +153,8 @@ TEST(VxGamepadManager, BadIdsAndDestroy) {
     GamepadTestEngine t;
     EXPECT_EQ(t.gamepads().createByID(VxGamepadManager::MAX_GAMEPADS, M::XINPUT), nullptr);
     EXPECT_EQ(t.gamepads().createByID(-1, M::XINPUT), nullptr);
-    EXPECT_TRUE(t.gamepads()._gamepads.empty());
+    // Nothing was made, not even a hole in the list by id (read by name).
+    EXPECT_TRUE(t.gamepads().propertyRegistry().getList(t.gamepads().propertySelf(), "_gamepads").empty());
     t.gamepads().removeByID(12345);
     t.gamepads().addGamepad(nullptr);
     // A device that the service does not list is not wrapped.
@@ -175,14 +178,14 @@ TEST(VxGamepadManager, BadIdsAndDestroy) {
 
 TEST(VxGamepadManager, ADestroyedManagerIsNotCalledBack) {
     auto input = makeRef<platform::GameInput>();
-    VxGamepadManager::_gameInput = input;
+    VxGamepadManager::set_gameInput(input);
     {
         auto manager = makeRef<VxGamepadManager>();
         EXPECT_TRUE(input->hasEventListener(platform::GameInputEvent::DEVICE_ADDED));
     }
     EXPECT_FALSE(input->hasEventListener(platform::GameInputEvent::DEVICE_ADDED));
     input->addDevice(makeRef<platform::GameInputDevice>("pad"));
-    VxGamepadManager::_gameInput = nullptr;
+    VxGamepadManager::set_gameInput(nullptr);
 }
 
 // [SECTION] SDL virtual controllers

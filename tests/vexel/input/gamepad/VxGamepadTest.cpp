@@ -33,8 +33,8 @@ struct Pad {
 
 // The manager's service, replaced for one test.
 struct FakeService {
-    FakeService() { VxGamepadManager::_gameInput = makeRef<platform::GameInput>(); }
-    ~FakeService() { VxGamepadManager::_gameInput = nullptr; }
+    FakeService() { VxGamepadManager::set_gameInput(makeRef<platform::GameInput>()); }
+    ~FakeService() { VxGamepadManager::set_gameInput(nullptr); }
 };
 
 }  // namespace
