@@ -27,18 +27,8 @@ namespace {
 constexpr Float COMPLETE_ELAPSED = 1.79e308;
 
 constexpr size_t PREFETCH_AHEAD = 16;
-// What a step of a field tween with up to two members reads: the first cache line (vtable,
-// count) and the lines from the base's running state to the end of the inline step records
-// (see the layouts of VxTween and VarTween); on a target, its first two lines.
-constexpr size_t PREFETCH_HOT_BEGIN = 128;
-constexpr size_t PREFETCH_HOT_END = 384;
+// On a tween's target, its first two lines.
 constexpr size_t TARGET_PREFETCH_BYTES = 128;
-// offsetof of these classes (not standard-layout) is conditionally supported: GCC and Clang
-// give the real offsets, which the range above depends on.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
-static_assert(offsetof(VxTween, active) >= PREFETCH_HOT_BEGIN && offsetof(VxTween, ease) < PREFETCH_HOT_END);
-#pragma GCC diagnostic pop
 
 Bool completes(const VxTween& t) {
     return (t.type & (VxTween::LOOPING | VxTween::PINGPONG)) == 0 && t.active;
@@ -323,11 +313,16 @@ void VxTweenManager::completeTweensOf(const VxTweenTarget& object, const std::ve
 
 // [SECTION] Update
 
+Bool VxTweenManager::prefetchesStepState(const VarTween& t) {
+    const auto* base = static_cast<const char*>(static_cast<const void*>(static_cast<const VxTween*>(&t)));
+    const auto offset = [base](const void* field) { return size_t(static_cast<const char*>(field) - base); };
+    // What a step of a field tween with up to two members reads, from the base's running
+    // state to the end of the inline step records.
+    return offset(&t.active) >= PREFETCH_HOT_BEGIN && offset(&t.ease) < PREFETCH_HOT_END &&
+           offset(&t._steps) + sizeof(t._steps) <= PREFETCH_HOT_END;
+}
+
 void VxTweenManager::update(Float elapsed) {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
-    static_assert(offsetof(VarTween, _steps) + sizeof(VarTween::_steps) <= PREFETCH_HOT_END);
-#pragma GCC diagnostic pop
     Ref<VxTweenManager> self(this);
     // The ended list holds its tweens, so a callback that removes one cannot free it before
     // its finish runs. An update called from inside a callback gets a list of its own.

@@ -92,7 +92,14 @@ public:
     // Unhooks the manager from the state-switch signal; the listed tweens are left alone.
     void destroy() override;
 
+    // Whether the running state and the inline step records of `t` lie in the bytes update()
+    // starts loading a few tweens ahead (the class layout is the compiler's: tests check it).
+    static Bool prefetchesStepState(const VarTween& t);
+
 private:
+    // The bytes of a listed tween loaded ahead: its first cache line and [BEGIN, END).
+    static constexpr size_t PREFETCH_HOT_BEGIN = 128;
+    static constexpr size_t PREFETCH_HOT_END = 384;
     // Emptied in place, never replaced; _keys and _hints run beside it.
     std::vector<Ref<VxTween>> _tweens;
     // The tweens that ended during the current pass, reused from step to step.

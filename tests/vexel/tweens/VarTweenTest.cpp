@@ -237,3 +237,13 @@ TEST_F(VarTweenFixture, MembersOfOtherTweensCanBeTweened) {
 }
 
 }  // namespace
+
+// The manager loads a listed tween's step state a few tweens ahead by byte offsets; a field
+// tween's running state and inline step records must lie in those bytes.
+TEST_F(VarTweenFixture, StepStateLiesInTheBytesTheManagerLoadsAhead) {
+    VxTweenOptions o;
+    auto one = manager->tween(sprite, {{"x", 110}}, 1, &o);
+    auto two = manager->tween(sprite, {{"x", 110}, {"alpha", 0}}, 1, &o);
+    EXPECT_TRUE(VxTweenManager::prefetchesStepState(*one));
+    EXPECT_TRUE(VxTweenManager::prefetchesStepState(*two));
+}
