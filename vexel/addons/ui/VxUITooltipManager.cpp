@@ -107,6 +107,15 @@ void VxUITooltipManager::update(Float elapsed) {
         // Hides and shows below may change the list (through the owner's hooks).
         VxUITooltipEntry* e = entryAt(i);
         if (!e) break;
+        // The entries and their widgets lie apart in memory: ask for those of the next ones
+        // while this one is read.
+        if (k + 4 < _list.size()) __builtin_prefetch(_list[k + 4].get());
+        if (k + 2 < _list.size()) {
+            const VxUITooltipEntry& next = *_list[k + 2];
+            __builtin_prefetch(next.get_btn());
+            __builtin_prefetch(next.button());
+            __builtin_prefetch(next.obj.get());
+        }
         VxSprite* b = e->get_btn();
         IVxUIButton* button = e->button();
         if (!b || !button) continue;
@@ -132,7 +141,9 @@ void VxUITooltipManager::update(Float elapsed) {
         }
         if (!left && button->get_mouseIsOver()) e->count += elapsed;
         const TooltipData* d = e->data.get();
-        const bool due = e->count > delay || (d && d->delay && *d->delay >= 0 && e->count > *d->delay);
+        // An entry without time under the mouse is never due: its data is not read.
+        const bool due =
+            e->count > delay || (e->count > 0 && d && d->delay && *d->delay >= 0 && e->count > *d->delay);
         if (!due) continue;
         if (i != _current)
             show(i);
