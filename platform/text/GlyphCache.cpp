@@ -70,6 +70,7 @@ void GlyphCache::forgetBitmaps() {
     bitmaps_ = {};
     bitmapCount_ = 0;
     pixels_ = {};
+    extents_ = {};
 }
 
 bool GlyphCache::activate() { return face_ && FT_Activate_Size(ftSize_) == 0; }
@@ -155,6 +156,13 @@ const GlyphCache::Bitmap& GlyphCache::bitmap(uint32_t glyph, int binX, int binY)
                 const unsigned char* row = src.buffer + static_cast<ptrdiff_t>(y) * src.pitch;
                 std::copy(row, row + bm.width,
                           pixels_.begin() + bm.offset + static_cast<size_t>(y) * bm.width);
+            }
+            if (bm.width > 0 && bm.height > 0) {
+                if (glyph >= extents_.size()) extents_.resize(size_t(glyph) + 1);
+                Extent& e = extents_[glyph];
+                const bool first = e.left > e.right;
+                e.left = first ? bm.left : std::min(e.left, bm.left);
+                e.right = first ? bm.left + bm.width : std::max(e.right, bm.left + bm.width);
             }
         }
     }

@@ -63,6 +63,15 @@ public:
     // The coverage of glyph with its pen at sub-pixel offset (binX, binY) / SUBPIXELS.
     const Bitmap& bitmap(uint32_t glyph, int binX, int binY);
     const uint8_t* pixels() const { return pixels_.data(); }
+    // The columns, from the pen's whole pixel, that the bitmaps of glyph made so far cover
+    // ([left, right)); false when none with pixels was made. A bitmap at another offset
+    // lies at most one column further out on each side.
+    bool madeExtent(uint32_t glyph, Int& left, Int& right) const {
+        if (glyph >= extents_.size() || extents_[glyph].left > extents_[glyph].right) return false;
+        left = extents_[glyph].left;
+        right = extents_[glyph].right;
+        return true;
+    }
 
 private:
     GlyphCache* findUncached(char32_t cp, uint32_t& glyph);
@@ -104,6 +113,10 @@ private:
     std::vector<BitmapSlot> bitmaps_;
     size_t bitmapCount_ = 0;
     std::vector<uint8_t> pixels_;
+    struct Extent {
+        Int left = 1, right = 0;  // none yet
+    };
+    std::vector<Extent> extents_;  // by glyph
 };
 
 }  // namespace platform

@@ -117,6 +117,12 @@ void stamp(const TextLayout& layout, const TextRenderer::Field& field, const Tar
                 }
             }
             if (!g.cache) continue;
+            // A glyph already drawn at some offset is left out, without its bitmap, when
+            // every offset's bitmap lies beside the clip (one column further out at most,
+            // and the pen's whole pixel within one of gx).
+            if (Int left = 0, right = 0; g.cache->madeExtent(g.glyph, left, right) &&
+                                         (gx + right + 2 <= clip.x0 || gx + left - 2 >= clip.x1))
+                continue;
             Int ix = num::floorInt(gx);
             int bx = num::roundInt((gx - ix) * S);
             if (bx == S) ++ix, bx = 0;

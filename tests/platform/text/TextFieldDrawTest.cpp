@@ -322,3 +322,35 @@ TEST(TextFieldDrawTest, CopiesDrawTheSamePictureAsOneDrawEach) {
         }
     }
 }
+
+// Glyphs beside the clip are left out without their bitmaps once a bitmap of theirs was
+// made: a glyph the clip cuts must still be drawn, whatever offsets were drawn before. Each
+// case has its own size, so its first draw (every glyph new, none left out) is the
+// reference.
+TEST(TextFieldDrawTest, GlyphsCutByTheClipAreDrawnWhateverWasDrawnBefore) {
+    const String text = "AVWjfgy/QT_xqk|@Mi";
+    Float size = 15.05;
+    for (const char* font : {"VCR OSD Mono", "_sans"})
+        for (Float tx : {0.0, 0.3, 0.55, 0.8})
+            for (Float cut : {7.0, 23.0, 41.0, 66.0}) {
+                SCOPED_TRACE(std::string(font) + " tx " + std::to_string(tx) + " cut " + std::to_string(cut));
+                size += 0.25;
+                TextField tf;
+                setUp(tf, text, 0xFFFFFF, size, font);
+                tf.set_width(600);
+                Rectangle clip(cut, 0, 9, 40);
+                Matrix m(1, 0, 0, 1, tx, 3);
+                BitmapData first(300, 40, true, 0);
+                first.draw(&tf, &m, nullptr, BlendMode::NORMAL, &clip);
+                for (Float other : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+                    BitmapData wide(700, 40, true, 0);
+                    draw(wide, tf, other, 3);
+                }
+                BitmapData again(300, 40, true, 0);
+                again.draw(&tf, &m, nullptr, BlendMode::NORMAL, &clip);
+                ASSERT_TRUE(inkOf(first).any());
+                for (Int y = 0; y < 40; ++y)
+                    for (Int x = 0; x < 300; ++x)
+                        ASSERT_EQ(again.getPixel32(x, y), first.getPixel32(x, y)) << x << "," << y;
+            }
+}
