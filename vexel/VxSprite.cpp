@@ -44,6 +44,10 @@ bool inView(const VxRect& b, const VxCamera& camera) {
            b.y + b.height > camera.viewMarginY && b.y < camera.height - camera.viewMarginY;
 }
 
+// Whether the draw likely takes drawUnturned's step: for the prefetch hints, which need not be
+// exact.
+bool drawsInOneStep(const VxSprite& s) { return typeid(s) == typeid(VxSprite) && s.angle == 0; }
+
 // One camera's draw of an unturned, unmirrored sprite of exactly VxSprite in tile rendering,
 // whose frame has its tile matrix, in one step: the bounds test of getScreenBounds, the place
 // of getScreenPosition and the matrix of drawComplex from the same numbers, with the very
@@ -533,13 +537,20 @@ void VxSprite::draw() {
 void VxSprite::prefetchOwn(Bool forDraw) const {
     VxObject::prefetchOwn(forDraw);
     // The fields each pass reads, one line each (a line asked for twice costs little); the
-    // cache is asked for whole.
+    // cache is asked for whole, except by the one-step draw of an unturned plain sprite,
+    // which reads only its frame and writes no matrix.
     if (forDraw) {
         for (const void* p : {static_cast<const void*>(&animation), static_cast<const void*>(&alpha),
                               static_cast<const void*>(&blend), static_cast<const void*>(&useColorTransform),
-                              static_cast<const void*>(&colorTransform), static_cast<const void*>(&_matrix)})
+                              static_cast<const void*>(&colorTransform)})
             __builtin_prefetch(p);
-        prefetchBytes(&drawn_, sizeof(DrawCache));
+        if (drawsInOneStep(*this)) {
+            __builtin_prefetch(&colorTransform->alphaMultiplier);
+            __builtin_prefetch(&drawn_.frame);
+        } else {
+            __builtin_prefetch(&_matrix);
+            prefetchBytes(&drawn_, sizeof(DrawCache));
+        }
         for (const VxPoint* p : {&_ownOrigin, &_ownOffset, &_ownScale}) prefetchPointValues(p);
     } else {
         __builtin_prefetch(&animation);
@@ -547,7 +558,11 @@ void VxSprite::prefetchOwn(Bool forDraw) const {
 }
 
 void VxSprite::prefetch(Bool forDraw) const {
-    VxObject::prefetch(forDraw);
+    // The one-step draw reads the scroll factor, and neither the scratch point nor rectangle.
+    if (forDraw && drawsInOneStep(*this))
+        prefetchPointValues(scrollFactor.get());
+    else
+        VxObject::prefetch(forDraw);
     // Both passes ask the animation controller for its current (or prerotated) animation.
     if (const VxAnimationController* a = animation.get()) {
         __builtin_prefetch(&a->_curAnim);
