@@ -86,7 +86,7 @@ void BM_StepperClick(benchmark::State& state) {
     auto stepper = makeRef<VxUINumericStepper>(10, 10, 0.5, 0, -1e9, 1e9, 1);
     VxG::get_state()->add(stepper);
     host.step();
-    for (auto _ : state) stepper->_onPlus();
+    for (auto _ : state) stepper->onPlus();
     benchmark::DoNotOptimize(stepper->get_value());
 }
 

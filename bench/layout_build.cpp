@@ -148,7 +148,7 @@ static void BM_LayoutPostLoad(benchmark::State& state) {
     Setup setup(static_cast<int>(state.range(0)));
     Ref<VxUI> ui = VxUI::create(VxUIDocumentCache::copy("bench_layout"));
     const long before = allocationCount();
-    for (auto _ : state) ui->_postLoad(ui->get_data());
+    for (auto _ : state) ui->postLoad(ui->get_data());
     perElement(state, allocationCount() - before);
     ui->destroy();
 }
@@ -235,7 +235,7 @@ static void BM_MenuRelayoutAfterResize(benchmark::State& state) {
         VxG::height = large ? 900 : 720;
         screen->set_width(VxG::width);
         screen->set_height(VxG::height);
-        ui->_postLoad(ui->get_data());
+        ui->postLoad(ui->get_data());
     };
     relayout(true);
     relayout(false);
@@ -432,7 +432,7 @@ static void BM_WidgetMenuRelayoutAfterResize(benchmark::State& state) {
         VxG::height = large ? 900 : 720;
         screen->set_width(VxG::width);
         screen->set_height(VxG::height);
-        ui->_postLoad(ui->get_data());
+        ui->postLoad(ui->get_data());
     }
     state.counters["allocs_per_relayout"] =
         static_cast<double>(allocationCount() - before) / static_cast<double>(state.iterations());

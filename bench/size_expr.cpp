@@ -67,7 +67,7 @@ static void BM_SizeExpression(benchmark::State& state) {
         Float sum = 0;
         const long before = allocationCount();
         for (auto _ : state) {
-            sum += ui->_getDataSize(targets[i], texts[i], -1);
+            sum += ui->getDataSize(targets[i], texts[i], -1);
             i = i + 1 == n ? 0 : i + 1;
         }
         benchmark::DoNotOptimize(sum);

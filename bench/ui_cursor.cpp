@@ -90,7 +90,7 @@ void BM_NavigationMove(benchmark::State& state) {
     const long before = allocationCount();
     for (auto _ : state) {
         const int* m = moves[(n++ / 7) % 4];
-        c->_doInput(m[0], m[1]);
+        c->doInput(m[0], m[1]);
     }
     state.counters["allocs_per_move"] = double(allocationCount() - before) / double(state.iterations());
     c->destroy();

@@ -20,7 +20,7 @@ const Ref<vexel::VxPoint>& Framerate::offset() {
     return point;
 }
 
-const Ref<platform::BitmapData>& Framerate::get___bitmap() {
+const Ref<platform::BitmapData>& Framerate::bandPixel() {
     static Ref<platform::BitmapData> pixel;
     if (!pixel) pixel = makeRef<platform::BitmapData>(1, 1, true, 0xFF000000u);
     return pixel;
@@ -31,7 +31,7 @@ Framerate::Framerate() {
     instance = this;
     set_x(10);
     set_y(2);
-    bgSprite = makeRef<platform::Bitmap>(get___bitmap());
+    bgSprite = makeRef<platform::Bitmap>(bandPixel());
     bgSprite->set_alpha(0);
     addChild(bgSprite);
 

@@ -44,7 +44,7 @@ public:
     // A bundled monospace font (never a system font path).
     static inline const platform::String fontName = "VCR OSD Mono";
     // The one opaque black pixel every band scales.
-    static const Ref<platform::BitmapData>& get___bitmap();
+    static const Ref<platform::BitmapData>& bandPixel();
 
     Ref<platform::Bitmap> bgSprite;
     // Extra sections laid out below the panel each frame; nothing adds to it here.

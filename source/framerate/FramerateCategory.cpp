@@ -12,7 +12,7 @@ FramerateCategory::FramerateCategory(const platform::String& heading, const plat
     set_x(10);
     title = makeRef<platform::TextField>();
     text = makeRef<platform::TextField>();
-    bgSprite = makeRef<platform::Bitmap>(Framerate::get___bitmap());
+    bgSprite = makeRef<platform::Bitmap>(Framerate::bandPixel());
     bgSprite->set_alpha(0.5);
     addChild(bgSprite);
     for (const Ref<platform::TextField>& field : {title, text}) {

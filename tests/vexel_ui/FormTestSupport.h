@@ -37,7 +37,7 @@ public:
     void forceFocus(Bool on, IVxUIWidget* widget) override { focus.emplace_back(on, widget); }
     VxUITooltipManager* get_tooltips() override { return nullptr; }
     VxUICursor* get_cursor() override { return nullptr; }
-    const std::shared_ptr<IFireTongue>& get__tongue() override { return _tongue; }
+    const std::shared_ptr<IFireTongue>& get_tongue() override { return _tongue; }
 
     // The events of one name.
     std::vector<FormEvent> named(std::string_view name) const {

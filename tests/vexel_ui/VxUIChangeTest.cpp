@@ -33,7 +33,7 @@ TEST_F(VxUIChangeTest, ChangeResizesAndReplacesParameters) {
 
     auto p = makeRef<ParamRegion>(0, 0, 10, 10);
     ui->addAsset(p, "p");
-    ui->_changeThing(XmlNode::parse(R"(<change id="p">
+    ui->changeThing(XmlNode::parse(R"(<change id="p">
         <param type="int" value="7" sort="2"/><param type="bool" value="TRUE" sort="1"/>
         <param type="bool" value="yes" sort="3"/><param type="float"/></change>)"));
     ASSERT_TRUE(p->params);
@@ -45,23 +45,23 @@ TEST_F(VxUIChangeTest, ChangeResizesAndReplacesParameters) {
     // A bad colour raises and leaves the list as it was.
     EXPECT_EQ(
         errorOf([&] {
-            ui->_changeThing(XmlNode::parse(R"(<change id="p"><param type="color" value="0x12"/></change>)"));
+            ui->changeThing(XmlNode::parse(R"(<change id="p"><param type="color" value="0x12"/></change>)"));
         }),
         "U.parseHex() unable to parse hex String 0x12");
     EXPECT_EQ(p->params->size(), 3u);
-    ui->_changeParamsThing(XmlNode::parse(R"(<change id="p"/>)"));
+    ui->changeParamsThing(XmlNode::parse(R"(<change id="p"/>)"));
     EXPECT_FALSE(p->params);
 
     // Texts are looked up and re-cased; a text on a widget that is no text is ignored.
     auto t = makeRef<VxUIText>(0, 0, 100, "old");
     ui->addAsset(t, "t");
     ui->getTextFallback = [](const String& flag, const String&, Bool) { return flag + " words"; };
-    ui->_changeThing(XmlNode::parse(R"(<change name="t" text="two" code="FU_"/>)"));
+    ui->changeThing(XmlNode::parse(R"(<change name="t" text="two" code="FU_"/>)"));
     EXPECT_EQ(t->text, "Two Words");
-    ui->_changeThing(XmlNode::parse(R"(<change name="p" text="x" width="5"/>)"));
+    ui->changeThing(XmlNode::parse(R"(<change name="p" text="x" width="5"/>)"));
     EXPECT_EQ(p->get_width(), 5);
     EXPECT_EQ(p->get_height(), 10);
-    ui->_changeThing(XmlNode::parse(R"(<change name="nobody" width="5"/>)"));
+    ui->changeThing(XmlNode::parse(R"(<change name="nobody" width="5"/>)"));
 }
 
 TEST_F(VxUIChangeTest, FailureChecks) {
@@ -84,7 +84,7 @@ TEST_F(VxUIChangeTest, FailureChecks) {
     };
     for (const Case& c : cases) {
         ui->failed_by = -1;
-        EXPECT_EQ(ui->_checkFailure(XmlNode::parse(c.element)), c.holds) << c.element;
+        EXPECT_EQ(ui->checkFailure(XmlNode::parse(c.element)), c.holds) << c.element;
         EXPECT_NEAR(ui->failed_by, c.by, 1e-9) << c.element;
     }
 

@@ -136,7 +136,7 @@ TEST_F(VxUIChoiceBuildersTest, CheckBoxLabelsFormatsOffsetsAndParams) {
     EXPECT_EQ(box->get_params()->front().value(), "mute");
 
     EXPECT_EQ(errorOf([&] {
-                  ui->_loadCheckBox(XmlNode::parse("<checkbox><param type='color' value='nah'/></checkbox>"));
+                  ui->loadCheckBox(XmlNode::parse("<checkbox><param type='color' value='nah'/></checkbox>"));
               }),
               "U.parseHex() unable to parse hex String nah");
 }

@@ -166,10 +166,10 @@ TEST_F(VxUICursorTest, AScreenWithoutPointableWidgetsNeverShowsTheCursor) {
     EXPECT_FALSE(cursor->jumpToXY(15, 15));
     // No move or click reaches outside the empty array.
     for (auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
-        cursor->_doInput(dx, dy);
+        cursor->doInput(dx, dy);
     EXPECT_EQ(cursor->getCurrentWidget(), nullptr);
-    cursor->_doPress();
-    cursor->_doRelease();
+    cursor->doPress();
+    cursor->doRelease();
     EXPECT_EQ(events.size(), 4u);
 }
 
@@ -300,7 +300,7 @@ TEST_F(VxUICursorTest, MovesWithinOneGridWrapAtTheEnds) {
         ASSERT_NE(it, items.end());
         cursor->set_location(static_cast<Int>(it - items.begin()));
         events.clear();
-        cursor->_doInput(c.move.dx, c.move.dy);
+        cursor->doInput(c.move.dx, c.move.dy);
         EXPECT_EQ(current(), c.to);
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].code, "cursor_jump");
@@ -339,7 +339,7 @@ TEST_F(VxUICursorTest, MovesBetweenListsEnterAtTheNearEnd) {
         for (size_t i = 0; i < items.size(); ++i)
             if (asWidget(items[i].get())->get_name() == c.from) cursor->set_location(static_cast<Int>(i));
         ASSERT_EQ(current(), c.from);
-        cursor->_doInput(c.move.dx, c.move.dy);
+        cursor->doInput(c.move.dx, c.move.dy);
         EXPECT_EQ(current(), c.to);
         cursor->destroy();
     }
@@ -353,13 +353,13 @@ TEST_F(VxUICursorTest, InvisibleWidgetsAreSkippedAndEdgeMovesStaySafe) {
     items[1]->visible = false;
     items[2]->visible = false;
     cursor->set_location(0);
-    cursor->_doInput(1, 0);
+    cursor->doInput(1, 0);
     EXPECT_EQ(cursor->get_location(), 3);
     ASSERT_EQ(events.size(), 1u);  // only the move that landed reports
     // Everything invisible: the repetition stops after one round and reports where it is.
     for (const Ref<VxSprite>& w : items) w->visible = false;
     events.clear();
-    cursor->_doInput(1, 0);
+    cursor->doInput(1, 0);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].widget, cursor->getCurrentWidget());
 
@@ -367,13 +367,13 @@ TEST_F(VxUICursorTest, InvisibleWidgetsAreSkippedAndEdgeMovesStaySafe) {
     for (const Ref<VxSprite>& w : items) w->visible = true;
     cursor->set_location(1);
     events.clear();
-    cursor->_doInput(0, 1);
+    cursor->doInput(0, 1);
     EXPECT_EQ(cursor->get_location(), 1);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].widget, cursor->getCurrentWidget());
     cursor->wrap = false;
     events.clear();
-    cursor->_doInput(0, -1);
+    cursor->doInput(0, -1);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].widget, nullptr);
 
@@ -381,20 +381,20 @@ TEST_F(VxUICursorTest, InvisibleWidgetsAreSkippedAndEdgeMovesStaySafe) {
     cursor->wrap = true;
     for (Int at : {-1, -7}) {
         cursor->set_location(at);
-        cursor->_doInput(0, 1);
-        cursor->_doInput(0, -1);
+        cursor->doInput(0, 1);
+        cursor->doInput(0, -1);
         EXPECT_EQ(cursor->get_location(), at);
     }
     // Extreme locations and steps wrap without overflow.
     cursor->set_location(std::numeric_limits<Int>::min());
-    cursor->_doInput(-1, 0);
+    cursor->doInput(-1, 0);
     EXPECT_EQ(cursor->getCurrentWidget(), nullptr);
     EXPECT_EQ(VxUICursor::_wrapX(-1, std::numeric_limits<Int>::min(), 4),
               std::numeric_limits<Int>::min() + 3);
     EXPECT_EQ(VxUICursor::_wrapX(std::numeric_limits<Int>::max(), 1, 4), std::numeric_limits<Int>::max() - 3);
-    EXPECT_EQ(cursor->_findNextY(1, 99, cursor->get_widgets(), nullptr), -1);
-    EXPECT_EQ(cursor->_wrapY(1, 99, cursor->get_widgets(), nullptr), 99);
-    EXPECT_EQ(cursor->_findNextY(1, 0, nullptr, nullptr), -1);
+    EXPECT_EQ(cursor->findNextY(1, 99, cursor->get_widgets(), nullptr), -1);
+    EXPECT_EQ(cursor->wrapY(1, 99, cursor->get_widgets(), nullptr), 99);
+    EXPECT_EQ(cursor->findNextY(1, 0, nullptr, nullptr), -1);
     EXPECT_EQ(VxUICursor::_wrapX(1, 3, 4), 0);
     EXPECT_EQ(VxUICursor::_wrapX(-1, 0, 4), 3);
     EXPECT_EQ(VxUICursor::_wrapX(1, 1, 4), 1);

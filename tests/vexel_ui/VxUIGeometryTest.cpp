@@ -105,7 +105,7 @@ TEST_F(VxUIGeometryTest, SizeFormsAgainstHandComputedValues) {
         {"w", "-", 7},
         {"w", "", 7},
     };
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(ui->_getDataSize(c.target, c.text, 7), c.expected) << c.text;
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(ui->getDataSize(c.target, c.text, 7), c.expected) << c.text;
 }
 
 TEST_F(VxUIGeometryTest, ReadersRoundAndScale) {
@@ -124,12 +124,12 @@ TEST_F(VxUIGeometryTest, ReadersRoundAndScale) {
         {R"(<e width="a.width/0" round="round"/>)", 2147483647},
     };
     for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(ui->_loadWidth(XmlNode::parse(c.element)), c.expected) << c.element;
+        EXPECT_DOUBLE_EQ(ui->loadWidth(XmlNode::parse(c.element)), c.expected) << c.element;
 
-    EXPECT_DOUBLE_EQ(ui->_loadScale(XmlNode::parse(R"(<e scale="50%"/>)")), 360);
-    EXPECT_DOUBLE_EQ(ui->_loadScaleX(XmlNode::parse(R"(<e scale_x="50%"/>)")), 640);
-    EXPECT_DOUBLE_EQ(ui->_loadScale(XmlNode::parse(R"(<e scale="1.5" round="true"/>)")), 2);
-    EXPECT_DOUBLE_EQ(ui->_loadScale(XmlNode::parse(R"(<e/>)")), 1);
+    EXPECT_DOUBLE_EQ(ui->loadScale(XmlNode::parse(R"(<e scale="50%"/>)")), 360);
+    EXPECT_DOUBLE_EQ(ui->loadScaleX(XmlNode::parse(R"(<e scale_x="50%"/>)")), 640);
+    EXPECT_DOUBLE_EQ(ui->loadScale(XmlNode::parse(R"(<e scale="1.5" round="true"/>)")), 2);
+    EXPECT_DOUBLE_EQ(ui->loadScale(XmlNode::parse(R"(<e/>)")), 1);
 
     Ref<VxPoint> ratio = ui->getResizeRatio(XmlNode::parse(R"(<e resize_ratio_y="2" resize_ratio="5"/>)"));
     EXPECT_EQ(ratio->x, 2);
@@ -179,9 +179,9 @@ TEST_F(VxUIGeometryTest, SizeBounds) {
     EXPECT_EQ(b->max_width, 25);
 
     Ref<VxSprite> a = ui->getAsset("a");
-    ui->_resizeThing(a.get(), VxUI::SizeBounds{});
+    ui->resizeThing(a.get(), VxUI::SizeBounds{});
     EXPECT_EQ(a->get_width(), 50);
-    ui->_resizeThing(a.get(), VxUI::SizeBounds{60, 0, INF, 20});
+    ui->resizeThing(a.get(), VxUI::SizeBounds{60, 0, INF, 20});
     EXPECT_EQ(a->get_width(), 60);
     EXPECT_EQ(a->get_height(), 20);
 
@@ -226,8 +226,8 @@ TEST_F(VxUIGeometryTest, AnchorsCentringAndOffsets) {
 
 TEST_F(VxUIGeometryTest, LoadAnchorAndCompass) {
     Ref<VxUI> ui = twoWidgets();
-    EXPECT_EQ(ui->_loadAnchor(XmlNode::parse("<e/>")), nullptr);
-    Ref<Anchor> anchor = ui->_loadAnchor(XmlNode::parse(R"(<e x="4" y="5"><anchor y="Bottom"/></e>)"));
+    EXPECT_EQ(ui->loadAnchor(XmlNode::parse("<e/>")), nullptr);
+    Ref<Anchor> anchor = ui->loadAnchor(XmlNode::parse(R"(<e x="4" y="5"><anchor y="Bottom"/></e>)"));
     ASSERT_NE(anchor, nullptr);
     Ref<VxUIRegion> dest = makeRef<VxUIRegion>(100, 100, 50, 50);
     Ref<VxUIRegion> moved = makeRef<VxUIRegion>(0, 0, 10, 10);

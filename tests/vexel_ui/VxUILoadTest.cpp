@@ -249,9 +249,9 @@ TEST_F(VxUILoadTest, ErrorsOfTheDocumentReachTheCaller) {
     Ref<VxUI> ui = VxUI::create();
     XmlNode doc = XmlNode::parse("<r>text</r>");
     XmlNode text(doc.document(), doc.node().first_child());
-    EXPECT_EQ(errorOf([&] { ui->_loadThingGetInfo(text); }),
+    EXPECT_EQ(errorOf([&] { ui->loadThingGetInfo(text); }),
               "Bad node type, expected Element but found pcdata");
-    EXPECT_EQ(errorOf([&] { ui->_loadTest(text); }),
+    EXPECT_EQ(errorOf([&] { ui->loadTest(text); }),
               "Bad node type, expected Element or Document but found pcdata");
     // A colour param that is no colour ends the element's build.
     EXPECT_EQ(errorOf([] { VxUI::getParams(XmlNode::parse("<b><param type='color' value='nope'/></b>")); }),

@@ -182,7 +182,7 @@ TEST_F(VxUIModesTest, LoadConditions) {
         {"<e><load_if variable='v==1'><child/></load_if></e>", true},
         {"<load_if variable='v==1'/>", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(ui->_loadTest(XmlNode::parse(c.xml)), c.passes) << c.xml;
+    for (const Case& c : cases) EXPECT_EQ(ui->loadTest(XmlNode::parse(c.xml)), c.passes) << c.xml;
 }
 
 TEST_F(VxUIModesTest, ConsolidateData) {

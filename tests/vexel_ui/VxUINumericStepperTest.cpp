@@ -49,7 +49,7 @@ TEST(NumericStepper, DefaultsButtonsAndTheirEvents) {
 TEST(NumericStepper, RoundingPercentAndLimits) {
     FormEngine t;
     auto s = makeRef<VxUINumericStepper>(0, 0, 0.1, 0, 0, 1, 1);
-    for (int i = 0; i < 10; ++i) s->_onPlus();
+    for (int i = 0; i < 10; ++i) s->onPlus();
     EXPECT_EQ(s->text_field->text, "1");
     EXPECT_DOUBLE_EQ(s->get_value(), 0.9999999999999999);
 
@@ -107,7 +107,7 @@ TEST(NumericStepper, TypedTextSetsTheValue) {
     } cases[] = {{"-", 2.5}, {"abc", 2.5}, {"12abc", 12}, {"1.2.3", 1.2}, {"1e999", 999}, {"-5000", -999}};
     for (const Case& c : cases) {
         s->set_value(2.5);
-        s->_onInputTextEvent(c.text, "input");
+        s->onInputTextEvent(c.text, "input");
         EXPECT_DOUBLE_EQ(s->get_value(), c.want) << c.text;
         EXPECT_TRUE(std::isfinite(s->get_value()));
         EXPECT_EQ(f.text, VxUINumericStepper::decimalize(c.want, 1)) << c.text;
@@ -122,7 +122,7 @@ TEST(NumericStepper, TypedTextSetsTheValue) {
 
     // In percent mode the typed text is the value itself.
     s->set_isPercent(true);
-    s->_onInputTextEvent("50", "input");
+    s->onInputTextEvent("50", "input");
     EXPECT_DOUBLE_EQ(s->get_value(), 50);
 }
 

@@ -144,7 +144,7 @@ TEST(UIRadioGroup, InjectedClicksSelectOneAndReportIt) {
     clickRadio(0);
     EXPECT_EQ(checked(*g), "001");
     EXPECT_EQ(calls.size(), 3u);
-    EXPECT_FALSE(g->_onClick(g->getRadios()[0].get(), true));
+    EXPECT_FALSE(g->onClick(g->getRadios()[0].get(), true));
     EXPECT_EQ(g->get_selectedIndex(), 2);
     // A radio made active again flips its own mark, but the group's selection stays.
     g->updateActives();

@@ -153,9 +153,9 @@ TEST_F(VxUIRegionsAndConditionsTest, LoadConditionsOnOtherScreensAndBuilds) {
         {"<e><load_if resolution='1280'/></e>", true, true},  // no point: no condition
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ui->_loadTest(XmlNode::parse(c.xml)), c.on1280x720) << c.xml;
+        EXPECT_EQ(ui->loadTest(XmlNode::parse(c.xml)), c.on1280x720) << c.xml;
         GameSize other(1024, 768);
-        EXPECT_EQ(ui->_loadTest(XmlNode::parse(c.xml)), c.on1024x768) << c.xml;
+        EXPECT_EQ(ui->loadTest(XmlNode::parse(c.xml)), c.on1024x768) << c.xml;
     }
 
     // Conditions pick the elements that are built.

@@ -55,9 +55,9 @@ TEST_F(VxUIRegistryTest, AssetsByKeyGroupAndTag) {
     EXPECT_FALSE(ui->hasAsset("W"));
     EXPECT_EQ(ui->getVxText("w"), nullptr);
 
-    ui->_addTags({"a", "b"}, "w");
-    ui->_addTags({"a"}, "w");
-    ui->_addTags({"a"}, "gone");
+    ui->addTags({"a", "b"}, "w");
+    ui->addTags({"a"}, "w");
+    ui->addTags({"a"}, "gone");
     const auto tagged = ui->getAssetsWithTag("a");
     ASSERT_TRUE(tagged);
     EXPECT_EQ(*tagged, std::vector<Ref<VxSprite>>{first});  // "gone" gives nothing
@@ -174,15 +174,15 @@ TEST_F(VxUIRegistryTest, SendToMovesWithinTheMemberList) {
     ui->addAsset(a, "a");
     ui->addAsset(b, "b");
     ui->addAsset(c, "c");
-    ui->_sendTo(c.get(), 0);
+    ui->sendTo(c.get(), 0);
     EXPECT_EQ(*ui->get_sprites(), (std::vector<Ref<VxSprite>>{a, b, c}));
-    ui->_sendTo(c.get(), -1);
+    ui->sendTo(c.get(), -1);
     EXPECT_EQ(*ui->get_sprites(), (std::vector<Ref<VxSprite>>{c, a, b}));
     ui->sendToFront("c");
     EXPECT_EQ(*ui->get_sprites(), (std::vector<Ref<VxSprite>>{a, b, c}));
     ui->sendToBack("missing");
     Ref<VxUIRegion> outside = region(0, 0, 1, 1);
-    ui->_sendTo(outside.get(), 1);
+    ui->sendTo(outside.get(), 1);
     EXPECT_EQ(ui->get_sprites()->size(), 3u);
 }
 

@@ -223,7 +223,7 @@ TEST_F(VxUIStateTest, TextsComeFromTheProviderElseTheFallbackElseTheFlag) {
     VxUIState::static_tongue = tongue;
     enter(screen);
     VxUIState::static_tongue = nullptr;
-    EXPECT_EQ(screen->get__tongue(), tongue);
+    EXPECT_EQ(screen->get_tongue(), tongue);
     EXPECT_EQ(screen->getText("$HELLO", "menu"), "[menu:$HELLO]");
     EXPECT_EQ(screen->get_ui()->get_tongue(), tongue);
     EXPECT_TRUE(static_cast<bool>(screen->get_ui()->getTextFallback));

@@ -28,7 +28,7 @@ TEST_F(VxUITextLookupTest, ProviderThenFallbackThenTheFlagAsWritten) {
     for (const Case& c : cases) EXPECT_EQ(ui->getText("two words", "ui", true, c.code), c.expected) << c.code;
     ui->set_tongue(std::make_shared<TestTongue>());
     EXPECT_EQ(ui->getText("flag", "menu", true, "u"), "[MENU:FLAG]");
-    EXPECT_EQ(ui->_loadString(XmlNode::parse(R"(<e title="t" code="L"/>)"), "title"), "[ui:t]");
+    EXPECT_EQ(ui->loadString(XmlNode::parse(R"(<e title="t" code="L"/>)"), "title"), "[ui:t]");
 }
 
 TEST_F(VxUITextLookupTest, ColoursBordersFontsAndLabelStyles) {
@@ -36,19 +36,19 @@ TEST_F(VxUITextLookupTest, ColoursBordersFontsAndLabelStyles) {
         VxUI::create(XmlNode::parse(R"(<data><definition name="lbl" font="vera" size="50%" align="center"
         color="0x00ff00" border="shadow" border_size="2.7"/></data>)"),
                      &receiver);
-    EXPECT_EQ(ui->_loadColor(XmlNode::parse(R"(<color value="#112233"/>)")).value, 0xFF112233u);
-    EXPECT_EQ(ui->_loadColor(XmlNode::parse(R"(<tint value="#112233"/>)")).value, 0xFFFFFFFFu);
-    EXPECT_EQ(ui->_loadColor(XmlNode::parse(R"(<e color="RED"/>)")).value, 0xFFFF0000u);
-    EXPECT_EQ(errorOf([&] { ui->_loadColor(XmlNode::parse(R"(<e color="0x12"/>)")); }),
+    EXPECT_EQ(ui->loadColor(XmlNode::parse(R"(<color value="#112233"/>)")).value, 0xFF112233u);
+    EXPECT_EQ(ui->loadColor(XmlNode::parse(R"(<tint value="#112233"/>)")).value, 0xFFFFFFFFu);
+    EXPECT_EQ(ui->loadColor(XmlNode::parse(R"(<e color="RED"/>)")).value, 0xFFFF0000u);
+    EXPECT_EQ(errorOf([&] { ui->loadColor(XmlNode::parse(R"(<e color="0x12"/>)")); }),
               "U.parseHex() unable to parse hex String 0x12");
 
-    EXPECT_EQ(ui->_loadBorder(XmlNode::parse(R"(<e border="outline"/>)"))->size, 1);
-    EXPECT_EQ(ui->_loadBorder(XmlNode::parse(R"(<e border="outline" border_size="2.7"/>)"))->size, 2);
-    EXPECT_EQ(ui->_loadBorder(XmlNode::parse(R"(<e border_size="2.2" round="ceil"/>)"))->size, 3);
-    EXPECT_EQ(ui->_loadBorder(XmlNode::parse(R"(<e border="Outline" shadow="red"/>)"))->style,
+    EXPECT_EQ(ui->loadBorder(XmlNode::parse(R"(<e border="outline"/>)"))->size, 1);
+    EXPECT_EQ(ui->loadBorder(XmlNode::parse(R"(<e border="outline" border_size="2.7"/>)"))->size, 2);
+    EXPECT_EQ(ui->loadBorder(XmlNode::parse(R"(<e border_size="2.2" round="ceil"/>)"))->size, 3);
+    EXPECT_EQ(ui->loadBorder(XmlNode::parse(R"(<e border="Outline" shadow="red"/>)"))->style,
               VxTextBorderStyle::NONE);
 
-    EXPECT_FALSE(ui->_loadFontFace(XmlNode::parse("<e/>")));
+    EXPECT_FALSE(ui->loadFontFace(XmlNode::parse("<e/>")));
     EXPECT_EQ(VxUI::fontStr("vera", "Bold"), "assets/fonts/verab");
     EXPECT_EQ(VxUI::fontStr("assets/fonts/vera", "italic-bold"), "assets/fonts/veraz");
     EXPECT_EQ(VxUI::fontStr("vera", "regular"), "assets/fonts/vera");

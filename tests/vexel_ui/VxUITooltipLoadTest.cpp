@@ -33,7 +33,7 @@ struct LayoutTooltips : VxTestEngine {
     }
     Ref<TooltipData> read(const String& tooltipXml) {
         XmlNode node = XmlNode::parse(tooltipXml);
-        return ui()._loadTooltipData(node);
+        return ui().loadTooltipData(node);
     }
 };
 
@@ -75,7 +75,7 @@ TEST(TooltipsFromLayouts, ATitleChildIsReadAfterTheTextAttribute) {
     EXPECT_EQ(kept->style->titleOffset->y, 4);
     // Parts of other names change nothing.
     TooltipData untouched;
-    t.ui()._loadTooltipText(XmlNode::parse(R"(<caption text="x"/>)"), "text", untouched);
+    t.ui().loadTooltipText(XmlNode::parse(R"(<caption text="x"/>)"), "text", untouched);
     EXPECT_FALSE(untouched.title);
     EXPECT_FALSE(untouched.style);
 }
@@ -145,7 +145,7 @@ TEST(TooltipsFromLayouts, ACheckBoxsTooltipGoesToItsButton) {
     auto check =
         makeRef<VxUICheckBox>(10, 10, VxUICheckBox::Picture{}, VxUICheckBox::Picture{}, String("Opt"));
     t.state().add(check);
-    t.ui()._loadTooltip(check.get(), XmlNode::parse(R"(<checkbox><tooltip text="Tick"/></checkbox>)"));
+    t.ui().loadTooltip(check.get(), XmlNode::parse(R"(<checkbox><tooltip text="Tick"/></checkbox>)"));
     ASSERT_EQ(t.tips().get_list().size(), 1u);
     EXPECT_EQ(t.tips().get_list()[0]->get_btn(), check->button.get());
     EXPECT_FALSE(t.tips().get_list()[0]->obj);
@@ -157,7 +157,7 @@ TEST(TooltipsFromLayouts, UnderAStateThatIsNoUIStateTheTooltipIsSkipped) {
     plain.frame(20);
     Ref<VxUI> ui = VxUI::create();
     auto thing = makeRef<VxSprite>();
-    EXPECT_NO_THROW(ui->_loadTooltip(thing.get(), XmlNode::parse(R"(<region><tooltip text="x"/></region>)")));
+    EXPECT_NO_THROW(ui->loadTooltip(thing.get(), XmlNode::parse(R"(<region><tooltip text="x"/></region>)")));
 }
 
 }  // namespace

@@ -172,12 +172,12 @@ TEST_F(VxUIWidgetBuildersTest, NineSliceElements) {
     ASSERT_TRUE(cleanup);
     EXPECT_NE(std::find(cleanup->begin(), cleanup->end(), "assets/gfx/panel.png"), cleanup->end());
     // Without an image: the sprite's default, or the flat chrome for tab menus.
-    Ref<VxUI9SliceSprite> plain = ui->_load9SliceSprite(XmlNode::parse("<chrome/>"));
+    Ref<VxUI9SliceSprite> plain = ui->load9SliceSprite(XmlNode::parse("<chrome/>"));
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->get_width(), 10);
-    Ref<VxUI9SliceSprite> tab = ui->_load9SliceSprite(XmlNode::parse("<chrome/>"), "tab_menu");
+    Ref<VxUI9SliceSprite> tab = ui->load9SliceSprite(XmlNode::parse("<chrome/>"), "tab_menu");
     ASSERT_TRUE(tab);
-    EXPECT_EQ(errorOf([&] { ui->_load9SliceSprite(XmlNode::parse("<chrome color='pink-ish'/>")); }),
+    EXPECT_EQ(errorOf([&] { ui->load9SliceSprite(XmlNode::parse("<chrome color='pink-ish'/>")); }),
               "U.parseHex() unable to parse hex String pink-ish");
 }
 
@@ -247,15 +247,14 @@ TEST_F(VxUIWidgetBuildersTest, LinesAlongTheirAxis) {
         {"<line/>", LineAxis::HORIZONTAL, 10, 10, 10, 10},
     };
     for (const Case& c : cases) {
-        Ref<VxUILine> line = ui->_loadLine(XmlNode::parse(c.xml));
+        Ref<VxUILine> line = ui->loadLine(XmlNode::parse(c.xml));
         EXPECT_EQ(line->get_axis(), c.axis) << c.xml;
         EXPECT_EQ(line->get_length(), c.length) << c.xml;
         EXPECT_EQ(line->get_thickness(), c.thickness) << c.xml;
         EXPECT_EQ(line->get_width(), c.w) << c.xml;
         EXPECT_EQ(line->get_height(), c.h) << c.xml;
     }
-    EXPECT_EQ(ui->_loadLine(XmlNode::parse("<line color='0xff0000ff'/>"))->color.value & 0xFFFFFFu,
-              0x0000FFu);
+    EXPECT_EQ(ui->loadLine(XmlNode::parse("<line color='0xff0000ff'/>"))->color.value & 0xFFFFFFu, 0x0000FFu);
 }
 
 // [SECTION] Bars
@@ -309,7 +308,7 @@ TEST_F(VxUIWidgetBuildersTest, BarsFollowAWidgetFoundCaseBlind) {
 // [SECTION] Input text
 
 TEST_F(VxUIWidgetBuildersTest, InputTextModes) {
-    Ref<VxUIInputText> empty = ui->_loadInputText(XmlNode::parse("<input_text/>"));
+    Ref<VxUIInputText> empty = ui->loadInputText(XmlNode::parse("<input_text/>"));
     EXPECT_EQ(empty->text, "");
     EXPECT_EQ(empty->get_fieldWidth(), 100);
     EXPECT_EQ(empty->get_size(), 8);
@@ -331,22 +330,21 @@ TEST_F(VxUIWidgetBuildersTest, InputTextModes) {
     };
     for (const Case& c : cases) {
         Ref<VxUIInputText> f =
-            ui->_loadInputText(XmlNode::parse(String("<input_text ") + c.attributes + "/>"));
+            ui->loadInputText(XmlNode::parse(String("<input_text ") + c.attributes + "/>"));
         EXPECT_EQ(f->get_forceCase(), c.forceCase) << c.attributes;
         EXPECT_EQ(f->get_filterMode(), c.filter) << c.attributes;
     }
     for (const char* one : {"n_", "A", "an"})
-        EXPECT_EQ(errorOf([&] {
-                      ui->_loadInputText(XmlNode::parse(String("<input_text filter='") + one + "'/>"));
-                  }),
-                  "VxUI._loadInputText(): 1 letter values have been deprecated (filter attribute).");
-    EXPECT_EQ(errorOf([&] { ui->_loadInputText(XmlNode::parse("<input_text force_case='U'/>")); }),
+        EXPECT_EQ(
+            errorOf([&] { ui->loadInputText(XmlNode::parse(String("<input_text filter='") + one + "'/>")); }),
+            "VxUI._loadInputText(): 1 letter values have been deprecated (filter attribute).");
+    EXPECT_EQ(errorOf([&] { ui->loadInputText(XmlNode::parse("<input_text force_case='U'/>")); }),
               "VxUI._loadInputText(): 1 letter values have been deprecated (force_case attribute).");
-    EXPECT_TRUE(ui->_loadInputText(XmlNode::parse("<input_text password_mode='1'/>"))->get_passwordMode());
-    EXPECT_FALSE(ui->_loadInputText(XmlNode::parse("<input_text password_mode='yes'/>"))->get_passwordMode());
-    EXPECT_EQ(ui->_loadInputText(XmlNode::parse("<input_text background='tomato'/>"))->get_backgroundColor(),
+    EXPECT_TRUE(ui->loadInputText(XmlNode::parse("<input_text password_mode='1'/>"))->get_passwordMode());
+    EXPECT_FALSE(ui->loadInputText(XmlNode::parse("<input_text password_mode='yes'/>"))->get_passwordMode());
+    EXPECT_EQ(ui->loadInputText(XmlNode::parse("<input_text background='tomato'/>"))->get_backgroundColor(),
               0u);
-    Ref<VxUIInputText> styled = ui->_loadInputText(XmlNode::parse(
+    Ref<VxUIInputText> styled = ui->loadInputText(XmlNode::parse(
         "<input_text text='abc' width='60' size='12' background='0xff102030'><param type='int' "
         "value='4'/></input_text>"));
     EXPECT_EQ(styled->text, "abc");
@@ -452,11 +450,11 @@ TEST_F(VxUIWidgetBuildersTest, ButtonGraphicsFillMissingStates) {
          {R, R, G}},
     };
     for (const Case& c : cases) {
-        Ref<VxSprite> b = ui->_loadButton(XmlNode::parse(c.xml), true, c.toggle);
+        Ref<VxSprite> b = ui->loadButton(XmlNode::parse(c.xml), true, c.toggle);
         EXPECT_EQ(frames(b), c.states) << c.xml;
     }
     // A blank first graphic gives clear frames, untoggled even on a toggle button.
-    Ref<VxSprite> blank = ui->_loadButton(
+    Ref<VxSprite> blank = ui->loadButton(
         XmlNode::parse(
             "<button_toggle width='30' height='10'><graphic blank='true' image='up'/></button_toggle>"),
         true, true);
@@ -465,27 +463,27 @@ TEST_F(VxUIWidgetBuildersTest, ButtonGraphicsFillMissingStates) {
 }
 
 TEST_F(VxUIWidgetBuildersTest, SpriteButtonsAndTabButtons) {
-    Ref<VxSprite> icon = ui->_loadButton(
+    Ref<VxSprite> icon = ui->loadButton(
         XmlNode::parse("<button><sprite src='panel'/><sprite src='over' toggle='true'/></button>"));
     auto* iconButton = dynamic_cast<VxUISpriteButton*>(icon.get());
     ASSERT_TRUE(iconButton);
     EXPECT_FALSE(iconButton->get_toggle_label()) << "toggle sprites need a toggle button";
-    Ref<VxSprite> toggled = ui->_loadButton(
+    Ref<VxSprite> toggled = ui->loadButton(
         XmlNode::parse(
             "<button_toggle><sprite src='panel'/><sprite src='over' toggle='true'/></button_toggle>"),
         true, true);
     ASSERT_TRUE(dynamic_cast<VxUISpriteButton*>(toggled.get()));
     EXPECT_TRUE(dynamic_cast<VxUISpriteButton*>(toggled.get())->get_toggle_label());
     Ref<VxSprite> labelled =
-        ui->_loadButton(XmlNode::parse("<button label='Hi'><sprite src='panel'/></button>"));
+        ui->loadButton(XmlNode::parse("<button label='Hi'><sprite src='panel'/></button>"));
     ASSERT_TRUE(dynamic_cast<VxUISpriteButton*>(labelled.get()));
 
-    Ref<VxSprite> tab = ui->_loadButton(XmlNode::parse("<button label='Tab'/>"), true, true, "tab_menu");
+    Ref<VxSprite> tab = ui->loadButton(XmlNode::parse("<button label='Tab'/>"), true, true, "tab_menu");
     auto* tabButton = dynamic_cast<VxUIButton*>(tab.get());
     ASSERT_TRUE(tabButton);
     EXPECT_EQ(tabButton->up_color, VxColor(0xFFFFFFu));
     EXPECT_EQ(tabButton->over_toggle_color, VxColor(0xFFFFFFu));
-    EXPECT_EQ(errorOf([&] { ui->_loadButton(XmlNode::parse("<button color='nah'/>")); }),
+    EXPECT_EQ(errorOf([&] { ui->loadButton(XmlNode::parse("<button color='nah'/>")); }),
               "U.parseHex() unable to parse hex String nah");
 }
 

@@ -46,7 +46,7 @@ public:
     void forceFocus(Bool, IVxUIWidget*) override {}
     VxUITooltipManager* get_tooltips() override { return nullptr; }
     VxUICursor* get_cursor() override { return nullptr; }
-    const std::shared_ptr<IFireTongue>& get__tongue() override { return _tongue; }
+    const std::shared_ptr<IFireTongue>& get_tongue() override { return _tongue; }
 
     // The names received since the last call, separated by spaces.
     std::string takeNames() {

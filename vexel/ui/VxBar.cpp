@@ -525,12 +525,9 @@ void VxBar::draw() {
     checkEmptyFrame();
     const Bool back = alpha != 0 && drawnFrame() && drawnFrame()->type != FrameKind::FRAME_EMPTY;
     if (back && dirty) calcFrame(useFramePixels);
-    auto drawable = [](const Ref<VxFrame>& f) {
-        return f && f->type != FrameKind::FRAME_EMPTY ? f.get() : nullptr;
-    };
-    const Bool front = alpha != 0 && get_percent() > 0;
-    VxFrame* first = front ? drawable(_frontFrame) : nullptr;
-    VxFrame* second = front && _twoPieces ? drawable(_frontFrame2) : nullptr;
+    const std::array<VxFrame*, 2> pieces = alpha != 0 ? get_frontPieces() : std::array<VxFrame*, 2>{};
+    VxFrame* first = pieces[0];
+    VxFrame* second = pieces[1];
     if (!back && !first && !second) return;
     const Ref<VxCameraList> list = get_cameras();
     if (!list) return;
@@ -547,6 +544,14 @@ void VxBar::draw() {
         if (first) drawFront(first, camera, px, py);
         if (second) drawFront(second, camera, px, py);
     }
+}
+
+std::array<VxFrame*, 2> VxBar::get_frontPieces() const {
+    if (!(get_percent() > 0)) return {};
+    auto drawable = [](const Ref<VxFrame>& f) {
+        return f && f->type != FrameKind::FRAME_EMPTY ? f.get() : nullptr;
+    };
+    return {drawable(_frontFrame), _twoPieces ? drawable(_frontFrame2) : nullptr};
 }
 
 String VxBar::toString() {

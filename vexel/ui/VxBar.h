@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <type_traits>
@@ -164,6 +165,9 @@ public:
     // Tile rendering only (null when blitting): the filled image, and the empty one (the
     // sprite's frames).
     Ref<VxImageFrame> get_frontFrames() const;
+    // The filled pieces tile rendering draws over the empty image: none while the bar is
+    // empty; a second one, the far end's, only for the outside-in directions.
+    std::array<VxFrame*, 2> get_frontPieces() const;
     Ref<VxImageFrame> set_frontFrames(const Ref<VxImageFrame>& value);
     Ref<VxImageFrame> get_backFrames() const;
     Ref<VxImageFrame> set_backFrames(const Ref<VxImageFrame>& value);

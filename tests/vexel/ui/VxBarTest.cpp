@@ -21,16 +21,6 @@ constexpr uint32_t EMPTY = 0xFF005100u;
 constexpr uint32_t FILL = 0xFF00F400u;
 const Float NaN = std::numeric_limits<Float>::quiet_NaN();
 
-// A bar whose drawing state tests can read.
-struct ProbeBar : VxBar {
-    using VxBar::_filledBarPoint;
-    using VxBar::_filledBarRect;
-    using VxBar::_frontFrame;
-    using VxBar::_frontFrame2;
-    using VxBar::_twoPieces;
-    using VxBar::VxBar;
-};
-
 // A started engine in one render mode.
 struct BarEngine {
     test::VxTestEngine engine;
@@ -43,7 +33,7 @@ struct BarEngine {
 
 // The columns of row y that show the filled image: read from the bar's own bitmap when
 // blitting, from the clipped front frames in tile rendering.
-std::vector<Int> filledColumns(ProbeBar& bar, Int y = 5) {
+std::vector<Int> filledColumns(VxBar& bar, Int y = 5) {
     std::vector<Int> out;
     if (VxG::renderBlit()) {
         const Ref<platform::BitmapData> pixels = bar.get_pixels();
@@ -51,11 +41,8 @@ std::vector<Int> filledColumns(ProbeBar& bar, Int y = 5) {
             if (pixels->getPixel32(x, y) == FILL) out.push_back(x);
         return out;
     }
-    if (!(bar.get_percent() > 0)) return out;
-    for (const Ref<VxFrame>* f : {&bar._frontFrame, &bar._frontFrame2}) {
-        if (f == &bar._frontFrame2 && !bar._twoPieces) continue;
-        const VxFrame* frame = f->get();
-        if (!frame || frame->type == FrameKind::FRAME_EMPTY) continue;
+    for (const VxFrame* frame : bar.get_frontPieces()) {
+        if (!frame) continue;
         const Int left = num::toInt(frame->offset->x), top = num::toInt(frame->offset->y);
         if (y < top || y >= top + num::toInt(frame->frame->height)) continue;
         for (Int x = left; x < left + num::toInt(frame->frame->width); ++x) out.push_back(x);
@@ -78,7 +65,7 @@ struct Parent : VxObject {
 
 TEST(VxBar, ANewBarIsAGreenHundredByTenOverZeroToHundred) {
     BarEngine e(false);
-    auto bar = makeRef<ProbeBar>();
+    auto bar = makeRef<VxBar>();
     EXPECT_EQ(bar->barWidth, 100);
     EXPECT_EQ(bar->barHeight, 10);
     EXPECT_DOUBLE_EQ(bar->get_min(), 0);
@@ -164,7 +151,7 @@ TEST(VxBar, PercentIsFlooredAndSetOnlyInsideTheScale) {
 TEST(VxBar, ANotANumberValueIsKeptButDrawsNoFill) {
     for (bool blit : {false, true}) {
         BarEngine e(blit);
-        auto bar = makeRef<ProbeBar>();
+        auto bar = makeRef<VxBar>();
         bar->set_value(50);
         std::string log;
         bar->setCallbacks([&] { log += "empty"; }, [&] { log += "filled"; });
@@ -172,7 +159,6 @@ TEST(VxBar, ANotANumberValueIsKeptButDrawsNoFill) {
         EXPECT_TRUE(std::isnan(bar->get_value())) << blit;
         EXPECT_DOUBLE_EQ(bar->get_percent(), 0) << blit;
         EXPECT_EQ(log, "") << blit;
-        EXPECT_EQ(bar->_filledBarRect.width, 0) << blit;
         EXPECT_TRUE(filledColumns(*bar).empty()) << blit;
         bar->set_value(std::numeric_limits<Float>::infinity());
         EXPECT_DOUBLE_EQ(bar->get_value(), 100) << blit;
@@ -214,7 +200,7 @@ TEST(VxBar, TheFillGrowsInWholeStepsInEachDirection) {
     for (bool blit : {false, true}) {
         BarEngine e(blit);
         for (const Case& c : cases) {
-            auto bar = makeRef<ProbeBar>(0, 0, c.direction);
+            auto bar = makeRef<VxBar>(0, 0, c.direction);
             bar->set_numDivisions(c.divisions);
             bar->set_value(c.value);
             EXPECT_EQ(filledColumns(*bar), c.columns)
@@ -222,29 +208,29 @@ TEST(VxBar, TheFillGrowsInWholeStepsInEachDirection) {
                 << c.divisions << " " << c.value;
         }
         // A new direction applies from the next value.
-        auto bar = makeRef<ProbeBar>(0, 0, VxBarFillDirection::RIGHT_TO_LEFT);
+        auto bar = makeRef<VxBar>(0, 0, VxBarFillDirection::RIGHT_TO_LEFT);
         bar->set_value(37);
         bar->set_fillDirection(VxBarFillDirection::LEFT_TO_RIGHT);
         bar->set_value(37);
         EXPECT_EQ(filledColumns(*bar), span(0, 37)) << blit;
-        EXPECT_DOUBLE_EQ(bar->_filledBarPoint.x, 0) << blit;
     }
 }
 
 TEST(VxBar, TileBarsShareTheirImagesAndAValueChangeOnlyClips) {
     BarEngine e(false);
-    auto a = makeRef<ProbeBar>(), b = makeRef<ProbeBar>();
+    auto a = makeRef<VxBar>(), b = makeRef<VxBar>();
     EXPECT_EQ(a->get_graphic(), b->get_graphic());
     EXPECT_EQ(a->get_frontFrames(), b->get_frontFrames());
     a->set_value(37);
-    Ref<VxFrame> kept = a->_frontFrame;
+    const Ref<VxFrame> kept(a->get_frontPieces()[0]);  // held, so a new frame cannot reuse it
+    ASSERT_NE(kept, nullptr);
     const uint64_t bitmaps = platform::BitmapData::get_createdCount();
     for (Float v : {12.0, 99.0, 50.0}) a->set_value(v);
-    EXPECT_EQ(a->_frontFrame, kept);
+    EXPECT_EQ(a->get_frontPieces()[0], kept.get());
     EXPECT_EQ(platform::BitmapData::get_createdCount(), bitmaps);
 
     // A bar of another colour gets images of its own.
-    auto red = makeRef<ProbeBar>();
+    auto red = makeRef<VxBar>();
     red->createFilledBar(VxColor(0xFF000000u), VxColor(0xFFFF0000u), true, VxColor(0xFFFFFFFFu));
     EXPECT_EQ(*red->get_graphic()->key, "empty: 100x10:0xFF000000,border: 0xFFFFFFFF");
     EXPECT_NE(red->get_frontFrames(), a->get_frontFrames());
@@ -260,7 +246,7 @@ TEST(VxBar, TileBarsShareTheirImagesAndAValueChangeOnlyClips) {
 TEST(VxBar, BordersRingEachImage) {
     for (bool blit : {false, true}) {
         BarEngine e(blit);
-        auto bar = makeRef<ProbeBar>(0, 0, std::nullopt, 100, 10, nullptr, "", 0, 100, true);
+        auto bar = makeRef<VxBar>(0, 0, std::nullopt, 100, 10, nullptr, "", 0, 100, true);
         bar->set_value(100);
         Ref<platform::BitmapData> empty = blit ? bar->get_pixels() : bar->get_graphic()->bitmap;
         Ref<platform::BitmapData> front =
@@ -279,7 +265,7 @@ TEST(VxBar, BordersRingEachImage) {
 
 TEST(VxBar, APictureBarTakesItsSizeFromTheEmptyPictureWhenBlitting) {
     BarEngine e(true);
-    auto bar = makeRef<ProbeBar>();
+    auto bar = makeRef<VxBar>();
     auto empty = makeRef<platform::BitmapData>(60, 6, true, 0xFF0000FFu);
     auto fill = makeRef<platform::BitmapData>(80, 8, true, FILL);
     bar->createImageBar(empty, fill);

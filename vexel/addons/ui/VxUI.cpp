@@ -79,7 +79,7 @@ void VxUI::forceFocus(Bool on, IVxUIWidget* widget) {
 
 std::shared_ptr<IFireTongue> VxUI::getTongue() {
     IVxUIState* leaf = getLeafUIState();
-    return leaf ? leaf->get__tongue() : nullptr;
+    return leaf ? leaf->get_tongue() : nullptr;
 }
 
 String VxUI::font(std::string_view face, const std::optional<String>& style,
@@ -361,14 +361,14 @@ Bool VxUI::toggleShow(std::string_view key) {
 }
 
 void VxUI::sendToFront(std::string_view name, Bool recursive) {
-    if (Ref<VxSprite> asset = getAsset(name, recursive)) _sendTo(asset.get(), 1);
+    if (Ref<VxSprite> asset = getAsset(name, recursive)) sendTo(asset.get(), 1);
 }
 
 void VxUI::sendToBack(std::string_view name, Bool recursive) {
-    if (Ref<VxSprite> asset = getAsset(name, recursive)) _sendTo(asset.get(), -1);
+    if (Ref<VxSprite> asset = getAsset(name, recursive)) sendTo(asset.get(), -1);
 }
 
-void VxUI::_sendTo(VxSprite* asset, Int direction) {
+void VxUI::sendTo(VxSprite* asset, Int direction) {
     Ref<VxUIGroup> holder = getAssetGroup(std::nullopt, asset);
     std::vector<Ref<VxSprite>>* members = memberList(holder ? holder.get() : this);
     if (!members) return;
@@ -382,7 +382,7 @@ void VxUI::_sendTo(VxSprite* asset, Int direction) {
         members->push_back(std::move(moved));
 }
 
-void VxUI::_addTags(const std::vector<String>& tags, const String& id) {
+void VxUI::addTags(const std::vector<String>& tags, const String& id) {
     for (const String& tag : tags) {
         std::vector<String>* ids = _tag_index.find(tag);
         if (!ids) ids = &_tag_index.set(tag, {});
@@ -534,10 +534,10 @@ void addNodeMembers(VxPropertyRegistry& reg) {
     VxPropertyRegistry::Builder<VxUI>(reg)
         .method("load", [](VxUI& ui, N data) { ui.load(data); })
         .method("_loadThing", [](VxUI& ui, const String& type, N data) { return ui._loadThing(type, data); })
-        .method("_loadThingGetInfo", [node](VxUI& ui, N data) { return node(ui._loadThingGetInfo(data)); })
+        .method("_loadThingGetInfo", [node](VxUI& ui, N data) { return node(ui.loadThingGetInfo(data)); })
         .method("_loadGlobals", [](VxUI& ui, N data, VxSprite* thing) { ui._loadGlobals(data, thing); })
         .method("_loadLayout", [](VxUI& ui, N data) { return ui._loadLayout(data); })
-        .method("_postLoad", [](VxUI& ui, N data) { ui._postLoad(data); })
+        .method("_postLoad", [](VxUI& ui, N data) { ui.postLoad(data); })
         .method("getDefinition",
                 [node](VxUI& ui, const String& key, std::optional<Bool> recursive) {
                     return node(ui.getDefinition(key, recursive.value_or(true)));
@@ -557,23 +557,23 @@ void addNodeMembers(VxPropertyRegistry& reg) {
         .method("_loadTileTest", [](VxUI& ui, N data) { return ui._loadTileTest(data); })
         .method("_loadWidth",
                 [](VxUI& ui, N data, std::optional<Float> d, S str, S round) {
-                    return ui._loadWidth(data, d.value_or(10), str.value_or("width"), round.value_or(""));
+                    return ui.loadWidth(data, d.value_or(10), str.value_or("width"), round.value_or(""));
                 })
         .method("_loadHeight",
                 [](VxUI& ui, N data, std::optional<Float> d, S str, S round) {
-                    return ui._loadHeight(data, d.value_or(10), str.value_or("height"), round.value_or(""));
+                    return ui.loadHeight(data, d.value_or(10), str.value_or("height"), round.value_or(""));
                 })
         .method("_loadX",
-                [](VxUI& ui, N data, std::optional<Float> d) { return ui._loadX(data, d.value_or(0)); })
+                [](VxUI& ui, N data, std::optional<Float> d) { return ui.loadX(data, d.value_or(0)); })
         .method("_loadY",
-                [](VxUI& ui, N data, std::optional<Float> d) { return ui._loadY(data, d.value_or(0)); })
+                [](VxUI& ui, N data, std::optional<Float> d) { return ui.loadY(data, d.value_or(0)); })
         .method("_loadPointSize", [](VxUI& ui, N data) { ui._loadPointSize(data); })
         .method("_loadScale", [](VxUI& ui, N data, std::optional<Float> d,
-                                 S str) { return ui._loadScale(data, d.value_or(1), str.value_or("scale")); })
+                                 S str) { return ui.loadScale(data, d.value_or(1), str.value_or("scale")); })
         .method("_loadScaleX",
-                [](VxUI& ui, N data, std::optional<Float> d) { return ui._loadScaleX(data, d.value_or(1)); })
+                [](VxUI& ui, N data, std::optional<Float> d) { return ui.loadScaleX(data, d.value_or(1)); })
         .method("_loadScaleY",
-                [](VxUI& ui, N data, std::optional<Float> d) { return ui._loadScaleY(data, d.value_or(1)); })
+                [](VxUI& ui, N data, std::optional<Float> d) { return ui.loadScaleY(data, d.value_or(1)); })
         .method("getResizeRatio",
                 [](VxUI& ui, N data, std::optional<Int> axis) {
                     return ui.getResizeRatio(data, axis.value_or(1));
@@ -587,31 +587,31 @@ void addNodeMembers(VxPropertyRegistry& reg) {
                     return std::vector<Float>{b->min_width, b->min_height, b->max_width, b->max_height};
                 })
         .method("_loadPosition", [](VxUI& ui, N data, VxSprite* thing) { ui._loadPosition(data, thing); })
-        .method("_loadAnchor", [](VxUI& ui, N data) { return ui._loadAnchor(data); })
+        .method("_loadAnchor", [](VxUI& ui, N data) { return ui.loadAnchor(data); })
         .method("_alignThing",
                 [](VxUI& ui, N data, std::optional<Bool> suppress) {
-                    ui._alignThing(data, suppress.value_or(false));
+                    ui.alignThing(data, suppress.value_or(false));
                 })
         .method("_loadString",
-                [](VxUI& ui, N data, const String& attribute) { return ui._loadString(data, attribute); })
+                [](VxUI& ui, N data, const String& attribute) { return ui.loadString(data, attribute); })
         .method("_loadColor",
                 [](VxUI& ui, N data, S attribute, std::optional<Int> defaultValue) {
                     return ui
-                        ._loadColor(data, attribute.value_or("color"),
-                                    defaultValue ? VxColor(*defaultValue) : VxColor(0xFFFFFFFFu))
+                        .loadColor(data, attribute.value_or("color"),
+                                   defaultValue ? VxColor(*defaultValue) : VxColor(0xFFFFFFFFu))
                         .toInt();
                 })
-        .method("_loadBorder", [](VxUI& ui, N data) { return ui._loadBorder(data); })
-        .method("_loadFontFace", [](VxUI& ui, N data) { return ui._loadFontFace(data); })
+        .method("_loadBorder", [](VxUI& ui, N data) { return ui.loadBorder(data); })
+        .method("_loadFontFace", [](VxUI& ui, N data) { return ui.loadFontFace(data); })
         .method("_loadFontDef", [](VxUI& ui, N data) { return ui._loadFontDef(data); })
         .method("getLabelStyleFromData", [](VxUI& ui, N data) { return ui.getLabelStyleFromData(data); })
-        .method("_loadText", [](VxUI& ui, N data) { return ui._loadText(data); })
-        .method("_changeThing", [](VxUI& ui, N data) { ui._changeThing(data); })
-        .method("_changeParamsThing", [](VxUI& ui, N data) { ui._changeParamsThing(data); })
-        .method("_checkFailure", [](VxUI& ui, N data) { return ui._checkFailure(data); })
-        .method("_loadTooltip", [](VxUI& ui, VxSprite* thing, N data) { ui._loadTooltip(thing, data); })
+        .method("_loadText", [](VxUI& ui, N data) { return ui.loadText(data); })
+        .method("_changeThing", [](VxUI& ui, N data) { ui.changeThing(data); })
+        .method("_changeParamsThing", [](VxUI& ui, N data) { ui.changeParamsThing(data); })
+        .method("_checkFailure", [](VxUI& ui, N data) { return ui.checkFailure(data); })
+        .method("_loadTooltip", [](VxUI& ui, VxSprite* thing, N data) { ui.loadTooltip(thing, data); })
         .method("_loadCursor", [](VxUI& ui, N data) { ui._loadCursor(data); })
-        .method("_loadTest", [](VxUI& ui, N data) { return ui._loadTest(data); })
+        .method("_loadTest", [](VxUI& ui, N data) { return ui.loadTest(data); })
         .method("_loadTestSub", [](VxUI& ui, N data) { return ui._loadTestSub(data); })
         .staticMethod("consolidateData",
                       [node](N data, N definition, std::optional<Bool> combine) {
@@ -630,23 +630,22 @@ void addNodeMembers(VxPropertyRegistry& reg) {
                           return VxUI::load9SliceSprite_scaleSub(slice9, data, scaledKey,
                                                                  attribute.value_or("src"));
                       })
-        .method(
-            "_load9SliceSprite",
-            [](VxUI& ui, N data, S loadType) { return ui._load9SliceSprite(data, loadType.value_or("")); })
+        .method("_load9SliceSprite",
+                [](VxUI& ui, N data, S loadType) { return ui.load9SliceSprite(data, loadType.value_or("")); })
         .method("_loadSprite", [](VxUI& ui, N data) { return ui._loadSprite(data); })
         .method("_loadBox", [](VxUI& ui, N data) { return ui._loadBox(data); })
-        .method("_loadLine", [](VxUI& ui, N data) { return ui._loadLine(data); })
+        .method("_loadLine", [](VxUI& ui, N data) { return ui.loadLine(data); })
         .method("_loadBar", [](VxUI& ui, N data) { return ui._loadBar(data); })
         .method(
             "_loadButton",
             [](VxUI& ui, N data, std::optional<Bool> setCallback, std::optional<Bool> isToggle, S loadCode) {
-                return ui._loadButton(data, setCallback.value_or(true), isToggle.value_or(false),
-                                      loadCode.value_or(""));
+                return ui.loadButton(data, setCallback.value_or(true), isToggle.value_or(false),
+                                     loadCode.value_or(""));
             })
         .method("formatButtonText",
                 [](VxUI& ui, N data, VxSprite* button) { return ui.formatButtonText(data, button); })
-        .method("_loadInputText", [](VxUI& ui, N data) { return ui._loadInputText(data); })
-        .method("_loadCheckBox", [](VxUI& ui, N data) { return ui._loadCheckBox(data); })
+        .method("_loadInputText", [](VxUI& ui, N data) { return ui.loadInputText(data); })
+        .method("_loadCheckBox", [](VxUI& ui, N data) { return ui.loadCheckBox(data); })
         .method("_loadRadioGroup", [](VxUI& ui, N data) { return ui._loadRadioGroup(data); })
         .method("_loadTabMenu", [](VxUI& ui, N data) { return ui._loadTabMenu(data); });
 }
@@ -731,7 +730,7 @@ const VxPropertyRegistry& VxUI::staticProperties() {
             .method("screenHeight", &VxUI::screenHeight)
             .method("_getDataSize",
                     [](VxUI& ui, const String& target, const String& str, std::optional<Float> defaultValue) {
-                        return ui._getDataSize(target, str, defaultValue.value_or(0));
+                        return ui.getDataSize(target, str, defaultValue.value_or(0));
                     })
             .method("_getStretch", [](VxUI& ui, Int index, const String& target,
                                       const String& text) { return ui._getStretch(index, target, text); })

@@ -200,8 +200,8 @@ public:
     Bool toggleShow(std::string_view key);
     void sendToFront(std::string_view name, Bool recursive = true);
     void sendToBack(std::string_view name, Bool recursive = true);
-    void _sendTo(VxSprite* asset, Int direction);
-    void _addTags(const std::vector<String>& tags, const String& id);
+    void sendTo(VxSprite* asset, Int direction);
+    void addTags(const std::vector<String>& tags, const String& id);
     // The value of a reference in a layout expression ("btn.right", "bottom", "12.5").
     Float getAssetProperty(Int index, std::string_view target, std::string_view str) const;
     static Int thisWidth();
@@ -232,10 +232,10 @@ public:
     Ref<VxSprite> loadThing(const String& type, const XmlNode& data) { return _loadThing(type, data); }
     // The element with its definitions merged and node conditions applied; null when its
     // load conditions fail.
-    XmlNode _loadThingGetInfo(const XmlNode& data);
+    XmlNode loadThingGetInfo(const XmlNode& data);
     void _loadGlobals(const XmlNode& data, VxSprite* thing);
     Ref<VxUI> _loadLayout(const XmlNode& data);
-    void _postLoad(const XmlNode& data);
+    void postLoad(const XmlNode& data);
     void _postLoadThing(const String& type, const XmlNode& data, Int depth = 0);
     void _onFinishLoad();
     XmlNode getDefinition(std::string_view key, Bool recursive = true) const;
@@ -270,15 +270,15 @@ public:
     };
     // The attribute (lower-cased; absent: the default as text) read for target "w" or "h"
     // and rounded by the element's "round" (absent: roundDefault).
-    Float _loadWidth(const XmlNode& data, Float defaultValue = 10, std::string_view str = "width",
+    Float loadWidth(const XmlNode& data, Float defaultValue = 10, std::string_view str = "width",
+                    std::string_view roundDefault = "");
+    Float loadHeight(const XmlNode& data, Float defaultValue = 10, std::string_view str = "height",
                      std::string_view roundDefault = "");
-    Float _loadHeight(const XmlNode& data, Float defaultValue = 10, std::string_view str = "height",
-                      std::string_view roundDefault = "");
-    Float _loadX(const XmlNode& data, Float defaultValue = 0);
-    Float _loadY(const XmlNode& data, Float defaultValue = 0);
+    Float loadX(const XmlNode& data, Float defaultValue = 0);
+    Float loadY(const XmlNode& data, Float defaultValue = 0);
     // A number, a percentage of the screen, a stretch between two references, a reference
     // with at most one operation, or a point value; anything else gives the default.
-    Float _getDataSize(std::string_view target, std::string_view str, Float defaultValue = 0) const;
+    Float getDataSize(std::string_view target, std::string_view str, Float defaultValue = 0) const;
     // -1 for an unresolved reference.
     Float _getStretch(Int index, std::string_view target, std::string_view text) const;
     // The views point into text.
@@ -289,23 +289,23 @@ public:
     Int screenWidth() const;
     Float screenHeight() const;
     void _loadPointSize(const XmlNode& data);
-    Float _loadScale(const XmlNode& data, Float defaultValue = 1, std::string_view str = "scale");
-    Float _loadScaleX(const XmlNode& data, Float defaultValue = 1);
-    Float _loadScaleY(const XmlNode& data, Float defaultValue = 1);
+    Float loadScale(const XmlNode& data, Float defaultValue = 1, std::string_view str = "scale");
+    Float loadScaleX(const XmlNode& data, Float defaultValue = 1);
+    Float loadScaleY(const XmlNode& data, Float defaultValue = 1);
     // (ratio, axis code); the ratio is -1 when the element gives none.
     Ref<VxPoint> getResizeRatio(const XmlNode& data, Int defaultAxis = 1) const;
     // None when the element has no exact_size, min_size or max_size child.
     std::optional<SizeBounds> calcMaxMinSize(const XmlNode& data, std::optional<Float> width = std::nullopt,
                                              std::optional<Float> height = std::nullopt);
-    void _resizeThing(VxSprite* thing, const SizeBounds& bounds);
+    void resizeThing(VxSprite* thing, const SizeBounds& bounds);
 
     // [SECTION] Positions, anchors and alignment (VxUIGeometry.cpp)
     void _loadPosition(const XmlNode& data, VxSprite* thing);
     Float _getAnchorPos(VxSprite* thing, std::string_view axis, std::string_view str) const;
     // Null without an anchor child.
-    Ref<Anchor> _loadAnchor(const XmlNode& data);
+    Ref<Anchor> loadAnchor(const XmlNode& data);
     // Throws Error for an element without objects or with an axis that is no axis.
-    void _alignThing(const XmlNode& data, Bool suppressError = false);
+    void alignThing(const XmlNode& data, Bool suppressError = false);
     // Lays the named widgets out between bounds.x and bounds.y.
     void _doAlign(const std::vector<String>& objects, std::string_view axis, Float spacing, Bool resize,
                   const VxPoint& bounds, Bool allowGrow = true, Bool allowShrink = true);
@@ -323,13 +323,13 @@ public:
                    std::string_view code = "");
     // "fu", "fu_", "l" and "u"; any other code leaves the text as it is.
     static String formatFromCode(const String& text, std::string_view code);
-    String _loadString(const XmlNode& data, std::string_view attribute);
+    String loadString(const XmlNode& data, std::string_view attribute);
     // Throws Error for a text that is no colour.
-    VxColor _loadColor(const XmlNode& data, std::string_view attribute = "color",
-                       VxColor defaultValue = VxColor(0xFFFFFFFFu)) const;
-    Ref<BorderDef> _loadBorder(const XmlNode& data) const;
+    VxColor loadColor(const XmlNode& data, std::string_view attribute = "color",
+                      VxColor defaultValue = VxColor(0xFFFFFFFFu)) const;
+    Ref<BorderDef> loadBorder(const XmlNode& data) const;
     // None selects the engine's default font.
-    std::optional<String> _loadFontFace(const XmlNode& data) const;
+    std::optional<String> loadFontFace(const XmlNode& data) const;
     Ref<FontDef> _loadFontDef(const XmlNode& data);
     Ref<ButtonLabelStyle> getLabelStyleFromData(const XmlNode& data);
     // Null when no such definition exists.
@@ -337,14 +337,14 @@ public:
     // A font path without extension.
     static String fontStr(std::string_view face, std::string_view style = "");
     // The "text" element. Throws Error for a text with input and for a colour that is none.
-    Ref<VxUIText> _loadText(const XmlNode& data);
+    Ref<VxUIText> loadText(const XmlNode& data);
 
     // [SECTION] Change elements, failure checks, cursor lists and load conditions
     // Resizes, re-texts and re-labels a built widget and replaces its parameters.
-    void _changeThing(const XmlNode& data);
-    void _changeParamsThing(const XmlNode& data);
+    void changeThing(const XmlNode& data);
+    void changeParamsThing(const XmlNode& data);
     // True, setting failed_by, when the element's size condition holds.
-    Bool _checkFailure(const XmlNode& data);
+    Bool checkFailure(const XmlNode& data);
     // [SECTION] Widget builders (VxUIWidgetBuilders.cpp)
     // The bitmap-cache key of the image the node names, fitted to the screen by the first of
     // its scale variants that matches the screen's aspect ratio; the image's plain asset path
@@ -358,24 +358,24 @@ public:
                                                                       const std::optional<String>& scaledKey,
                                                                       std::string_view attribute = "src");
     // Null when its size comes out as zero.
-    Ref<VxUI9SliceSprite> _load9SliceSprite(const XmlNode& data, std::string_view loadType = "");
+    Ref<VxUI9SliceSprite> load9SliceSprite(const XmlNode& data, std::string_view loadType = "");
     Ref<VxUISprite> _loadSprite(const XmlNode& data);
     Ref<VxUISprite> _loadBox(const XmlNode& data);
-    Ref<VxUILine> _loadLine(const XmlNode& data);
+    Ref<VxUILine> loadLine(const XmlNode& data);
     Ref<VxUIBar> _loadBar(const XmlNode& data);
     // A VxUIButton, or a VxUISpriteButton when the element has a sprite label.
-    Ref<VxSprite> _loadButton(const XmlNode& data, Bool setCallback = true, Bool isToggle = false,
-                              std::string_view loadCode = "");
+    Ref<VxSprite> loadButton(const XmlNode& data, Bool setCallback = true, Bool isToggle = false,
+                             std::string_view loadCode = "");
     // The formatted label of a button (or of a check box's button); null without a text child.
     Ref<VxText> formatButtonText(const XmlNode& data, VxSprite* button);
-    Ref<VxUIInputText> _loadInputText(const XmlNode& data);
+    Ref<VxUIInputText> loadInputText(const XmlNode& data);
 
     // Registers the tooltip of the element's first "tooltip" child with the leaf UI
     // state's manager; a check box's tooltip goes to its button (VxUITooltipLoad.cpp).
-    void _loadTooltip(VxSprite* thing, const XmlNode& data);
+    void loadTooltip(VxSprite* thing, const XmlNode& data);
     // A tooltip node (none: the layout's "default:tooltip" alone) as tooltip data.
-    Ref<TooltipData> _loadTooltipData(const XmlNode& data);
-    void _loadTooltipText(const XmlNode& data, std::string_view attribute, TooltipData& tooltip);
+    Ref<TooltipData> loadTooltipData(const XmlNode& data);
+    void loadTooltipText(const XmlNode& data, std::string_view attribute, TooltipData& tooltip);
     void _loadTooltipStyle(const XmlNode& node, TooltipData& tooltip);
 
     // [SECTION] Control builders (VxUIControlBuilders.cpp and the files it names)
@@ -388,7 +388,7 @@ public:
     Ref<VxSprite> _buildPart(std::string_view type, const XmlNode& definition);
     Ref<VxSprite> _buildPartGuarded(std::string_view type, const XmlNode& definition);
     void _loadCursor(const XmlNode& data);
-    Bool _loadTest(const XmlNode& data) const;
+    Bool loadTest(const XmlNode& data) const;
     Bool _loadTestSub(const XmlNode& data) const;
     // A copy of the definition with the data's attributes and children over it.
     static XmlNode consolidateData(const XmlNode& data, const XmlNode& definition,
@@ -401,7 +401,7 @@ public:
         const XmlNode& data, std::string_view attribute, std::string_view childName);
     // The element's "label" through getText, with its "context" and "code".
     String _loadChoiceLabel(const XmlNode& data);
-    Ref<VxUICheckBox> _loadCheckBox(const XmlNode& data);
+    Ref<VxUICheckBox> loadCheckBox(const XmlNode& data);
     Ref<VxUIRadioGroup> _loadRadioGroup(const XmlNode& data);
     // A back panel, one toggle button per named tab and one nested container per group.
     Ref<VxUITabMenu> _loadTabMenu(const XmlNode& data);

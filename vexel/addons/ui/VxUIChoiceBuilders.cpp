@@ -58,9 +58,8 @@ void whitenLabel(B& button) {
 }  // namespace
 
 void VxUI::addChoiceBuilders(VxUIIndex<Builder>& t) {
-    t.set("checkbox", [](VxUI& ui, const XmlNode& data, const XmlNode&) {
-        return Ref<VxSprite>(ui._loadCheckBox(data));
-    });
+    t.set("checkbox",
+          [](VxUI& ui, const XmlNode& data, const XmlNode&) { return Ref<VxSprite>(ui.loadCheckBox(data)); });
     t.set("radio_group", [](VxUI& ui, const XmlNode& data, const XmlNode&) {
         return Ref<VxSprite>(ui._loadRadioGroup(data));
     });
@@ -78,7 +77,7 @@ VxUICheckBox::Picture VxUI::_loadChoiceGraphic(const XmlNode& data, std::string_
     if (!child) return {};
     Ref<VxSprite> built;
     if (!U::xml_str(child, "slice9").empty())
-        built = Ref<VxSprite>(_load9SliceSprite(child, ""));
+        built = Ref<VxSprite>(load9SliceSprite(child, ""));
     else
         built = Ref<VxSprite>(_loadSprite(child));
     // A nine-slice sprite of no size is none: the widget's default stands in.
@@ -91,10 +90,10 @@ String VxUI::_loadChoiceLabel(const XmlNode& data) {
                    U::xml_str(data, "code", true));
 }
 
-Ref<VxUICheckBox> VxUI::_loadCheckBox(const XmlNode& data) {
+Ref<VxUICheckBox> VxUI::loadCheckBox(const XmlNode& data) {
     const String label = _loadChoiceLabel(data);
     const Bool checked = U::xml_bool(data, "checked");
-    const Int labelWidth = num::toInt32(_loadWidth(data, 100, "label_width"));
+    const Int labelWidth = num::toInt32(loadWidth(data, 100, "label_width"));
     std::optional<VxUIParams> params = getParams(data);
 
     VxUICheckBox::Picture box = _loadChoiceGraphic(data, "box_src", "box");
@@ -103,19 +102,19 @@ Ref<VxUICheckBox> VxUI::_loadCheckBox(const XmlNode& data) {
     auto checkBox = makeRef<VxUICheckBox>(0, 0, std::move(box), std::move(check), label, labelWidth,
                                           std::move(params), nullptr);
     formatButtonText(data, checkBox.get());
-    checkBox->set_textX(num::toInt32(_loadWidth(data, 0, "text_x")));
-    checkBox->set_textY(num::toInt32(_loadHeight(data, 0, "text_y")));
+    checkBox->set_textX(num::toInt32(loadWidth(data, 0, "text_x")));
+    checkBox->set_textY(num::toInt32(loadHeight(data, 0, "text_y")));
     checkBox->set_text(label);
     checkBox->set_checked(checked);
     return checkBox;
 }
 
 Ref<VxUIRadioGroup> VxUI::_loadRadioGroup(const XmlNode& data) {
-    const Int radioWidth = num::toInt32(_loadWidth(data, 11, "radio_width"));
-    const Int radioHeight = num::toInt32(_loadHeight(data, 11, "radio_height"));
-    const Int height = num::toInt32(_loadHeight(data, 0));
-    const Int width = num::toInt32(_loadWidth(data, 0));
-    const Int labelWidth = num::toInt32(_loadWidth(data, 100, "label_width"));
+    const Int radioWidth = num::toInt32(loadWidth(data, 11, "radio_width"));
+    const Int radioHeight = num::toInt32(loadHeight(data, 11, "radio_height"));
+    const Int height = num::toInt32(loadHeight(data, 0));
+    const Int width = num::toInt32(loadWidth(data, 0));
+    const Int labelWidth = num::toInt32(loadWidth(data, 100, "label_width"));
 
     const std::vector<XmlNode> radios = data.elements("radio");
     std::vector<String> ids, labels;
@@ -129,7 +128,7 @@ Ref<VxUIRadioGroup> VxUI::_loadRadioGroup(const XmlNode& data) {
     std::reverse(ids.begin(), ids.end());
     std::reverse(labels.begin(), labels.end());
 
-    const Float ySpace = _loadHeight(data, 25, "y_space");
+    const Float ySpace = loadHeight(data, 25, "y_space");
     std::optional<VxUIParams> params = getParams(data);
 
     const VxUICheckBox::Picture radioPicture = _loadChoiceGraphic(data, "radio_src", "box");
@@ -154,8 +153,8 @@ Ref<VxUIRadioGroup> VxUI::_loadRadioGroup(const XmlNode& data) {
     // A dot without a radio picture is not applied.
     if (hasPicture(radioPicture)) group->loadGraphics(radioPicture, dotPicture);
 
-    const Float textX = num::toInt32(_loadWidth(data, 0, "text_x"));
-    const Float textY = num::toInt32(_loadHeight(data, 0, "text_y"));
+    const Float textX = num::toInt32(loadWidth(data, 0, "text_x"));
+    const Float textY = num::toInt32(loadHeight(data, 0, "text_y"));
     std::vector<Ref<VxUICheckBox>>& built = group->getRadios();
     Bool styled = false;
     // The radios run from the last to the first, so each meets the radio element it shows.
@@ -173,7 +172,7 @@ Ref<VxUIRadioGroup> VxUI::_loadRadioGroup(const XmlNode& data) {
         }
         radio->set_textX(textX);
         radio->set_textY(textY);
-        _loadTooltip(radio.get(), radios[i]);
+        loadTooltip(radio.get(), radios[i]);
     }
 
     if (width != 0) {
@@ -203,7 +202,7 @@ Ref<VxUITabMenu> VxUI::_loadTabMenu(const XmlNode& data) {
     else if (backType == "sprite")
         back = Ref<VxSprite>(_loadSprite(backNode));
     else
-        back = Ref<VxSprite>(_load9SliceSprite(backNode, "tab_menu"));
+        back = Ref<VxSprite>(load9SliceSprite(backNode, "tab_menu"));
 
     Bool stretch = U::xml_bool(data, "stretch_tabs");
     std::vector<String> stacking{VxUITabMenu::STACK_FRONT, VxUITabMenu::STACK_BACK};
@@ -213,9 +212,9 @@ Ref<VxUITabMenu> VxUI::_loadTabMenu(const XmlNode& data) {
     }
 
     std::optional<Float> spacing;
-    if (!U::xml_str(data, "spacing", true).empty()) spacing = _loadWidth(data, 0, "spacing");
+    if (!U::xml_str(data, "spacing", true).empty()) spacing = loadWidth(data, 0, "spacing");
 
-    Ref<VxPoint> tabOffset = VxPoint::get(_loadWidth(data, 0, "tab_x"), _loadHeight(data, 0, "tab_y"));
+    Ref<VxPoint> tabOffset = VxPoint::get(loadWidth(data, 0, "tab_x"), loadHeight(data, 0, "tab_y"));
 
     const std::vector<XmlNode> tabNodes = data.elements("tab");
     XmlNode tabTemplate;
@@ -234,11 +233,11 @@ Ref<VxUITabMenu> VxUI::_loadTabMenu(const XmlNode& data) {
         const String name = U::xml_name(tab);
         if (name.empty()) continue;
         const XmlNode merged = consolidateData(tab, tabTemplate);
-        Ref<VxSprite> button = _loadButton(merged, true, true, "tab_menu");
+        Ref<VxSprite> button = loadButton(merged, true, true, "tab_menu");
         if (!button) continue;
         if (IVxUIWidget* widget = asWidget(button.get())) widget->set_name(name);
         tabs.push_back(button);
-        _loadTooltip(button.get(), merged);
+        loadTooltip(button.get(), merged);
     }
 
     if (!tabs.empty()) {

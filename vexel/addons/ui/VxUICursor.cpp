@@ -465,7 +465,7 @@ void VxUICursor::_checkKeys() {
         for (size_t i = 0; i < (this->*m.list).size(); ++i) {
             VxBaseMultiInput* input = (this->*m.list)[i].get();
             if (input && input->justPressed()) {
-                _doInput(m.dx, m.dy);
+                doInput(m.dx, m.dy);
                 break;
             }
         }
@@ -482,7 +482,7 @@ void VxUICursor::_checkKeys() {
         } else {
             _clickPressed = true;
             _clickTime = 0;
-            _doPress();
+            doPress();
         }
         break;
     }
@@ -490,12 +490,12 @@ void VxUICursor::_checkKeys() {
         _clickPressed = true;
         _doMouseMove();
     } else if (_clickTime > 0 && _clickPressed) {
-        _doRelease();
+        doRelease();
         _clickPressed = false;
     }
 }
 
-void VxUICursor::_doInput(Int dx, Int dy, Int recursion) {
+void VxUICursor::doInput(Int dx, Int dy, Int recursion) {
     if (ignoreNextInput) {
         ignoreNextInput = false;
         return;
@@ -531,7 +531,7 @@ void VxUICursor::_doInput(Int dx, Int dy, Int recursion) {
         }
         current = widgetAt(location);
     } else {
-        const Int next = _findNextY(dy, location, _widgets.get(), nullptr);
+        const Int next = findNextY(dy, location, _widgets.get(), nullptr);
         if (next != -1) {
             location = std::min(next, widgetCount() - 1);
             _updateCursor();
@@ -539,11 +539,11 @@ void VxUICursor::_doInput(Int dx, Int dy, Int recursion) {
         } else if (!wrap) {
             current = nullptr;
         } else if (lists == 1) {
-            set_location(_wrapY(dy, location, _widgets.get(), nullptr));
+            set_location(wrapY(dy, location, _widgets.get(), nullptr));
             current = widgetAt(location);
         } else if (lists > 1) {
-            Int list = _findNextY(dy, listIndex, nullptr, &_lists);
-            if (list == -1) list = _wrapY(dy, listIndex, nullptr, &_lists);
+            Int list = findNextY(dy, listIndex, nullptr, &_lists);
+            if (list == -1) list = wrapY(dy, listIndex, nullptr, &_lists);
             set_listIndex(list);
             if (dy == -1) {
                 location = widgetCount() - 1;
@@ -553,19 +553,19 @@ void VxUICursor::_doInput(Int dx, Int dy, Int recursion) {
         }
     }
     if (current && _widgets && !current->visible && recursion < widgetCount()) {
-        _doInput(dx, dy, recursion + 1);
+        doInput(dx, dy, recursion + 1);
         return;
     }
     report(EVENT_JUMP, current);
 }
 
-Int VxUICursor::_findNextY(Int direction, Int current, const WidgetArray* widgets,
-                           const std::vector<Ref<WidgetList>>* lists) const {
+Int VxUICursor::findNextY(Int direction, Int current, const WidgetArray* widgets,
+                          const std::vector<Ref<WidgetList>>* lists) const {
     return searchY(Items{widgets, widgets ? nullptr : lists}, sign(direction), current, true);
 }
 
-Int VxUICursor::_wrapY(Int direction, Int current, const WidgetArray* widgets,
-                       const std::vector<Ref<WidgetList>>* lists) const {
+Int VxUICursor::wrapY(Int direction, Int current, const WidgetArray* widgets,
+                      const std::vector<Ref<WidgetList>>* lists) const {
     const Int found = searchY(Items{lists ? nullptr : widgets, lists}, -sign(direction), current, false);
     return found == -1 ? current : found;
 }
@@ -760,7 +760,7 @@ void VxUICursor::_doMouseMove(VxPoint* point) {
     if (made) made->put();
 }
 
-void VxUICursor::_doPress(VxPoint* point) {
+void VxUICursor::doPress(VxPoint* point) {
     Ref<VxSprite> widget(getCurrentSprite());
     if (!widget) return;
     Ref<VxPoint> made;
@@ -778,7 +778,7 @@ void VxUICursor::_doPress(VxPoint* point) {
     if (made) made->put();
 }
 
-void VxUICursor::_doRelease(VxPoint* point) {
+void VxUICursor::doRelease(VxPoint* point) {
     Ref<VxSprite> widget(getCurrentSprite());
     if (widget) {
         Ref<VxPoint> made;

@@ -141,21 +141,21 @@ public:
     void _updateCursor();
     void _flipAnchor(const String& side, VxObject& target);
     void _checkKeys();
-    void _doInput(Int dx, Int dy, Int recursion = 0);
+    void doInput(Int dx, Int dy, Int recursion = 0);
     // Index of the nearest item in the vertical direction from the item at `current`; -1
     // when none lies there or there is no item at `current`.
-    Int _findNextY(Int direction, Int current, const WidgetArray* widgets,
-                   const std::vector<Ref<WidgetList>>* lists) const;
+    Int findNextY(Int direction, Int current, const WidgetArray* widgets,
+                  const std::vector<Ref<WidgetList>>* lists) const;
     // The farthest item on the other side; `current` when none (or no item at `current`).
-    Int _wrapY(Int direction, Int current, const WidgetArray* widgets,
-               const std::vector<Ref<WidgetList>>* lists) const;
+    Int wrapY(Int direction, Int current, const WidgetArray* widgets,
+              const std::vector<Ref<WidgetList>>* lists) const;
     static Int _wrapX(Int dx, Int current, Int size);
     void _addToKeys(Inputs& list, const Ref<VxBaseMultiInput>& input);
     void _newKeys();
     void _clearKeys();
-    void _doPress(VxPoint* point = nullptr);
+    void doPress(VxPoint* point = nullptr);
     void _doMouseMove(VxPoint* point = nullptr);
-    void _doRelease(VxPoint* point = nullptr);
+    void doRelease(VxPoint* point = nullptr);
     // The widget's centre on the stage through the camera (VxG.camera when null); a pooled
     // point the caller puts back, or null without a current widget.
     Ref<VxPoint> _getWidgetPoint(VxCamera* camera = nullptr) const;

@@ -56,7 +56,7 @@ std::string_view withoutAll(std::string_view text, std::string_view part, String
 
 // [SECTION] Sizes
 
-Float VxUI::_getDataSize(std::string_view target, std::string_view str, Float defaultValue) const {
+Float VxUI::getDataSize(std::string_view target, std::string_view str, Float defaultValue) const {
     if (isNumberText(str)) {
         // "-", "." and "-." fit the number pattern but hold no number.
         const Float value = num::parseFloat(str);
@@ -179,29 +179,29 @@ std::string_view VxUI::loweredValue(pugi::xml_node data, std::string_view attrib
     return _valueText;
 }
 
-Float VxUI::_loadWidth(const XmlNode& data, Float defaultValue, std::string_view str,
+Float VxUI::loadWidth(const XmlNode& data, Float defaultValue, std::string_view str,
+                      std::string_view roundDefault) {
+    const Float value = getDataSize("w", loweredValue(data, str, defaultValue), defaultValue);
+    return doRound(value, getRound(data, roundDefault));
+}
+
+Float VxUI::loadHeight(const XmlNode& data, Float defaultValue, std::string_view str,
                        std::string_view roundDefault) {
-    const Float value = _getDataSize("w", loweredValue(data, str, defaultValue), defaultValue);
+    const Float value = getDataSize("h", loweredValue(data, str, defaultValue), defaultValue);
     return doRound(value, getRound(data, roundDefault));
 }
 
-Float VxUI::_loadHeight(const XmlNode& data, Float defaultValue, std::string_view str,
-                        std::string_view roundDefault) {
-    const Float value = _getDataSize("h", loweredValue(data, str, defaultValue), defaultValue);
-    return doRound(value, getRound(data, roundDefault));
-}
+Float VxUI::loadX(const XmlNode& data, Float defaultValue) { return loadWidth(data, defaultValue, "x"); }
+Float VxUI::loadY(const XmlNode& data, Float defaultValue) { return loadHeight(data, defaultValue, "y"); }
 
-Float VxUI::_loadX(const XmlNode& data, Float defaultValue) { return _loadWidth(data, defaultValue, "x"); }
-Float VxUI::_loadY(const XmlNode& data, Float defaultValue) { return _loadHeight(data, defaultValue, "y"); }
-
-Float VxUI::_loadScale(const XmlNode& data, Float defaultValue, std::string_view str) {
-    return _loadHeight(data, defaultValue, str, "none");
+Float VxUI::loadScale(const XmlNode& data, Float defaultValue, std::string_view str) {
+    return loadHeight(data, defaultValue, str, "none");
 }
-Float VxUI::_loadScaleX(const XmlNode& data, Float defaultValue) {
-    return _loadWidth(data, defaultValue, "scale_x", "none");
+Float VxUI::loadScaleX(const XmlNode& data, Float defaultValue) {
+    return loadWidth(data, defaultValue, "scale_x", "none");
 }
-Float VxUI::_loadScaleY(const XmlNode& data, Float defaultValue) {
-    return _loadHeight(data, defaultValue, "scale_y", "none");
+Float VxUI::loadScaleY(const XmlNode& data, Float defaultValue) {
+    return loadHeight(data, defaultValue, "scale_y", "none");
 }
 
 Ref<VxPoint> VxUI::getResizeRatio(const XmlNode& data, Int defaultAxis) const {
@@ -226,9 +226,9 @@ void VxUI::_loadPointSize(const XmlNode& data) {
     const pugi::xml_node child = data.node().child("point_size");
     if (!child) return;
     const XmlNode point(data.document(), child);
-    Float px = _loadWidth(point, -1, "x");
-    Float py = _loadHeight(point, -1, "y");
-    if (py < 1 && px < 1) px = py = _loadHeight(point, -1, "value");
+    Float px = loadWidth(point, -1, "x");
+    Float py = loadHeight(point, -1, "y");
+    if (py < 1 && px < 1) px = py = loadHeight(point, -1, "value");
     if (px > 0) _pointX = px;
     if (py > 0) _pointY = py;
 }
@@ -240,7 +240,7 @@ std::optional<VxUI::SizeBounds> VxUI::calcMaxMinSize(const XmlNode& data, std::o
     auto read = [this](pugi::xml_node child, const char* attribute, const char* target, Float defaultValue) {
         const pugi::xml_attribute a = child.attribute(attribute);
         if (!a) return defaultValue;
-        return doRound(_getDataSize(target, a.value(), defaultValue), getRound(child));
+        return doRound(getDataSize(target, a.value(), defaultValue), getRound(child));
     };
     if (node.child("exact_size")) {
         for (pugi::xml_node c = node.child("exact_size"); c; c = c.next_sibling("exact_size")) {
@@ -273,7 +273,7 @@ std::optional<VxUI::SizeBounds> VxUI::calcMaxMinSize(const XmlNode& data, std::o
     return b;
 }
 
-void VxUI::_resizeThing(VxSprite* thing, const SizeBounds& bounds) {
+void VxUI::resizeThing(VxSprite* thing, const SizeBounds& bounds) {
     IResizable* resizable = dynamic_cast<IResizable*>(thing);
     if (!resizable) return;
     Float w = resizable->get_width(), h = resizable->get_height();
@@ -300,7 +300,7 @@ void VxUI::_resizeThing(VxSprite* thing, const SizeBounds& bounds) {
 
 void VxUI::_loadPosition(const XmlNode& data, VxSprite* thing) {
     if (!thing) return;
-    const Float offsetX = _loadX(data), offsetY = _loadY(data);
+    const Float offsetX = loadX(data), offsetY = loadY(data);
     const Bool centerX = U::xml_bool(data, "center_x");
     const Bool centerY = U::xml_bool(data, "center_y");
     const std::string_view centerOn = U::xml_attr(data, "center_on").value_or(std::string_view());
@@ -367,15 +367,15 @@ Float VxUI::_getAnchorPos(VxSprite*, std::string_view axis, std::string_view str
     return 0;
 }
 
-Ref<Anchor> VxUI::_loadAnchor(const XmlNode& data) {
+Ref<Anchor> VxUI::loadAnchor(const XmlNode& data) {
     const pugi::xml_node anchor = data.node().child("anchor");
     if (!anchor) return nullptr;
-    return makeRef<Anchor>(_loadX(data, 0), _loadY(data, 0), U::xml_str(anchor, "x", true, "right"),
+    return makeRef<Anchor>(loadX(data, 0), loadY(data, 0), U::xml_str(anchor, "x", true, "right"),
                            U::xml_str(anchor, "y", true, "top"), U::xml_str(anchor, "x-flush", true, "left"),
                            U::xml_str(anchor, "y-flush", true, "top"));
 }
 
-void VxUI::_alignThing(const XmlNode& data, Bool) {
+void VxUI::alignThing(const XmlNode& data, Bool) {
     const pugi::xml_node node = data.node();
     if (!node.child("objects")) throw Error("VxUI._alignThing(): <objects> node not found!");
     // Taken and given back, so that a nested call would only allocate its own.
@@ -397,14 +397,14 @@ void VxUI::_alignThing(const XmlNode& data, Bool) {
             throw Error("VxUI._alignThing(): axis must be \"horizontal\" or \"vertical\"!");
         const bool horizontal = axis == "horizontal";
         const char* target = horizontal ? "w" : "h";
-        const Float spacing = _getDataSize(target, U::xml_str(data, "spacing", true, "-1"), -1);
+        const Float spacing = getDataSize(target, U::xml_str(data, "spacing", true, "-1"), -1);
         const Bool resize = U::xml_bool(data, "resize", false);
         const Bool grow = U::xml_bool(data, "grow", true);
         const Bool shrink = U::xml_bool(data, "shrink", true);
         VxPoint bounds(-1, -1);
         if (const pugi::xml_node b = node.child("bounds")) {
-            bounds.x = _getDataSize(target, U::xml_str(b, horizontal ? "left" : "top", true, "-1"), -1);
-            bounds.y = _getDataSize(target, U::xml_str(b, horizontal ? "right" : "bottom", true, "-1"), -1);
+            bounds.x = getDataSize(target, U::xml_str(b, horizontal ? "left" : "top", true, "-1"), -1);
+            bounds.y = getDataSize(target, U::xml_str(b, horizontal ? "right" : "bottom", true, "-1"), -1);
         }
         if (bounds.x != -1 && bounds.y != -1 && bounds.y > bounds.x)
             alignNames(names, axis, spacing, resize, bounds, grow, shrink);
@@ -533,16 +533,16 @@ Ref<platform::BitmapData> VxUI::_loadBitmapRect(const String& source, std::strin
 
 // [SECTION] Change elements and failure checks
 
-void VxUI::_changeThing(const XmlNode& data) {
+void VxUI::changeThing(const XmlNode& data) {
     Ref<VxSprite> thing = getAsset(U::xml_name(data));
     if (!thing) return;
     Float width = -1, height = -1;
     for (pugi::xml_attribute a = data.node().first_attribute(); a; a = a.next_attribute()) {
         const std::string_view name = a.name();
         if (name == "width") {
-            width = _loadWidth(data);
+            width = loadWidth(data);
         } else if (name == "height") {
-            height = _loadHeight(data);
+            height = loadHeight(data);
         } else if (name == "text") {
             if (VxUIText* text = dynamic_cast<VxUIText*>(thing.get()))
                 text->set_text(getText(a.value(), U::xml_str(data, "context", true, "ui"), true,
@@ -565,13 +565,13 @@ void VxUI::_changeThing(const XmlNode& data) {
         hasParams->set_params(getParams(data));
 }
 
-void VxUI::_changeParamsThing(const XmlNode& data) {
+void VxUI::changeParamsThing(const XmlNode& data) {
     Ref<VxSprite> thing = getAsset(U::xml_name(data));
     if (IHasParams* hasParams = dynamic_cast<IHasParams*>(thing.get()))
         hasParams->set_params(getParams(data));
 }
 
-Bool VxUI::_checkFailure(const XmlNode& data) {
+Bool VxUI::checkFailure(const XmlNode& data) {
     const String target = U::xml_str(data, "target", true);
     const String property = U::xml_str(data, "property", true);
     const String compare = U::xml_str(data, "compare", true);
@@ -622,8 +622,8 @@ void VxUI::_loadCursor(const XmlNode& data) {
 Ref<VxUITileTest> VxUI::_loadTileTest(const XmlNode& data) {
     const Int tilesW = U::xml_i(data, "tiles_w", 2);
     const Int tilesH = U::xml_i(data, "tiles_h", 2);
-    Float width = _loadWidth(data, 10);
-    Float height = _loadHeight(data, 10);
+    Float width = loadWidth(data, 10);
+    Float height = loadHeight(data, 10);
     const std::optional<SizeBounds> bounds = calcMaxMinSize(data);
     if (bounds) {
         if (bounds->min_width > width) width = bounds->min_width;
@@ -653,7 +653,7 @@ Ref<VxUITileTest> VxUI::_loadTileTest(const XmlNode& data) {
 
 // [SECTION] Load conditions
 
-Bool VxUI::_loadTest(const XmlNode& data) const {
+Bool VxUI::loadTest(const XmlNode& data) const {
     if (!data) return true;
     if (data.type() != pugi::node_element && data.type() != pugi::node_document)
         throw Error(String("Bad node type, expected Element or Document but found ") +

@@ -73,11 +73,11 @@ VxUIIndex<VxUI::Builder>& VxUI::builders() {
     static VxUIIndex<Builder>* table = [] {
         auto* t = new VxUIIndex<Builder>();
         t->set("align", [](VxUI& ui, const XmlNode& data, const XmlNode&) {
-            ui._alignThing(data, true);
+            ui.alignThing(data, true);
             return Ref<VxSprite>();
         });
         t->set("change", [](VxUI& ui, const XmlNode& data, const XmlNode&) {
-            ui._changeThing(data);
+            ui.changeThing(data);
             return Ref<VxSprite>();
         });
         t->set("failure", [](VxUI& ui, const XmlNode& data, const XmlNode&) {
@@ -95,7 +95,7 @@ VxUIIndex<VxUI::Builder>& VxUI::builders() {
             return Ref<VxSprite>(ui._loadRegion(data));
         });
         t->set("text", [](VxUI& ui, const XmlNode& data, const XmlNode&) {
-            return Ref<VxSprite>(ui._loadText(data));
+            return Ref<VxSprite>(ui.loadText(data));
         });
         t->set("tile_test", [](VxUI& ui, const XmlNode& data, const XmlNode&) {
             return Ref<VxSprite>(ui._loadTileTest(data));
@@ -142,10 +142,10 @@ void VxUI::load(const XmlNode& data) {
         auto screen = makeRef<VxUIRegion>(0, 0, VxG::width, VxG::height);
         screen->name = "screen";
         addAsset(screen, "screen");
-        if (XmlNode override = data.child("screen_override"); override && _loadTest(override)) {
+        if (XmlNode override = data.child("screen_override"); override && loadTest(override)) {
             _loadPosition(override, screen.get());
-            screen->set_width(_loadWidth(override, VxG::width));
-            screen->set_height(_loadHeight(override, VxG::height));
+            screen->set_width(loadWidth(override, VxG::width));
+            screen->set_height(loadHeight(override, VxG::height));
         }
     }
     _data = data;
@@ -155,30 +155,30 @@ void VxUI::load(const XmlNode& data) {
     if (data.child("point_size")) _loadPointSize(data);
 
     for (const XmlNode& definition : data.elements("definition")) {
-        if (!_loadTest(definition)) continue;
+        if (!loadTest(definition)) continue;
         const String id = U::xml_name(definition);
         if (contains(id, "default:") || contains(id, "include:")) continue;
         _definition_index.set(id, unparentXML(definition));
     }
     for (const XmlNode& fallback : data.elements("default"))
-        if (_loadTest(fallback))
+        if (loadTest(fallback))
             _definition_index.set("default:" + U::xml_name(fallback), unparentXML(fallback));
     for (const XmlNode& variable : data.elements("variable")) {
-        if (!_loadTest(variable)) continue;
+        if (!loadTest(variable)) continue;
         const String id = U::xml_name(variable);
         if (!id.empty()) setVariable(id, U::xml_str(variable, "value"));
     }
 
     _loadModes = data.elements("mode");
     for (const XmlNode& mode : _loadModes) {
-        if (!_loadTest(mode)) continue;
+        if (!loadTest(mode)) continue;
         // A mode without change nodes comes back as itself and leaves the document; a
         // changed copy is stored and the mode element stays.
         _mode_index.set(U::xml_name(mode), unparentXML(applyNodeConditionals(mode)));
     }
 
     for (const XmlNode& element : data.elements("group")) {
-        if (!_loadTest(element)) continue;
+        if (!loadTest(element)) continue;
         const String id = U::xml_name(element);
         Ref<VxUIGroup> made;
         const String custom = U::xml_str(element, "custom");
@@ -197,7 +197,7 @@ void VxUI::load(const XmlNode& data) {
         if (!group) return;
         _loadSub(child);
     }
-    if (group) _postLoad(data);
+    if (group) postLoad(data);
 }
 
 void VxUI::injectAll(const XmlNode& root) {
@@ -245,7 +245,7 @@ void VxUI::includeAll(const XmlNode& root) {
             _definition_index.set("include:" + U::xml_name(definition), unparentXML(definition));
         if (document.child("point_size")) _loadPointSize(document);
         for (const XmlNode& fallback : document.elements("default"))
-            if (_loadTest(fallback))
+            if (loadTest(fallback))
                 _definition_index.set("default:" + U::xml_name(fallback), unparentXML(fallback));
     }
 }
@@ -258,7 +258,7 @@ void VxUI::_loadSub(const XmlNode& data, Int depth) {
     checkBlockDepth(depth);
     const String type = toLower(data.name());
     if (type == "load_if") {
-        if (_loadTest(data) && hasElementChild(data))
+        if (loadTest(data) && hasElementChild(data))
             for (const XmlNode& child : data.elements()) _loadSub(child, depth + 1);
         return;
     }
@@ -274,9 +274,9 @@ void VxUI::_loadSub(const XmlNode& data, Int depth) {
         _asset_index.set(id, widget);
         if (IVxUIWidget* w = asWidget(widget.get())) w->set_name(id);
         const String tags = U::xml_str(data, "tags");
-        if (!tags.empty()) _addTags(split(tags, ","), id);
+        if (!tags.empty()) addTags(split(tags, ","), id);
     }
-    _loadTooltip(widget.get(), data);
+    loadTooltip(widget.get(), data);
     if (target && target->group)
         target->add(widget);
     else
@@ -285,7 +285,7 @@ void VxUI::_loadSub(const XmlNode& data, Int depth) {
 }
 
 Ref<VxSprite> VxUI::_loadThing(const String& type, const XmlNode& data) {
-    XmlNode info = _loadThingGetInfo(data);
+    XmlNode info = loadThingGetInfo(data);
     if (!info) return nullptr;
     if (const Builder* builder = findBuilder(type)) return (*builder)(*this, info, data);
     if (!_ptr) return nullptr;
@@ -296,7 +296,7 @@ Ref<VxSprite> VxUI::_loadThing(const String& type, const XmlNode& data) {
     return nullptr;
 }
 
-XmlNode VxUI::_loadThingGetInfo(const XmlNode& data) {
+XmlNode VxUI::loadThingGetInfo(const XmlNode& data) {
     if (data.type() != pugi::node_element)
         throw Error(String("Bad node type, expected Element but found ") + XmlNode::typeName(data.type()));
     XmlNode info = data;
@@ -305,7 +305,7 @@ XmlNode VxUI::_loadThingGetInfo(const XmlNode& data) {
     const String useDef = U::xml_str(info, "use_def", true);
     if (!useDef.empty()) info = consolidateData(info, getDefinition(useDef));
     info = applyNodeConditionals(info);
-    return _loadTest(info) ? info : XmlNode();
+    return loadTest(info) ? info : XmlNode();
 }
 
 void VxUI::_loadGlobals(const XmlNode& data, VxSprite* thing) {
@@ -318,7 +318,7 @@ void VxUI::_loadGlobals(const XmlNode& data, VxSprite* thing) {
 
 Ref<VxUI> VxUI::_loadLayout(const XmlNode& data) {
     const String layoutName = U::xml_str(data, "name", true);
-    const Float x = _loadX(data), y = _loadY(data);
+    const Float x = loadX(data), y = loadY(data);
     Ref<VxUI> ui = createUI(data);
     ui->set_x(x);
     ui->set_y(y);
@@ -328,8 +328,8 @@ Ref<VxUI> VxUI::_loadLayout(const XmlNode& data) {
 
 Ref<VxUIRegion> VxUI::_loadRegion(const XmlNode& data) {
     std::optional<SizeBounds> bounds = calcMaxMinSize(data);
-    Float w = num::toInt32(_loadWidth(data, 10));
-    Float h = num::toInt32(_loadHeight(data, 10));
+    Float w = num::toInt32(loadWidth(data, 10));
+    Float h = num::toInt32(loadHeight(data, 10));
     if (bounds) {
         // Raised to the minimum, then lowered to the maximum.
         w = std::min(std::max(w, bounds->min_width), bounds->max_width);
@@ -344,7 +344,7 @@ Ref<VxUIRegion> VxUI::_loadRegion(const XmlNode& data) {
 
 // [SECTION] The post-load pass
 
-void VxUI::_postLoad(const XmlNode& data) {
+void VxUI::postLoad(const XmlNode& data) {
     _postLoaded = true;
     // The children as they stand before the pass, in a list kept from one pass to the next.
     std::vector<XmlNode> children = std::move(_postLoadChildren);
@@ -372,7 +372,7 @@ void VxUI::_postLoad(const XmlNode& data) {
         const std::vector<XmlNode> checks = std::move(*_failure_checks);
         _failure_checks.reset();
         for (const XmlNode& check : checks) {
-            if (_checkFailure(check)) {
+            if (checkFailure(check)) {
                 failed = true;
                 break;
             }
@@ -384,18 +384,18 @@ void VxUI::_postLoad(const XmlNode& data) {
 void VxUI::_postLoadThing(const String& type, const XmlNode& data, Int depth) {
     checkBlockDepth(depth);
     if (type == "load_if") {
-        if (_loadTest(data) && hasElementChild(data))
+        if (loadTest(data) && hasElementChild(data))
             for (const XmlNode& child : data.elements())
                 _postLoadThing(toLower(child.name()), child, depth + 1);
         return;
     }
-    if (!_loadTest(data)) return;
+    if (!loadTest(data)) return;
     const String id = U::xml_name(data);
     const bool isGroup = type == "group";
     Ref<VxSprite> asset = isGroup ? Ref<VxSprite>(getGroup(id)) : getAsset(id);
 
-    if (type == "align") _alignThing(data);
-    if (type == "change") _changeThing(data);
+    if (type == "align") alignThing(data);
+    if (type == "change") changeThing(data);
     if (type == "position") {
         if (asset) _loadPosition(data, asset.get());
         return;
@@ -405,8 +405,8 @@ void VxUI::_postLoadThing(const String& type, const XmlNode& data, Int depth) {
 
     if (!isGroup) {
         if (IResizable* resizable = dynamic_cast<IResizable*>(asset.get())) {
-            Float ww = _getDataSize("w", U::xml_attr(data, "width").value_or(std::string_view()));
-            Float hh = _getDataSize("h", U::xml_attr(data, "height").value_or(std::string_view()));
+            Float ww = getDataSize("w", U::xml_attr(data, "width").value_or(std::string_view()));
+            Float hh = getDataSize("h", U::xml_attr(data, "height").value_or(std::string_view()));
             if (ww == 0 || ww == resizable->get_width()) ww = 0;
             if (hh == 0 || hh == resizable->get_height()) hh = 0;
             if (std::optional<SizeBounds> bounds = calcMaxMinSize(data)) {
@@ -418,7 +418,7 @@ void VxUI::_postLoadThing(const String& type, const XmlNode& data, Int depth) {
                     hh = std::min(std::max(hh, bounds->min_height), bounds->max_height);
                     bounds->min_height = bounds->max_height = hh;
                 }
-                _resizeThing(asset.get(), *bounds);
+                resizeThing(asset.get(), *bounds);
             }
         }
         // Placed again from (0, 0) now that every widget exists, so offsets apply once.
@@ -426,11 +426,11 @@ void VxUI::_postLoadThing(const String& type, const XmlNode& data, Int depth) {
         asset->set_y(asset->y - asset->y);
         _loadPosition(data, asset.get());
     }
-    const String sendTo = U::xml_str(data, "send_to", true);
-    if (sendTo == "back" || sendTo == "bottom")
-        _sendTo(asset.get(), -1);
-    else if (sendTo == "front" || sendTo == "top")
-        _sendTo(asset.get(), 1);
+    const String place = U::xml_str(data, "send_to", true);
+    if (place == "back" || place == "bottom")
+        sendTo(asset.get(), -1);
+    else if (place == "front" || place == "top")
+        sendTo(asset.get(), 1);
     if (!isGroup)
         if (VxUI* nested = dynamic_cast<VxUI*>(asset.get()); nested && !nested->_postLoaded)
             nested->getEvent("post_load", this, {}, nullptr);

@@ -41,7 +41,7 @@ void VxUI::setMode(const String& modeId, const String& targetId) {
     Ref<VxUI> self(this);
     for (const XmlNode& child : mode.elements()) {
         XmlNode change = applyNodeConditionals(child);
-        if (_loadTest(change)) applyModeChild(change);
+        if (loadTest(change)) applyModeChild(change);
     }
 }
 
@@ -55,9 +55,9 @@ void VxUI::applyModeChild(const XmlNode& child) {
     } else if (type == "position") {
         if (Ref<VxSprite> widget = getAsset(U::xml_name(child))) _loadPosition(child, widget.get());
     } else if (type == "align") {
-        _alignThing(child);
+        alignThing(child);
     } else if (type == "change") {
-        _changeThing(child);
+        changeThing(child);
     }
 }
 

@@ -41,7 +41,7 @@ VxUINumericStepper::VxUINumericStepper(Float x_, Float y_, Float stepSize_, Floa
     if (auto* input = dynamic_cast<VxUIInputText*>(text_field.get())) {
         input->set_lines(1);
         input->callback = [this](const String& text, const String& action) {
-            _onInputTextEvent(text, action);
+            onInputTextEvent(text, action);
         };
         input->broadcastToVxUI = false;
     }
@@ -62,8 +62,8 @@ VxUINumericStepper::VxUINumericStepper(Float x_, Float y_, Float stepSize_, Floa
     add(button_plus);
     add(button_minus);
 
-    if (button_plus->onUp) button_plus->onUp->callback = [this] { _onPlus(); };
-    if (button_minus->onUp) button_minus->onUp->callback = [this] { _onMinus(); };
+    if (button_plus->onUp) button_plus->onUp->callback = [this] { onPlus(); };
+    if (button_minus->onUp) button_minus->onUp->callback = [this] { onMinus(); };
     button_plus->broadcastToVxUI = false;
     button_minus->broadcastToVxUI = false;
 
@@ -193,7 +193,7 @@ Int VxUINumericStepper::set_stack(Int s) {
 
 // [SECTION] Handlers
 
-void VxUINumericStepper::_onInputTextEvent(const String& typed, const String& /*action*/) {
+void VxUINumericStepper::onInputTextEvent(const String& typed, const String& /*action*/) {
     Ref<VxUINumericStepper> self(this);
     const String text = typed.empty() ? num::toString(_min) : typed;
     // A number still being typed ("2.") is left as it is.
@@ -203,14 +203,14 @@ void VxUINumericStepper::_onInputTextEvent(const String& typed, const String& /*
     _doCallback(CHANGE_EVENT);
 }
 
-void VxUINumericStepper::_onPlus() {
+void VxUINumericStepper::onPlus() {
     Ref<VxUINumericStepper> self(this);
     set_value(_value + stepSize);
     _doCallback(CLICK_EVENT);
     _doCallback(CHANGE_EVENT);
 }
 
-void VxUINumericStepper::_onMinus() {
+void VxUINumericStepper::onMinus() {
     Ref<VxUINumericStepper> self(this);
     set_value(_value - stepSize);
     _doCallback(CLICK_EVENT);
@@ -253,9 +253,9 @@ const VxPropertyRegistry& VxUINumericStepper::staticProperties() {
                         c.set_params(VxUIParams(values->begin(), values->end()));
                     })
             .staticMethod("decimalize", [](Float f, Int digits) { return C::decimalize(f, digits); })
-            .method("_onInputTextEvent", &C::_onInputTextEvent)
-            .method("_onPlus", &C::_onPlus)
-            .method("_onMinus", &C::_onMinus)
+            .method("_onInputTextEvent", &C::onInputTextEvent)
+            .method("_onPlus", &C::onPlus)
+            .method("_onMinus", &C::onMinus)
             .method("_doCallback", &C::_doCallback);
         addConstant(reg, "STACK_VERTICAL", Dynamic(STACK_VERTICAL));
         addConstant(reg, "STACK_HORIZONTAL", Dynamic(STACK_HORIZONTAL));

@@ -66,9 +66,9 @@ public:
     static Float parseLeadingNumber(const String& text);
 
     // [SECTION] Handlers
-    void _onInputTextEvent(const String& text, const String& action);
-    void _onPlus();
-    void _onMinus();
+    void onInputTextEvent(const String& text, const String& action);
+    void onPlus();
+    void onMinus();
     void _doCallback(const String& eventName);
 
 private:

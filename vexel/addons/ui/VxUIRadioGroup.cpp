@@ -217,7 +217,7 @@ Ref<VxPoint> VxUIRadioGroup::setLineScroll(Int line, std::optional<Float> lines)
     return VxPoint::get(_list->amountPrevious, _list->amountNext);
 }
 
-Bool VxUIRadioGroup::_onClick(VxUICheckBox* checkBox, Bool doCallback) {
+Bool VxUIRadioGroup::onClick(VxUICheckBox* checkBox, Bool doCallback) {
     if (!_clickable) return false;
     Ref<VxUIRadioGroup> self(this);
     // The clicked box flipped itself before calling back; this settles every box.
@@ -403,7 +403,7 @@ const VxPropertyRegistry& VxUIRadioGroup::staticProperties() {
                         c.set_params(VxUIParams(values->begin(), values->end()));
                     })
             .method("_onClick",
-                    [](C& c, VxUICheckBox* box, Bool doCallback) { return c._onClick(box, doCallback); })
+                    [](C& c, VxUICheckBox* box, Bool doCallback) { return c.onClick(box, doCallback); })
             .method("destroy", &C::destroy);
         addConstant(reg, "CLICK_EVENT", Dynamic(CLICK_EVENT));
         addParamsProperty<C>(reg);

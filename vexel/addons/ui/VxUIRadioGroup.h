@@ -103,8 +103,8 @@ public:
     // Scrolls the list to a line; with lines, a vertical list's group height is set to fit
     // that many. The answer (previous, next) comes from the point pool.
     Ref<VxPoint> setLineScroll(Int line, std::optional<Float> lines = std::nullopt);
-    Bool _onClick(VxUICheckBox* checkBox, Bool doCallback);
-    void _onCheckBoxEvent(VxUICheckBox* checkBox) { _onClick(checkBox, true); }
+    Bool onClick(VxUICheckBox* checkBox, Bool doCallback);
+    void _onCheckBoxEvent(VxUICheckBox* checkBox) { onClick(checkBox, true); }
 
     // [SECTION] Properties
     Bool get_clickable() const { return _clickable; }

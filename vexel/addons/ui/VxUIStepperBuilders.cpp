@@ -99,7 +99,7 @@ Ref<VxUIDropDownMenu> VxUI::_loadDropDownMenu(const XmlNode& data) {
     Ref<VxUIText> text;
     if (labelDef) {
         try {
-            text = _loadText(labelDef);
+            text = loadText(labelDef);
         } catch (const Error&) {
             text = nullptr;
         }

@@ -67,7 +67,7 @@ public:
     void forceFocus(Bool on, IVxUIWidget* widget) override;
     VxUITooltipManager* get_tooltips() override { return tooltips.get(); }
     VxUICursor* get_cursor() override { return cursor.get(); }
-    const std::shared_ptr<IFireTongue>& get__tongue() override { return _tongue; }
+    const std::shared_ptr<IFireTongue>& get_tongue() override { return _tongue; }
 
     void onCursorEvent(const String& code, IVxUIWidget* target);
     virtual void onShowTooltip(VxUITooltip* tooltip);

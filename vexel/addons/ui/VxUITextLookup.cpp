@@ -40,12 +40,12 @@ String VxUI::formatFromCode(const String& text, std::string_view code) {
     return text;
 }
 
-String VxUI::_loadString(const XmlNode& data, std::string_view attribute) {
+String VxUI::loadString(const XmlNode& data, std::string_view attribute) {
     return getText(U::xml_str(data, attribute), U::xml_str(data, "context", true, "ui"), true,
                    U::xml_str(data, "code", true));
 }
 
-VxColor VxUI::_loadColor(const XmlNode& data, std::string_view attribute, VxColor defaultValue) const {
+VxColor VxUI::loadColor(const XmlNode& data, std::string_view attribute, VxColor defaultValue) const {
     String text = U::xml_str(data, attribute, true);
     // A colour element carries its colour in "value".
     if (text.empty() && data.name() == attribute) text = U::xml_str(data, "value", true);
@@ -55,15 +55,15 @@ VxColor VxUI::_loadColor(const XmlNode& data, std::string_view attribute, VxColo
     return *color;
 }
 
-Ref<BorderDef> VxUI::_loadBorder(const XmlNode& data) const {
+Ref<BorderDef> VxUI::loadBorder(const XmlNode& data) const {
     Ref<BorderDef> border = BorderDef::fromXML(data);
     const Rounding rounding = getRound(data, "floor");
-    const Float size = _getDataSize("h", U::xml_str(data, "border_size", true), 1);
+    const Float size = getDataSize("h", U::xml_str(data, "border_size", true), 1);
     border->size = num::toInt32(doRound(size, rounding));
     return border;
 }
 
-std::optional<String> VxUI::_loadFontFace(const XmlNode& data) const {
+std::optional<String> VxUI::loadFontFace(const XmlNode& data) const {
     const String face = U::xml_str(data, "font");
     if (face.empty()) return std::nullopt;
     return font(face, U::xml_str(data, "style"), String(".ttf"));
@@ -71,7 +71,7 @@ std::optional<String> VxUI::_loadFontFace(const XmlNode& data) const {
 
 Ref<FontDef> VxUI::_loadFontDef(const XmlNode& data) {
     Ref<FontDef> def = FontDef::fromXML(data);
-    const Int size = num::toInt32(_loadHeight(data, 8, "size"));
+    const Int size = num::toInt32(loadHeight(data, 8, "size"));
     def->set_size(fontSize(def->file, size));
     return def;
 }
@@ -80,7 +80,7 @@ Ref<ButtonLabelStyle> VxUI::getLabelStyleFromData(const XmlNode& data) {
     Ref<FontDef> fontDef = _loadFontDef(data);
     const String align = U::xml_str(data, "align");
     return makeRef<ButtonLabelStyle>(fontDef, align.empty() ? std::nullopt : std::optional<String>(align),
-                                     _loadColor(data), _loadBorder(data));
+                                     loadColor(data), loadBorder(data));
 }
 
 Ref<ButtonLabelStyle> VxUI::getLabelStyleFromDefinition(std::string_view name, Bool recursive) {
@@ -99,19 +99,19 @@ String VxUI::fontStr(std::string_view face, std::string_view style) {
 
 // [SECTION] Text elements
 
-Ref<VxUIText> VxUI::_loadText(const XmlNode& data) {
+Ref<VxUIText> VxUI::loadText(const XmlNode& data) {
     const String text = getText(U::xml_str(data, "text"), U::xml_str(data, "context", true, "ui"), true,
                                 U::xml_str(data, "code", true));
-    const Int width = num::toInt32(_loadWidth(data, 100));
-    const Int height = num::toInt32(_loadHeight(data, -1));
-    const std::optional<String> face = _loadFontFace(data);
+    const Int width = num::toInt32(loadWidth(data, 100));
+    const Int height = num::toInt32(loadHeight(data, -1));
+    const std::optional<String> face = loadFontFace(data);
     if (U::xml_bool(data, "input"))
         throw Error("VxUI._loadText(): <text> with input has been deprecated. Use <input_text> instead.");
     const String alignText = U::xml_str(data, "align");
     const std::optional<String> align = alignText.empty() ? std::nullopt : std::optional<String>(alignText);
-    const Int size = num::toInt32(_loadHeight(data, 8, "size", "floor"));
-    const VxColor color = _loadColor(data);
-    Ref<BorderDef> border = _loadBorder(data);
+    const Int size = num::toInt32(loadHeight(data, 8, "size", "floor"));
+    const VxColor color = loadColor(data);
+    Ref<BorderDef> border = loadBorder(data);
 
     auto widget = makeRef<VxUIText>(0, 0, width, text, size, true);
     widget->setFormat(face, size, color, align);

@@ -21,11 +21,11 @@ std::optional<Int> colorOf(const XmlNode& node, const char* attribute) {
 
 }  // namespace
 
-void VxUI::_loadTooltip(VxSprite* thing, const XmlNode& data) {
+void VxUI::loadTooltip(VxSprite* thing, const XmlNode& data) {
     if (!thing) return;
     const XmlNode node = data.child("tooltip");
     if (!node) return;
-    Ref<TooltipData> tooltip = _loadTooltipData(node);
+    Ref<TooltipData> tooltip = loadTooltipData(node);
     // Without a UI state at the leaf there is no manager to register with.
     IVxUIState* state = getLeafUIState();
     VxUITooltipManager* manager = state ? state->get_tooltips() : nullptr;
@@ -36,7 +36,7 @@ void VxUI::_loadTooltip(VxSprite* thing, const XmlNode& data) {
         manager->add(Ref<VxObject>(thing), tooltip);
 }
 
-Ref<TooltipData> VxUI::_loadTooltipData(const XmlNode& data) {
+Ref<TooltipData> VxUI::loadTooltipData(const XmlNode& data) {
     auto tooltip = makeRef<TooltipData>();
     tooltip->title = String();
     tooltip->body = String();
@@ -53,33 +53,33 @@ Ref<TooltipData> VxUI::_loadTooltipData(const XmlNode& data) {
     if (!useDef.empty())
         if (XmlNode definition = getDefinition(useDef)) node = consolidateData(node, definition, true);
 
-    if (node.hasAttribute("text")) _loadTooltipText(node, "text", *tooltip);
-    if (XmlNode title = node.child("title")) _loadTooltipText(title, "text", *tooltip);
-    if (XmlNode body = node.child("body")) _loadTooltipText(body, "text", *tooltip);
-    tooltip->anchor = _loadAnchor(node);
+    if (node.hasAttribute("text")) loadTooltipText(node, "text", *tooltip);
+    if (XmlNode title = node.child("title")) loadTooltipText(title, "text", *tooltip);
+    if (XmlNode body = node.child("body")) loadTooltipText(body, "text", *tooltip);
+    tooltip->anchor = loadAnchor(node);
     _loadTooltipStyle(node, *tooltip);
     return tooltip;
 }
 
-void VxUI::_loadTooltipText(const XmlNode& data, std::string_view attribute, TooltipData& tooltip) {
+void VxUI::loadTooltipText(const XmlNode& data, std::string_view attribute, TooltipData& tooltip) {
     const std::string_view name = data.name();
     const bool isBody = name == "body";
     if (!isBody && name != "title" && name != "tooltip") return;
     if (!tooltip.style) tooltip.style = makeRef<TooltipStyle>();
     TooltipStyle& style = *tooltip.style;
 
-    const String text = _loadString(data, attribute);
-    const Float x = _loadWidth(data, 0, "x");
-    const Float y = _loadHeight(data, 0, "y");
+    const String text = loadString(data, attribute);
+    const Float x = loadWidth(data, 0, "x");
+    const Float y = loadHeight(data, 0, "y");
     XmlNode node = data;
     const String useDef = U::xml_str(data, "use_def", true);
     if (!useDef.empty())
         if (XmlNode definition = getDefinition(useDef)) node = consolidateData(node, definition);
 
-    Ref<BorderDef> border = _loadBorder(node);
+    Ref<BorderDef> border = loadBorder(node);
     Ref<FontDef> font = _loadFontDef(node);
-    font->format->color = _loadColor(node, "color", VxColor(0xFF000000u)).value;
-    const Int width = num::toInt(_loadWidth(node, -1, "width"));
+    font->format->color = loadColor(node, "color", VxColor(0xFF000000u)).value;
+    const Int width = num::toInt(loadWidth(node, -1, "width"));
 
     (isBody ? style.bodyOffset : style.titleOffset) = VxPoint::get(x, y);
     (isBody ? style.bodyFormat : style.titleFormat) = font;
@@ -100,14 +100,14 @@ void VxUI::_loadTooltipStyle(const XmlNode& node, TooltipData& tooltip) {
         style.arrow = VxGraphicAsset();
     style.autoSizeHorizontal = U::xml_bool(node, "auto_size_horizontal", true);
     style.autoSizeVertical = U::xml_bool(node, "auto_size_vertical", true);
-    const Int all = num::toInt(_loadHeight(node, -1, "pad_all"));
+    const Int all = num::toInt(loadHeight(node, -1, "pad_all"));
     if (all != -1) {
         style.leftPadding = style.rightPadding = style.topPadding = style.bottomPadding = all;
     } else {
-        style.leftPadding = num::toInt(_loadWidth(node, 0, "pad_left"));
-        style.rightPadding = num::toInt(_loadWidth(node, 0, "pad_right"));
-        style.topPadding = num::toInt(_loadHeight(node, 0, "pad_top"));
-        style.bottomPadding = num::toInt(_loadHeight(node, 0, "pad_bottom"));
+        style.leftPadding = num::toInt(loadWidth(node, 0, "pad_left"));
+        style.rightPadding = num::toInt(loadWidth(node, 0, "pad_right"));
+        style.topPadding = num::toInt(loadHeight(node, 0, "pad_top"));
+        style.bottomPadding = num::toInt(loadHeight(node, 0, "pad_bottom"));
     }
 }
 

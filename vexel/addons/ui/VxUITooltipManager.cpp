@@ -28,7 +28,7 @@ VxState* VxUITooltipManager::owner() const {
 void VxUITooltipManager::init() {
     VxUI* ui = _state ? _state->get_ui().get() : _subState ? _subState->get_ui().get() : nullptr;
     if (!ui || !ui->getDefinition("default:tooltip", true)) return;
-    Ref<TooltipData> data = ui->_loadTooltipData(XmlNode());
+    Ref<TooltipData> data = ui->loadTooltipData(XmlNode());
     defaultStyle = VxUITooltip::cloneStyle(data->style);
     if (_tooltip) _tooltip->set_style(defaultStyle);
 }

@@ -77,7 +77,7 @@ Ref<platform::BitmapData> measured(const String& path) {
 
 void VxUI::addWidgetBuilders(VxUIIndex<Builder>& t) {
     auto nineSlice = [](VxUI& ui, const XmlNode& data, const XmlNode&) {
-        return Ref<VxSprite>(ui._load9SliceSprite(data));
+        return Ref<VxSprite>(ui.load9SliceSprite(data));
     };
     for (const char* name : {"chrome", "nine_slice", "nine_slice_sprite", "nineslice", "nineslicesprite"})
         t.set(name, nineSlice);
@@ -86,14 +86,14 @@ void VxUI::addWidgetBuilders(VxUIIndex<Builder>& t) {
     t.set("box",
           [](VxUI& ui, const XmlNode& data, const XmlNode&) { return Ref<VxSprite>(ui._loadBox(data)); });
     t.set("line",
-          [](VxUI& ui, const XmlNode& data, const XmlNode&) { return Ref<VxSprite>(ui._loadLine(data)); });
+          [](VxUI& ui, const XmlNode& data, const XmlNode&) { return Ref<VxSprite>(ui.loadLine(data)); });
     t.set("bar",
           [](VxUI& ui, const XmlNode& data, const XmlNode&) { return Ref<VxSprite>(ui._loadBar(data)); });
-    t.set("button", [](VxUI& ui, const XmlNode& data, const XmlNode&) { return ui._loadButton(data); });
+    t.set("button", [](VxUI& ui, const XmlNode& data, const XmlNode&) { return ui.loadButton(data); });
     t.set("button_toggle",
-          [](VxUI& ui, const XmlNode& data, const XmlNode&) { return ui._loadButton(data, true, true); });
+          [](VxUI& ui, const XmlNode& data, const XmlNode&) { return ui.loadButton(data, true, true); });
     t.set("input_text", [](VxUI& ui, const XmlNode& data, const XmlNode&) {
-        return Ref<VxSprite>(ui._loadInputText(data));
+        return Ref<VxSprite>(ui.loadInputText(data));
     });
 }
 
@@ -120,23 +120,23 @@ String VxUI::loadScaledSrc(const XmlNode& data, std::string_view attribute, std:
     const String loaded = src + U::xml_str(variant, "suffix");
     const Bool smooth = loadSmooth(variant, true);
     Float sx = -1, sy = -1;
-    const Float toHeight = _loadHeight(variant, -1, "to_height");
+    const Float toHeight = loadHeight(variant, -1, "to_height");
     if (toHeight != -1) {
         if (Ref<platform::BitmapData> bmp = U::getBmp(VxGraphicAsset(U::gfx(src)))) {
             const Float s = toHeight / bmp->get_height();
             if (s != -1) sx = sy = s;
         }
     } else {
-        Float s = _loadHeight(variant, -1, "scale", "none");
-        if (s == -1) s = _loadScale(variant, -1, "value");
+        Float s = loadHeight(variant, -1, "scale", "none");
+        if (s == -1) s = loadScale(variant, -1, "value");
         if (s != -1) sx = sy = s;
     }
     if (sx == -1 && sy == -1) {
-        sx = _loadWidth(variant, -1, "scale_x", "none");
-        sy = _loadHeight(variant, -1, "scale_y", "none");
+        sx = loadWidth(variant, -1, "scale_x", "none");
+        sy = loadHeight(variant, -1, "scale_y", "none");
     }
 
-    Float w = _loadWidth(variant, -1), h = _loadHeight(variant, -1);
+    Float w = loadWidth(variant, -1), h = loadHeight(variant, -1);
     Ref<platform::BitmapData> source;
     if (sx > 0 && sy > 0) {
         if (w == -1 || h == -1) {
@@ -209,9 +209,9 @@ std::optional<std::vector<Int>>& VxUI::load9SliceSprite_scaleSub(std::optional<s
     return slice9;
 }
 
-Ref<VxUI9SliceSprite> VxUI::_load9SliceSprite(const XmlNode& data, std::string_view loadType) {
+Ref<VxUI9SliceSprite> VxUI::load9SliceSprite(const XmlNode& data, std::string_view loadType) {
     Ref<VxPoint> ratio = getResizeRatio(data, 1);
-    const VxColor color = _loadColor(data, "color", VxColor(0xFFFFFFFFu));
+    const VxColor color = loadColor(data, "color", VxColor(0xFFFFFFFFu));
     Ref<VxPoint> resizePoint = _loadCompass(data, "resize_point");
     const std::optional<SizeBounds> bounds = calcMaxMinSize(data);
 
@@ -229,7 +229,7 @@ Ref<VxUI9SliceSprite> VxUI::_load9SliceSprite(const XmlNode& data, std::string_v
     else if (loadType == "tab_menu")
         source = String(VxUIAssets::IMG_CHROME_FLAT);
 
-    Int w = num::toInt32(_loadWidth(data, 10)), h = num::toInt32(_loadHeight(data, 10));
+    Int w = num::toInt32(loadWidth(data, 10)), h = num::toInt32(loadHeight(data, 10));
     if (bounds) {
         w = bounded(w, bounds->min_width, bounds->max_width);
         h = bounded(h, bounds->min_height, bounds->max_height);
@@ -270,7 +270,7 @@ Ref<VxUISprite> VxUI::_loadSprite(const XmlNode& data) {
     Int axis = num::toInt32(ratio->y);
     VxDestroyUtil::put(std::move(ratio));
 
-    Int w = num::toInt32(_loadWidth(data, -1)), h = num::toInt32(_loadHeight(data, -1));
+    Int w = num::toInt32(loadWidth(data, -1)), h = num::toInt32(loadHeight(data, -1));
     if (bounds) {
         w = bounded(w, bounds->min_width, bounds->max_width);
         h = bounded(h, bounds->min_height, bounds->max_height);
@@ -304,9 +304,9 @@ Ref<VxUISprite> VxUI::_loadSprite(const XmlNode& data) {
 }
 
 Ref<VxUISprite> VxUI::_loadBox(const XmlNode& data) {
-    const Int thickness = num::toInt32(_loadWidth(data, 1, "thickness"));
+    const Int thickness = num::toInt32(loadWidth(data, 1, "thickness"));
     const std::optional<SizeBounds> bounds = calcMaxMinSize(data);
-    Int w = num::toInt32(_loadWidth(data, 10)), h = num::toInt32(_loadHeight(data, 10));
+    Int w = num::toInt32(loadWidth(data, 10)), h = num::toInt32(loadHeight(data, 10));
     if (bounds) {
         w = bounded(w, bounds->min_width, bounds->max_width);
         h = bounded(h, bounds->min_height, bounds->max_height);
@@ -326,10 +326,10 @@ Ref<VxUISprite> VxUI::_loadBox(const XmlNode& data) {
     return sprite;
 }
 
-Ref<VxUILine> VxUI::_loadLine(const XmlNode& data) {
+Ref<VxUILine> VxUI::loadLine(const XmlNode& data) {
     const String axisText = U::xml_str(data, "axis", true, "horizontal");
     const Bool hasThickness = data.hasAttribute("thickness");
-    const Int given = hasThickness ? num::toInt32(_loadWidth(data, 1, "thickness")) : 0;
+    const Int given = hasThickness ? num::toInt32(loadWidth(data, 1, "thickness")) : 0;
     SizeBounds bounds = calcMaxMinSize(data).value_or(SizeBounds{1, 1});
     const Bool horizontal = axisText == "h" || axisText == "horizontal" || axisText == "horz";
     const Bool vertical = axisText == "v" || axisText == "vert" || axisText == "vertical";
@@ -337,8 +337,8 @@ Ref<VxUILine> VxUI::_loadLine(const XmlNode& data) {
         if (horizontal) bounds.min_height = bounds.max_height = given;
         if (vertical) bounds.min_width = bounds.max_width = given;
     }
-    const Int w = bounded(num::toInt32(_loadWidth(data, 10)), bounds.min_width, bounds.max_width);
-    const Int h = bounded(num::toInt32(_loadHeight(data, 10)), bounds.min_height, bounds.max_height);
+    const Int w = bounded(num::toInt32(loadWidth(data, 10)), bounds.min_width, bounds.max_width);
+    const Int h = bounded(num::toInt32(loadHeight(data, 10)), bounds.min_height, bounds.max_height);
     const VxColor color = parsedColor(U::xml_str(data, "color", true, "0xff000000"));
     // Any axis that is not horizontal draws vertically (unpinned when it is no axis at all).
     const LineAxis axis = horizontal ? LineAxis::HORIZONTAL : LineAxis::VERTICAL;
@@ -350,7 +350,7 @@ Ref<VxUILine> VxUI::_loadLine(const XmlNode& data) {
 // [SECTION] Bars
 
 Ref<VxUIBar> VxUI::_loadBar(const XmlNode& data) {
-    Int w = num::toInt32(_loadWidth(data, -1)), h = num::toInt32(_loadHeight(data, -1));
+    Int w = num::toInt32(loadWidth(data, -1)), h = num::toInt32(loadHeight(data, -1));
     const String direction = U::xml_str(data, "fill_direction", true);
     VxBarFillDirection fill = VxBarFillDirection::LEFT_TO_RIGHT;
     static constexpr std::pair<std::string_view, VxBarFillDirection> directions[] = {
@@ -437,7 +437,7 @@ bool unset(const std::optional<VxColor>& c) { return !c || c->value == 0; }
 template <class B>
 void applyStateColors(B& b, const std::vector<XmlNode>& colors, VxUI& ui) {
     for (const XmlNode& node : colors) {
-        const VxColor color = ui._loadColor(node, "color", VxColor(0xFFFFFFFFu));
+        const VxColor color = ui.loadColor(node, "color", VxColor(0xFFFFFFFFu));
         const Bool visible = U::xml_bool(node, "visible", true);
         const Bool toggle = U::xml_bool(node, "toggle");
         switch (colorSlot(U::xml_name(node))) {
@@ -478,11 +478,11 @@ Ref<VxText> VxUI::formatButtonText(const XmlNode& data, VxSprite* button) {
     if (!useDef.empty())
         if (XmlNode definition = getDefinition(useDef)) textNode = consolidateData(textNode, definition);
 
-    const std::optional<String> face = _loadFontFace(textNode);
-    const Int size = num::toInt32(_loadHeight(textNode, 8, "size", "floor"));
-    const VxColor color = _loadColor(textNode);
+    const std::optional<String> face = loadFontFace(textNode);
+    const Int size = num::toInt32(loadHeight(textNode, 8, "size", "floor"));
+    const VxColor color = loadColor(textNode);
     const Float width = U::xml_f(textNode, "width", 0);
-    Ref<BorderDef> border = _loadBorder(textNode);
+    Ref<BorderDef> border = loadBorder(textNode);
     String align = U::xml_str(textNode, "align", true);
 
     VxSprite* target = button;
@@ -546,9 +546,9 @@ Ref<VxText> VxUI::formatButtonText(const XmlNode& data, VxSprite* button) {
     return label;
 }
 
-Ref<VxSprite> VxUI::_loadButton(const XmlNode& data, Bool setCallback, Bool isToggle,
-                                std::string_view loadCode) {
-    const VxColor color = _loadColor(data);
+Ref<VxSprite> VxUI::loadButton(const XmlNode& data, Bool setCallback, Bool isToggle,
+                               std::string_view loadCode) {
+    const VxColor color = loadColor(data);
     const Float resizeRatio = U::xml_f(data, "resize_ratio", -1);
     Ref<VxPoint> resizePoint = _loadCompass(data, "resize_point");
     const Bool resizeLabel = U::xml_bool(data, "resize_label");
@@ -564,7 +564,7 @@ Ref<VxSprite> VxUI::_loadButton(const XmlNode& data, Bool setCallback, Bool isTo
             sprite = asSprite;
     }
     label = getText(label, U::xml_str(data, "context", true, "ui"), true, U::xml_str(data, "code", true));
-    const Int W = num::toInt32(_loadWidth(data, 0)), H = num::toInt32(_loadHeight(data, 0));
+    const Int W = num::toInt32(loadWidth(data, 0)), H = num::toInt32(loadHeight(data, 0));
     std::optional<VxUIParams> params;
     if (data.node().child("param")) params = getParams(data);
     const std::vector<XmlNode> graphics = data.elements("graphic");
@@ -697,7 +697,7 @@ Ref<VxSprite> VxUI::_loadButton(const XmlNode& data, Bool setCallback, Bool isTo
     auto shift = [&](const char* a, const char* b, Bool horizontal) {
         const char* name = data.hasAttribute(a) ? a : data.hasAttribute(b) ? b : nullptr;
         if (!name) return 0;
-        return num::toInt32(horizontal ? _loadWidth(data, 0, name) : _loadHeight(data, 0, name));
+        return num::toInt32(horizontal ? loadWidth(data, 0, name) : loadHeight(data, 0, name));
     };
     // Negated below: in Float, where the least Int has a negative.
     const Float tx = shift("text_x", "label_x", true), ty = shift("text_y", "label_y", false);
@@ -725,17 +725,17 @@ Ref<VxSprite> VxUI::_loadButton(const XmlNode& data, Bool setCallback, Bool isTo
 
 // [SECTION] Input text
 
-Ref<VxUIInputText> VxUI::_loadInputText(const XmlNode& data) {
+Ref<VxUIInputText> VxUI::loadInputText(const XmlNode& data) {
     const String text = getText(U::xml_str(data, "text"), U::xml_str(data, "context", true, "ui"), true,
                                 U::xml_str(data, "code", true));
-    const Int width = num::toInt32(_loadWidth(data, 100));
-    const Int height = num::toInt32(_loadHeight(data, -1));
-    const std::optional<String> face = _loadFontFace(data);
+    const Int width = num::toInt32(loadWidth(data, 100));
+    const Int height = num::toInt32(loadHeight(data, -1));
+    const std::optional<String> face = loadFontFace(data);
     const String alignText = U::xml_str(data, "align");
     const std::optional<String> align = alignText.empty() ? std::nullopt : std::optional<String>(alignText);
-    const Int size = num::toInt32(_loadHeight(data, 8, "size"));
-    const VxColor color = _loadColor(data);
-    Ref<BorderDef> border = _loadBorder(data);
+    const Int size = num::toInt32(loadHeight(data, 8, "size"));
+    const VxColor color = loadColor(data);
+    Ref<BorderDef> border = loadBorder(data);
     // An unreadable background is no error: the field has none.
     const VxColor background =
         VxColor::fromString(U::xml_str(data, "background", true, "0x00000000")).value_or(VxColor(0u));

@@ -18,7 +18,7 @@ public:
     virtual VxUITooltipManager* get_tooltips() = 0;
     virtual VxUICursor* get_cursor() = 0;
     // The localisation provider; null when there is none.
-    virtual const std::shared_ptr<IFireTongue>& get__tongue() = 0;
+    virtual const std::shared_ptr<IFireTongue>& get_tongue() = 0;
 };
 
 }  // namespace vexel
