@@ -240,6 +240,19 @@ void PauseSubState::preloadChapterTracks(Int week) {
     }
 }
 
+void PauseSubState::dropChapterTracks() {
+    const std::optional<String> level = Paths::currentLevel;
+    for (Int week : {1, 2}) {
+        Paths::setCurrentLevel("week" + std::to_string(week));
+        for (const String& id : musicIds(week)) platform::Assets::cache().removeSound(id);
+    }
+    Paths::currentLevel = level;
+    if (pauseMusic_) {
+        pauseMusic_->stop();
+        pauseMusic_->destroy();
+    }
+}
+
 // [SECTION] Frame
 
 void PauseSubState::create() {

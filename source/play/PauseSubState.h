@@ -54,6 +54,9 @@ public:
     static std::vector<String> musicIds(Int week);
     // Loads every track of the chapter once, playing nothing.
     static void preloadChapterTracks(Int week);
+    // Both chapters' tracks leave the asset cache and the player (the play screen is left for
+    // a menu; the menus' preload decodes them again beside the next song's tracks).
+    static void dropChapterTracks();
 
     // Picks a random track of the chapter and starts it, silent, at a random point of its
     // first half.

@@ -10,6 +10,7 @@
 #include "platform/display/Stage.h"
 #include "platform/media/VideoPlayer.h"
 #include "source/characters/Boyfriend.h"
+#include "source/characters/DeadCharacter.h"
 #include "source/controls/Controls.h"
 #include "source/data/Conductor.h"
 #include "source/data/SaveValue.h"
@@ -19,9 +20,11 @@
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
 #include "source/play/DialogueBox.h"
+#include "source/play/PauseSubState.h"
 #include "source/play/PlayState.h"
 #include "source/play/SongTrackCache.h"
 #include "source/shell/Paths.h"
+#include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
 #include "vexel/VxSubState.h"
@@ -162,7 +165,8 @@ void PlayState::destroy() {
     songPosBar = nullptr;
     if (flow_.dialogueBox) flow_.dialogueBox->destroy();
     if (instance == this) instance = nullptr;
-    // Left for a menu, the song's tracks go; a restart or the next song keeps what it needs.
+    // Left for a menu, the song's tracks and the pause tracks go; a restart or the next song
+    // keeps what it needs.
     const vexel::VxState* next = VxG::game ? VxG::game->get_requestedState().get() : nullptr;
     const bool toMenu = !next || typeid(*next) != typeid(PlayState);
     // The music outlives the screen. Still on this song's instrumental (a way out that starts
@@ -176,8 +180,24 @@ void PlayState::destroy() {
             if (toMenu) music->reset();
         }
     }
-    if (toMenu) SongTrackCache::dropAll();
+    if (toMenu) {
+        SongTrackCache::dropAll();
+        PauseSubState::dropChapterTracks();
+    }
     MusicBeatState::destroy();
+    // The statics let go of the screen's characters, camera and strums too: a character the
+    // stage took out of the screen (the girlfriend off the main stage) is not destroyed with
+    // it and would keep its atlas through the menus. The next play screen makes its own.
+    if (toMenu) {
+        dad = nullptr;
+        gf = nullptr;
+        boyfriend = nullptr;
+        bfDead = nullptr;
+        camGame = nullptr;
+        strumLineNotes = nullptr;
+        playerStrums = nullptr;
+        opponentStrums = nullptr;
+    }
 }
 
 }  // namespace game

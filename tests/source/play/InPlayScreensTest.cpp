@@ -426,7 +426,7 @@ TEST_F(InPlayScreens, AChapterWithoutTracksPlaysNothingAndSaysSo) {
     EXPECT_LT(peak(), 0.01f);
 }
 
-TEST_F(InPlayScreens, OnlyOneChaptersPauseTracksStayDecoded) {
+TEST_F(InPlayScreens, OnlyOneChaptersPauseTracksStayDecodedAndNoneInTheMenus) {
     const std::vector<uint8_t> track = tone(1, 0.5f);
     for (const std::vector<String>& entry : PauseSubState::week1Musics)
         writeBytes("assets/music/overworld/" + entry[0] + ".ogg", track);
@@ -459,6 +459,16 @@ TEST_F(InPlayScreens, OnlyOneChaptersPauseTracksStayDecoded) {
     Paths::setCurrentLevel("week5");
     PauseSubState::preloadChapterTracks(5);
     EXPECT_EQ(cached(chapter2), 3);
+    // Left for a menu, neither chapter's stay, in the cache or in the player.
+    Paths::setCurrentLevel("week1");
+    PauseSubState::preloadChapterTracks(1);
+    ASSERT_TRUE(PauseSubState::get_pauseMusic()->get_sound());
+    Paths::currentLevel.reset();
+    PauseSubState::dropChapterTracks();
+    EXPECT_EQ(cached(chapter1), 0);
+    EXPECT_EQ(cached(chapter2), 0);
+    EXPECT_FALSE(PauseSubState::get_pauseMusic()->get_sound());
+    EXPECT_FALSE(Paths::currentLevel.has_value());
 }
 
 // [SECTION] Game over

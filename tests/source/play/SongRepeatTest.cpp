@@ -2,8 +2,8 @@
 // screen's route starts it, each time followed by a visit to the free-play list: the
 // graphics cache, the cached sounds, the listed sounds and the live engine objects come
 // back to the same figures after every song, so memory does not grow from song to song;
-// songs in turn keep only the last one's decoded tracks. The resident size is printed, not checked (the
-// free-play loader's decoding makes it jump between visits).
+// songs in turn leave none of their decoded tracks or character atlases in the menus. The
+// resident size is printed, not checked (the free-play loader's decoding makes it jump between visits).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -53,6 +53,8 @@ struct Figures {
     size_t graphics = 0, cachedBitmaps = 0, cachedSounds = 0, listedSounds = 0;
     int64_t liveBlocks = 0;
     long residentKiB = 0;
+    // Graphics of the characters' atlases (the play screen's only).
+    size_t characterGraphics = 0;
     // Decoded tracks in the asset cache: the last song's, and those of the other songs played.
     int ownTracks = 0, otherTracks = 0;
 };
@@ -72,6 +74,9 @@ Figures figures() {
     f.listedSounds =
         vexel::VxG::sound && vexel::VxG::sound->list ? vexel::VxG::sound->list->members.size() : 0;
     f.liveBlocks = platform::SlabHeap::liveBlocks();
+    if (vexel::VxG::bitmap)
+        for (const auto& [key, graphic] : vexel::VxG::bitmap->get_cache())
+            if (key.find("images/characters/") != String::npos) ++f.characterGraphics;
     f.residentKiB = residentKiB();
     return f;
 }
@@ -81,7 +86,8 @@ std::string describe(const Figures& f) {
            std::to_string(f.cachedSounds) + " sounds cached, " + std::to_string(f.listedSounds) +
            " sounds listed, " + std::to_string(f.liveBlocks) + " live blocks, " +
            std::to_string(f.residentKiB) + " KiB resident, tracks of " + std::to_string(f.ownTracks) +
-           " own and " + std::to_string(f.otherTracks) + " other";
+           " own and " + std::to_string(f.otherTracks) + " other, " + std::to_string(f.characterGraphics) +
+           " character atlases";
 }
 
 // Plays each song of `songs` in turn in one headless process, as the play screen's route
@@ -295,9 +301,9 @@ TEST(SongRepeat, FiveRunsOfOneSongLeaveTheSameFiguresBehind) {
     }
 }
 
-// Different songs on different stages: what one song loads (its tracks, its stage's images)
-// goes with it when the play screen is left, so the figures after each song are those after
-// the first.
+// Different songs on different stages: what one song loads (its tracks, its stage's images,
+// its characters) goes with it when the play screen is left, so the figures after each song
+// are those after the first.
 TEST(SongRepeat, DifferentSongsLeaveTheSameFiguresBehind) {
     const std::vector<Figures> after =
         playInTurn({"tutorial", "onward", "portal", "raid", "bastion", "tutorial"});
@@ -305,9 +311,12 @@ TEST(SongRepeat, DifferentSongsLeaveTheSameFiguresBehind) {
     for (size_t i = 0; i < after.size(); ++i) {
         SCOPED_TRACE("after song " + std::to_string(i + 1) + ": " + describe(after[i]) +
                      "\nafter song 1: " + describe(after[0]));
-        // Back in a menu, no song's tracks stay decoded (a restart in the play screen keeps them).
+        // Back in a menu, no song's tracks stay decoded (a restart in the play screen keeps them),
+        // nor the atlas of a character the stage took out of the screen (the girlfriend, off the
+        // main stage).
         EXPECT_EQ(after[i].ownTracks, 0);
         EXPECT_EQ(after[i].otherTracks, 0);
+        EXPECT_EQ(after[i].characterGraphics, 0u);
         EXPECT_EQ(after[i].listedSounds, after[0].listedSounds);
     }
     // The first song again leaves what it left the first time.
