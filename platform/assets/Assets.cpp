@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/core/Error.h"
 #include "platform/core/Trace.h"
@@ -22,6 +24,7 @@ struct State {
     std::map<String, Ref<AssetLibrary>, std::less<>> libraries;
     std::map<String, LibraryPath> paths;
     AssetCache cache;
+    std::unordered_map<String, Ref<BitmapData>> handedOver;
     Ref<EventDispatcher> events = makeRef<EventDispatcher>();
 };
 
@@ -214,6 +217,13 @@ Ref<BitmapData> Assets::getBitmapData(std::string_view id, bool useCache) {
     if (useCache) {
         if (Ref<BitmapData> cached = cache.getBitmapData(id)) return cached;
     }
+    if (!state().handedOver.empty())
+        if (auto it = state().handedOver.find(String(id)); it != state().handedOver.end()) {
+            Ref<BitmapData> bitmap = std::move(it->second);
+            state().handedOver.erase(it);
+            if (useCache) cache.setBitmapData(id, bitmap);
+            return bitmap;
+        }
     String path;
     AssetLibrary* lib = resolve(id, path);
     if (!lib || !lib->exists(path, AssetType::IMAGE)) {
@@ -232,6 +242,35 @@ Ref<BitmapData> Assets::getBitmapData(std::string_view id, bool useCache) {
     if (useCache) cache.setBitmapData(id, bitmap);
     return bitmap;
 }
+
+void Assets::handOverBitmapData(std::string_view id, Ref<BitmapData> bitmap) {
+    String folded;
+    id = foldSlashes(id, folded);
+    if (!bitmap) {
+        withdrawBitmapData(id);
+        return;
+    }
+    state().handedOver[String(id)] = std::move(bitmap);
+}
+
+bool Assets::withdrawBitmapData(std::string_view id, const BitmapData* only) {
+    String folded;
+    auto& handed = state().handedOver;
+    auto it = handed.find(String(foldSlashes(id, folded)));
+    if (it == handed.end() || (only && it->second.get() != only)) return false;
+    handed.erase(it);
+    return true;
+}
+
+const BitmapData* Assets::handedOver(std::string_view id) {
+    auto& handed = state().handedOver;
+    if (handed.empty()) return nullptr;
+    String folded;
+    auto it = handed.find(String(foldSlashes(id, folded)));
+    return it == handed.end() ? nullptr : it->second.get();
+}
+
+size_t Assets::handedOverCount() { return state().handedOver.size(); }
 
 Ref<Sound> Assets::getSound(std::string_view id, bool useCache) {
     String folded;
@@ -297,6 +336,7 @@ void Assets::reset() {
     s.libraries.clear();
     s.paths.clear();
     s.cache.clear();
+    s.handedOver.clear();
 }
 
 }  // namespace platform

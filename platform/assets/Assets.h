@@ -54,6 +54,17 @@ public:
     // bitmap that the cache does not hold. A missing asset or an image that does not
     // decode gives null and a trace line.
     static Ref<BitmapData> getBitmapData(std::string_view id, bool useCache = true);
+    // An image decoded ahead of its load (off the main thread, during a wait): the next
+    // getBitmapData of the id, with or without the cache, takes this bitmap instead of
+    // decoding the file. Taken once; a null bitmap withdraws the entry.
+    static void handOverBitmapData(std::string_view id, Ref<BitmapData> bitmap);
+    // Drops the entry of id if no load took it (only when it holds that bitmap, given one);
+    // returns whether there was one.
+    static bool withdrawBitmapData(std::string_view id, const BitmapData* only = nullptr);
+    // The bitmap the next load of id will take; null when none is handed over.
+    static const BitmapData* handedOver(std::string_view id);
+    // Bitmaps handed over and not taken yet.
+    static size_t handedOverCount();
     // The sound asset decoded (Ogg Vorbis), cached like bitmaps. A missing asset or a file
     // that does not decode gives null and a trace line.
     static Ref<Sound> getSound(std::string_view id, bool useCache = true);
@@ -79,7 +90,8 @@ public:
     static void removeEventListener(EventDispatcher::ListenerId id);
     static void removeEventListener(std::string_view type, const void* owner);
 
-    // Forgets every library, manifest path and cached asset (listeners stay).
+    // Forgets every library, manifest path, cached asset and bitmap handed over (listeners
+    // stay).
     static void reset();
 
 private:

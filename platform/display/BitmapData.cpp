@@ -12,6 +12,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Error.h"
 #include "platform/core/Num.h"
@@ -132,6 +134,11 @@ BitmapData::BitmapData(Int width, Int height, bool transparent, uint32_t fillCol
     ++createdCount_;
 }
 
+BitmapData::BitmapData(Int width, Int height, std::vector<uint32_t>&& pixels)
+    : width_(width), height_(height), pixels_(std::move(pixels)) {
+    ++createdCount_;
+}
+
 BitmapData::~BitmapData() = default;
 
 // [SECTION] PNG
@@ -205,7 +212,7 @@ struct PngReadStruct {
 
 }  // namespace
 
-Ref<BitmapData> BitmapData::fromPNG(const uint8_t* bytes, size_t size) {
+BitmapData::Pixels BitmapData::decodePNG(const uint8_t* bytes, size_t size) {
     if (!bytes || size == 0) throw Error("Invalid PNG image: no data");
     if (size < 8 || png_sig_cmp(bytes, 0, 8) != 0) throw Error("Invalid PNG image: not a PNG file");
     PngReadContext ctx;
@@ -234,13 +241,29 @@ Ref<BitmapData> BitmapData::fromPNG(const uint8_t* bytes, size_t size) {
         throw Error("Invalid PNG image: unsupported size " + num::toString(int64_t(width)) + " x " +
                     num::toString(int64_t(height)));
 
-    Ref<BitmapData> bmp = makeRef<BitmapData>(Int(width), Int(height), true, 0);
+    Pixels out{Int(width), Int(height), {}};
+    const size_t count = size_t(width) * height;
+    out.data.reserve(count);
+    adviseHugePages(out.data.data(), count * sizeof(uint32_t));
+    out.data.resize(count);
     std::vector<png_bytep> rows(height);
     for (png_uint_32 y = 0; y < height; ++y)
-        rows[y] = reinterpret_cast<png_bytep>(bmp->pixels_.data() + size_t(y) * width);
+        rows[y] = reinterpret_cast<png_bytep>(out.data.data() + size_t(y) * width);
     if (!pngReadRows(s.png, s.info, ctx, rows.data()))
         throw Error(std::string("Invalid PNG image: ") + ctx.message);
-    return bmp;
+    return out;
+}
+
+Ref<BitmapData> BitmapData::fromPixels(Pixels&& pixels) {
+    if (!fits(pixels.width, pixels.height) ||
+        pixels.data.size() != size_t(pixels.width) * size_t(pixels.height))
+        throw Error("Invalid BitmapData size " + num::toString(pixels.width) + " x " +
+                    num::toString(pixels.height));
+    return Ref<BitmapData>(new BitmapData(pixels.width, pixels.height, std::move(pixels.data)));
+}
+
+Ref<BitmapData> BitmapData::fromPNG(const uint8_t* bytes, size_t size) {
+    return fromPixels(decodePNG(bytes, size));
 }
 
 Ref<BitmapData> BitmapData::fromPNGFile(const std::string& path) {

@@ -59,6 +59,20 @@ public:
     }
     // Reads and decodes a PNG file; throws Error when it cannot be read or decoded.
     static Ref<BitmapData> fromPNGFile(const std::string& path);
+
+    // Decoded pixels that are not a bitmap yet: what decodePNG gives on any thread, made into
+    // a bitmap on the main thread by fromPixels without a copy.
+    struct Pixels {
+        Int width = 0;
+        Int height = 0;
+        std::vector<uint32_t> data;  // width × height, as a bitmap stores them
+    };
+    // The decode of fromPNG, touching nothing shared (any thread may call it); the same
+    // errors.
+    static Pixels decodePNG(const uint8_t* bytes, size_t size);
+    // A transparent bitmap that takes the pixels; throws Error when their count or size is
+    // not one a bitmap can have.
+    static Ref<BitmapData> fromPixels(Pixels&& pixels);
     // The PNG file of the rectangle (the whole bitmap by default): RGBA when transparent,
     // RGB otherwise. An empty area gives an empty array.
     std::vector<uint8_t> encodePNG(const Rectangle* rect = nullptr) const;
@@ -172,6 +186,7 @@ private:
     std::vector<uint32_t> pixels_;
 
     friend class BitmapRenderer;
+    BitmapData(Int width, Int height, std::vector<uint32_t>&& pixels);
     void changed() { ++version_; }
     uint32_t opaqueIfNeeded(uint32_t c) const { return transparent_ ? c : (c | 0xFF000000u); }
 };

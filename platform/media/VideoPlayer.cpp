@@ -4,12 +4,15 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/app/MainThread.h"
@@ -66,6 +69,25 @@ libvlc_instance_t* instance() {
         return made;
     }();
     return vlc;
+}
+
+// Players being stopped and released on threads of their own. The process waits for them
+// when it ends (statics go in reverse order, and this one is made after the libvlc instance
+// and the heap's first use): a player still stopping while the process tears down would
+// decode into freed memory.
+struct Releases {
+    std::mutex mutex;
+    std::condition_variable done;
+    int running = 0;
+    ~Releases() {
+        std::unique_lock<std::mutex> lock(mutex);
+        done.wait_for(lock, std::chrono::seconds(5), [this] { return running == 0; });
+    }
+};
+
+Releases& releases() {
+    static Releases r;
+    return r;
 }
 
 // Frames larger than this are refused by the format callback.
@@ -154,6 +176,17 @@ void VideoPlayer::setAudioEnabled(bool enabled) { audioEnabled = enabled; }
 
 void VideoPlayer::setEventsHeld(bool held) { eventsHeld = held; }
 
+void VideoPlayer::startInBackground() {
+    static std::once_flag started;
+    std::call_once(started, [] {
+        try {
+            std::thread([] { instance(); }).detach();
+        } catch (const std::system_error&) {
+            // The first create starts it.
+        }
+    });
+}
+
 Ref<VideoPlayer> VideoPlayer::create() {
     libvlc_instance_t* vlc = instance();
     if (!vlc) return nullptr;
@@ -220,10 +253,31 @@ void VideoPlayer::dispose() {
     if (!shared_) return;
     libvlc_event_manager_t* events = libvlc_media_player_event_manager(shared_->player);
     for (libvlc_event_type_t type : EVENTS) libvlc_event_detach(events, type, Shared::onEvent, shared_.get());
-    libvlc_media_player_stop(shared_->player);
-    libvlc_media_player_release(shared_->player);
-    shared_->player = nullptr;
     shared_->owner = nullptr;
+    // The stop waits for libvlc's threads to end (a tenth of a second and more): it runs on
+    // a thread of its own, which keeps the buffers the decoder may still write until then.
+    auto release = [shared = std::move(shared_)] {
+        libvlc_media_player_stop(shared->player);
+        libvlc_media_player_release(shared->player);
+        shared->player = nullptr;
+    };
+    Releases& pending = releases();
+    {
+        std::lock_guard<std::mutex> lock(pending.mutex);
+        ++pending.running;
+    }
+    try {
+        std::thread([release, &pending] {
+            release();
+            std::lock_guard<std::mutex> lock(pending.mutex);
+            --pending.running;
+            pending.done.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        release();
+        std::lock_guard<std::mutex> lock(pending.mutex);
+        --pending.running;
+    }
     shared_.reset();
     bitmap_ = nullptr;
 }

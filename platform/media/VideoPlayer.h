@@ -25,6 +25,9 @@ public:
     // when PELLOX_HEADLESS is set). Read when the libvlc instance starts.
     static void setAudioEnabled(bool enabled);
 
+    // Starts libvlc on a thread of its own (once), so that the first create, when a screen
+    // knows one is coming, does not spend its frame on it.
+    static void startInBackground();
     // Null with a trace line when libvlc cannot start.
     static Ref<VideoPlayer> create();
     ~VideoPlayer() override;

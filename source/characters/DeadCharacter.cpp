@@ -88,17 +88,23 @@ const std::vector<DeathRow>& rows() {
     return r;
 }
 
+// The row of a character; the last one for names without a row of their own.
+const DeathRow* rowOf(const String& name) {
+    const std::vector<DeathRow>& all = rows();
+    for (const DeathRow& r : all)
+        if (r.character && name == r.character) return &r;
+    return &all.back();
+}
+
 }  // namespace
 
+std::pair<String, String> DeadCharacter::atlasOf(const String& character) {
+    const DeathRow* row = rowOf(character);
+    return {row->atlas, row->library ? row->library : ""};
+}
+
 DeadCharacter::DeadCharacter(Float x, Float y, std::optional<String> character) : VxSprite(x, y) {
-    const String name = character.value_or("bf");
-    const std::vector<DeathRow>& all = rows();
-    const DeathRow* row = &all.back();
-    for (const DeathRow& r : all)
-        if (r.character && name == r.character) {
-            row = &r;
-            break;
-        }
+    const DeathRow* row = rowOf(character.value_or("bf"));
     Paths::Library library = row->library ? Paths::Library(row->library) : std::nullopt;
     if (Ref<vexel::VxAtlasFrames> frames = Paths::getSparrowAtlas(row->atlas, library)) set_frames(frames);
     for (const DeathAnim& a : row->anims) animation->addByPrefix(a.name, a.prefix, 24, false);

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "vexel/VxSprite.h"
@@ -19,6 +20,9 @@ class DeadCharacter : public vexel::VxSprite {
     VX_PROPERTIES(DeadCharacter)
 public:
     DeadCharacter(Float x, Float y, std::optional<String> character = std::nullopt);
+
+    // The atlas (its key below "images/") and library ("" for none) of a character's death.
+    static std::pair<String, String> atlasOf(const String& character);
 
     std::map<String, std::vector<Float>> animOffsets;
 

@@ -517,13 +517,16 @@ void FreeplayState::preloadTracks() {
     if (_chart == Load::Ready)
         if (auto it = songJSON.find("needsVoices"); it != songJSON.end() && it->is_boolean())
             voices = it->get<bool>();
-    _tracks = std::make_unique<TrackPreload>(
-        TrackPreload::playScreenTracks(key, songs[size_t(curSelected)].week, voices));
+    const Int week = songs[size_t(curSelected)].week;
+    AssetPreload::Ids ids{AssetPreload::playScreenTracks(key, week, voices), {}};
+    // The stage and cast images need the chart; one still loading leaves them to the play screen.
+    if (_chart == Load::Ready) ids.images = AssetPreload::playScreenImages(songJSON, week);
+    _preload = std::make_unique<AssetPreload>(ids);
 }
 
 void FreeplayState::startSong() {
     _startWaiting = false;
-    if (_chart == Load::Ready && _tracks && !_tracks->ready()) {
+    if (_chart == Load::Ready && _preload && !_preload->ready()) {
         // A decode slower than the disc's drop holds the switch for a few frames more.
         _startWaiting = true;
         return;
@@ -553,6 +556,8 @@ void FreeplayState::startSong() {
                                                             lower(PlayState::SONG->get_song()) == "fortress");
     Ref<vexel::VxState> next =
         viaCache ? Ref<vexel::VxState>(makeRef<MP4Preloader>()) : Ref<vexel::VxState>(makeRef<PlayState>());
+    // The decoded images stay until the play screen's create, past the video step.
+    AssetPreload::carry(std::move(_preload), viaCache ? 2 : 1);
     VxG::switchState(LoadingState::getNextState(next, true));
 }
 

@@ -9,8 +9,8 @@
 #include "source/characters/Character.h"
 #include "source/characters/HealthIcon.h"
 #include "source/data/SongMetadata.h"
+#include "source/menus/AssetPreload.h"
 #include "source/menus/SongLoader.h"
-#include "source/menus/TrackPreload.h"
 #include "source/menus/WidgetButton.h"
 #include "source/notes/ColorSwap.h"
 #include "source/states/MusicBeatState.h"
@@ -114,7 +114,8 @@ private:
     void showNotice();
     void startPreview();
     void accept();
-    // Puts the preview's instrumental into the asset cache and starts decoding the vocals.
+    // Puts the preview's instrumental into the asset cache and starts decoding the vocals,
+    // the pause musics and the images of the stage and cast.
     void preloadTracks();
     void startSong();
     void goBack(Bool withSound);
@@ -132,8 +133,8 @@ private:
     Bool _previewWaiting = false;
     // The drop of a start has ended and waits for the chart.
     Bool _startWaiting = false;
-    // The vocals of the accepted song, decoded while the disc drops.
-    std::unique_ptr<TrackPreload> _tracks;
+    // The accepted song's tracks and images, decoded while the disc drops.
+    std::unique_ptr<AssetPreload> _preload;
     // The score the text shows; the text is rebuilt only when it changes.
     Int _shownScore = 0;
 };

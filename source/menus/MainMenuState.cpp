@@ -201,6 +201,13 @@ Ref<WidgetButton> MainMenuState::squareButton(const String& image) {
     return b;
 }
 
+AssetPreload::Ids MainMenuState::assetIds() {
+    AssetPreload::Ids ids{{}, {panoramaImage, Paths::image("terravox")}};
+    const Ref<vexel::VxSound>& music = VxG::sound->music;
+    if (!music || !music->get_playing()) ids.sounds.push_back(Paths::music("freakyMenu"));
+    return ids;
+}
+
 std::vector<String> MainMenuState::loadSplashTexts() {
     const String text =
         platform::Assets::getText(Paths::getPath("data/splashTexts.txt", "TEXT", std::nullopt))

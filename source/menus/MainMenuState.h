@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "source/menus/AssetPreload.h"
 #include "source/menus/TerravoxButton.h"
 #include "source/states/MusicBeatState.h"
 #include "vexel/VxCamera.h"
@@ -56,6 +57,9 @@ public:
     void destroy() override;
 
     static std::vector<String> loadSplashTexts();
+    // What create decodes, for a screen that opens the menu to decode ahead: the menu music
+    // when no music plays, the panorama and the logo.
+    static AssetPreload::Ids assetIds();
     // The opening the main menu and the first-launch screen share: the presence line, the menu
     // music (faded in when it plays, else started at 125 BPM), the mouse, the panorama camera
     // under a transparent menu camera that draws by default, and the scrolling panorama added

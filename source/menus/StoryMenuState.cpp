@@ -7,6 +7,7 @@
 #include "platform/core/Ascii.h"
 #include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
+#include "platform/media/VideoPlayer.h"
 #include "source/data/AssetName.h"
 #include "source/data/Conductor.h"
 #include "source/data/Highscore.h"
@@ -330,7 +331,9 @@ void StoryMenuState::selectWeek() {
     _chartLanded = false;
     _waitOver = false;
     _loader->post(std::move(r));
-    _tracks = std::make_unique<TrackPreload>(TrackPreload::playScreenTracks(first, curWeek, true));
+    _tracks = std::make_unique<AssetPreload>(AssetPreload::playScreenTracks(first, curWeek, true));
+    // The video step comes next the first time: the video library starts during the wait.
+    if (!MP4Preloader::videoPreloaded) platform::VideoPlayer::startInBackground();
     PlayState::storyWeek = curWeek;
     PlayState::campaignScore = 0;
     if (const Ref<vexel::VxSound>& music = VxG::sound->music) music->fadeOut(0.5, 0);
@@ -345,7 +348,7 @@ void StoryMenuState::selectWeek() {
 void StoryMenuState::enterSong() {
     if (!_waitOver || !_chartLanded) return;
     // A decode slower than the wait holds the switch for a few frames more.
-    if (_chart.is_object() && _tracks && !_tracks->ready()) return;
+    if (_chart.is_object() && ((_tracks && !_tracks->ready()) || (_images && !_images->ready()))) return;
     _waitOver = false;
     if (!_chart.is_object()) {
         VX_TRACE("StoryMenuState", "selectWeek", _chartError);
@@ -356,6 +359,9 @@ void StoryMenuState::enterSong() {
     }
     PlayState::SONG = Song::fromRecord(std::move(_chart), weekData[size_t(curWeek)].front());
     _chart = nullptr;
+    // The decoded images stay until the play screen's create, past the video step.
+    AssetPreload::carry(std::move(_images), MP4Preloader::videoPreloaded ? 1 : 2);
+    _tracks = nullptr;
     if (MP4Preloader::videoPreloaded)
         VxG::switchState(LoadingState::getNextState(makeRef<PlayState>(), true));
     else
@@ -373,6 +379,9 @@ void StoryMenuState::update(Float elapsed) {
             _chart = std::move(r.chart);
             _chartError = std::move(r.chartError);
             _chartLanded = true;
+            if (_chart.is_object())
+                _images = std::make_unique<AssetPreload>(
+                    AssetPreload::Ids{{}, AssetPreload::playScreenImages(_chart, curWeek)});
             enterSong();
         }
     }

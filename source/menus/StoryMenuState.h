@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "source/menus/AssetPreload.h"
 #include "source/menus/SongLoader.h"
-#include "source/menus/TrackPreload.h"
 #include "source/menus/WidgetButton.h"
 #include "source/states/MusicBeatState.h"
 #include "vexel/VxCamera.h"
@@ -82,8 +82,9 @@ private:
     Ref<vexel::VxTimer> _startTimer;
     Bool _waitOver = false;
     Bool _chartLanded = false;
-    // The first song's tracks, decoded during the wait.
-    std::unique_ptr<TrackPreload> _tracks;
+    // The first song's tracks, decoded during the wait, and the images of its stage and
+    // cast, from when its chart lands.
+    std::unique_ptr<AssetPreload> _tracks, _images;
     platform::Dynamic _chart;
     String _chartError;
     // The score the text shows; the text is rebuilt only when it changes.

@@ -124,6 +124,14 @@ void TitleState::create() {
         c->setKeyboardScheme(SaveValue::flag("dfjk") ? KeyboardScheme::Solo() : KeyboardScheme::Duo(true),
                              true);
 
+    // The pictures below decode side by side; what the loads do not take goes with create.
+    AssetPreload pictures(AssetPreload::Ids{
+        {},
+        {Paths::image("PreTitleBG"), Paths::image("titleBG"),
+         Paths::image("aspect bars/aspectBarsBloom", std::string_view("shared")), Paths::image("logoBumpin"),
+         Paths::image("mobs"), Paths::image("qzButton/button_large")}});
+    pictures.wait();
+
     otherCoolBG = makeRef<vexel::VxSprite>();
     otherCoolBG->loadGraphic(Paths::image("PreTitleBG"));
     otherCoolBG->antialiasing = false;
@@ -209,8 +217,11 @@ void TitleState::create() {
 
     textGroup = makeRef<vexel::VxTypedGroup<Alphabet>>();
 
-    if (!initialized)
-        _musicPreload = std::make_unique<TrackPreload>(std::vector<String>{Paths::music("freakyMenu")});
+    // The menu music (on a first visit) and the intro's pictures decode during its first second.
+    AssetPreload::Ids introAssets{
+        {}, {Paths::image("quillex engine crew"), Paths::image("crew"), Paths::image("alphabet")}};
+    if (!initialized) introAssets.sounds.push_back(Paths::music("freakyMenu"));
+    _introPreload = std::make_unique<AssetPreload>(introAssets);
     _introTimer = makeRef<vexel::VxTimer>();
     _introTimer->start(1, [this](vexel::VxTimer*) { startIntro(); });
 }
@@ -251,6 +262,8 @@ Ref<vexel::VxSprite> TitleState::picture(const String& key, Float y_) {
 }
 
 void TitleState::startIntro() {
+    // Decoded by now unless slower than the first second; then they are decoded here.
+    if (_introPreload) _introPreload->ready();
     if (!initialized) {
         Ref<vexel::VxGraphic> diamond =
             vexel::VxGraphic::fromClass(vexel::VxClass::get<vexel::GraphicTransTileDiamond>());
@@ -272,8 +285,6 @@ void TitleState::startIntro() {
         transIn = vexel::VxTransitionableState::defaultTransIn;
         transOut = vexel::VxTransitionableState::defaultTransOut;
 
-        // Cached by now unless the decode is slower than the first second; then it is decoded here.
-        if (_musicPreload) _musicPreload->ready();
         VxG::sound->playMusic(Paths::music("freakyMenu"), 0);
         if (VxG::sound->music) VxG::sound->music->fadeIn(4, 0, 0.7);
         MainMenuState::panoramaImage =
@@ -493,6 +504,8 @@ void TitleState::launchGame() {
     flash(0.4);
     VxG::sound->play(Paths::sound("Titleselect"), 0.7);
     transitioning = true;
+    // The main menu's pictures decode during the confirm timer.
+    _menuPreload = std::make_unique<AssetPreload>(MainMenuState::assetIds());
     _confirmTimer = makeRef<vexel::VxTimer>();
     _confirmTimer->start(0.5, [this](vexel::VxTimer*) { startUpdateCheck(); });
 }
@@ -541,12 +554,18 @@ void TitleState::finishUpdateCheck(const UpdateOutcome& outcome) {
             makeRef<UpdateAvailableScreen>(outcome.files, outcome.newestVersion, outcome.changelog));
         return;
     }
+    if (_menuPreload) {
+        _menuPreload->wait();
+        AssetPreload::carry(std::move(_menuPreload));
+    }
     VxG::switchState(makeRef<MainMenuState>());
 }
 
 void TitleState::destroy() {
     if (Ref<vexel::VxTimer> t = std::move(_introTimer)) t->cancel();
     if (Ref<vexel::VxTimer> t = std::move(_confirmTimer)) t->cancel();
+    _introPreload = nullptr;
+    _menuPreload = nullptr;
     _music = nullptr;
     MusicBeatState::destroy();
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "source/menus/Alphabet.h"
-#include "source/menus/TrackPreload.h"
+#include "source/menus/AssetPreload.h"
 #include "source/menus/WidgetButton.h"
 #include "source/states/MusicBeatState.h"
 #include "source/updating/UpdateCheck.h"
@@ -89,8 +89,9 @@ private:
 
     // Cancelled with the screen, so neither reaches a screen that is gone.
     Ref<vexel::VxTimer> _introTimer;
-    // The menu music, decoded while the intro's first second runs.
-    std::unique_ptr<TrackPreload> _musicPreload;
+    // The menu music and the intro's pictures, decoded while the intro's first second runs;
+    // the main menu's pictures, while the confirm timer runs.
+    std::unique_ptr<AssetPreload> _introPreload, _menuPreload;
     Ref<vexel::VxTimer> _confirmTimer;
     // The music last seen, its time at the last update and the length of its loops heard
     // since.

@@ -31,6 +31,7 @@
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
 #include "source/framerate/DebugText.h"
+#include "source/menus/AssetPreload.h"
 #include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
 #include "source/notes/Note.h"
@@ -147,6 +148,10 @@ void PlayState::create() {
     const String song = lowerSongName();
     const SongTraits& traits = SongTraits::of(song);
     SongTrackCache::dropAllBut(song);
+    // The stage and cast images no menu decoded ahead decode side by side here instead of
+    // one after another; what the loads below do not take goes with this create.
+    AssetPreload images(AssetPreload::Ids{{}, AssetPreload::playScreenImages(*SONG)});
+    images.wait();
     createRecord(song);
     createCameras();
     readChatLines(song);
@@ -575,22 +580,19 @@ void PlayStage::buildStageFront() {
     }
     // The stages' spare singers, made but not added; the song events swap them
     // in.
-    auto spareBoyfriend = [this](const char* name) {
-        auto b = platform::makeRef<Boyfriend>(0, 0, String(name));
+    auto spareBoyfriend = [this](const String& name) {
+        auto b = platform::makeRef<Boyfriend>(0, 0, name);
         b->getParticlesLocation();
         boyfriendArray.push_back(b);
     };
-    if (kind_ == StageKind::ONWARD) {
-        ctx_.dad->set_visible(false);
-        for (const char* name : {"bf walk", "bf winter", "bf run"}) spareBoyfriend(name);
-        for (const char* name : {"gf winter", "pillager run"})
-            dadArray.push_back(platform::makeRef<Character>(0, 0, String(name)));
-    } else if (kind_ == StageKind::CAVE) {
-        dadArray.push_back(platform::makeRef<Character>(ctx_.dad->x, ctx_.dad->y, String("skelly")));
-    } else if (kind_ == StageKind::NETHER) {
-        spareBoyfriend("bf-fortress");
-        dadArray.push_back(platform::makeRef<Character>(0, 0, String("piglins")));
-    }
+    if (kind_ == StageKind::ONWARD) ctx_.dad->set_visible(false);
+    const StageScenery::SpareSingers& spare = StageScenery::spareSingers(ctx_.curStage);
+    for (std::string_view name : spare.players) spareBoyfriend(String(name));
+    // The cave's spare opponent stands where the opponent stands.
+    const bool inPlace = kind_ == StageKind::CAVE;
+    for (std::string_view name : spare.opponents)
+        dadArray.push_back(
+            platform::makeRef<Character>(inPlace ? ctx_.dad->x : 0, inPlace ? ctx_.dad->y : 0, String(name)));
 }
 
 void PlayStage::buildStageOverlays() {

@@ -15,11 +15,11 @@
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
+#include "source/menus/AssetPreload.h"
 #include "source/menus/CreditsRoll.h"
 #include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
 #include "source/menus/StoryMenuState.h"
-#include "source/menus/TrackPreload.h"
 #include "source/modchart/ModchartHooks.h"
 #include "source/notes/ColorSwap.h"
 #include "source/notes/Note.h"
@@ -145,7 +145,7 @@ void endChapter(PlayContext& c, Bool validScore) {
 
 void SongFlow::preloadInstrumental() {
     instrumental_ =
-        std::make_unique<TrackPreload>(std::vector<String>{Paths::inst(PlayState::lowerSongName())});
+        std::make_unique<AssetPreload>(std::vector<String>{Paths::inst(PlayState::lowerSongName())});
 }
 
 void SongFlow::takeInstrumental() {

@@ -3,7 +3,7 @@
 #include "source/characters/Character.h"
 #include "source/characters/HealthIcon.h"
 #include "source/characters/PotionParticle.h"
-#include "source/menus/TrackPreload.h"
+#include "source/menus/AssetPreload.h"
 #include "source/notes/Note.h"
 #include "source/play/DialogueBox.h"
 #include "source/play/PlayFacade.h"

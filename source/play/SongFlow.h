@@ -11,7 +11,7 @@
 
 namespace game {
 
-class TrackPreload;
+class AssetPreload;
 
 // The song's flow: the music and the vocals, the countdown, the start and the end, the
 // cutscene and dialogue state, the titles and the presence texts.
@@ -108,7 +108,7 @@ private:
     friend class PlayState;
 
     // The instrumental decoding for the song's start; null once taken or dropped.
-    std::unique_ptr<TrackPreload> instrumental_;
+    std::unique_ptr<AssetPreload> instrumental_;
     // The timers that type the window title; cancelled when the screen goes.
     std::vector<Ref<vexel::VxTimer>> titleTimers_;
     // The chart's song name in lower case, taken when the notes are made.

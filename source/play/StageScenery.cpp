@@ -359,6 +359,42 @@ Ref<VxSprite> StageScenery::imageSprite(const String& key, Float x, Float y) {
 
 // [SECTION] Building
 
+const std::vector<std::string_view>& StageScenery::imageKeys(const String& chartStage) {
+    struct Images {
+        std::string_view stage;
+        std::vector<std::string_view> keys;
+    };
+    static const Images images[] = {
+        {"bastion", {"bastion/pigling", "bastion/gfbastion", "bastion/batolomewbastion"}},
+        {"cave", {"cave/bgtrevvin", "cave/trevvin"}},
+        {"deep-dark",
+         {"deep dark/deep dark", "deep dark/intro", "deep dark/deep outro", "deep dark/blue-vignette"}},
+        {"nether", {"nether/nether", "fortress/fortress bg"}},
+        {"onward",
+         {"onward/onward_walk_bg", "onward/pillagers event thing", "onward/bg running",
+          "onward/gf and a bald man", "onward/jukebox", "onward/onwardbg"}},
+        {"pigo", {"pigomania/bg", "pigomania/bg2", "pigomania/bg3"}},
+        {"portal", {"portal/bat"}},
+        {"raid", {"raid/raid bg", "raid/raid fg"}},
+        {"stage", {"stageback", "stagefront", "stagecurtains"}},
+    };
+    const std::string_view name = row(chartStage).name;
+    for (const Images& i : images)
+        if (i.stage == name) return i.keys;
+    return images[std::size(images) - 1].keys;
+}
+
+const StageScenery::SpareSingers& StageScenery::spareSingers(const String& stage) {
+    static const SpareSingers onward{{"bf walk", "bf winter", "bf run"}, {"gf winter", "pillager run"}};
+    static const SpareSingers cave{{}, {"skelly"}};
+    static const SpareSingers nether{{"bf-fortress"}, {"piglins"}};
+    static const SpareSingers none;
+    if (stage == "onward") return onward;
+    if (stage == "cave") return cave;
+    if (stage == "nether") return nether;
+    return none;
+}
+
 String StageScenery::stageName(const String& chartStage) { return String(row(chartStage).name); }
 
 const StageScenery::Row& StageScenery::row(const String& stage) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/RefCounted.h"
 #include "platform/core/Types.h"
@@ -70,6 +71,15 @@ public:
     StageScenery(StageScenery&&) noexcept;
     StageScenery& operator=(StageScenery&&) noexcept;
 
+    // The images (atlas or plain, as keys below "images/") the three layers of a chart's
+    // stage load, for loads made ahead of the build.
+    static const std::vector<std::string_view>& imageKeys(const String& chartStage);
+    // The singers a stage keeps in reserve (made with the stage, not added; its song events
+    // swap them in), by character name.
+    struct SpareSingers {
+        std::vector<std::string_view> players, opponents;
+    };
+    static const SpareSingers& spareSingers(const String& stage);
     // The stage a chart's stage field names; "stage" for any other value.
     static String stageName(const String& chartStage);
     static const Row& row(const String& stage);

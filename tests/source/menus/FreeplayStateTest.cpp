@@ -252,6 +252,35 @@ TEST_F(FreeplayStateTest, TheSongsTracksAreDecodedBeforeThePlayScreenOpens) {
     }
 }
 
+TEST_F(FreeplayStateTest, TheStagesImagesAreDecodedBeforeThePlayScreenOpensAndItsCreateTakesThem) {
+    // The chart names no stage: the default stage's three pictures (and the bars over every
+    // stage) are decoded while the disc drops; on the last frame of free play they wait for
+    // the play screen's loads, and its create takes each one: its sprites show those bitmaps.
+    packSongs();
+    const std::vector<std::string> ids = {"assets/images/stageback.png", "assets/images/stagefront.png",
+                                          "assets/images/stagecurtains.png",
+                                          "assets/images/hudassets/blackLow.png"};
+    for (size_t i = 0; i < ids.size(); ++i)
+        image(ids[i], 16, 8, {0xFF000000u | uint32_t(0x303030 * (i + 1))});
+    select(6);
+    tap(SDL_SCANCODE_RETURN);
+    std::vector<const platform::BitmapData*> decoded(ids.size());
+    ASSERT_TRUE(until([&] {
+        if (state<FreeplayState>())
+            for (size_t i = 0; i < ids.size(); ++i) decoded[i] = platform::Assets::handedOver(ids[i]);
+        return state<game::PlayState>() != nullptr;
+    }));
+    EXPECT_EQ(platform::Assets::handedOverCount(), 0u);
+    std::vector<const platform::BitmapData*> shown;
+    for (const auto& member : state<game::PlayState>()->members)
+        if (auto* sprite = dynamic_cast<vexel::VxSprite*>(member.get()); sprite && sprite->get_graphic())
+            shown.push_back(sprite->get_graphic()->bitmap.get());
+    for (size_t i = 0; i < ids.size(); ++i) {
+        ASSERT_TRUE(decoded[i]) << ids[i];
+        EXPECT_NE(std::find(shown.begin(), shown.end(), decoded[i]), shown.end()) << ids[i];
+    }
+}
+
 TEST_F(FreeplayStateTest, OnlyFortressGoesThroughTheVideoCacheWhileItIsEmpty) {
     packSongs();
     chart("fortress", "fortress", "Fortress");

@@ -13,8 +13,10 @@
 #include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/ShaderFilter.h"
+#include "source/menus/AssetPreload.h"
 #include "source/play/BlurVignetteShader.h"
 #include "source/play/ChromaticAberration.h"
+#include "source/shell/Paths.h"
 #include "support/TempDir.h"
 #include "support/TraceCapture.h"
 #include "support/VideoClip.h"
@@ -295,6 +297,35 @@ TEST_F(StageSceneryTest, HiddenSpritesStartHiddenAndTheScenerySitsAsItsRowsSay) 
     StageScenery portal;
     build(portal, "portal", false);
     EXPECT_EQ(portal.batolomew->animation->get_curAnim()->name, "mid song event");
+}
+
+TEST_F(StageSceneryTest, EachStageLoadsExactlyTheImagesItsKeysName) {
+    // The images decoded ahead from a stage's keys are the ones its build loads: every one
+    // is taken, and every sprite the build adds shows one of them (a key missing from the
+    // list, or one the build no longer loads, fails here).
+    allArt();
+    for (const char* stage : {"bastion", "cave", "deep-dark", "nether", "onward", "pigo", "portal", "raid",
+                              "stage", "no such stage"}) {
+        SCOPED_TRACE(stage);
+        added.clear();
+        std::vector<std::string> ids;
+        for (std::string_view key : StageScenery::imageKeys(stage)) ids.push_back(game::Paths::image(key));
+        game::AssetPreload preload(game::AssetPreload::Ids{{}, ids});
+        preload.wait();
+        std::set<const platform::BitmapData*> decoded;
+        for (const std::string& id : ids) {
+            EXPECT_TRUE(platform::Assets::handedOver(id)) << id;
+            decoded.insert(platform::Assets::handedOver(id));
+        }
+        StageScenery s;
+        build(s, stage, false);
+        EXPECT_EQ(platform::Assets::handedOverCount(), 0u);
+        for (const Ref<vexel::VxBasic>& object : added) {
+            auto* sprite = dynamic_cast<vexel::VxSprite*>(object.get());
+            ASSERT_TRUE(sprite && sprite->get_graphic());
+            EXPECT_EQ(decoded.count(sprite->get_graphic()->bitmap.get()), 1u);
+        }
+    }
 }
 
 TEST_F(StageSceneryTest, AMissingAtlasIsTracedAndLeavesAnEmptySpriteInItsPlace) {

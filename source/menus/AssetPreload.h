@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/core/DynamicFwd.h"
+#include "platform/core/Types.h"
+
+namespace platform {
+class BitmapData;
+}
+
+namespace game {
+
+class Song;
+
+// Decodes what the next screen loads (a song's tracks, the images of its stage and cast, a
+// menu's pictures) on worker threads while a screen runs its confirm timers and fades, so
+// that the next screen's create finds them decoded instead of decoding them in one long
+// frame. ready() (main thread) puts the sounds into the asset cache under their ids and
+// hands the images over to the image loads (Assets::handOverBitmapData), which take each
+// once. The workers only read files and decode; everything shared is touched on the main
+// thread.
+//
+// Ids that are not assets of their kind, or are cached already, are skipped; one that does
+// not decode is left for the screen's own load to report (and fall back). Images past a
+// budget of decoded bytes are left to the screen too. A preload dropped before it is ready
+// lets its workers finish the file at hand, skip the rest and throw the result away;
+// dropped after, it withdraws the images no load took.
+class AssetPreload {
+public:
+    struct Ids {
+        std::vector<platform::String> sounds;
+        std::vector<platform::String> images;
+    };
+    // Decoded bytes of images one preload holds at most.
+    static constexpr size_t IMAGE_BUDGET = size_t(256) << 20;
+
+    explicit AssetPreload(const Ids& ids);
+    // Sounds alone.
+    explicit AssetPreload(std::vector<platform::String> sounds) : AssetPreload(Ids{std::move(sounds), {}}) {}
+    ~AssetPreload();
+    AssetPreload(const AssetPreload&) = delete;
+    AssetPreload& operator=(const AssetPreload&) = delete;
+
+    // What the play screen decodes as it opens a song of a week: the instrumental, the vocals
+    // when asked, the week's pause musics.
+    static std::vector<platform::String> playScreenTracks(const platform::String& song, platform::Int week,
+                                                          bool voices);
+    // The largest images the play screen's create decodes for a chart record (the "song"
+    // object of a chart file) of a week: its stage's, its characters' and the player's death.
+    static std::vector<platform::String> playScreenImages(const platform::Dynamic& chart, platform::Int week);
+    // The same for a song, in the current asset level (from the play screen's own create).
+    static std::vector<platform::String> playScreenImages(const Song& song);
+
+    // Main thread: true once every asset is decoded or has failed; the decoded ones are in
+    // the cache or handed over from the first call that returns true.
+    bool ready();
+    // Main thread: blocks until every asset is decoded or has failed, then as ready(). The
+    // decodes of a screen's own create, side by side instead of one after the other.
+    void wait();
+
+    // Keeps a preload, and the images it handed over, past the screen that made it: until
+    // the end of the `switches`-th state switch from now (the create of the screen the
+    // images are for, after any screens it passes through). Without a game to switch
+    // states, it is dropped at once.
+    static void carry(std::unique_ptr<AssetPreload> preload, int switches = 1);
+
+    // Preloads whose workers still run or whose results are still held, for tests.
+    static size_t liveCount();
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> _shared;
+    // The images handed over, to withdraw what no load took.
+    std::vector<std::pair<platform::String, const platform::BitmapData*>> _handed;
+    bool _ready = false;
+};
+
+}  // namespace game
