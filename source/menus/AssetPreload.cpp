@@ -1,9 +1,5 @@
 #include "source/menus/AssetPreload.h"
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -45,7 +41,6 @@ std::atomic<size_t> live{0};
 // Workers of one preload at most: the tracks of a song decode side by side, the images
 // share what is left.
 constexpr size_t MAX_WORKERS = 6;
-constexpr int WORKER_NICENESS = 5;
 
 // The pixel count a PNG file's header gives (its first chunk), 0 when it has none.
 uint64_t pngPixels(const std::vector<uint8_t>& bytes) {
@@ -115,8 +110,6 @@ struct AssetPreload::Shared {
     }
 
     static void work(const std::shared_ptr<Shared>& shared) {
-        // Below the main thread and the renderer's threads: the frames of the wait come first.
-        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), WORKER_NICENESS);
         for (;;) {
             const Job* job = nullptr;
             {

@@ -555,6 +555,8 @@ void TitleState::finishUpdateCheck(const UpdateOutcome& outcome) {
         return;
     }
     if (_menuPreload) {
+        // Decoded by now unless slower than the confirm timer and the check; then this waits
+        // for what is left.
         _menuPreload->wait();
         AssetPreload::carry(std::move(_menuPreload));
     }
