@@ -124,14 +124,6 @@ void TitleState::create() {
         c->setKeyboardScheme(SaveValue::flag("dfjk") ? KeyboardScheme::Solo() : KeyboardScheme::Duo(true),
                              true);
 
-    // The pictures below decode side by side; what the loads do not take goes with create.
-    AssetPreload pictures(AssetPreload::Ids{
-        {},
-        {Paths::image("PreTitleBG"), Paths::image("titleBG"),
-         Paths::image("aspect bars/aspectBarsBloom", std::string_view("shared")), Paths::image("logoBumpin"),
-         Paths::image("mobs"), Paths::image("qzButton/button_large")}});
-    pictures.wait();
-
     otherCoolBG = makeRef<vexel::VxSprite>();
     otherCoolBG->loadGraphic(Paths::image("PreTitleBG"));
     otherCoolBG->antialiasing = false;
