@@ -294,9 +294,10 @@ TEST(SongRepeat, FiveRunsOfOneSongLeaveTheSameFiguresBehind) {
         EXPECT_EQ(after[i].cachedSounds, after[0].cachedSounds);
         EXPECT_EQ(after[i].listedSounds, after[0].listedSounds);
         // One block comes and goes with the timing of the machine (seen under load); a leak of
-        // one per song still shows by the fourth song.
+        // one per song still shows by the fourth song. Fewer blocks is no leak: run after other
+        // tests in one process, state they left behind is let go song by song.
         if (i >= 2) {
-            EXPECT_NEAR(after[i].liveBlocks, after[1].liveBlocks, 1);
+            EXPECT_LE(after[i].liveBlocks, after[1].liveBlocks + 1);
         }
     }
 }
