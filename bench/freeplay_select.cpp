@@ -12,6 +12,7 @@
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/GameWorld.h"
 #include "platform/assets/AssetLibrary.h"
+#include "platform/core/Dynamic.h"
 #include "source/controls/PlayerSettings.h"
 #include "source/menus/FreeplayState.h"
 #include "source/menus/SongLoader.h"
@@ -166,7 +167,7 @@ static void loaderRun(benchmark::State& state, bool audio) {
             if (loader.poll(part)) {
                 if (part.chartDone) got.chartDone = true;
                 if (part.audioDone) got.audioDone = true;
-                if (part.chartDone) loader.retire(std::move(part.chart));
+                if (part.chartDone) loader.retire(part.chart.take());
             }
             // A frame's main thread sleeps between frames: a spinning one would take the
             // loader's core on a busy machine.

@@ -15,6 +15,7 @@
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/PlayScreenBench.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Dynamic.h"
 #include "source/data/Conductor.h"
 #include "source/data/NoteEntry.h"
 #include "source/data/Section.h"

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "fuzz/support/Harness.h"
+#include "platform/core/Dynamic.h"
 #include "source/data/Language.h"
 #include "source/options/LanguageMenu.h"
 

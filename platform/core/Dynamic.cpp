@@ -1,5 +1,6 @@
 #include "platform/core/Dynamic.h"
 
+#include "platform/core/DynamicBox.h"
 #include "platform/core/Num.h"
 
 namespace platform {
@@ -74,6 +75,50 @@ String dynamicToString(const Dynamic& v) {
         }
         default: return v.dump(-1, ' ', false, Dynamic::error_handler_t::replace);
     }
+}
+
+// [SECTION] DynamicBox
+
+DynamicBox::DynamicBox() noexcept = default;
+DynamicBox::DynamicBox(const Dynamic& v) : value_(std::make_unique<Dynamic>(v)) {}
+DynamicBox::DynamicBox(Dynamic&& v) : value_(std::make_unique<Dynamic>(std::move(v))) {}
+DynamicBox::DynamicBox(const DynamicBox& other)
+    : value_(other.value_ ? std::make_unique<Dynamic>(*other.value_) : nullptr) {}
+DynamicBox::DynamicBox(DynamicBox&& other) noexcept = default;
+DynamicBox::~DynamicBox() = default;
+
+DynamicBox& DynamicBox::operator=(const DynamicBox& other) {
+    if (this != &other) *this = other.get();
+    return *this;
+}
+
+DynamicBox& DynamicBox::operator=(DynamicBox&& other) noexcept = default;
+
+DynamicBox& DynamicBox::operator=(const Dynamic& v) {
+    get() = v;
+    return *this;
+}
+
+DynamicBox& DynamicBox::operator=(Dynamic&& v) {
+    get() = std::move(v);
+    return *this;
+}
+
+Dynamic& DynamicBox::get() {
+    if (!value_) value_ = std::make_unique<Dynamic>();
+    return *value_;
+}
+
+const Dynamic& DynamicBox::get() const {
+    static const Dynamic null;
+    return value_ ? *value_ : null;
+}
+
+Dynamic DynamicBox::take() {
+    if (!value_) return Dynamic();
+    Dynamic v = std::move(*value_);
+    value_.reset();
+    return v;
 }
 
 }  // namespace platform

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/app/Application.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "platform/core/Trace.h"
 #include "platform/storage/AtomicFile.h"
@@ -289,7 +290,12 @@ bool SharedObject::isValidName(std::string_view name) {
 }
 
 SharedObject::SharedObject(String folder, String name, String path)
-    : root_(std::move(folder)), name_(std::move(name)), path_(std::move(path)) {}
+    : data_(std::make_unique<Dynamic>(Dynamic::object())),
+      root_(std::move(folder)),
+      name_(std::move(name)),
+      path_(std::move(path)) {}
+
+SharedObject::~SharedObject() = default;
 
 Ref<SharedObject> SharedObject::getLocal(const String& name, const String& localPath) {
     if (!isValidName(name) || (!localPath.empty() && !isValidName(localPath)))
@@ -346,7 +352,7 @@ String SharedObject::get_filePath() const {
 }
 
 void SharedObject::load() {
-    data = Dynamic::object();
+    *data_ = Dynamic::object();
     waitForWrite();
     int err = 0;
     Fd dir(openRecordFolder(root_, path_, false, err));
@@ -378,7 +384,7 @@ void SharedObject::load() {
             } else if (!value.is_object()) {
                 problem = "the file does not hold a record";
             } else {
-                data = std::move(value);
+                *data_ = std::move(value);
                 return;
             }
         }
@@ -397,7 +403,7 @@ void SharedObject::load() {
 }
 
 bool SharedObject::writable() const {
-    if (!data.is_object()) {
+    if (!data_->is_object()) {
         VX_TRACE("SharedObject", "flush",
                  "Save record " + get_filePath() + " not written: its data is not a record");
         return false;
@@ -412,9 +418,9 @@ bool SharedObject::writable() const {
 }
 
 SharedObject::FlushStatus SharedObject::flush(Int) {
-    if (data.is_null() || (data.is_object() && data.empty())) return FLUSHED;
+    if (data_->is_null() || (data_->is_object() && data_->empty())) return FLUSHED;
     if (!writable()) return PENDING;
-    String text = SaveEncoding::encode(data);
+    String text = SaveEncoding::encode(*data_);
     // A background write of an older state must not land after this one.
     if (writerStarted)
         if (Writer* w = writer()) w->cancel(get_filePath());
@@ -422,9 +428,9 @@ SharedObject::FlushStatus SharedObject::flush(Int) {
 }
 
 bool SharedObject::flushInBackground() {
-    if (data.is_null() || (data.is_object() && data.empty())) return true;
+    if (data_->is_null() || (data_->is_object() && data_->empty())) return true;
     if (!writable()) return false;
-    String text = SaveEncoding::encode(data);
+    String text = SaveEncoding::encode(*data_);
     Writer* w = writer();
     if (!w) return writeRecord(root_, path_, name_, get_filePath(), text);
     writerStarted = true;
@@ -433,7 +439,7 @@ bool SharedObject::flushInBackground() {
 }
 
 void SharedObject::clear() {
-    data = Dynamic::object();
+    *data_ = Dynamic::object();
     if (writerStarted)
         if (Writer* w = writer()) w->cancel(get_filePath());
     int err = 0;
@@ -447,8 +453,8 @@ void SharedObject::clear() {
 }
 
 Int SharedObject::get_size() const {
-    if (!data.is_object() || data.empty()) return 0;
-    return static_cast<Int>(SaveEncoding::encode(data).size());
+    if (!data_->is_object() || data_->empty()) return 0;
+    return static_cast<Int>(SaveEncoding::encode(*data_).size());
 }
 
 }  // namespace platform

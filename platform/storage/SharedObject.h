@@ -1,8 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 
-#include "platform/core/Dynamic.h"
+#include "platform/core/DynamicFwd.h"
 #include "platform/core/RefCounted.h"
 #include "platform/core/Types.h"
 
@@ -41,8 +42,12 @@ public:
     static void setSaveRoot(const String& folder);
     static String get_saveRoot();
 
-    // The record's fields.
-    Dynamic data = Dynamic::object();
+    ~SharedObject() override;
+
+    // The record's fields (a record unless the caller stores something else in it; only a
+    // record is written).
+    Dynamic& data() { return *data_; }
+    const Dynamic& data() const { return *data_; }
 
     // Writes data. A record without fields is not written (the stored copy stays as it
     // is) and counts as written. A failed write gives PENDING and a trace line. The
@@ -70,6 +75,7 @@ private:
     void load();
     bool writable() const;
 
+    std::unique_ptr<Dynamic> data_;
     String root_;  // the save folder when the object was made
     String name_;
     String path_;

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/Dynamic.h"
+#include "platform/core/DynamicBox.h"
 #include "source/data/NoteEntry.h"
 #include "source/data/Section.h"
 #include "source/data/Song.h"
@@ -100,8 +100,8 @@ public:
     std::map<Int, String> noteTypeIntMap;
     std::map<String, Int> noteTypeMap;
     Bool ignoreWarnings = false;
-    std::vector<Dynamic> undos;
-    std::vector<Dynamic> redos;
+    std::vector<platform::DynamicBox> undos;
+    std::vector<platform::DynamicBox> redos;
     Ref<vexel::VxUITabMenu> UI_box;
     Ref<vexel::VxText> bpmTxt;
     Ref<vexel::VxObject> camPos;

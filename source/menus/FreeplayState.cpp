@@ -279,7 +279,7 @@ void FreeplayState::create() {
 
 void FreeplayState::destroy() {
     if (_loader) {
-        _loader->retire(std::move(songJSON));
+        _loader->retire(songJSON.take());
         _loader.reset();
     }
     songJSON = nullptr;
@@ -353,8 +353,7 @@ void FreeplayState::requestSong() {
     _chartError.clear();
     _audioError.clear();
     _preview = nullptr;
-    _loader->retire(std::move(songJSON));
-    songJSON = nullptr;
+    _loader->retire(songJSON.take());
 
     if (!AssetName::isSafe(key)) {
         _chart = _audio = Load::Failed;
@@ -396,15 +395,16 @@ void FreeplayState::applyLoaded() {
     SongLoader::Result r;
     if (!_loader || !_loader->poll(r)) return;
     if (r.generation != _generation) {
-        _loader->retire(std::move(r.chart));
+        _loader->retire(r.chart.take());
         return;
     }
     if (r.chartDone && _chart == Load::Pending) {
-        if (r.chart.is_object()) {
+        if (r.chart->is_object()) {
             songJSON = std::move(r.chart);
             _chart = Load::Ready;
-            const auto name = songJSON.find("song");
-            const String song = name != songJSON.end() && name->is_string() ? name->get<String>() : songKey();
+            const auto name = songJSON->find("song");
+            const String song =
+                name != songJSON->end() && name->is_string() ? name->get<String>() : songKey();
             intendedScore = Highscore::getScore(song, curDifficulty);
         } else {
             _chart = Load::Failed;
@@ -482,12 +482,12 @@ void FreeplayState::startPreview() {
     if (_chart != Load::Ready || _audio != Load::Ready) return;
     _previewWaiting = false;
 
-    const auto name = songJSON.find("song");
+    const auto name = songJSON->find("song");
     MainMenuState::playedMusic =
-        lower(name != songJSON.end() && name->is_string() ? name->get<String>() : songKey());
+        lower(name != songJSON->end() && name->is_string() ? name->get<String>() : songKey());
     VxG::sound->playMusic(vexel::VxSoundAsset(_preview), 0);
-    const auto bpm = songJSON.find("bpm");
-    if (bpm != songJSON.end() && bpm->is_number()) Conductor::changeBPM(bpm->get<Float>());
+    const auto bpm = songJSON->find("bpm");
+    if (bpm != songJSON->end() && bpm->is_number()) Conductor::changeBPM(bpm->get<Float>());
 
     vexel::VxTween::cancelTweensOf(daTextShader);
     vexel::VxTween::cancelTweensOf(songStartText);
@@ -515,12 +515,12 @@ void FreeplayState::preloadTracks() {
         platform::Assets::cache().set(platform::AssetCache::SOUND, inst, _preview);
     bool voices = true;
     if (_chart == Load::Ready)
-        if (auto it = songJSON.find("needsVoices"); it != songJSON.end() && it->is_boolean())
+        if (auto it = songJSON->find("needsVoices"); it != songJSON->end() && it->is_boolean())
             voices = it->get<bool>();
     const Int week = songs[size_t(curSelected)].week;
     AssetPreload::Ids ids{AssetPreload::playScreenTracks(key, week, voices), {}};
     // The stage and cast images need the chart; one still loading leaves them to the play screen.
-    if (_chart == Load::Ready) ids.images = AssetPreload::playScreenImages(songJSON, week);
+    if (_chart == Load::Ready) ids.images = AssetPreload::playScreenImages(*songJSON, week);
     _preload = std::make_unique<AssetPreload>(ids);
 }
 
@@ -544,8 +544,7 @@ void FreeplayState::startSong() {
     const String key = songKey();
     const String name = Highscore::formatSong(key, curDifficulty);
     VX_TRACE("FreeplayState", "startSong", name);
-    PlayState::SONG = Song::fromRecord(std::move(songJSON), name);
-    songJSON = nullptr;
+    PlayState::SONG = Song::fromRecord(songJSON.take(), name);
     PlayState::previousState = "freeplay";
     PlayState::isStoryMode = false;
     PlayState::storyDifficulty = curDifficulty;

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Dynamic.h"
+#include "platform/core/DynamicBox.h"
 #include "source/characters/Character.h"
 #include "source/characters/HealthIcon.h"
 #include "source/data/SongMetadata.h"
@@ -76,7 +76,7 @@ public:
     Ref<vexel::VxText> songStartText;
     // The selected row's chart record ("song" of its file), null until it has landed or
     // when it cannot be read.
-    platform::Dynamic songJSON;
+    platform::DynamicBox songJSON;
     Ref<Character> tempBF;
     Ref<Character> tempDad;
     Int prevBeat = -1;

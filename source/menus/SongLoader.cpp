@@ -198,7 +198,7 @@ void SongLoader::Shared::run(std::shared_ptr<Shared> self) {
             std::vector<uint8_t> bytes;
             if (SongLoader::read(request->chart, bytes, chart.chartError)) {
                 std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-                if (!Song::parseRecord(text, request->chart.name, chart.chart, chart.chartError))
+                if (!Song::parseRecord(text, request->chart.name, *chart.chart, chart.chartError))
                     chart.chart = nullptr;
             }
             s.publish(std::move(chart));

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Dynamic.h"
+#include "platform/core/DynamicBox.h"
 #include "platform/core/Types.h"
 #include "platform/media/PcmBuffer.h"
 
@@ -44,7 +44,7 @@ public:
         uint64_t generation = 0;
         bool chartDone = false;
         // The chart's "song" record with "validScore" true; null when it failed.
-        platform::Dynamic chart;
+        platform::DynamicBox chart;
         platform::String chartError;
         bool audioDone = false;
         std::shared_ptr<const platform::PcmBuffer> audio;

@@ -223,7 +223,7 @@ void StoryMenuState::destroy() {
     if (_startTimer) _startTimer->cancel();
     _startTimer = nullptr;
     if (_loader) {
-        _loader->retire(std::move(_chart));
+        _loader->retire(_chart.take());
         _loader.reset();
     }
     _chart = nullptr;
@@ -348,17 +348,16 @@ void StoryMenuState::selectWeek() {
 void StoryMenuState::enterSong() {
     if (!_waitOver || !_chartLanded) return;
     // A decode slower than the wait holds the switch for a few frames more.
-    if (_chart.is_object() && ((_tracks && !_tracks->ready()) || (_images && !_images->ready()))) return;
+    if (_chart->is_object() && ((_tracks && !_tracks->ready()) || (_images && !_images->ready()))) return;
     _waitOver = false;
-    if (!_chart.is_object()) {
+    if (!_chart->is_object()) {
         VX_TRACE("StoryMenuState", "selectWeek", _chartError);
         showNotice(weekData[size_t(curWeek)].front() + ": chart could not be read");
         selectedSomethin = false;
         if (const Ref<vexel::VxSound>& music = VxG::sound->music) music->fadeIn(0.5, music->get_volume(), 1);
         return;
     }
-    PlayState::SONG = Song::fromRecord(std::move(_chart), weekData[size_t(curWeek)].front());
-    _chart = nullptr;
+    PlayState::SONG = Song::fromRecord(_chart.take(), weekData[size_t(curWeek)].front());
     // The decoded images stay until the play screen's create, past the video step.
     AssetPreload::carry(std::move(_images), MP4Preloader::videoPreloaded ? 1 : 2);
     _tracks = nullptr;
@@ -379,9 +378,9 @@ void StoryMenuState::update(Float elapsed) {
             _chart = std::move(r.chart);
             _chartError = std::move(r.chartError);
             _chartLanded = true;
-            if (_chart.is_object())
+            if (_chart->is_object())
                 _images = std::make_unique<AssetPreload>(
-                    AssetPreload::Ids{{}, AssetPreload::playScreenImages(_chart, curWeek)});
+                    AssetPreload::Ids{{}, AssetPreload::playScreenImages(*_chart, curWeek)});
             enterSong();
         }
     }

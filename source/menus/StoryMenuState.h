@@ -85,7 +85,7 @@ private:
     // The first song's tracks, decoded during the wait, and the images of its stage and
     // cast, from when its chart lands.
     std::unique_ptr<AssetPreload> _tracks, _images;
-    platform::Dynamic _chart;
+    platform::DynamicBox _chart;
     String _chartError;
     // The score the text shows; the text is rebuilt only when it changes.
     Int _shownScore = 0;

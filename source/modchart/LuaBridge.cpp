@@ -566,8 +566,8 @@ int LuaBridge::pushResult() {
         case LuaResult::Kind::BOOL: lua_pushboolean(L_, result_.boolean); return 1;
         case LuaResult::Kind::STRING: lua_pushlstring(L_, result_.text.data(), result_.text.size()); return 1;
         case LuaResult::Kind::DYNAMIC:
-            if (result_.value.is_null()) return 0;
-            return push(result_.value, 0) ? 1 : 0;
+            if (result_.value->is_null()) return 0;
+            return push(*result_.value, 0) ? 1 : 0;
         default: return 0;
     }
 }

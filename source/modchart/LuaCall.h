@@ -5,7 +5,6 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/core/Dynamic.h"
 #include "source/modchart/LuaArg.h"
 #include "source/modchart/LuaResult.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/Dynamic.h"
+#include "platform/core/DynamicBox.h"
 #include "platform/core/Types.h"
 
 namespace game {
@@ -16,7 +16,7 @@ struct LuaResult {
     platform::Float number = 0;
     bool boolean = false;
     platform::String text;
-    platform::Dynamic value;
+    platform::DynamicBox value;
 };
 
 }  // namespace game

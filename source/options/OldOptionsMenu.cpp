@@ -287,7 +287,7 @@ void OldOptionsMenu::update(Float elapsed) {
 void OldOptionsMenu::flushIfChanged() {
     vexel::VxSave* save = VxG::save.get();
     if (!save || !save->data) return;
-    if (_everWritten && *save->data == _written) return;
+    if (_everWritten && *save->data == *_written) return;
     // A held arrow changes the record every frame; its steps are written once it is let go,
     // so holding it never costs a file write (and its sync) per frame.
     vexel::VxKeyboard* keys = VxG::keys.get();

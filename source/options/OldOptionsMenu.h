@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/core/Dynamic.h"
+#include "platform/core/DynamicBox.h"
 #include "source/menus/Alphabet.h"
 #include "source/options/Options.h"
 #include "source/states/MusicBeatState.h"
@@ -62,7 +62,7 @@ private:
     // The bottom line is built here, so a frame that changes nothing allocates nothing.
     String _line;
     // The record as last written; compared at the end of every update.
-    platform::Dynamic _written;
+    platform::DynamicBox _written;
     Bool _everWritten = false;
     Int _writes = 0;
 };

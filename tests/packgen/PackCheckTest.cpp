@@ -1,6 +1,7 @@
 #include "tools/packgen/check/PackCheck.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 
@@ -142,9 +143,9 @@ TEST(PackCheckTest, ChartsHoldTheNoteTypesOfTheirRowsAndHarmfulNotesStandAlone) 
     Entry row;
     row.path = "assets/data/x/x.json";
     row.kind = "chart";
-    row.extra = nlohmann::json::parse(R"({"noteTypes": [2, 12]})");
+    row.setExtra(nlohmann::json::parse(R"({"noteTypes": [2, 12]})"));
     Entry plain = row;
-    plain.extra = nlohmann::json::object();
+    plain.setExtra(nlohmann::json::object());
     auto chart = [](const std::string& player, const std::string& opponent) {
         return game::Song::fromText(R"({"song": {"song": "x", "bpm": 120, "notes": [
             {"mustHitSection": true, "sectionNotes": [)" +

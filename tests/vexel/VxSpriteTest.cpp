@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "VxDrawTest.h"
+#include "platform/core/Dynamic.h"
 #include "vexel/animation/VxAnimationController.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/frames/VxFrame.h"

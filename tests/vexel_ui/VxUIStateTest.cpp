@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LayoutTestSupport.h"
+#include "platform/core/Dynamic.h"
 #include "vexel/addons/transition/TransitionData.h"
 #include "vexel/addons/ui/VxUIState.h"
 #include "vexel/addons/ui/VxUISubState.h"

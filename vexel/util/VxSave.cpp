@@ -31,7 +31,7 @@ bool VxSave::bind(const String& name, const String& path) {
         destroy();
         return false;
     }
-    data = &_sharedObject->data;
+    data = &_sharedObject->data();
     return true;
 }
 
@@ -77,7 +77,7 @@ bool VxSave::close(Int minFileSize, Callback onComplete) {
 bool VxSave::erase() {
     if (!checkBinding()) return false;
     _sharedObject->clear();
-    data = &_sharedObject->data;
+    data = &_sharedObject->data();
     return true;
 }
 

@@ -2,6 +2,7 @@
 // every chart with the game's chart loader, and compares a song's charts and tracks.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -84,7 +85,7 @@ TEST(SongPackCheck, VideosAreProbedForTheirStreamsAndLength) {
     Entry row;
     row.path = "assets/videos/x.mp4";
     row.kind = "mp4";
-    row.extra = nlohmann::json::parse(R"({"minSeconds": 3})");
+    row.setExtra(nlohmann::json::parse(R"({"minSeconds": 3})"));
     struct Case {
         const char* what;
         std::string input, output;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "platform/core/Dynamic.h"
+#include "platform/core/DynamicBox.h"
 
 using namespace platform;
 
@@ -39,4 +41,32 @@ TEST(Dynamic, ToText) {
     EXPECT_EQ(dynamicToInt(Dynamic(3.9)), 3);
     EXPECT_EQ(dynamicToInt(Dynamic("x"), -1), -1);
     EXPECT_DOUBLE_EQ(dynamicToFloat(Dynamic(4)), 4.0);
+}
+
+// A boxed record: empty reads as null, copies do not share, a taken box is empty.
+TEST(DynamicBox, CopiesAreDeepAndTakingEmpties) {
+    const DynamicBox empty;
+    EXPECT_TRUE(empty->is_null());
+
+    DynamicBox a(Dynamic::parse(R"({"notes": [1, 2]})"));
+    DynamicBox b = a;
+    (*b)["notes"].push_back(3);
+    EXPECT_EQ((*a)["notes"].size(), 2u);
+    EXPECT_EQ((*b)["notes"].size(), 3u);
+
+    a = b;
+    (*b)["notes"].clear();
+    EXPECT_EQ((*a)["notes"].size(), 3u);
+
+    DynamicBox c = std::move(a);
+    EXPECT_EQ((*c)["notes"].size(), 3u);
+
+    Dynamic taken = c.take();
+    EXPECT_EQ(taken["notes"].size(), 3u);
+    EXPECT_TRUE(std::as_const(c)->is_null());
+
+    c = Dynamic("again");
+    EXPECT_EQ(*c, Dynamic("again"));
+    c = DynamicBox();
+    EXPECT_TRUE(std::as_const(c)->is_null());
 }

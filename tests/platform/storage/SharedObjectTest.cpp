@@ -58,14 +58,14 @@ protected:
 
 TEST_F(SharedObjectTest, RecordComesBackInTheNextRunWithEveryKindKept) {
     Ref<SharedObject> so = SharedObject::getLocal("zorble", "tessmorrow");
-    so->data["downscroll"] = true;
-    so->data["fpsCap"] = 120;
-    so->data["volume"] = 1.0;
-    so->data["offset"] = -12.5;
-    so->data["best"] = std::nan("");
-    so->data["worst"] = -INFINITY;
-    so->data["name"] = "P\xc3\xa9llox \"1\"";
-    so->data["binds"] = Dynamic::array({"A", "S", "W", "D"});
+    so->data()["downscroll"] = true;
+    so->data()["fpsCap"] = 120;
+    so->data()["volume"] = 1.0;
+    so->data()["offset"] = -12.5;
+    so->data()["best"] = std::nan("");
+    so->data()["worst"] = -INFINITY;
+    so->data()["name"] = "P\xc3\xa9llox \"1\"";
+    so->data()["binds"] = Dynamic::array({"A", "S", "W", "D"});
     ASSERT_EQ(so->flush(), SharedObject::FLUSHED);
     fs::path file = dir / "tessmorrow/zorble.json";
     EXPECT_EQ(so->get_filePath(), file.string());
@@ -76,7 +76,7 @@ TEST_F(SharedObjectTest, RecordComesBackInTheNextRunWithEveryKindKept) {
     restart();
     Ref<SharedObject> again = SharedObject::getLocal("zorble", "tessmorrow");
     ASSERT_NE(again.get(), so.get());
-    const Dynamic& d = again->data;
+    const Dynamic& d = again->data();
     EXPECT_EQ(d["downscroll"], true);
     EXPECT_TRUE(d["fpsCap"].is_number_integer());
     EXPECT_EQ(d["fpsCap"].get<int>(), 120);
@@ -92,7 +92,7 @@ TEST_F(SharedObjectTest, RecordComesBackInTheNextRunWithEveryKindKept) {
 
 TEST_F(SharedObjectTest, OneObjectPerNameAndPathDuringARun) {
     Ref<SharedObject> a = SharedObject::getLocal("vexel");
-    a->data["volume"] = 0.3;
+    a->data()["volume"] = 0.3;
     EXPECT_EQ(SharedObject::getLocal("vexel").get(), a.get());
     EXPECT_NE(SharedObject::getLocal("vexel", "other").get(), a.get());
     EXPECT_NE(SharedObject::getLocal("vexel2").get(), a.get());
@@ -105,22 +105,22 @@ TEST_F(SharedObjectTest, EmptyRecordIsNotWrittenAndClearDeletesTheStoredCopy) {
     EXPECT_EQ(so->flush(), SharedObject::FLUSHED);
     EXPECT_FALSE(fs::exists(dir / "rec.json"));
 
-    so->data["a"] = 1;
+    so->data()["a"] = 1;
     ASSERT_EQ(so->flush(), SharedObject::FLUSHED);
     std::string stored = TempDir::read(dir / "rec.json");
     // A record emptied by hand keeps the stored copy as it was.
-    so->data = Dynamic::object();
+    so->data() = Dynamic::object();
     EXPECT_EQ(so->flush(), SharedObject::FLUSHED);
     EXPECT_EQ(TempDir::read(dir / "rec.json"), stored);
     EXPECT_EQ(so->get_size(), 0);
 
-    so->data["a"] = 2;
+    so->data()["a"] = 2;
     so->clear();
-    EXPECT_TRUE(so->data.is_object());
-    EXPECT_TRUE(so->data.empty());
+    EXPECT_TRUE(so->data().is_object());
+    EXPECT_TRUE(so->data().empty());
     EXPECT_FALSE(fs::exists(dir / "rec.json"));
     restart();
-    EXPECT_TRUE(SharedObject::getLocal("rec")->data.empty());
+    EXPECT_TRUE(SharedObject::getLocal("rec")->data().empty());
 }
 
 TEST_F(SharedObjectTest, RefusedNamesAndPathsTouchNoFile) {
@@ -198,8 +198,8 @@ TEST_F(SharedObjectTest, DamagedFileIsKeptAsideAndReadAsEmpty) {
         traces.clear();
 
         Ref<SharedObject> so = SharedObject::getLocal("rec", "game");
-        EXPECT_TRUE(so->data.is_object());
-        EXPECT_TRUE(so->data.empty());
+        EXPECT_TRUE(so->data().is_object());
+        EXPECT_TRUE(so->data().empty());
         ASSERT_EQ(traces.size(), 1u);
         EXPECT_NE(traces[0].find(file.string()), std::string::npos) << traces[0];
         EXPECT_NE(traces[0].find("rec.json.damaged"), std::string::npos) << traces[0];
@@ -207,14 +207,14 @@ TEST_F(SharedObjectTest, DamagedFileIsKeptAsideAndReadAsEmpty) {
         EXPECT_EQ(TempDir::read(local / "game/rec.json.damaged"), content);
 
         // New data goes to the record's own name; the damaged copy stays as it was.
-        so->data["volume"] = 0.25;
+        so->data()["volume"] = 0.25;
         ASSERT_EQ(so->flush(), SharedObject::FLUSHED);
         EXPECT_EQ(TempDir::read(local / "game/rec.json.damaged"), content);
 
         // A second damaged file does not replace the first copy.
         local.write("game/rec.json", "{oops");
         SharedObject::setSaveRoot(local.str());
-        EXPECT_TRUE(SharedObject::getLocal("rec", "game")->data.empty());
+        EXPECT_TRUE(SharedObject::getLocal("rec", "game")->data().empty());
         EXPECT_EQ(TempDir::read(local / "game/rec.json.damaged"), content);
         EXPECT_EQ(TempDir::read(local / "game/rec.json.damaged-2"), "{oops");
     }
@@ -228,14 +228,14 @@ TEST_F(SharedObjectTest, LinksOutOfTheSaveFolderAreNotFollowed) {
 
     // A path entry that is a link is not entered, for reading or writing.
     Ref<SharedObject> viaFolder = SharedObject::getLocal("rec", "linked");
-    EXPECT_TRUE(viaFolder->data.empty());
-    viaFolder->data["x"] = 1;
+    EXPECT_TRUE(viaFolder->data().empty());
+    viaFolder->data()["x"] = 1;
     EXPECT_EQ(viaFolder->flush(), SharedObject::PENDING);
 
     // A record file that is a link is not read through; the link is moved aside.
     Ref<SharedObject> viaFile = SharedObject::getLocal("rec");
-    EXPECT_TRUE(viaFile->data.empty());
-    viaFile->data["x"] = 2;
+    EXPECT_TRUE(viaFile->data().empty());
+    viaFile->data()["x"] = 2;
     EXPECT_EQ(viaFile->flush(), SharedObject::FLUSHED);
     EXPECT_TRUE(fs::is_symlink(dir / "rec.json.damaged"));
 
@@ -248,12 +248,12 @@ TEST_F(SharedObjectTest, FailedWriteIsPendingAndReported) {
     fs::path blocked = dir.write("blocked", "");
     SharedObject::setSaveRoot(blocked.string());
     Ref<SharedObject> so = SharedObject::getLocal("rec");
-    so->data["a"] = 1;
+    so->data()["a"] = 1;
     traces.clear();
     EXPECT_EQ(so->flush(), SharedObject::PENDING);
     ASSERT_EQ(traces.size(), 1u);
     EXPECT_NE(traces[0].find("not written"), std::string::npos);
-    EXPECT_EQ(so->data["a"], 1);
+    EXPECT_EQ(so->data()["a"], 1);
 }
 
 TEST_F(SharedObjectTest, EveryRecordIsWrittenWhenTheApplicationExits) {
@@ -261,21 +261,21 @@ TEST_F(SharedObjectTest, EveryRecordIsWrittenWhenTheApplicationExits) {
     config.headless = true;
     {
         Application app(config);
-        SharedObject::getLocal("vexel")->data["volume"] = 0.5;
-        SharedObject::getLocal("zorble", "tessmorrow")->data["firstLaunch"] = false;
+        SharedObject::getLocal("vexel")->data()["volume"] = 0.5;
+        SharedObject::getLocal("zorble", "tessmorrow")->data()["firstLaunch"] = false;
         SharedObject::getLocal("unused");
         EXPECT_FALSE(fs::exists(dir / "vexel.json"));
     }
     restart();
-    EXPECT_EQ(SharedObject::getLocal("vexel")->data["volume"], 0.5);
-    EXPECT_EQ(SharedObject::getLocal("zorble", "tessmorrow")->data["firstLaunch"], false);
+    EXPECT_EQ(SharedObject::getLocal("vexel")->data()["volume"], 0.5);
+    EXPECT_EQ(SharedObject::getLocal("zorble", "tessmorrow")->data()["firstLaunch"], false);
     EXPECT_FALSE(fs::exists(dir / "unused.json"));
 
     // Without an application, flushAll does the same.
-    SharedObject::getLocal("vexel")->data["volume"] = 0.75;
+    SharedObject::getLocal("vexel")->data()["volume"] = 0.75;
     SharedObject::flushAll();
     restart();
-    EXPECT_EQ(SharedObject::getLocal("vexel")->data["volume"], 0.75);
+    EXPECT_EQ(SharedObject::getLocal("vexel")->data()["volume"], 0.75);
 }
 
 // A child flushes a large record in a loop and is killed at a random moment; the record
@@ -283,8 +283,8 @@ TEST_F(SharedObjectTest, EveryRecordIsWrittenWhenTheApplicationExits) {
 TEST_F(SharedObjectTest, KillDuringAWriteLeavesTheOldOrTheNewRecord) {
     const std::string payload(256 * 1024, 'x');
     Ref<SharedObject> so = SharedObject::getLocal("rec");
-    so->data["round"] = 0;
-    so->data["payload"] = payload + "0";
+    so->data()["round"] = 0;
+    so->data()["payload"] = payload + "0";
     ASSERT_EQ(so->flush(), SharedObject::FLUSHED);
 
     // PELLOX_TEST_SEED=<seed> replays the kill times of a failed run.
@@ -300,8 +300,8 @@ TEST_F(SharedObjectTest, KillDuringAWriteLeavesTheOldOrTheNewRecord) {
         if (child == 0) {
             setTraceSink([](const TraceLine&) {});
             for (int round = lastSeen + 1;; ++round) {
-                so->data["round"] = round;
-                so->data["payload"] = payload + std::to_string(round);
+                so->data()["round"] = round;
+                so->data()["payload"] = payload + std::to_string(round);
                 if (so->flush() != SharedObject::FLUSHED) _exit(3);
             }
         }
@@ -316,10 +316,10 @@ TEST_F(SharedObjectTest, KillDuringAWriteLeavesTheOldOrTheNewRecord) {
         traces.clear();
         Ref<SharedObject> back = SharedObject::getLocal("rec");
         ASSERT_TRUE(traces.empty()) << traces[0];
-        ASSERT_TRUE(back->data["round"].is_number_integer());
-        int round = back->data["round"].get<int>();
+        ASSERT_TRUE(back->data()["round"].is_number_integer());
+        int round = back->data()["round"].get<int>();
         EXPECT_GE(round, lastSeen);
-        EXPECT_EQ(back->data["payload"], payload + std::to_string(round));
+        EXPECT_EQ(back->data()["payload"], payload + std::to_string(round));
         lastSeen = round;
         so = back;
     }
@@ -331,28 +331,28 @@ TEST_F(SharedObjectTest, KillDuringAWriteLeavesTheOldOrTheNewRecord) {
 TEST_F(SharedObjectTest, BackgroundWritesLandInOrderAndAreWaitedFor) {
     const std::string payload(64 * 1024, 'x');
     Ref<SharedObject> so = SharedObject::getLocal("rec", "sub");
-    so->data["payload"] = payload;
+    so->data()["payload"] = payload;
     for (int round = 1; round <= 20; ++round) {
-        so->data["round"] = round;
+        so->data()["round"] = round;
         ASSERT_TRUE(so->flushInBackground());
     }
     restart();
     Ref<SharedObject> back = SharedObject::getLocal("rec", "sub");
-    EXPECT_EQ(back->data["round"], 20);
-    EXPECT_EQ(back->data["payload"], payload);
+    EXPECT_EQ(back->data()["round"], 20);
+    EXPECT_EQ(back->data()["payload"], payload);
 
     // A synchronous flush right after a background one wins.
-    back->data["round"] = 21;
+    back->data()["round"] = 21;
     ASSERT_TRUE(back->flushInBackground());
-    back->data["round"] = 22;
+    back->data()["round"] = 22;
     ASSERT_EQ(back->flush(), SharedObject::FLUSHED);
     SharedObject::waitForWrites();
     restart();
-    EXPECT_EQ(SharedObject::getLocal("rec", "sub")->data["round"], 22);
+    EXPECT_EQ(SharedObject::getLocal("rec", "sub")->data()["round"], 22);
 
     // A clear right after a background write leaves no file.
     Ref<SharedObject> cleared = SharedObject::getLocal("rec", "sub");
-    cleared->data["round"] = 23;
+    cleared->data()["round"] = 23;
     ASSERT_TRUE(cleared->flushInBackground());
     cleared->clear();
     SharedObject::waitForWrites();
@@ -360,13 +360,13 @@ TEST_F(SharedObjectTest, BackgroundWritesLandInOrderAndAreWaitedFor) {
 
     // Quitting right after a background write keeps it.
     Ref<SharedObject> quit = SharedObject::getLocal("quit");
-    quit->data["score"] = 7;
+    quit->data()["score"] = 7;
     ASSERT_TRUE(quit->flushInBackground());
-    quit->data["score"] = 8;
+    quit->data()["score"] = 8;
     SharedObject::flushAll();
     EXPECT_NE(TempDir::read(dir / "quit.json").find("8"), std::string::npos);
     Ref<SharedObject> waited = SharedObject::getLocal("waited");
-    waited->data["score"] = 9;
+    waited->data()["score"] = 9;
     ASSERT_TRUE(waited->flushInBackground());
     waited->waitForWrite();
     EXPECT_TRUE(fs::exists(dir / "waited.json"));
@@ -375,26 +375,26 @@ TEST_F(SharedObjectTest, BackgroundWritesLandInOrderAndAreWaitedFor) {
 
 TEST_F(SharedObjectTest, FailedBackgroundWriteIsReportedAndKeepsTheStoredCopy) {
     Ref<SharedObject> so = SharedObject::getLocal("rec");
-    so->data["a"] = 1;
+    so->data()["a"] = 1;
     ASSERT_EQ(so->flush(), SharedObject::FLUSHED);
     for (const char* step : {"write", "sync", "rename"}) {
         SCOPED_TRACE(step);
         traces.clear();
-        so->data["a"] = 2;
+        so->data()["a"] = 2;
         setAtomicWriteFault([step](std::string_view s) { return s == step ? ENOSPC : 0; });
         EXPECT_TRUE(so->flushInBackground());
         SharedObject::waitForWrites();
         setAtomicWriteFault(nullptr);
         ASSERT_EQ(traces.size(), 1u);
         EXPECT_NE(traces[0].find("not written (" + std::string(step) + ")"), std::string::npos) << traces[0];
-        EXPECT_EQ(so->data["a"], 2);
+        EXPECT_EQ(so->data()["a"], 2);
         restart();
-        EXPECT_EQ(SharedObject::getLocal("rec")->data["a"], 1);
+        EXPECT_EQ(SharedObject::getLocal("rec")->data()["a"], 1);
         EXPECT_EQ(filesBelow(dir.path()).size(), 1u);
     }
 
     // What flush refuses is refused at once.
-    so->data = Dynamic::array({1});
+    so->data() = Dynamic::array({1});
     traces.clear();
     EXPECT_FALSE(so->flushInBackground());
     EXPECT_EQ(traces.size(), 1u);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Dynamic.h"
 #include "source/controls/Controls.h"
 #include "source/controls/ControlsTestEngine.h"
 #include "source/controls/PlayerSettings.h"

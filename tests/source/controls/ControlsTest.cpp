@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/Dynamic.h"
 #include "source/controls/ControlsTestEngine.h"
 #include "support/ErrorOf.h"
 #include "vexel/input/VxInputState.h"

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "DataFixture.h"
+#include "platform/core/Dynamic.h"
 #include "source/data/Conductor.h"
 #include "source/data/ConvertScore.h"
 #include "source/data/EtternaFunctions.h"

@@ -143,7 +143,7 @@ TEST_F(ChartingStateTest, TheScreenIsBuiltInOrder) {
     EXPECT_DOUBLE_EQ(editor->rightIcon->x, 120);
     EXPECT_EQ(editor->quant->animation->get_curAnim()->get_numFrames(), 11);
 
-    editor->undos.push_back(1);
+    editor->undos.push_back(Dynamic(1));
     editor->undo();
     editor->undo();
     EXPECT_TRUE(editor->undos.empty());

@@ -4,6 +4,7 @@
 
 #include "platform/assets/AssetLibrary.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/Dynamic.h"
 #include "platform/display/BitmapData.h"
 #include "source/data/Conductor.h"
 #include "source/data/Song.h"

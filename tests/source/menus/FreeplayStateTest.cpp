@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "platform/core/Dynamic.h"
 #include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
 #include "source/play/PlayState.h"
@@ -96,7 +97,7 @@ TEST_F(FreeplayStateTest, ScoreAndChartLandFromTheLoaderForTheSelectedDifficulty
     select(6);
     EXPECT_EQ(fp->chartLoad(), FreeplayState::Load::Ready);
     EXPECT_EQ(fp->intendedScore, 5000);
-    EXPECT_EQ(fp->songJSON["song"], "Bastion");
+    EXPECT_EQ((*fp->songJSON)["song"], "Bastion");
     frames(30);
     EXPECT_EQ(fp->lerpScore, 5000);
     EXPECT_EQ(fp->scoreText->text, "BEST: 5000");

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/core/Dynamic.h"
 #include "platform/net/HttpClient.h"
 #include "source/menus/FirstLaunchState.h"
 #include "source/updating/HttpsUpdateSource.h"

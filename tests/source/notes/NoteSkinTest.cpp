@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Dynamic.h"
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
 #include "source/notes/Note.h"

@@ -71,7 +71,7 @@ protected:
     // The record as a fresh start reads it back from its file.
     static Dynamic reread() {
         platform::SharedObject::setSaveRoot(platform::SharedObject::get_saveRoot());
-        return platform::SharedObject::getLocal("zorble", "tessmorrow")->data;
+        return platform::SharedObject::getLocal("zorble", "tessmorrow")->data();
     }
 
     // [SECTION] Pads

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/core/Dynamic.h"
 #include "source/data/SaveValue.h"
 #include "support/VxTestEngine.h"
 #include "vexel/VxSprite.h"

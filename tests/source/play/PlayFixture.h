@@ -11,6 +11,7 @@
 #include "platform/assets/AssetManifest.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "platform/display/BitmapData.h"
 #include "platform/media/ManualAudioBackend.h"

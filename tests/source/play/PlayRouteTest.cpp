@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayFixture.h"
+#include "platform/core/Dynamic.h"
 #include "source/menus/FreeplayState.h"
 #include "vexel/util/VxPropertyRegistry.h"
 

@@ -7,6 +7,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Dynamic.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/ShaderFilter.h"
 #include "platform/gl/GLRenderer.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Dynamic.h"
 #include "platform/storage/SharedObject.h"
 #include "support/TempDir.h"
 #include "vexel/VxG.h"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/app/SdlInput.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "platform/display/Stage.h"
 #include "vexel/input/InputTestEngine.h"

@@ -2,6 +2,8 @@
 // pixel. Plain letters share a baseline within their class's frame height (lower case 70,
 // capitals 90); bold letters are white with a thick outline, at most 60 pixels tall.
 
+#include <cmath>
+
 #include "tools/packgen/Modules.h"
 #include "tools/packgen/atlas/AtlasWriter.h"
 #include "tools/packgen/core/Generator.h"

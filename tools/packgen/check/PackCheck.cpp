@@ -276,8 +276,8 @@ std::vector<std::string> PackCheck::checkNoteTypes(const game::Song& song, const
     std::vector<std::string> problems;
     auto fail = [&](const std::string& what) { problems.push_back(row.path + ": " + what); };
     std::set<int> wanted;
-    if (row.extra.contains("noteTypes"))
-        for (const auto& t : row.extra["noteTypes"]) wanted.insert(t.get<int>());
+    if (row.extra().contains("noteTypes"))
+        for (const auto& t : row.extra()["noteTypes"]) wanted.insert(t.get<int>());
     struct Played {
         double from, to;
         int type;
@@ -387,7 +387,7 @@ std::vector<std::string> PackCheck::checkVideo(const Entry& row, const fs::path&
     if (sound != 1) fail("has " + std::to_string(sound) + " sound streams, not 1");
     const double seconds =
         std::atof(probe.value("format", nlohmann::json::object()).value("duration", "0").c_str());
-    const double least = row.extra.value("minSeconds", 0.0);
+    const double least = row.extra().value("minSeconds", 0.0);
     if (profile == Profile::Smoke) {
         if (std::abs(seconds - 2.0) > 0.1)
             fail("lasts " + std::to_string(seconds) + " s, not the short profile's 2 s");
@@ -451,7 +451,7 @@ std::vector<std::string> PackCheck::checkAll() const {
                 fail("is " + sizeText(w, h) + ", not a whole number of " +
                      sizeText(e.cell->first, e.cell->second) + " cells");
             if (w > 4096 || h > 4096) fail("is larger than 4096x4096");
-            if (e.extra.value("opaque", false)) {
+            if (e.extra().value("opaque", false)) {
                 for (int y = 0; y < h; ++y)
                     for (int x = 0; x < w; ++x)
                         if ((bmp->getPixel32(x, y) >> 24) != 0xFF) {
@@ -500,16 +500,16 @@ std::vector<std::string> PackCheck::checkAll() const {
                 fail("has no boolean \"usesUnicode\"");
         } else if (e.kind == "text" || e.kind == "notice" || e.kind == "xml" || e.kind == "lua") {
             std::string text = slurp(packDir_ / e.path);
-            if (text.empty() && !e.extra.value("empty", false)) fail("is empty");
+            if (text.empty() && !e.extra().value("empty", false)) fail("is empty");
             if (e.kind == "text" && text.find('\r') != std::string::npos) fail("has CR line ends");
-            if (e.extra.contains("lines")) {
-                std::regex line(e.extra["lines"].get<std::string>());
+            if (e.extra().contains("lines")) {
+                std::regex line(e.extra()["lines"].get<std::string>());
                 std::istringstream in(text);
                 int n = 1;
                 for (std::string l; std::getline(in, l); ++n)
                     if (!std::regex_match(l, line))
                         fail("line " + std::to_string(n) + " does not read as " +
-                             e.extra["lines"].get<std::string>());
+                             e.extra()["lines"].get<std::string>());
             }
         } else if (e.kind == "json" || e.kind == "chart") {
             auto doc = nlohmann::json::parse(slurp(packDir_ / e.path), nullptr, false);

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Dynamic.h"
 
 namespace packgen {
@@ -23,6 +25,15 @@ std::pair<int, int> sizeOf(const nlohmann::json& v, const std::string& where) {
 }
 
 }  // namespace
+
+const nlohmann::json& Entry::extra() const {
+    static const nlohmann::json null;
+    return extra_ ? *extra_ : null;
+}
+
+void Entry::setExtra(nlohmann::json written) {
+    extra_ = std::make_shared<const nlohmann::json>(std::move(written));
+}
 
 std::vector<std::string> Entry::files() const {
     if (kind != "sparrow") return {path};
@@ -76,7 +87,7 @@ Contract Contract::parse(const std::string& text) {
         }
         entry.embedded = e.value("embedded", false);
         entry.pending = e.value("pending", "");
-        entry.extra = e;
+        entry.setExtra(e);
         if (c.byPath_.count(entry.path)) throw std::runtime_error(where + ": listed twice");
         c.byPath_[entry.path] = c.entries.size();
         c.entries.push_back(std::move(entry));

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace packgen {
 
@@ -30,10 +31,16 @@ struct Entry {
     std::vector<Animation> animations;
     bool embedded = false;  // drawn by the engine in code, not a file of the pack
     std::string pending;    // why it is not made yet; empty when the pack must hold it
-    nlohmann::json extra;   // the entry as written, for the fields a module reads itself
+
+    // The entry as written, for the fields a module reads itself; null when not set.
+    const nlohmann::json& extra() const;
+    void setExtra(nlohmann::json written);
 
     // The files the entry stands for (a Sparrow atlas: the PNG and the XML beside it).
     std::vector<std::string> files() const;
+
+private:
+    std::shared_ptr<const nlohmann::json> extra_;  // shared by copies of the entry
 };
 
 // The machine-readable inventory: libraries (name -> folder), the language keys, and the rows.

@@ -38,7 +38,7 @@ void addData(Generator& g) {
         g.add("data", rel, [rel](Output& out) {
             std::string bytes = readFile(out.sourceDir() / rel);
             const std::string& kind = out.entry().kind;
-            if (kind == "text") checkText(rel, bytes, out.entry().extra.value("empty", false));
+            if (kind == "text") checkText(rel, bytes, out.entry().extra().value("empty", false));
             if (kind == "json" || kind == "language") {
                 auto doc = nlohmann::json::parse(bytes, nullptr, false);
                 if (doc.is_discarded()) throw std::runtime_error(rel + ": not valid JSON");

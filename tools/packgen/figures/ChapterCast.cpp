@@ -5,6 +5,7 @@
 #include "tools/packgen/figures/ChapterCast.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 

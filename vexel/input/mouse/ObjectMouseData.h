@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/Dynamic.h"
+#include "platform/core/DynamicBox.h"
 #include "vexel/VxObject.h"
 #include "vexel/VxSprite.h"
 #include "vexel/util/IVxDestroyable.h"
@@ -69,7 +69,7 @@ public:
     // The buttons (VxMouseButtonID) whose down and up reach the callbacks.
     std::vector<Int> mouseButtons;
     // Not used by the manager.
-    Dynamic currentMouseButton;
+    platform::DynamicBox currentMouseButton;
 
     void destroy() override;
 };

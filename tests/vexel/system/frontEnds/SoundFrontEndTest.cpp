@@ -6,6 +6,7 @@
 
 #include "platform/assets/AssetManifest.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/Dynamic.h"
 #include "support/OggWriter.h"
 #include "support/TempDir.h"
 #include "vexel/VxGame.h"

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "platform/core/Dynamic.h"
 #include "platform/script/ScriptError.h"
 #include "support/VxTestEngine.h"
 #include "vexel/VxG.h"
