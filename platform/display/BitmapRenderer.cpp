@@ -13,6 +13,7 @@
 #include "platform/display/Graphics.h"
 #include "platform/display/PixelMath.h"
 #include "platform/display/Shader.h"
+#include "platform/display/VertexQuad.h"
 
 namespace platform {
 
@@ -714,17 +715,9 @@ void eachVertexQuad(const Graphics& g, const gfx::DrawVertexQuads& q, const Quad
     const Float* exact =
         q.quadAlphas.count >= count && alphaAt >= 0 ? g.floats().data() + q.quadAlphas.offset : nullptr;
     Float r[4];
+    Matrix m;
     for (uint32_t i = 0; i < count; ++i, v += quadFloats) {
-        const float* c1 = v + stride;
-        const float* c2 = v + 2 * size_t(stride);
-        const float* c3 = v + 3 * size_t(stride);
-        r[0] = v[2];
-        r[1] = v[3];
-        r[2] = Float(c2[2]) - v[2];
-        r[3] = Float(c2[3]) - v[3];
-        if (!(r[2] > 0 && r[3] > 0)) continue;
-        const Matrix m((c1[0] - Float(v[0])) / r[2], (c1[1] - Float(v[1])) / r[2],
-                       (c3[0] - Float(v[0])) / r[3], (c3[1] - Float(v[1])) / r[3], v[0], v[1]);
+        if (!quadFromCorners(v, stride, r, m) || !(r[2] > 0 && r[3] > 0)) continue;
         ColorTransform own;
         if (alphaAt >= 0) own.alphaMultiplier = exact ? exact[i] : v[alphaAt];
         if (fill.colorTransform && multiplierAt >= 0) {

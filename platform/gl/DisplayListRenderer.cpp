@@ -13,6 +13,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "platform/display/VertexQuad.h"
 #include "platform/gl/BuiltinShaders.h"
 
 namespace platform {
@@ -568,18 +569,9 @@ void DisplayListRenderer::vertexQuads(const Graphics& g, const gfx::DrawVertexQu
         // Each quad as its rectangle and matrix again, from its corners.
         auto each = [&](auto&& visit) {
             Float r[4];
+            Matrix m;
             for (uint32_t i = 0; i < count; ++i) {
-                const float* q = src + size_t(i) * quadFloats;
-                const float* c1 = q + stride;
-                const float* c2 = q + 2 * size_t(stride);
-                const float* c3 = q + 3 * size_t(stride);
-                r[0] = q[2];
-                r[1] = q[3];
-                r[2] = Float(c2[2]) - q[2];
-                r[3] = Float(c2[3]) - q[3];
-                if (r[2] == 0 || r[3] == 0) continue;
-                const Matrix m((c1[0] - Float(q[0])) / r[2], (c1[1] - Float(q[1])) / r[2],
-                               (c3[0] - Float(q[0])) / r[3], (c3[1] - Float(q[1])) / r[3], q[0], q[1]);
+                if (!quadFromCorners(src + size_t(i) * quadFloats, stride, r, m)) continue;
                 visit(i, static_cast<const Float*>(r), m);
             }
         };
