@@ -96,5 +96,20 @@ Dynamic VxBasic::getProperty(std::string_view name) { return propertyRegistry().
 void VxBasic::setProperty(std::string_view name, const Dynamic& value) {
     propertyRegistry().set(propertySelf(), name, value);
 }
+void VxBasic::setProperty(std::string_view name, Bool value) {
+    propertyRegistry().set(propertySelf(), name, value);
+}
+void VxBasic::setProperty(std::string_view name, Int value) {
+    propertyRegistry().set(propertySelf(), name, value);
+}
+void VxBasic::setProperty(std::string_view name, Float value) {
+    propertyRegistry().set(propertySelf(), name, value);
+}
+void VxBasic::setProperty(std::string_view name, const char* value) {
+    propertyRegistry().set(propertySelf(), name, value);
+}
+void VxBasic::setProperty(std::string_view name, const String& value) {
+    propertyRegistry().set(propertySelf(), name, value);
+}
 
 }  // namespace vexel

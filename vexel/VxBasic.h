@@ -75,6 +75,15 @@ public:
     // Members by name, checked against their declared types.
     Dynamic getProperty(std::string_view name);
     void setProperty(std::string_view name, const Dynamic& value);
+    // The same with a plain value (a null text writes null).
+    void setProperty(std::string_view name, Bool value);
+    void setProperty(std::string_view name, Int value);
+    void setProperty(std::string_view name, Float value);
+    void setProperty(std::string_view name, const char* value);
+    void setProperty(std::string_view name, const String& value);
+    // Any other pointer would pass as a Bool.
+    template <class T>
+    void setProperty(std::string_view name, T* value) = delete;
 };
 
 }  // namespace vexel

@@ -432,16 +432,27 @@ const VxPropertyRegistry& VxG::staticProperties() {
     return r;
 }
 
+namespace {
+// The registry of statics takes an object of no class.
+struct NoObject {};
+
+template <class T>
+void setStatic(std::string_view name, const T& value) {
+    NoObject s;
+    VxG::staticProperties().set(&s, name, value);
+}
+}  // namespace
+
 Dynamic VxG::getProperty(std::string_view name) {
-    struct Statics {
-    } s;
+    NoObject s;
     return staticProperties().get(&s, name);
 }
 
-void VxG::setProperty(std::string_view name, const Dynamic& value) {
-    struct Statics {
-    } s;
-    staticProperties().set(&s, name, value);
-}
+void VxG::setProperty(std::string_view name, const Dynamic& value) { setStatic(name, value); }
+void VxG::setProperty(std::string_view name, Bool value) { setStatic(name, value); }
+void VxG::setProperty(std::string_view name, Int value) { setStatic(name, value); }
+void VxG::setProperty(std::string_view name, Float value) { setStatic(name, value); }
+void VxG::setProperty(std::string_view name, const char* value) { setStatic(name, value); }
+void VxG::setProperty(std::string_view name, const String& value) { setStatic(name, value); }
 
 }  // namespace vexel

@@ -173,6 +173,15 @@ public:
     static const VxPropertyRegistry& staticProperties();
     static Dynamic getProperty(std::string_view name);
     static void setProperty(std::string_view name, const Dynamic& value);
+    // The same with a plain value (a null text writes null).
+    static void setProperty(std::string_view name, Bool value);
+    static void setProperty(std::string_view name, Int value);
+    static void setProperty(std::string_view name, Float value);
+    static void setProperty(std::string_view name, const char* value);
+    static void setProperty(std::string_view name, const String& value);
+    // Any other pointer would pass as a Bool.
+    template <class T>
+    static void setProperty(std::string_view name, T* value) = delete;
 };
 
 }  // namespace vexel

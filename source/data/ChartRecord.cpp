@@ -45,6 +45,12 @@ void ChartRecord::set(const String& key, Dynamic value) {
     (*fields_)[key] = std::move(value);
 }
 
+void ChartRecord::set(const String& key, bool value) { set(key, Dynamic(value)); }
+void ChartRecord::set(const String& key, Int value) { set(key, Dynamic(value)); }
+void ChartRecord::set(const String& key, Float value) { set(key, Dynamic(value)); }
+void ChartRecord::set(const String& key, const char* value) { set(key, value ? Dynamic(value) : Dynamic()); }
+void ChartRecord::set(const String& key, const String& value) { set(key, Dynamic(value)); }
+
 bool ChartRecord::remove(std::string_view key) {
     if (!fields_->is_object()) return false;
     for (auto it = fields_->begin(); it != fields_->end(); ++it) {

@@ -39,6 +39,15 @@ public:
     // fresh records made from the value (a value that is not an array is kept as it is
     // and leaves the list empty).
     void set(const String& key, Dynamic value);
+    // The same with a plain value (a null text writes null).
+    void set(const String& key, bool value);
+    void set(const String& key, Int value);
+    void set(const String& key, Float value);
+    void set(const String& key, const char* value);
+    void set(const String& key, const String& value);
+    // Any other pointer would pass as a flag.
+    template <class T>
+    void set(const String& key, T* value) = delete;
     bool remove(std::string_view key);
     std::vector<String> keys() const;
 

@@ -26,11 +26,31 @@ bool SaveValue::flag(std::string_view key) {
     return v && v->is_boolean() && v->get<bool>();
 }
 
+std::optional<platform::Float> SaveValue::number(std::string_view key) {
+    const Dynamic* v = get(key);
+    if (!v || !platform::dynamicIsNumber(*v)) return std::nullopt;
+    return platform::dynamicToFloat(*v);
+}
+
+std::optional<platform::String> SaveValue::text(std::string_view key) {
+    const Dynamic* v = get(key);
+    if (!v || !v->is_string()) return std::nullopt;
+    return v->get<platform::String>();
+}
+
 bool SaveValue::set(std::string_view key, Dynamic value) {
     Dynamic* d = record();
     if (!d) return false;
     (*d)[std::string(key)] = std::move(value);
     return true;
 }
+
+bool SaveValue::set(std::string_view key, bool value) { return set(key, Dynamic(value)); }
+bool SaveValue::set(std::string_view key, platform::Int value) { return set(key, Dynamic(value)); }
+bool SaveValue::set(std::string_view key, platform::Float value) { return set(key, Dynamic(value)); }
+bool SaveValue::set(std::string_view key, const char* value) {
+    return set(key, value ? Dynamic(value) : Dynamic());
+}
+bool SaveValue::set(std::string_view key, const platform::String& value) { return set(key, Dynamic(value)); }
 
 }  // namespace game

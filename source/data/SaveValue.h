@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "platform/core/DynamicFwd.h"
+#include "platform/core/Types.h"
 
 namespace game {
 
@@ -16,8 +18,21 @@ public:
     static const platform::Dynamic* get(std::string_view key);
     // True only for the boolean true: a missing flag counts as false.
     static bool flag(std::string_view key);
+    // The value when it is a number (Int or Float), else none.
+    static std::optional<platform::Float> number(std::string_view key);
+    // The value when it is a text, else none.
+    static std::optional<platform::String> text(std::string_view key);
     // Writes a key into the record in memory; false while the save is unbound.
     static bool set(std::string_view key, platform::Dynamic value);
+    // The same with a plain value (a null text writes null).
+    static bool set(std::string_view key, bool value);
+    static bool set(std::string_view key, platform::Int value);
+    static bool set(std::string_view key, platform::Float value);
+    static bool set(std::string_view key, const char* value);
+    static bool set(std::string_view key, const platform::String& value);
+    // Any other pointer would pass as a flag.
+    template <class T>
+    static bool set(std::string_view key, T* value) = delete;
 };
 
 }  // namespace game

@@ -35,15 +35,15 @@ Ref<vexel::VxCameraList> InPlayScreen::topCamera() {
         std::initializer_list<Ref<vexel::VxCamera>>{VxG::cameras->list->back()});
 }
 
-Ref<vexel::VxTween> InPlayScreen::tween(const vexel::VxTweenTarget& target, const platform::Dynamic& values,
-                                        Float duration, std::function<Float(Float)> ease,
-                                        std::optional<Float> startDelay,
+Ref<vexel::VxTween> InPlayScreen::tween(const vexel::VxTweenTarget& target,
+                                        const vexel::VxTweenFields& fields, Float duration,
+                                        std::function<Float(Float)> ease, std::optional<Float> startDelay,
                                         std::function<void(vexel::VxTween*)> onComplete) {
     vexel::VxTweenOptions options;
     options.ease = std::move(ease);
     options.startDelay = startDelay;
     options.onComplete = std::move(onComplete);
-    return vexel::VxTween::tween(target, values, duration, &options);
+    return vexel::VxTween::tween(target, fields, duration, &options);
 }
 
 }  // namespace game

@@ -3,7 +3,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/core/DynamicFwd.h"
+#include "vexel/tweens/VxTweenField.h"
 #include "vexel/tweens/VxTweenTarget.h"
 #include "vexel/util/VxColor.h"
 
@@ -35,7 +35,7 @@ public:
     // the screen draws on the default ones.
     static Ref<vexel::VxCameraList> topCamera();
     // A tween of the object's fields by name on the global manager.
-    static Ref<vexel::VxTween> tween(const vexel::VxTweenTarget& target, const platform::Dynamic& values,
+    static Ref<vexel::VxTween> tween(const vexel::VxTweenTarget& target, const vexel::VxTweenFields& fields,
                                      Float duration, std::function<Float(Float)> ease = nullptr,
                                      std::optional<Float> startDelay = std::nullopt,
                                      std::function<void(vexel::VxTween*)> onComplete = nullptr);

@@ -130,8 +130,11 @@ void PlayVitals::changeQZHeart(const String& style) {
 // [SECTION] Changing the hearts
 
 void PlayVitals::updateHealth(const platform::Dynamic& amountValue, const String& cause) {
+    updateHealth(platform::dynamicIsNumber(amountValue) ? platform::dynamicToFloat(amountValue) : 0, cause);
+}
+
+void PlayVitals::updateHealth(Float amount, const String& cause) {
     // A count that is not a finite number (a script's NaN) counts as none, like null.
-    Float amount = platform::dynamicIsNumber(amountValue) ? platform::dynamicToFloat(amountValue) : 0;
     if (!std::isfinite(amount)) amount = 0;
     if (!useTerravoxHealth) return;
     if (ctx_.storyDifficulty == 3 && amount < 0 && cause != "poison" && cause != "hit")

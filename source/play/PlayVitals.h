@@ -84,6 +84,7 @@ public:
     // The heart health changes only through this; it acts only with useTerravoxHealth. The
     // amount is in half hearts; a gain past 20 is dropped whole, a loss has no floor.
     void updateHealth(const platform::Dynamic& amount, const String& cause = "miss");
+    void updateHealth(Float amount, const String& cause = "miss");
     // Every heart takes the style's sheet ("normal", "poison", "wither"), keeping its
     // animation and frame.
     void changeQZHeart(const String& style = "normal");

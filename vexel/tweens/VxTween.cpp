@@ -31,9 +31,14 @@ VxTweenManager& global() {
 }
 }  // namespace
 
-Ref<VarTween> VxTween::tween(const VxTweenTarget& object, const Dynamic& values, Float duration_,
+Ref<VarTween> VxTween::tween(const VxTweenTarget& object, const VxTweenFields& fields, Float duration_,
                              VxTweenOptions* options) {
-    return global().tween(object, values, duration_, options);
+    return global().tween(object, fields, duration_, options);
+}
+
+Ref<VarTween> VxTween::tweenRecord(const VxTweenTarget& object, const Dynamic& values, Float duration_,
+                                   VxTweenOptions* options) {
+    return global().tweenRecord(object, values, duration_, options);
 }
 
 Ref<NumTween> VxTween::num(Float fromValue, Float toValue, Float duration_, VxTweenOptions* options,

@@ -2,11 +2,13 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "vexel/VxTypes.h"
 #include "vexel/math/VxPoint.h"
+#include "vexel/tweens/VxTweenField.h"
 #include "vexel/tweens/VxTweenTarget.h"
 #include "vexel/util/IVxDestroyable.h"
 #include "vexel/util/VxColor.h"
@@ -73,8 +75,18 @@ public:
 
     // [SECTION] Factories on the global manager (see VxTweenManager)
 
-    static Ref<VarTween> tween(const VxTweenTarget& object, const Dynamic& values, Float duration = 1,
+    static Ref<VarTween> tween(const VxTweenTarget& object, const VxTweenFields& fields, Float duration = 1,
                                VxTweenOptions* options = nullptr);
+    // The same with a record of end values by member path (from a script or a file). A
+    // template only so that a braced list of pairs takes the form above.
+    template <class D>
+    requires std::is_same_v<D, Dynamic>
+    static Ref<VarTween> tween(const VxTweenTarget& object, const D& values, Float duration = 1,
+                               VxTweenOptions* options = nullptr) {
+        return tweenRecord(object, values, duration, options);
+    }
+    static Ref<VarTween> tweenRecord(const VxTweenTarget& object, const Dynamic& values, Float duration = 1,
+                                     VxTweenOptions* options = nullptr);
     static Ref<NumTween> num(Float fromValue, Float toValue, Float duration = 1,
                              VxTweenOptions* options = nullptr,
                              std::function<void(Float)> tweenFunction = nullptr);

@@ -50,10 +50,17 @@ VxTweenManager::~VxTweenManager() {
 
 // [SECTION] Factories
 
-Ref<VarTween> VxTweenManager::tween(const VxTweenTarget& object, const Dynamic& values, Float duration,
+Ref<VarTween> VxTweenManager::tween(const VxTweenTarget& object, const VxTweenFields& fields, Float duration,
                                     VxTweenOptions* options) {
     auto t = makeRef<VarTween>(options, this);
-    t->tween(object, values, duration);
+    t->tween(object, fields, duration);
+    return add(t);
+}
+
+Ref<VarTween> VxTweenManager::tweenRecord(const VxTweenTarget& object, const Dynamic& values, Float duration,
+                                          VxTweenOptions* options) {
+    auto t = makeRef<VarTween>(options, this);
+    t->tweenRecord(object, values, duration);
     return add(t);
 }
 

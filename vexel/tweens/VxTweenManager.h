@@ -27,10 +27,20 @@ public:
 
     // [SECTION] Factories: construct with the options and this manager, set up, then add.
 
-    // Field tween: each key of `values` names a member of `object` (a dotted path reaches
-    // into member objects, "scale.x"); each value is that member's end value.
-    Ref<VarTween> tween(const VxTweenTarget& object, const Dynamic& values, Float duration = 1,
+    // Field tween: each field names a member of `object` (a dotted path reaches into member
+    // objects, "scale.x") and that member's end value.
+    Ref<VarTween> tween(const VxTweenTarget& object, const VxTweenFields& fields, Float duration = 1,
                         VxTweenOptions* options = nullptr);
+    // The same with a record: each key a member path, each value its end value. A template
+    // only so that a braced list of pairs takes the form above.
+    template <class D>
+    requires std::is_same_v<D, Dynamic> Ref<VarTween> tween(const VxTweenTarget& object, const D& values,
+                                                            Float duration = 1,
+                                                            VxTweenOptions* options = nullptr) {
+        return tweenRecord(object, values, duration, options);
+    }
+    Ref<VarTween> tweenRecord(const VxTweenTarget& object, const Dynamic& values, Float duration = 1,
+                              VxTweenOptions* options = nullptr);
     Ref<NumTween> num(Float fromValue, Float toValue, Float duration = 1, VxTweenOptions* options = nullptr,
                       std::function<void(Float)> tweenFunction = nullptr);
     Ref<AngleTween> angle(const Ref<VxSprite>& sprite, Float fromAngle, Float toAngle, Float duration = 1,

@@ -138,6 +138,9 @@ String valueTypeName(const VxValue& v) {
     if (v.isList) return "list";
     return dynamicTypeName(v.value());
 }
+// A plain text as a value; a null text is null.
+Dynamic textValue(const char* value) { return value ? Dynamic(value) : Dynamic(); }
+
 }  // namespace
 
 VxPropertyRegistry::VxPropertyRegistry(String className, const VxPropertyRegistry* parent, ToParent toParent)
@@ -236,6 +239,37 @@ void VxPropertyRegistry::setField(void* self, std::string_view name, const Dynam
     }
     check(*f.property, value);
     f.property->setField(f.self, value);
+}
+
+void VxPropertyRegistry::set(void* self, std::string_view name, Bool value) const {
+    set(self, name, Dynamic(value));
+}
+void VxPropertyRegistry::set(void* self, std::string_view name, Int value) const {
+    set(self, name, Dynamic(value));
+}
+void VxPropertyRegistry::set(void* self, std::string_view name, Float value) const {
+    set(self, name, Dynamic(value));
+}
+void VxPropertyRegistry::set(void* self, std::string_view name, const char* value) const {
+    set(self, name, textValue(value));
+}
+void VxPropertyRegistry::set(void* self, std::string_view name, const String& value) const {
+    set(self, name, Dynamic(value));
+}
+void VxPropertyRegistry::setField(void* self, std::string_view name, Bool value) const {
+    setField(self, name, Dynamic(value));
+}
+void VxPropertyRegistry::setField(void* self, std::string_view name, Int value) const {
+    setField(self, name, Dynamic(value));
+}
+void VxPropertyRegistry::setField(void* self, std::string_view name, Float value) const {
+    setField(self, name, Dynamic(value));
+}
+void VxPropertyRegistry::setField(void* self, std::string_view name, const char* value) const {
+    setField(self, name, textValue(value));
+}
+void VxPropertyRegistry::setField(void* self, std::string_view name, const String& value) const {
+    setField(self, name, Dynamic(value));
 }
 
 VxPropertyTarget VxPropertyRegistry::getObject(void* self, std::string_view name) const {

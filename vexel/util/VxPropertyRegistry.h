@@ -122,9 +122,25 @@ public:
     Dynamic get(void* self, std::string_view name) const;
     // A write as a property: through the member's setter.
     void set(void* self, std::string_view name, const Dynamic& value) const;
+    // The same with a plain value, for callers that hold no record (a null text writes null).
+    void set(void* self, std::string_view name, Bool value) const;
+    void set(void* self, std::string_view name, Int value) const;
+    void set(void* self, std::string_view name, Float value) const;
+    void set(void* self, std::string_view name, const char* value) const;
+    void set(void* self, std::string_view name, const String& value) const;
+    // Any other pointer would pass as a Bool.
+    template <class T>
+    void set(void* self, std::string_view name, T* value) const = delete;
     // A plain field write: stores the value without running the setter's behaviour, where a
     // field holds it; otherwise the same as set. Checked as set is.
     void setField(void* self, std::string_view name, const Dynamic& value) const;
+    void setField(void* self, std::string_view name, Bool value) const;
+    void setField(void* self, std::string_view name, Int value) const;
+    void setField(void* self, std::string_view name, Float value) const;
+    void setField(void* self, std::string_view name, const char* value) const;
+    void setField(void* self, std::string_view name, const String& value) const;
+    template <class T>
+    void setField(void* self, std::string_view name, T* value) const = delete;
     VxPropertyTarget getObject(void* self, std::string_view name) const;
     void setObject(void* self, std::string_view name, const VxPropertyTarget& value) const;
     std::vector<VxValue> getList(void* self, std::string_view name) const;

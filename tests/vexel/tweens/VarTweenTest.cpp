@@ -173,6 +173,17 @@ TEST_F(VarTweenFixture, AnEmptyRecordRunsItsTimingAndCallbacks) {
     EXPECT_EQ(completes, 1);
 }
 
+TEST_F(VarTweenFixture, APathGivenTwiceKeepsItsFirstValueInFieldsAsInARecord) {
+    auto other = makeRef<VxSprite>();
+    manager->tween(sprite, {{"x", 10}, {"y", 20}, {"x", 30}}, 1);
+    manager->tween(other, Dynamic{{"x", 10}, {"y", 20}, {"x", 30}}, 1);
+    manager->update(1);
+    for (const Ref<VxSprite>& s : {sprite, other}) {
+        EXPECT_DOUBLE_EQ(s->x, 10);
+        EXPECT_DOUBLE_EQ(s->y, 20);
+    }
+}
+
 TEST_F(VarTweenFixture, IsTweenOfTheRootAndOfEachOwner) {
     auto t = manager->tween(sprite, {{"scale.x", 2}, {"offset.y", 1}});
     const String x = "x", y = "y";

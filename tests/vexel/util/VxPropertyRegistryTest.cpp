@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/Dynamic.h"
 #include "support/ErrorOf.h"
 
@@ -158,6 +160,33 @@ TEST(VxPropertyRegistry, RefusesWhatWouldCorruptTheObject) {
     EXPECT_EQ(box->x, 0.0);
     EXPECT_EQ(box->count, 0);
     EXPECT_FALSE(box->open);
+}
+
+TEST(VxPropertyRegistry, PlainValuesAreCheckedAsRecordsAre) {
+    auto box = makeRef<Box>();
+    const VxPropertyRegistry& r = box->propertyRegistry();
+    void* self = box->propertySelf();
+    r.set(self, "x", 3);  // an Int is a number for a Float property
+    r.set(self, "label", String("lid"));
+    r.setField(self, "open", true);
+    EXPECT_EQ(box->x, 3.0);
+    EXPECT_EQ(box->label, "lid");
+    EXPECT_TRUE(box->open);
+    struct Case {
+        std::function<void()> write;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[&] { r.set(self, "x", "ten"); }, "Property \"x\" of Box takes a Float, not String"},
+        {[&] { r.set(self, "count", 1.5); }, "Property \"count\" of Box takes a 32-bit Int, not Float"},
+        {[&] { r.setField(self, "open", 1); }, "Property \"open\" of Box takes a Bool, not Int"},
+        {[&] { r.set(self, "label", static_cast<const char*>(nullptr)); },
+         "Property \"label\" of Box takes a String, not null"},
+        {[&] { r.set(self, "setterCalls", 3); }, "Property \"setterCalls\" of Box is read-only"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(errorOf(c.write), c.message);
+    EXPECT_EQ(box->count, 0);
+    EXPECT_EQ(box->label, "lid");
 }
 
 TEST(VxPropertyRegistry, ObjectsAreCheckedByClassAndPathsWalkThem) {

@@ -15,11 +15,17 @@ public:
 
     Bool redirectTraces = false;
 
-    void add(const Dynamic&) {}
-    void warn(const Dynamic&) {}
-    void error(const Dynamic&) {}
-    void notice(const Dynamic&) {}
-    void advanced(const Dynamic&, const LogStyle* = nullptr, Bool = false) {}
+    // Entries of any value (a record, a text, a number); none is kept.
+    template <class T>
+    void add(const T&) {}
+    template <class T>
+    void warn(const T&) {}
+    template <class T>
+    void error(const T&) {}
+    template <class T>
+    void notice(const T&) {}
+    template <class T>
+    void advanced(const T&, const LogStyle* = nullptr, Bool = false) {}
     void clear() {}
     // True installs processTraceData as the trace output; false restores the output that
     // was current when the front-end was made.

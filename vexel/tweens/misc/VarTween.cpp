@@ -13,15 +13,37 @@ String inQuotes(std::string_view s) { return "\"" + String(s) + "\""; }
 
 }  // namespace
 
-VarTween* VarTween::tween(const VxTweenTarget& object, const Dynamic& properties, Float duration_) {
+void VarTween::resetVars(const VxTweenTarget& object, Float duration_) {
     _object = object;
     _matchKey = nullptr;
     _propertyInfos.clear();
     _steps.clear();
     duration = duration_;
     start();
+}
+
+VarTween* VarTween::tween(const VxTweenTarget& object, const VxTweenFields& fields, Float duration_) {
+    resetVars(object, duration_);
+    initializeVars(fields);
+    return this;
+}
+
+VarTween* VarTween::tweenRecord(const VxTweenTarget& object, const Dynamic& properties, Float duration_) {
+    resetVars(object, duration_);
     initializeVars(properties);
     return this;
+}
+
+void VarTween::initializeVars(const VxTweenFields& fields) {
+    _propertyInfos.reserve(fields.size());
+    _steps.reserve(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const String& path = fields[i].path;
+        bool repeated = false;
+        for (size_t j = 0; j < i && !repeated; ++j) repeated = fields[j].path == path;
+        if (!repeated) addVar(path, fields[i].to);
+    }
+    finishVars();
 }
 
 void VarTween::initializeVars(const Dynamic& properties) {
@@ -31,31 +53,37 @@ void VarTween::initializeVars(const Dynamic& properties) {
     if (!properties.is_object()) return;
     _propertyInfos.reserve(properties.size());
     _steps.reserve(properties.size());
-    for (const auto& [fieldPath, end] : properties.items()) {
-        VxPropertyTarget target = _object.target;
-        Ref<RefCounted> holder = _object.holder;
-        std::string_view rest = fieldPath;
-        for (size_t dot = rest.find('.'); dot != std::string_view::npos; dot = rest.find('.')) {
-            const std::string_view component = rest.substr(0, dot);
-            VxPropertyRegistry::Found f;
-            if (target) f = target.registry->find(target.self, component);
-            target = f.property && f.property->type == VxPropertyType::OBJECT ? f.property->getObject(f.self)
-                                                                              : VxPropertyTarget{};
-            if (!target)
-                throw Error("The object does not have the property " + inQuotes(component) + " in " +
-                            inQuotes(fieldPath));
-            holder = VxTweenTarget::of(target).holder;
-            rest.remove_prefix(dot + 1);
-        }
-        PropertyInfo info;
-        info.object = target;
-        info.holder = std::move(holder);
-        info.field = String(rest);
-        Step step;
-        step.range = platform::dynamicToFloat(end);
-        _propertyInfos.push_back(std::move(info));
-        _steps.push_back(step);
+    for (const auto& [fieldPath, end] : properties.items()) addVar(fieldPath, platform::dynamicToFloat(end));
+    finishVars();
+}
+
+void VarTween::addVar(std::string_view fieldPath, Float end) {
+    VxPropertyTarget target = _object.target;
+    Ref<RefCounted> holder = _object.holder;
+    std::string_view rest = fieldPath;
+    for (size_t dot = rest.find('.'); dot != std::string_view::npos; dot = rest.find('.')) {
+        const std::string_view component = rest.substr(0, dot);
+        VxPropertyRegistry::Found f;
+        if (target) f = target.registry->find(target.self, component);
+        target = f.property && f.property->type == VxPropertyType::OBJECT ? f.property->getObject(f.self)
+                                                                          : VxPropertyTarget{};
+        if (!target)
+            throw Error("The object does not have the property " + inQuotes(component) + " in " +
+                        inQuotes(fieldPath));
+        holder = VxTweenTarget::of(target).holder;
+        rest.remove_prefix(dot + 1);
     }
+    PropertyInfo info;
+    info.object = target;
+    info.holder = std::move(holder);
+    info.field = String(rest);
+    Step step;
+    step.range = end;
+    _propertyInfos.push_back(std::move(info));
+    _steps.push_back(step);
+}
+
+void VarTween::finishVars() {
     // The object and at most one other owner of members: no third object can match.
     _matchKey = _object.identity();
     _matchKey2 = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <limits>
+#include <string_view>
 
 #include "platform/core/DynamicFwd.h"
 #include "vexel/tweens/VxTween.h"
@@ -51,11 +52,26 @@ private:
     VxTweenTarget _object;
     VxInlineVector<PropertyInfo, 2> _propertyInfos;
 
+    void resetVars(const VxTweenTarget& object, Float duration);
+    // Resolves the owner of one member path and lists it with its end value.
+    void addVar(std::string_view fieldPath, Float end);
+    // Fixes the match keys once every path is listed.
+    void finishVars();
+
 public:
-    // Starts the tween, then resolves the member paths of the values record (read here,
-    // not kept); a bad container or a path through something that is not an object is
-    // refused with an error.
-    VarTween* tween(const VxTweenTarget& object, const Dynamic& properties, Float duration);
+    // Starts the tween, then resolves the member paths of the fields (read here, not kept);
+    // a path through something that is not an object is refused with an error.
+    VarTween* tween(const VxTweenTarget& object, const VxTweenFields& fields, Float duration);
+    // The same with a record of end values by path; a value that is neither a record, an
+    // array nor a text is refused (arrays and texts add no paths). A template only so that
+    // a braced list of pairs takes the form above.
+    template <class D>
+    requires std::is_same_v<D, Dynamic> VarTween* tween(const VxTweenTarget& object, const D& properties,
+                                                        Float duration) {
+        return tweenRecord(object, properties, duration);
+    }
+    VarTween* tweenRecord(const VxTweenTarget& object, const Dynamic& properties, Float duration);
+    void initializeVars(const VxTweenFields& fields);
     void initializeVars(const Dynamic& properties);
     // Reads each member's start value; a missing or non-numeric member is refused.
     void setStartValues();
