@@ -258,30 +258,44 @@ bool sameShapes(const std::vector<TextLayout::Run>& a, const std::vector<TextLay
 
 }  // namespace
 
+namespace {
+
+TextLayout::Run resolveRun(const TextFormat& f, Int start, Int end) {
+    TextLayout::Run r;
+    r.start = start;
+    r.end = end;
+    r.cache = FontLibrary::get().cache(*f.font, *f.size, *f.bold, *f.italic);
+    r.color = *f.color & 0xFFFFFF;
+    r.underline = *f.underline;
+    r.letterSpacing = spacingValue(*f.letterSpacing);
+    r.leading = spacingValue(*f.leading);
+    r.align = *f.align;
+    r.leftMargin = std::max(0.0, spacingValue(*f.leftMargin));
+    r.rightMargin = std::max(0.0, spacingValue(*f.rightMargin));
+    r.indent = spacingValue(*f.indent);
+    r.blockIndent = std::max(0.0, spacingValue(*f.blockIndent));
+    return r;
+}
+
+}  // namespace
+
 void TextField::resolveRuns(std::vector<TextLayout::Run>& out) const {
-    FontLibrary& fonts = FontLibrary::get();
     out.clear();
-    auto resolve = [&](const TextFormat& f, Int start, Int end) {
-        TextLayout::Run r;
-        r.start = start;
-        r.end = end;
-        r.cache = fonts.cache(*f.font, *f.size, *f.bold, *f.italic);
-        r.color = *f.color & 0xFFFFFF;
-        r.underline = *f.underline;
-        r.letterSpacing = spacingValue(*f.letterSpacing);
-        r.leading = spacingValue(*f.leading);
-        r.align = *f.align;
-        r.leftMargin = std::max(0.0, spacingValue(*f.leftMargin));
-        r.rightMargin = std::max(0.0, spacingValue(*f.rightMargin));
-        r.indent = spacingValue(*f.indent);
-        r.blockIndent = std::max(0.0, spacingValue(*f.blockIndent));
-        out.push_back(r);
-    };
+    auto resolve = [&](const TextFormat& f, Int start, Int end) { out.push_back(resolveRun(f, start, end)); };
     if (runs_.empty()) {
         resolve(defaultFormat_, 0, 0);
     } else {
         for (const FormatRun& run : runs_) resolve(run.format, run.start, run.end);
     }
+}
+
+TextLayout::Params TextField::layoutParams() const {
+    TextLayout::Params params;
+    params.width = width_;
+    params.wordWrap = wordWrap_;
+    params.fitWidth = autoSize_ != TextFieldAutoSize::NONE && !wordWrap_;
+    params.password = password_;
+    return params;
 }
 
 void TextField::ensureLayout() const {
@@ -305,12 +319,7 @@ void TextField::ensureLayout() const {
     }
     stale_ = formatsStale_ = coloursStale_ = false;
     resolveRuns(layoutRuns_);
-    TextLayout::Params params;
-    params.width = width_;
-    params.wordWrap = wordWrap_;
-    params.fitWidth = autoSize_ != TextFieldAutoSize::NONE && !wordWrap_;
-    params.password = password_;
-    layout_.layout(chars_, layoutRuns_, params);
+    layout_.layout(chars_, layoutRuns_, layoutParams());
 
     if (autoSize_ == TextFieldAutoSize::NONE) return;
     height_ = layout_.textHeight() + 2 * TextLayout::GUTTER;
@@ -360,6 +369,15 @@ void TextField::measurePrefixes(std::vector<Float>& out, Float& firstLineHeight)
 Int TextField::get_numLines() const {
     ensureLayout();
     return static_cast<Int>(layout_.lines().size());
+}
+
+void TextField::paragraphLines(const std::vector<char32_t>& chars, Int start, Int end,
+                               std::vector<Int>& out) const {
+    // The field's own layout keeps its lines; the scratch one is shared by every field.
+    static thread_local TextLayout scratch;
+    static thread_local std::vector<TextLayout::Run> runs;
+    runs.assign(1, resolveRun(defaultFormat_, 0, static_cast<Int>(chars.size())));
+    scratch.paragraphLines(chars, runs, layoutParams(), start, end, out);
 }
 
 TextLineMetrics TextField::getLineMetrics(Int lineIndex) const {

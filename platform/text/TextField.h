@@ -97,6 +97,13 @@ public:
     void measurePrefixes(std::vector<Float>& out, Float& firstLineHeight) const;
     // At least 1: an empty text has one empty line.
     Int get_numLines() const;
+    // Breaks the paragraph [start, end) of chars (start at 0 or after a line break, end at
+    // the end or at a line break) as this field would, all in its default format:
+    // out[j] is the number of lines its characters [start, start + j) take as a paragraph of
+    // their own, for j from 0 to end - start. A text's lines are those of its paragraphs,
+    // so this tells what a change inside one paragraph does to the line count without
+    // laying out the rest. The field's own text and layout are left alone.
+    void paragraphLines(const std::vector<char32_t>& chars, Int start, Int end, std::vector<Int>& out) const;
     // Throws Error("The supplied index is out of bounds.") for a line that does not exist.
     TextLineMetrics getLineMetrics(Int lineIndex) const;
 
@@ -141,6 +148,7 @@ private:
         ++version_;
     }
     void resolveRuns(std::vector<TextLayout::Run>& out) const;
+    TextLayout::Params layoutParams() const;
     void ensureLayout() const;
 
     String text_;

@@ -26,16 +26,16 @@ constexpr Float kTabSpaces = 4;
 }  // namespace
 
 void TextLayout::measure(const std::vector<char32_t>& chars, const std::vector<Run>& runs,
-                         const Params& params) {
+                         const Params& params, Int from, Int to) {
     const Int n = static_cast<Int>(chars.size());
-    items_.assign(chars.size(), Item());
-    glyphs_.assign(chars.size(), Glyph());
     size_t r = 0;
-    for (Int k = 0; k < n; ++k) {
+    for (Int k = from; k < to; ++k) {
         while (r + 1 < runs.size() && runs[r].end <= k) ++r;
         const Run& run = runs[r];
         Item& item = items_[k];
         Glyph& g = glyphs_[k];
+        item = Item();
+        g = Glyph();
         item.run = &run;
         g.font = run.cache;
         g.color = run.color;
@@ -93,7 +93,7 @@ void TextLayout::addLine(Int start, Int end, bool soft, bool first, const Run& p
     lineRun_.push_back(&paragraph);
 }
 
-void TextLayout::breakParagraph(Int start, Int end, const Run& pr, const Params& params) {
+void TextLayout::breakParagraph(Int start, Int end, const Run& pr, const Params& params, Int* linesBefore) {
     auto available = [&](bool first) {
         if (!params.wordWrap) return std::numeric_limits<Float>::infinity();
         return params.width - 2 * GUTTER - pr.leftMargin - pr.rightMargin - pr.blockIndent -
@@ -103,6 +103,7 @@ void TextLayout::breakParagraph(Int start, Int end, const Run& pr, const Params&
     Int lastBreak = -1;
     bool first = true;
     Float x = 0;
+    const size_t firstLine = lines_.size();
     for (Int k = start; k < end; ++k) {
         Float adv = advanceAt(k, x);
         if (params.wordWrap && !items_[k].space && k > lineStart && x + adv > available(first) + kSlack) {
@@ -117,8 +118,29 @@ void TextLayout::breakParagraph(Int start, Int end, const Run& pr, const Params&
         }
         x += adv;
         if (items_[k].breakAfter) lastBreak = k;
+        if (linesBefore) linesBefore[k + 1 - start] = static_cast<Int>(lines_.size() - firstLine) + 1;
     }
     addLine(lineStart, end, false, first, pr);
+}
+
+void TextLayout::paragraphLines(const std::vector<char32_t>& chars, const std::vector<Run>& runs,
+                                const Params& params, Int start, Int end, std::vector<Int>& out) {
+    lines_.clear();
+    lineSoft_.clear();
+    lineFirst_.clear();
+    lineRun_.clear();
+    start = std::max(start, 0);
+    end = std::min(end, static_cast<Int>(chars.size()));
+    out.assign(static_cast<size_t>(std::max(end - start, 0)) + 1, 1);
+    if (start >= end || runs.empty()) return;
+    if (items_.size() < chars.size()) {
+        items_.resize(chars.size());
+        glyphs_.resize(chars.size());
+    }
+    measure(chars, runs, params, start, end);
+    breakParagraph(start, end, *items_[start].run, params, out.data());
+    // The buffers no longer describe a whole text.
+    lines_.clear();
 }
 
 void TextLayout::layout(const std::vector<char32_t>& chars, const std::vector<Run>& runs,
@@ -127,8 +149,10 @@ void TextLayout::layout(const std::vector<char32_t>& chars, const std::vector<Ru
     lineSoft_.clear();
     lineFirst_.clear();
     lineRun_.clear();
-    measure(chars, runs, params);
     const Int n = static_cast<Int>(chars.size());
+    items_.resize(chars.size());
+    glyphs_.resize(chars.size());
+    measure(chars, runs, params, 0, n);
     if (n == 0 || runs.empty()) {
         static const Run kNone;
         addLine(0, 0, false, true, runs.empty() ? kNone : runs.front());

@@ -63,6 +63,14 @@ public:
     // (empty) that gives the metrics of the empty line.
     void layout(const std::vector<char32_t>& chars, const std::vector<Run>& runs, const Params& params);
 
+    // Breaks only the paragraph [start, end) of chars (start at 0 or after a line break, end
+    // at the end or at a line break), as layout would: out[j], for j from 0 to end - start, is
+    // the number of lines its characters [start, start + j) take as a paragraph of their own
+    // (a line's break never depends on the characters after it). Leaves no layout behind:
+    // lines() and glyphs() mean nothing until the next layout.
+    void paragraphLines(const std::vector<char32_t>& chars, const std::vector<Run>& runs,
+                        const Params& params, Int start, Int end, std::vector<Int>& out);
+
     // Gives the characters [start, end) another colour without laying them out again.
     void recolour(Int start, Int end, uint32_t color);
     // Room for texts of up to `chars` characters, so that laying out the first of them
@@ -85,8 +93,12 @@ private:
         bool breakAfter = false;  // a line may end after this character
     };
 
-    void measure(const std::vector<char32_t>& chars, const std::vector<Run>& runs, const Params& params);
-    void breakParagraph(Int start, Int end, const Run& paragraph, const Params& params);
+    // Fills items_ and glyphs_ (sized for chars) for the characters [from, to).
+    void measure(const std::vector<char32_t>& chars, const std::vector<Run>& runs, const Params& params,
+                 Int from, Int to);
+    // With linesBefore, also writes linesBefore[j] for j in 1 .. end - start (see paragraphLines).
+    void breakParagraph(Int start, Int end, const Run& paragraph, const Params& params,
+                        Int* linesBefore = nullptr);
     void addLine(Int start, Int end, bool soft, bool firstOfParagraph, const Run& paragraph);
     void place(const Params& params);
     // The advance of character k with the pen x pixels into its line (tabs depend on it).

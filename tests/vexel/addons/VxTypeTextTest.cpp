@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/text/TextField.h"
+#include "platform/text/Utf8.h"
 #include "vexel/addons/text/VxTypeText.h"
 #include "vexel/input/InputTestEngine.h"
 #include "vexel/input/keyboard/VxKey.h"
@@ -25,6 +26,32 @@ struct Typing {
         t.update(seconds);
     }
 };
+
+// The breaks made the long way: each space, from the last to the first, is turned into a
+// line break and the whole text laid out again; kept where the line count stays.
+String breaksByWholeLayouts(const platform::TextField& like, const String& prefix, const String& text) {
+    platform::TextField f;
+    f.set_defaultTextFormat(like.get_defaultTextFormat());
+    f.set_width(like.get_width());
+    f.set_wordWrap(like.get_wordWrap());
+    f.set_displayAsPassword(like.get_displayAsPassword());
+    std::vector<char32_t> chars;
+    platform::utf8::decode(text, chars);
+    auto encode = [](const std::vector<char32_t>& cs) {
+        String out;
+        for (char32_t c : cs) platform::utf8::append(out, c);
+        return out;
+    };
+    f.set_text(prefix + encode(chars));
+    const Int before = f.get_numLines();
+    for (size_t i = chars.size(); i-- > 1;) {
+        if (chars[i] != ' ') continue;
+        chars[i] = '\n';
+        f.set_text(prefix + encode(chars));
+        if (f.get_numLines() != before) chars[i] = ' ';
+    }
+    return encode(chars);
+}
 
 }  // namespace
 
@@ -179,6 +206,50 @@ TEST(TypeText, LineBreaksGoWhereTheFieldWraps) {
     VxTypeText oneLine(0, 0, 400, "short text");
     oneLine.start();
     EXPECT_EQ(oneLine.get_finalText(), "short text");
+}
+
+TEST(TypeText, LineBreaksMatchLayingOutTheWholeTextForEachSpace) {
+    test::InputTestEngine engine;
+    String lorem;
+    while (lorem.size() < 400) lorem += "lorem ipsum dolor sit amet ";
+    struct Case {
+        const char* name;
+        String text;
+        Int width;
+        String prefix;
+        Int size = 8;
+        bool password = false;
+    };
+    const Case cases[] = {
+        {"one long paragraph", lorem, 300, ""},
+        {"hard breaks and an empty paragraph", "one two three\nfour five six seven eight\n\nnine ten eleven",
+         80, ""},
+        {"carriage returns, one before a space", "alpha beta\r gamma delta\r\nepsilon zeta eta theta\rx y",
+         60, ""},
+        {"a word wider than the line", "a supercalifragilisticexpialidocious word here and there", 60, ""},
+        {"UTF-8 and ideographs",
+         "h\u00e9llo w\u00f6rld \u00fcn\u00efc\u00f6d\u00e9 \u65e5\u672c\u8a9e\u306e "
+         "\u30c6\u30ad\u30b9\u30c8 \u3068 mixed text here",
+         70, ""},
+        {"hyphens", "well-known -dash a- b - c self-evident truths - are here", 60, ""},
+        {"runs of spaces, leading and trailing", "  two  spaces   between  words  and   more  ", 50, ""},
+        {"tabs", "tab\tseparated words\tand more\twords to wrap", 60, ""},
+        {"a prefix with a line break", "some words that wrap around the box", 70, "> line\nhead "},
+        {"a prefix cut inside a character", "x y z words go here and wrap", 50, "\xE2\x82"},
+        {"spaces before breaks and at the end", "ends with a space \nnext line words \n more ", 50, ""},
+        {"no wrapping", "no wrap at all here", 0, ""},
+        {"a larger font", lorem.substr(0, 150), 200, "", 16},
+        {"a password field", "hidden words wrap just the same here", 60, "", 8, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VxTypeText t(0, 0, c.width, c.text, c.size);
+        t.prefix = c.prefix;
+        t.textField->set_displayAsPassword(c.password);
+        const String expected = breaksByWholeLayouts(*t.textField, c.prefix, t.get_finalText());
+        t.insertBreakLines();
+        EXPECT_EQ(t.get_finalText(), expected);
+    }
 }
 
 TEST(TypeText, MarkupBecomesTheTextToType) {

@@ -94,32 +94,41 @@ void VxTypeText::setTypingVariation(Float amount, Bool on) {
 
 void VxTypeText::insertBreakLines() {
     if (!textField) return;
-    const String saved = text;
-    // Spaces from the last to the first; one at index 0 is never replaced.
-    Int i = finalLength();
-    auto lastSpaceBefore = [&](Int limit) {
-        for (Int k = limit - 1; k >= 0; --k)
-            if (_finalText[_offsets[size_t(k)]] == ' ') return k;
-        return Int(-1);
-    };
-    i = lastSpaceBefore(i);
-    String candidate;
-    // The full text's line count never changes: a space is replaced only when that keeps it.
-    Int before = 0;
-    if (i > 0) {
-        set_text(prefix + _finalText);
-        before = textField->get_numLines();
+    // Spaces from the last to the first become line breaks where that keeps the number of
+    // lines the field gives the prefix and text (one at index 0 is never replaced). The
+    // lines of a text are those of its paragraphs, so only the paragraph holding the space
+    // is broken again: into the part before it, whose lines are those the paragraph
+    // already had there, and the part after it.
+    std::vector<char32_t> chars;
+    platform::utf8::decode(prefix + _finalText, chars);
+    const Int n = static_cast<Int>(chars.size());
+    const Int base = n - finalLength();
+    auto isBreak = [&](Int k) { return chars[size_t(k)] == '\n' || chars[size_t(k)] == '\r'; };
+    std::vector<Int> head;  // of the paragraph [start, ...) as the text first had it
+    std::vector<Int> tail;
+    Int start = -1, end = -1;  // the paragraph holding the space, as the breaks made so far leave it
+    for (Int i = finalLength() - 1; i > 0; --i) {
+        const Int at = base + i;
+        if (chars[size_t(at)] != ' ') continue;
+        if (at < start || start < 0) {
+            start = at;
+            while (start > 0 && !isBreak(start - 1)) --start;
+            end = at;
+            while (end < n && !isBreak(end)) ++end;
+            textField->paragraphLines(chars, start, end, head);
+        }
+        // After a "\r" the new break joins it: the paragraph before is then not cut.
+        const Bool joins = at == start && at > 0 && chars[size_t(at - 1)] == '\r';
+        chars[size_t(at)] = '\n';
+        textField->paragraphLines(chars, at + 1, end, tail);
+        const Int before = joins ? 0 : head[size_t(at - start)];
+        if (before + tail.back() == head[size_t(end - start)]) {
+            _finalText[_offsets[size_t(i)]] = '\n';
+            end = at;
+        } else {
+            chars[size_t(at)] = ' ';
+        }
     }
-    while (i > 0) {
-        const size_t at = _offsets[size_t(i)];
-        candidate.assign(_finalText, 0, at);
-        candidate += '\n';
-        candidate.append(_finalText, at + 1, String::npos);
-        set_text(prefix + candidate);
-        if (textField->get_numLines() == before) _finalText[at] = '\n';
-        i = lastSpaceBefore(i);
-    }
-    set_text(saved);
 }
 
 void VxTypeText::loadDefaultSound() {
