@@ -190,12 +190,13 @@ void VxBackdrop::draw() {
         }
         _matrix.scale(scaleX, scaleY);
         const Float tx0 = _matrix.tx, ty0 = _matrix.ty;
-        for (Int j = 0; j < _numTiles; ++j) {
-            const size_t at = 2 * size_t(j);
-            _matrix.tx = _tileInfo[at] + _ppoint.x + tx0;
-            _matrix.ty = _tileInfo[at + 1] + _ppoint.y + ty0;
-            batch->addQuad(_tileFrame.get(), _matrix, colorTransform.get());
-        }
+        if (!_tileFrame->frame) continue;
+        batch->addTranslatedQuads(*_tileFrame->frame, _matrix, colorTransform.get(), _numTiles,
+                                  [&](Int j, platform::Matrix& m) {
+                                      const size_t at = 2 * size_t(j);
+                                      m.tx = _tileInfo[at] + _ppoint.x + tx0;
+                                      m.ty = _tileInfo[at + 1] + _ppoint.y + ty0;
+                                  });
     }
 }
 

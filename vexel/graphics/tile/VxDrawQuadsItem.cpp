@@ -100,6 +100,50 @@ void VxDrawQuadsItem::addQuad(VxFrame* frame, const VxMatrix& m, const platform:
     }
 }
 
+Float* VxDrawQuadsItem::growQuads(const VxRect& r, const platform::ColorTransform* transform, Int n) {
+    const auto quads = static_cast<size_t>(n);
+    auto grow = [](std::vector<Float>& list, size_t by) {
+        const size_t at = list.size();
+        list.resize(at + by);
+        return list.data() + at;
+    };
+    Float* rect = grow(rects, 4 * quads);
+    for (size_t q = 0; q < quads; ++q, rect += 4) {
+        rect[0] = r.x;
+        rect[1] = r.y;
+        rect[2] = r.width;
+        rect[3] = r.height;
+    }
+    const Float alpha = transform ? transform->alphaMultiplier : 1.0;
+    std::fill_n(grow(alphas, VERTICES_PER_QUAD * quads), VERTICES_PER_QUAD * quads, alpha);
+    if (colored || hasColorOffsets) {
+        if (!colorMultipliers) colorMultipliers.emplace();
+        if (!colorOffsets) colorOffsets.emplace();
+        const Float mul[4] = {transform ? transform->redMultiplier : 1,
+                              transform ? transform->greenMultiplier : 1,
+                              transform ? transform->blueMultiplier : 1, 1};
+        const Float off[4] = {transform ? transform->redOffset : 0, transform ? transform->greenOffset : 0,
+                              transform ? transform->blueOffset : 0, transform ? transform->alphaOffset : 0};
+        Float* muls = grow(*colorMultipliers, 4 * VERTICES_PER_QUAD * quads);
+        Float* offs = grow(*colorOffsets, 4 * VERTICES_PER_QUAD * quads);
+        for (size_t k = 0; k < VERTICES_PER_QUAD * quads; ++k, muls += 4, offs += 4)
+            for (int c = 0; c < 4; ++c) {
+                muls[c] = mul[c];
+                offs[c] = off[c];
+            }
+    }
+    if (batchShader) {
+        if (quadShader) {
+            Float values[VxBatchShader::MAX_VALUES] = {};
+            quadShader->writeQuadValues(values);
+            addBatchValues(values, quads);
+        } else {
+            addBatchValues(batchShader->plainValues().data(), quads);
+        }
+    }
+    return grow(transforms, 6 * quads);
+}
+
 void VxDrawQuadsItem::keepFirstQuad(const VxRect& r, const platform::Matrix& m, Float alpha) {
     for (Float x : {r.x, r.y, r.width, r.height}) rects.push_back(x);
     for (Float x : {m.a, m.b, m.c, m.d, m.tx, m.ty}) transforms.push_back(x);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/display/VertexData.h"
+#include "platform/geom/ColorTransform.h"
 #include "platform/geom/Matrix.h"
 #include "vexel/graphics/tile/VxBatchShader.h"
 #include "vexel/graphics/tile/VxDrawBaseItem.h"
@@ -84,6 +85,32 @@ public:
         corner(v + 2 * FINISHED_STRIDE, w, h, u1, v1);
         corner(v + 3 * FINISHED_STRIDE, 0, h, u0, v1);
     }
+    // Adds n quads of the frame rectangle r that differ only in where they are placed, as n
+    // addQuad calls would: at(j, m) sets quad j's translation in m (the rest of m is every
+    // quad's). Each list grows once for all of them.
+    template <class At>
+    void addTranslatedQuads(const VxRect& r, platform::Matrix& m, const platform::ColorTransform* transform,
+                            Int n, At at) {
+        if (n <= 0) return;
+        if (finished) {
+            const Float alpha = transform ? transform->alphaMultiplier : 1.0;
+            for (Int j = 0; j < n; ++j) {
+                at(j, m);
+                addFinishedQuad(r, m, alpha);
+            }
+            return;
+        }
+        Float* out = growQuads(r, transform, n);
+        for (Int j = 0; j < n; ++j, out += 6) {
+            at(j, m);
+            out[0] = m.a;
+            out[1] = m.b;
+            out[2] = m.c;
+            out[3] = m.d;
+            out[4] = m.tx;
+            out[5] = m.ty;
+        }
+    }
     void render(VxCamera* camera) override;
     Int get_numVertices() const override;
     Int get_numTriangles() const override;
@@ -109,6 +136,9 @@ private:
     void keepFirstQuad(const VxRect& r, const platform::Matrix& m, Float alpha);
     void renderFinished(VxCamera* camera, VxGraphicsShader* s);
     void addBatchValues(const Float* values, size_t quads);
+    // The values of n more quads of a batch that is not finished, but for their matrices:
+    // gives the room for those (6 per quad).
+    Float* growQuads(const VxRect& r, const platform::ColorTransform* transform, Int n);
 };
 
 }  // namespace vexel

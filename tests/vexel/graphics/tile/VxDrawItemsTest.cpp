@@ -207,6 +207,64 @@ TEST_F(DrawItemsTest, QuadItemsHoldFinishedVerticesOfPlainQuadsAndFourteenValues
     EXPECT_EQ(coloured->alphas, std::vector<Float>(4, 0.8));
 }
 
+TEST_F(DrawItemsTest, TranslatedQuadsHoldWhatOneAddQuadEachWouldHold) {
+    auto custom = makeRef<VxGraphicsShader>();
+    custom->parameter("colorMultiplier")->value.assign(4, 1.0);
+    platform::ColorTransform t(0.5, 0.25, 1, 0.8, 10, 20, 30, 40);
+    struct Case {
+        const char* name;
+        Bool colored, offsets;
+        VxGraphicsShader* shader;
+        const platform::ColorTransform* transform;
+    };
+    const Case cases[] = {
+        {"finished", false, false, nullptr, nullptr},
+        {"finished, faded", false, false, nullptr, &t},
+        {"kept rectangles", false, false, custom.get(), nullptr},
+        {"coloured with offsets", true, true, nullptr, &t},
+    };
+    struct Held {
+        std::vector<Float> rects, transforms, alphas, muls, offs, quadAlphas;
+        std::vector<float> vertices;
+        Int vertexCount = 0;
+        bool operator==(const Held&) const = default;
+    };
+    const VxMatrix m(2, 0.5, -0.25, 3, 7, 9);
+    auto place = [&](Int j, platform::Matrix& q) {
+        q.tx = m.tx + 16.5 * j;
+        q.ty = m.ty - 3.25 * j;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto fill = [&](bool together) {
+            cam->clearDrawStack();
+            VxDrawQuadsItem* item = cam->startQuadBatch(red.get(), c.colored, c.offsets, {}, false, c.shader);
+            // One quad already there: the rest are appended after it.
+            item->addQuad(frameOf(red), m, c.transform);
+            VxMatrix q = m;
+            if (together) {
+                item->addTranslatedQuads(*frameOf(red)->frame, q, c.transform, 5, place);
+            } else {
+                for (Int j = 0; j < 5; ++j) {
+                    place(j, q);
+                    item->addQuad(frameOf(red), q, c.transform);
+                }
+            }
+            return Held{item->rects,
+                        item->transforms,
+                        item->alphas,
+                        item->colorMultipliers.value_or(std::vector<Float>()),
+                        item->colorOffsets.value_or(std::vector<Float>()),
+                        item->quadAlphas,
+                        std::vector<float>(item->vertices.begin(), item->vertices.end()),
+                        item->get_numVertices()};
+        };
+        const Held one = fill(false);
+        EXPECT_EQ(one.vertexCount, 24);
+        EXPECT_TRUE(fill(true) == one);
+    }
+}
+
 TEST_F(DrawItemsTest, RenderingFillsTheCanvasWithOneShaderFillPerItem) {
     auto& g = *cam->canvas->get_graphics();
     g.clear();
