@@ -259,6 +259,7 @@ VxSprite* VxSprite::setFrames(const Ref<VxFramesCollection>& frames_, Bool saveA
     }
     // The map is taken out so that the frames setter's destroyAnimations keeps it.
     std::unique_ptr<VxAnimationController::AnimationMap> kept = std::move(animation->_animations);
+    std::shared_ptr<const VxAnimationSet> keptSet = std::move(animation->_set);
     const Int index = animation->frameIndex;
     std::optional<String> playing;
     Bool reversed = false;
@@ -271,7 +272,10 @@ VxSprite* VxSprite::setFrames(const Ref<VxFramesCollection>& frames_, Bool saveA
     set_frames(frames_);
     set_frame(frames_ ? frames_->getByIndex(index) : nullptr);
     if (animation) {
-        if (kept) animation->_animations = std::move(kept);
+        if (kept) {
+            animation->_animations = std::move(kept);
+            animation->_set = std::move(keptSet);
+        }
         if (playing) animation->play(playing, false, reversed, curFrame);
     }
     return this;

@@ -24,6 +24,7 @@
 #include "source/shell/Paths.h"
 #include "vexel/VxG.h"
 #include "vexel/VxState.h"
+#include "vexel/animation/VxAnimationSet.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/frames/VxAtlasFrames.h"
 #include "vexel/graphics/frames/VxFramesCollection.h"
@@ -44,6 +45,9 @@ using FrameList = vexel::VxAnimation::FrameList;
 struct FrameSet {
     FrameList lanes[4];
     Float rate = 30;
+    // The lane animations as a set shared by the notes, alone and followed by the holds;
+    // made on first use.
+    mutable std::shared_ptr<const vexel::VxAnimationSet> heads, headsAndHolds;
 };
 
 FrameList listOf(std::initializer_list<Int> frames) { return std::make_shared<std::vector<Int>>(frames); }
@@ -96,21 +100,38 @@ const Names& names() {
     return n;
 }
 
-void addSet(vexel::VxSprite& sprite, const String (&laneNames)[4], const FrameSet& set) {
-    for (Int lane = 0; lane < 4; ++lane)
-        sprite.animation->add(laneNames[lane], set.lanes[lane], set.rate, true);
+void addLanes(vexel::VxAnimationSet& to, const String (&laneNames)[4], const FrameSet& set) {
+    for (Int lane = 0; lane < 4; ++lane) to.add(laneNames[lane], set.lanes[lane], set.rate, true);
 }
 
-void addHeads(vexel::VxSprite& sprite, const FrameSet& set) { addSet(sprite, names().scroll, set); }
-
-void addHolds(vexel::VxSprite& sprite) {
-    addSet(sprite, names().holdEnd, sets().holdEnds);
-    addSet(sprite, names().holdPiece, sets().holdPieces);
+void addHolds(vexel::VxAnimationSet& to) {
+    addLanes(to, names().holdEnd, sets().holdEnds);
+    addLanes(to, names().holdPiece, sets().holdPieces);
 }
 
-// Room for the animations a look adds, so that the list grows once.
-void reserveAnimations(vexel::VxSprite& sprite, size_t count) {
-    if (sprite.animation) sprite.animation->reserve(count);
+// The lane animations of the heads, then (withHolds) the hold ends and pieces.
+const std::shared_ptr<const vexel::VxAnimationSet>& headSet(const FrameSet& heads, bool withHolds) {
+    std::shared_ptr<const vexel::VxAnimationSet>& slot = withHolds ? heads.headsAndHolds : heads.heads;
+    if (!slot) {
+        auto set = std::make_shared<vexel::VxAnimationSet>();
+        addLanes(*set, names().scroll, heads);
+        if (withHolds) addHolds(*set);
+        slot = std::move(set);
+    }
+    return slot;
+}
+
+const std::shared_ptr<const vexel::VxAnimationSet>& holdSet() {
+    static const std::shared_ptr<const vexel::VxAnimationSet> set = [] {
+        auto s = std::make_shared<vexel::VxAnimationSet>();
+        addHolds(*s);
+        return s;
+    }();
+    return set;
+}
+
+void addSet(vexel::VxSprite& sprite, const std::shared_ptr<const vexel::VxAnimationSet>& set) {
+    if (sprite.animation) sprite.animation->addSet(set);
 }
 
 // [SECTION] Sheets and atlases
@@ -129,7 +150,8 @@ struct Sheet {
 struct Atlas {
     String key;
     Ref<vexel::VxAtlasFrames> frames;
-    FrameList lists[12];
+    // The prefix animations found, shared by the notes.
+    std::shared_ptr<const vexel::VxAnimationSet> animations;
 };
 
 struct Caches {
@@ -205,19 +227,19 @@ void loadAtlas(vexel::VxSprite& sprite, const String& key) {
         Atlas a;
         a.key = key;
         a.frames = frames;
+        auto set = std::make_shared<vexel::VxAnimationSet>();
         for (size_t i = 0; i < 12; ++i) {
             const AtlasAnimation& animation = atlasAnimations()[i];
             sprite.animation->addByPrefix(animation.name, animation.prefix);
             if (Ref<vexel::VxAnimation> added = sprite.animation->getByName(animation.name))
-                a.lists[i] = added->frames;
+                set->add(animation.name, added->frames);
         }
+        a.animations = std::move(set);
         c.atlases.push_back(std::move(a));
         return;
     }
     sprite.set_frames(it->frames);
-    reserveAnimations(sprite, 12);
-    for (size_t i = 0; i < 12; ++i)
-        if (it->lists[i]) sprite.animation->add(atlasAnimations()[i].name, it->lists[i]);
+    addSet(sprite, it->animations);
 }
 
 // [SECTION] Sizes and the hold set-up
@@ -239,21 +261,19 @@ template <class LoadHeads, class LoadHolds>
 void sheetLook(Note& note, const FrameSet& heads, LoadHeads loadHeads, LoadHolds loadHolds,
                bool recordHeight) {
     if (note.isSustainNote) {
-        if (!loadHolds()) {
+        if (loadHolds()) {
+            addSet(note, holdSet());
+        } else {
             loadHeads();
-            reserveAnimations(note, 12);
-            addHeads(note, heads);
+            addSet(note, headSet(heads, true));
         }
-        reserveAnimations(note, 8);
-        addHolds(note);
         note.multAlpha = 0.6;
         note.set_alpha(0.6);
         note.copyAngle = false;
         if (recordHeight) note.originalHeightForCalcs = note.frameHeight;
     } else {
         loadHeads();
-        reserveAnimations(note, 4);
-        addHeads(note, heads);
+        addSet(note, headSet(heads, false));
     }
     pixelSize(note);
 }

@@ -4,6 +4,7 @@
 
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
+#include "vexel/animation/VxAnimationSet.h"
 #include "vexel/graphics/frames/VxFrame.h"
 #include "vexel/graphics/frames/VxFramesCollection.h"
 #include "vexel/math/VxRandom.h"
@@ -48,10 +49,46 @@ VxAnimationController::~VxAnimationController() { destroyAnimations(); }
 
 VxAnimationController::AnimationMap::value_type* VxAnimationController::findEntry(
     std::string_view name) const {
+    if (_set) return madeEntry(name);
     if (!_animations) return nullptr;
     for (auto& entry : *_animations)
         if (entry.first == name) return &entry;
     return nullptr;
+}
+
+VxAnimationController::AnimationMap::value_type* VxAnimationController::madeEntry(
+    std::string_view name) const {
+    const VxAnimationSet::Entry* e = _set->find(name);
+    if (!e || !_animations) return nullptr;
+    for (auto& entry : *_animations)
+        if (entry.first == e->name) return &entry;
+    // Made on first use, for this controller (the set itself is shared and not changed).
+    auto* self = const_cast<VxAnimationController*>(this);
+    // A sprite of a set mostly shows one to three of its animations: room for those at once.
+    if (_animations->capacity() == 0) _animations->reserve(std::min<size_t>(_set->entries().size(), 3));
+    _animations->emplace_back(
+        e->name, makeRef<VxAnimation>(self, e->name, e->frames, e->frameRate, e->looped, e->flipX, e->flipY));
+    return &_animations->back();
+}
+
+void VxAnimationController::unshare() const {
+    if (!_set) return;
+    const std::shared_ptr<const VxAnimationSet> set = std::move(_set);
+    _set = nullptr;
+    if (!_animations) return;
+    AnimationMap made = std::move(*_animations);
+    _animations->clear();
+    _animations->reserve(set->entries().size());
+    auto* self = const_cast<VxAnimationController*>(this);
+    for (const VxAnimationSet::Entry& e : set->entries()) {
+        auto it = std::find_if(made.begin(), made.end(),
+                               [&](const AnimationMap::value_type& m) { return m.first == e.name; });
+        if (it != made.end())
+            _animations->emplace_back(e.name, std::move(it->second));
+        else
+            _animations->emplace_back(e.name, makeRef<VxAnimation>(self, e.name, e.frames, e.frameRate,
+                                                                   e.looped, e.flipX, e.flipY));
+    }
 }
 
 // [SECTION] Adding
@@ -59,6 +96,7 @@ VxAnimationController::AnimationMap::value_type* VxAnimationController::findEntr
 void VxAnimationController::store(const String& name, FrameList frames, Float frameRate, Bool looped,
                                   Bool flipX, Bool flipY) {
     if (!frames || frames->empty()) return;
+    unshare();
     if (!_animations) _animations = std::make_unique<AnimationMap>();
     auto animation = makeRef<VxAnimation>(this, name, std::move(frames), frameRate, looped, flipX, flipY);
     if (auto* entry = findEntry(name))
@@ -121,6 +159,19 @@ void VxAnimationController::addByStringIndices(const String& name, const String&
     auto list = std::make_shared<std::vector<Int>>();
     byStringIndicesHelper(*list, prefix, indices, postfix);
     store(name, std::move(list), frameRate, looped, flipX, flipY);
+}
+
+void VxAnimationController::addSet(const std::shared_ptr<const VxAnimationSet>& set) {
+    if (!set) return;
+    VxSprite* sprite = _sprite.get();
+    const Int numFrames = sprite ? sprite->numFrames : 0;
+    if (!_set && _animations && _animations->empty() && set->maxFrame() < numFrames) {
+        if (!set->entries().empty()) _set = set;
+        return;
+    }
+    // Added one by one, as add does, with the frames the sprite lacks left out.
+    for (const VxAnimationSet::Entry& e : set->entries())
+        add(e.name, e.frames, e.frameRate, e.looped, e.flipX, e.flipY);
 }
 
 // [SECTION] Appending
@@ -248,6 +299,7 @@ void VxAnimationController::update(Float elapsed) {
 // [SECTION] The map
 
 void VxAnimationController::remove(const String& name) {
+    unshare();
     if (!_animations) return;
     auto it = std::find_if(_animations->begin(), _animations->end(),
                            [&](const AnimationMap::value_type& e) { return e.first == name; });
@@ -264,6 +316,7 @@ void VxAnimationController::remove(const String& name) {
 
 void VxAnimationController::rename(const String& oldName, const String& newName) {
     if (oldName == newName || !_animations) return;
+    unshare();
     auto* entry = findEntry(oldName);
     if (!entry) return;
     Ref<VxAnimation> animation = entry->second;
@@ -283,16 +336,24 @@ Ref<VxAnimation> VxAnimationController::getByName(std::string_view name) const {
     return entry ? entry->second : nullptr;
 }
 
-Bool VxAnimationController::exists(std::string_view name) const { return findEntry(name) != nullptr; }
+Bool VxAnimationController::exists(std::string_view name) const {
+    if (_set) return _set->find(name) != nullptr;
+    return findEntry(name) != nullptr;
+}
 
 std::vector<String> VxAnimationController::getNameList() const {
     std::vector<String> names;
+    if (_set) {
+        for (const VxAnimationSet::Entry& e : _set->entries()) names.push_back(e.name);
+        return names;
+    }
     if (_animations)
         for (const auto& entry : *_animations) names.push_back(entry.first);
     return names;
 }
 
 std::vector<Ref<VxAnimation>> VxAnimationController::getAnimationList() const {
+    unshare();
     std::vector<Ref<VxAnimation>> list;
     if (_animations)
         for (const auto& entry : *_animations) list.push_back(entry.second);
@@ -414,6 +475,8 @@ VxAnimationController* VxAnimationController::copyFrom(VxAnimationController* ot
     // Copying from itself would destroy what it is about to copy.
     if (!other || other == this) return this;
     destroyAnimations();
+    // Copied from the other's animation objects, whose values a script may have changed.
+    other->unshare();
     if (other->_animations) {
         for (const auto& [name, animation] : *other->_animations)
             add(name, animation->frames, animation->frameRate, animation->looped, animation->flipX,
@@ -440,6 +503,7 @@ void VxAnimationController::clearPrerotated() {
 
 void VxAnimationController::clearAnimations() {
     _curAnim = nullptr;
+    _set = nullptr;
     if (!_animations || _animations->empty()) return;
     // Taken out while its animations are destroyed (a destroy may reach back into this
     // controller), then kept, emptied, for the next ones unless new ones came meanwhile.

@@ -15,6 +15,7 @@
 
 namespace vexel {
 
+class VxAnimationSet;
 class VxFrame;
 class VxSprite;
 
@@ -53,8 +54,12 @@ private:
     WeakRef<VxSprite> _sprite;
     Ref<VxAnimation> _curAnim;
     // Null only while the sprite has taken it out (swapping frame collections) and after
-    // destroy.
+    // destroy. While a shared set stands for the animations, it holds those of the set made
+    // so far, in the order they were asked for.
     std::unique_ptr<AnimationMap> _animations;
+    // The shared animations given by addSet, until something other than asking for one of
+    // them by name changes or lists the map (then the map holds them all, in the set's order).
+    mutable std::shared_ptr<const VxAnimationSet> _set;
     Ref<VxPrerotatedAnimation> _prerotated;
 
 public:
@@ -81,6 +86,10 @@ public:
     void addByStringIndices(const String& name, const String& prefix, const std::vector<String>& indices,
                             const String& postfix, Int frameRate = 30, Bool looped = true, Bool flipX = false,
                             Bool flipY = false);
+    // As add for every entry of the set in order. Into an empty controller whose sprite has
+    // every frame the set names, the set is shared: an animation object is made when its
+    // name is first asked for.
+    void addSet(const std::shared_ptr<const VxAnimationSet>& set);
 
     // [SECTION] Appending to an existing animation (its position and timer stay)
     void append(const String& name, const std::vector<Int>& frames);
@@ -171,6 +180,11 @@ public:
 
 private:
     AnimationMap::value_type* findEntry(std::string_view name) const;
+    // The made animation of the shared set's entry of that name, made now if it is not yet;
+    // null when the set has no such entry.
+    AnimationMap::value_type* madeEntry(std::string_view name) const;
+    // Makes every animation of the shared set, into the map in the set's order.
+    void unshare() const;
     // Stores a new animation over the list unless it is empty.
     void store(const String& name, FrameList frames, Float frameRate, Bool looped, Bool flipX, Bool flipY);
     void extend(const String& name, const std::vector<Int>& indices);

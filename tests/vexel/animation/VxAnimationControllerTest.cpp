@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "vexel/animation/AnimationTestUtil.h"
+#include "vexel/animation/VxAnimationSet.h"
 
 using namespace vexel;
 using namespace vexel::test;
@@ -369,6 +370,118 @@ TEST_F(VxAnimationControllerTest, ACallbackMayDestroyTheSpriteWhileAnAnimationSt
         c.start(anim());
         EXPECT_FALSE(sprite->animation) << c.what;
     }
+}
+
+// [SECTION] Shared sets
+
+// What a script or the sprite can see of a controller.
+std::string stateOf(VxSprite& s) {
+    VxAnimationController& c = *s.animation;
+    std::string out;
+    for (const String& name : c.getNameList()) {
+        Ref<VxAnimation> a = c.getByName(name);
+        out += name + "[";
+        for (Int i : *a->frames) out += std::to_string(i) + " ";
+        out += "]" + std::to_string(a->frameRate) + (a->looped ? "L" : "") + (a->flipX ? "X" : "") +
+               (a->finished ? "f" : "") + (a->paused ? "p" : "") + std::to_string(a->curFrame) + ";";
+    }
+    return out + " cur=" + c.get_name().value_or("-") + " index=" + std::to_string(c.frameIndex) +
+           " shown=" + (s.get_frame() && s.get_frame()->name ? *s.get_frame()->name : "-");
+}
+
+TEST_F(VxAnimationControllerTest, ASharedSetActsAsAddingEachOfItsAnimations) {
+    auto set = std::make_shared<VxAnimationSet>();
+    set->add("a", std::make_shared<Frames>(Frames{0, 1}), 8, false, true);
+    set->add("b", std::make_shared<Frames>(Frames{2, 3}), 10);
+    set->add("c", std::make_shared<Frames>(Frames{}));  // left out, as add leaves it out
+    set->add("d", std::make_shared<Frames>(Frames{1}));
+    set->add("b", std::make_shared<Frames>(Frames{3, 2}), 12);  // replaces b in its place
+    ASSERT_EQ(set->entries().size(), 3u);
+
+    using Step = std::function<void(VxSprite&)>;
+    const std::vector<std::pair<const char*, Step>> steps = {
+        {"nothing", [](VxSprite&) {}},
+        {"play b", [](VxSprite& s) { s.animation->play("b"); }},
+        {"update", [](VxSprite& s) { s.update(0.1); }},
+        {"play a", [](VxSprite& s) { s.animation->play("a"); }},
+        {"play unknown", [](VxSprite& s) { s.animation->play("zz"); }},
+        {"change b by handle", [](VxSprite& s) { s.animation->getByName("b")->set_frameRate(3); }},
+        {"keep animations over new frames", [](VxSprite& s) { s.setFrames(s.get_frames(), true); }},
+        {"append to d", [](VxSprite& s) { s.animation->append("d", {0}); }},
+        {"rename a", [](VxSprite& s) { s.animation->rename("a", "e"); }},
+        {"add over b", [](VxSprite& s) { s.animation->add("b", Frames{1}, 5); }},
+        {"remove d", [](VxSprite& s) { s.animation->remove("d"); }},
+        {"play e", [](VxSprite& s) { s.animation->play("e", true); }},
+        {"new frames", [](VxSprite& s) { s.set_frames(s.get_frames()); }},
+    };
+    // Each step alone after the set, and all of them one after the other.
+    for (size_t only = 0; only <= steps.size(); ++only) {
+        Ref<VxSprite> shared = spriteWithFrames(4);
+        Ref<VxSprite> added = makeRef<VxSprite>();
+        added->set_frames(shared->get_frames());
+        shared->animation->addSet(set);
+        for (const VxAnimationSet::Entry& e : set->entries())
+            added->animation->add(e.name, e.frames, e.frameRate, e.looped, e.flipX, e.flipY);
+        for (size_t i = 0; i < steps.size(); ++i) {
+            if (only < steps.size() && i != only) continue;
+            steps[i].second(*shared);
+            steps[i].second(*added);
+            ASSERT_EQ(stateOf(*shared), stateOf(*added)) << steps[i].first << " (case " << only << ")";
+        }
+        added->destroy();
+    }
+}
+
+TEST_F(VxAnimationControllerTest, ASharedSetMakesEachSpritesOwnAnimationOnFirstUse) {
+    auto set = std::make_shared<VxAnimationSet>();
+    set->add("a", std::make_shared<Frames>(Frames{0, 1}), 8);
+    set->add("b", std::make_shared<Frames>(Frames{2}));
+    spriteWithFrames(3);
+    auto other = makeRef<VxSprite>();
+    other->set_frames(sprite->get_frames());
+    anim().addSet(set);
+    other->animation->addSet(set);
+
+    Ref<VxAnimation> a = anim().getByName("a");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(anim().getByName("a"), a);
+    EXPECT_NE(other->animation->getByName("a"), a);
+    EXPECT_EQ(other->animation->getByName("a")->frames, a->frames);  // lists shared, not copied
+    EXPECT_EQ(a->parent.get(), &anim());
+    a->set_frameRate(2);
+    EXPECT_EQ(other->animation->getByName("a")->frameRate, 8);
+    // Listing them keeps the one made and the set's order.
+    std::vector<Ref<VxAnimation>> list = anim().getAnimationList();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0], a);
+    EXPECT_EQ(*list[1]->name, "b");
+
+    // A copy takes the values of the animations made, not of the set.
+    auto copy = makeRef<VxSprite>();
+    copy->set_frames(sprite->get_frames());
+    anim().play("a");
+    copy->animation->copyFrom(sprite->animation.get());
+    EXPECT_EQ(copy->animation->getByName("a")->frameRate, 2);
+    EXPECT_EQ(copy->animation->get_name(), "a");
+
+    // New frames drop the made animations like any others.
+    sprite->set_frames(sprite->get_frames());
+    EXPECT_FALSE(a->parent.get());
+    EXPECT_TRUE(anim().getNameList().empty());
+
+    // A sprite that lacks a frame of the set, or a controller holding animations already,
+    // gets each added one by one, with the missing frames left out.
+    auto small = spriteWithFrames(2);
+    small->animation->add("x", Frames{0});
+    small->animation->addSet(set);
+    EXPECT_EQ(small->animation->getNameList(), (std::vector<String>{"x", "a"}));
+    auto fewer = makeRef<VxSprite>();
+    fewer->set_frames(small->get_frames());
+    fewer->animation->addSet(set);
+    EXPECT_EQ(fewer->animation->getNameList(), (std::vector<String>{"a"}));
+    other->destroy();
+    copy->destroy();
+    fewer->destroy();
 }
 
 // [SECTION] Copies, rotations, destruction
