@@ -22,6 +22,25 @@ void main(void) {
 }
 )";
 
+const char* const kTexelsVertex = R"(attribute vec4 opal_Position;
+attribute vec2 opal_TextureCoord;
+varying vec2 opal_TextureCoordv;
+uniform mat4 opal_Matrix;
+
+void main(void) {
+    opal_TextureCoordv = opal_TextureCoord;
+    gl_Position = opal_Matrix * opal_Position;
+}
+)";
+
+const char* const kTexelsFragment = R"(varying vec2 opal_TextureCoordv;
+uniform sampler2D bitmap;
+
+void main(void) {
+    gl_FragColor = texture2D(bitmap, opal_TextureCoordv);
+}
+)";
+
 const char* const kColorMatrixFragment = R"(varying vec2 opal_TextureCoordv;
 uniform sampler2D bitmap;
 uniform mat4 colorMatrix;
@@ -44,6 +63,11 @@ GraphicsShader& BuiltinShaders::bitmap() {
 
 Shader& BuiltinShaders::solid() {
     static Ref<Shader> s = makeRef<Shader>(kSolidVertex, kSolidFragment);
+    return *s;
+}
+
+Shader& BuiltinShaders::texels() {
+    static Ref<Shader> s = makeRef<Shader>(kTexelsVertex, kTexelsFragment);
     return *s;
 }
 

@@ -16,6 +16,9 @@ public:
     // The colour-matrix filter: uniforms `colorMatrix` (mat4, column-major) and
     // `colorOffset` (vec4, 0..1), applied to straight colour.
     static GraphicsShader& colorMatrix();
+    // Texels as they are: the texture `bitmap` at each fragment's texture coordinate, placed
+    // by the standard vertex stage (no alpha, no colour transform).
+    static Shader& texels();
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Num.h"
 #include "platform/display/Bitmap.h"
@@ -113,6 +114,18 @@ bool liftOf(const BitmapFilter& f, uint32_t& rgb) {
         const Float o = m[row * 5 + 4];
         if (!(o >= 0 && o <= 255) || o != std::floor(o)) return false;
         rgb = rgb << 8 | uint32_t(o);
+    }
+    return true;
+}
+
+// Whether the fifth float of every one of n vertices of 5 floats is the same (bit for bit).
+bool sharedFifth(const float* v, size_t n) {
+    uint32_t first;
+    std::memcpy(&first, v + 4, sizeof(first));
+    for (size_t k = 1; k < n; ++k) {
+        uint32_t bits;
+        std::memcpy(&bits, v + k * 5 + 4, sizeof(bits));
+        if (bits != first) return false;
     }
     return true;
 }
@@ -588,10 +601,31 @@ void DisplayListRenderer::vertexQuads(const Graphics& g, const gfx::DrawVertexQu
         return;
     }
 
-    d.firstFloat = q_->reserveVertices(size_t(count) * quadFloats, stride);
-    float* out = q_->vertices().data() + d.firstFloat;
     const float invW = float(1.0 / texW), invH = float(1.0 / texH);
     const size_t n = size_t(count) * 4;
+    // A single value after x, y, u, v (the engine's alpha) that every vertex shares is given
+    // as a constant: vertices of 4 floats, as many as an upload of plain quads.
+    if (stride == 5 && d.layout.count == 1 && d.layout.attributes[0].components == 1 &&
+        d.layout.attributes[0].offset == 4 && sharedFifth(src, n)) {
+        d.hasConstantAttribute = true;
+        d.constantDeclaration = d.layout.attributes[0].declaration;
+        d.constantValue = src[4];
+        d.layout.stride = 4;
+        d.layout.count = 0;
+        d.firstFloat = q_->reserveVertices(n * 4, 4);
+        float* out = q_->vertices().data() + d.firstFloat;
+        for (size_t k = 0; k < n; ++k, out += 4, src += 5) {
+            out[0] = src[0];
+            out[1] = src[1];
+            out[2] = src[2] * invW;
+            out[3] = src[3] * invH;
+        }
+        d.vertexCount = uint32_t(n);
+        q_->addDraw(d);
+        return;
+    }
+    d.firstFloat = q_->reserveVertices(size_t(count) * quadFloats, stride);
+    float* out = q_->vertices().data() + d.firstFloat;
     if (stride == 5) {
         for (size_t k = 0; k < n; ++k, out += 5, src += 5) {
             out[0] = src[0];

@@ -181,9 +181,12 @@ void GLDevice::releaseTargets() {
 // [SECTION] Drawing
 
 void GLDevice::setVertexPointers(const GLProgram& program, const VertexLayout& layout) {
-    if (pointerKnown_ && pointerProgram_ == program.id() && pointerLayout_ == layout) return;
+    if (pointerKnown_ && pointerProgram_ == program.id() && pointerBuffer_ == stream_.vertexBuffer() &&
+        pointerLayout_ == layout)
+        return;
     pointerKnown_ = true;
     pointerProgram_ = program.id();
+    pointerBuffer_ = stream_.vertexBuffer();
     pointerLayout_ = layout;
     state_.bindArrayBuffer(stream_.vertexBuffer());
     auto stride = static_cast<GLsizei>(layout.stride * sizeof(float));
@@ -206,6 +209,13 @@ void GLDevice::setVertexPointers(const GLProgram& program, const VertexLayout& l
         // Attributes without values read (0, 0, 0, 1); the platform's own get theirs per draw.
         if (!used[loc] && loc >= GLProgram::FIRST_USER_ATTR) state_.setAttribConstant(loc, 0, 0, 0, 1);
     }
+}
+
+void GLDevice::setConstantAttribute(GLint location, float value) {
+    if (constantAttribute_ >= 0 && constantAttribute_ != location)
+        state_.setAttribConstant(GLuint(constantAttribute_), 0, 0, 0, 1);
+    if (location >= 0) state_.setAttribConstant(GLuint(location), value, 0, 0, 1);
+    constantAttribute_ = location;
 }
 
 bool GLDevice::clearInstead(const RenderDraw& d, const float* vertices, const Frame& frame) {
@@ -260,17 +270,23 @@ void GLDevice::draw(const RenderDraw& d, const float* vertices, const Frame& fra
     // An opaque fill over all the target may see is a clear, which the driver does
     // without shading a pixel (every camera's background, every frame).
     if (clearInstead(d, vertices, frame)) return;
-    GLProgram* program = programFor(d.shader);
+    const GLBlend blend = GLBlend::of(d.blend);
+    // Texels shown as they are at full alpha, without a colour transform or an adjustment of
+    // the blend, are what the texel program draws: the draw's own shader would multiply them
+    // by 1, with one more value to interpolate per fragment.
+    const bool plainTexels = d.showsTexels && d.textureCount > 0 && d.alpha == 1 && !d.hasColorTransform &&
+                             blend.adjust == GLBlend::NONE;
+    GLProgram* program = plainTexels ? programFor(&BuiltinShaders::texels()) : programFor(d.shader);
+    bool own = program && !plainTexels;
     VertexLayout layout = d.layout;
-    const Float* uniforms = d.uniforms;
+    const Float* uniforms = own ? d.uniforms : nullptr;
     if (!program) {
         if (d.textureCount == 0) return;
         program = programFor(&BuiltinShaders::bitmap());
         if (!program) return;
-        layout.count = 0;
-        uniforms = nullptr;
     }
-    const GLBlend blend = GLBlend::of(d.blend);
+    // Another program's declarations do not name the draw's attributes.
+    if (!own) layout.count = 0;
     program = program->variantFor(uniforms, uniforms ? d.uniformCount : 0, d.hasColorTransform, blend.adjust);
     state_.useProgram(program->id());
     Int texW = 0, texH = 0;
@@ -299,6 +315,14 @@ void GLDevice::draw(const RenderDraw& d, const float* vertices, const Frame& fra
     state_.setBlendEnabled(!(d.opaque && blend.func == normal.func && blend.adjust == GLBlend::NONE));
     scissor(frame, d.clipped, d.clip);
     setVertexPointers(*program, layout);
+    // An attribute the vertices leave out reads its constant; the one the last draw set goes
+    // back to the value of attributes without values.
+    GLint constant = -1;
+    if (d.hasConstantAttribute && own && d.constantDeclaration < program->declarations().size()) {
+        const GLint loc = program->location(d.constantDeclaration);
+        if (loc >= GLint(GLProgram::FIRST_USER_ATTR) && loc < GLState::MAX_ATTRS) constant = loc;
+    }
+    setConstantAttribute(constant, d.constantValue);
     state_.setAttribConstant(GLProgram::ATTR_ALPHA, d.alpha, 0, 0, 1);
     state_.setAttribConstant(GLProgram::ATTR_COLOR_MULTIPLIER, d.colorMultiplier[0], d.colorMultiplier[1],
                              d.colorMultiplier[2], d.colorMultiplier[3]);
@@ -335,6 +359,7 @@ void GLDevice::drawLayerQuad(GLProgram& program, GLuint texture, const RenderRec
     state_.setScissor(false);
     VertexLayout layout;
     setVertexPointers(program, layout);
+    setConstantAttribute(-1, 0);
     state_.setAttribConstant(GLProgram::ATTR_ALPHA, 1, 0, 0, 1);
     state_.setAttribConstant(GLProgram::ATTR_COLOR_MULTIPLIER, 1, 1, 1, 1);
     state_.setAttribConstant(GLProgram::ATTR_COLOR_OFFSET, 0, 0, 0, 0);
@@ -534,6 +559,7 @@ void GLDevice::render(const RenderQueue& queue) {
         }
     }
     while (frames_.size() > 1) frames_.pop_back();
+    if (p) stream_.fence();
     setTarget(frames_.back(), false);
     releaseTargets();
     if (frameNumber_ % SWEEP_EVERY_FRAMES == 0) {

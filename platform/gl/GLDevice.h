@@ -91,10 +91,13 @@ private:
     uint32_t issued_ = 0;
     uint32_t utilityFirst_ = 0;  // first float of the layer quads in the stream
     Int windowHeight_ = 0;
-    // Vertex setup last made: program and layout.
+    // Vertex setup last made: program, buffer and layout.
     GLuint pointerProgram_ = ~0u;
+    GLuint pointerBuffer_ = 0;
     VertexLayout pointerLayout_;
     bool pointerKnown_ = false;
+    // The attribute location last given a draw's constant value (-1: none).
+    GLint constantAttribute_ = -1;
 
     GLProgram* programFor(Shader* shader);
     void draw(const RenderDraw& d, const float* vertices, const Frame& frame);
@@ -106,6 +109,9 @@ private:
     // region before it can show.
     bool coversWindow(const RenderDraw& d, const float* vertices, const RenderRect& window);
     void setVertexPointers(const GLProgram& program, const VertexLayout& layout);
+    // Gives the attribute at `location` the constant (value, 0, 0, 1), and the one given a
+    // constant before (0, 0, 0, 1) again; -1: none.
+    void setConstantAttribute(GLint location, float value);
     void setTarget(const Frame& frame, bool clear);
     void projection(const Frame& frame, const Matrix& m, float out[16]) const;
     void scissor(const Frame& frame, bool clipped, const RenderRect& clip);

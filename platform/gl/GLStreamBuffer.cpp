@@ -8,10 +8,17 @@
 
 namespace platform {
 
+namespace {
+constexpr size_t FIRST_CAPACITY = 64 * 1024;
+// A fence not passed after this long is given up on (a lost context): the buffer is written
+// anyway, which at worst shows a wrong frame.
+constexpr GLuint64 FENCE_TIMEOUT_NS = 1'000'000'000;
+}  // namespace
+
 GLStreamBuffer::GLStreamBuffer(GLState& state) : state_(state) {
     glGenVertexArrays(1, &vao_);
     state_.bindVertexArray(vao_);
-    glGenBuffers(1, &vbo_);
+    for (Slot& s : slots_) glGenBuffers(1, &s.vbo);
     glGenBuffers(1, &ibo_);
     std::vector<uint16_t> indices(MAX_QUADS_PER_DRAW * 6);
     for (size_t q = 0; q < MAX_QUADS_PER_DRAW; ++q) {
@@ -32,31 +39,47 @@ GLStreamBuffer::GLStreamBuffer(GLState& state) : state_(state) {
 
 GLStreamBuffer::~GLStreamBuffer() {
     if (!GLInfo::hasContext()) return;
+    for (Slot& s : slots_) {
+        if (s.fence) glDeleteSync(s.fence);
+        glDeleteBuffers(1, &s.vbo);
+    }
     glDeleteBuffers(1, &ibo_);
-    glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
 }
 
 float* GLStreamBuffer::map(size_t floats) {
+    current_ = (current_ + 1) % BUFFERS;
+    Slot& s = slots_[current_];
     state_.bindVertexArray(vao_);
-    state_.bindArrayBuffer(vbo_);
+    state_.bindArrayBuffer(s.vbo);
+    if (s.fence) {
+        glClientWaitSync(s.fence, GL_SYNC_FLUSH_COMMANDS_BIT, FENCE_TIMEOUT_NS);
+        glDeleteSync(s.fence);
+        s.fence = nullptr;
+    }
     size_t bytes = floats * sizeof(float);
     if (bytes == 0) bytes = sizeof(float);
-    if (bytes > capacity_) {
-        size_t c = capacity_ ? capacity_ : 64 * 1024;
+    if (bytes > s.capacity) {
+        size_t c = s.capacity ? s.capacity : FIRST_CAPACITY;
         while (c < bytes) c *= 2;
-        capacity_ = c;
+        s.capacity = c;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c), nullptr, GL_STREAM_DRAW);
     }
-    // Orphan: the previous frame's storage stays with the draws still reading it.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
+    // The draws that read this buffer last have passed their fence: nothing to wait for.
     void* p = glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
-                               GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+                               GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
     return static_cast<float*>(p);
 }
 
 void GLStreamBuffer::unmap() {
-    state_.bindArrayBuffer(vbo_);
+    state_.bindArrayBuffer(slots_[current_].vbo);
     glUnmapBuffer(GL_ARRAY_BUFFER);
+}
+
+void GLStreamBuffer::fence() {
+    Slot& s = slots_[current_];
+    if (s.fence) glDeleteSync(s.fence);
+    s.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 }  // namespace platform

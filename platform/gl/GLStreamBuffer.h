@@ -8,36 +8,49 @@ namespace platform {
 
 class GLState;
 
-// The frame's vertices: one buffer, orphaned and refilled once per frame through a
-// mapping, so the driver never waits for the previous frame's draws. Quads are drawn
-// from it with one static index buffer (0 1 2, 2 3 0 per quad) and a base vertex.
+// The frame's vertices: a few buffers used in turn, one per frame, each mapped without
+// synchronisation once the fence set after its last frame's draws has passed. A buffer
+// keeps its storage from frame to frame: orphaning it every frame would make the driver
+// allocate (and a software driver zero) fresh memory each time. Quads are drawn from it
+// with one static index buffer (0 1 2, 2 3 0 per quad) and a base vertex.
 class GLStreamBuffer {
 public:
     // Quads per draw call; larger batches are split. Mesa's software rasteriser draws a
     // screen-aligned textured quad as one rectangle, far cheaper than two triangles, only in
     // draw calls of at most 1,020 indices; on a GPU the extra calls cost next to nothing.
     static constexpr size_t MAX_QUADS_PER_DRAW = 170;
+    // Frames that may be in flight at once.
+    static constexpr int BUFFERS = 3;
 
     explicit GLStreamBuffer(GLState& state);
     ~GLStreamBuffer();
     GLStreamBuffer(const GLStreamBuffer&) = delete;
     GLStreamBuffer& operator=(const GLStreamBuffer&) = delete;
 
-    // Maps room for `floats` floats (the buffer grows as needed); write, then unmap().
+    // Takes the next buffer and maps room for `floats` floats (the buffer grows as needed);
+    // write, then unmap(). Null when the driver cannot map it.
     float* map(size_t floats);
     void unmap();
+    // After the frame's last draw from the buffer: it is not written again until they ran.
+    void fence();
 
-    GLuint vertexBuffer() const { return vbo_; }
+    // The buffer of the frame being drawn.
+    GLuint vertexBuffer() const { return slots_[current_].vbo; }
     GLuint quadIndexBuffer() const { return ibo_; }
     GLuint vertexArray() const { return vao_; }
-    size_t capacityBytes() const { return capacity_; }
+    size_t capacityBytes() const { return slots_[current_].capacity; }
 
 private:
+    struct Slot {
+        GLuint vbo = 0;
+        size_t capacity = 0;
+        GLsync fence = nullptr;
+    };
     GLState& state_;
     GLuint vao_ = 0;
-    GLuint vbo_ = 0;
     GLuint ibo_ = 0;
-    size_t capacity_ = 0;
+    Slot slots_[BUFFERS];
+    int current_ = 0;
 };
 
 }  // namespace platform

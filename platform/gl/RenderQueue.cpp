@@ -27,6 +27,10 @@ bool sameState(const RenderDraw& a, const RenderDraw& b) {
     if (std::memcmp(a.colorMultiplier, b.colorMultiplier, sizeof(a.colorMultiplier)) != 0 ||
         std::memcmp(a.colorOffset, b.colorOffset, sizeof(a.colorOffset)) != 0)
         return false;
+    if (a.hasConstantAttribute != b.hasConstantAttribute ||
+        (a.hasConstantAttribute &&
+         (a.constantDeclaration != b.constantDeclaration || a.constantValue != b.constantValue)))
+        return false;
     if (a.uniformCount != b.uniformCount) return false;
     if (a.uniformCount && a.uniforms != b.uniforms &&
         std::memcmp(a.uniforms, b.uniforms, a.uniformCount * sizeof(Float)) != 0)

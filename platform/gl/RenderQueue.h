@@ -75,6 +75,11 @@ struct RenderDraw {
 
     Geometry geometry = Geometry::QUADS;
     VertexLayout layout;
+    // A per-vertex attribute of one component that had the same value at every vertex, left
+    // out of the vertices (layout) and read by the shader as (value, 0, 0, 1).
+    bool hasConstantAttribute = false;
+    uint16_t constantDeclaration = 0;
+    float constantValue = 0;
     uint32_t firstFloat = 0;  // a multiple of layout.stride
     uint32_t vertexCount = 0;
 };

@@ -189,6 +189,57 @@ TEST_F(StageRendererTest, BatchedQuadsPlacedTurnedFadedAndTinted) {
     EXPECT_EQ(renderer->stats().quads, 6u);
 }
 
+// Finished vertices at one alpha go up as x, y, u, v with the alpha as a constant, and those
+// that show their texels at full alpha are drawn with the renderer's texel program: both give
+// the very pixels of the same quads given as rectangles, matrices and an alpha per corner.
+TEST_F(StageRendererTest, FinishedQuadsAtOneAlphaGiveThePixelsOfTheirRectangles) {
+    texture->setPixel32(1, 1, 0x80FF8000);  // a translucent texel shows any change of rounding
+    const std::vector<Float> transforms = {8,   0, 0, 8,   0,   0,  /**/ 0,   8, -8, 0,    56,    0,
+                                           2.5, 0, 0, 3.5, 9.5, 33, /**/ -12, 0, 0,  12.5, 60.25, 30.75};
+    const Int quads = Int(transforms.size() / 6);
+    auto scene = [&](bool finished, Float alpha, bool showsTexels) {
+        Graphics& g = *canvas->get_graphics();
+        g.clear();
+        g.beginFill(0x204060);
+        g.drawRect(0, 0, W, H);
+        if (!finished) {
+            batch(transforms, std::vector<Float>(size_t(quads) * 4, alpha));
+            return frame();
+        }
+        VertexData vertices;
+        std::vector<Float> quadAlphas(size_t(quads), alpha);
+        for (Int i = 0; i < quads; ++i) {
+            const Matrix m(transforms[size_t(i) * 6], transforms[size_t(i) * 6 + 1],
+                           transforms[size_t(i) * 6 + 2], transforms[size_t(i) * 6 + 3],
+                           transforms[size_t(i) * 6 + 4], transforms[size_t(i) * 6 + 5]);
+            const Float cx[4] = {0, 2, 2, 0}, cy[4] = {0, 0, 2, 2};
+            for (int k = 0; k < 4; ++k)
+                vertices.insert(vertices.end(),
+                                {float(m.transformX(cx[k], cy[k])), float(m.transformY(cx[k], cy[k])),
+                                 float(cx[k]), float(cy[k]), float(alpha)});
+        }
+        shader->parameter("alpha")->value.clear();
+        shader->parameter("hasTransform")->setBool(true);
+        shader->parameter("hasColorTransform")->setBool(false);
+        VertexLayout layout;
+        layout.stride = 5;
+        layout.count = 1;
+        layout.attributes[0] = {shader->parameter("alpha")->declaration, 1, 4};
+        g.beginShaderFill(shader, showsTexels);
+        g.drawVertexQuads(vertices, layout, &quadAlphas);
+        return frame();
+    };
+    for (Float alpha : {1.0, 0.5}) {
+        const auto want = scene(false, alpha, false);
+        EXPECT_TRUE(near(at(want, 4, 4),
+                         {Int(std::lround(255 * alpha + 0x20 * (1 - alpha))),
+                          Int(std::lround(0x40 * (1 - alpha))), Int(std::lround(0x60 * (1 - alpha)))}));
+        EXPECT_EQ(scene(true, alpha, false), want) << alpha;
+        // Only quads at full alpha show their texels unchanged.
+        if (alpha == 1) EXPECT_EQ(scene(true, alpha, true), want);
+    }
+}
+
 TEST_F(StageRendererTest, CameraAlphaFadesQuadsAndCameraColourTintsOnlyFillsAndTriangles) {
     canvas->set_alpha(0.5);
     canvas->colorTransform.redMultiplier = 0;  // a cyan camera colour
