@@ -7,9 +7,11 @@
 // Counters: game_s, the game time the switch took (its timers and fades plus one step per
 // frame spent loading); wall_s, what a player at 120 frames a second waits (each frame at
 // least 1/120 s); longest_ms, the longest frame, and over_50ms, the frames longer than 50 ms,
-// both until one second after the switch.
+// both until one second after the switch; longest_cpu_ms, the most CPU time the main thread
+// spent in one frame (what a loaded machine stretches into the long frames).
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -73,33 +75,45 @@ Host& host() {
 
 struct Wait {
     int frames = 0;
-    double wallMs = 0, longestMs = 0;
+    double wallMs = 0, longestMs = 0, longestCpuMs = 0;
     int over50 = 0;
 };
 
-double frame(Host& h) {
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct Frame {
+    double wallMs, cpuMs;
+};
+
+Frame frame(Host& h) {
     using Clock = std::chrono::steady_clock;
     SDL_Event e;
     while (SDL_PollEvent(&e)) h.app->handleSdlEvent(e);
     platform::Clock::advance(FRAME_MS);
     const Clock::time_point t0 = Clock::now();
+    const double c0 = threadCpuMs();
     h.app->frame();
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    return {std::chrono::duration<double, std::milli>(Clock::now() - t0).count(), threadCpuMs() - c0};
 }
 
 // Frames until `done` holds (checked after each frame), timed, then one more second in which
 // only long frames are counted (what the new screen loads in its first frames).
 Wait until(Host& h, const std::function<bool()>& done) {
     Wait w;
-    auto count = [&](double ms) {
-        w.longestMs = std::max(w.longestMs, ms);
-        if (ms > 50) ++w.over50;
+    auto count = [&](Frame f) {
+        w.longestMs = std::max(w.longestMs, f.wallMs);
+        w.longestCpuMs = std::max(w.longestCpuMs, f.cpuMs);
+        if (f.wallMs > 50) ++w.over50;
     };
     while (w.frames < MAX_FRAMES) {
-        const double ms = frame(h);
+        const Frame f = frame(h);
         ++w.frames;
-        w.wallMs += std::max(ms, FRAME_MS);
-        count(ms);
+        w.wallMs += std::max(f.wallMs, FRAME_MS);
+        count(f);
         if (done()) break;
     }
     for (int i = 0; i < 120; ++i) count(frame(h));
@@ -166,6 +180,7 @@ void measure(benchmark::State& st, vexel::VxStateFactory first, const std::funct
     st.counters["game_s"] = w.frames * FRAME_MS / 1000;
     st.counters["wall_s"] = w.wallMs / 1000;
     st.counters["longest_ms"] = w.longestMs;
+    st.counters["longest_cpu_ms"] = w.longestCpuMs;
     st.counters["over_50ms"] = w.over50;
     if (w.frames >= MAX_FRAMES) {
         vexel::VxState* now = vexel::VxG::get_state();

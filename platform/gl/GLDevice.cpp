@@ -48,6 +48,13 @@ GLDevice::~GLDevice() {
     for (auto& row : samplers_) glDeleteSamplers(2, row);
 }
 
+bool GLDevice::prefetch(const BitmapData& b) {
+    if (!GLInfo::hasContext() || b.get_disposed()) return false;
+    const Int limit = textures_.maxTextureSize();
+    if (b.get_width() > limit || b.get_height() > limit) return false;
+    return textures_.prefetch(TextureSource{&b, b.data(), b.get_width(), b.get_height(), b.get_version()});
+}
+
 // [SECTION] Programs
 
 GLProgram* GLDevice::programFor(Shader* shader) {

@@ -17,6 +17,7 @@
 
 namespace platform {
 
+class BitmapData;
 class Shader;
 
 // Plays a RenderQueue with OpenGL 3.3 core into the current context's window: uploads the
@@ -37,6 +38,9 @@ public:
     void invalidateState() { state_.invalidate(); }
 
     GLTextureCache& textures() { return textures_; }
+    // The next band of a bitmap's texture ahead of its first draw (one that fits in one
+    // texture; taller ones go up in strips as drawn); true while rows remain.
+    bool prefetch(const BitmapData& bitmap);
     const GLState& state() const { return state_; }
     // GL draw calls issued by the last render (filter passes and composites included).
     uint32_t issuedDrawCalls() const { return issued_; }

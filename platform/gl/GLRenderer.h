@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/display/TexturePrefetch.h"
 #include "platform/gl/GLDevice.h"
 #include "platform/gl/StageRenderer.h"
 
@@ -10,7 +11,13 @@ namespace platform {
 class GLRenderer : public StageRenderer {
 public:
     // Bitmaps taller than the texture limit are drawn in strips within it.
-    GLRenderer() { walker().setStripRows(device_.textures().maxTextureSize()); }
+    GLRenderer() {
+        walker().setStripRows(device_.textures().maxTextureSize());
+        TexturePrefetch::install(this, [this](const BitmapData& b) { return device_.prefetch(b); });
+    }
+    ~GLRenderer() override { TexturePrefetch::uninstall(this); }
+    GLRenderer(const GLRenderer&) = delete;
+    GLRenderer& operator=(const GLRenderer&) = delete;
 
     GLDevice& device() { return device_; }
 

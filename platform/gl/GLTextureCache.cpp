@@ -55,56 +55,93 @@ void GLTextureCache::release(Entry& e) {
     }
 }
 
-void GLTextureCache::upload(Entry& e, const TextureSource& s) {
-    const size_t width = static_cast<size_t>(s.width);
-    const size_t height = static_cast<size_t>(s.height);
-    e.opaque = opaquePixels(s.argb, width * height);
+void GLTextureCache::begin(Entry& e, const TextureSource& s) {
     if (!e.texture) glGenTextures(1, &e.texture);
     state_.bindTexture(0, e.texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    const bool inPlace = e.width == s.width && e.height == s.height;
-    // Little-endian ARGB words are B, G, R, A in memory. Opaque pixels are their own
-    // premultiplied form: they go up as they are, in one call.
-    const size_t band = e.opaque ? height : std::max<size_t>(1, SCRATCH_PIXELS / width);
-    const uint32_t* first = e.opaque ? s.argb : premultiplied(s.argb, width * std::min(band, height));
-    if (inPlace) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, s.width, GLsizei(std::min(band, height)), GL_BGRA,
-                        GL_UNSIGNED_BYTE, first);
+    if (e.width == s.width && e.height == s.height) {
         ++updates;
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        // A texture of more than one band is allocated empty and filled band by band.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.width, s.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                     band >= height ? first : nullptr);
-        if (band < height)
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, s.width, GLsizei(band), GL_BGRA, GL_UNSIGNED_BYTE, first);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.width, s.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         ++uploads;
-    }
-    for (size_t top = band; top < height; top += band) {
-        const size_t rows = std::min(band, height - top);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, GLint(top), s.width, GLsizei(rows), GL_BGRA, GL_UNSIGNED_BYTE,
-                        premultiplied(s.argb + top * width, rows * width));
     }
     e.width = s.width;
     e.height = s.height;
     e.version = s.version;
+    e.filled = 0;
+    e.opaque = true;
 }
 
-const uint32_t* GLTextureCache::premultiplied(const uint32_t* argb, size_t count) {
+void GLTextureCache::fill(Entry& e, const TextureSource& s, size_t maxRows) {
+    const size_t width = static_cast<size_t>(s.width);
+    const size_t from = static_cast<size_t>(e.filled);
+    const size_t end = from + std::min(maxRows, static_cast<size_t>(s.height) - from);
+    state_.bindTexture(0, e.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    // The rows go up band by band through the scratch buffer, premultiplied and in the
+    // texture's own R, G, B, A byte order: a software driver copies those as they are, where
+    // from B, G, R, A it converts every texel.
+    const size_t band = bandRows(s.width);
+    for (size_t top = from; top < end; top += band) {
+        const size_t count = std::min(band, end - top) * width;
+        const uint32_t* pixels = s.argb + top * width;
+        const bool opaque = opaquePixels(pixels, count);
+        e.opaque = e.opaque && opaque;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, GLint(top), s.width, GLsizei(count / width), GL_RGBA,
+                        GL_UNSIGNED_BYTE, texels(pixels, count, opaque));
+    }
+    e.filled = Int(end);
+}
+
+namespace {
+
+// One texel from an opaque pixel: R and B change places.
+inline uint32_t swapRedBlue(uint32_t p) {
+    return (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+}
+
+// One texel from a translucent pixel: c · a / 255 rounded (the figures of premultiply()), red
+// and blue side by side in one word (each product stays below 2^16), then R and B swapped.
+inline uint32_t premultipliedTexel(uint32_t p) {
+    const uint32_t a = p >> 24;
+    uint32_t rb = (p & 0x00FF00FFu) * a + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t g = ((p >> 8) & 0xFFu) * a + 0x80u;
+    g = ((g + (g >> 8)) >> 8) & 0xFFu;
+    return (a << 24) | (g << 8) | ((rb & 0xFFu) << 16) | (rb >> 16);
+}
+
+// Runs of eight without branches, which the compiler turns into vector code, then the rest.
+template <uint32_t (*Texel)(uint32_t)>
+void convert(const uint32_t* __restrict in, uint32_t* __restrict out, size_t count) {
+    constexpr size_t RUN = 8;
+    size_t i = 0;
+    for (; i + RUN <= count; i += RUN)
+        for (size_t j = 0; j < RUN; ++j) out[i + j] = Texel(in[i + j]);
+    for (; i < count; ++i) out[i] = Texel(in[i]);
+}
+
+}  // namespace
+
+const uint32_t* GLTextureCache::texels(const uint32_t* argb, size_t count, bool opaque) {
     scratch_.resize(count);
-    for (size_t i = 0; i < count; ++i) scratch_[i] = premultiply(argb[i]);
+    if (opaque)
+        convert<swapRedBlue>(argb, scratch_.data(), count);
+    else
+        convert<premultipliedTexel>(argb, scratch_.data(), count);
     return scratch_.data();
 }
 
 bool GLTextureCache::opaque(const TextureSource& s) const {
     auto it = s.owner ? entries_.find(Key{s.owner, s.top}) : entries_.end();
     return it != entries_.end() && it->second.texture && it->second.version == s.version &&
-           it->second.width == s.width && it->second.height == s.height && it->second.opaque;
+           it->second.width == s.width && it->second.height == s.height &&
+           it->second.filled == it->second.height && it->second.opaque;
 }
 
-GLuint GLTextureCache::texture(const TextureSource& s) {
-    if (!s.owner) return 0;
+GLTextureCache::Entry* GLTextureCache::entryFor(const TextureSource& s) {
+    if (!s.owner) return nullptr;
     const Key key{s.owner, s.top};
     auto it = entries_.find(key);
     if (it != entries_.end() && it->second.owner.expired()) {
@@ -118,7 +155,7 @@ GLuint GLTextureCache::texture(const TextureSource& s) {
             release(it->second);
             entries_.erase(it);
         }
-        return 0;
+        return nullptr;
     }
     if (it == entries_.end()) {
         it = entries_.try_emplace(key).first;
@@ -134,11 +171,25 @@ GLuint GLTextureCache::texture(const TextureSource& s) {
         }
         release(e);
         e.width = e.height = 0;
-        return 0;
+        return nullptr;
     }
     e.refused = false;
-    if (!e.texture || e.version != s.version || e.width != s.width || e.height != s.height) upload(e, s);
-    return e.texture;
+    if (!e.texture || e.version != s.version || e.width != s.width || e.height != s.height) begin(e, s);
+    return &e;
+}
+
+GLuint GLTextureCache::texture(const TextureSource& s) {
+    Entry* e = entryFor(s);
+    if (!e) return 0;
+    if (e->filled < e->height) fill(*e, s, SIZE_MAX);
+    return e->texture;
+}
+
+bool GLTextureCache::prefetch(const TextureSource& s) {
+    Entry* e = entryFor(s);
+    if (!e || e->filled >= e->height) return false;
+    fill(*e, s, bandRows(s.width));
+    return e->filled < e->height;
 }
 
 void GLTextureCache::sweep() {

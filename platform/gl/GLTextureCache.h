@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -28,8 +29,8 @@ struct TextureSource {
 
 // One GL texture per pixel source (per strip of a tall one), uploaded premultiplied when first drawn and
 // again when the source's version moves (in place when the size is unchanged). Textures of sources that died
-// or were disposed are deleted by sweep(). Translucent pixels are premultiplied into a scratch buffer of at
-// most SCRATCH_PIXELS (or one row, if wider) and go up in bands of that size, so a large picture leaves no
+// or were disposed are deleted by sweep(). Pixels are converted into a scratch buffer of at most
+// SCRATCH_PIXELS (or one row, if wider) and go up in bands of that size, so a large picture leaves no
 // buffer of its size behind.
 class GLTextureCache {
 public:
@@ -41,6 +42,10 @@ public:
     // The texture for the source (an upload binds it to unit 0); 0 when it cannot be had (no pixels,
     // empty, or larger than the GL texture limit, which is traced once per source).
     GLuint texture(const TextureSource& source);
+    // Uploads the next band of the source's texture ahead of its first draw (texture() does
+    // the rest at once when drawn first); true while rows remain. False for a source that
+    // cannot have one.
+    bool prefetch(const TextureSource& source);
     // Whether the texture of the source, as last uploaded by texture(), is opaque throughout.
     bool opaque(const TextureSource& source) const;
     void sweep();
@@ -66,6 +71,7 @@ private:
         uint64_t version = 0;
         bool refused = false;
         bool opaque = false;  // every pixel of the upload had alpha 255
+        Int filled = 0;       // rows uploaded from the top; the texture is whole at height
     };
     GLState& state_;
     Int maxSize_ = 0;
@@ -81,9 +87,17 @@ private:
     };
     std::unordered_map<Key, Entry, KeyHash> entries_;
     std::vector<uint32_t> scratch_;
-    void upload(Entry& e, const TextureSource& s);
-    // The count pixels premultiplied, in the scratch buffer.
-    const uint32_t* premultiplied(const uint32_t* argb, size_t count);
+    // The source's entry, its texture begun when missing or stale; null when it cannot have one.
+    Entry* entryFor(const TextureSource& s);
+    // Storage for the source (kept when the size is the same), nothing uploaded yet.
+    void begin(Entry& e, const TextureSource& s);
+    // Uploads up to maxRows rows from the first not yet up.
+    void fill(Entry& e, const TextureSource& s, size_t maxRows);
+    // Rows of one band: what the scratch buffer holds (one at least).
+    static size_t bandRows(Int width) { return std::max<size_t>(1, SCRATCH_PIXELS / size_t(width)); }
+    // The count pixels as texels (R, G, B, A bytes, premultiplied unless opaque), in the
+    // scratch buffer.
+    const uint32_t* texels(const uint32_t* argb, size_t count, bool opaque);
     void release(Entry& e);
 };
 

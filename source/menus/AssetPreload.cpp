@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -16,6 +17,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/core/Dynamic.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/TexturePrefetch.h"
 #include "platform/media/Sound.h"
 #include "platform/media/VorbisDecoder.h"
 #include "source/characters/CharacterRoster.h"
@@ -124,7 +126,54 @@ struct AssetPreload::Shared {
     }
 };
 
+// [SECTION] Each frame
+
+namespace {
+
+// The preloads alive, for the frames' share.
+std::vector<AssetPreload*>& alive() {
+    static std::vector<AssetPreload*> a;
+    return a;
+}
+
+// A state switch ran in this frame: its create had the frame.
+bool switchedThisFrame = false;
+
+void onSwitch() { switchedThisFrame = true; }
+
+// The game's signals this file listens to once it has preloads.
+void listen() {
+    if (!vexel::VxG::signals) return;
+    const vexel::VxSignal& draw = vexel::VxG::signals->preDraw;
+    if (!draw.has(&AssetPreload::onFrame)) draw.add(&AssetPreload::onFrame);
+    const vexel::VxSignal& switched = vexel::VxG::signals->postStateSwitch;
+    if (!switched.has(&onSwitch)) switched.add(&onSwitch);
+}
+
+}  // namespace
+
+void AssetPreload::onFrame() {
+    if (std::exchange(switchedThisFrame, false)) return;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    bool spent = false;
+    // A copy: an upload runs no game code, but the list must not move under the loop.
+    const std::vector<AssetPreload*> preloads = alive();
+    for (AssetPreload* p : preloads) {
+        p->takeImages();
+        auto& queue = p->_toUpload;
+        while (!queue.empty() && !spent) {
+            const platform::Ref<BitmapData> bitmap = queue.back().lock();
+            if (!bitmap || !platform::TexturePrefetch::step(*bitmap)) queue.pop_back();
+            spent = std::chrono::duration<double, std::milli>(Clock::now() - start).count() >=
+                    UPLOAD_MS_PER_FRAME;
+        }
+    }
+}
+
 AssetPreload::AssetPreload(const Ids& ids) : _shared(std::make_shared<Shared>()) {
+    alive().push_back(this);
+    listen();
     std::vector<String> seen;
     auto add = [&](Shared::Kind kind, const String& id, std::initializer_list<std::string_view> types) {
         if (std::find(seen.begin(), seen.end(), id) != seen.end()) return;
@@ -163,6 +212,7 @@ AssetPreload::AssetPreload(const Ids& ids) : _shared(std::make_shared<Shared>())
 }
 
 AssetPreload::~AssetPreload() {
+    std::erase(alive(), this);
     _shared->dropped = true;
     for (const auto& [id, bitmap] : _handed) platform::Assets::withdrawBitmapData(id, bitmap);
 }
@@ -226,26 +276,36 @@ std::vector<String> AssetPreload::playScreenImages(const Song& song) {
     return imagesOf([&](const char* key) { return song.getString(key); });
 }
 
+void AssetPreload::takeImages() {
+    std::vector<std::pair<String, BitmapData::Pixels>> images;
+    {
+        std::lock_guard lock(_shared->mutex);
+        images = std::move(_shared->images);
+        _shared->images.clear();
+    }
+    platform::AssetCache& cache = platform::Assets::cache();
+    for (auto& [id, pixels] : images) {
+        if (cache.hasBitmapData(id) || platform::Assets::handedOver(id)) continue;
+        platform::Ref<BitmapData> bitmap = BitmapData::fromPixels(std::move(pixels));
+        _handed.emplace_back(id, bitmap.get());
+        _toUpload.emplace_back(bitmap);
+        platform::Assets::handOverBitmapData(id, std::move(bitmap));
+    }
+}
+
 bool AssetPreload::ready() {
     if (_ready) return true;
     std::vector<std::pair<String, std::shared_ptr<const platform::PcmBuffer>>> sounds;
-    std::vector<std::pair<String, BitmapData::Pixels>> images;
     {
         std::lock_guard lock(_shared->mutex);
         if (_shared->remaining != 0) return false;
         sounds = std::move(_shared->sounds);
-        images = std::move(_shared->images);
     }
     platform::AssetCache& cache = platform::Assets::cache();
     for (auto& [id, pcm] : sounds)
         if (!cache.hasSound(id))
             cache.set(platform::AssetCache::SOUND, id, platform::Sound::fromPcm(std::move(pcm)));
-    for (auto& [id, pixels] : images) {
-        if (cache.hasBitmapData(id)) continue;
-        platform::Ref<BitmapData> bitmap = BitmapData::fromPixels(std::move(pixels));
-        _handed.emplace_back(id, bitmap.get());
-        platform::Assets::handOverBitmapData(id, std::move(bitmap));
-    }
+    takeImages();
     _ready = true;
     return true;
 }

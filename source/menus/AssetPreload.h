@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/DynamicFwd.h"
+#include "platform/core/RefCounted.h"
 #include "platform/core/Types.h"
 
 namespace platform {
@@ -29,6 +30,10 @@ class Song;
 // budget of decoded bytes are left to the screen too. A preload dropped before it is ready
 // lets its workers finish the file at hand, skip the rest and throw the result away;
 // dropped after, it withdraws the images no load took.
+//
+// In a running game each frame also hands over the images decoded so far and has the
+// window's renderer make their textures, a few milliseconds of it a frame (none in the frame
+// of a state switch): the next screen's first frame then finds its pictures on the GPU.
 class AssetPreload {
 public:
     struct Ids {
@@ -71,12 +76,24 @@ public:
     // Preloads whose workers still run or whose results are still held, for tests.
     static size_t liveCount();
 
+    // Milliseconds a frame spends on texture uploads, about (a band of a few MiB goes up in
+    // any frame that has one to do).
+    static constexpr double UPLOAD_MS_PER_FRAME = 4;
+    // One frame's share for every preload alive: hands over the images decoded so far and
+    // makes their textures within the budget. Called by the game once a frame.
+    static void onFrame();
+
 private:
     struct Shared;
     std::shared_ptr<Shared> _shared;
     // The images handed over, to withdraw what no load took.
     std::vector<std::pair<platform::String, const platform::BitmapData*>> _handed;
+    // Handed over and not yet on the GPU (a load may have taken and dropped one since).
+    std::vector<platform::WeakRef<platform::BitmapData>> _toUpload;
     bool _ready = false;
+
+    // Main thread: hands over the images decoded so far.
+    void takeImages();
 };
 
 }  // namespace game

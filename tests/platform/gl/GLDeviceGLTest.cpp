@@ -219,6 +219,56 @@ TEST_F(GLDeviceTest, ALargeTranslucentPictureGoesUpInBandsAndLeavesNoBufferOfIts
     EXPECT_LT(SystemInfo::residentMemory(), before + 6 * (int64_t(1) << 20));
 }
 
+TEST_F(GLDeviceTest, APicturePrefetchedBandByBandIsDrawnWholeAndGoesUpOnce) {
+    // 1024 x 3072 texels, three bands of the scratch buffer: opaque red, the last band
+    // half-transparent green. Drawn squeezed to the window over white with nearest sampling.
+    constexpr Int SIDE = 1024, TALL = 3 * SIDE;
+    ASSERT_EQ(size_t(SIDE) * SIDE, GLTextureCache::SCRATCH_PIXELS);
+    auto picture = [&](bool lastBandTranslucent) {
+        std::vector<uint32_t> texels(size_t(SIDE) * TALL, 0xFFFF0000u);
+        if (lastBandTranslucent)
+            std::fill(texels.begin() + 2 * std::ptrdiff_t(SIDE) * SIDE, texels.end(), 0x8000FF00u);
+        return std::make_unique<Pixels>(SIDE, TALL, std::move(texels));
+    };
+    GLTextureCache& cache = renderer->textures();
+    auto drawn = [&](const Pixels& p) {
+        queue.clear();
+        queue.targetWidth = W;
+        queue.targetHeight = H;
+        queue.clearColor = 0xFFFFFF;
+        quads(textured(p), {{0, 0, float(W), float(H)}});
+        return render();
+    };
+    struct Case {
+        const char* what;
+        int prefetches;  // 0: until it says the texture is whole
+        bool translucent;
+    } cases[] = {{"one band ahead, the rest when drawn", 1, true},
+                 {"every band ahead", 0, true},
+                 {"every band ahead, opaque throughout", 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<Pixels> p = picture(c.translucent);
+        const uint64_t uploads = cache.uploads;
+        int calls = 0;
+        bool more = true;
+        while (more && (c.prefetches == 0 || calls < c.prefetches)) {
+            more = cache.prefetch(p->source());
+            ++calls;
+        }
+        EXPECT_EQ(calls, c.prefetches ? c.prefetches : 3);
+        EXPECT_EQ(more, c.prefetches != 0);
+        EXPECT_EQ(cache.uploads, uploads + 1);
+        auto px = drawn(*p);
+        EXPECT_EQ(cache.uploads, uploads + 1) << "the draw made no second texture";
+        EXPECT_EQ(cache.updates, 0u);
+        EXPECT_FALSE(cache.prefetch(p->source())) << "whole after the draw";
+        EXPECT_TRUE(near(at(px, 5, 2), {255, 0, 0}));
+        EXPECT_TRUE(near(at(px, 5, H - 2), c.translucent ? Rgb{127, 255, 127} : Rgb{255, 0, 0}));
+        EXPECT_EQ(cache.opaque(p->source()), !c.translucent);
+    }
+}
+
 TEST_F(GLDeviceTest, AlphaAndColourTransformOfTheDefaultShader) {
     Pixels p(1, 1, {0xFFC86450});  // (200, 100, 80)
     Pixels clear(1, 1, {0x00FFFFFF});

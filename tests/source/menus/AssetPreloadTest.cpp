@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/assets/AssetLibrary.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/TexturePrefetch.h"
 #include "support/TempDir.h"
 #include "support/TraceCapture.h"
 #include "support/VxTestEngine.h"
@@ -169,6 +171,54 @@ TEST_F(AssetPreloadTest, ACarriedPreloadKeepsItsImagesForItsSwitchesOnly) {
         EXPECT_EQ(Assets::handedOverCount(), 0u);
     }
     EXPECT_TRUE(allWorkersGone());
+}
+
+TEST_F(AssetPreloadTest, TheFramesHandTheImagesOverAndSpreadTheirTexturesOutsideSwitchFrames) {
+    // A renderer whose every texture takes three steps of 3 ms.
+    struct Step {
+        int frame;
+        const BitmapData* bitmap;
+    };
+    std::vector<Step> steps;
+    int frame = 0;
+    const int token = 0;
+    platform::TexturePrefetch::install(&token, [&](const BitmapData& b) {
+        steps.push_back({frame, &b});
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        int done = 0;
+        for (const Step& s : steps) done += s.bitmap == &b;
+        return done < 3;
+    });
+    const std::vector<std::string> ids{picture("a", 0xFF3060C0u), picture("b", 0xFFC06030u),
+                                       picture("c", 0xFF60C030u)};
+    AssetPreload preload(AssetPreload::Ids{{}, ids});
+    // Handed over by the frames, with no call to ready().
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Assets::handedOverCount() < ids.size() && std::chrono::steady_clock::now() < end) {
+        ++frame;
+        engine.frame(10);
+    }
+    ASSERT_EQ(Assets::handedOverCount(), ids.size());
+    // A frame with a state switch leaves its time to the new screen's create.
+    ++frame;
+    vexel::VxG::switchState(platform::makeRef<vexel::VxState>());
+    engine.frame(10);
+    const int switchFrame = frame;
+    for (int i = 0; i < 12; ++i) {
+        ++frame;
+        engine.frame(10);
+    }
+    platform::TexturePrefetch::uninstall(&token);
+    EXPECT_EQ(steps.size(), 3 * ids.size()) << "every texture whole, each step once";
+    std::vector<int> perFrame(size_t(frame) + 1, 0);
+    for (const Step& s : steps) ++perFrame[size_t(s.frame)];
+    EXPECT_EQ(perFrame[size_t(switchFrame)], 0);
+    for (int f = 0; f <= frame; ++f) EXPECT_LE(perFrame[size_t(f)], 2) << "frame " << f;
+    for (const std::string& id : ids) {
+        const BitmapData* b = Assets::handedOver(id);
+        ASSERT_TRUE(b);
+        EXPECT_EQ(std::count_if(steps.begin(), steps.end(), [&](const Step& s) { return s.bitmap == b; }), 3);
+    }
 }
 
 }  // namespace
