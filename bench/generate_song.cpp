@@ -14,7 +14,6 @@
 #include "platform/app/Application.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Clock.h"
-#include "platform/core/Dynamic.h"
 #include "platform/core/SlabHeap.h"
 #include "platform/core/Trace.h"
 #include "platform/display/Stage.h"

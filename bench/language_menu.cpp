@@ -13,7 +13,6 @@
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/GameWorld.h"
 #include "platform/assets/AssetLibrary.h"
-#include "platform/core/Dynamic.h"
 #include "platform/display/Stage.h"
 #include "source/controls/PlayerSettings.h"
 #include "source/data/Language.h"
@@ -64,7 +63,7 @@ struct World : gamebench::GameWorld {
         frame();
         vexel::VxG::save->bind("zorble", "tessmorrow");
         QuillexEngineData::initSave();
-        SaveValue::set("language", platform::Dynamic("lx-100"));
+        SaveValue::set("language", "lx-100");
         Language::regenerateLang();
         PlayerSettings::init();
     }

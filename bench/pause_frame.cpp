@@ -10,7 +10,6 @@
 
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/PlayScreenBench.h"
-#include "platform/core/Dynamic.h"
 #include "platform/media/Sound.h"
 #include "platform/media/SoundChannel.h"
 #include "source/data/NoteEntry.h"

@@ -15,9 +15,9 @@
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/PlayScreenBench.h"
 #include "platform/core/Clock.h"
-#include "platform/core/Dynamic.h"
 #include "source/data/Conductor.h"
 #include "source/data/NoteEntry.h"
+#include "source/data/SaveValue.h"
 #include "source/data/Section.h"
 #include "source/data/Song.h"
 #include "source/play/HeadlessRunner.h"
@@ -58,7 +58,7 @@ struct World : PlayScreenBench {
             [vfx] {
                 vexel::VxG::save->bind("zorble", "tessmorrow");
                 QuillexEngineData::initSave();
-                (*vexel::VxG::save->data)["vfx"] = vfx;
+                SaveValue::set("vfx", vfx);
                 return platform::Ref<vexel::VxState>(platform::makeRef<PlayState>());
             },
             1.0, 120, 120, true);

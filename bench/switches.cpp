@@ -27,7 +27,6 @@
 #include "platform/app/Application.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Clock.h"
-#include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "platform/display/Stage.h"
 #include "platform/gl/GLRenderer.h"

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
-#include "platform/core/Dynamic.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
 #include "vexel/tweens/VxEase.h"
@@ -57,15 +56,15 @@ void BM_ManagerUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_ManagerUpdate)->Arg(1000)->Arg(10000)->Arg(50000)->ArgNames({"tweens"});
 
-// Each step makes 200 one-shot field tweens of 0.05 s (x and alpha, from one values
-// record) and steps the manager by 1/120 s, for 100,000 steps. Items are tweens made
+// Each step makes 200 one-shot field tweens of 0.05 s (x and alpha, from one list
+// of fields) and steps the manager by 1/120 s, for 100,000 steps. Items are tweens made
 // (and, six steps later, ended). The live
 // allocation count after the run must match the one after the warm-up.
 void BM_Churn(benchmark::State& state) {
     engineStatics();
     auto targets = sprites(200);
     auto manager = makeRef<VxTweenManager>();
-    const Dynamic values = {{"x", 10}, {"alpha", 0.5}};
+    const VxTweenFields values = {{"x", 10}, {"alpha", 0.5}};
     auto step = [&] {
         for (auto& s : targets) manager->tween(s, values, 0.05);
         manager->update(1.0 / 120);
@@ -94,7 +93,7 @@ void BM_CancelTweensOf(benchmark::State& state) {
     engineStatics();
     auto targets = sprites(1000);
     auto manager = makeRef<VxTweenManager>();
-    const Dynamic x = {{"x", 10}};
+    const VxTweenFields x = {{"x", 10}};
     for (auto& s : targets) {
         manager->tween(s, x, 10);
         manager->tween(s, {{"y", 10}}, 10);

@@ -1,7 +1,6 @@
 #include "source/characters/HealthIcon.h"
 
 #include "platform/assets/Assets.h"
-#include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "source/data/AssetName.h"
 #include "source/data/Conductor.h"
@@ -181,15 +180,12 @@ void HealthIcon::pop() { scale->set(1.1, 1.1); }
 
 void HealthIcon::tweenTo(Float addX, Float addY, Float angle_, Float scale_) {
     vexel::VxTween::cancelTweensOf(this);
-    platform::Dynamic values = platform::Dynamic::object();
-    values["toAdd.x"] = addX;
-    values["toAdd.y"] = addY;
-    values["angle"] = angle_;
-    values["scale.x"] = scale_;
-    values["scale.y"] = scale_;
     vexel::VxTweenOptions options;
     options.ease = vexel::VxEase::cubeInOut;
-    vexel::VxTween::tween(this, values, Conductor::crochet / 500, &options);
+    vexel::VxTween::tween(
+        this,
+        {{"toAdd.x", addX}, {"toAdd.y", addY}, {"angle", angle_}, {"scale.x", scale_}, {"scale.y", scale_}},
+        Conductor::crochet / 500, &options);
 }
 
 void HealthIcon::bump(Int beat) {

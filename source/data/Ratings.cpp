@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "source/data/Conductor.h"
 #include "source/data/HelperFunctions.h"
@@ -120,8 +119,7 @@ void Ratings::CalculateRanking(String& out, Int score, Int scoreDef, Int nps, In
     if (accuracy < 0) {
         out += "N/A";
     } else {
-        const platform::Dynamic* mod = SaveValue::get("accuracyMod");
-        const bool whole = mod && mod->is_number() && platform::dynamicToFloat(*mod) == 0;
+        const bool whole = SaveValue::number("accuracyMod") == 0.0;
         platform::num::appendFloat(out, HelperFunctions::truncateFloat(accuracy, whole ? 0 : 2));
         out += " %";
     }

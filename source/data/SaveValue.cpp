@@ -21,6 +21,11 @@ const Dynamic* SaveValue::get(std::string_view key) {
     return it == d->end() ? nullptr : &*it;
 }
 
+bool SaveValue::isSet(std::string_view key) {
+    const Dynamic* v = get(key);
+    return v && !v->is_null();
+}
+
 bool SaveValue::flag(std::string_view key) {
     const Dynamic* v = get(key);
     return v && v->is_boolean() && v->get<bool>();
@@ -32,10 +37,9 @@ std::optional<platform::Float> SaveValue::number(std::string_view key) {
     return platform::dynamicToFloat(*v);
 }
 
-std::optional<platform::String> SaveValue::text(std::string_view key) {
+const platform::String* SaveValue::text(std::string_view key) {
     const Dynamic* v = get(key);
-    if (!v || !v->is_string()) return std::nullopt;
-    return v->get<platform::String>();
+    return v && v->is_string() ? &v->get_ref<const platform::String&>() : nullptr;
 }
 
 bool SaveValue::set(std::string_view key, Dynamic value) {

@@ -16,12 +16,15 @@ public:
     static platform::Dynamic* record();
     // The value of a key, or null when it is missing.
     static const platform::Dynamic* get(std::string_view key);
+    // Whether the key holds a value other than null.
+    static bool isSet(std::string_view key);
     // True only for the boolean true: a missing flag counts as false.
     static bool flag(std::string_view key);
     // The value when it is a number (Int or Float), else none.
     static std::optional<platform::Float> number(std::string_view key);
-    // The value when it is a text, else none.
-    static std::optional<platform::String> text(std::string_view key);
+    // The text of a key (in the record, valid until it changes), or null when it is missing
+    // or not a text.
+    static const platform::String* text(std::string_view key);
     // Writes a key into the record in memory; false while the save is unbound.
     static bool set(std::string_view key, platform::Dynamic value);
     // The same with a plain value (a null text writes null).

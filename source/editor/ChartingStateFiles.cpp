@@ -5,7 +5,6 @@
 
 #include "platform/app/FileReference.h"
 #include "platform/assets/Assets.h"
-#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "platform/core/Trace.h"
 #include "source/data/AssetName.h"
@@ -107,13 +106,13 @@ void ChartingState::loadJson(const String& song) {
 }
 
 void ChartingState::loadAutosave() {
-    const Dynamic* stored = SaveValue::get("autosave");
-    if (!stored || !stored->is_string()) {
+    const String* stored = SaveValue::text("autosave");
+    if (!stored) {
         showNotice("There is no autosave to load");
         return;
     }
     try {
-        Ref<Song> restored = Song::fromText(stored->get<String>());
+        Ref<Song> restored = Song::fromText(*stored);
         PlayState::SONG = restored;
         // The editor shows the restored chart, so the next autosave keeps it.
         VxG::switchState(platform::makeRef<ChartingState>());

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/app/SystemInfo.h"
-#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "source/characters/Boyfriend.h"
@@ -102,8 +101,8 @@ void DebugText::buildLeft(String& out) {
     const MusicBeatState* play = view.screen ? view.screen() : nullptr;
     out.assign("Quaverly: Pellox\r\n--------- GAME INFO ---------\nLanguage: ");
     const platform::Dynamic* language = SaveValue::get("language");
-    if (language && language->is_string())
-        out += language->get_ref<const std::string&>();
+    if (const String* text = SaveValue::text("language"))
+        out += *text;
     else if (language)
         out += platform::dynamicToString(*language);
     else

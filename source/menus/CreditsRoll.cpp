@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "platform/core/Dynamic.h"
 #include "source/data/SaveValue.h"
 #include "source/menus/MainMenuState.h"
 #include "vexel/util/VxPropertyRegistry.h"
@@ -25,8 +24,8 @@ String CreditsRoll::textFor(const String& language) {
 }
 
 String CreditsRoll::creditsText() {
-    const platform::Dynamic* saved = SaveValue::get("language");
-    return textFor(saved && saved->is_string() ? saved->get<String>() : String());
+    const String* saved = SaveValue::text("language");
+    return textFor(saved ? *saved : String());
 }
 
 Ref<vexel::VxState> CreditsRoll::afterRoll() { return platform::makeRef<MainMenuState>(); }

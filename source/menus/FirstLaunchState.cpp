@@ -1,6 +1,5 @@
 #include "source/menus/FirstLaunchState.h"
 
-#include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "source/data/Conductor.h"
 #include "source/data/Language.h"
@@ -130,14 +129,12 @@ void FirstLaunchState::finish() {
     if (selectedSomethin) return;
     selectedSomethin = true;
     VxG::sound->play(Paths::sound("click_stereo"));
-    SaveValue::set("firstLaunch", platform::Dynamic(false));
+    SaveValue::set("firstLaunch", false);
     if (VxG::save) VxG::save->flush();
-    platform::Dynamic values = platform::Dynamic::object();
-    values["alpha"] = 0;
     vexel::VxTweenOptions options;
     options.ease = vexel::VxEase::cubeInOut;
     options.onComplete = [](vexel::VxTween*) { VxG::switchState(makeRef<MainMenuState>(true)); };
-    vexel::VxTween::tween(camMenu, values, 1, &options);
+    vexel::VxTween::tween(camMenu, {{"alpha", 0}}, 1, &options);
 }
 
 // [SECTION] Members by name

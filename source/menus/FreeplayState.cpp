@@ -51,11 +51,7 @@ namespace {
 using platform::ascii::lower;
 using platform::ascii::upper;
 
-platform::Dynamic values(const char* key, Float v) {
-    platform::Dynamic d = platform::Dynamic::object();
-    d[key] = v;
-    return d;
-}
+vexel::VxTweenFields values(const char* key, Float v) { return {{key, v}}; }
 
 vexel::VxTweenOptions eased(std::function<Float(Float)> ease,
                             std::function<void(vexel::VxTween*)> done = nullptr,

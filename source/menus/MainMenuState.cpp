@@ -5,7 +5,6 @@
 
 #include "platform/app/Application.h"
 #include "platform/assets/Assets.h"
-#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "platform/core/Trace.h"
 #include "source/controls/KeyboardScheme.h"
@@ -179,12 +178,10 @@ void MainMenuState::create() {
     if (firstStart) {
         camMenu->set_alpha(0);
         selectedSomethin = true;
-        platform::Dynamic values = platform::Dynamic::object();
-        values["alpha"] = 1;
         vexel::VxTweenOptions options;
         options.ease = vexel::VxEase::cubeInOut;
         options.onComplete = [this](vexel::VxTween*) { selectedSomethin = false; };
-        vexel::VxTween::tween(camMenu, values, 1, &options);
+        vexel::VxTween::tween(camMenu, {{"alpha", 1}}, 1, &options);
     }
 
     MusicBeatState::create();

@@ -260,11 +260,9 @@ void StoryMenuState::changeItem(Int change) {
     for (const Ref<vexel::VxSprite>& item : menuItems->members) {
         if (!item) continue;
         vexel::VxTween::cancelTweensOf(item);
-        platform::Dynamic to = platform::Dynamic::object();
-        to["x"] = Float((item->ID - curWeek - 1) * VxG::width);
         vexel::VxTweenOptions o;
         o.ease = vexel::VxEase::circInOut;
-        vexel::VxTween::tween(item, to, 0.7, &o);
+        vexel::VxTween::tween(item, {{"x", Float((item->ID - curWeek - 1) * VxG::width)}}, 0.7, &o);
         if (item->ID == curWeek + 1) item->animation->play(std::to_string(item->ID), true);
     }
     updateText();
@@ -284,12 +282,10 @@ void StoryMenuState::showNotice(const String& text) {
     cantPlayText->screenCenter();
     cantPlayText->set_alpha(1);
     vexel::VxTween::cancelTweensOf(cantPlayText);
-    platform::Dynamic to = platform::Dynamic::object();
-    to["alpha"] = 0;
     vexel::VxTweenOptions o;
     o.ease = vexel::VxEase::smootherStepInOut;
     o.startDelay = 0.5;
-    vexel::VxTween::tween(cantPlayText, to, 1, &o);
+    vexel::VxTween::tween(cantPlayText, {{"alpha", 0}}, 1, &o);
 }
 
 void StoryMenuState::selectWeek() {

@@ -5,7 +5,6 @@
 #include "platform/app/Application.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/assets/Assets.h"
-#include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "source/controls/KeyboardScheme.h"
 #include "source/controls/PlayerSettings.h"
@@ -58,11 +57,9 @@ const char exitOwner = 0;
 
 void tween(const vexel::VxTweenTarget& target, const char* field, Float to, Float seconds,
            vexel::VxEaseFunction ease) {
-    Dynamic values = Dynamic::object();
-    values[field] = to;
     vexel::VxTweenOptions options;
     options.ease = std::move(ease);
-    vexel::VxTween::tween(target, values, seconds, &options);
+    vexel::VxTween::tween(target, {{field, to}}, seconds, &options);
 }
 
 Ref<vexel::VxCamera> transparentCamera() {
@@ -114,7 +111,7 @@ void TitleState::create() {
     Highscore::load();
     ColorBlindShaders::UpdateColors();
 
-    if (const Dynamic* unlocked = SaveValue::get("weekUnlocked"); unlocked && !unlocked->is_null()) {
+    if (SaveValue::isSet("weekUnlocked")) {
         std::vector<bool>& weeks = StoryMenuState::weekUnlocked;
         if (weeks.size() < 4) weeks.insert(weeks.begin(), true);
         if (!weeks[0]) weeks[0] = true;

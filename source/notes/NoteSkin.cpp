@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/assets/AssetType.h"
-#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "source/data/AssetName.h"
@@ -292,9 +291,8 @@ bool isFunkyOrNormal(const String& skin) { return skin == "funky" || skin == "no
 
 // The scroll speed that stretches hold segments: the saved one unless it is 1, else the chart's.
 Float scrollSpeed() {
-    const platform::Dynamic* saved = SaveValue::get("scrollSpeed");
     // A missing or non-numeric setting reads as its default, 1.
-    Float speed = saved && saved->is_number() ? platform::dynamicToFloat(*saved) : 1.0;
+    Float speed = SaveValue::number("scrollSpeed").value_or(1.0);
     if (speed == 1) speed = PlayHandOver::song ? PlayHandOver::song->get_speed() : 1.0;
     return std::isfinite(speed) ? speed : 1.0;
 }

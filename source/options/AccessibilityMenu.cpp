@@ -1,6 +1,5 @@
 #include "source/options/AccessibilityMenu.h"
 
-#include "platform/core/Dynamic.h"
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
 #include "source/play/ColorBlindShaders.h"
@@ -60,7 +59,7 @@ void AccessibilityMenu::nextFilter() {
     Int next = storedFilter() + 1;
     // An edited value outside the names comes back to none instead of climbing forever.
     if (next < 0 || size_t(next) >= ColorBlindShaders::nameByID.size()) next = 0;
-    SaveValue::set("colorblind", platform::Dynamic(next));
+    SaveValue::set("colorblind", next);
     if (_filter && _filter->get_label()) {
         _filter->get_label()->set_text(filterText());
         _filter->autoCenterLabel();

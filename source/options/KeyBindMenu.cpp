@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "source/controls/KeyBinds.h"
 #include "source/controls/PlayerSettings.h"
@@ -46,18 +45,12 @@ bool listed(const std::array<const char*, N>& list, const String& name) {
     return std::any_of(list.begin(), list.end(), [&](const char* n) { return name == n; });
 }
 
-Dynamic fade(Float alpha) {
-    Dynamic d = Dynamic::object();
-    d["alpha"] = alpha;
-    return d;
-}
-
 void tween(const Ref<vexel::VxSprite>& s, Float alpha, Float seconds,
            std::function<void(vexel::VxTween*)> done = {}) {
     vexel::VxTweenOptions o;
     o.ease = vexel::VxEase::expoInOut;
     o.onComplete = std::move(done);
-    vexel::VxTween::tween(s, fade(alpha), seconds, &o);
+    vexel::VxTween::tween(s, {{"alpha", alpha}}, seconds, &o);
 }
 
 vexel::VxGamepad* activePad() { return VxG::gamepads ? VxG::gamepads->lastActive.get() : nullptr; }
@@ -346,7 +339,10 @@ void KeyBindMenu::addKeyGamepad(const String& name) {
 void KeyBindMenu::save() {
     auto write = [](const char* field, const std::optional<String>& name) {
         if (!field || name == WAITING) return;
-        SaveValue::set(field, name ? Dynamic(*name) : Dynamic());
+        if (name)
+            SaveValue::set(field, *name);
+        else
+            SaveValue::set(field, static_cast<const char*>(nullptr));  // null
     };
     for (size_t i = 0; i < SLOTS; ++i) {
         write(slots()[i].keyField, keys[i]);

@@ -34,10 +34,7 @@ namespace {
 constexpr const char* OFFSET_LINE = "Offset (Left, Right, Shift for slow): ";
 constexpr const char* DESCRIPTION = " - Description - ";
 
-Float savedOffset() {
-    const Dynamic* v = SaveValue::get("offset");
-    return v && platform::dynamicIsNumber(*v) ? platform::dynamicToFloat(*v) : 0;
-}
+Float savedOffset() { return SaveValue::number("offset").value_or(0); }
 
 }  // namespace
 
@@ -146,11 +143,9 @@ void OldOptionsMenu::create() {
     add(versionLine);
 
     for (const Ref<vexel::VxSprite>& s : {Ref<vexel::VxSprite>(versionLine), blackBorder}) {
-        Dynamic to = Dynamic::object();
-        to["y"] = Float(VxG::height - 18);
         vexel::VxTweenOptions o;
         o.ease = vexel::VxEase::elasticInOut;
-        vexel::VxTween::tween(s, to, 2, &o);
+        vexel::VxTween::tween(s, {{"y", Float(VxG::height - 18)}}, 2, &o);
     }
 
     MusicBeatState::create();
@@ -250,14 +245,14 @@ void OldOptionsMenu::update(Float elapsed) {
             const Bool right = shift ? keys->justPressed->get_RIGHT() : keys->pressed->get_RIGHT();
             const Bool left = shift ? keys->justPressed->get_LEFT() : keys->pressed->get_LEFT();
             if (right)
-                SaveValue::set("offset", Dynamic(savedOffset() + 0.1));
+                SaveValue::set("offset", savedOffset() + 0.1);
             else if (left)
-                SaveValue::set("offset", Dynamic(savedOffset() - 0.1));
+                SaveValue::set("offset", savedOffset() - 0.1);
         }
 
         rewriteBottomLine();
 
-        if (c->get_RESET()) SaveValue::set("offset", Dynamic(Int(0)));
+        if (c->get_RESET()) SaveValue::set("offset", Int(0));
 
         if (c->get_ACCEPT()) {
             if (isCat) {

@@ -1,6 +1,5 @@
 #include "source/options/OptionPage.h"
 
-#include "platform/core/Dynamic.h"
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
 #include "source/menus/FirstLaunchState.h"
@@ -84,10 +83,11 @@ Ref<WidgetButton> addButton(MusicBeatState& page, const String& image, Int w, co
 }
 
 Bool isOn(const Setting& s) {
-    const platform::Dynamic* v = SaveValue::get(s.field);
-    if (!v) return false;
-    if (s.integer) return platform::dynamicIsNumber(*v) && platform::dynamicToFloat(*v) != 0;
-    return v->is_boolean() && v->get<bool>();
+    if (s.integer) {
+        const std::optional<Float> v = SaveValue::number(s.field);
+        return v && *v != 0;
+    }
+    return SaveValue::flag(s.field);
 }
 
 String settingText(const Setting& s) {
@@ -100,7 +100,10 @@ void toggle(const Setting& s, WidgetButton& b) {
     click();
     const Bool on = isOn(s);
     // An integer setting is written as an Int, so the record keeps its type.
-    SaveValue::set(s.field, s.integer ? platform::Dynamic(Int(on ? 0 : 1)) : platform::Dynamic(!on));
+    if (s.integer)
+        SaveValue::set(s.field, Int(on ? 0 : 1));
+    else
+        SaveValue::set(s.field, !on);
     if (const Ref<vexel::VxText>& label = b.get_label()) label->set_text(settingText(s));
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
@@ -32,10 +31,7 @@ namespace {
 Bool savedFlag(std::string_view field) { return SaveValue::flag(field); }
 
 // A number of the save record; a missing or non-numeric field counts as 0.
-Float savedNumber(std::string_view field) {
-    const Dynamic* v = SaveValue::get(field);
-    return v && platform::dynamicIsNumber(*v) ? platform::dynamicToFloat(*v) : 0;
-}
+Float savedNumber(std::string_view field) { return SaveValue::number(field).value_or(0); }
 
 // The frame counter's calls need the game's root object; a program without one (tests,
 // tools) has no counter to change.
@@ -74,7 +70,7 @@ ToggleOption::ToggleOption(std::string_view field, String prefix, String desc)
 
 Bool ToggleOption::value() const { return savedFlag(_field); }
 
-void ToggleOption::store(Bool on) { SaveValue::set(_field, Dynamic(on)); }
+void ToggleOption::store(Bool on) { SaveValue::set(_field, on); }
 
 String ToggleOption::label(Bool on) const { return _prefix + (on ? "on" : "off"); }
 
@@ -147,7 +143,7 @@ Bool WatermarkOption::value() const { return Main::watermarks; }
 
 void WatermarkOption::store(Bool on) {
     Main::watermarks = on;
-    SaveValue::set(field(), Dynamic(on));
+    SaveValue::set(field(), on);
 }
 
 // [SECTION] Other rows
@@ -155,7 +151,7 @@ void WatermarkOption::store(Bool on) {
 AccuracyDOption::AccuracyDOption(String desc) { description = std::move(desc); }
 
 Bool AccuracyDOption::press() {
-    SaveValue::set("accuracyMod", Dynamic(Int(savedNumber("accuracyMod") == 1 ? 0 : 1)));
+    SaveValue::set("accuracyMod", Int(savedNumber("accuracyMod") == 1 ? 0 : 1));
     display = updateDisplay();
     return true;
 }
@@ -221,14 +217,14 @@ String Judgement::updateDisplay() { return "Safe Frames"; }
 
 Bool Judgement::left() {
     if (Conductor::safeFrames <= 1) return false;
-    SaveValue::set("frames", Dynamic(Int(Conductor::safeFrames - 1)));
+    SaveValue::set("frames", Int(Conductor::safeFrames - 1));
     Conductor::recalculateTimings();
     return true;
 }
 
 Bool Judgement::right() {
     if (Conductor::safeFrames >= 20) return false;
-    SaveValue::set("frames", Dynamic(Int(Conductor::safeFrames + 1)));
+    SaveValue::set("frames", Int(Conductor::safeFrames + 1));
     Conductor::recalculateTimings();
     return true;
 }
@@ -269,7 +265,7 @@ Bool FPSCapOption::left() {
         cap = 290;
     else if (cap < 60)
         cap = r;
-    SaveValue::set("fpsCap", Dynamic(cap));
+    SaveValue::set("fpsCap", cap);
     applyCap(cap);
     return true;
 }
@@ -284,7 +280,7 @@ Bool FPSCapOption::right() {
         cap = 290;
         if (Main* main = rootMain("right")) main->setFPSCap(290);
     }
-    SaveValue::set("fpsCap", Dynamic(cap));
+    SaveValue::set("fpsCap", cap);
     applyCap(cap);
     return true;
 }
@@ -306,11 +302,11 @@ String ScrollSpeedOption::updateDisplay() { return "Scroll Speed"; }
 Bool ScrollSpeedOption::step(Float by) {
     const Float speed = savedNumber("scrollSpeed") + by;
     if (speed < 1)
-        SaveValue::set("scrollSpeed", Dynamic(Int(1)));
+        SaveValue::set("scrollSpeed", Int(1));
     else if (speed > 10)
-        SaveValue::set("scrollSpeed", Dynamic(Int(10)));
+        SaveValue::set("scrollSpeed", Int(10));
     else
-        SaveValue::set("scrollSpeed", Dynamic(speed));
+        SaveValue::set("scrollSpeed", speed);
     return true;
 }
 

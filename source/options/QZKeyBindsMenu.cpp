@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "source/controls/KeyBinds.h"
 #include "source/data/Language.h"
@@ -34,8 +33,8 @@ Ref<vexel::VxCameraList> only(const Ref<vexel::VxCamera>& camera) {
 
 // The stored key name of a field; empty when missing or not a text.
 String storedName(std::string_view field) {
-    const platform::Dynamic* v = SaveValue::get(field);
-    return v && v->is_string() ? v->get<String>() : String();
+    const String* name = SaveValue::text(field);
+    return name ? *name : String();
 }
 
 String format(const String& pattern, const String& a, const String& b = String()) {
@@ -294,7 +293,7 @@ void WaitingKey::update(Float) {
     }
     const String& name = *bindable;
     if (const KeyAction* action = keyAction(daControl)) {
-        SaveValue::set(action->field, platform::Dynamic(name));
+        SaveValue::set(action->field, name);
         String others;
         for (const KeyAction& a : keyActions())
             if (&a != action && storedName(a.field) == name)

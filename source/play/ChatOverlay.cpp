@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Dynamic.h"
 #include "source/data/SaveValue.h"
 #include "source/shell/ShadowText.h"
 #include "source/shell/TextFormat.h"
@@ -67,7 +66,7 @@ void ChatOverlay::addLine(vexel::VxTypedSpriteGroup<vexel::VxSprite>& group,
         vexel::VxTween::cancelTweensOf(scoreTxt);
         vexel::VxTweenOptions hide;
         hide.ease = vexel::VxEase::expoOut;
-        vexel::VxTween::tween(scoreTxt, platform::Dynamic{{"alpha", 0}}, 0.1, &hide);
+        vexel::VxTween::tween(scoreTxt, {{"alpha", 0}}, 0.1, &hide);
         if (scoreTimer) {
             if (!scoreTimer->finished) scoreTimer->cancel();
             Ref<vexel::VxText> score = scoreTxt;
@@ -75,7 +74,7 @@ void ChatOverlay::addLine(vexel::VxTypedSpriteGroup<vexel::VxSprite>& group,
                 vexel::VxTween::cancelTweensOf(score);
                 vexel::VxTweenOptions show;
                 show.ease = vexel::VxEase::expoOut;
-                vexel::VxTween::tween(score, platform::Dynamic{{"alpha", 1}}, 1, &show);
+                vexel::VxTween::tween(score, {{"alpha", 1}}, 1, &show);
             });
         }
     }
@@ -87,7 +86,7 @@ void ChatOverlay::addLine(vexel::VxTypedSpriteGroup<vexel::VxSprite>& group,
         fade.onComplete = [&tweens](vexel::VxTween* t) {
             std::erase_if(tweens, [t](const Ref<vexel::VxTween>& held) { return held.get() == t; });
         };
-        tweens.push_back(vexel::VxTween::tween(s, platform::Dynamic{{"alpha", 0}}, 1, &fade));
+        tweens.push_back(vexel::VxTween::tween(s, {{"alpha", 0}}, 1, &fade));
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "source/data/Language.h"
@@ -131,7 +130,7 @@ void showSkipNotice(const Running& live) {
         if (remove) remove(skip.get());
         skip->destroy();
     };
-    vexel::VxTween::tween(skip, platform::Dynamic{{"alpha", 0}}, 2, &fade);
+    vexel::VxTween::tween(skip, {{"alpha", 0}}, 2, &fade);
 }
 
 Ref<CutsceneHandler> makeRunner(const std::shared_ptr<Running>& r) {

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <string>
 
-#include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "source/characters/Boyfriend.h"
 #include "source/characters/Character.h"

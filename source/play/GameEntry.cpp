@@ -2,7 +2,6 @@
 
 #include <typeinfo>
 
-#include "platform/core/Dynamic.h"
 #include "source/menus/TitleState.h"
 #include "source/options/OldOptionsMenu.h"
 #include "source/play/PlayInputRecorder.h"

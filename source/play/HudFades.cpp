@@ -1,6 +1,5 @@
 #include "source/play/HudFades.h"
 
-#include "platform/core/Dynamic.h"
 #include "source/data/SaveValue.h"
 #include "vexel/VxSprite.h"
 #include "vexel/group/VxTypedGroup.h"
@@ -19,7 +18,7 @@ void tween(vexel::VxSprite* s, const char* field, platform::Float to, platform::
     if (!s) return;
     vexel::VxTweenOptions o;
     o.ease = ease;
-    vexel::VxTween::tween(Ref<vexel::VxSprite>(s), platform::Dynamic{{field, to}}, seconds, &o);
+    vexel::VxTween::tween(Ref<vexel::VxSprite>(s), {{field, to}}, seconds, &o);
 }
 
 // Members in index order; sub-groups are not entered.

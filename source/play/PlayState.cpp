@@ -5,7 +5,6 @@
 #include "platform/app/Application.h"
 #include "platform/app/Window.h"
 #include "platform/assets/Assets.h"
-#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "source/characters/Boyfriend.h"
@@ -318,8 +317,7 @@ void PlayStage::tweenCamIn() {
     if (!camera) return;
     vexel::VxTweenOptions options;
     options.ease = vexel::VxEase::quadOut;
-    vexel::VxTween::tween(camera, platform::Dynamic{{"zoom", 1.3}}, Conductor::stepCrochet * 4 / 1000,
-                          &options);
+    vexel::VxTween::tween(camera, {{"zoom", 1.3}}, Conductor::stepCrochet * 4 / 1000, &options);
 }
 
 void PlayStage::moveCam() {

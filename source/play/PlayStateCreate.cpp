@@ -10,7 +10,6 @@
 
 #include "platform/assets/AssetType.h"
 #include "platform/assets/Assets.h"
-#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
@@ -257,8 +256,8 @@ void PlayState::readChatLines(const String& song) {
     hud_.dialogueChat = {""};
     if (AssetName::isSafe(song)) {
         std::vector<String> candidates;
-        if (const Dynamic* lang = SaveValue::get("language"); lang && lang->is_string()) {
-            String code = lang->get<String>();
+        if (const String* lang = SaveValue::text("language")) {
+            String code = *lang;
             std::transform(code.begin(), code.end(), code.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             if (safeLanguage(code)) candidates.push_back("data/" + song + "/dialogue_" + code + ".txt");

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "source/characters/Boyfriend.h"
 #include "source/characters/HealthIcon.h"
@@ -57,7 +56,7 @@ void slideIn(std::initializer_list<VxSprite*> sprites, Float by) {
         s->x = home + by;
         vexel::VxTweenOptions options;
         options.ease = vexel::VxEase::cubeOut;
-        vexel::VxTween::tween(s, platform::Dynamic{{"x", home}}, 0.2, &options);
+        vexel::VxTween::tween(s, {{"x", home}}, 0.2, &options);
         s->set_visible(true);
     }
 }
@@ -184,7 +183,7 @@ void PlayVitals::Regen(Int) {
         vexel::VxTweenOptions options;
         options.onUpdate = [this](vexel::VxTween*) { ctx_.hud.updateText(); };
         options.onComplete = [this](vexel::VxTween*) { ctx_.hud.updateText(); };
-        vexel::VxTween::tween(ctx_.hud.xpBar, platform::Dynamic{{"value", 0}}, 1, &options);
+        vexel::VxTween::tween(ctx_.hud.xpBar, {{"value", 0}}, 1, &options);
     }
     const Float width = regenIconStatus ? regenIconStatus->width : 0;
     slideIn({regenIconStatus.get(), regenIconLevel.get(), regenIconTimer.get()}, width);

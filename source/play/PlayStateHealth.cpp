@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/core/Ascii.h"
-#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "source/characters/Boyfriend.h"

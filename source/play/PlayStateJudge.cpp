@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/core/Clock.h"
-#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "source/characters/Boyfriend.h"
 #include "source/characters/Character.h"
@@ -135,7 +134,7 @@ void confirmReceptor(PlayContext& ctx, Note* note, Int lane, Int type) {
                 vexel::VxTweenOptions options;
                 options.ease = vexel::VxEase::quadOut;
                 options.type = vexel::VxTween::BACKWARD;
-                platform::Dynamic to;
+                vexel::VxTweenFields to;
                 switch (lane) {
                     case 0: to = {{"x", spr->x - 20}, {"y", spr->y + 5}, {"angle", -10}}; break;
                     case 1:
@@ -345,9 +344,9 @@ void PlayHud::comboBreak(Bool emptyBar) {
         vexel::VxTweenOptions out;
         out.ease = vexel::VxEase::quadOut;
         out.startDelay = 0.5;
-        vexel::VxTween::tween(text, platform::Dynamic{{"alpha", 0}}, 1, &out);
+        vexel::VxTween::tween(text, {{"alpha", 0}}, 1, &out);
     };
-    vexel::VxTween::tween(text, platform::Dynamic{{"alpha", 1}}, 0.5, &in);
+    vexel::VxTween::tween(text, {{"alpha", 1}}, 0.5, &in);
 }
 
 // [SECTION] The opponent's hits

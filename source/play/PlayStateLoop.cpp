@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/core/Clock.h"
-#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "source/characters/Boyfriend.h"
@@ -336,9 +335,9 @@ Float PlayJudge::chartSpeed() {
 }
 
 Bool PlayState::bindJustPressed(Bind& bind, const char* saveKey) {
-    const platform::Dynamic* value = SaveValue::get(saveKey);
-    if (!value || !value->is_string()) return false;
-    const String& name = value->get_ref<const String&>();
+    const String* saved = SaveValue::text(saveKey);
+    if (!saved) return false;
+    const String& name = *saved;
     if (name != bind.name) {
         bind.name = name;
         bind.code = VxKey::fromString(name);
@@ -487,7 +486,7 @@ void SongFlow::checkDeathResetAndKick() {
             vexel::VxTweenOptions options;
             options.ease = vexel::VxEase::cubeInOut;
             options.onComplete = [refusal](vexel::VxTween*) { refusal->destroy(); };
-            vexel::VxTween::tween(refusal, platform::Dynamic{{"alpha", 0}}, 2, &options);
+            vexel::VxTween::tween(refusal, {{"alpha", 0}}, 2, &options);
         }
     }
     if (ctx_.judge.mashViolations >= 13 && ctx_.vitals.canTakeDamage) {
@@ -591,8 +590,7 @@ void PlayState::beatHit() {
             vexel::VxTweenOptions options;
             options.ease = vexel::VxEase::quadOut;
             options.type = vexel::VxTween::BACKWARD;
-            vexel::VxTween::tween(singer, platform::Dynamic{{"y", singer->y + 20}}, Conductor::crochet / 2000,
-                                  &options);
+            vexel::VxTween::tween(singer, {{"y", singer->y + 20}}, Conductor::crochet / 2000, &options);
         }
     }
     if (hud_.iconP1) hud_.iconP1->bump(curBeat);

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "platform/assets/AssetType.h"
-#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "source/characters/Boyfriend.h"
@@ -222,7 +221,7 @@ void PlayJudge::generateStaticArrows(Int player) {
             vexel::VxTweenOptions options;
             options.ease = vexel::VxEase::circOut;
             options.startDelay = 0.5 + 0.2 * i;
-            vexel::VxTween::tween(receptor, platform::Dynamic{{"alpha", targetAlpha}}, 1, &options);
+            vexel::VxTween::tween(receptor, {{"alpha", targetAlpha}}, 1, &options);
         } else {
             receptor->set_alpha(targetAlpha);
         }
@@ -367,8 +366,8 @@ void countdownTick(PlayContext& ctx, Int n) {
         vexel::VxTweenOptions options;
         options.ease = vexel::VxEase::cubeInOut;
         options.onComplete = [picture](vexel::VxTween*) { picture->destroy(); };
-        vexel::VxTween::tween(picture, platform::Dynamic{{"y", picture->y}, {"alpha", 0}},
-                              Conductor::crochet / 1000, &options);
+        vexel::VxTween::tween(picture, {{"y", picture->y}, {"alpha", 0}}, Conductor::crochet / 1000,
+                              &options);
     }
     if (sounds[n]) VxG::sound->play(Paths::sound(String(sounds[n]) + suffix), 0.6);
 }

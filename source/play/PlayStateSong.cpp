@@ -65,7 +65,7 @@ Ref<vexel::VxCameraList> only(const Ref<vexel::VxCamera>& camera) {
 void fadeIn(const Ref<vexel::VxBasic>& object, Float seconds) {
     vexel::VxTweenOptions options;
     options.ease = vexel::VxEase::cubeInOut;
-    vexel::VxTween::tween(object.get(), platform::Dynamic{{"alpha", 1}}, seconds, &options);
+    vexel::VxTween::tween(object.get(), {{"alpha", 1}}, seconds, &options);
 }
 
 using platform::ascii::lower;
@@ -260,7 +260,7 @@ void SongFlow::songStartLikeJukebox() {
     vexel::VxTween::num(0, 2, 4, &linear, [swap](Float hue) { swap->set_hue(hue); });
     vexel::VxTweenOptions in;
     in.ease = vexel::VxEase::cubeInOut;
-    vexel::VxTween::tween(card->front(), platform::Dynamic{{"alpha", 1}}, 1, &in);
+    vexel::VxTween::tween(card->front(), {{"alpha", 1}}, 1, &in);
     vexel::VxTweenOptions out;
     out.ease = vexel::VxEase::cubeInOut;
     out.startDelay = 2;
@@ -269,7 +269,7 @@ void SongFlow::songStartLikeJukebox() {
         card->front()->destroy();
         card->front() = nullptr;
     };
-    vexel::VxTween::tween(card->front(), platform::Dynamic{{"alpha", 0}}, 2, &out);
+    vexel::VxTween::tween(card->front(), {{"alpha", 0}}, 2, &out);
 }
 
 // [SECTION] Song end

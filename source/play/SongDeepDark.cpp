@@ -1,6 +1,5 @@
 // The deep dark song: its beat events with the warden's attack cycle, the snowballs and the
 // fade-out that ends the song early.
-#include "platform/core/Dynamic.h"
 #include "platform/display/ShaderParameter.h"
 #include "source/characters/Boyfriend.h"
 #include "source/characters/Character.h"

@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "platform/core/Dynamic.h"
 #include "source/data/Conductor.h"
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"

@@ -1,6 +1,5 @@
 // The fortress song: the zoom-out opening, the falling video, the change to the second
 // nether scene, the HUD sway and tilt, the side change and the black ending.
-#include "platform/core/Dynamic.h"
 #include "source/characters/Boyfriend.h"
 #include "source/characters/Character.h"
 #include "source/characters/HealthIcon.h"
@@ -71,11 +70,9 @@ void sideChange(EventScene& s) {
     }
     const Float icons = s.beats(1.5);
     if (h.iconP1 && h.iconP1->ogPos)
-        vexel::VxTween::tween(h.iconP1, platform::Dynamic{{"ogPos.x", h.iconP1->ogPos->x + 50}, {"alpha", 0}},
-                              icons);
+        vexel::VxTween::tween(h.iconP1, {{"ogPos.x", h.iconP1->ogPos->x + 50}, {"alpha", 0}}, icons);
     if (h.iconP2 && h.iconP2->ogPos)
-        vexel::VxTween::tween(h.iconP2, platform::Dynamic{{"ogPos.x", h.iconP2->ogPos->x - 50}, {"alpha", 0}},
-                              icons);
+        vexel::VxTween::tween(h.iconP2, {{"ogPos.x", h.iconP2->ogPos->x - 50}, {"alpha", 0}}, icons);
     if (!s.c.vitals.useTerravoxHealth && dad && bf && h.healthBar) {
         const Float colours = s.beats(4) - 1;
         if (h.healthBarDad)
@@ -97,8 +94,7 @@ void sideChange(EventScene& s) {
             if (c->hud.healthBarDad && c->dad)
                 c->hud.healthBarDad->set_color(vexel::VxColor(static_cast<uint32_t>(c->dad->iconColor)));
         };
-        vexel::VxTween::tween(h.healthBar, platform::Dynamic{{"value", 2 - s.c.vitals.health}}, s.beats(4),
-                              &o);
+        vexel::VxTween::tween(h.healthBar, {{"value", 2 - s.c.vitals.health}}, s.beats(4), &o);
     }
     if (SaveValue::flag("songPosition")) tweenTo(s.c.songPosBar, "alpha", 0, s.beats(1.5), VxEase::quadOut);
     if (!SaveValue::flag("MiddleScroll") && s.c.playerStrums && s.c.opponentStrums) {
@@ -114,8 +110,7 @@ void sideChange(EventScene& s) {
             o.ease = VxEase::quadOut;
             Ref<StrumNote> held(player);
             o.onComplete = [held](vexel::VxTween*) { held->angle = 0; };
-            vexel::VxTween::tween(held, platform::Dynamic{{"x", opponent->x}, {"angle", -360}}, s.beats(4),
-                                  &o);
+            vexel::VxTween::tween(held, {{"x", opponent->x}, {"angle", -360}}, s.beats(4), &o);
         }
     }
 }
@@ -290,11 +285,9 @@ constexpr EventRow ROWS[] = {
              std::swap(h.iconP1->ogPos->x, h.iconP2->ogPos->x);
              vexel::VxTweenOptions o;
              o.ease = VxEase::quadOut;
-             vexel::VxTween::tween(h.iconP1,
-                                   platform::Dynamic{{"ogPos.x", h.iconP1->ogPos->x + 50}, {"alpha", 1}},
+             vexel::VxTween::tween(h.iconP1, {{"ogPos.x", h.iconP1->ogPos->x + 50}, {"alpha", 1}},
                                    s.beats(1.5), &o);
-             vexel::VxTween::tween(h.iconP2,
-                                   platform::Dynamic{{"ogPos.x", h.iconP2->ogPos->x - 50}, {"alpha", 1}},
+             vexel::VxTween::tween(h.iconP2, {{"ogPos.x", h.iconP2->ogPos->x - 50}, {"alpha", 1}},
                                    s.beats(1.5), &o);
          }
      }},

@@ -1,7 +1,6 @@
 #include "source/play/SongSteps.h"
 
 #include "platform/assets/AssetType.h"
-#include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "source/characters/Boyfriend.h"
 #include "source/characters/Character.h"
@@ -79,7 +78,7 @@ void tweenTo(const vexel::VxTweenTarget& object, const char* field, Float to, Fl
     if (ease) o.ease = ease;
     if (delay > 0) o.startDelay = delay;
     if (done) o.onComplete = std::move(done);
-    vexel::VxTween::tween(object, platform::Dynamic{{field, to}}, seconds, &o);
+    vexel::VxTween::tween(object, {{field, to}}, seconds, &o);
 }
 
 void addZoom(vexel::VxCamera* camera, Float amount) {

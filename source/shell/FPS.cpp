@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "platform/core/Clock.h"
-#include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "platform/display/Stage.h"
+#include "source/data/SaveValue.h"
 #include "vexel/VxG.h"
 #include "vexel/math/VxMath.h"
 #include "vexel/util/VxSave.h"
@@ -51,8 +51,8 @@ void FPS::enterFrame(Int deltaTime) {
         memoryMegas = std::fabs(vexel::VxMath::roundDecimal(static_cast<Float>(memoryInUse()) / 1000000, 1));
         text += "\nMemory: " + platform::num::toString(memoryMegas) + " MB";
         set_textColor(0xFFFFFFFF);
-        const platform::Dynamic* save = vexel::VxG::save ? vexel::VxG::save->data : nullptr;
-        const Float cap = save && save->contains("fpsCap") ? platform::dynamicToFloat((*save)["fpsCap"]) : 0;
+        const platform::Dynamic* saved = SaveValue::get("fpsCap");
+        const Float cap = saved ? platform::dynamicToFloat(*saved) : 0;
         if (memoryMegas > 3000 || currentFPS <= cap / 2) set_textColor(0xFFFF0000);
         set_text(text + "\n");
     }

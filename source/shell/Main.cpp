@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "platform/app/Application.h"
-#include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "platform/display/Stage.h"
 #include "source/characters/Watermark.h"
+#include "source/data/SaveValue.h"
 #include "source/shell/CrashHandler.h"
 #include "source/shell/FPS.h"
 #include "source/shell/GameRoutes.h"
@@ -209,8 +209,8 @@ void Main::onWindowFocusIn() {
     if (focusMusicTween) focusMusicTween->cancel();
     focusMusicTween = vexel::VxTween::num(vexel::VxG::sound->volume, oldVol, 0.5, nullptr,
                                           [](Float v) { vexel::VxG::sound->set_volume(v); });
-    const platform::Dynamic* save = vexel::VxG::save ? vexel::VxG::save->data : nullptr;
-    const Int cap = save && save->contains("fpsCap") ? platform::dynamicToInt((*save)["fpsCap"]) : 0;
+    const platform::Dynamic* saved = SaveValue::get("fpsCap");
+    const Int cap = saved ? platform::dynamicToInt(*saved) : 0;
     // A missing cap reads 0, which would stop the loop: the rates stay as they are then.
     if (cap > 0) {
         vexel::VxG::set_updateFramerate(cap);

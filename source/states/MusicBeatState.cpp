@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/core/Dynamic.h"
 #include "source/controls/PlayerSettings.h"
 #include "source/data/Conductor.h"
 #include "source/data/SaveValue.h"
@@ -77,9 +76,9 @@ void MusicBeatState::destroy() {
 }
 
 Bool MusicBeatState::fullScreenKeyPressed() {
-    const Dynamic* bind = SaveValue::get("fullScreenBind");
-    if (!bind || !bind->is_string() || !VxG::keys) return false;
-    const Int code = vexel::VxKey::fromString(bind->get<platform::String>());
+    const platform::String* bind = SaveValue::text("fullScreenBind");
+    if (!bind || !VxG::keys) return false;
+    const Int code = vexel::VxKey::fromString(*bind);
     // A name that is no key gives no code: the keyboard's "no key" rule would hold on
     // every update without a press and flip the screen each time.
     if (code == vexel::VxKey::NONE) return false;

@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Dynamic.h"
 #include "platform/display/Sprite.h"
 #include "support/VxTestEngine.h"
 #include "vexel/VxCamera.h"

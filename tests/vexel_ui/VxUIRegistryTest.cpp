@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "LayoutTestSupport.h"
-#include "platform/core/Dynamic.h"
 #include "vexel/addons/ui/VxUIGroup.h"
 #include "vexel/addons/ui/interfaces/IVxUIClickable.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "platform/core/Dynamic.h"
-
 namespace vexel {
 
 VxPool<LabelValuePair>& LabelValuePair::get_pool() {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/core/Dynamic.h"
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
 #include "source/notes/Note.h"

@@ -8,7 +8,6 @@
 
 #include "platform/app/Application.h"
 #include "platform/core/Clock.h"
-#include "platform/core/Dynamic.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/ShaderParameter.h"
 #include "platform/display/Sprite.h"

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/core/Dynamic.h"
 #include "platform/display/ShaderParameter.h"
 #include "source/notes/ColorSwap.h"
 #include "source/notes/RGBPalette.h"

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "platform/core/Dynamic.h"
 #include "source/data/SaveValue.h"
 #include "support/VxTestEngine.h"
 #include "vexel/VxSprite.h"

@@ -4,7 +4,6 @@
 #include <new>
 #include <vector>
 
-#include "platform/core/Dynamic.h"
 #include "platform/display/BitmapData.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/transition/GraphicDiagonalGradient.h"
@@ -217,9 +216,12 @@ void TransitionFade::start(Int status) {
     setTweenValues(status, dirX, dirY);
     applyStart(tweenStr, tweenValStart);
     if (!tweenStr2.empty()) applyStart(tweenStr2, tweenValStart2);
-    Dynamic values = Dynamic::object();
-    values[tweenStr] = tweenValEnd;
-    if (!tweenStr2.empty()) values[tweenStr2] = tweenValEnd2;
+    VxTweenFields fields{{tweenStr, tweenValEnd}};
+    // The same member twice takes the second end value.
+    if (tweenStr2 == tweenStr)
+        fields[0].to = tweenValEnd2;
+    else if (!tweenStr2.empty())
+        fields.push_back({tweenStr2, tweenValEnd2});
 
     VxTweenOptions fallback;
     VxTweenOptions* options = _data->tweenOptions ? _data->tweenOptions.get() : &fallback;
@@ -227,7 +229,7 @@ void TransitionFade::start(Int status) {
     options->onComplete = [self](VxTween* tween) {
         if (Ref<TransitionFade> fade = self.lock()) fade->finishTween(tween);
     };
-    VxTween::tween(back, values, _data->duration, options);
+    VxTween::tween(back, fields, _data->duration, options);
 }
 
 void TransitionFade::finishTween(VxTween*) { delayThenFinish(); }

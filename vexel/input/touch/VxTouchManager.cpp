@@ -1,7 +1,6 @@
 #include "vexel/input/touch/VxTouchManager.h"
 
 #include "platform/app/Multitouch.h"
-#include "platform/core/Dynamic.h"
 #include "platform/display/Stage.h"
 #include "vexel/VxG.h"
 #include "vexel/util/VxDestroyUtil.h"
@@ -167,12 +166,9 @@ const VxPropertyRegistry& VxTouchManager::staticProperties() {
 const VxPropertyRegistry& VxTouchManager::classStatics() {
     static const VxPropertyRegistry r = [] {
         VxPropertyRegistry reg("vexel.input.touch.VxTouchManager statics");
-        VxProperty p;
-        p.name = "maxTouchPoints";
-        p.type = VxPropertyType::INT;
-        p.read = [](void*, Dynamic& out) { out = Dynamic(maxTouchPoints); };
-        p.set = [](void*, const Dynamic& v) { maxTouchPoints = v.get<Int>(); };
-        reg.add(std::move(p));
+        struct Statics {};
+        VxPropertyRegistry::Builder<Statics>(reg).staticProp(
+            "maxTouchPoints", [] { return maxTouchPoints; }, [](Int v) { maxTouchPoints = v; });
         return reg;
     }();
     return r;

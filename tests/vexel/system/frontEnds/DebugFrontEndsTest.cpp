@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/app/Mouse.h"
-#include "platform/core/Dynamic.h"
 #include "support/VxTestEngine.h"
 #include "vexel/VxG.h"
 #include "vexel/input/mouse/VxMouse.h"

@@ -1,5 +1,4 @@
 #include "vexel/input/gamepad/lists/VxGamepadButtonList.h"
-#include "platform/core/Dynamic.h"
 #include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
@@ -14,13 +13,7 @@ const VxPropertyRegistry& VxGamepadButtonList::staticProperties() {
         for (Int id = VxGamepadInputID::A; id <= VxGamepadInputID::RIGHT_STICK_DIGITAL_LEFT; ++id) {
             std::optional<String> name = VxGamepadInputID::toString(id);
             if (!name) continue;
-            VxProperty p;
-            p.name = *name;
-            p.type = VxPropertyType::BOOL;
-            p.read = [id](void* self, Dynamic& out) {
-                out = Dynamic(static_cast<VxGamepadButtonList*>(self)->check(id));
-            };
-            reg.add(std::move(p));
+            b.readOnly(name->c_str(), [id](VxGamepadButtonList& list) { return list.check(id); });
         }
         return reg;
     }();
