@@ -2,7 +2,7 @@
 // the shown and the next section (128 in every section): while the song plays, while S is held (seeking
 // forward, turning pages), and while the mouse wheel scrolls back and forth inside a section. CPU time per
 // frame and heap allocations per frame. Headless: the GL replay is not measured.
-#include <SDL2/SDL.h>
+#include <SDL2/SDL_events.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

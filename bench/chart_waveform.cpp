@@ -23,7 +23,6 @@
 #include "platform/gl/GLRenderer.h"
 #include "platform/media/Sound.h"
 #include "platform/storage/SharedObject.h"
-#include "source/data/SaveValue.h"
 #include "source/editor/ChartingState.h"
 #include "source/editor/WaveformPeaks.h"
 #include "source/editor/WaveformWorker.h"
@@ -112,7 +111,7 @@ void BM_Rows(benchmark::State& state) {
 // by GL (headless when there is no display), on the manual clock.
 struct World : editorbench::Editor {
     World() : Editor("wave", editorbench::chart(4), true) {
-        SaveValue::set("chart_waveformInst", true);
+        editorbench::setSaveFlag("chart_waveformInst", true);
         vexel::VxG::sound->playMusic(platform::Sound::fromPcm(stereo()));
         vexel::VxG::sound->music->pause();
     }

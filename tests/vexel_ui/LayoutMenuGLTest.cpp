@@ -2,7 +2,7 @@
 // window by the GL renderer, pointed at and clicked with SDL events, and read back.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
+#include <SDL2/SDL_events.h>
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "platform/app/GameInput.h"
 
-#include <SDL2/SDL.h>
+#include <SDL2/SDL_events.h>
 #include <gtest/gtest.h>
 
 #include <string>

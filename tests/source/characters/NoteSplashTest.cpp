@@ -3,6 +3,7 @@
 #include <set>
 
 #include "CharacterFixture.h"
+#include "platform/core/Dynamic.h"
 #include "source/characters/Boyfriend.h"
 #include "source/characters/NoteSplash.h"
 #include "source/notes/Note.h"

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
+#include <SDL2/SDL_events.h>
 
-#include "platform/core/Dynamic.h"
 #include "source/characters/Boyfriend.h"
 #include "source/editor/AnimationDebug.h"
 #include "source/menus/MainMenuState.h"

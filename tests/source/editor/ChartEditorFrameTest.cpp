@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
+#include <SDL2/SDL_events.h>
 
 #include <cmath>
 #include <memory>

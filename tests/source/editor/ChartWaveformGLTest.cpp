@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "platform/media/Sound.h"
-#include "source/data/SaveValue.h"
 #include "source/editor/ChartingState.h"
 #include "source/editor/EditorAssets.h"
 #include "source/play/PlayState.h"
+#include "support/SaveFields.h"
 #include "support/ScreenGLTest.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
@@ -15,8 +15,6 @@
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 
 using namespace game;
-using editor_assets::chart;
-using editor_assets::section;
 using vexel::VxG;
 
 namespace {
@@ -49,10 +47,10 @@ protected:
 // over 640 rows, three frames a row): full-scale positive clicks, so each click's row has a
 // bar from the centre (x 160) 142 px to the right; the rows between show the grid.
 TEST_F(ChartWaveformGLTest, TheClickRowsShowTheirBars) {
-    PlayState::SONG = chart("grid", 100, {section(16), section(16)});
+    PlayState::SONG = editor_assets::emptyChart("grid", 100, 2);
     start([] { return platform::makeRef<vexel::VxState>(); });
     frames(1);
-    SaveValue::set("chart_waveformInst", true);
+    testing_support::save::setBool("chart_waveformInst", true);
     VxG::switchState(platform::makeRef<ChartingState>());
     frames(2);
     auto* editor = dynamic_cast<ChartingState*>(VxG::get_state());

@@ -10,12 +10,12 @@
 #include "platform/display/BitmapData.h"
 #include "platform/media/Sound.h"
 #include "source/data/Conductor.h"
-#include "source/data/SaveValue.h"
 #include "source/editor/ChartingState.h"
 #include "source/editor/EditorAssets.h"
 #include "source/editor/WaveformPeaks.h"
 #include "source/editor/WaveformWorker.h"
 #include "source/play/PlayState.h"
+#include "support/SaveFields.h"
 #include "support/VxTestEngine.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
@@ -24,8 +24,6 @@
 #include "vexel/util/VxSave.h"
 
 using namespace game;
-using editor_assets::chart;
-using editor_assets::section;
 using platform::PcmBuffer;
 using Table = WaveformPeaks::Table;
 using vexel::VxG;
@@ -264,8 +262,8 @@ TEST_F(ChartWaveformTest, AClickTrackHasItsBarsAtTheClickRows) {
             samples[size_t(beat) * rate * 6 / 10 + size_t(i)] = 0.9f * (i % 2 ? -1 : 1);
     ASSERT_TRUE(platform::Assets::getLibrary("songs")->addBytes(
         "assets/songs/walk/Inst.ogg", "MUSIC", testing_support::encodeOgg(samples, 1, rate, 0.6f)));
-    open(chart("walk", 100, {section(16), section(16)}));
-    SaveValue::set("chart_waveformInst", true);
+    open(editor_assets::emptyChart("walk", 100, 2));
+    testing_support::save::setBool("chart_waveformInst", true);
     editor->updateWaveform();
     const auto& pcm = *VxG::sound->music->get_sound()->buffer();
 
@@ -289,7 +287,7 @@ TEST_F(ChartWaveformTest, AClickTrackHasItsBarsAtTheClickRows) {
 }
 
 TEST_F(ChartWaveformTest, BarsFollowTheDrawingsMathsAndTracksAddUp) {
-    open(chart("walk", 100, {section(16), section(16)}));
+    open(editor_assets::emptyChart("walk", 100, 2));
     // 1000 frames a second: a row of 3.75 ms holds 3 frames; full-scale samples at rows 10
     // (positive), 20 (negative) and 30 (both).
     std::vector<int16_t> samples(3000, 0);
@@ -311,8 +309,8 @@ TEST_F(ChartWaveformTest, BarsFollowTheDrawingsMathsAndTracksAddUp) {
         {true, true, {160, 320}, {0, 160}, {0, 320}},
     };
     for (const Case& c : cases) {
-        SaveValue::set("chart_waveformInst", c.inst);
-        SaveValue::set("chart_waveformVoices", c.voices);
+        testing_support::save::setBool("chart_waveformInst", c.inst);
+        testing_support::save::setBool("chart_waveformVoices", c.voices);
         editor->updateWaveform();
         const auto drawn = bars(drawing());
         EXPECT_EQ(drawn[10], c.row10);
@@ -322,8 +320,8 @@ TEST_F(ChartWaveformTest, BarsFollowTheDrawingsMathsAndTracksAddUp) {
     }
 
     // Both off: the drawing is cleared once and nothing is analysed.
-    SaveValue::set("chart_waveformInst", false);
-    SaveValue::set("chart_waveformVoices", false);
+    testing_support::save::setBool("chart_waveformInst", false);
+    testing_support::save::setBool("chart_waveformVoices", false);
     editor->updateWaveform();
     EXPECT_EQ(bars(drawing())[30], (std::pair<int, int>{0, 0}));
     const uint64_t cleared = drawing().get_version();
@@ -332,8 +330,8 @@ TEST_F(ChartWaveformTest, BarsFollowTheDrawingsMathsAndTracksAddUp) {
 }
 
 TEST_F(ChartWaveformTest, TheDrawingChangesOnlyWithTheSectionZoomTracksOrFlags) {
-    open(chart("walk", 100, {section(16), section(16), section(16)}));
-    SaveValue::set("chart_waveformInst", true);
+    open(editor_assets::emptyChart("walk", 100, 3));
+    testing_support::save::setBool("chart_waveformInst", true);
     editor->updateWaveform();
     settle();
     const uint64_t version = drawing().get_version();
@@ -351,8 +349,8 @@ TEST_F(ChartWaveformTest, TheDrawingChangesOnlyWithTheSectionZoomTracksOrFlags) 
 }
 
 TEST_F(ChartWaveformTest, TheSummaryArrivesOnAWorkerAndGivesTheSameRows) {
-    open(chart("walk", 100, {section(16), section(16)}));
-    SaveValue::set("chart_waveformInst", true);
+    open(editor_assets::emptyChart("walk", 100, 2));
+    testing_support::save::setBool("chart_waveformInst", true);
     const std::shared_ptr<const PcmBuffer>& pcm = VxG::sound->music->get_sound()->buffer();
     const Table direct = editor->waveformData(pcm, 0, 2400, 1, nullptr, 640);
     settle();

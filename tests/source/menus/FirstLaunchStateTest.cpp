@@ -1,4 +1,3 @@
-#include "platform/core/Dynamic.h"
 #include "source/menus/FirstLaunchState.h"
 
 #include <filesystem>

@@ -1,11 +1,11 @@
 #include <filesystem>
 
-#include "platform/core/Dynamic.h"
 #include "source/controls/PlayerSettings.h"
 #include "source/data/Language.h"
 #include "source/play/PlayState.h"
 #include "source/shell/Main.h"
 #include "source/shell/QuillexEngineData.h"
+#include "support/SaveFields.h"
 #include "tests/source/menus/ScreenFixture.h"
 #include "vexel/VxCameraList.h"
 #include "vexel/addons/transition/TransitionData.h"
@@ -161,7 +161,7 @@ TEST_F(MainMenuStateTest, BackReturnsToTheTitleSilently) {
 
 TEST_F(MainMenuStateTest, QuitWritesTheSaveAndEndsWithZero) {
     open();
-    (*vexel::VxG::save->data)["weekUnlocked"] = platform::Dynamic::array({true, true});
+    testing_support::save::setBools("weekUnlocked", {true, true});
     EXPECT_EQ(savedText().find("weekUnlocked"), std::string::npos);
     clickOn(*menu->quitButton);
     EXPECT_TRUE(engine.app.quitting());
@@ -171,7 +171,7 @@ TEST_F(MainMenuStateTest, QuitWritesTheSaveAndEndsWithZero) {
 
 TEST_F(MainMenuStateTest, ClosingTheWindowWritesTheSave) {
     open();
-    (*vexel::VxG::save->data)["SpectatorMode"] = true;
+    testing_support::save::setBool("SpectatorMode", true);
     engine.app.shutdown();
     EXPECT_NE(savedText().find("SpectatorMode"), std::string::npos);
 }
@@ -235,7 +235,7 @@ TEST_F(MainMenuStateTest, ThePresenceShowsTheMenu) {
 
 TEST_F(MainMenuStateTest, WithoutWatermarksTheVersionIsOneLine) {
     vexel::VxG::save->bind("zorble", "tessmorrow");
-    (*vexel::VxG::save->data)["watermark"] = false;
+    testing_support::save::setBool("watermark", false);
     open();
     game::Main::watermarks = true;
     EXPECT_EQ(menu->versionText->text, "Pellox v1.0.9\n");

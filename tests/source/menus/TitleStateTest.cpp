@@ -1,7 +1,7 @@
-#include "platform/core/Dynamic.h"
 #include "source/controls/PlayerSettings.h"
 #include "source/data/Language.h"
 #include "source/menus/FirstLaunchState.h"
+#include "support/SaveFields.h"
 #include "tests/source/menus/ScreenFixture.h"
 #include "tests/source/updating/ScriptedSource.h"
 #include "vexel/VxCameraList.h"
@@ -56,9 +56,14 @@ protected:
         ASSERT_TRUE(title->transitioning);
     }
     // Before the bound record exists, so that create reads it.
-    void saveBefore(const std::string& key, platform::Dynamic value) {
+    void saveBefore(const std::string& key, bool value) {
         vexel::VxG::save->bind("zorble", "tessmorrow");
-        (*vexel::VxG::save->data)[key] = std::move(value);
+        testing_support::save::setBool(key, value);
+        vexel::VxG::save->flush();
+    }
+    void saveBefore(const std::string& key, const std::vector<bool>& values) {
+        vexel::VxG::save->bind("zorble", "tessmorrow");
+        testing_support::save::setBools(key, values);
         vexel::VxG::save->flush();
     }
 };
@@ -71,7 +76,7 @@ TEST_F(TitleStateTest, CreateDoesTheStartUpWorkAndBuildsTheScene) {
     EXPECT_EQ(tracedCount("Discord Client initialized"), 1u);
     EXPECT_TRUE(game::PlayerSettings::get_player1());
     EXPECT_EQ(vexel::VxG::save->name, "zorble");
-    EXPECT_EQ((*vexel::VxG::save->data)["ghost"], true);
+    EXPECT_EQ(testing_support::save::getBool("ghost"), true);
     EXPECT_EQ(game::Language::pressToPlay, "PRESS START");
     EXPECT_FALSE(vexel::VxG::autoPause);
     EXPECT_TRUE(vexel::VxG::mouse->useSystemCursor);
@@ -113,7 +118,7 @@ TEST_F(TitleStateTest, TheChapterUnlocksAreMendedOnlyWhenSaved) {
                  {true, {false, false, false, false}, {true, false, false, false}}};
     for (const Case& c : cases) {
         game::StoryMenuState::weekUnlocked = c.before;
-        if (c.saved) saveBefore("weekUnlocked", platform::Dynamic::array({true}));
+        if (c.saved) saveBefore("weekUnlocked", std::vector<bool>{true});
         open();
         EXPECT_EQ(game::StoryMenuState::weekUnlocked, c.after) << c.saved;
         engine.game = nullptr;
@@ -506,14 +511,14 @@ TEST_F(TitleStateTest, TheMenuLeadsBackToTheTitleByTheLaterVisitPath) {
     // The default out-transition plays before each switch.
     seconds(1);
     ASSERT_TRUE(state<MainMenuState>());
-    (*vexel::VxG::save->data)["ghost"] = nullptr;
+    testing_support::save::setNull("ghost");
     seconds(1.5);
     tap(SDL_SCANCODE_ESCAPE);
     seconds(1);
     title = state<TitleState>();
     ASSERT_TRUE(title);
     // The start-up work runs again: the missing default is back.
-    EXPECT_EQ((*vexel::VxG::save->data)["ghost"], true);
+    EXPECT_EQ(testing_support::save::getBool("ghost"), true);
     EXPECT_FALSE(title->skippedIntro);
     seconds(1.1);
     EXPECT_TRUE(title->skippedIntro);

@@ -4,12 +4,12 @@
 #include <map>
 #include <memory>
 
-#include "platform/core/Dynamic.h"
 #include "platform/net/HttpClient.h"
 #include "source/menus/FirstLaunchState.h"
 #include "source/updating/HttpsUpdateSource.h"
 #include "source/updating/UpdateUtil.h"
 #include "support/LoopbackServer.h"
+#include "support/SaveFields.h"
 #include "tests/source/menus/ScreenFixture.h"
 #include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxSave.h"
@@ -35,9 +35,9 @@ protected:
         tap(SDL_SCANCODE_RETURN);
         ASSERT_TRUE(title->transitioning);
     }
-    void saveBefore(const std::string& key, platform::Dynamic value) {
+    void saveBefore(const std::string& key, bool value) {
         vexel::VxG::save->bind("zorble", "tessmorrow");
-        (*vexel::VxG::save->data)[key] = std::move(value);
+        testing_support::save::setBool(key, value);
         vexel::VxG::save->flush();
     }
     // The check ends in its own time; then the title's next frames take the outcome.

@@ -8,6 +8,7 @@
 #include "source/characters/Boyfriend.h"
 #include "source/characters/Character.h"
 #include "source/characters/HealthIcon.h"
+#include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
 #include "source/modchart/LuaBridge.h"
 #include "source/modchart/ModchartState.h"

@@ -41,8 +41,7 @@ protected:
         o.autoplay = !input;
         o.frameMs = 1000.0 / fps;
         engine->start(HeadlessRunner::firstState(o));
-        for (auto it = saved.begin(); it != saved.end(); ++it)
-            (*vexel::VxG::save->data)[it.key()] = it.value();
+        saved.write();
         HeadlessRunner runner(engine->app, o);
         runner.step();
         EXPECT_TRUE(PlayState::instance);

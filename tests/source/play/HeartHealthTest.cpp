@@ -114,8 +114,7 @@ protected:
         o.difficulty = difficulty;
         o.frameMs = 1000.0 / 60;
         engine->start(HeadlessRunner::firstState(o));
-        for (auto it = saved.begin(); it != saved.end(); ++it)
-            (*vexel::VxG::save->data)[it.key()] = it.value();
+        saved.write();
         runner = std::make_unique<HeadlessRunner>(engine->app, o);
         runner->step();
         ASSERT_TRUE(PlayState::instance);

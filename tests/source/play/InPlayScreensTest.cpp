@@ -1,9 +1,11 @@
-#include <SDL2/SDL.h>
+#include <SDL2/SDL_events.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "PlayFixture.h"
+#include "platform/media/ManualAudioBackend.h"
+#include "platform/media/SoundMixer.h"
 #include "source/characters/Boyfriend.h"
 #include "source/characters/Character.h"
 #include "source/characters/DeadCharacter.h"

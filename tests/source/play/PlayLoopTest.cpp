@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
+#include <SDL2/SDL_events.h>
+#include <SDL2/SDL_timer.h>
 
 #include <cmath>
 #include <string>
@@ -18,6 +19,7 @@
 #include "source/data/Highscore.h"
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
+#include "source/menus/FreeplayState.h"
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
 #include "source/play/DeathSubState.h"

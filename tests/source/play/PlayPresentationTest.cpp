@@ -1,6 +1,6 @@
 // The presentation pieces as the play screen uses them: the stage part's scenery and
 // shaders, the screenshot key's file and chat line, and an opening cutscene.
-#include <SDL2/SDL.h>
+#include <SDL2/SDL_events.h>
 
 #include <filesystem>
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "PlayFixture.h"
-#include "platform/core/Dynamic.h"
 #include "source/menus/FreeplayState.h"
+#include "source/play/PlayRoute.h"
 #include "vexel/util/VxPropertyRegistry.h"
 
 using namespace game;
@@ -51,7 +51,7 @@ TEST_F(PlayRouteScreen, TheRouteSetsFreePlayStaticsAndTheSongEndsOnTheFreePlayLi
     ASSERT_TRUE(PlayState::SONG);
     EXPECT_EQ(PlayState::SONG->get_song(), "fixture");
     // The save record of the game is bound and filled before the screen.
-    EXPECT_TRUE(vexel::VxG::save->data && vexel::VxG::save->data->contains("downscroll"));
+    EXPECT_TRUE(testing_support::save::has("downscroll"));
     // The song's end opens the free-play list, as a song chosen there does.
     ASSERT_TRUE(framesUntil([] { return dynamic_cast<FreeplayState*>(vexel::VxG::get_state()) != nullptr; }));
     EXPECT_EQ(PlayState::instance, nullptr);

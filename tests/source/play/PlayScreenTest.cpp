@@ -5,18 +5,20 @@
 #include <thread>
 
 #include "PlayFixture.h"
-#include "platform/core/Dynamic.h"
 #include "source/characters/Boyfriend.h"
 #include "source/characters/Character.h"
 #include "source/characters/DeadCharacter.h"
 #include "source/characters/HealthIcon.h"
+#include "source/data/Highscore.h"
 #include "source/data/Language.h"
 #include "source/menus/CreditsRoll.h"
 #include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
+#include "source/menus/StoryMenuState.h"
 #include "source/notes/StrumNote.h"
 #include "source/options/OptionsMenu.h"
 #include "source/play/DialogueBox.h"
+#include "source/shell/Paths.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxSubState.h"
 #include "vexel/animation/VxAnimationController.h"
@@ -156,7 +158,7 @@ TEST_F(PlayScreen, ReceptorsStandByScrollSettingsAndFadeIn) {
         SCOPED_TRACE(c.name);
         freshEngine();
         song(c.song);
-        saved = platform::Dynamic::object();
+        saved.clear();
         saved["downscroll"] = c.down;
         saved["MiddleScroll"] = c.middle;
         start(c.song);
@@ -384,7 +386,7 @@ TEST_F(PlayScreen, TheScoreIsSavedUnderItsSongAndDifficultyOnlyWhenHigher) {
         freshEngine();
         Highscore::songScores = scores;
         song("fixture", 600, R"("validScore": true)");
-        saved = platform::Dynamic::object();
+        saved.clear();
         saved["SpectatorMode"] = c.spectator;
         PlayState::storyDifficulty = 2;
         PlayState::SONG = nullptr;
@@ -436,7 +438,7 @@ TEST_F(PlayScreen, AChapterChainsToItsNextSongWithTheCampaignScoreCarried) {
     EXPECT_EQ(PlayState::campaignScore, 200);
     EXPECT_EQ(StoryMenuState::weekUnlocked, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(Highscore::getWeekScore(1, 2), 200);
-    ASSERT_TRUE((*vexel::VxG::save->data)["weekUnlocked"].is_array());
+    ASSERT_TRUE(testing_support::save::getBools("weekUnlocked"));
 }
 
 TEST_F(PlayScreen, ASongsEndOpensTheScreenItWasChosenOn) {
@@ -511,7 +513,7 @@ TEST_F(PlayScreen, TheHudStandsWhereTheScrollSettingsPutIt) {
             image("assets/images/healthBarBG_short.png", 400, 20);
             image("assets/images/healthBar_short.png", 400, 20);
             image("assets/images/hudTerravox/hotbar.png", 62, 22);
-            saved = platform::Dynamic::object();
+            saved.clear();
             saved["downscroll"] = down;
             start("fixture");
             if (down) {

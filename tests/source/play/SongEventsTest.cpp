@@ -9,6 +9,7 @@
 #include "platform/media/VideoPlayer.h"
 #include "source/characters/Boyfriend.h"
 #include "source/characters/Character.h"
+#include "source/characters/HealthIcon.h"
 #include "source/data/Language.h"
 #include "source/notes/StrumNote.h"
 #include "source/play/ChatOverlay.h"

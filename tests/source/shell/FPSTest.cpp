@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/Dynamic.h"
 #include "platform/storage/SharedObject.h"
+#include "support/SaveFields.h"
 #include "support/TempDir.h"
 #include "vexel/VxG.h"
 #include "vexel/util/VxSave.h"
@@ -18,7 +18,7 @@ protected:
         platform::SharedObject::setSaveRoot(saves.str());
         vexel::VxG::initStatics();
         vexel::VxG::save->bind("zorble", "tessmorrow");
-        (*vexel::VxG::save->data)["fpsCap"] = 120;
+        testing_support::save::setInt("fpsCap", 120);
         FPS::memoryInUse = [] { return int64_t(412'345'678); };
     }
     void TearDown() override {
@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(FPSTest, ASteadyRateSettlesAndTheTextIsRewrittenOnlyOnChange) {
-    (*vexel::VxG::save->data)["fpsCap"] = 100;
+    testing_support::save::setInt("fpsCap", 100);
     auto fps = platform::makeRef<FPS>(10, 3, 0xFFFFFF);
     EXPECT_EQ(fps->get_text(), "FPS: ");
     // Frames of 20 ms: the last second holds 51 of them (both ends of it count).
@@ -64,7 +64,7 @@ TEST_F(FPSTest, HalfTheCapOrMoreThan3000MegabytesTurnsItRed) {
         static int64_t bytes;
         bytes = c.bytes;
         FPS::memoryInUse = [] { return bytes; };
-        (*vexel::VxG::save->data)["fpsCap"] = c.cap;
+        testing_support::save::setInt("fpsCap", c.cap);
         auto fps = platform::makeRef<FPS>();
         run(*fps, 150, 20);
         EXPECT_EQ(fps->get_textColor() & 0xFFFFFF, c.color) << c.cap << " " << c.bytes;

@@ -17,6 +17,7 @@
 #include "source/shell/LibraryLoader.h"
 #include "source/shell/Main.h"
 #include "source/shell/ManifestResources.h"
+#include "support/SaveFields.h"
 #include "vexel/VxG.h"
 #include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxSave.h"
@@ -132,7 +133,7 @@ TEST_F(StartupGLTest, ThePreloaderShowsThenTheFirstStateWithTheWatermark) {
 
     // The frame-rate display: hidden at first, red at half the cap or below, else white.
     EXPECT_TRUE(changed(render(), without, 0, 0, W, H).size() == changed(with, without, 0, 0, W, H).size());
-    (*vexel::VxG::save->data)["fpsCap"] = 250;
+    testing_support::save::setInt("fpsCap", 250);
     Main::current()->toggleFPS(true);
     for (int i = 0; i < 70; ++i) frame();
     auto shownAndHidden = [&] {
@@ -150,7 +151,7 @@ TEST_F(StartupGLTest, ThePreloaderShowsThenTheFirstStateWithTheWatermark) {
     for (uint32_t c : text) red += (c >> 16) > 200 && ((c >> 8) & 0xFF) < 80;
     EXPECT_GT(red, 10u);
     EXPECT_EQ(Main::fpsCounter->get_text().rfind("FPS: ", 0), 0u);
-    (*vexel::VxG::save->data)["fpsCap"] = 100;
+    testing_support::save::setInt("fpsCap", 100);
     for (int i = 0; i < 70; ++i) frame();
     text = shownAndHidden();
     size_t white = 0;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/core/Dynamic.h"
+#include "support/SaveFields.h"
 #include "support/VxTestEngine.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
@@ -212,13 +212,13 @@ TEST(BaseScaleMode, StretchesOverTheWindowAndTheSetterMeasuresAgain) {
 TEST(SoundFrontEnd, ReadsTheSavedVolumeAndMute) {
     test::VxTestEngine engine;
     VxG::save->bind("vexel");
-    (*VxG::save->data)["volume"] = 0.3;
-    (*VxG::save->data)["mute"] = true;
+    testing_support::save::setFloat("volume", 0.3);
+    testing_support::save::setBool("mute", true);
     auto sound = makeRef<SoundFrontEnd>();
     EXPECT_DOUBLE_EQ(sound->volume, 0.3);
     EXPECT_TRUE(sound->muted);
-    (*VxG::save->data)["volume"] = 7;
-    (*VxG::save->data)["mute"] = nullptr;
+    testing_support::save::setInt("volume", 7);
+    testing_support::save::setNull("mute");
     sound = makeRef<SoundFrontEnd>();
     EXPECT_EQ(sound->volume, 1);
     EXPECT_FALSE(sound->muted);

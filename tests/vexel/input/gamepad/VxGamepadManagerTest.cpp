@@ -1,6 +1,6 @@
 #include "vexel/input/gamepad/VxGamepadManager.h"
 
-#include <SDL2/SDL.h>
+#include <SDL2/SDL_events.h>
 #include <gtest/gtest.h>
 
 #include <string>

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/Dynamic.h"
 #include "platform/core/Event.h"
+#include "support/SaveFields.h"
 #include "vexel/VxGame.h"
 #include "vexel/input/keyboard/VxKey.h"
 #include "vexel/system/VxSoundTestSupport.h"
@@ -91,7 +91,7 @@ TEST_F(VxSoundTrayTest, StaysASecondThenSlidesOutAndSavesOnce) {
     EXPECT_EQ(t.get_y(), 0);
     for (int i = 0; i < 4; ++i) t.update(250);  // the second passes; the tray has not moved
     EXPECT_EQ(t.get_y(), 0);
-    EXPECT_TRUE((*VxG::save->data)["volume"].is_null());
+    EXPECT_TRUE(testing_support::save::isNull("volume"));
 
     // One move per update, at twice the game's height per second.
     const Float height = t.get_height();
@@ -102,12 +102,12 @@ TEST_F(VxSoundTrayTest, StaysASecondThenSlidesOutAndSavesOnce) {
         EXPECT_DOUBLE_EQ(t.get_y(), -perUpdate * i);
         EXPECT_TRUE(t.active);
     }
-    EXPECT_TRUE((*VxG::save->data)["volume"].is_null());
+    EXPECT_TRUE(testing_support::save::isNull("volume"));
     t.update(10);
     EXPECT_FALSE(t.active);
     EXPECT_FALSE(t.visible);
-    EXPECT_EQ((*VxG::save->data)["volume"], 0.4);
-    EXPECT_EQ((*VxG::save->data)["mute"], true);
+    EXPECT_EQ(testing_support::save::getFloat("volume"), 0.4);
+    EXPECT_EQ(testing_support::save::getBool("mute"), true);
 }
 
 TEST_F(VxSoundTrayTest, KeysShowTheTrayWhichTheGameHidesAndSavesItself) {
@@ -136,8 +136,8 @@ TEST_F(VxSoundTrayTest, KeysShowTheTrayWhichTheGameHidesAndSavesItself) {
     EXPECT_EQ(litBars(), 7);
     for (int i = 0; i < 200 && tray().active; ++i) engine->frame(10);
     EXPECT_FALSE(tray().active);
-    EXPECT_DOUBLE_EQ(platform::dynamicToFloat((*VxG::save->data)["volume"], 0), 0.7);
-    EXPECT_EQ((*VxG::save->data)["mute"], false);
+    EXPECT_DOUBLE_EQ(testing_support::save::getFloat("volume").value_or(0), 0.7);
+    EXPECT_EQ(testing_support::save::getBool("mute"), false);
 }
 
 TEST_F(VxSoundTrayTest, PlaysItsSoundUnlessSilentOrWithoutAPath) {

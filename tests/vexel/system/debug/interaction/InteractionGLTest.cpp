@@ -1,4 +1,4 @@
-#include <SDL2/SDL.h>
+#include <SDL2/SDL_events.h>
 #include <gtest/gtest.h>
 
 #include "support/VxSceneGLTest.h"
