@@ -87,11 +87,12 @@ bool storesOnly(const VxPoint& point) { return typeid(point) == typeid(VxPoint);
 
 // The distance moved along one axis in `elapsed`, the velocity's coordinate changing by half
 // its change before the step and half after (exact for constant acceleration).
-inline Float motionStep(VxPoint& velocity, bool yAxis, Float acceleration, Float drag, Float max,
+// `plain`: the velocity is a point of the engine's own class (see storesOnly).
+inline Float motionStep(VxPoint& velocity, bool plain, bool yAxis, Float acceleration, Float drag, Float max,
                         Float elapsed) {
     Float& v = yAxis ? velocity.y : velocity.x;
     const Float d = 0.5 * (VxVelocity::computeVelocity(v, acceleration, drag, max, elapsed) - v);
-    if (storesOnly(velocity)) {
+    if (plain) {
         const Float half = v + d;
         v = half + d;
         return half * elapsed;
@@ -107,7 +108,8 @@ inline Float motionStep(VxPoint& velocity, bool yAxis, Float acceleration, Float
 void VxObject::update(Float elapsed) {
     // A destroyed object has let go of its points: it stays where it is.
     if (!last) return;
-    if (storesOnly(*last)) {
+    // The own points are of the engine's class: known without reading them.
+    if (last.get() == &_ownLast || storesOnly(*last)) {
         last->x = x;
         last->y = y;
     } else {
@@ -123,23 +125,32 @@ void VxObject::update(Float elapsed) {
 }
 
 void VxObject::prefetchOwn(Bool forDraw) const {
-    // The fields come in the order the passes read them: the draw's end before `last`, the
-    // update's before `width`.
+    // The fields come in the order the passes read them: the update's up to the end of the own
+    // motion points; the draw's in the first two lines and from the scroll factor on.
     const char* self = reinterpret_cast<const char*>(this);
-    const char* end = forDraw ? reinterpret_cast<const char*>(&last) : reinterpret_cast<const char*>(&width);
-    prefetchBytes(self, static_cast<size_t>(end - self));
+    if (forDraw) {
+        prefetchBytes(self, 2 * 64);
+        const char* from = reinterpret_cast<const char*>(&scrollFactor);
+        prefetchBytes(from, static_cast<size_t>(reinterpret_cast<const char*>(&_ownScrollFactor + 1) - from));
+    } else {
+        prefetchBytes(self, static_cast<size_t>(reinterpret_cast<const char*>(&_ownMaxVelocity + 1) - self));
+    }
 }
 
 void VxObject::prefetch(Bool forDraw) const {
-    // Only the lines a pass reads: the coordinates of the points it only reads, the whole
-    // of those it writes through their (virtual) setters.
+    // Only the lines a pass reads and that were not asked for with the object: the
+    // coordinates of the points given by code that it only reads, the whole of those it
+    // writes through their (virtual) setters.
     if (forDraw) {
-        prefetchPointValues(scrollFactor.get());
+        if (scrollFactor.get() != &_ownScrollFactor) prefetchPointValues(scrollFactor.get());
         prefetchBytes(_point.get(), sizeof(VxPoint));
         prefetchBytes(_rect.get(), sizeof(VxRect));
     } else {
-        for (const VxPoint* p : {last.get(), velocity.get()}) prefetchBytes(p, sizeof(VxPoint));
-        for (const VxPoint* p : {acceleration.get(), drag.get(), maxVelocity.get()}) prefetchPointValues(p);
+        if (last.get() != &_ownLast) prefetchBytes(last.get(), sizeof(VxPoint));
+        if (velocity.get() != &_ownVelocity) prefetchBytes(velocity.get(), sizeof(VxPoint));
+        if (acceleration.get() != &_ownAcceleration) prefetchPointValues(acceleration.get());
+        if (drag.get() != &_ownDrag) prefetchPointValues(drag.get());
+        if (maxVelocity.get() != &_ownMaxVelocity) prefetchPointValues(maxVelocity.get());
     }
 }
 
@@ -165,10 +176,14 @@ void VxObject::updateMotion(Float elapsed) {
         angularVelocity += d;
     }
 
-    const Float stepX = motionStep(*velocity, false, acceleration->x, drag->x, maxVelocity->x, elapsed);
+    const bool plainX = velocity.get() == &_ownVelocity || storesOnly(*velocity);
+    const Float stepX =
+        motionStep(*velocity, plainX, false, acceleration->x, drag->x, maxVelocity->x, elapsed);
     set_x(x + stepX);
     // Read again: the x setter of a subclass may have changed the points.
-    const Float stepY = motionStep(*velocity, true, acceleration->y, drag->y, maxVelocity->y, elapsed);
+    const bool plainY = velocity.get() == &_ownVelocity || storesOnly(*velocity);
+    const Float stepY =
+        motionStep(*velocity, plainY, true, acceleration->y, drag->y, maxVelocity->y, elapsed);
     set_y(y + stepY);
 }
 

@@ -73,26 +73,12 @@ public:
     ~VxObject() override;
 
     // Fields are ordered by the pass that reads them, so that each pass touches few cache
-    // lines: first what the draw and the update both read, then the rest of the update's,
-    // then the rarely read ones.
+    // lines: first what the update (and partly the draw) reads, with the own motion points
+    // right after it; then the rarely read ones; last what the draw reads, which a sprite
+    // continues with its own drawing fields.
     Float x = 0;
     Float y = 0;
     Float angle = 0;
-    Ref<VxPoint> scrollFactor;
-
-protected:
-    // Scratch of the draw and the bounds queries (screen position, screen bounds).
-    Ref<VxPoint> _point;
-    Ref<VxRect> _rect;
-
-public:
-    // Rounds drawing to whole pixels; unset defers to the camera.
-    std::optional<Bool> pixelPerfectRender;
-    Bool pixelPerfectPosition = false;
-    Bool moves = true;
-    Bool immovable = false;
-    VxDirectionFlags touching = VxDirectionFlags::NONE;
-    VxDirectionFlags wasTouching = VxDirectionFlags::NONE;
     Ref<VxPoint> last;
     Ref<VxPoint> velocity;
     Ref<VxPoint> acceleration;
@@ -104,6 +90,20 @@ public:
     Float angularAcceleration = 0;
     Float angularDrag = 0;
     Float maxAngular = 10000;
+    VxDirectionFlags touching = VxDirectionFlags::NONE;
+    VxDirectionFlags wasTouching = VxDirectionFlags::NONE;
+    Bool moves = true;
+    Bool immovable = false;
+
+protected:
+    // The own points the motion handles above start at, in the order the update reads them.
+    VxPoint _ownLast;
+    VxPoint _ownVelocity;
+    VxPoint _ownAcceleration;
+    VxPoint _ownDrag;
+    VxPoint _ownMaxVelocity{10000, 10000};
+
+public:
     Float width = 0;
     Float height = 0;
     Float mass = 1;
@@ -114,16 +114,22 @@ public:
     Int collisionYDrag = CollisionDragMode::NEVER;
 
 protected:
-    // The own points and scratch rectangle the handles above start at, in the order the
-    // draw and the update read them.
-    VxPoint _ownScrollFactor{1, 1};
+    // Scratch of the draw and the bounds queries (screen position, screen bounds), starting
+    // at the own scratch point and rectangle.
+    Ref<VxPoint> _point;
+    Ref<VxRect> _rect;
     VxPoint _ownPoint;
     VxRect _ownRect;
-    VxPoint _ownLast;
-    VxPoint _ownVelocity;
-    VxPoint _ownAcceleration;
-    VxPoint _ownDrag;
-    VxPoint _ownMaxVelocity{10000, 10000};
+
+public:
+    Ref<VxPoint> scrollFactor;
+    // Rounds drawing to whole pixels; unset defers to the camera.
+    std::optional<Bool> pixelPerfectRender;
+    Bool pixelPerfectPosition = false;
+
+protected:
+    // Last: a sprite's own drawing fields follow it.
+    VxPoint _ownScrollFactor{1, 1};
 
     // Whether `own` is held by more than `handle`, the object's own handle to it.
     template <class T>

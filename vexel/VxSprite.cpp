@@ -464,13 +464,15 @@ Bool VxSprite::set_flipY(Bool value) {
 
 Bool VxSprite::checkFlipX() const {
     Bool doFlip = drawn_.frame ? flipX != drawn_.frame->flipX : flipX;
-    if (animation && animation->get_curAnim()) doFlip = doFlip != animation->get_curAnim()->flipX;
+    if (animation && !animationIdle() && animation->get_curAnim())
+        doFlip = doFlip != animation->get_curAnim()->flipX;
     return doFlip;
 }
 
 Bool VxSprite::checkFlipY() const {
     Bool doFlip = drawn_.frame ? flipY != drawn_.frame->flipY : flipY;
-    if (animation && animation->get_curAnim()) doFlip = doFlip != animation->get_curAnim()->flipY;
+    if (animation && !animationIdle() && animation->get_curAnim())
+        doFlip = doFlip != animation->get_curAnim()->flipY;
     return doFlip;
 }
 
@@ -482,7 +484,7 @@ void VxSprite::update(Float elapsed) {
 }
 
 void VxSprite::updateAnimation(Float elapsed) {
-    if (animation) animation->update(elapsed);
+    if (animation && !animationIdle()) animation->update(elapsed);
 }
 
 Float VxSprite::set_angle(Float value) {
@@ -539,38 +541,37 @@ void VxSprite::draw() {
 }
 
 void VxSprite::prefetchOwn(Bool forDraw) const {
-    VxObject::prefetchOwn(forDraw);
-    // The fields each pass reads, one line each (a line asked for twice costs little); the
-    // cache is asked for whole, except by the one-step draw of an unturned plain sprite,
-    // which reads only its frame and writes no matrix.
-    if (forDraw) {
-        for (const void* p : {static_cast<const void*>(&animation), static_cast<const void*>(&alpha),
-                              static_cast<const void*>(&blend), static_cast<const void*>(&useColorTransform),
-                              static_cast<const void*>(&colorTransform)})
-            __builtin_prefetch(p);
-        if (drawsInOneStep(*this)) {
-            __builtin_prefetch(&colorTransform->alphaMultiplier);
-            __builtin_prefetch(&drawn_.frame);
-        } else {
-            __builtin_prefetch(&_matrix);
-            prefetchBytes(&drawn_, sizeof(DrawCache));
-        }
-        for (const VxPoint* p : {&_ownOrigin, &_ownOffset, &_ownScale}) prefetchPointValues(p);
-    } else {
+    if (!forDraw) {
+        VxObject::prefetchOwn(false);
         __builtin_prefetch(&animation);
+        return;
+    }
+    // The draw reads the first two lines and the fields from the object's scroll factor to the
+    // drawn frame, in one piece; the general steps also the rest of the draw cache and the
+    // matrix.
+    prefetchBytes(this, 2 * 64);
+    const char* from = reinterpret_cast<const char*>(&scrollFactor);
+    prefetchBytes(from, static_cast<size_t>(reinterpret_cast<const char*>(&drawn_.frame + 1) - from));
+    if (!drawsInOneStep(*this)) {
+        prefetchBytes(&drawn_, sizeof(DrawCache));
+        prefetchBytes(&_matrix, sizeof(_matrix));
     }
 }
 
 void VxSprite::prefetch(Bool forDraw) const {
-    // The one-step draw reads the scroll factor, and neither the scratch point nor rectangle.
-    if (forDraw && drawsInOneStep(*this))
-        prefetchPointValues(scrollFactor.get());
-    else
+    // The one-step draw reads neither the scratch point nor rectangle.
+    if (forDraw && drawsInOneStep(*this)) {
+        if (scrollFactor.get() != &_ownScrollFactor) prefetchPointValues(scrollFactor.get());
+    } else {
         VxObject::prefetch(forDraw);
-    // Both passes ask the animation controller for its current (or prerotated) animation.
-    if (const VxAnimationController* a = animation.get()) {
-        __builtin_prefetch(&a->_curAnim);
-        __builtin_prefetch(&a->_prerotated);
+    }
+    // Both passes ask an animation controller that plays something for its current (or
+    // prerotated) animation.
+    if (!animationIdle()) {
+        if (const VxAnimationController* a = animation.get()) {
+            __builtin_prefetch(&a->_curAnim);
+            __builtin_prefetch(&a->_prerotated);
+        }
     }
     if (!forDraw) return;
     // Points given by code live elsewhere; the own ones were asked for with the sprite.

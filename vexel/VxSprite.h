@@ -69,25 +69,36 @@ public:
 
     // [SECTION] Fields
 
-    // Ordered like the object's fields: what each update and draw reads comes first.
+    // Ordered like the object's fields: what the draw reads comes first, right after the
+    // object's drawing fields, starting with the own points of the draw.
 
+protected:
+    // The own points the handles below start at, in the order the draw reads them.
+    VxPoint _ownOrigin;
+    VxPoint _ownOffset;
+    VxPoint _ownScale{1, 1};
+
+public:
     // The sprite's named animations and current frame index; owned, destroyed with the sprite.
     Ref<VxAnimationController> animation;
+
+private:
+    // The controller that last said it plays nothing (no current and no rotation animation):
+    // while it is `animation`, the passes need not ask it. Written by the controller.
+    friend class VxAnimationController;
+    const VxAnimationController* idleAnimation_ = nullptr;
+
+public:
     // The sprite's own points unless code gives it others (which destroy returns to the pool).
     Ref<VxPoint> origin;
     Ref<VxPoint> offset;
     Ref<VxPoint> scale;
     Float alpha = 1.0;
-    // Degrees between two tiles of a prerotated sheet; 0 when the sheet is not prerotated.
-    Float bakedRotationAngle = 0;
-    // The current frame painted with flips and colour transform (blit rendering, or when
-    // asked for with useFramePixels).
-    Ref<platform::BitmapData> framePixels;
-    // Null draws with the graphic's own shader.
-    Ref<VxGraphicsShader> shader;
-    Blend blend;
     Int frameWidth = 0;
     Int frameHeight = 0;
+    Blend blend;
+    // Null draws with the graphic's own shader.
+    Ref<VxGraphicsShader> shader;
     Bool useFramePixels = true;
     Bool antialiasing = false;
     // The frame pixels must be painted again.
@@ -100,7 +111,7 @@ public:
 
 private:
     // What the draw keeps from one frame to the next. Standard layout, so that its extent is
-    // known and prefetch() can ask for it whole.
+    // known and prefetch() can ask for it whole. The frame, first, ends the draw's fields.
     struct DrawCache {
         // `frame` itself, or frameCopy_ (clipped or painted).
         Ref<VxFrame> frame;
@@ -111,6 +122,13 @@ private:
     };
     static_assert(std::is_standard_layout_v<DrawCache>);
     DrawCache drawn_;
+
+public:
+    // Degrees between two tiles of a prerotated sheet; 0 when the sheet is not prerotated.
+    Float bakedRotationAngle = 0;
+    // The current frame painted with flips and colour transform (blit rendering, or when
+    // asked for with useFramePixels).
+    Ref<platform::BitmapData> framePixels;
 
 protected:
     // Scratch of the draw (and of subclasses' draws and stamps), rewritten by each use.
@@ -150,12 +168,10 @@ private:
     std::map<Int, FacingFlip> facingFlip_;
 
 protected:
-    // The own points the handles above start at, in the order the draw reads them.
-    VxPoint _ownOrigin;
-    VxPoint _ownOffset;
-    VxPoint _ownScale{1, 1};
     VxPoint _ownHalfSize;
     bool membersHeld() const override;
+    // Whether the animation controller plays nothing, answered without reading it.
+    bool animationIdle() const { return animation.get() == idleAnimation_; }
 
 public:
     // [SECTION] Graphic and frames

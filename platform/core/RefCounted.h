@@ -17,7 +17,7 @@ class WeakFlag;
 class RefCounted {
 public:
     RefCounted() = default;
-    RefCounted(const RefCounted&) : refCount_(0), weak_(nullptr) {}
+    RefCounted(const RefCounted&) : weak_(nullptr), refCount_(0) {}
     RefCounted& operator=(const RefCounted&) { return *this; }
     virtual ~RefCounted();
 
@@ -80,12 +80,14 @@ private:
     void releaseSlow() const;
     void destroyNow() const;
 
-    mutable int32_t refCount_ = 0;
     // A member has no weak flag of its own: the slot holds its owner.
     union {
         mutable WeakFlag* weak_ = nullptr;
         const RefCounted* owner_;
     };
+    // Last, so that a derived class's first small fields fill the padding after it (a
+    // point's coordinates then follow 24 bytes of header).
+    mutable int32_t refCount_ = 0;
 };
 
 // Tells weak handles whether their object still lives. Counted separately so that the

@@ -43,9 +43,28 @@ VxFramesCollection* collectionOf(const WeakRef<VxSprite>& sprite) {
 }  // namespace
 
 VxAnimationController::VxAnimationController(VxSprite* sprite)
-    : _sprite(sprite), _animations(std::make_unique<AnimationMap>()) {}
+    : _sprite(sprite), _animations(std::make_unique<AnimationMap>()) {
+    noteIdle();
+}
 
-VxAnimationController::~VxAnimationController() { destroyAnimations(); }
+VxAnimationController::~VxAnimationController() {
+    destroyAnimations();
+    forgetIdle();
+}
+
+void VxAnimationController::noteIdle() {
+    VxSprite* sprite = _sprite.get();
+    if (!sprite) return;
+    if (!_curAnim && !_prerotated)
+        sprite->idleAnimation_ = this;
+    else if (sprite->idleAnimation_ == this)
+        sprite->idleAnimation_ = nullptr;
+}
+
+void VxAnimationController::forgetIdle() {
+    if (VxSprite* sprite = _sprite.get())
+        if (sprite->idleAnimation_ == this) sprite->idleAnimation_ = nullptr;
+}
 
 VxAnimationController::AnimationMap::value_type* VxAnimationController::findEntry(
     std::string_view name) const {
@@ -228,6 +247,7 @@ void VxAnimationController::play(const std::optional<String>& animName, Bool for
     if (!animName) {
         if (_curAnim) _curAnim->stop();
         _curAnim = nullptr;
+        noteIdle();
         return;
     }
     Ref<VxAnimation> next = getByName(*animName);
@@ -241,6 +261,7 @@ void VxAnimationController::play(const std::optional<String>& animName, Bool for
         _curAnim->stop();
     }
     _curAnim = next;
+    noteIdle();
     next->play(force, reversed, frame);
     // The current animation may have changed in a callback of play; the flips compared
     // are those of the animation asked for.
@@ -277,6 +298,7 @@ void VxAnimationController::randomFrame() {
     if (_curAnim) {
         _curAnim->stop();
         _curAnim = nullptr;
+        noteIdle();
     }
     VxSprite* sprite = _sprite.get();
     const Int numFrames = sprite ? sprite->numFrames : 0;
@@ -310,6 +332,7 @@ void VxAnimationController::remove(const String& name) {
     if (_curAnim == animation) {
         animation->stop();
         _curAnim = nullptr;
+        noteIdle();
     }
     animation->destroy();
 }
@@ -493,17 +516,20 @@ void VxAnimationController::createPrerotated(VxAnimationController* controller) 
     if (!controller) controller = this;
     VxSprite* owner = controller->_sprite.get();
     _prerotated = makeRef<VxPrerotatedAnimation>(controller, owner ? owner->bakedRotationAngle : 0.0);
+    noteIdle();
     if (VxSprite* sprite = _sprite.get()) _prerotated->set_angle(sprite->angle);
 }
 
 void VxAnimationController::clearPrerotated() {
     if (_prerotated) _prerotated->destroy();
     _prerotated = nullptr;
+    noteIdle();
 }
 
 void VxAnimationController::clearAnimations() {
     _curAnim = nullptr;
     _set = nullptr;
+    noteIdle();
     if (!_animations || _animations->empty()) return;
     // Taken out while its animations are destroyed (a destroy may reach back into this
     // controller), then kept, emptied, for the next ones unless new ones came meanwhile.
@@ -524,6 +550,7 @@ void VxAnimationController::destroy() {
     destroyAnimations();
     _animations = nullptr;
     callback = nullptr;
+    forgetIdle();
     _sprite.reset();
 }
 
@@ -538,6 +565,7 @@ Ref<VxAnimation> VxAnimationController::set_curAnim(Ref<VxAnimation> animation) 
         if (animation) animation->play();
     }
     _curAnim = animation;
+    noteIdle();
     return animation;
 }
 
@@ -585,6 +613,7 @@ std::optional<String> VxAnimationController::set_frameName(const std::optional<S
     if (_curAnim) {
         _curAnim->stop();
         _curAnim = nullptr;
+        noteIdle();
     }
     if (Ref<VxFrame> frame = it->second) set_frameIndex(getFrameIndex(frame));
     return value;

@@ -179,6 +179,10 @@ public:
     Int set_frameIndex(Int value);
 
 private:
+    // After every change of the current or rotation animation: tells the sprite whether this
+    // controller plays nothing (see VxSprite::animationIdle); forgetIdle takes that back.
+    void noteIdle();
+    void forgetIdle();
     AnimationMap::value_type* findEntry(std::string_view name) const;
     // The made animation of the shared set's entry of that name, made now if it is not yet;
     // null when the set has no such entry.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <type_traits>
@@ -38,8 +40,12 @@ public:
     using Signal = VxTypedSignal<void(T*)>;
     using Factory = std::function<Ref<T>()>;
 
-    // The member slots. Read it; change it only through the operations below.
+    // The member slots. Read it; change it only through the operations below, or call
+    // membersWritten() after writing to it.
     std::vector<Ref<T>> members;
+
+    // After slots were written from outside the group's operations.
+    void membersWritten() { _nullFreeUpTo = 0; }
 
     explicit VxTypedGroup(Int maxSize = 0) {
         vexelType = VxObjectKind::GROUP;
@@ -71,6 +77,7 @@ public:
             m->destroy();
         }
         if (members.size() > static_cast<size_t>(maxSize)) members.resize(static_cast<size_t>(maxSize));
+        _nullFreeUpTo = 0;
         length = static_cast<Int>(members.size());
         return maxSize;
     }
@@ -79,7 +86,7 @@ public:
     template <class U>
     requires std::is_base_of_v<T, U> Ref<U> add(const Ref<U>& object) {
         if (!object) return nullptr;
-        addMember(object.get());
+        addMember(object.get(), &object);
         return object;
     }
     Ref<T> add(T* object) { return add(Ref<T>(object)); }
@@ -90,13 +97,16 @@ public:
         if (indexOf(object.get()) >= 0) return object;
         if (position < 0) position = 0;
         if (position < length && !members[position]) {
+            // Filled: the slots known to be set stay set.
             members[position] = object;
             if (_memberAdded) _memberAdded->dispatch(object.get());
             return object;
         }
         if (isFull()) return object;
         if (position > length) position = length;
+        const size_t sizeBefore = members.size();
         members.insert(members.begin() + position, Ref<T>(object));
+        slotsWritten(static_cast<size_t>(position), sizeBefore);
         ++length;
         if (_memberAdded) _memberAdded->dispatch(object.get());
         return object;
@@ -108,12 +118,14 @@ public:
         Int i = indexOf(object);
         if (i < 0) return nullptr;
         Ref<T> removed = members[i];
+        const size_t sizeBefore = members.size();
         if (splice) {
             members.erase(members.begin() + i);
             --length;
         } else {
             members[i] = nullptr;
         }
+        slotsWritten(static_cast<size_t>(i), sizeBefore);
         if (_memberRemoved) _memberRemoved->dispatch(removed.get());
         return removed;
     }
@@ -124,6 +136,7 @@ public:
         if (i < 0) return nullptr;
         Ref<T> old = members[i];
         members[i] = newObject;
+        slotsWritten(static_cast<size_t>(i), members.size());
         if (_memberRemoved) _memberRemoved->dispatch(old.get());
         if (_memberAdded) _memberAdded->dispatch(newObject.get());
         return newObject;
@@ -161,6 +174,7 @@ public:
     void sort(Compare&& comparator, Int order = VxSort::ASCENDING) {
         auto less = [&](const Ref<T>& a, const Ref<T>& b) { return comparator(order, a.get(), b.get()) < 0; };
         detail_stableSort(members, _sortScratch, less);
+        _nullFreeUpTo = 0;
     }
 
     T* getFirstAvailable(const VxClass* objectClass = nullptr, Bool force = false) {
@@ -275,24 +289,15 @@ public:
         }
     }
 
-    // Whether the walk asks ahead: a group of fewer members finds what a pass reads still in
-    // the caches from the pass before, and the hints would cost more than they save (sprites
-    // walked 1,000 to 5,000 at a time go faster without them, 10,000 and more with them).
-    static constexpr size_t PREFETCH_MIN_MEMBERS = 8192;
-    bool asksAhead() const { return members.size() >= PREFETCH_MIN_MEMBERS; }
+    bool asksAhead() const { return prefetchPlan().asksAhead(members.size()); }
 
-    // The walk over thousands of members waits on memory at each unless it asks ahead, in
-    // three steps a few members apart, each once the lines the step reads have arrived: the
-    // member's first lines (its type and the handles the passes follow), then its own fields
-    // the pass reads, then what those point at. A prefetch past an object's end is harmless.
     void prefetchAhead(Int i, Bool forDraw) const {
-        constexpr size_t FAR = 10, MID = 6, NEAR = 3, HEAD_BYTES = 128;
+        const PrefetchPlan& plan = prefetchPlan();
         const size_t n = members.size(), at = static_cast<size_t>(i);
-        if (at + FAR < n) VxBasic::prefetchBytes(members[at + FAR].get(), HEAD_BYTES);
-        if (at + MID < n)
-            if (const T* m = members[at + MID].get()) m->prefetchOwn(forDraw);
-        if (at + NEAR < n)
-            if (const T* m = members[at + NEAR].get()) m->prefetch(forDraw);
+        auto ahead = [&](size_t by) -> const VxBasic* {
+            return at + by < n ? members[at + by].get() : nullptr;
+        };
+        prefetchMembers(ahead(plan.far), ahead(plan.mid), ahead(plan.near), forDraw);
     }
 
     // Destroys the members and the signals; afterwards the group holds nothing. Calling it
@@ -361,6 +366,9 @@ private:
     std::optional<Signal> _memberAdded;
     std::optional<Signal> _memberRemoved;
     std::vector<Ref<T>> _sortScratch;
+    // See firstNullSlot.
+    size_t _nullFreeUpTo = 0;
+    size_t _nullFreeSize = 0;
 
     static T* asMember(VxBasic* b) {
         if constexpr (std::is_same_v<T, VxBasic>)
@@ -378,20 +386,53 @@ private:
 
     Bool isFull() const { return maxSize > 0 && length >= maxSize; }
 
-    void addMember(T* object) {
-        if (indexOf(object) >= 0) return;
-        Int slot = getFirstNull();
+    // Whether the object cannot be a member: the caller's handle, which is not one of the
+    // slots, is its only one.
+    bool surelyNotMember(const T* object, const void* handle) const {
+        const auto at = reinterpret_cast<uintptr_t>(handle);
+        const auto first = reinterpret_cast<uintptr_t>(members.data());
+        if (at >= first && at < first + members.size() * sizeof(Ref<T>)) return false;
+        return static_cast<const RefCounted*>(object)->refCount() == 1;
+    }
+
+    // getFirstNull from the first slot that may be empty: the slots before _nullFreeUpTo are
+    // known to be set while the list keeps the size it had then (_nullFreeSize).
+    Int firstNullSlot() {
+        const size_t n = std::min(members.size(), static_cast<size_t>(std::max<Int>(length, 0)));
+        size_t i = _nullFreeSize == members.size() ? std::min(_nullFreeUpTo, n) : 0;
+        while (i < n && members[i]) ++i;
+        _nullFreeUpTo = i;
+        _nullFreeSize = members.size();
+        return i < n ? static_cast<Int>(i) : -1;
+    }
+    // After slots from `from` on may have been emptied or moved, the list having had
+    // `sizeBefore` slots.
+    void slotsWritten(size_t from, size_t sizeBefore) {
+        _nullFreeUpTo = _nullFreeSize == sizeBefore ? std::min(_nullFreeUpTo, from) : 0;
+        _nullFreeSize = members.size();
+    }
+
+    // Into the first empty slot, else at the end unless the group is full; nothing when the
+    // object is a member already. `handle`, when given, is the address of a handle to the
+    // object that the caller holds.
+    void addMember(T* object, const void* handle = nullptr) {
+        if (!(handle && surelyNotMember(object, handle)) && indexOf(object) >= 0) return;
+        Int slot = firstNullSlot();
         if (slot >= 0) {
             members[slot] = Ref<T>(object);
+            _nullFreeUpTo = static_cast<size_t>(slot) + 1;
             if (_memberAdded) _memberAdded->dispatch(object);
             return;
         }
         if (isFull()) return;
+        const size_t sizeBefore = members.size();
+        const bool allSet = _nullFreeSize == sizeBefore && _nullFreeUpTo >= sizeBefore;
         members.push_back(Ref<T>(object));
+        slotsWritten(sizeBefore, sizeBefore);
+        if (allSet) _nullFreeUpTo = members.size();
         ++length;
         if (_memberAdded) _memberAdded->dispatch(object);
     }
-
     template <class F>
     T* firstWhere(F test) const {
         for (Int i = 0; i < length && static_cast<size_t>(i) < members.size(); ++i) {
@@ -420,7 +461,7 @@ private:
         else if (objectClass)
             object = objectClass->createAs<T>();
         if (!object) return nullptr;
-        addMember(object.get());
+        addMember(object.get(), &object);
         return object;
     }
 

@@ -41,4 +41,25 @@ const VxPropertyRegistry& VxTypedGroupBase::staticProperties() {
     return r;
 }
 
+// [SECTION] Hints of the member walks
+
+namespace {
+// Sprites walked 1,000 to 5,000 at a time go faster without the hints, 10,000 and more with
+// them.
+bool asksAheadFrom(size_t members) { return members >= 8192; }
+}  // namespace
+
+const VxTypedGroupBase::PrefetchPlan& VxTypedGroupBase::prefetchPlan() {
+    static constexpr PrefetchPlan plan{asksAheadFrom, 10, 6, 3};
+    return plan;
+}
+
+void VxTypedGroupBase::prefetchMembers(const VxBasic* far, const VxBasic* mid, const VxBasic* near,
+                                       Bool forDraw) {
+    constexpr size_t HEAD_BYTES = 128;
+    prefetchBytes(far, HEAD_BYTES);
+    if (mid) mid->prefetchOwn(forDraw);
+    if (near) near->prefetch(forDraw);
+}
+
 }  // namespace vexel

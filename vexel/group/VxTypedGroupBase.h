@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include <functional>
 
 #include "vexel/VxBasic.h"
@@ -36,6 +38,23 @@ public:
     // True as soon as the callback is true for a member (the length is read once).
     static Bool overlaps(const OverlapCallback& callback, VxTypedGroupBase* group, Float x, Float y,
                          Bool inScreenSpace, VxCamera* camera);
+
+    // [SECTION] Hints of the member walks
+    // The walk over thousands of members waits on memory at each unless it asks ahead, in
+    // steps a few members apart, each once the lines the step reads have arrived: the
+    // member's first lines (its type and the handles the passes follow), then its own fields
+    // the pass reads, then what those point at. A group of fewer members finds what a pass
+    // reads still in the caches from the pass before, and the hints would cost more than they
+    // save. Out of line, so that the policy changes without the group's users.
+    struct PrefetchPlan {
+        // Whether a walk over that many members asks ahead.
+        bool (*asksAhead)(size_t members);
+        // How far ahead each step is given.
+        size_t far, mid, near;
+    };
+    static const PrefetchPlan& prefetchPlan();
+    // The steps for the members `far`, `mid` and `near` places ahead (each may be null).
+    static void prefetchMembers(const VxBasic* far, const VxBasic* mid, const VxBasic* near, Bool forDraw);
 };
 
 }  // namespace vexel

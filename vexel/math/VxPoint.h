@@ -5,7 +5,6 @@
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
 #include "vexel/VxTypes.h"
-#include "vexel/util/IVxPooled.h"
 #include "vexel/util/VxPool.h"
 
 namespace vexel {
@@ -19,10 +18,16 @@ class VxRect;
 //
 // Every change of a coordinate goes through the virtual set_x / set_y (or set), so a
 // subclass sees each one.
-class VxPoint : public RefCounted, public IVxPooled {
+//
+// One base, so one table pointer: with the flags in the shared base's padding the
+// coordinates follow 24 bytes of header, and the points an object keeps in its own memory
+// pack their coordinates close together.
+class VxPoint : public RefCounted {
 private:
-    // Set by weak(), cleared by put(). First, so that it fills the pooled base's padding.
+    // Set by weak(), cleared by put(). First, so that they fill the shared base's padding.
     Bool _weak = false;
+    // Written by get() and put().
+    Bool _inPool = false;
 
 public:
     Float x = 0;
@@ -37,7 +42,10 @@ public:
     VxPoint(const VxPoint&) = delete;
     VxPoint& operator=(const VxPoint&) = delete;
 
-    void put() override;
+    // Back to the pool (an object's own point never goes there).
+    virtual void put();
+    // Whether the point currently sits in its pool.
+    Bool inPool() const { return _inPool; }
     void putWeak() {
         if (_weak) put();
     }
@@ -46,7 +54,8 @@ public:
     // Takes a weak point over: it is no longer a one-use argument.
     void keep() { _weak = false; }
     virtual VxPoint* set(Float x = 0, Float y = 0);
-    void destroy() override {}
+    // Nothing to let go of; a subclass may hold more.
+    virtual void destroy() {}
     virtual Float set_x(Float value);
     virtual Float set_y(Float value);
 

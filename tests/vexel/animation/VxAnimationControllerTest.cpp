@@ -538,6 +538,52 @@ TEST_F(VxAnimationControllerTest, APrerotatedSpriteFollowsItsAngleWhileNoAnimati
     EXPECT_EQ(anim().frameIndex, 4);
 }
 
+// The sprite skips a controller that plays nothing without asking it; whatever happened to
+// the controller (played, dropped its animation, made a rotation animation, was swapped for
+// another one by code, or died), each update must still reach one that plays.
+TEST_F(VxAnimationControllerTest, TheSpriteReachesItsControllerWheneverItPlays) {
+    spriteWithFrames(16);
+    sprite->update(0.11);
+    EXPECT_EQ(anim().frameIndex, 0);  // nothing plays
+
+    anim().add("a", Frames{0, 1, 2, 3}, 10);
+    anim().play("a");
+    sprite->update(0.11);
+    EXPECT_EQ(anim().frameIndex, 1);
+    anim().remove("a");
+    sprite->update(0.11);
+    EXPECT_EQ(anim().frameIndex, 1);
+
+    sprite->bakedRotationAngle = 22.5;
+    anim().createPrerotated();
+    sprite->angle = 90;  // written without the setter: only the update turns the tile
+    sprite->update(0.11);
+    EXPECT_EQ(anim().frameIndex, 4);
+    anim().clearPrerotated();
+
+    // Another sprite's controller, playing, handed over by code; the sprite's own, idle, dies.
+    auto other = makeRef<VxSprite>();
+    other->set_frames(sprite->get_frames());
+    other->animation->add("b", Frames{5, 6, 7}, 10, true, true);
+    other->animation->play("b");
+    Ref<VxAnimationController> own = sprite->animation;
+    sprite->animation = other->animation;
+    own = nullptr;
+    sprite->update(0.11);
+    EXPECT_EQ(other->animation->frameIndex, 6);
+    EXPECT_EQ(sprite->checkFlipX(), !sprite->get_frame()->flipX);  // the animation's flip counts
+
+    // A fresh controller of the sprite's own replaces it, then starts playing.
+    sprite->animation = makeRef<VxAnimationController>(sprite.get());
+    sprite->update(0.11);
+    EXPECT_EQ(other->animation->frameIndex, 6);
+    anim().add("c", Frames{8, 9}, 10);
+    anim().play("c");
+    sprite->update(0.11);
+    EXPECT_EQ(anim().frameIndex, 9);
+    other->destroy();
+}
+
 TEST_F(VxAnimationControllerTest, NewFramesDropTheAnimationsAndAControllerMayOutliveItsSprite) {
     spriteWithFrames(4);
     anim().add("a", Frames{0, 1}, 10);

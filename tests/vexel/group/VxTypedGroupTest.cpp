@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -351,4 +352,82 @@ TEST(VxTypedGroup, KillAndReviveReachExistingAndMissingMembers) {
     EXPECT_FALSE(g->exists);
     g->revive();
     EXPECT_TRUE(a->exists && gone->exists && g->exists);
+}
+
+// Adding skips the walk for an object only the caller holds and resumes the search for an
+// empty slot where the last one ended: after any mix of changes the slots must be those of
+// the plain rule (a member is not added twice, the first empty slot is filled, else the
+// object goes last), checked against a model of that rule.
+TEST(VxTypedGroup, AddKeepsTheOrderOfThePlainRuleAfterEveryKindOfChange) {
+    auto g = makeRef<VxGroup>();
+    // Plain pointers: most objects are held by the group alone, as the walk-free add needs.
+    std::vector<VxBasic*> model;
+    auto modelAdd = [&](VxBasic* m) {
+        if (std::find(model.begin(), model.end(), m) != model.end()) return;
+        auto hole = std::find(model.begin(), model.end(), nullptr);
+        if (hole != model.end())
+            *hole = m;
+        else
+            model.push_back(m);
+    };
+    std::vector<Ref<Member>> kept;  // held here as well as by the group
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    auto pick = [&]() -> Ref<VxBasic> {
+        return Ref<VxBasic>(model.empty() ? nullptr : model[next(uint32_t(model.size()))]);
+    };
+    auto slots = [&] {
+        std::vector<VxBasic*> raw;
+        for (const Ref<VxBasic>& m : g->members) raw.push_back(m.get());
+        return raw;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const uint32_t op = next(10);
+        if (op <= 2) {  // a fresh object, held only by the call
+            VxBasic* m = g->add(member(step)).get();
+            modelAdd(m);
+        } else if (op == 3 && !g->members.empty()) {  // a slot of the group handed back to it
+            const size_t i = next(uint32_t(g->members.size()));
+            if (g->members[i]) g->add(g->members[i]);
+        } else if (op == 4) {  // an object also held elsewhere, member or not
+            if (kept.empty() || next(2) == 0) kept.push_back(member(step));
+            const Ref<Member>& m = kept[next(uint32_t(kept.size()))];
+            g->add(m);
+            modelAdd(m.get());
+        } else if (op == 5 || op == 6) {  // removed, leaving a hole or spliced
+            if (Ref<VxBasic> m = pick()) {
+                const bool splice = op == 6;
+                g->remove(m, splice);
+                auto it = std::find(model.begin(), model.end(), m.get());
+                if (splice)
+                    model.erase(it);
+                else
+                    *it = nullptr;
+            }
+        } else if (op == 7) {  // replaced by nothing
+            if (Ref<VxBasic> m = pick()) {
+                g->replace(m, nullptr);
+                *std::find(model.begin(), model.end(), m.get()) = nullptr;
+            }
+        } else if (op == 8) {  // inserted in front (into the first slot when it is empty)
+            VxBasic* m = g->insert(0, member(step)).get();
+            if (!model.empty() && !model[0])
+                model[0] = m;
+            else
+                model.insert(model.begin(), m);
+        } else if (next(4) == 0) {  // sorted (holes first), or written from outside
+            g->sort([](Int, VxBasic* a, VxBasic* b) { return (a ? 1 : 0) - (b ? 1 : 0); });
+            std::stable_sort(model.begin(), model.end(), [](VxBasic* a, VxBasic* b) { return !a && b; });
+        } else if (!model.empty()) {
+            const size_t i = next(uint32_t(model.size())), j = next(uint32_t(model.size()));
+            std::swap(g->members[i], g->members[j]);
+            std::swap(model[i], model[j]);
+            g->membersWritten();
+        }
+        ASSERT_EQ(g->length, Int(g->members.size()));
+        ASSERT_EQ(slots(), model) << "step " << step << ", operation " << op;
+    }
 }

@@ -171,7 +171,11 @@ public:
                           value.operator->();
                       }) {
             if (!value) return;
-            if (auto* d = dynamic_cast<IVxDestroyable*>(value.get())) d->destroy();
+            // A point is destroyable without the interface (one base keeps it small).
+            if constexpr (std::is_base_of_v<VxPoint, std::remove_cvref_t<decltype(*value.get())>>)
+                value->destroy();
+            else if (auto* d = dynamic_cast<IVxDestroyable*>(value.get()))
+                d->destroy();
         } else if constexpr (requires { value.push_back(value.back()); }) {
             clearArray(&value);
         } else if constexpr (requires {

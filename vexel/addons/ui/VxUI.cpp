@@ -315,6 +315,7 @@ void VxUI::replaceInGroup(VxSprite* old, const Ref<VxSprite>& replacement, Bool 
         } else {
             *it = replacement;
         }
+        holder->group->membersWritten();
         return true;
     };
     for (const auto& [name, group] : _group_index.entries())
@@ -380,6 +381,7 @@ void VxUI::sendTo(VxSprite* asset, Int direction) {
         members->insert(members->begin(), std::move(moved));
     else
         members->push_back(std::move(moved));
+    (holder ? holder.get() : this)->group->membersWritten();
 }
 
 void VxUI::addTags(const std::vector<String>& tags, const String& id) {
