@@ -13,6 +13,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/app/MainThread.h"
@@ -71,14 +72,17 @@ libvlc_instance_t* instance() {
     return vlc;
 }
 
-// Players being stopped and released on threads of their own. The process waits for them
-// when it ends (statics go in reverse order, and this one is made after the libvlc instance
-// and the heap's first use): a player still stopping while the process tears down would
-// decode into freed memory.
+// Players being stopped and released on threads of their own, and the spare player being
+// made on one. The process waits for them when it ends (statics go in reverse order, and this
+// one is made after the libvlc instance and the heap's first use): a player still stopping
+// while the process tears down would decode into freed memory. The spare lives here so that
+// its making is waited for before it goes.
 struct Releases {
     std::mutex mutex;
     std::condition_variable done;
     int running = 0;
+    libvlc_media_player_t* spare = nullptr;
+    bool makingSpare = false;
     ~Releases() {
         std::unique_lock<std::mutex> lock(mutex);
         done.wait_for(lock, std::chrono::seconds(5), [this] { return running == 0; });
@@ -92,6 +96,42 @@ Releases& releases() {
 
 // Frames larger than this are refused by the format callback.
 constexpr unsigned MAX_SIDE = 8192;
+
+// [SECTION] The spare player
+
+// Has the spare player made on a thread of its own unless it is made or being made.
+void makeSpare() {
+    Releases& r = releases();
+    {
+        std::lock_guard<std::mutex> lock(r.mutex);
+        if (r.spare || r.makingSpare) return;
+        r.makingSpare = true;
+        ++r.running;
+    }
+    auto make = [&r] {
+        libvlc_instance_t* vlc = instance();
+        libvlc_media_player_t* made = vlc ? libvlc_media_player_new(vlc) : nullptr;
+        std::lock_guard<std::mutex> lock(r.mutex);
+        r.spare = made;
+        r.makingSpare = false;
+        --r.running;
+        r.done.notify_all();
+    };
+    try {
+        std::thread(make).detach();
+    } catch (const std::system_error&) {
+        std::lock_guard<std::mutex> lock(r.mutex);
+        r.makingSpare = false;
+        --r.running;
+    }
+}
+
+// The spare player if it is made; null while none is (the create makes its own).
+libvlc_media_player_t* takeSpare() {
+    Releases& r = releases();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    return std::exchange(r.spare, nullptr);
+}
 
 }  // namespace
 
@@ -178,19 +218,21 @@ void VideoPlayer::setEventsHeld(bool held) { eventsHeld = held; }
 
 void VideoPlayer::startInBackground() {
     static std::once_flag started;
-    std::call_once(started, [] {
-        try {
-            std::thread([] { instance(); }).detach();
-        } catch (const std::system_error&) {
-            // The first create starts it.
-        }
-    });
+    std::call_once(started, [] { makeSpare(); });
+}
+
+bool VideoPlayer::spareReady() {
+    Releases& r = releases();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    return r.spare != nullptr;
 }
 
 Ref<VideoPlayer> VideoPlayer::create() {
     libvlc_instance_t* vlc = instance();
     if (!vlc) return nullptr;
-    libvlc_media_player_t* mp = libvlc_media_player_new(vlc);
+    libvlc_media_player_t* mp = takeSpare();
+    if (!mp) mp = libvlc_media_player_new(vlc);
+    makeSpare();
     if (!mp) {
         VX_TRACE("VideoPlayer", "create", "libvlc could not make a player");
         return nullptr;

@@ -25,11 +25,15 @@ public:
     // when PELLOX_HEADLESS is set). Read when the libvlc instance starts.
     static void setAudioEnabled(bool enabled);
 
-    // Starts libvlc on a thread of its own (once), so that the first create, when a screen
-    // knows one is coming, does not spend its frame on it.
+    // Starts libvlc on a thread of its own (once), and makes a spare player there, so that
+    // the first create, when a screen knows one is coming, does not spend its frame on it.
     static void startInBackground();
-    // Null with a trace line when libvlc cannot start.
+    // Null with a trace line when libvlc cannot start. Takes the spare player when one is
+    // ready and has the next one made on a thread of its own: making a player opens libvlc's
+    // audio output, which waits on the sound server.
     static Ref<VideoPlayer> create();
+    // Whether a spare player is made and waiting for a create (for tests).
+    static bool spareReady();
     ~VideoPlayer() override;
 
     VideoPlayer(const VideoPlayer&) = delete;

@@ -48,23 +48,28 @@ void HealthIcon::reloadIcon(const String& character, Bool isPlayer_, const Strin
     reloadLerpVal();
 }
 
+String HealthIcon::imageOf(const String& character, const String& iconPath) {
+    if (character == "warden") return Paths::getPath("images/icons/icon-warden.png", "IMAGE", std::nullopt);
+    // A name that could leave the asset folders is skipped, so the chain ends at "none".
+    std::optional<String> path = iconImage(iconPath);
+    if (!path || !imageExists(*path)) path = iconImage(character);
+    if (!path || !imageExists(*path))
+        path = Paths::getPath("images/icons/icon-none.png", "IMAGE", std::nullopt);
+    return *path;
+}
+
 void HealthIcon::loadIcon(const String& character, Bool isPlayer_, const String& iconPath) {
     toAdd->set_y(0);
     toAdd->set_x(0);
     curChar = character;
     isPlayer = isPlayer_;
     if (character == "warden") {
-        loadGraphic(Paths::getPath("images/icons/icon-warden.png", "IMAGE", std::nullopt), true, 250, 150);
+        loadGraphic(imageOf(character, iconPath), true, 250, 150);
         animation->add(character, std::vector<Int>{0, 0, 0}, 0, false, isPlayer);
         animation->play(character);
         toAdd->set(30, -10);
     } else {
-        // A name that could leave the asset folders is skipped, so the chain ends at "none".
-        std::optional<String> path = iconImage(iconPath);
-        if (!path || !imageExists(*path)) path = iconImage(character);
-        if (!path || !imageExists(*path))
-            path = Paths::getPath("images/icons/icon-none.png", "IMAGE", std::nullopt);
-        loadGraphic(*path, true, 150, 150);
+        loadGraphic(imageOf(character, iconPath), true, 150, 150);
         animation->add(character, std::vector<Int>{0, 1, 2}, 0, false, isPlayer);
         animation->play(character);
     }

@@ -44,6 +44,9 @@ public:
     String curChar;
 
     void reloadIcon(const String& character, Bool isPlayer, const String& iconPath);
+    // The picture an icon of the character loads: its icon path's, else its own, else the
+    // "none" icon.
+    static String imageOf(const String& character, const String& iconPath);
     void reloadLerpVal();
     void bump(Int beat = 0);
     void update(Float elapsed) override;

@@ -20,14 +20,19 @@
 #include "platform/display/TexturePrefetch.h"
 #include "platform/media/Sound.h"
 #include "platform/media/VorbisDecoder.h"
+#include "source/characters/Character.h"
 #include "source/characters/CharacterRoster.h"
 #include "source/characters/DeadCharacter.h"
+#include "source/characters/HealthIcon.h"
 #include "source/data/Song.h"
 #include "source/menus/SongLoader.h"
+#include "source/play/DialogueBox.h"
 #include "source/play/PauseSubState.h"
+#include "source/play/PlayStage.h"
 #include "source/play/StageScenery.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxG.h"
+#include "vexel/graphics/VxPreparedFills.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
 
 namespace game {
@@ -57,10 +62,11 @@ uint64_t pngPixels(const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 struct AssetPreload::Shared {
-    enum class Kind { SOUND, IMAGE };
+    enum class Kind { SOUND, IMAGE, FILL };
     struct Job {
         Kind kind;
         SongLoader::Source source;
+        Fill fill;
     };
 
     Shared() { ++live; }
@@ -77,9 +83,27 @@ struct AssetPreload::Shared {
     size_t budgetLeft = IMAGE_BUDGET;
     std::vector<std::pair<String, std::shared_ptr<const platform::PcmBuffer>>> sounds;
     std::vector<std::pair<String, BitmapData::Pixels>> images;
+    std::vector<std::pair<uint32_t, BitmapData::Pixels>> fills;
 
-    // One decode; its result, if any, lands in the lists.
+    // Takes `size` bytes of the image budget; false when they do not fit.
+    bool spend(size_t size) {
+        std::lock_guard lock(mutex);
+        if (size > budgetLeft) return false;
+        budgetLeft -= size;
+        return true;
+    }
+
+    // One decode or fill; its result, if any, lands in the lists.
     void run(const Job& job) {
+        if (job.kind == Kind::FILL) {
+            const Fill& f = job.fill;
+            const size_t count = size_t(f.width) * size_t(f.height);
+            if (!spend(count * 4)) return;
+            BitmapData::Pixels pixels{f.width, f.height, std::vector<uint32_t>(count, f.color)};
+            std::lock_guard lock(mutex);
+            fills.emplace_back(f.color, std::move(pixels));
+            return;
+        }
         std::vector<uint8_t> bytes;
         String error;
         if (!SongLoader::read(job.source, bytes, error)) return;
@@ -91,11 +115,7 @@ struct AssetPreload::Shared {
                 return;
             }
             const size_t size = size_t(std::min<uint64_t>(pngPixels(bytes), SIZE_MAX / 8)) * 4;
-            {
-                std::lock_guard lock(mutex);
-                if (size > budgetLeft) return;
-                budgetLeft -= size;
-            }
+            if (!spend(size)) return;
             std::optional<BitmapData::Pixels> pixels;
             try {
                 pixels = BitmapData::decodePNG(bytes.data(), bytes.size());
@@ -171,7 +191,8 @@ void AssetPreload::onFrame() {
     }
 }
 
-AssetPreload::AssetPreload(const Ids& ids) : _shared(std::make_shared<Shared>()) {
+AssetPreload::AssetPreload(const Ids& ids, const std::vector<Fill>& fills)
+    : _shared(std::make_shared<Shared>()) {
     alive().push_back(this);
     listen();
     std::vector<String> seen;
@@ -185,13 +206,17 @@ AssetPreload::AssetPreload(const Ids& ids) : _shared(std::make_shared<Shared>())
         for (std::string_view type : types)
             if (platform::Assets::exists(id, type)) {
                 if (SongLoader::Source s = SongLoader::resolve(id, type); s.present())
-                    _shared->jobs.push_back({kind, std::move(s)});
+                    _shared->jobs.push_back({kind, std::move(s), {}});
                 return;
             }
     };
     for (const String& id : ids.sounds)
         add(Shared::Kind::SOUND, id, {platform::AssetType::SOUND, platform::AssetType::MUSIC});
     for (const String& id : ids.images) add(Shared::Kind::IMAGE, id, {platform::AssetType::IMAGE});
+    for (const Fill& f : fills)
+        if (f.width > 0 && f.height > 0 && f.width <= BitmapData::MAX_SIZE &&
+            f.height <= BitmapData::MAX_SIZE)
+            _shared->jobs.push_back({Shared::Kind::FILL, {}, f});
 
     std::lock_guard lock(_shared->mutex);
     _shared->remaining = _shared->jobs.size();
@@ -215,6 +240,7 @@ AssetPreload::~AssetPreload() {
     std::erase(alive(), this);
     _shared->dropped = true;
     for (const auto& [id, bitmap] : _handed) platform::Assets::withdrawBitmapData(id, bitmap);
+    for (const BitmapData* fill : _fills) vexel::VxPreparedFills::withdraw(fill);
 }
 
 std::vector<String> AssetPreload::playScreenTracks(const String& song, Int week, bool voices) {
@@ -249,6 +275,9 @@ std::vector<String> imagesOf(const Field& field) {
     const StageScenery::SpareSingers& spare = StageScenery::spareSingers(StageScenery::stageName(stage));
     for (const auto* list : {&spare.players, &spare.opponents})
         for (std::string_view name : *list) singer(String(name));
+    // The health icons of the two singers.
+    for (const String& name : {player1, field("player2")})
+        ids.push_back(HealthIcon::imageOf(name, Character::getIconPath(name)));
     const auto [atlas, library] = DeadCharacter::atlasOf(player1);
     ids.push_back(Paths::image(atlas, library.empty() ? Paths::Library() : Paths::Library(library)));
     // The bars and combo pictures of every song.
@@ -276,12 +305,33 @@ std::vector<String> AssetPreload::playScreenImages(const Song& song) {
     return imagesOf([&](const char* key) { return song.getString(key); });
 }
 
+std::vector<AssetPreload::Fill> AssetPreload::playScreenFills(const platform::Dynamic& chart) {
+    String stage;
+    if (chart.is_object())
+        if (auto it = chart.find("stage"); it != chart.end() && it->is_string()) stage = it->get<String>();
+    const Int w = vexel::VxG::width, h = vexel::VxG::height;
+    std::vector<Fill> fills{{w, h, StageScenery::BLACK_OVERLAY}};
+    if (PlayStage::kindOf(StageScenery::stageName(stage)) != StageKind::PIGO)
+        fills.push_back({w, h, StageScenery::WHITE_OVERLAY});
+    fills.push_back({DialogueBox::fadeWidth(), DialogueBox::fadeHeight(), DialogueBox::FADE_COLOR});
+    return fills;
+}
+
 void AssetPreload::takeImages() {
     std::vector<std::pair<String, BitmapData::Pixels>> images;
+    std::vector<std::pair<uint32_t, BitmapData::Pixels>> fills;
     {
         std::lock_guard lock(_shared->mutex);
         images = std::move(_shared->images);
         _shared->images.clear();
+        fills = std::move(_shared->fills);
+        _shared->fills.clear();
+    }
+    for (auto& [color, pixels] : fills) {
+        platform::Ref<BitmapData> bitmap = BitmapData::fromPixels(std::move(pixels));
+        _fills.push_back(bitmap.get());
+        _toUpload.emplace_back(bitmap);
+        vexel::VxPreparedFills::add(std::move(bitmap), color);
     }
     platform::AssetCache& cache = platform::Assets::cache();
     for (auto& [id, pixels] : images) {

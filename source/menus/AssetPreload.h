@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -36,6 +37,12 @@ class Song;
 // of a state switch): the next screen's first frame then finds its pictures on the GPU.
 class AssetPreload {
 public:
+    // A solid bitmap a screen's makeGraphic call makes (see vexel::VxPreparedFills).
+    struct Fill {
+        platform::Int width = 0;
+        platform::Int height = 0;
+        uint32_t color = 0;
+    };
     struct Ids {
         std::vector<platform::String> sounds;
         std::vector<platform::String> images;
@@ -43,7 +50,8 @@ public:
     // Decoded bytes of images one preload holds at most.
     static constexpr size_t IMAGE_BUDGET = size_t(256) << 20;
 
-    explicit AssetPreload(const Ids& ids);
+    // The fills are made (on the workers too) and prepared for the makeGraphic calls.
+    explicit AssetPreload(const Ids& ids, const std::vector<Fill>& fills = {});
     // Sounds alone.
     explicit AssetPreload(std::vector<platform::String> sounds) : AssetPreload(Ids{std::move(sounds), {}}) {}
     ~AssetPreload();
@@ -59,6 +67,9 @@ public:
     static std::vector<platform::String> playScreenImages(const platform::Dynamic& chart, platform::Int week);
     // The same for a song, in the current asset level (from the play screen's own create).
     static std::vector<platform::String> playScreenImages(const Song& song);
+    // The screen-sized solid bitmaps the play screen's create makes for a chart record: its
+    // overlays and the dialogue box's fade.
+    static std::vector<Fill> playScreenFills(const platform::Dynamic& chart);
 
     // Main thread: true once every asset is decoded or has failed; the decoded ones are in
     // the cache or handed over from the first call that returns true.
@@ -86,13 +97,14 @@ public:
 private:
     struct Shared;
     std::shared_ptr<Shared> _shared;
-    // The images handed over, to withdraw what no load took.
+    // The images handed over and the fills prepared, to withdraw what no load took.
     std::vector<std::pair<platform::String, const platform::BitmapData*>> _handed;
+    std::vector<const platform::BitmapData*> _fills;
     // Handed over and not yet on the GPU (a load may have taken and dropped one since).
     std::vector<platform::WeakRef<platform::BitmapData>> _toUpload;
     bool _ready = false;
 
-    // Main thread: hands over the images decoded so far.
+    // Main thread: hands over the images decoded and the fills made so far.
     void takeImages();
 };
 

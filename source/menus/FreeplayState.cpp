@@ -515,9 +515,14 @@ void FreeplayState::preloadTracks() {
             voices = it->get<bool>();
     const Int week = songs[size_t(curSelected)].week;
     AssetPreload::Ids ids{AssetPreload::playScreenTracks(key, week, voices), {}};
-    // The stage and cast images need the chart; one still loading leaves them to the play screen.
-    if (_chart == Load::Ready) ids.images = AssetPreload::playScreenImages(*songJSON, week);
-    _preload = std::make_unique<AssetPreload>(ids);
+    // The stage and cast images (and the screen's fills) need the chart; one still loading
+    // leaves them to the play screen.
+    std::vector<AssetPreload::Fill> fills;
+    if (_chart == Load::Ready) {
+        ids.images = AssetPreload::playScreenImages(*songJSON, week);
+        fills = AssetPreload::playScreenFills(*songJSON);
+    }
+    _preload = std::make_unique<AssetPreload>(ids, fills);
 }
 
 void FreeplayState::startSong() {

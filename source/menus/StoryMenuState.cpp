@@ -376,7 +376,8 @@ void StoryMenuState::update(Float elapsed) {
             _chartLanded = true;
             if (_chart->is_object())
                 _images = std::make_unique<AssetPreload>(
-                    AssetPreload::Ids{{}, AssetPreload::playScreenImages(*_chart, curWeek)});
+                    AssetPreload::Ids{{}, AssetPreload::playScreenImages(*_chart, curWeek)},
+                    AssetPreload::playScreenFills(*_chart));
             enterSong();
         }
     }

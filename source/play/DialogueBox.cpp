@@ -47,11 +47,14 @@ bool isSpace(char c) { return c == ' ' || (c >= 9 && c <= 13); }
 
 }  // namespace
 
+platform::Int DialogueBox::fadeWidth() { return platform::num::toInt(vexel::VxG::width * 1.3); }
+
+platform::Int DialogueBox::fadeHeight() { return platform::num::toInt(vexel::VxG::height * 1.3); }
+
 DialogueBox::DialogueBox(platform::Bool, std::shared_ptr<std::vector<String>> list)
     : vexel::VxSpriteGroup(0, 0), traits_(&SongTraits::of(songName())) {
     bgFade = platform::makeRef<vexel::VxSprite>(-200, -200);
-    bgFade->makeGraphic(platform::num::toInt(vexel::VxG::width * 1.3),
-                        platform::num::toInt(vexel::VxG::height * 1.3), 0xFFB3DFD8u);
+    bgFade->makeGraphic(fadeWidth(), fadeHeight(), FADE_COLOR);
     bgFade->scrollFactor->set(0, 0);
     bgFade->set_alpha(0);
     add(bgFade);

@@ -24,6 +24,11 @@ struct SongTraits;
 class DialogueBox : public vexel::VxSpriteGroup {
     VX_PROPERTIES(DialogueBox)
 public:
+    // The full-screen fade behind the box: its colour and size.
+    static constexpr uint32_t FADE_COLOR = 0xFFB3DFD8u;
+    static platform::Int fadeWidth();
+    static platform::Int fadeHeight();
+
     // The box holds the list it is given (the first argument is not used).
     DialogueBox(platform::Bool talkingRight, std::shared_ptr<std::vector<platform::String>> dialogueList);
     ~DialogueBox() override;

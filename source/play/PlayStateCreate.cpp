@@ -609,7 +609,7 @@ void PlayStage::buildStageOverlays() {
         ctx_.screen.add(bar);
     }
     blackStuff = platform::makeRef<VxSprite>();
-    blackStuff->makeGraphic(VxG::width, VxG::height, 0xFF000000u);
+    blackStuff->makeGraphic(VxG::width, VxG::height, StageScenery::BLACK_OVERLAY);
     blackStuff->scrollFactor->set(0, 0);
     blackStuff->set_cameras(other);
     ctx_.screen.add(blackStuff);
@@ -619,7 +619,7 @@ void PlayStage::buildStageOverlays() {
                               : 0);
     if (kind_ != StageKind::PIGO) {
         whiteStuff = platform::makeRef<VxSprite>();
-        whiteStuff->makeGraphic(VxG::width, VxG::height, 0xFFFFFFFFu);
+        whiteStuff->makeGraphic(VxG::width, VxG::height, StageScenery::WHITE_OVERLAY);
         whiteStuff->screenCenter();
         whiteStuff->scrollFactor->set(0, 0);
         whiteStuff->set_cameras(other);

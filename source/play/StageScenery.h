@@ -82,6 +82,10 @@ public:
     static const SpareSingers& spareSingers(const String& stage);
     // The stage a chart's stage field names; "stage" for any other value.
     static String stageName(const String& chartStage);
+    // The colours of the full-screen overlays the play screen lays over every stage (the
+    // white one over all but "pigo").
+    static constexpr uint32_t BLACK_OVERLAY = 0xFF000000u;
+    static constexpr uint32_t WHITE_OVERLAY = 0xFFFFFFFFu;
     static const Row& row(const String& stage);
 
     // Chooses the row of a stage name without building anything (for the later layers of a

@@ -4,6 +4,7 @@
 
 #include "platform/assets/Assets.h"
 #include "vexel/VxG.h"
+#include "vexel/graphics/VxPreparedFills.h"
 #include "vexel/graphics/frames/VxAtlasFrames.h"
 #include "vexel/graphics/frames/VxFrame.h"
 #include "vexel/graphics/frames/VxFramesCollection.h"
@@ -147,7 +148,8 @@ Ref<VxGraphic> VxGraphic::fromRectangle(Int width, Int height, uint32_t color, B
         num::toString(width) + "x" + num::toString(height) + ":" + num::toString(static_cast<Int>(color));
     String k = cache().generateKey(systemKey, key, unique);
     if (Ref<VxGraphic> cached = cache().get(k)) return cached;
-    return createGraphic(makeRef<BitmapData>(width, height, true, color), k);
+    Ref<BitmapData> fill = VxPreparedFills::take(width, height, color);
+    return createGraphic(fill ? std::move(fill) : makeRef<BitmapData>(width, height, true, color), k);
 }
 
 Ref<BitmapData> VxGraphic::getBitmap(const Ref<BitmapData>& bitmap, Bool unique) {

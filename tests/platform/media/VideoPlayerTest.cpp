@@ -74,6 +74,38 @@ TEST_F(VideoPlayerTest, AClipOpensDeliversItsFramesAndEnds) {
     EXPECT_FALSE(player->get_bitmap());
 }
 
+TEST_F(VideoPlayerTest, ACreateTakesTheSparePlayerMadeAheadAndItPlaysLikeAnyOther) {
+    // The first create leaves a spare being made on a thread of its own; the next create takes
+    // it (and has another made): that player opens and plays the clip to its end.
+    const std::string clip = dir.str() + "/blue.mp4";
+    ASSERT_TRUE(testing_support::writeClip(clip, 1, "blue"));
+    platform::Ref<VideoPlayer> first = VideoPlayer::create();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(pumpUntil([] { return VideoPlayer::spareReady(); }));
+    platform::Ref<VideoPlayer> player = VideoPlayer::create();
+    ASSERT_TRUE(player);
+    player->set_volume(0);
+    int opening = 0, ended = 0, failed = 0, frames = 0;
+    player->onOpening = [&] { ++opening; };
+    player->onEndReached = [&] { ++ended; };
+    player->onError = [&] { ++failed; };
+    ASSERT_TRUE(player->play(clip));
+    ASSERT_TRUE(pumpUntil([&] {
+        if (player->takeFrame()) ++frames;
+        return ended > 0 || failed > 0;
+    }));
+    EXPECT_EQ(opening, 1);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(failed, 0);
+    EXPECT_GT(frames, 0);
+    const uint32_t p = player->get_bitmap()->getPixel32(32, 24);
+    EXPECT_LT((p >> 16) & 0xFF, 0x20u);
+    EXPECT_GT(p & 0xFF, 0xE0u);
+    EXPECT_TRUE(pumpUntil([] { return VideoPlayer::spareReady(); }));
+    player->dispose();
+    first->dispose();
+}
+
 TEST_F(VideoPlayerTest, AMissingOrBrokenFileReportsAndNeverHangs) {
     platform::Ref<VideoPlayer> player = VideoPlayer::create();
     ASSERT_TRUE(player);

@@ -3,11 +3,14 @@
 #include <cmath>
 
 #include "platform/core/Dynamic.h"
+#include "source/menus/AssetPreload.h"
 #include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
+#include "source/play/DialogueBox.h"
 #include "source/play/PlayState.h"
 #include "source/shell/MP4Preloader.h"
 #include "tests/source/menus/SongMenuFixture.h"
+#include "vexel/graphics/VxPreparedFills.h"
 #include "vexel/util/VxPropertyRegistry.h"
 
 using game::FreeplayState;
@@ -257,6 +260,8 @@ TEST_F(FreeplayStateTest, TheStagesImagesAreDecodedBeforeThePlayScreenOpensAndIt
     // The chart names no stage: the default stage's three pictures (and the bars over every
     // stage) are decoded while the disc drops; on the last frame of free play they wait for
     // the play screen's loads, and its create takes each one: its sprites show those bitmaps.
+    // The screen's full-screen fills are made the same way and its overlays and dialogue box
+    // are those very bitmaps.
     packSongs();
     const std::vector<std::string> ids = {"assets/images/stageback.png", "assets/images/stagefront.png",
                                           "assets/images/stagecurtains.png",
@@ -266,12 +271,32 @@ TEST_F(FreeplayStateTest, TheStagesImagesAreDecodedBeforeThePlayScreenOpensAndIt
     select(6);
     tap(SDL_SCANCODE_RETURN);
     std::vector<const platform::BitmapData*> decoded(ids.size());
+    const std::vector<game::AssetPreload::Fill> fills =
+        game::AssetPreload::playScreenFills(platform::Dynamic());
+    ASSERT_EQ(fills.size(), 3u);
+    std::vector<const platform::BitmapData*> made(fills.size());
     ASSERT_TRUE(until([&] {
-        if (state<FreeplayState>())
+        if (state<FreeplayState>()) {
             for (size_t i = 0; i < ids.size(); ++i) decoded[i] = platform::Assets::handedOver(ids[i]);
+            for (size_t i = 0; i < fills.size(); ++i)
+                made[i] = vexel::VxPreparedFills::peek(fills[i].width, fills[i].height, fills[i].color);
+        }
         return state<game::PlayState>() != nullptr;
     }));
     EXPECT_EQ(platform::Assets::handedOverCount(), 0u);
+    EXPECT_EQ(vexel::VxPreparedFills::count(), 0u);
+    game::PlayState& play = *state<game::PlayState>();
+    auto bitmapOf = [](const vexel::VxSprite* s) -> const platform::BitmapData* {
+        return s && s->get_graphic() ? s->get_graphic()->bitmap.get() : nullptr;
+    };
+    const platform::BitmapData* used[] = {bitmapOf(play.stage().blackStuff.get()),
+                                          bitmapOf(play.stage().whiteStuff.get()),
+                                          bitmapOf(play.flow().dialogueBox->bgFade.get())};
+    for (size_t i = 0; i < fills.size(); ++i) {
+        ASSERT_TRUE(made[i]) << i;
+        EXPECT_EQ(used[i], made[i]) << i;
+        EXPECT_EQ(made[i]->getPixel32(3, 3), fills[i].color) << i;
+    }
     std::vector<const platform::BitmapData*> shown;
     for (const auto& member : state<game::PlayState>()->members)
         if (auto* sprite = dynamic_cast<vexel::VxSprite*>(member.get()); sprite && sprite->get_graphic())
