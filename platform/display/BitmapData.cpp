@@ -20,6 +20,7 @@
 #include "platform/display/BitmapRenderer.h"
 #include "platform/display/PixelMath.h"
 #include "platform/display/PngEncoder.h"
+#include "platform/display/PngFastDecode.h"
 
 static_assert(std::endian::native == std::endian::little, "pixels are stored as little-endian 0xAARRGGBB");
 
@@ -111,7 +112,9 @@ constexpr bool fits(Int width, Int height) {
 // time costs more than filling it.
 constexpr size_t HUGE_PAGE_STORAGE = size_t(8) << 20;
 
-void adviseHugePages([[maybe_unused]] const void* data, [[maybe_unused]] size_t bytes) {
+}  // namespace
+
+void png::adviseHugePages([[maybe_unused]] const void* data, [[maybe_unused]] size_t bytes) {
 #ifdef MADV_HUGEPAGE
     if (bytes < HUGE_PAGE_STORAGE) return;
     constexpr uintptr_t page = uintptr_t(2) << 20;
@@ -121,7 +124,6 @@ void adviseHugePages([[maybe_unused]] const void* data, [[maybe_unused]] size_t 
     if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 #endif
 }
-}  // namespace
 
 BitmapData::BitmapData(Int width, Int height, bool transparent, uint32_t fillColor)
     : width_(width), height_(height), transparent_(transparent) {
@@ -129,7 +131,7 @@ BitmapData::BitmapData(Int width, Int height, bool transparent, uint32_t fillCol
         throw Error("Invalid BitmapData size " + num::toString(width) + " x " + num::toString(height));
     const size_t count = size_t(width) * size_t(height);
     pixels_.reserve(count);
-    adviseHugePages(pixels_.data(), count * sizeof(uint32_t));
+    png::adviseHugePages(pixels_.data(), count * sizeof(uint32_t));
     pixels_.assign(count, opaqueIfNeeded(fillColor));
     ++createdCount_;
 }
@@ -215,6 +217,19 @@ struct PngReadStruct {
 BitmapData::Pixels BitmapData::decodePNG(const uint8_t* bytes, size_t size) {
     if (!bytes || size == 0) throw Error("Invalid PNG image: no data");
     if (size < 8 || png_sig_cmp(bytes, 0, 8) != 0) throw Error("Invalid PNG image: not a PNG file");
+    {
+        // The common kinds are decoded here; libpng takes every other file and every doubt.
+        Pixels fast{0, 0, {}};
+        if (png::decodeFast(bytes, size, uint32_t(MAX_SIZE), kMaxPixels, fast)) return fast;
+    }
+    return png::decodeWithLibpng(bytes, size);
+}
+
+BitmapData::Pixels png::decodeWithLibpng(const uint8_t* bytes, size_t size) {
+    using Pixels = BitmapData::Pixels;
+    constexpr Int MAX_SIZE = BitmapData::MAX_SIZE;
+    if (!bytes || size == 0) throw Error("Invalid PNG image: no data");
+    if (size < 8 || png_sig_cmp(bytes, 0, 8) != 0) throw Error("Invalid PNG image: not a PNG file");
     PngReadContext ctx;
     ctx.data = bytes;
     ctx.left = size;
@@ -244,7 +259,7 @@ BitmapData::Pixels BitmapData::decodePNG(const uint8_t* bytes, size_t size) {
     Pixels out{Int(width), Int(height), {}};
     const size_t count = size_t(width) * height;
     out.data.reserve(count);
-    adviseHugePages(out.data.data(), count * sizeof(uint32_t));
+    png::adviseHugePages(out.data.data(), count * sizeof(uint32_t));
     out.data.resize(count);
     std::vector<png_bytep> rows(height);
     for (png_uint_32 y = 0; y < height; ++y)

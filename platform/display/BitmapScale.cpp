@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -317,9 +320,55 @@ private:
     bool _two = false;
 };
 
+// A range of output rows [from, to) and what mixing them needs.
+struct Band {
+    Band(const Axis& cols, const Axis& rows_, const uint32_t* src, Int sw, uint32_t* dst_, Int ow_, Int from_,
+         Int to_)
+        : rows(rows_),
+          mixer(cols, rows_.shift, sw),
+          sourceRows(src, sw, rows_),
+          dst(dst_),
+          ow(ow_),
+          from(from_),
+          to(to_) {}
+
+    void mix() {
+        for (Int y = from; y < to; ++y) {
+            const Int n = rows.count[size_t(y)];
+            if (n == 0) continue;
+            const Int f = rows.first[size_t(y)];
+            for (Int t = f; t < f + n; t += 2) {
+                const uint32_t* a = sourceRows.row(rows.index[size_t(t)]);
+                const uint32_t* b = t + 1 < f + n ? sourceRows.row(rows.index[size_t(t) + 1]) : nullptr;
+                const uint32_t w = rows.weight[size_t(t)], v = b ? rows.weight[size_t(t) + 1] : 0;
+                if (t == f)
+                    mixer.setRows(a, w, b, v);
+                else
+                    mixer.addRows(a, w, b, v);
+            }
+            mixer.mixLine(dst + size_t(y) * size_t(ow));
+        }
+    }
+
+    const Axis& rows;
+    Mixer mixer;
+    Rows sourceRows;
+    uint32_t* dst;
+    Int ow, from, to;
+};
+
+// Pixels (source and output) per band of a threaded scale; a smaller image is scaled on the
+// calling thread alone.
+constexpr size_t PIXELS_PER_BAND = size_t(1) << 19;
+
 }  // namespace
 
 Ref<BitmapData> scaleBitmap(const BitmapData& source, Float width, Float height, bool smooth) {
+    return scaleBitmapInBands(source, width, height, smooth, 0);
+}
+
+Ref<BitmapData> scaleBitmapInBands(const BitmapData& source, Float width, Float height, bool smooth,
+                                   Int bandCount) {
     const auto side = [](Float v) {
         return std::isfinite(v) && v >= 1 ? std::min(num::toInt(v), BitmapData::MAX_SIZE) : 0;
     };
@@ -362,23 +411,28 @@ Ref<BitmapData> scaleBitmap(const BitmapData& source, Float width, Float height,
     Axis cols, rows;
     makeAxis(cols, ow, sx, sw);
     makeAxis(rows, oh, sy, sh);
-    Mixer mixer(cols, rows.shift, sw);
-    Rows sourceRows(src, sw, rows);
-    for (Int y = 0; y < oh; ++y) {
-        const Int n = rows.count[size_t(y)];
-        if (n == 0) continue;
-        const Int f = rows.first[size_t(y)];
-        for (Int t = f; t < f + n; t += 2) {
-            const uint32_t* a = sourceRows.row(rows.index[size_t(t)]);
-            const uint32_t* b = t + 1 < f + n ? sourceRows.row(rows.index[size_t(t) + 1]) : nullptr;
-            const uint32_t w = rows.weight[size_t(t)], v = b ? rows.weight[size_t(t) + 1] : 0;
-            if (t == f)
-                mixer.setRows(a, w, b, v);
-            else
-                mixer.addRows(a, w, b, v);
+    // Bands of output rows, each mixed on its own thread (the first on this one) with its own
+    // line and premultiplied rows: every row is mixed the same wherever it is mixed.
+    const size_t pixels = size_t(ow) * size_t(oh) + size_t(sw) * size_t(sh);
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const Int bands = std::clamp<Int>(
+        bandCount > 0 ? bandCount : Int(std::min<size_t>({4, cores, pixels / PIXELS_PER_BAND + 1})), 1, oh);
+    std::vector<std::unique_ptr<Band>> parts;
+    parts.reserve(size_t(bands));
+    for (Int k = 0; k < bands; ++k)
+        parts.push_back(
+            std::make_unique<Band>(cols, rows, src, sw, dst, ow, oh * k / bands, oh * (k + 1) / bands));
+    std::vector<std::thread> helpers;
+    helpers.reserve(parts.size() - 1);
+    for (size_t k = 1; k < parts.size(); ++k) {
+        try {
+            helpers.emplace_back([band = parts[k].get()] { band->mix(); });
+        } catch (const std::system_error&) {
+            parts[k]->mix();  // no thread to be had: mixed here
         }
-        mixer.mixLine(dst + size_t(y) * size_t(ow));
     }
+    parts[0]->mix();
+    for (std::thread& t : helpers) t.join();
     return out;
 }
 

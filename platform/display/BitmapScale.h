@@ -14,5 +14,10 @@ namespace platform {
 // are mixed premultiplied, so clear pixels add no colour. A size that is not finite or below
 // 1, or an empty source, gives a clear bitmap of the truncated size (none below 0).
 Ref<BitmapData> scaleBitmap(const BitmapData& source, Float width, Float height, bool smooth);
+// As scaleBitmap, with the smooth rows mixed in `bands` bands of rows on as many threads
+// (scaleBitmap picks the count by size: large images use up to four). The pixels never depend
+// on the count.
+Ref<BitmapData> scaleBitmapInBands(const BitmapData& source, Float width, Float height, bool smooth,
+                                   Int bands);
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/BitmapScale.h"
@@ -96,6 +98,27 @@ TEST(BitmapScaleTest, DegenerateSizesGiveClearOrEmptyBitmaps) {
     Ref<BitmapData> out = scaleBitmap(empty, 5, 5, true);
     ASSERT_EQ(out->get_width(), 5);
     EXPECT_EQ(out->getPixel32(2, 2), 0u);
+}
+
+// A large image is mixed in bands of rows at once: the pixels are those of one band.
+TEST(BitmapScaleTest, BandsOfRowsMixAsOneBand) {
+    auto source = makeRef<BitmapData>(1210, 803, true, 0u);
+    uint32_t* p = source->mutableData();
+    for (Int y = 0; y < 803; ++y)
+        for (Int x = 0; x < 1210; ++x)
+            *p++ = uint32_t((x * 7 + y * 13) % 256) << 24 | (uint32_t(x * y) & 0xFFFFFFu);
+    for (const auto& size : {std::pair<Float, Float>{517, 301}, {1210, 1650}, {333, 803}}) {
+        const Ref<BitmapData> one = scaleBitmapInBands(*source, size.first, size.second, true, 1);
+        for (Int bands : {2, 3, 4, 7}) {
+            const Ref<BitmapData> many = scaleBitmapInBands(*source, size.first, size.second, true, bands);
+            ASSERT_EQ(many->get_width(), one->get_width());
+            ASSERT_EQ(many->get_height(), one->get_height());
+            EXPECT_EQ(std::memcmp(many->data(), one->data(),
+                                  size_t(one->get_width()) * size_t(one->get_height()) * 4),
+                      0)
+                << size.first << "x" << size.second << " in " << bands << " bands";
+        }
+    }
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/core/Error.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/PngFastDecode.h"
 
 using namespace platform;
 
@@ -31,6 +33,9 @@ struct PngSpec {
     png_color_16 transparent = {};
     double gamma = 0;  // a gAMA chunk when > 0
     std::vector<uint32_t> expected = {};
+    // The row filters the writer may choose (libpng's default when 0) and its compression.
+    int filters = 0;
+    int level = -1;
 };
 
 int channels(int colorType) {
@@ -98,6 +103,8 @@ bool writePng(const PngSpec& s, std::vector<uint8_t>& out) {
         png_set_tRNS(png, info, nullptr, 0, &t);
     }
     if (s.gamma > 0) png_set_gAMA(png, info, s.gamma);
+    if (s.filters) png_set_filter(png, PNG_FILTER_TYPE_BASE, s.filters);
+    if (s.level >= 0) png_set_compression_level(png, s.level);
     png_write_info(png, info);
     png_write_image(png, pointers.data());
     png_write_end(png, info);
@@ -392,5 +399,127 @@ TEST(PngDecode, SizesBeyondTheBitmapLimitAreRefusedBeforeDecoding) {
         ADD_FAILURE() << "decoded";
     } catch (const Error& e) {
         EXPECT_EQ(std::string(e.what()).rfind("Invalid PNG image: ", 0), 0u) << e.what();
+    }
+}
+
+// The decoding of the common kinds against libpng's: the same pixels for every file it takes,
+// and for every other file (other kinds, damaged or cut files) what libpng gives, pixels or
+// message.
+namespace {
+
+struct Outcome {
+    Int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    std::string error;
+};
+
+template <class Decode>
+Outcome outcomeOf(Decode decode) {
+    Outcome o;
+    try {
+        BitmapData::Pixels p = decode();
+        o.width = p.width;
+        o.height = p.height;
+        o.pixels = std::move(p.data);
+    } catch (const Error& e) {
+        o.error = e.what();
+    }
+    return o;
+}
+
+// True when the common decoding took the file.
+bool expectDecodesAsLibpng(const std::vector<uint8_t>& bytes, const std::string& what) {
+    const Outcome want = outcomeOf([&] { return png::decodeWithLibpng(bytes.data(), bytes.size()); });
+    const Outcome got = outcomeOf([&] { return BitmapData::decodePNG(bytes.data(), bytes.size()); });
+    EXPECT_EQ(got.error, want.error) << what;
+    EXPECT_EQ(got.width, want.width) << what;
+    EXPECT_EQ(got.height, want.height) << what;
+    EXPECT_TRUE(got.pixels == want.pixels) << what;
+    BitmapData::Pixels fast;
+    const bool took =
+        png::decodeFast(bytes.data(), bytes.size(), uint32_t(BitmapData::MAX_SIZE), uint64_t(1) << 26, fast);
+    if (took) {
+        EXPECT_TRUE(want.error.empty()) << what << ": libpng refuses it with " << want.error;
+    }
+    return took;
+}
+
+// A picture of the kind with every sample different from its neighbours, so that every
+// filter has work.
+PngSpec varied(int colorType, int depth, uint32_t width, uint32_t height, int filters, std::mt19937& rng) {
+    PngSpec p{"varied", colorType, depth};
+    p.width = width;
+    p.height = height;
+    p.filters = filters;
+    p.level = 9;
+    const int n = channels(colorType);
+    const uint32_t top = (1u << depth) - 1;
+    if (colorType == PNG_COLOR_TYPE_PALETTE) {
+        const uint32_t entries = std::min<uint32_t>(top + 1, 5 + depth * 20);
+        for (uint32_t i = 0; i < entries; ++i)
+            p.palette.push_back({uint8_t(rng()), uint8_t(rng()), uint8_t(rng())});
+        for (uint32_t i = 0; i < entries / 2; ++i) p.paletteAlpha.push_back(uint8_t(rng()));
+        for (uint32_t i = 0; i < width * height; ++i) p.samples.push_back(uint16_t(rng() % entries));
+        return p;
+    }
+    for (uint32_t i = 0; i < width * height * uint32_t(n); ++i)
+        p.samples.push_back(uint16_t(rng() % 3 ? (i * 7 + i / width * 3) & top : rng() & top));
+    return p;
+}
+
+}  // namespace
+
+TEST(PngDecode, TheCommonKindsDecodeAsLibpngDecodesThemAndEveryOtherFileIsLeftToIt) {
+    std::mt19937 rng(11);
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    auto add = [&](const PngSpec& s, const std::string& what) {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(writePng(s, bytes)) << what;
+        files.emplace_back(what, std::move(bytes));
+    };
+    for (const PngSpec& s : cases()) add(s, s.name);
+    add(interlaced(PNG_COLOR_TYPE_RGB_ALPHA, 8), "interlaced");
+    struct Kind {
+        int colorType, depth;
+        bool common;
+    };
+    const Kind kinds[] = {{PNG_COLOR_TYPE_RGB_ALPHA, 8, true}, {PNG_COLOR_TYPE_RGB, 8, true},
+                          {PNG_COLOR_TYPE_GRAY, 8, true},      {PNG_COLOR_TYPE_GRAY_ALPHA, 8, true},
+                          {PNG_COLOR_TYPE_PALETTE, 8, true},   {PNG_COLOR_TYPE_PALETTE, 4, true},
+                          {PNG_COLOR_TYPE_PALETTE, 2, true},   {PNG_COLOR_TYPE_PALETTE, 1, true},
+                          {PNG_COLOR_TYPE_GRAY, 4, false},     {PNG_COLOR_TYPE_RGB_ALPHA, 16, false}};
+    const int filters[] = {PNG_FILTER_NONE, PNG_FILTER_SUB,   PNG_FILTER_UP,
+                           PNG_FILTER_AVG,  PNG_FILTER_PAETH, PNG_ALL_FILTERS};
+    // Small ones (the writer names a small zlib window) and one past 32 KB of rows.
+    const uint32_t sizes[][2] = {{1, 1}, {7, 3}, {61, 9}, {257, 40}};
+    for (const Kind& k : kinds)
+        for (int f : filters)
+            for (const auto& size : sizes) {
+                const std::string what = "type " + std::to_string(k.colorType) + " depth " +
+                                         std::to_string(k.depth) + " filters " + std::to_string(f) + " " +
+                                         std::to_string(size[0]) + "x" + std::to_string(size[1]);
+                add(varied(k.colorType, k.depth, size[0], size[1], f, rng), what);
+                if (HasFatalFailure()) return;
+                const bool took = expectDecodesAsLibpng(files.back().second, what);
+                EXPECT_EQ(took, k.common) << what;
+            }
+
+    // Damaged copies: cut, a bit flipped, a byte inserted or overwritten anywhere.
+    for (const auto& [what, bytes] : files) {
+        expectDecodesAsLibpng(bytes, what);
+        for (int n = 0; n < 12; ++n) {
+            std::vector<uint8_t> b = bytes;
+            const size_t at = rng() % b.size();
+            const int kind = n % 4;
+            if (kind == 0)
+                b.resize(at);
+            else if (kind == 1)
+                b[at] ^= uint8_t(1u << (rng() % 8));
+            else if (kind == 2)
+                b.insert(b.begin() + std::ptrdiff_t(at), uint8_t(rng()));
+            else
+                b[at] = uint8_t(rng());
+            expectDecodesAsLibpng(b, what + ", damage " + std::to_string(kind) + " at " + std::to_string(at));
+        }
     }
 }
