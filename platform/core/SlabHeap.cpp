@@ -70,6 +70,9 @@ void* SlabHeap::allocate(size_t size) {
     const size_t c = classOf(size);
     if (FreeBlock* b = h.free[c]) {
         h.free[c] = b->next;
+        // The next block of the class is read by the next allocation: fetched ahead, as
+        // freed blocks are mostly out of the cache.
+        if (b->next) __builtin_prefetch(b->next, 1);
         ++h.allocations;
         ++h.live;
         return b;

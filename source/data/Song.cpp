@@ -138,6 +138,16 @@ bool Song::parseDocument(std::string_view text, const String& name, Dynamic& rec
     auto notes = it->find(NOTES_KEY);
     if (notes != it->end() && !notes->is_array()) return fail("\"notes\" is not a list of sections");
     record = std::move(*it);
+    // The record's members are read into a list of their exact number. Growing that list
+    // would copy each member (a key and value pair is copied, not moved, as its key is
+    // const), the notes and all: the members move into a list with room for one more.
+    Dynamic::object_t& members = record.get_ref<Dynamic::object_t&>();
+    if (members.size() == members.capacity() && record.find("validScore") == record.end()) {
+        Dynamic::object_t roomy;
+        roomy.reserve(members.size() + 1);
+        for (auto& [key, value] : members) roomy.emplace_back(key, std::move(value));
+        members.swap(roomy);
+    }
     record["validScore"] = true;
     return true;
 }
