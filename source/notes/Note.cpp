@@ -89,9 +89,12 @@ void Note::init(Float strumTime_, Int noteData_, const Options& o) {
         style = "pixel";
     } else if (o.noteStyle != "default") {
         style = o.noteStyle;
-    } else if (const Ref<Song>& chart = PlayHandOver::song;
-               chart && chart->has("noteStyle") && !chart->get("noteStyle").is_null()) {
-        style = chart->getString("noteStyle");
+    } else if (const Ref<Song>& chart = PlayHandOver::song) {
+        // The chart's style when it names one: a text gives itself (an empty one after the
+        // second look that tells it from a missing or null style).
+        String named = chart->getString("noteStyle");
+        if (!named.empty() || (chart->has("noteStyle") && !chart->get("noteStyle").is_null()))
+            style = std::move(named);
     }
     NoteSkin::applyLook(*this, style, o.noteSkin);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "source/data/PlayHandOver.h"
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
 #include "source/notes/Note.h"
@@ -87,6 +88,29 @@ TEST_F(NoteSkinTest, EachStyleAndTypePicksItsSheetFramesAndColouring) {
     EXPECT_EQ(NotePath::localTrackedAssets.back(),
               "shared:assets/shared/images/noteSkins/hardcore/funky.png");
     EXPECT_TRUE(fixed->get_graphic()->persist);
+}
+
+// A note of the style "default" takes the chart's style when the chart names one; a missing,
+// null or empty one, or one that is no style, gives the plain sheet.
+TEST_F(NoteSkinTest, ADefaultNoteTakesTheChartsStyleWhenItNamesOne) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "noteSkins/funky.png"},
+        {", \"noteStyle\": null", "noteSkins/funky.png"},
+        {", \"noteStyle\": \"\"", "noteSkins/funky.png"},
+        {", \"noteStyle\": 7", "noteSkins/funky.png"},
+        {", \"noteStyle\": \"normal\"", "assets/images/NOTE_assets.png"},
+    };
+    for (const auto& [field, sheet] : cases) {
+        SCOPED_TRACE(field);
+        PlayHandOver::song =
+            Song::fromText(String("{\"song\": {\"song\": \"t\", \"notes\": [], \"bpm\": 100") + field + "}}");
+        const String key = keyOf(*Note::create(0, 2));
+        EXPECT_EQ(key.substr(key.size() - std::string(sheet).size()), sheet);
+        // A style given to the note wins over the chart's.
+        const String pixel = keyOf(*Note::create(0, 2, nullptr, false, 0, "funky", "pixel"));
+        EXPECT_EQ(pixel.substr(pixel.size() - 19), "noteSkins/funky.png");
+    }
+    PlayHandOver::song = nullptr;
 }
 
 TEST_F(NoteSkinTest, TheAtlasStyleUsesTheAtlasColoursAtSevenTenths) {
