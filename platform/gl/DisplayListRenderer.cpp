@@ -118,18 +118,6 @@ bool liftOf(const BitmapFilter& f, uint32_t& rgb) {
     return true;
 }
 
-// Whether the fifth float of every one of n vertices of 5 floats is the same (bit for bit).
-bool sharedFifth(const float* v, size_t n) {
-    uint32_t first;
-    std::memcpy(&first, v + 4, sizeof(first));
-    for (size_t k = 1; k < n; ++k) {
-        uint32_t bits;
-        std::memcpy(&bits, v + k * 5 + 4, sizeof(bits));
-        if (bits != first) return false;
-    }
-    return true;
-}
-
 // Whether the draw's first quad is an opaque solid upright rectangle over all of `area`,
 // drawn normally: everything drawn after it in `area` then lands on opaque pixels.
 bool coversOpaquely(const RenderDraw& d, const VertexData& vertices, const RenderRect& area) {
@@ -604,25 +592,36 @@ void DisplayListRenderer::vertexQuads(const Graphics& g, const gfx::DrawVertexQu
     const float invW = float(1.0 / texW), invH = float(1.0 / texH);
     const size_t n = size_t(count) * 4;
     // A single value after x, y, u, v (the engine's alpha) that every vertex shares is given
-    // as a constant: vertices of 4 floats, as many as an upload of plain quads.
+    // as a constant: vertices of 4 floats, as many as an upload of plain quads. They are
+    // written so until a vertex differs; a batch of several alphas is then written as it is.
     if (stride == 5 && d.layout.count == 1 && d.layout.attributes[0].components == 1 &&
-        d.layout.attributes[0].offset == 4 && sharedFifth(src, n)) {
-        d.hasConstantAttribute = true;
-        d.constantDeclaration = d.layout.attributes[0].declaration;
-        d.constantValue = src[4];
-        d.layout.stride = 4;
-        d.layout.count = 0;
-        d.firstFloat = q_->reserveVertices(n * 4, 4);
-        float* out = q_->vertices().data() + d.firstFloat;
-        for (size_t k = 0; k < n; ++k, out += 4, src += 5) {
-            out[0] = src[0];
-            out[1] = src[1];
-            out[2] = src[2] * invW;
-            out[3] = src[3] * invH;
+        d.layout.attributes[0].offset == 4) {
+        const uint32_t first = d.firstFloat = q_->reserveVertices(n * 4, 4);
+        float* out = q_->vertices().data() + first;
+        uint32_t shared;
+        std::memcpy(&shared, src + 4, sizeof(shared));
+        const float* from = src;
+        size_t k = 0;
+        for (; k < n; ++k, out += 4, from += 5) {
+            uint32_t bits;
+            std::memcpy(&bits, from + 4, sizeof(bits));
+            if (bits != shared) break;
+            out[0] = from[0];
+            out[1] = from[1];
+            out[2] = from[2] * invW;
+            out[3] = from[3] * invH;
         }
-        d.vertexCount = uint32_t(n);
-        q_->addDraw(d);
-        return;
+        if (k == n) {
+            d.hasConstantAttribute = true;
+            d.constantDeclaration = d.layout.attributes[0].declaration;
+            d.constantValue = src[4];
+            d.layout.stride = 4;
+            d.layout.count = 0;
+            d.vertexCount = uint32_t(n);
+            q_->addDraw(d);
+            return;
+        }
+        q_->vertices().resize(first);
     }
     d.firstFloat = q_->reserveVertices(size_t(count) * quadFloats, stride);
     float* out = q_->vertices().data() + d.firstFloat;
