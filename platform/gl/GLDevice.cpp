@@ -566,7 +566,7 @@ void GLDevice::render(const RenderQueue& queue) {
         }
     }
     while (frames_.size() > 1) frames_.pop_back();
-    if (p) stream_.fence();
+    if (p) stream_.drawn();
     setTarget(frames_.back(), false);
     releaseTargets();
     if (frameNumber_ % SWEEP_EVERY_FRAMES == 0) {

@@ -48,6 +48,15 @@ GLStreamBuffer::~GLStreamBuffer() {
 }
 
 float* GLStreamBuffer::map(size_t floats) {
+    // What was sent before this frame (the last frame's draws from its buffer, flushed by its
+    // swap) is fenced now: a fence at the end of a frame would flush its draws before the swap
+    // does, and a software driver would wake its threads from inside the frame's render.
+    Slot& last = slots_[current_];
+    if (last.drawn) {
+        if (last.fence) glDeleteSync(last.fence);
+        last.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        last.drawn = false;
+    }
     current_ = (current_ + 1) % BUFFERS;
     Slot& s = slots_[current_];
     state_.bindVertexArray(vao_);
@@ -76,10 +85,6 @@ void GLStreamBuffer::unmap() {
     glUnmapBuffer(GL_ARRAY_BUFFER);
 }
 
-void GLStreamBuffer::fence() {
-    Slot& s = slots_[current_];
-    if (s.fence) glDeleteSync(s.fence);
-    s.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-}
+void GLStreamBuffer::drawn() { slots_[current_].drawn = true; }
 
 }  // namespace platform

@@ -9,7 +9,7 @@ namespace platform {
 class GLState;
 
 // The frame's vertices: a few buffers used in turn, one per frame, each mapped without
-// synchronisation once the fence set after its last frame's draws has passed. A buffer
+// synchronisation once a fence set after its last frame's draws has passed. A buffer
 // keeps its storage from frame to frame: orphaning it every frame would make the driver
 // allocate (and a software driver zero) fresh memory each time. Quads are drawn from it
 // with one static index buffer (0 1 2, 2 3 0 per quad) and a base vertex.
@@ -31,8 +31,9 @@ public:
     // write, then unmap(). Null when the driver cannot map it.
     float* map(size_t floats);
     void unmap();
-    // After the frame's last draw from the buffer: it is not written again until they ran.
-    void fence();
+    // The frame drew from its buffer: the buffer is written again only once the fence set
+    // when the next frame maps its own has passed.
+    void drawn();
 
     // The buffer of the frame being drawn.
     GLuint vertexBuffer() const { return slots_[current_].vbo; }
@@ -45,6 +46,7 @@ private:
         GLuint vbo = 0;
         size_t capacity = 0;
         GLsync fence = nullptr;
+        bool drawn = false;
     };
     GLState& state_;
     GLuint vao_ = 0;

@@ -236,7 +236,9 @@ TEST_F(StageRendererTest, FinishedQuadsAtOneAlphaGiveThePixelsOfTheirRectangles)
                           Int(std::lround(0x40 * (1 - alpha))), Int(std::lround(0x60 * (1 - alpha)))}));
         EXPECT_EQ(scene(true, alpha, false), want) << alpha;
         // Only quads at full alpha show their texels unchanged.
-        if (alpha == 1) EXPECT_EQ(scene(true, alpha, true), want);
+        if (alpha == 1) {
+            EXPECT_EQ(scene(true, alpha, true), want);
+        }
     }
 }
 
