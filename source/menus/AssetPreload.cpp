@@ -173,13 +173,13 @@ void listen() {
 }  // namespace
 
 void AssetPreload::onFrame() {
-    if (std::exchange(switchedThisFrame, false)) return;
+    if (std::exchange(switchedThisFrame, false) || alive().empty()) return;
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     bool spent = false;
-    // A copy: an upload runs no game code, but the list must not move under the loop.
-    const std::vector<AssetPreload*> preloads = alive();
-    for (AssetPreload* p : preloads) {
+    // By index, without a copy each frame: the list is read afresh should it change under the loop.
+    for (size_t i = 0; i < alive().size(); ++i) {
+        AssetPreload* p = alive()[i];
         p->takeImages();
         auto& queue = p->_toUpload;
         while (!queue.empty() && !spent) {

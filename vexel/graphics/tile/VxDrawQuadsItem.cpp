@@ -15,6 +15,20 @@
 
 namespace vexel {
 
+namespace {
+// A quad's colour multipliers and offsets per channel (alpha's multiplier lives in the alphas).
+void colorTerms(const platform::ColorTransform* t, Float (&mul)[4], Float (&off)[4]) {
+    mul[0] = t ? t->redMultiplier : 1;
+    mul[1] = t ? t->greenMultiplier : 1;
+    mul[2] = t ? t->blueMultiplier : 1;
+    mul[3] = 1;
+    off[0] = t ? t->redOffset : 0;
+    off[1] = t ? t->greenOffset : 0;
+    off[2] = t ? t->blueOffset : 0;
+    off[3] = t ? t->alphaOffset : 0;
+}
+}  // namespace
+
 Bool VxDrawQuadsItem::finishPlainQuads = true;
 
 VxDrawQuadsItem::VxDrawQuadsItem() : VxDrawBaseItem(VxDrawItemType::TILES) {}
@@ -75,11 +89,8 @@ void VxDrawQuadsItem::addQuad(VxFrame* frame, const VxMatrix& m, const platform:
     if (colored || hasColorOffsets) {
         if (!colorMultipliers) colorMultipliers.emplace();
         if (!colorOffsets) colorOffsets.emplace();
-        const Float mul[4] = {transform ? transform->redMultiplier : 1,
-                              transform ? transform->greenMultiplier : 1,
-                              transform ? transform->blueMultiplier : 1, 1};
-        const Float off[4] = {transform ? transform->redOffset : 0, transform ? transform->greenOffset : 0,
-                              transform ? transform->blueOffset : 0, transform ? transform->alphaOffset : 0};
+        Float mul[4], off[4];
+        colorTerms(transform, mul, off);
         std::vector<Float>& muls = *colorMultipliers;
         std::vector<Float>& offs = *colorOffsets;
         for (Int i = 0; i < VERTICES_PER_QUAD; ++i)
@@ -119,11 +130,8 @@ Float* VxDrawQuadsItem::growQuads(const VxRect& r, const platform::ColorTransfor
     if (colored || hasColorOffsets) {
         if (!colorMultipliers) colorMultipliers.emplace();
         if (!colorOffsets) colorOffsets.emplace();
-        const Float mul[4] = {transform ? transform->redMultiplier : 1,
-                              transform ? transform->greenMultiplier : 1,
-                              transform ? transform->blueMultiplier : 1, 1};
-        const Float off[4] = {transform ? transform->redOffset : 0, transform ? transform->greenOffset : 0,
-                              transform ? transform->blueOffset : 0, transform ? transform->alphaOffset : 0};
+        Float mul[4], off[4];
+        colorTerms(transform, mul, off);
         Float* muls = grow(*colorMultipliers, 4 * VERTICES_PER_QUAD * quads);
         Float* offs = grow(*colorOffsets, 4 * VERTICES_PER_QUAD * quads);
         for (size_t k = 0; k < VERTICES_PER_QUAD * quads; ++k, muls += 4, offs += 4)
