@@ -99,7 +99,6 @@ struct FrameFigures {
 double fullScreenPasses(const platform::RenderQueue& q, const platform::GLDevice& device) {
     const double big = 0.9 * double(q.targetWidth) * double(q.targetHeight);
     double n = 0;
-    const platform::VertexData& v = q.vertices();
     for (size_t op = 0; op < q.ops().size(); ++op) {
         const platform::RenderQueue::Op& o = q.ops()[op];
         if (!device.replayed(op)) continue;
@@ -112,11 +111,11 @@ double fullScreenPasses(const platform::RenderQueue& q, const platform::GLDevice
         if (o.kind != platform::RenderQueue::Op::DRAW) continue;
         const platform::RenderDraw& d = q.draws()[o.index];
         if (d.geometry != platform::RenderDraw::Geometry::QUADS) continue;
-        const uint32_t stride = d.layout.stride;
         for (uint32_t k = 0; k + 4 <= d.vertexCount; k += 4) {
             double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
             for (uint32_t j = 0; j < 4; ++j) {
-                const float* p = &v[d.firstFloat + (k + j) * stride];
+                float p[UINT8_MAX];
+                q.copyVertices(d, k + j, 1, p);
                 const double x = d.transform.a * p[0] + d.transform.c * p[1] + d.transform.tx;
                 const double y = d.transform.b * p[0] + d.transform.d * p[1] + d.transform.ty;
                 x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
@@ -137,7 +136,6 @@ double fullScreenPasses(const platform::RenderQueue& q, const platform::GLDevice
 void dump(const char* screen, const platform::RenderQueue& q) {
     if (!std::getenv("PELLOX_SCREENS_DUMP")) return;
     std::fprintf(stderr, "%s: %zu draws, %zu layers\n", screen, q.draws().size(), q.layers().size());
-    const platform::VertexData& v = q.vertices();
     for (const platform::RenderQueue::Op& op : q.ops()) {
         if (op.kind != platform::RenderQueue::Op::DRAW) {
             const platform::RenderRect& r = q.layers()[op.index].region;
@@ -152,7 +150,8 @@ void dump(const char* screen, const platform::RenderQueue& q) {
         for (uint32_t k = 0; k + per <= d.vertexCount; k += per) {
             double a0 = 1e30, b0 = 1e30, a1 = -1e30, b1 = -1e30;
             for (uint32_t j = 0; j < per; ++j) {
-                const float* p = &v[d.firstFloat + (k + j) * d.layout.stride];
+                float p[UINT8_MAX];
+                q.copyVertices(d, k + j, 1, p);
                 const double x = d.transform.a * p[0] + d.transform.c * p[1] + d.transform.tx;
                 const double y = d.transform.b * p[0] + d.transform.d * p[1] + d.transform.ty;
                 a0 = std::min(a0, x), a1 = std::max(a1, x), b0 = std::min(b0, y), b1 = std::max(b1, y);

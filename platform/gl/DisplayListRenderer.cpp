@@ -120,7 +120,7 @@ bool liftOf(const BitmapFilter& f, uint32_t& rgb) {
 
 // Whether the draw's first quad is an opaque solid upright rectangle over all of `area`,
 // drawn normally: everything drawn after it in `area` then lands on opaque pixels.
-bool coversOpaquely(const RenderDraw& d, const VertexData& vertices, const RenderRect& area) {
+bool coversOpaquely(const RenderDraw& d, const RenderQueue& queue, const RenderRect& area) {
     const Matrix& m = d.transform;
     if (d.shader != &BuiltinShaders::solid() || d.geometry != RenderDraw::Geometry::QUADS ||
         d.vertexCount < 4 || m.b != 0 || m.c != 0 || d.blend != BlendMode::NORMAL ||
@@ -128,7 +128,8 @@ bool coversOpaquely(const RenderDraw& d, const VertexData& vertices, const Rende
         return false;
     if (d.clipped && d.clip.intersect(area) != area) return false;
     constexpr int S = BuiltinShaders::SOLID_STRIDE;
-    const float* v = vertices.data() + d.firstFloat;
+    float v[4 * S];
+    queue.copyVertices(d, 0, 4, v);
     if (v[0] != v[3 * S] || v[S] != v[2 * S] || v[1] != v[S + 1] || v[2 * S + 1] != v[3 * S + 1])
         return false;
     // The draw may go on with other rectangles: only the first one's colours count.
@@ -210,7 +211,7 @@ void DisplayListRenderer::visit(const DisplayObject& o, const State& parent) {
         State inner = s;
         inner.blend = BlendMode::NORMAL;
         drawContent(o, inner);
-        if (liftOnly && q_->draws().size() > first && coversOpaquely(q_->draws()[first], q_->vertices(), r)) {
+        if (liftOnly && q_->draws().size() > first && coversOpaquely(q_->draws()[first], *q_, r)) {
             State top;
             Fill add;
             add.kind = Fill::SOLID;
@@ -590,26 +591,19 @@ void DisplayListRenderer::vertexQuads(const Graphics& g, const gfx::DrawVertexQu
     }
 
     const float invW = float(1.0 / texW), invH = float(1.0 / texH);
-    const size_t n = size_t(count) * 4;
-    // A single value after x, y, u, v (the engine's alpha) that every vertex shares is given
-    // as a constant: vertices of 4 floats, as many as an upload of plain quads. They are
-    // written so until a vertex differs; a batch of several alphas is then written as it is.
+    const auto n = uint32_t(count * 4);
+    // The vertices are read from the graphics when the frame is uploaded, u and v normalised
+    // there. A single value after x, y, u, v (the engine's alpha) that every vertex shares is
+    // given as a constant: vertices of 4 floats, as many as an upload of plain quads.
     if (stride == 5 && d.layout.count == 1 && d.layout.attributes[0].components == 1 &&
         d.layout.attributes[0].offset == 4) {
-        const uint32_t first = d.firstFloat = q_->reserveVertices(n * 4, 4);
-        float* out = q_->vertices().data() + first;
         uint32_t shared;
         std::memcpy(&shared, src + 4, sizeof(shared));
-        const float* from = src;
-        size_t k = 0;
-        for (; k < n; ++k, out += 4, from += 5) {
+        uint32_t k = 0;
+        for (const float* from = src + 4; k < n; ++k, from += 5) {
             uint32_t bits;
-            std::memcpy(&bits, from + 4, sizeof(bits));
+            std::memcpy(&bits, from, sizeof(bits));
             if (bits != shared) break;
-            out[0] = from[0];
-            out[1] = from[1];
-            out[2] = from[2] * invW;
-            out[3] = from[3] * invH;
         }
         if (k == n) {
             d.hasConstantAttribute = true;
@@ -617,30 +611,14 @@ void DisplayListRenderer::vertexQuads(const Graphics& g, const gfx::DrawVertexQu
             d.constantValue = src[4];
             d.layout.stride = 4;
             d.layout.count = 0;
-            d.vertexCount = uint32_t(n);
+            d.firstFloat = q_->referVertices(src, n, 5, 4, invW, invH);
+            d.vertexCount = n;
             q_->addDraw(d);
             return;
         }
-        q_->vertices().resize(first);
     }
-    d.firstFloat = q_->reserveVertices(size_t(count) * quadFloats, stride);
-    float* out = q_->vertices().data() + d.firstFloat;
-    if (stride == 5) {
-        for (size_t k = 0; k < n; ++k, out += 5, src += 5) {
-            out[0] = src[0];
-            out[1] = src[1];
-            out[2] = src[2] * invW;
-            out[3] = src[3] * invH;
-            out[4] = src[4];
-        }
-    } else {
-        for (size_t k = 0; k < n; ++k, out += stride, src += stride) {
-            std::copy(src, src + stride, out);
-            out[2] = src[2] * invW;
-            out[3] = src[3] * invH;
-        }
-    }
-    d.vertexCount = uint32_t(n);
+    d.firstFloat = q_->referVertices(src, n, stride, stride, invW, invH);
+    d.vertexCount = n;
     q_->addDraw(d);
 }
 

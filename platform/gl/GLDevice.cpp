@@ -225,7 +225,7 @@ void GLDevice::setConstantAttribute(GLint location, float value) {
     constantAttribute_ = location;
 }
 
-bool GLDevice::clearInstead(const RenderDraw& d, const float* vertices, const Frame& frame) {
+bool GLDevice::clearInstead(const RenderDraw& d, const RenderQueue& queue, const Frame& frame) {
     static const GLBlend normal = GLBlend::of(BlendMode::NORMAL);
     const Matrix& m = d.transform;
     if (!d.opaque || d.shader != &BuiltinShaders::solid() || d.geometry != RenderDraw::Geometry::QUADS ||
@@ -234,7 +234,8 @@ bool GLDevice::clearInstead(const RenderDraw& d, const float* vertices, const Fr
     const GLBlend blend = GLBlend::of(d.blend);
     if (!(blend.func == normal.func) || blend.adjust != GLBlend::NONE) return false;
     constexpr int S = BuiltinShaders::SOLID_STRIDE;
-    const float* v = vertices + d.firstFloat;
+    float v[4 * S];
+    queue.copyVertices(d, 0, 4, v);
     // An upright rectangle of one colour: corners in the order quads are written.
     if (v[0] != v[3 * S] || v[S] != v[2 * S] || v[1] != v[S + 1] || v[2 * S + 1] != v[3 * S + 1])
         return false;
@@ -252,7 +253,7 @@ bool GLDevice::clearInstead(const RenderDraw& d, const float* vertices, const Fr
     return true;
 }
 
-bool GLDevice::coversWindow(const RenderDraw& d, const float* vertices, const RenderRect& window) {
+bool GLDevice::coversWindow(const RenderDraw& d, const RenderQueue& queue, const RenderRect& window) {
     const Matrix& m = d.transform;
     if (!d.showsTexels || d.textureCount < 1 || d.geometry != RenderDraw::Geometry::QUADS ||
         d.vertexCount < 4 || d.blend != BlendMode::NORMAL || d.alpha != 1 || d.hasColorTransform ||
@@ -260,7 +261,8 @@ bool GLDevice::coversWindow(const RenderDraw& d, const float* vertices, const Re
         return false;
     if (d.clipped && d.clip.intersect(window) != window) return false;
     const int S = d.layout.stride;
-    const float* v = vertices + d.firstFloat;
+    float v[4 * UINT8_MAX];
+    queue.copyVertices(d, 0, 4, v);
     if (v[0] != v[3 * S] || v[S] != v[2 * S] || v[1] != v[S + 1] || v[2 * S + 1] != v[3 * S + 1])
         return false;
     const double x0 = m.a * v[0] + m.tx, x1 = m.a * v[2 * S] + m.tx;
@@ -273,10 +275,10 @@ bool GLDevice::coversWindow(const RenderDraw& d, const float* vertices, const Re
     return textures_.opaque(d.textures[0].source);
 }
 
-void GLDevice::draw(const RenderDraw& d, const float* vertices, const Frame& frame) {
+void GLDevice::draw(const RenderDraw& d, const RenderQueue& queue, const Frame& frame) {
     // An opaque fill over all the target may see is a clear, which the driver does
     // without shading a pixel (every camera's background, every frame).
-    if (clearInstead(d, vertices, frame)) return;
+    if (clearInstead(d, queue, frame)) return;
     const GLBlend blend = GLBlend::of(d.blend);
     // Texels shown as they are at full alpha, without a colour transform or an adjustment of
     // the blend, are what the texel program draws: the draw's own shader would multiply them
@@ -475,12 +477,11 @@ void GLDevice::render(const RenderQueue& queue) {
     if (queue.targetWidth <= 0 || queue.targetHeight <= 0) return;  // a minimised window
     state_.bindVertexArray(stream_.vertexArray());
 
-    const VertexData& v = queue.vertices();
     size_t layerCount = queue.layers().size();
-    size_t util = (v.size() + 3) / 4 * 4;
+    size_t util = (queue.vertexFloats() + 3) / 4 * 4;
     float* p = stream_.map(util + layerCount * LAYER_QUAD_FLOATS);
     if (p) {
-        if (!v.empty()) std::memcpy(p, v.data(), v.size() * sizeof(float));
+        queue.writeVertices(p);
         for (size_t i = 0; i < layerCount; ++i) {
             const RenderRect& r = queue.layers()[i].region;
             float* q = p + util + i * LAYER_QUAD_FLOATS;
@@ -521,7 +522,7 @@ void GLDevice::render(const RenderQueue& queue) {
                 openFrames_.push_back({uint32_t(i + 1), queue.layers()[op.index].region});
             } else if (op.kind == RenderQueue::Op::END_LAYER) {
                 if (openFrames_.size() > 1) openFrames_.pop_back();
-            } else if (coversWindow(queue.draws()[op.index], v.data(), openFrames_.back().region)) {
+            } else if (coversWindow(queue.draws()[op.index], queue, openFrames_.back().region)) {
                 startAt_[openFrames_.back().start] = uint32_t(i);
             }
         }
@@ -537,9 +538,9 @@ void GLDevice::render(const RenderQueue& queue) {
                     if (startAt_[start] == i) {
                         RenderDraw opaque = d;
                         opaque.opaque = true;
-                        draw(opaque, v.data(), frames_.back());
+                        draw(opaque, queue, frames_.back());
                     } else {
-                        draw(d, v.data(), frames_.back());
+                        draw(d, queue, frames_.back());
                     }
                     break;
                 }

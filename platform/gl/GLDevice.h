@@ -104,14 +104,14 @@ private:
     GLint constantAttribute_ = -1;
 
     GLProgram* programFor(Shader* shader);
-    void draw(const RenderDraw& d, const float* vertices, const Frame& frame);
+    void draw(const RenderDraw& d, const RenderQueue& queue, const Frame& frame);
     // Clears the area an opaque solid rectangle covers when it covers all the frame or clip
     // lets it show; false when it is not such a fill.
-    bool clearInstead(const RenderDraw& d, const float* vertices, const Frame& frame);
+    bool clearInstead(const RenderDraw& d, const RenderQueue& queue, const Frame& frame);
     // Whether the draw's first quad is an upright rectangle over all of the region (of the
     // window or of a layer), in opaque texels drawn as they are: nothing drawn into the
     // region before it can show.
-    bool coversWindow(const RenderDraw& d, const float* vertices, const RenderRect& window);
+    bool coversWindow(const RenderDraw& d, const RenderQueue& queue, const RenderRect& window);
     void setVertexPointers(const GLProgram& program, const VertexLayout& layout);
     // Gives the attribute at `location` the constant (value, 0, 0, 1), and the one given a
     // constant before (0, 0, 0, 1) again; -1: none.

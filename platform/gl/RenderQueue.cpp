@@ -51,6 +51,7 @@ void RenderQueue::clear() {
     layers_.clear();
     openLayers_.clear();
     vertices_.clear();
+    references_.clear();
     stats_ = RenderStats();
     layerChanged_ = false;
 }
@@ -63,6 +64,75 @@ uint32_t RenderQueue::reserveVertices(size_t floats, uint32_t stride) {
     // The padding is never drawn; it is zeroed so that nothing unwritten is uploaded.
     std::fill(vertices_.begin() + std::ptrdiff_t(end), vertices_.begin() + std::ptrdiff_t(first), 0.0f);
     return static_cast<uint32_t>(first);
+}
+
+uint32_t RenderQueue::referVertices(const float* source, uint32_t count, uint32_t sourceStride,
+                                    uint32_t stride, float uScale, float vScale) {
+    const uint32_t first = reserveVertices(size_t(count) * stride, stride);
+    if (count > 0) references_.push_back({first, count, source, sourceStride, stride, uScale, vScale});
+    return first;
+}
+
+namespace {
+
+// A referred range as it is drawn.
+void convert(const float* from, uint32_t count, uint32_t fromStride, uint32_t stride, float uScale,
+             float vScale, float* out) {
+    if (stride == 4 && fromStride == 5) {
+        for (uint32_t k = 0; k < count; ++k, out += 4, from += 5) {
+            out[0] = from[0];
+            out[1] = from[1];
+            out[2] = from[2] * uScale;
+            out[3] = from[3] * vScale;
+        }
+    } else if (stride == 5 && fromStride == 5) {
+        for (uint32_t k = 0; k < count; ++k, out += 5, from += 5) {
+            out[0] = from[0];
+            out[1] = from[1];
+            out[2] = from[2] * uScale;
+            out[3] = from[3] * vScale;
+            out[4] = from[4];
+        }
+    } else {
+        for (uint32_t k = 0; k < count; ++k, out += stride, from += fromStride) {
+            std::copy(from, from + stride, out);
+            out[2] = from[2] * uScale;
+            out[3] = from[3] * vScale;
+        }
+    }
+}
+
+}  // namespace
+
+void RenderQueue::writeVertices(float* out) const {
+    size_t at = 0;
+    for (const Reference& r : references_) {
+        if (r.firstFloat > at)
+            std::memcpy(out + at, vertices_.data() + at, (r.firstFloat - at) * sizeof(float));
+        convert(r.source, r.count, r.sourceStride, r.stride, r.uScale, r.vScale, out + r.firstFloat);
+        at = size_t(r.firstFloat) + size_t(r.count) * r.stride;
+    }
+    if (vertices_.size() > at)
+        std::memcpy(out + at, vertices_.data() + at, (vertices_.size() - at) * sizeof(float));
+}
+
+void RenderQueue::copyVertices(const RenderDraw& d, uint32_t first, uint32_t count, float* out) const {
+    const uint32_t stride = d.layout.stride;
+    for (uint32_t i = first; i < first + count; ++i, out += stride) {
+        const size_t at = d.firstFloat + size_t(i) * stride;
+        // The last range that starts at or before the vertex.
+        auto r = std::upper_bound(references_.begin(), references_.end(), at,
+                                  [](size_t f, const Reference& x) { return f < x.firstFloat; });
+        if (r != references_.begin()) {
+            const Reference& x = *--r;
+            const size_t k = (at - x.firstFloat) / x.stride;
+            if (k < x.count) {
+                convert(x.source + k * x.sourceStride, 1, x.sourceStride, x.stride, x.uScale, x.vScale, out);
+                continue;
+            }
+        }
+        std::copy(vertices_.data() + at, vertices_.data() + at + stride, out);
+    }
 }
 
 void RenderQueue::addDraw(const RenderDraw& draw) {

@@ -131,9 +131,23 @@ public:
 
     // Room for `floats` vertex floats at a multiple of `stride`; returns the first index.
     uint32_t reserveVertices(size_t floats, uint32_t stride);
-    // Grown without zeroing: what reserveVertices adds is written by the caller.
+    // Room for `count` vertices of `stride` floats that the queue does not copy: they are read
+    // when the frame is uploaded from `source`, `sourceStride` floats each (kept by the caller
+    // until the frame is rendered), with u and v (floats 2 and 3) times uScale and vScale and
+    // the floats past `stride` left out. Returns the first index, a multiple of stride.
+    uint32_t referVertices(const float* source, uint32_t count, uint32_t sourceStride, uint32_t stride,
+                           float uScale, float vScale);
+    // The floats the queue holds, grown without zeroing: what reserveVertices adds is written
+    // by the caller; the ranges of referVertices are left as they are (read them with
+    // copyVertices).
     VertexData& vertices() { return vertices_; }
-    const VertexData& vertices() const { return vertices_; }
+    // Floats of the frame's vertex array, referred ones included.
+    size_t vertexFloats() const { return vertices_.size(); }
+    // The whole vertex array as it is drawn: vertexFloats() floats.
+    void writeVertices(float* out) const;
+    // Vertices first .. first + count - 1 of the draw as they are drawn, d.layout.stride
+    // floats each.
+    void copyVertices(const RenderDraw& d, uint32_t first, uint32_t count, float* out) const;
 
     // Adds the draw (its vertices written already) and counts it.
     void addDraw(const RenderDraw& draw);
@@ -158,7 +172,16 @@ private:
         size_t op;  // of its BEGIN_LAYER
     };
     std::vector<OpenLayer> openLayers_;
+    struct Reference {
+        uint32_t firstFloat;
+        uint32_t count;
+        const float* source;
+        uint32_t sourceStride;
+        uint32_t stride;
+        float uScale, vScale;
+    };
     VertexData vertices_;
+    std::vector<Reference> references_;  // in the order of their ranges
     RenderStats stats_;
     bool layerChanged_ = false;
 };

@@ -44,8 +44,9 @@ struct Scene {
 };
 
 std::vector<float> vertex(const RenderQueue& q, const RenderDraw& d, uint32_t i) {
-    const float* v = q.vertices().data() + d.firstFloat + size_t(i) * d.layout.stride;
-    return std::vector<float>(v, v + d.layout.stride);
+    std::vector<float> v(d.layout.stride);
+    q.copyVertices(d, i, 1, v.data());
+    return v;
 }
 
 }  // namespace
@@ -491,8 +492,9 @@ TEST(DisplayListRenderer, FinishedVertexQuadsDrawAsTheirRectanglesAndMatrices) {
             for (const RenderDraw& d : q.draws()) {
                 EXPECT_EQ(d.layout.stride, 5);
                 EXPECT_EQ(d.transform, Matrix(2, 0, 0, 2, 6, 0));
-                const float* v = q.vertices().data() + d.firstFloat;
-                vertices[finished].insert(vertices[finished].end(), v, v + size_t(d.vertexCount) * 5);
+                const size_t at = vertices[finished].size();
+                vertices[finished].resize(at + size_t(d.vertexCount) * 5);
+                q.copyVertices(d, 0, d.vertexCount, vertices[finished].data() + at);
             }
             auto target = makeRef<BitmapData>(100, 50, true, 0);
             target->draw(canvas.get());
@@ -506,6 +508,76 @@ TEST(DisplayListRenderer, FinishedVertexQuadsDrawAsTheirRectanglesAndMatrices) {
         } else {
             for (size_t i = 0; i < vertices[0].size(); ++i)
                 EXPECT_NEAR(vertices[0][i], vertices[1][i], 1e-4) << i;
+        }
+    }
+}
+
+// Vertices the queue refers to, between and beside vertices it holds, come out of the upload
+// and of copyVertices as the draws see them: u and v scaled, the floats past the draw's
+// stride left out, the padding of a wider stride zero, and a draw that joins a held part and
+// a referred one reads both.
+TEST(RenderQueue, ReferredVerticesAreUploadedAsTheyAreDrawn) {
+    struct Part {
+        uint32_t sourceStride, stride;  // sourceStride 0: written into the queue
+        uint32_t vertices;
+    };
+    const Part parts[] = {{0, 4, 4}, {5, 4, 8}, {0, 8, 4}, {7, 7, 4}, {5, 5, 4}, {0, 4, 4}, {5, 4, 4}};
+    const float uScale = 0.25f, vScale = 0.5f;
+    std::vector<std::vector<float>> sources;
+    RenderQueue q;
+    std::vector<std::vector<float>> expected;  // per part, as drawn
+    float next = 1;
+    for (const Part& p : parts) {
+        RenderDraw d;
+        d.shader = &BuiltinShaders::bitmap();
+        d.layout.stride = uint8_t(p.stride);
+        // Parts 5 and 6 share a layout and follow each other: they join into one draw.
+        d.alpha = &p - parts < 5 ? float(&p - parts) : 1;
+        std::vector<float> drawn(size_t(p.vertices) * p.stride);
+        if (p.sourceStride == 0) {
+            d.firstFloat = q.reserveVertices(drawn.size(), p.stride);
+            for (float& f : drawn) f = next++;
+            std::copy(drawn.begin(), drawn.end(), q.vertices().data() + d.firstFloat);
+        } else {
+            std::vector<float>& src = sources.emplace_back(size_t(p.vertices) * p.sourceStride);
+            for (float& f : src) f = next++;
+            for (uint32_t k = 0; k < p.vertices; ++k) {
+                const float* s = src.data() + size_t(k) * p.sourceStride;
+                float* out = drawn.data() + size_t(k) * p.stride;
+                std::copy(s, s + p.stride, out);
+                out[2] = s[2] * uScale;
+                out[3] = s[3] * vScale;
+            }
+            d.firstFloat = q.referVertices(src.data(), p.vertices, p.sourceStride, p.stride, uScale, vScale);
+        }
+        EXPECT_EQ(d.firstFloat % p.stride, 0u);
+        d.vertexCount = p.vertices;
+        q.addDraw(d);
+        expected.push_back(drawn);
+    }
+    ASSERT_EQ(q.draws().size(), 6u);
+    EXPECT_EQ(q.draws()[5].vertexCount, 8u);
+
+    std::vector<float> upload(q.vertexFloats(), -1.0f);
+    q.writeVertices(upload.data());
+    std::vector<bool> drawnFloat(upload.size());
+    std::vector<float> joined;
+    for (size_t i = 0; i < q.draws().size(); ++i) {
+        const RenderDraw& d = q.draws()[i];
+        std::vector<float> want = expected[i];
+        if (i == 5) want.insert(want.end(), expected[6].begin(), expected[6].end());
+        const size_t floats = size_t(d.vertexCount) * d.layout.stride;
+        EXPECT_EQ(std::vector<float>(upload.begin() + d.firstFloat, upload.begin() + d.firstFloat + floats),
+                  want)
+            << i;
+        std::vector<float> copied(floats);
+        q.copyVertices(d, 0, d.vertexCount, copied.data());
+        EXPECT_EQ(copied, want) << i;
+        std::fill(drawnFloat.begin() + d.firstFloat, drawnFloat.begin() + d.firstFloat + floats, true);
+    }
+    for (size_t f = 0; f < upload.size(); ++f) {
+        if (!drawnFloat[f]) {
+            EXPECT_EQ(upload[f], 0.0f) << "padding at " << f;
         }
     }
 }
