@@ -93,6 +93,15 @@ const VxPropertyRegistry& VxBasic::staticProperties() {
 
 Dynamic VxBasic::getProperty(std::string_view name) { return propertyRegistry().get(propertySelf(), name); }
 
+template <PlainValueType T>
+std::optional<T> VxBasic::getProperty(std::string_view name) {
+    return propertyRegistry().get<T>(propertySelf(), name);
+}
+template std::optional<Bool> VxBasic::getProperty<Bool>(std::string_view);
+template std::optional<Int> VxBasic::getProperty<Int>(std::string_view);
+template std::optional<Float> VxBasic::getProperty<Float>(std::string_view);
+template std::optional<String> VxBasic::getProperty<String>(std::string_view);
+
 void VxBasic::setProperty(std::string_view name, const Dynamic& value) {
     propertyRegistry().set(propertySelf(), name, value);
 }

@@ -2,12 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "vexel/VxCameraList.h"
 #include "vexel/VxObjectKind.h"
 #include "vexel/VxTypes.h"
 #include "vexel/util/IVxDestroyable.h"
+#include "vexel/util/VxPlainValue.h"
 #include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
@@ -74,6 +76,9 @@ public:
 
     // Members by name, checked against their declared types.
     Dynamic getProperty(std::string_view name);
+    // The same as a Bool, Int, Float or String (none for null), read as the registry's get<T>.
+    template <PlainValueType T>
+    std::optional<T> getProperty(std::string_view name);
     void setProperty(std::string_view name, const Dynamic& value);
     // The same with a plain value (a null text writes null).
     void setProperty(std::string_view name, Bool value);

@@ -448,6 +448,16 @@ Dynamic VxG::getProperty(std::string_view name) {
     return staticProperties().get(&s, name);
 }
 
+template <PlainValueType T>
+std::optional<T> VxG::getProperty(std::string_view name) {
+    NoObject s;
+    return staticProperties().get<T>(&s, name);
+}
+template std::optional<Bool> VxG::getProperty<Bool>(std::string_view);
+template std::optional<Int> VxG::getProperty<Int>(std::string_view);
+template std::optional<Float> VxG::getProperty<Float>(std::string_view);
+template std::optional<String> VxG::getProperty<String>(std::string_view);
+
 void VxG::setProperty(std::string_view name, const Dynamic& value) { setStatic(name, value); }
 void VxG::setProperty(std::string_view name, Bool value) { setStatic(name, value); }
 void VxG::setProperty(std::string_view name, Int value) { setStatic(name, value); }

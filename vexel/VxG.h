@@ -8,6 +8,7 @@
 
 #include "vexel/VxTypes.h"
 #include "vexel/system/VxVersion.h"
+#include "vexel/util/VxPlainValue.h"
 #include "vexel/util/VxPropertyTarget.h"
 
 namespace platform {
@@ -172,6 +173,9 @@ public:
     // the game are read-only.
     static const VxPropertyRegistry& staticProperties();
     static Dynamic getProperty(std::string_view name);
+    // The same as a Bool, Int, Float or String (none for null), read as the registry's get<T>.
+    template <PlainValueType T>
+    static std::optional<T> getProperty(std::string_view name);
     static void setProperty(std::string_view name, const Dynamic& value);
     // The same with a plain value (a null text writes null).
     static void setProperty(std::string_view name, Bool value);

@@ -24,6 +24,12 @@ const Dynamic* ChartRecord::find(std::string_view key) const {
 
 bool ChartRecord::has(std::string_view key) const { return find(key) != nullptr; }
 
+bool ChartRecord::isSet(std::string_view key) const {
+    const Dynamic* v = find(key);
+    if (!v) return false;
+    return (listHeld_ && key == listKey_) || !v->is_null();
+}
+
 Dynamic ChartRecord::get(std::string_view key) const {
     const Dynamic* v = find(key);
     if (!v) return nullptr;

@@ -32,6 +32,8 @@ public:
     // Whether the list key holds a list (of shared records).
     bool holdsList() const { return listHeld_; }
     bool has(std::string_view key) const;
+    // Whether the key is present and not null (the list key, while it holds the list, is).
+    bool isSet(std::string_view key) const;
     // The value of a key, null when missing. The list key gives a copy of the list in its
     // dynamic form.
     Dynamic get(std::string_view key) const;

@@ -56,5 +56,10 @@ bool SaveValue::set(std::string_view key, const char* value) {
     return set(key, value ? Dynamic(value) : Dynamic());
 }
 bool SaveValue::set(std::string_view key, const platform::String& value) { return set(key, Dynamic(value)); }
+bool SaveValue::set(std::string_view key, const std::vector<bool>& values) {
+    Dynamic list = Dynamic::array();
+    for (bool v : values) list.push_back(v);
+    return set(key, std::move(list));
+}
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/DynamicFwd.h"
 #include "platform/core/Types.h"
@@ -33,6 +34,8 @@ public:
     static bool set(std::string_view key, platform::Float value);
     static bool set(std::string_view key, const char* value);
     static bool set(std::string_view key, const platform::String& value);
+    // A list of flags, written as an array of them.
+    static bool set(std::string_view key, const std::vector<bool>& values);
     // Any other pointer would pass as a flag.
     template <class T>
     static bool set(std::string_view key, T* value) = delete;

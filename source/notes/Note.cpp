@@ -3,7 +3,6 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
@@ -93,8 +92,7 @@ void Note::init(Float strumTime_, Int noteData_, const Options& o) {
         // The chart's style when it names one: a text gives itself (an empty one after the
         // second look that tells it from a missing or null style).
         String named = chart->getString("noteStyle");
-        if (!named.empty() || (chart->has("noteStyle") && !chart->get("noteStyle").is_null()))
-            style = std::move(named);
+        if (!named.empty() || chart->isSet("noteStyle")) style = std::move(named);
     }
     NoteSkin::applyLook(*this, style, o.noteSkin);
 

@@ -5,7 +5,6 @@
 
 #include "platform/assets/AssetType.h"
 #include "platform/core/Ascii.h"
-#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
@@ -127,9 +126,7 @@ void endChapter(PlayContext& c, Bool validScore) {
             std::clamp<Int>(c.storyWeek + 1, 0, static_cast<Int>(unlocked.size()) - 1))] = true;
     if (validScore)
         Highscore::saveWeekScore(c.storyWeek, c.campaignScore, c.storyDifficulty, c.botPlayWasUsed);
-    platform::Dynamic weeks = platform::Dynamic::array();
-    for (bool open : unlocked) weeks.push_back(open);
-    SaveValue::set("weekUnlocked", std::move(weeks));
+    SaveValue::set("weekUnlocked", unlocked);
     if (VxG::save) VxG::save->flush();
     c.botPlay = false;
     c.botPlayWasUsed = false;
@@ -276,8 +273,7 @@ void SongFlow::songStartLikeJukebox() {
 
 void SongFlow::finishSong() {
     songFinished = true;
-    if (const platform::Dynamic* cap = SaveValue::get("fpsCap");
-        cap && platform::dynamicIsNumber(*cap) && platform::dynamicToFloat(*cap) > 290)
+    if (const std::optional<platform::Float> cap = SaveValue::number("fpsCap"); cap && *cap > 290)
         if (Main* main = Main::current()) main->setFPSCap(290);
     ModchartHooks::close(ctx_);
     canPause = false;

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Dynamic.h"
 #include "support/VxTestEngine.h"
 #include "vexel/VxBasic.h"
 #include "vexel/VxCamera.h"
@@ -81,7 +80,7 @@ TEST(VxBasic, FlagsByNameGoThroughTheSetters) {
     auto r = makeRef<Recorder>(&log);
     r->setProperty("alive", false);
     EXPECT_EQ(log, (std::vector<std::string>{"dead"}));
-    EXPECT_EQ(r->getProperty("alive"), Dynamic(false));
+    EXPECT_EQ(r->getProperty<Bool>("alive"), false);
     r->setProperty("ID", 42);
     EXPECT_EQ(r->ID, 42);
     EXPECT_THROW(r->setProperty("visible", "yes"), Error);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/app/Url.h"
-#include "platform/core/Dynamic.h"
+
 #include "platform/display/Sprite.h"
 #include "support/VxTestEngine.h"
 #include "vexel/VxCamera.h"
@@ -126,7 +126,7 @@ TEST(VxG, StaticsByNameAreTypedAndServicesReadOnly) {
     EXPECT_EQ(VxG::timeScale, 0.5);
     VxG::setProperty("drawFramerate", -30);
     EXPECT_EQ(VxG::drawFramerate, 30);
-    EXPECT_EQ(VxG::getProperty("renderTile"), Dynamic(true));
+    EXPECT_EQ(VxG::getProperty<Bool>("renderTile"), true);
     EXPECT_THROW(VxG::setProperty("renderTile", false), Error);
     EXPECT_THROW(VxG::setProperty("autoPause", 1), Error);
     EXPECT_THROW(VxG::setProperty("game", nullptr), Error);
@@ -136,7 +136,7 @@ TEST(VxG, StaticsByNameAreTypedAndServicesReadOnly) {
     const Int width = VxG::width, height = VxG::height;
     EXPECT_THROW(VxG::setProperty("width", 100), Error);
     EXPECT_THROW(VxG::setProperty("height", 100), Error);
-    EXPECT_EQ(VxG::getProperty("width"), Dynamic(width));
+    EXPECT_EQ(VxG::getProperty<Int>("width"), width);
     EXPECT_EQ(VxG::height, height);
     EXPECT_TRUE(VxG::renderTile());
     EXPECT_TRUE(VxG::autoPause);

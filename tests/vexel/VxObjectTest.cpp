@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "platform/core/Dynamic.h"
 #include "support/VxTestEngine.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxObject.h"
@@ -155,7 +154,7 @@ TEST(VxObject, MembersByNameGoThroughSettersAndAreTyped) {
     Int before = o->writes;
     o->setProperty("x", 12.5);
     EXPECT_EQ(o->writes, before + 1);
-    EXPECT_EQ(o->getProperty("x"), Dynamic(12.5));
+    EXPECT_EQ(o->getProperty<Float>("x"), 12.5);
     o->setProperty("solid", false);
     EXPECT_EQ(o->allowCollisions, VxObject::NONE);
     o->setProperty("pixelPerfectRender", nullptr);
@@ -164,6 +163,7 @@ TEST(VxObject, MembersByNameGoThroughSettersAndAreTyped) {
     EXPECT_THROW(o->setProperty("velocity", 3), Error);  // an object, not a number
     auto vx = o->propertyRegistry().resolvePath(o->propertySelf(), "velocity.x");
     ASSERT_NE(vx.property, nullptr);
-    vx.property->set(vx.self, Dynamic(40.0));
+    ASSERT_TRUE(vx.property->setFloat);
+    vx.property->setFloat(vx.self, 40.0);
     EXPECT_EQ(o->velocity->x, 40);
 }

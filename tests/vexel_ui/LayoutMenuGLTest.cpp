@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "WidgetTestSupport.h"
-#include "platform/core/Dynamic.h"
 #include "platform/text/FontTable.h"
 #include "support/VxSceneGLTest.h"
 #include "vexel/VxCamera.h"
@@ -215,7 +214,7 @@ TEST_F(LayoutMenuGLTest, AButtonInEachStateWithItsLabel) {
         if (e.name == "click_button") clicks.push_back(e);
     ASSERT_EQ(clicks.size(), 1u);
     ASSERT_FALSE(clicks[0].params.empty());
-    EXPECT_EQ(clicks[0].params[0].value(), "play");
+    EXPECT_EQ(clicks[0].params[0].as<String>(), "play");
     EXPECT_EQ(clicks[0].sender, static_cast<IVxUIWidget*>(play));
 }
 

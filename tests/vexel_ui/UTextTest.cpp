@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "UITestSupport.h"
-#include "platform/core/Dynamic.h"
 #include "vexel/VxSprite.h"
 #include "vexel/addons/ui/U.h"
 #include "vexel/util/VxPropertyRegistry.h"
@@ -173,17 +172,17 @@ TEST(UTextTest, ShallowCopiesAreNewListsOfTheSameElements) {
 
 TEST(UTextTest, FieldReadsMembersByName) {
     auto p = makeRef<VxPoint>(3, 4);
-    EXPECT_EQ(U::field(p, "x").value(), 3.0);
-    EXPECT_EQ(U::field(p, "nothing", VxValue(7)).value(), 7);
+    EXPECT_EQ(U::field(p, "x").as<Float>(), 3.0);
+    EXPECT_EQ(U::field(p, "nothing", VxValue(7)).as<Float>(), 7);
     EXPECT_TRUE(U::field(p, "nothing").isNull());
     EXPECT_TRUE(U::field(static_cast<VxPoint*>(nullptr), "x", VxValue(7)).isNull());
 
     VxG::initStatics();
     auto s = makeRef<VxSprite>(5, 6);
-    EXPECT_EQ(U::field(s, "x").value(), 5.0);
+    EXPECT_EQ(U::field(s, "x").as<Float>(), 5.0);
     EXPECT_TRUE(U::field(s, "scale").isObject());
     // A member holding null gives the default.
-    EXPECT_EQ(U::field(s, "graphic", VxValue(String("none"))).value(), "none");
+    EXPECT_EQ(U::field(s, "graphic", VxValue(String("none"))).as<String>(), "none");
     s = nullptr;
     VxG::destroyStatics();
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "WidgetTestSupport.h"
-#include "platform/core/Dynamic.h"
+
 #include "support/VxTestEngine.h"
 #include "vexel/addons/ui/VxUIBar.h"
 #include "vexel/addons/ui/VxUILine.h"
@@ -134,7 +134,7 @@ TEST(UIBar, ClonesShareTheStyleAndLoseTheBorderWidth) {
     EXPECT_FALSE(bar->broadcastToVxUI);
     EXPECT_EQ(VxClass::of(*bar).name(), "vexel.addons.ui.VxUIBar");
     const VxPropertyRegistry& reg = bar->propertyRegistry();
-    EXPECT_EQ(reg.get(bar->propertySelf(), "name"), Dynamic("hp"));
+    EXPECT_EQ(reg.get<String>(bar->propertySelf(), "name"), "hp");
     EXPECT_EQ(reg.getList(bar->propertySelf(), "params").size(), 1u);
     EXPECT_TRUE(VxUIBarStyle::staticProperties().has("filledColors"));
     EXPECT_TRUE(VxUIBarStyle::staticProperties().has("emptyImgSrc"));
@@ -171,10 +171,10 @@ TEST(UILine, LengthAlongTheAxisThicknessAcrossIt) {
     EXPECT_DOUBLE_EQ(a->height, 10);
 
     const VxPropertyRegistry& reg = a->propertyRegistry();
-    reg.set(a->propertySelf(), "axis", Dynamic("HORIZONTAL"));
+    reg.set(a->propertySelf(), "axis", "HORIZONTAL");
     EXPECT_DOUBLE_EQ(a->width, 10);
-    EXPECT_THROW(reg.set(a->propertySelf(), "axis", Dynamic("DIAGONAL")), platform::Error);
-    reg.set(a->propertySelf(), "length", Dynamic(40.0));
+    EXPECT_THROW(reg.set(a->propertySelf(), "axis", "DIAGONAL"), platform::Error);
+    reg.set(a->propertySelf(), "length", 40.0);
     EXPECT_DOUBLE_EQ(a->width, 40);
     EXPECT_EQ(VxClass::of(*a).name(), "vexel.addons.ui.VxUILine");
 }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "LayoutTestSupport.h"
-#include "platform/core/Dynamic.h"
 #include "support/ErrorOf.h"
 #include "vexel/addons/ui/VxUIText.h"
 #include "vexel/addons/ui/interfaces/IHasParams.h"
@@ -38,9 +37,9 @@ TEST_F(VxUIChangeTest, ChangeResizesAndReplacesParameters) {
         <param type="bool" value="yes" sort="3"/><param type="float"/></change>)"));
     ASSERT_TRUE(p->params);
     ASSERT_EQ(p->params->size(), 3u);
-    EXPECT_EQ((*p->params)[0].value(), true);
-    EXPECT_EQ((*p->params)[1].value(), 7);
-    EXPECT_EQ((*p->params)[2].value(), false);
+    EXPECT_EQ((*p->params)[0].as<bool>(), true);
+    EXPECT_EQ((*p->params)[1].as<Float>(), 7);
+    EXPECT_EQ((*p->params)[2].as<bool>(), false);
 
     // A bad colour raises and leaves the list as it was.
     EXPECT_EQ(

@@ -2,7 +2,6 @@
 
 #include "LayoutTestSupport.h"
 #include "WidgetTestSupport.h"
-#include "platform/core/Dynamic.h"
 #include "support/ErrorOf.h"
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/VxUI9SliceSprite.h"
@@ -133,7 +132,7 @@ TEST_F(VxUIChoiceBuildersTest, CheckBoxLabelsFormatsOffsetsAndParams) {
     EXPECT_EQ(box->getLabel()->get_alignment(), "left") << "check box labels are left-aligned";
     ASSERT_TRUE(box->get_params());
     ASSERT_EQ(box->get_params()->size(), 2u);
-    EXPECT_EQ(box->get_params()->front().value(), "mute");
+    EXPECT_EQ(box->get_params()->front().as<String>(), "mute");
 
     EXPECT_EQ(errorOf([&] {
                   ui->loadCheckBox(XmlNode::parse("<checkbox><param type='color' value='nah'/></checkbox>"));
@@ -208,7 +207,7 @@ TEST_F(VxUIChoiceBuildersTest, RadioGroupSizesScrollOffsetsAndParams) {
     EXPECT_EQ(wide->get_list()->nextButtonOffset->x, 1);
     EXPECT_EQ(wide->get_list()->nextButtonOffset->y, 2);
     ASSERT_TRUE(wide->get_params());
-    EXPECT_EQ(wide->get_params()->front().value(), "pick");
+    EXPECT_EQ(wide->get_params()->front().as<String>(), "pick");
 
     auto* free = as<VxUIRadioGroup>("free");
     ASSERT_TRUE(free);
@@ -402,17 +401,17 @@ TEST_F(VxUIChoiceBuildersTest, BuildersByName) {
     auto text = [](const char* t) { return VxValue(String(t)); };
     VxValue box = vxCall(*ui, "_loadCheckBox", {text("<checkbox label='Mute' checked='1'/>")});
     ASSERT_TRUE(box.isObject());
-    EXPECT_EQ(box.object.registry->get(box.object.self, "checked"), true);
-    EXPECT_EQ(box.object.registry->get(box.object.self, "text"), "Mute");
+    EXPECT_EQ(box.object.registry->get<bool>(box.object.self, "checked"), true);
+    EXPECT_EQ(box.object.registry->get<String>(box.object.self, "text"), "Mute");
 
     VxValue group = vxCall(*ui, "_loadRadioGroup",
                            {text("<radio_group><radio name='a'/><radio name='b'/></radio_group>")});
     ASSERT_TRUE(group.isObject());
-    EXPECT_EQ(group.object.registry->get(group.object.self, "numRadios"), 2);
+    EXPECT_EQ(group.object.registry->get<Int>(group.object.self, "numRadios"), 2);
 
     VxValue menu = vxCall(*ui, "_loadTabMenu", {text("<tab_menu><tab name='one' label='One'/></tab_menu>")});
     ASSERT_TRUE(menu.isObject());
-    EXPECT_EQ(menu.object.registry->get(menu.object.self, "numTabs"), 1);
+    EXPECT_EQ(menu.object.registry->get<Int>(menu.object.self, "numTabs"), 1);
 
     EXPECT_EQ(errorOf([&] {
                   vxCall(*ui, "_loadCheckBox",
@@ -489,7 +488,7 @@ TEST_F(ChoiceClicksTest, ClicksRaiseTheWidgetEvents) {
     std::vector<ReceivedEvent> seen = named("click_check_box");
     ASSERT_EQ(seen.size(), 1u);
     ASSERT_FALSE(seen[0].params.empty());
-    EXPECT_EQ(seen[0].params[0].value(), "mute");
+    EXPECT_EQ(seen[0].params[0].as<String>(), "mute");
     EXPECT_EQ(seen[0].sender, static_cast<IVxUIWidget*>(box));
     engine.state().events.clear();
 
@@ -507,7 +506,7 @@ TEST_F(ChoiceClicksTest, ClicksRaiseTheWidgetEvents) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].sender, static_cast<IVxUIWidget*>(group));
     ASSERT_FALSE(seen[1].params.empty());
-    EXPECT_EQ(seen[1].params[0].value(), "pick");
+    EXPECT_EQ(seen[1].params[0].as<String>(), "pick");
     EXPECT_TRUE(named("click_check_box").empty()) << "radios raise no check box events";
     engine.state().events.clear();
 

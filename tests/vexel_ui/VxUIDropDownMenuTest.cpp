@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "FormTestSupport.h"
-#include "platform/core/Dynamic.h"
 #include "vexel/addons/ui/VxUIDropDownMenu.h"
 
 namespace vexel::test {
@@ -47,10 +46,10 @@ TEST(DropDownMenu, OpensChoosesClosesAndReportsAfterTheCallback) {
     EXPECT_EQ(t.state().focus.back().first, false);
     const std::vector<FormEvent> clicks = t.state().named("click_dropdown");
     ASSERT_EQ(clicks.size(), 1u);
-    EXPECT_EQ(clicks[0].data.value(), Dynamic("2"));
+    EXPECT_EQ(clicks[0].data.as<String>(), "2");
     EXPECT_EQ(clicks[0].sender, m.get());
     ASSERT_TRUE(clicks[0].params);
-    EXPECT_EQ((*clicks[0].params)[0].value(), Dynamic("difficulty"));
+    EXPECT_EQ((*clicks[0].params)[0].as<String>(), "difficulty");
     EXPECT_EQ(order, (std::vector<String>{"callback 2"}));
     EXPECT_TRUE(t.state().named("click_button").empty()) << "item buttons are silent";
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "LayoutTestSupport.h"
-#include "platform/core/Dynamic.h"
 #include "vexel/VxSubState.h"
 #include "vexel/addons/ui/VxUIState.h"
 #include "vexel/addons/ui/VxUISubState.h"
@@ -97,7 +96,7 @@ TEST_F(VxUIEventRouteTest, OnlyTheLeafStateReceivesAndOnlyWhenItIsAUIState) {
 
 TEST_F(VxUIEventRouteTest, RequestsFocusAndTongueFollowTheLeaf) {
     state->requestAnswer = VxUIValue(String("answer"));
-    EXPECT_EQ(VxUI::request("q", nullptr).value(), "answer");
+    EXPECT_EQ(VxUI::request("q", nullptr).as<String>(), "answer");
     // The default answer of a UI state is null.
     // The sub-state takes the shared provider when it opens.
     auto tongue = std::make_shared<TestTongue>();
@@ -142,8 +141,8 @@ TEST_F(VxUIEventRouteTest, ParamsTravelUnchanged) {
     button->params = VxUIParams{VxUIValue(5), VxUIValue(String("hi"))};
     button->click();
     ASSERT_EQ(s->seen.size(), 2u);
-    EXPECT_EQ(s->seen[0].value(), 5);
-    EXPECT_EQ(s->seen[1].value(), "hi");
+    EXPECT_EQ(s->seen[0].as<Float>(), 5);
+    EXPECT_EQ(s->seen[1].as<String>(), "hi");
     button->params.reset();
     button->click();
     EXPECT_TRUE(s->none);
@@ -164,13 +163,13 @@ TEST(VxUIReceiver, PostLoadReachesTheReceiverOnceThenEachNestedContainer) {
     const VxUIParams params{VxUIValue(3)};
     ui->getEvent("post_load", &sender, VxUIValue(7), &params);
     ASSERT_EQ(root.events.size(), 1u);
-    EXPECT_EQ(root.events[0].data.value(), 7);
+    EXPECT_EQ(root.events[0].data.as<Float>(), 7);
     EXPECT_TRUE(root.events[0].hadParams);
     for (RecordingReceiver* r : {&inner1, &inner2}) {
         ASSERT_EQ(r->events.size(), 1u);
         EXPECT_EQ(r->events[0].name, "post_load");
         EXPECT_EQ(r->events[0].sender, &sender);
-        EXPECT_EQ(r->events[0].data.value(), 7);
+        EXPECT_EQ(r->events[0].data.as<Float>(), 7);
         EXPECT_FALSE(r->events[0].hadParams);
     }
     // Other events are passed on only.

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "UITestSupport.h"
-#include "platform/core/Dynamic.h"
 #include "vexel/addons/ui/VxUIGroup.h"
 #include "vexel/addons/ui/VxUISprite.h"
 #include "vexel/util/VxPropertyRegistry.h"
@@ -91,9 +90,9 @@ TEST_F(UIGroupTest, MemberWalks) {
     EXPECT_EQ(r.className(), "vexel.addons.ui.VxUIGroup");
     r.set(g->propertySelf(), "autoBounds", false);
     EXPECT_FALSE(g->autoBounds);
-    EXPECT_EQ(
-        r.call(g->propertySelf(), "hasThis", {VxValue(VxPropertyTraits<VxSprite>::target(a.get()))}).value(),
-        true);
+    EXPECT_EQ(r.call(g->propertySelf(), "hasThis", {VxValue(VxPropertyTraits<VxSprite>::target(a.get()))})
+                  .as<bool>(),
+              true);
 }
 
 }  // namespace

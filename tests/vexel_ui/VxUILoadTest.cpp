@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "LayoutTestSupport.h"
-#include "platform/core/Dynamic.h"
+
 #include "support/ErrorOf.h"
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/VxUIGroup.h"
@@ -281,7 +281,7 @@ TEST_F(VxUILoadTest, RegionsFromElements) {
 TEST_F(VxUILoadTest, CustomGroupsComeFromTheReceiver) {
     auto custom = makeRef<VxUIGroup>();
     receiver.answer = [&](const SeenEvent& r) {
-        return r.name == "ui_get_group:" && r.data.value() == "mine" ? VxUIValue(custom) : VxUIValue();
+        return r.name == "ui_get_group:" && r.data.as<String>() == "mine" ? VxUIValue(custom) : VxUIValue();
     };
     Ref<VxUI> ui = VxUI::create(
         XmlNode::parse("<r><group name='a' custom='mine'/><group name='b' custom='other'/></r>"), &receiver);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "WidgetTestSupport.h"
-#include "platform/core/Dynamic.h"
+
 #include "vexel/addons/ui/VxUI.h"
 #include "vexel/addons/ui/VxUIButton.h"
 #include "vexel/addons/ui/VxUIGroup.h"
@@ -90,7 +90,7 @@ TEST(UIMenu, AGroupOfSkinnedButtonsIsClickedAndReportsInOrder) {
     auto drive = [&] {
         if (VxG::mouse->overlaps(silenced.get())) {
             silenced->forceStateHandler("click_button");
-            VxUI::event("menu_pick", menu.get(), Dynamic(4));
+            VxUI::event("menu_pick", menu.get(), VxUIValue(4));
         }
     };
     struct Expect {
@@ -122,7 +122,7 @@ TEST(UIMenu, AGroupOfSkinnedButtonsIsClickedAndReportsInOrder) {
                           : e.sender == static_cast<IVxUIWidget*>(menu.get())   ? "menu"
                                                                                 : "?";
         got.push_back(who + ":" + e.name +
-                      (e.params.empty() ? "" : "(" + e.params[0].value().get<std::string>() + ")"));
+                      (e.params.empty() ? "" : "(" + e.params[0].as<String>().value_or("") + ")"));
     }
     // A click leaves the button normal, so leaving it afterwards sends no out.
     const std::vector<std::string> expected = {"plain:over_button(Plain)",    "plain:down_button(Plain)",

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "LayoutTestSupport.h"
-#include "platform/core/Dynamic.h"
 #include "vexel/addons/ui/U.h"
 
 namespace vexel::test {
@@ -139,13 +138,13 @@ TEST_F(VxUIModesTest, ParamsAreTypedAndSortedStably) {
         "value='typeless'/></b>"));
     ASSERT_TRUE(p);
     ASSERT_EQ(p->size(), 7u);
-    EXPECT_EQ((*p)[0].value(), "hi");
-    EXPECT_EQ((*p)[1].value(), true);
-    EXPECT_EQ((*p)[2].value(), static_cast<Int>(0xFFFF0000u));
-    EXPECT_EQ((*p)[3].value(), 1.5);
+    EXPECT_EQ((*p)[0].as<String>(), "hi");
+    EXPECT_EQ((*p)[1].as<bool>(), true);
+    EXPECT_EQ((*p)[2].as<Int>(), static_cast<Int>(0xFFFF0000u));
+    EXPECT_EQ((*p)[3].as<Float>(), 1.5);
     EXPECT_TRUE((*p)[4].isNull());  // an int that does not parse
-    EXPECT_EQ((*p)[5].value(), 5);
-    EXPECT_EQ((*p)[6].value(), "raw");
+    EXPECT_EQ((*p)[5].as<Float>(), 5);
+    EXPECT_EQ((*p)[6].as<String>(), "raw");
     EXPECT_EQ(VxUI::sortParams(1, 2), -1);
     EXPECT_EQ(VxUI::sortParams(2, 1), 1);
     EXPECT_EQ(VxUI::sortParams(2, 2), 0);

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "FormTestSupport.h"
-#include "platform/core/Dynamic.h"
 #include "vexel/addons/ui/VxUIInputText.h"
 #include "vexel/addons/ui/VxUINumericStepper.h"
 
@@ -38,7 +37,7 @@ TEST(NumericStepper, DefaultsButtonsAndTheirEvents) {
     clickOn(*s->button_minus);
     EXPECT_DOUBLE_EQ(s->get_value(), -999);
     ASSERT_EQ(t.state().events.size(), 2u) << "at the minimum both events still go out";
-    EXPECT_EQ(t.state().events[0].data.value(), Dynamic(-999.0));
+    EXPECT_EQ(t.state().events[0].data.as<Float>(), -999.0);
     EXPECT_EQ(t.state().events[0].sender, s.get());
 
     // Two steppers share their button skins through the cache.

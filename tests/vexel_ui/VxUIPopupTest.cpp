@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "WidgetTestSupport.h"
-#include "platform/core/Dynamic.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/ui/VxUIButton.h"
 #include "vexel/addons/ui/VxUIPopup.h"
@@ -97,7 +96,7 @@ TEST(Popup, TheBuiltInOkButtonSitsCentredAtTheBottomAndAClickOnItAnswers) {
     t.clickOn(*ok);
     ASSERT_EQ(t.parent().events.size(), 1u);
     EXPECT_EQ(t.parent().events[0].sender, static_cast<IVxUIWidget*>(p.get()));
-    EXPECT_EQ(t.parent().events[0].params[0].value(), Dynamic(0));
+    EXPECT_EQ(t.parent().events[0].params[0].as<Float>(), 0);
     t.step();
     EXPECT_FALSE(t.parent().subState) << "closed";
 }
@@ -121,7 +120,7 @@ TEST(Popup, EachOfThreeBuiltInButtonsShowsItsLabelAndAnswersWithItsIndex) {
         }
         t.clickOn(*buttons[clicked]);
         ASSERT_EQ(t.parent().events.size(), 1u) << clicked;
-        EXPECT_EQ(t.parent().events[0].params[0].value(), Dynamic(clicked));
+        EXPECT_EQ(t.parent().events[0].params[0].as<Float>(), clicked);
         t.step();
         EXPECT_FALSE(t.parent().subState) << clicked;
     }
@@ -160,7 +159,7 @@ TEST(Popup, ABuiltInButtonReportsItsIndexToTheParentAndCloses) {
         const ReceivedEvent& e = t.parent().events[0];
         EXPECT_EQ(e.name, "click_popup");
         EXPECT_EQ(e.sender, static_cast<IVxUIWidget*>(p.get()));
-        EXPECT_EQ(e.params[0].value(), Dynamic(c.index));
+        EXPECT_EQ(e.params[0].as<Float>(), c.index);
         t.frame(20);
         EXPECT_FALSE(t.parent().subState) << "closed";
     }
@@ -192,9 +191,9 @@ TEST(Popup, ThePopupsParamsFollowTheEventsOwn) {
     ASSERT_EQ(t.parent().events.size(), 1u);
     const std::vector<VxUIValue>& got = t.parent().events[0].params;
     ASSERT_EQ(got.size(), 3u);
-    EXPECT_EQ(got[0].value(), Dynamic(1));
-    EXPECT_EQ(got[1].value(), Dynamic(1));
-    EXPECT_EQ(got[2].value(), Dynamic(7));
+    EXPECT_EQ(got[0].as<Float>(), 1);
+    EXPECT_EQ(got[1].as<Float>(), 1);
+    EXPECT_EQ(got[2].as<Float>(), 7);
 }
 
 }  // namespace

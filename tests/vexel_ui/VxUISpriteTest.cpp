@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "UITestSupport.h"
-#include "platform/core/Dynamic.h"
 #include "vexel/addons/ui/FontFixer.h"
 #include "vexel/addons/ui/U.h"
 #include "vexel/addons/ui/VxUISprite.h"
@@ -68,7 +67,7 @@ TEST_F(UISpriteTest, ClassAndMembersByName) {
     EXPECT_EQ(r.className(), "vexel.addons.ui.VxUISprite");
     r.set(s->propertySelf(), "name", String("logo"));
     EXPECT_EQ(s->name, "logo");
-    EXPECT_EQ(r.get(s->propertySelf(), "RESIZE_RATIO_X"), 0);
+    EXPECT_EQ(r.get<Float>(s->propertySelf(), "RESIZE_RATIO_X"), 0);
     r.call(s->propertySelf(), "recycle");
     EXPECT_TRUE(s->recycled);
     EXPECT_NE(errorOf([&] { r.set(s->propertySelf(), "_originalKey", String("x")); }), "");
@@ -151,7 +150,7 @@ TEST_F(UITextTest, ParametersByName) {
     EXPECT_EQ(r.className(), "vexel.addons.ui.VxUIText");
     r.setList(t->propertySelf(), "params", std::vector<VxValue>{VxValue(1), VxValue(String("two"))});
     ASSERT_TRUE(t->get_params());
-    EXPECT_EQ((*t->get_params())[1].value(), "two");
+    EXPECT_EQ((*t->get_params())[1].as<String>(), "two");
     EXPECT_EQ(r.getList(t->propertySelf(), "params").size(), 2u);
     r.set(t->propertySelf(), "minimumHeight", 0.0);
     EXPECT_DOUBLE_EQ(t->get_minimumHeight(), 1);

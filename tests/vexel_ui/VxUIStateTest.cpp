@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LayoutTestSupport.h"
-#include "platform/core/Dynamic.h"
+
 #include "vexel/addons/transition/TransitionData.h"
 #include "vexel/addons/ui/VxUIState.h"
 #include "vexel/addons/ui/VxUISubState.h"
@@ -118,8 +118,8 @@ TEST_F(VxUIStateTest, VariablesSetBeforeCreateReachTheRootContainer) {
     // They went to the root container alone: a later container starts without them.
     EXPECT_FALSE(screen->createUI()->getVariable("k"));
     // Members by name reach the screen's own fields and its transitions'.
-    EXPECT_EQ(screen->getProperty("_xml_id"), "");
-    EXPECT_EQ(screen->getProperty("hasTransIn"), false);
+    EXPECT_EQ(screen->getProperty<String>("_xml_id"), "");
+    EXPECT_EQ(screen->getProperty<Bool>("hasTransIn"), false);
     screen->setUIVariable("k2", "w");
     EXPECT_EQ(screen->get_ui()->getVariable("k2"), "w");
     EXPECT_FALSE(screen->createUI()->getVariable("k2"));  // set on the root, not collected

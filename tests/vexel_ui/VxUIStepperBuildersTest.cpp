@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "WidgetTestSupport.h"
-#include "platform/core/Dynamic.h"
 #include "support/ErrorOf.h"
 #include "vexel/addons/ui/VxUI.h"
 #include "vexel/addons/ui/VxUIDropDownMenu.h"
@@ -77,8 +76,8 @@ TEST(StepperElements, ParamsAndTheTextChild) {
     const std::optional<VxUIParams>& p = t.get<VxUINumericStepper>("p")->get_params();
     ASSERT_TRUE(p);
     ASSERT_EQ(p->size(), 2u);
-    EXPECT_EQ((*p)[0].value(), Dynamic("x"));
-    EXPECT_EQ((*p)[1].value(), Dynamic(4));
+    EXPECT_EQ((*p)[0].as<String>(), "x");
+    EXPECT_EQ((*p)[1].as<Float>(), 4);
     ASSERT_TRUE(t.get<VxUINumericStepper>("empty")->get_params());
     EXPECT_TRUE(t.get<VxUINumericStepper>("empty")->get_params()->empty());
     // The text child becomes the stepper's field.

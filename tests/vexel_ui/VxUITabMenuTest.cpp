@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "FormTestSupport.h"
-#include "platform/core/Dynamic.h"
 #include "vexel/addons/ui/VxUIButton.h"
 #include "vexel/addons/ui/VxUITabMenu.h"
 
@@ -75,7 +74,7 @@ TEST_F(UITabMenuTest, TabsStandInNameOrderAlongThePanelsTop) {
     EXPECT_EQ(m->get_selected_tab(), -1);
     EXPECT_EQ(m->get_selected_tab_id(), "");
     EXPECT_EQ(VxClass::of(*m).name(), "vexel.addons.ui.VxUITabMenu");
-    EXPECT_EQ(m->propertyRegistry().get(m->propertySelf(), "CLICK_EVENT"), Dynamic("tab_menu_click"));
+    EXPECT_EQ(m->propertyRegistry().get<String>(m->propertySelf(), "CLICK_EVENT"), "tab_menu_click");
     m->destroy();
 }
 
@@ -256,9 +255,9 @@ TEST(UITabMenu, AClickedTabShowsItsGroupAndReports) {
     std::vector<FormEvent> events = t.state().named("tab_menu_click");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].sender, m.get());
-    EXPECT_EQ(events[0].data.value(), Dynamic("two"));
+    EXPECT_EQ(events[0].data.as<String>(), "two");
     ASSERT_TRUE(events[0].params);
-    EXPECT_EQ((*events[0].params)[0].value(), Dynamic(9));
+    EXPECT_EQ((*events[0].params)[0].as<Float>(), 9);
     EXPECT_FALSE(t.state().named("click_button").empty()) << "the tab reports its own click too";
 
     m->broadcastToVxUI = false;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "LayoutTestSupport.h"
-#include "platform/core/Dynamic.h"
 #include "support/ErrorOf.h"
 #include "vexel/addons/ui/VxUIText.h"
 
@@ -88,7 +87,7 @@ TEST_F(VxUITextLookupTest, TextElements) {
     EXPECT_EQ(styled->borderColor.value, 0xFFFF0000u);
     EXPECT_EQ(styled->borderSize, 2);
     ASSERT_TRUE(styled->get_params());
-    EXPECT_EQ((*styled->get_params())[0].value(), 3);
+    EXPECT_EQ((*styled->get_params())[0].as<Float>(), 3);
     Ref<VxUIText> ceil = refCast<VxUIText>(ui->getAsset("ceil"));
     EXPECT_EQ(ceil->get_size(), 10);
     EXPECT_EQ(ceil->get_alignment(), "center");

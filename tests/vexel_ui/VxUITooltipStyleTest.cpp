@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "TooltipTestSupport.h"
-#include "platform/core/Dynamic.h"
 #include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel::test {
@@ -148,11 +147,11 @@ TEST(TooltipStyle, CloneStyleSharesNoFontBorderOrPoint) {
 TEST(TooltipStyle, FieldsAreReadAndWrittenByName) {
     Ref<TooltipStyle> s = VxUITooltip::styleFix(nullptr);
     const VxPropertyRegistry& r = s->propertyRegistry();
-    EXPECT_EQ(r.get(s->propertySelf(), "borderSize"), Dynamic(1));
-    r.set(s->propertySelf(), "borderSize", Dynamic(nullptr));
+    EXPECT_EQ(r.get<Float>(s->propertySelf(), "borderSize"), 1);
+    r.set(s->propertySelf(), "borderSize", nullptr);
     EXPECT_FALSE(s->borderSize);
-    EXPECT_EQ(r.get(s->propertySelf(), "arrow"), Dynamic("vexel/vexel-ui/img/tooltip_arrow.png"));
-    EXPECT_THROW(r.set(s->propertySelf(), "background", Dynamic("red")), Error);
+    EXPECT_EQ(r.get<String>(s->propertySelf(), "arrow"), "vexel/vexel-ui/img/tooltip_arrow.png");
+    EXPECT_THROW(r.set(s->propertySelf(), "background", "red"), Error);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "WidgetTestSupport.h"
-#include "platform/core/Dynamic.h"
+
 #include "support/ErrorOf.h"
 #include "vexel/addons/ui/VxUI9SliceSprite.h"
 #include "vexel/addons/ui/VxUIAssets.h"
@@ -282,8 +282,8 @@ TEST(UITypedButton, APointerSendsTheWidgetEventsWithTheButtonsParams) {
         EXPECT_EQ(e.sender, static_cast<IVxUIWidget*>(t.button.get()));
         EXPECT_TRUE(e.dataIsNull);
         ASSERT_EQ(e.params.size(), 2u);
-        EXPECT_EQ(e.params[0].value(), 7);
-        EXPECT_EQ(e.params[1].value(), "seven");
+        EXPECT_EQ(e.params[0].as<Int>(), 7);
+        EXPECT_EQ(e.params[1].as<String>(), "seven");
     }
     events.clear();
     t.moveMouse(10, 10);
@@ -447,9 +447,9 @@ TEST(UITypedButton, ClassNamesAndMembersByName) {
     EXPECT_TRUE(t.button->get_skipButtonUpdate());
     r.set(self, "toggled", true);
     EXPECT_TRUE(t.button->get_toggled());
-    EXPECT_EQ(r.get(self, "CLICK_EVENT"), "click_button");
+    EXPECT_EQ(r.get<String>(self, "CLICK_EVENT"), "click_button");
     r.setList(self, "params", std::vector<VxValue>{VxValue(String("a"))});
-    EXPECT_EQ((*t.button->get_params())[0].value(), "a");
+    EXPECT_EQ((*t.button->get_params())[0].as<String>(), "a");
     r.call(self, "loadGraphicSlice9", {VxValue(), 60, 20});
     EXPECT_EQ(t.button->get_graphic()->width, 60);
     EXPECT_NE(errorOf([&] { r.set(self, "has_toggle", String("yes")); }), "");

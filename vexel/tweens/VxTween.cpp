@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Dynamic.h"
 #include "vexel/tweens/VxTweenManager.h"
 #include "vexel/tweens/misc/AngleTween.h"
 #include "vexel/tweens/misc/ColorTween.h"
@@ -341,12 +340,9 @@ void VxTween::destroy() {
 const VxPropertyRegistry& VxTween::classStatics() {
     static const VxPropertyRegistry r = [] {
         VxPropertyRegistry reg("vexel.tweens.VxTween statics");
+        struct Statics {};
         auto constant = [&reg](const char* name, Int value) {
-            VxProperty p;
-            p.name = name;
-            p.type = VxPropertyType::INT;
-            p.read = [value](void*, Dynamic& out) { out = Dynamic(value); };
-            reg.add(std::move(p));
+            VxPropertyRegistry::Builder<Statics>(reg).staticReadOnly(name, [value] { return value; });
         };
         constant("PERSIST", PERSIST);
         constant("LOOPING", LOOPING);

@@ -1,6 +1,7 @@
 #include "vexel/util/VxPlainValue.h"
 
 #include "platform/core/Dynamic.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
@@ -35,6 +36,26 @@ VxPlainValue::VxPlainValue(std::string_view text) : value_(std::make_unique<Dyna
 VxPlainValue::VxPlainValue(String text) : value_(std::make_unique<Dynamic>(std::move(text))) {}
 VxPlainValue::VxPlainValue(const Dynamic& v) : value_(boxed(v)) {}
 VxPlainValue::VxPlainValue(Dynamic&& v) : value_(boxed(std::move(v))) {}
+
+template <PlainValueType T>
+std::optional<T> VxPlainValue::as() const {
+    if (!value_) return std::nullopt;
+    const Dynamic& v = *value_;
+    if constexpr (std::is_same_v<T, bool>) {
+        if (v.is_boolean()) return v.get<bool>();
+    } else if constexpr (std::is_same_v<T, Int>) {
+        if (detail::dynamicFitsInt(v)) return v.get<Int>();
+    } else if constexpr (std::is_same_v<T, Float>) {
+        if (v.is_number()) return platform::dynamicToFloat(v);
+    } else {
+        if (v.is_string()) return v.get<String>();
+    }
+    return std::nullopt;
+}
+template std::optional<bool> VxPlainValue::as<bool>() const;
+template std::optional<Int> VxPlainValue::as<Int>() const;
+template std::optional<Float> VxPlainValue::as<Float>() const;
+template std::optional<String> VxPlainValue::as<String>() const;
 
 const Dynamic& VxPlainValue::value() const {
     static const Dynamic null;

@@ -2,12 +2,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 
 #include "vexel/VxTypes.h"
 
 namespace vexel {
+
+// The types a plain value or a property by name is read as without a record.
+template <class T>
+concept PlainValueType = std::is_same_v<T, bool> || std::is_same_v<T, Int> || std::is_same_v<T, Float> ||
+    std::is_same_v<T, String>;
 
 // A plain value (null, Bool, a number, a String, an array or a record) kept out of line,
 // so that headers that pass values need no record type; code that reads one includes
@@ -44,6 +50,10 @@ public:
     const Dynamic& value() const;
     // Whether the value is not null.
     bool hasValue() const { return static_cast<bool>(value_); }
+    // The value as a Bool, Int (one that fits 32 bits), Float (any number) or String; none
+    // when it is null or of another type.
+    template <PlainValueType T>
+    std::optional<T> as() const;
 
 private:
     // An integer as a record keeps it: signed, or unsigned when it came as unsigned.

@@ -220,6 +220,32 @@ Dynamic VxPropertyRegistry::get(void* self, std::string_view name) const {
     return f.property->get(f.self);
 }
 
+template <PlainValueType T>
+std::optional<T> VxPropertyRegistry::get(void* self, std::string_view name) const {
+    const Dynamic value = get(self, name);
+    if (value.is_null()) return std::nullopt;
+    const char* wanted = "a String";
+    if constexpr (std::is_same_v<T, bool>) {
+        if (value.is_boolean()) return value.get<bool>();
+        wanted = "a Bool";
+    } else if constexpr (std::is_same_v<T, Int>) {
+        if (fitsInt(value)) return value.get<Int>();
+        wanted = "a 32-bit Int";
+    } else if constexpr (std::is_same_v<T, Float>) {
+        if (value.is_number()) return platform::dynamicToFloat(value);
+        wanted = "a Float";
+    } else {
+        if (value.is_string()) return value.get<String>();
+    }
+    const String held = dynamicTypeName(value);
+    refuse(name,
+           "holds " + String(held == "Int" || held == "array" ? "an " : "a ") + held + ", not " + wanted);
+}
+template std::optional<bool> VxPropertyRegistry::get<bool>(void*, std::string_view) const;
+template std::optional<Int> VxPropertyRegistry::get<Int>(void*, std::string_view) const;
+template std::optional<Float> VxPropertyRegistry::get<Float>(void*, std::string_view) const;
+template std::optional<String> VxPropertyRegistry::get<String>(void*, std::string_view) const;
+
 void VxPropertyRegistry::set(void* self, std::string_view name, const Dynamic& value) const {
     Found f = find(self, name);
     if (!f.property) throw Error(className_ + " has no property \"" + String(name) + "\"");

@@ -120,6 +120,11 @@ public:
     bool isA(std::string_view className) const;
 
     Dynamic get(void* self, std::string_view name) const;
+    // The same as a Bool, Int, Float or String, for callers that hold no record: none when
+    // the property answers null. An Int also reads as a Float; any other type is refused
+    // with an Error, as an unknown name is.
+    template <PlainValueType T>
+    std::optional<T> get(void* self, std::string_view name) const;
     // A write as a property: through the member's setter.
     void set(void* self, std::string_view name, const Dynamic& value) const;
     // The same with a plain value, for callers that hold no record (a null text writes null).
@@ -292,6 +297,14 @@ public:
                 detail::propertyFromDynamic(v, value);
                 setter(std::move(value));
             };
+            r_.add(std::move(p));
+            return *this;
+        }
+        template <class G>
+        Builder& staticReadOnly(const char* name, G getter) {
+            using T = std::decay_t<std::invoke_result_t<G>>;
+            VxProperty p = valueProperty<T>(name, [getter](C&) { return getter(); });
+            p.read = [getter](void*, Dynamic& out) { detail::propertyToDynamic<T>(getter(), out); };
             r_.add(std::move(p));
             return *this;
         }

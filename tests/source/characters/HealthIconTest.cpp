@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "CharacterFixture.h"
-#include "platform/core/Dynamic.h"
+
 #include "source/characters/HealthIcon.h"
 #include "source/characters/IconLerpStatement.h"
 #include "vexel/animation/VxAnimation.h"
@@ -172,7 +172,7 @@ TEST_F(IconTest, AnUnknownEasingKeyIsIgnoredWithOneTrace) {
 
 TEST_F(IconTest, ReloadingStopsTheIconsTweensAndAFreshIconKeepsOthers) {
     auto iconRef = platform::makeRef<HealthIcon>();
-    Ref<vexel::VarTween> turn = vexel::VxTween::tween(iconRef, platform::Dynamic::object({{"angle", 90}}), 1);
+    Ref<vexel::VarTween> turn = vexel::VxTween::tween(iconRef, {{"angle", 90}}, 1);
     engine.frame(100);
     const Float turned = iconRef->angle;
     EXPECT_GT(turned, 0);

@@ -3,7 +3,6 @@
 #include <set>
 
 #include "CharacterFixture.h"
-#include "platform/core/Dynamic.h"
 #include "source/characters/Boyfriend.h"
 #include "source/characters/NoteSplash.h"
 #include "source/notes/Note.h"
@@ -180,7 +179,7 @@ TEST_F(SplashTest, FieldsAndOperationsByName) {
     vexel::VxValue made = reg.create({vexel::VxValue(10.0), vexel::VxValue(20.0), vexel::VxValue(Int(1))});
     ASSERT_TRUE(made.isObject());
     auto* s = static_cast<NoteSplash*>(made.object.self);
-    EXPECT_EQ(reg.get(s, "textureLoaded"), "noteSplashes");
+    EXPECT_EQ(reg.get<String>(s, "textureLoaded"), "noteSplashes");
     reg.set(s, "fpsVal", 30);
     EXPECT_EQ(s->fpsVal, 30);
     reg.call(

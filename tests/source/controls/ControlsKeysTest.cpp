@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Dynamic.h"
 #include "source/controls/Controls.h"
 #include "source/controls/ControlsTestEngine.h"
 #include "source/controls/PlayerSettings.h"
@@ -175,7 +174,7 @@ TEST(ControlsKeys, PropertiesByNameFollowTheKeys) {
     t.key(SDL_SCANCODE_RIGHT, true);
     t.step();
     for (const char* name : {"LEFT", "DOWN", "UP", "RIGHT"})
-        EXPECT_EQ(registry.get(c.propertySelf(), name),
+        EXPECT_EQ(registry.get<bool>(c.propertySelf(), name),
                   std::string(name) == "LEFT" || std::string(name) == "RIGHT")
             << name;
     EXPECT_TRUE(c.checkByName("left-press"));

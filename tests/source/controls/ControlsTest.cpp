@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/core/Dynamic.h"
 #include "source/controls/ControlsTestEngine.h"
 #include "support/ErrorOf.h"
 #include "vexel/input/VxInputState.h"
@@ -335,12 +334,12 @@ TEST(Controls, PropertiesByName) {
     const auto& registry = c.propertyRegistry();
     for (const char* name : {"UP", "LEFT", "RIGHT", "DOWN", "UP_P", "LEFT_P", "RIGHT_P", "DOWN_P", "UP_R",
                              "LEFT_R", "RIGHT_R", "DOWN_R", "ACCEPT", "BACK", "PAUSE", "RESET", "CHEAT"}) {
-        EXPECT_EQ(registry.get(c.propertySelf(), name), false) << name;
+        EXPECT_EQ(registry.get<bool>(c.propertySelf(), name), false) << name;
         EXPECT_NE(errorOf([&] { registry.set(c.propertySelf(), name, true); }), "") << name;
     }
     // The action set's own members stay reachable through the set.
-    EXPECT_EQ(registry.get(c.propertySelf(), "name"), "p");
-    EXPECT_NE(errorOf([&] { registry.get(c.propertySelf(), "_up"); }), "");
+    EXPECT_EQ(registry.get<std::string>(c.propertySelf(), "name"), "p");
+    EXPECT_NE(errorOf([&] { registry.get<bool>(c.propertySelf(), "_up"); }), "");
     EXPECT_FALSE(c.checkByName("up"));
     EXPECT_FALSE(c.checkByName("nothing"));
 }

@@ -142,6 +142,19 @@ TEST_F(SongTest, ListKeysCanBeReplacedRemovedAndMistyped) {
     EXPECT_EQ(Dynamic::parse(song->stringify(false))["song"].dump(), R"({"bpm":90,"validScore":true})");
 }
 
+TEST_F(SongTest, AKeyIsSetWhenPresentAndNotNull) {
+    Ref<Song> song = Song::fromText(
+        R"({"song": {"notes": [], "bpm": 90, "noteStyle": null, "stage": "", "needsVoices": false}})");
+    const std::pair<const char*, bool> cases[] = {
+        {"notes", true}, {"bpm", true},         {"noteStyle", false},
+        {"stage", true}, {"needsVoices", true}, {"gfVersion", false},
+    };
+    for (const auto& [key, set] : cases) EXPECT_EQ(song->isSet(key), set) << key;
+    EXPECT_TRUE(song->has("noteStyle"));
+    song->remove("notes");
+    EXPECT_FALSE(song->isSet("notes"));
+}
+
 TEST_F(SongTest, FolderAndNameAreLowerCasedAndMayHoldSpaces) {
     addText("assets/data/fresh start/fresh start-hardcore.json", R"({"song": {"song": "Fresh Start"}})");
     EXPECT_EQ(Song::loadFromJson("Fresh Start-Hardcore", "Fresh Start")->get_song(), "Fresh Start");

@@ -1,6 +1,5 @@
 #include <cmath>
 
-#include "platform/core/Dynamic.h"
 #include "source/menus/Alphabet.h"
 #include "tests/source/menus/MenuFixture.h"
 #include "vexel/VxState.h"
@@ -242,7 +241,7 @@ TEST_F(AlphabetTest, MembersByName) {
     EXPECT_EQ(a.splitWords.size(), 2u);
     AlphaCharacter* first = letters(a)[0];
     const vexel::VxPropertyRegistry& r = first->propertyRegistry();
-    EXPECT_EQ(r.get(nullptr, "symbols").get<std::string>(), AlphaCharacter::symbols);
+    EXPECT_EQ(r.get<std::string>(nullptr, "symbols"), AlphaCharacter::symbols);
     vexel::vxCall(*first, "createBold", {vexel::VxValue(std::string("b"))});
     EXPECT_EQ(frameName(first), "B bold0000");
 }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/core/Dynamic.h"
 #include "source/data/SaveValue.h"
 #include "source/notes/Note.h"
 #include "source/notes/NoteSheets.h"
@@ -179,7 +178,7 @@ TEST_F(NoteTest, FieldsStaticsAndNewNotesByName) {
     auto* n = static_cast<Note*>(made.object.self);
     EXPECT_DOUBLE_EQ(n->strumTime, 250);
     EXPECT_EQ(n->noteData, 1);
-    EXPECT_EQ(reg.get(n, "rating"), "shit");
+    EXPECT_EQ(reg.get<String>(n, "rating"), "shit");
     reg.set(n, "earlyHitMult", 0.75);
     EXPECT_DOUBLE_EQ(n->earlyHitMult, 0.75);
     reg.set(n, "alpha", 0.5);  // a sprite field of the base
@@ -197,7 +196,7 @@ TEST_F(NoteTest, FieldsStaticsAndNewNotesByName) {
     EXPECT_NE(errorOf([&] { reg.create(std::vector<vexel::VxValue>(9, vexel::VxValue(1.0))); }), "");
 
     const vexel::VxPropertyRegistry& statics = Note::classStatics();
-    EXPECT_EQ(statics.get(nullptr, "swagWidth"), 112.0);
+    EXPECT_EQ(statics.get<Float>(nullptr, "swagWidth"), 112.0);
     statics.set(nullptr, "swagWidth", 100.0);
     EXPECT_DOUBLE_EQ(Note::swagWidth, 100);
     vexel::VxValue palette = statics.call(nullptr, "initializeGlobalRGBShader", {vexel::VxValue(Int(0))});

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Dynamic.h"
 #include "source/notes/NoteSheets.h"
 #include "source/notes/StrumNote.h"
 #include "source/shell/GameConfig.h"
@@ -110,7 +109,7 @@ TEST_F(StrumNoteTest, TheSameTextureLoadsOnceAndANewOneKeepsTheAnimation) {
     EXPECT_EQ(s->get_graphic()->key, "shared:assets/shared/images/noteSkins/normal.png");
     reg.set(s.get(), "texture", String("noteSkins/hardcore/funky"));
     EXPECT_EQ(s->get_graphic()->key, "shared:assets/shared/images/noteSkins/hardcore/funky.png");
-    reg.call(s.get(), "updateRgb", {vexel::VxValue(platform::Dynamic::array({1, 2}))});
+    reg.call(s.get(), "updateRgb", {vexel::VxValue::list({vexel::VxValue(1), vexel::VxValue(2)})});
     EXPECT_EQ(s->rgbShader->get_b(), VxColor(0u));
 }
 

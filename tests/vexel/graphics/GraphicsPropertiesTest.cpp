@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Dynamic.h"
 #include "vexel/graphics/GraphicsTestUtil.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/frames/VxImageFrame.h"
@@ -18,8 +17,8 @@ const VxPropertyRegistry& reg(O& o) {
     return o.propertyRegistry();
 }
 
-template <class O>
-String refusal(O& o, const char* name, const Dynamic& value) {
+template <class O, class V>
+String refusal(O& o, const char* name, V value) {
     try {
         reg(o).set(o.propertySelf(), name, value);
     } catch (const Error& e) {
@@ -46,7 +45,7 @@ TEST_F(GraphicsPropertiesTest, FramesByName) {
     EXPECT_FALSE(frame.name);
     reg(frame).set(self, "flipX", true);
     EXPECT_TRUE(frame.flipX);
-    EXPECT_EQ(reg(frame).get(self, "type"), Dynamic(FrameKind::FRAME_REGULAR));
+    EXPECT_EQ(reg(frame).get<Int>(self, "type"), static_cast<Int>(FrameKind::FRAME_REGULAR));
 
     Ref<VxRect> own = frame.frame;
     Ref<VxRect> other = VxRect::get(10, 5, 50, 25);
@@ -58,7 +57,8 @@ TEST_F(GraphicsPropertiesTest, FramesByName) {
 
     VxPropertyRegistry::Found size = reg(frame).resolvePath(self, "sourceSize.x");
     ASSERT_TRUE(size.property);
-    size.property->set(size.self, Dynamic(64.0));
+    ASSERT_TRUE(size.property->setFloat);
+    size.property->setFloat(size.self, 64.0);
     EXPECT_DOUBLE_EQ(frame.sourceSize->x, 64);
     EXPECT_EQ(reg(frame).getObject(self, "parent").self, static_cast<void*>(g.get()));
 
@@ -78,7 +78,7 @@ TEST_F(GraphicsPropertiesTest, GraphicsAndCollectionsByName) {
     Ref<VxGraphic> g = VxGraphic::fromRectangle(64, 32, 0xFFFFFFFF);
     VxGraphic& graphic = *g;
     void* self = graphic.propertySelf();
-    EXPECT_EQ(reg(graphic).get(self, "key"), Dynamic("64x32:-1"));
+    EXPECT_EQ(reg(graphic).get<String>(self, "key"), "64x32:-1");
     EXPECT_NE(refusal(graphic, "key", "other"), "accepted");
     EXPECT_NE(refusal(graphic, "width", 1), "accepted");
     EXPECT_NE(refusal(graphic, "useCount", 1.5), "accepted");
@@ -92,9 +92,9 @@ TEST_F(GraphicsPropertiesTest, GraphicsAndCollectionsByName) {
     Ref<VxGraphic> sheet = VxGraphic::fromRectangle(64, 32, 0xFF000000);
     Ref<VxTileFrames> tiles = VxTileFrames::fromGraphic(sheet, VxPoint::get(16, 16));
     VxTileFrames& t = *tiles;
-    EXPECT_EQ(reg(t).get(t.propertySelf(), "numFrames"), Dynamic(8));
-    EXPECT_EQ(reg(t).get(t.propertySelf(), "numCols"), Dynamic(4));
-    EXPECT_EQ(reg(t).get(t.propertySelf(), "type"), Dynamic(static_cast<Int>(VxFrameCollectionType::TILES)));
+    EXPECT_EQ(reg(t).get<Int>(t.propertySelf(), "numFrames"), 8);
+    EXPECT_EQ(reg(t).get<Int>(t.propertySelf(), "numCols"), 4);
+    EXPECT_EQ(reg(t).get<Int>(t.propertySelf(), "type"), static_cast<Int>(VxFrameCollectionType::TILES));
     EXPECT_NE(refusal(t, "numCols", 2), "accepted");
     EXPECT_THROW(reg(t).setObject(t.propertySelf(), "parent", VxPropertyTarget{}), Error);
     EXPECT_EQ(reg(t).getObject(t.propertySelf(), "region").self, static_cast<void*>(t.region.get()));

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Dynamic.h"
 #include "platform/core/Error.h"
 #include "vexel/input/VxInput.h"
 #include "vexel/util/VxPropertyRegistry.h"
@@ -83,9 +82,9 @@ TEST(VxInput, MembersByNameAreTyped) {
     input->press();
     const VxPropertyRegistry& reg = input->propertyRegistry();
     void* self = input->propertySelf();
-    EXPECT_EQ(reg.get(self, "ID"), 13);
-    EXPECT_EQ(reg.get(self, "current"), JP);
-    EXPECT_EQ(reg.get(self, "justPressed"), true);
+    EXPECT_EQ(reg.get<Int>(self, "ID"), 13);
+    EXPECT_EQ(reg.get<Int>(self, "current"), JP);
+    EXPECT_EQ(reg.get<bool>(self, "justPressed"), true);
     reg.set(self, "current", P);
     EXPECT_TRUE(input->get_pressed());
     EXPECT_THROW(reg.set(self, "current", "pressed"), platform::Error);

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/app/SdlInput.h"
-#include "platform/core/Dynamic.h"
+
 #include "platform/core/Error.h"
 #include "platform/display/Stage.h"
 #include "vexel/input/InputTestEngine.h"
@@ -53,9 +53,9 @@ TEST(VxKeyboard, AKeyPressIsSeenByOneStepAsJustPressed) {
     EXPECT_EQ(keys.pressed->check(13), keys.pressed->get_ENTER());
     // By name, as scripts read the lists; the lists' own keys are read-only.
     VxKeyList& jp = *keys.justPressed;
-    EXPECT_EQ(jp.propertyRegistry().get(jp.propertySelf(), "ENTER"), true);
-    EXPECT_EQ(jp.propertyRegistry().get(jp.propertySelf(), "NUMPADMULTIPLY"), false);
-    EXPECT_EQ(jp.propertyRegistry().get(jp.propertySelf(), "status"), VxInputState::JUST_PRESSED);
+    EXPECT_EQ(jp.propertyRegistry().get<bool>(jp.propertySelf(), "ENTER"), true);
+    EXPECT_EQ(jp.propertyRegistry().get<bool>(jp.propertySelf(), "NUMPADMULTIPLY"), false);
+    EXPECT_EQ(jp.propertyRegistry().get<Int>(jp.propertySelf(), "status"), VxInputState::JUST_PRESSED);
     EXPECT_THROW(jp.propertyRegistry().set(jp.propertySelf(), "ENTER", false), platform::Error);
 
     // A key repeat is a further key-down: still only pressed.

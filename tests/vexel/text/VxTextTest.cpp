@@ -1,4 +1,3 @@
-#include "platform/core/Dynamic.h"
 #include "vexel/text/VxText.h"
 
 #include <gtest/gtest.h>
@@ -631,21 +630,21 @@ TEST_F(VxTextTest, MarkedSectionsAreDrawnInTheirColours) {
 TEST_F(VxTextTest, PropertiesByNameRunTheSetters) {
     auto t = mono("Hi");
     const VxPropertyRegistry& r = t->propertyRegistry();
-    r.set(t->propertySelf(), "text", Dynamic("Hello"));
+    r.set(t->propertySelf(), "text", "Hello");
     EXPECT_EQ(t->textField->get_text(), "Hello");
-    r.set(t->propertySelf(), "borderStyle", Dynamic(2));
+    r.set(t->propertySelf(), "borderStyle", 2);
     EXPECT_EQ(t->borderStyle, VxTextBorderStyle::OUTLINE);
-    EXPECT_THROW(r.set(t->propertySelf(), "borderStyle", Dynamic(4)), platform::Error);
+    EXPECT_THROW(r.set(t->propertySelf(), "borderStyle", 4), platform::Error);
     EXPECT_EQ(t->borderStyle, VxTextBorderStyle::OUTLINE);
-    r.set(t->propertySelf(), "borderQuality", Dynamic(3.0));
+    r.set(t->propertySelf(), "borderQuality", 3.0);
     EXPECT_EQ(t->borderQuality, 1);
-    r.set(t->propertySelf(), "color", Dynamic(0xFF00FF));  // the sprite's member reaches the text's setter
+    r.set(t->propertySelf(), "color", 0xFF00FF);  // the sprite's member reaches the text's setter
     EXPECT_EQ(*t->get_defaultFormat()->color, 0xFF00FFu);
-    r.set(t->propertySelf(), "alignment", Dynamic("right"));
+    r.set(t->propertySelf(), "alignment", "right");
     EXPECT_EQ(t->get_alignment(), VxTextAlign::RIGHT);
-    EXPECT_EQ(r.get(t->propertySelf(), "size"), Dynamic(16));
-    EXPECT_THROW(r.set(t->propertySelf(), "embedded", Dynamic(false)), platform::Error);
-    EXPECT_THROW(r.set(t->propertySelf(), "_regen", Dynamic(true)), platform::Error);
+    EXPECT_EQ(r.get<Float>(t->propertySelf(), "size"), 16);
+    EXPECT_THROW(r.set(t->propertySelf(), "embedded", false), platform::Error);
+    EXPECT_THROW(r.set(t->propertySelf(), "_regen", true), platform::Error);
 }
 
 TEST_F(VxTextTest, ADestroyedTextIgnoresEverything) {

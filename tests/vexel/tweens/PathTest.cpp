@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Dynamic.h"
 #include "support/VxTestEngine.h"
 #include "vexel/VxObject.h"
 #include "vexel/tweens/VxTweenManager.h"
@@ -38,12 +37,12 @@ struct PathFixture : ::testing::Test {
     }
     // A path's tables, read by name as scripts read them.
     static Float member(VxTween& t, const char* name) {
-        return platform::dynamicToFloat(t.propertyRegistry().get(t.propertySelf(), name));
+        return t.propertyRegistry().get<Float>(t.propertySelf(), name).value();
     }
     static std::vector<Float> table(VxTween& t, const char* name) {
         std::vector<Float> out;
         for (const VxValue& v : t.propertyRegistry().getList(t.propertySelf(), name))
-            out.push_back(platform::dynamicToFloat(v.value()));
+            out.push_back(v.as<Float>().value());
         return out;
     }
     void expectAt(Float x, Float y, const char* when) {

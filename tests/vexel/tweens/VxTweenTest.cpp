@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Dynamic.h"
 #include "vexel/tweens/VxEase.h"
 #include "vexel/tweens/VxTweenManager.h"
 #include "vexel/tweens/misc/NumTween.h"
@@ -341,22 +340,22 @@ TEST_F(TweenFixture, StaticFactoriesNeedTheGlobalManager) {
 TEST_F(TweenFixture, MembersByName) {
     auto t = make(2, {});
     const auto& r = t->propertyRegistry();
-    r.set(t->propertySelf(), "type", Dynamic(16));
+    r.set(t->propertySelf(), "type", 16);
     EXPECT_EQ(t->type, 17);  // through the setter
-    r.set(t->propertySelf(), "startDelay", Dynamic(-1.5));
+    r.set(t->propertySelf(), "startDelay", -1.5);
     EXPECT_DOUBLE_EQ(t->startDelay, 1.5);
-    r.set(t->propertySelf(), "percent", Dynamic(0.5));
+    r.set(t->propertySelf(), "percent", 0.5);
     EXPECT_DOUBLE_EQ(t->get_percent(), 0.5);
-    EXPECT_DOUBLE_EQ(platform::dynamicToFloat(r.get(t->propertySelf(), "value")), 0);
-    EXPECT_THROW(r.set(t->propertySelf(), "type", Dynamic(1.5)), Error);
-    r.set(t->propertySelf(), "_secondsSinceStart", Dynamic(1.5));
+    EXPECT_EQ(r.get<Float>(t->propertySelf(), "value"), 0.0);
+    EXPECT_THROW(r.set(t->propertySelf(), "type", 1.5), Error);
+    r.set(t->propertySelf(), "_secondsSinceStart", 1.5);
     EXPECT_DOUBLE_EQ(t->get_percent(), 0);  // still within the start delay
-    EXPECT_THROW(r.set(t->propertySelf(), "_running", Dynamic(1)), Error);
+    EXPECT_THROW(r.set(t->propertySelf(), "_running", 1), Error);
     EXPECT_EQ(r.getObject(t->propertySelf(), "manager").self, manager->propertySelf());
 
     const auto& statics = VxTween::classStatics();
-    EXPECT_EQ(statics.get(nullptr, "PINGPONG"), Dynamic(4));
-    EXPECT_THROW(statics.set(nullptr, "ONESHOT", Dynamic(1)), Error);  // the constants stay constant
+    EXPECT_EQ(statics.get<Int>(nullptr, "PINGPONG"), 4);
+    EXPECT_THROW(statics.set(nullptr, "ONESHOT", 1), Error);  // the constants stay constant
     EXPECT_FALSE(statics.getObject(nullptr, "globalManager"));
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Dynamic.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/ui/ButtonTestEngine.h"
@@ -30,7 +29,7 @@ TEST(VxButton, ACaptionIsACentredTextThatSinksWhenPressed) {
     EXPECT_DOUBLE_EQ(label->y, 4);
     EXPECT_DOUBLE_EQ(label->alpha, 0.5);
     EXPECT_EQ(VxClass::of(*b).name(), "vexel.ui.VxButton");
-    EXPECT_EQ(vxCall(*b, "get_text").value(), Dynamic("OK"));
+    EXPECT_EQ(vxCall(*b, "get_text").as<String>(), "OK");
 }
 
 TEST(VxButton, TheTextMakesTheLabelOnceAndThenChangesIt) {

@@ -128,3 +128,32 @@ TEST(VxPlainValue, ValueIsNullOnlyWhenEmpty) {
     EXPECT_EQ(list.items[1].value(), Dynamic("two"));
     EXPECT_FALSE(list.hasValue());
 }
+
+// A typed read answers only a value of its type: an Int is also a Float, a number too large
+// for 32 bits is no Int, and null or any other type reads as none.
+TEST(VxPlainValue, TypedReadsAnswerOnlyTheirOwnType) {
+    struct Case {
+        const char* name;
+        VxPlainValue value;
+        std::optional<bool> b;
+        std::optional<Int> i;
+        std::optional<Float> f;
+        std::optional<String> s;
+    };
+    const Case cases[] = {
+        {"null", VxPlainValue(), {}, {}, {}, {}},
+        {"false", VxPlainValue(false), false, {}, {}, {}},
+        {"Int", VxPlainValue(Int{-7}), {}, -7, -7.0, {}},
+        {"uint32 max", VxPlainValue(uint32_t{4294967295u}), {}, {}, 4294967295.0, {}},
+        {"Float", VxPlainValue(2.5), {}, {}, 2.5, {}},
+        {"whole Float", VxPlainValue(3.0), {}, {}, 3.0, {}},
+        {"text", VxPlainValue("3"), {}, {}, {}, String("3")},
+        {"array", VxPlainValue(Dynamic::array({1})), {}, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.value.as<bool>(), c.b) << c.name;
+        EXPECT_EQ(c.value.as<Int>(), c.i) << c.name;
+        EXPECT_EQ(c.value.as<Float>(), c.f) << c.name;
+        EXPECT_EQ(c.value.as<String>(), c.s) << c.name;
+    }
+}

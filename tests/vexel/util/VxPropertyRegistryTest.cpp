@@ -189,6 +189,41 @@ TEST(VxPropertyRegistry, PlainValuesAreCheckedAsRecordsAre) {
     EXPECT_EQ(box->label, "lid");
 }
 
+TEST(VxPropertyRegistry, TypedReadsAnswerPlainValuesAndRefuseAnyOtherType) {
+    auto box = makeRef<Box>();
+    const VxPropertyRegistry& r = box->propertyRegistry();
+    void* self = box->propertySelf();
+    box->x = 2.5;
+    box->count = 7;
+    box->label = "lid";
+    box->open = true;
+    EXPECT_EQ(r.get<Float>(self, "x"), 2.5);
+    EXPECT_EQ(r.get<Int>(self, "count"), 7);
+    EXPECT_EQ(r.get<Float>(self, "count"), 7.0);  // an Int is a number
+    EXPECT_EQ(r.get<String>(self, "label"), "lid");
+    EXPECT_EQ(r.get<bool>(self, "open"), true);
+    EXPECT_EQ(r.get<bool>(self, "smooth"), std::nullopt);  // null
+    box->smooth = false;
+    EXPECT_EQ(r.get<bool>(self, "smooth"), false);
+
+    struct Case {
+        std::function<void()> read;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[&] { r.get<Int>(self, "x"); }, "Property \"x\" of Box holds a Float, not a 32-bit Int"},
+        {[&] { r.get<bool>(self, "count"); }, "Property \"count\" of Box holds an Int, not a Bool"},
+        {[&] { r.get<String>(self, "open"); }, "Property \"open\" of Box holds a Bool, not a String"},
+        {[&] { r.get<Float>(self, "label"); }, "Property \"label\" of Box holds a String, not a Float"},
+        // The refusals of the record read.
+        {[&] { r.get<Float>(self, "depth"); }, "Box has no property \"depth\""},
+        {[&] { r.get<Int>(self, "marks"); }, "Property \"marks\" of Box holds a list; read it with getList"},
+        {[&] { r.get<bool>(self, "child"); },
+         "Property \"child\" of Box holds an object; read it with getObject"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(errorOf(c.read), c.message);
+}
+
 TEST(VxPropertyRegistry, ObjectsAreCheckedByClassAndPathsWalkThem) {
     auto a = makeRef<Shape>();
     auto inner = makeRef<Box>();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Dynamic.h"
 #include "platform/display/BitmapData.h"
 #include "vexel/VxCamera.h"
 #include "vexel/addons/transition/Transition.h"
@@ -179,12 +178,12 @@ TEST(VxTransitionableState, ClassesAndMembersByName) {
     TransitionTestEngine t;
     auto screen = makeRef<VxTransitionableState>(test::fade(1), makeRef<TransitionData>(String("none")));
     EXPECT_EQ(VxClass::of(*screen).name(), "vexel.addons.transition.VxTransitionableState");
-    EXPECT_EQ(screen->getProperty("hasTransIn"), Dynamic(true));
-    EXPECT_EQ(screen->getProperty("hasTransOut"), Dynamic(false));
+    EXPECT_EQ(screen->getProperty<Bool>("hasTransIn"), true);
+    EXPECT_EQ(screen->getProperty<Bool>("hasTransOut"), false);
     auto transition = makeRef<Transition>(test::tiles(1));
     EXPECT_EQ(transition->propertyRegistry().className(), "vexel.addons.transition.Transition");
     EXPECT_EQ(transition->get_effect()->propertyRegistry().className(),
               "vexel.addons.transition.TransitionTiles");
-    EXPECT_EQ(transition->get_effect()->getProperty("finished"), Dynamic(false));
-    EXPECT_THROW(transition->get_effect()->setProperty("finished", Dynamic(true)), Error);
+    EXPECT_EQ(transition->get_effect()->getProperty<Bool>("finished"), false);
+    EXPECT_THROW(transition->get_effect()->setProperty("finished", true), Error);
 }
