@@ -56,16 +56,20 @@ static void BM_ChartLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_ChartLoad)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// Text to record alone, what the free-play loader thread does for a row: the same charts.
+// Text to record alone, what the free-play loader thread does for a row: the same charts,
+// the note lists read beside the record.
 static void BM_ChartRecord(benchmark::State& state) {
     const std::string text = syntheticChart(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         platform::Dynamic record;
+        game::SectionNoteLists notes;
         std::string error;
-        if (!game::Song::parseRecord(text, "bench", record, error)) state.SkipWithError(error.c_str());
+        if (!game::Song::parseRecord(text, "bench", record, notes, error)) state.SkipWithError(error.c_str());
         benchmark::DoNotOptimize(record);
+        benchmark::DoNotOptimize(notes);
         state.PauseTiming();
         record = nullptr;
+        notes.clear();
         state.ResumeTiming();
     }
     state.counters["text_MB"] = static_cast<double>(text.size()) / 1e6;

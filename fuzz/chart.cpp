@@ -1,7 +1,7 @@
 // Charts: the play screen's reader (Song::fromText and the section and note readers
 // behind it, then the song clock's tempo map) and the loaders' checks (Song::parseRecord, then
-// Song::fromRecord) take the same text. A refusal says why, and a chart that reads writes out
-// text that reads again.
+// Song::fromRecord, with and without the note lists read beside the record) take the same
+// text. A refusal says why, and a chart that reads writes out text that reads again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -26,6 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool loaded = Song::parseRecord(text, "fuzz", record, error);
     if (!loaded && error.empty()) std::abort();                     // a refusal says why
     if (loaded && !Song::fromRecord(record, "fuzz")) std::abort();  // a checked record makes a song
+    // The record with its note lists read beside it makes the same song, and fails alike.
+    platform::Dynamic split;
+    SectionNoteLists notes;
+    platform::String splitError;
+    if (Song::parseRecord(text, "fuzz", split, notes, splitError) != loaded || splitError != error)
+        std::abort();
+    if (loaded && Song::fromRecord(record, "fuzz")->stringify(false) !=
+                      Song::fromRecord(std::move(split), std::move(notes), "fuzz")->stringify(false))
+        std::abort();
     if (!song) return 0;
     for (const Ref<Section>& section : song->get_notes()) {
         if (!section) continue;

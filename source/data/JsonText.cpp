@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/core/Dynamic.h"
+#include "source/data/SectionNoteLists.h"
 
 namespace game {
 
@@ -19,26 +20,36 @@ namespace {
 // on anything it does not read exactly as nlohmann does (bad text, overflowing numbers,
 // lone surrogates, too deep); the caller then runs nlohmann's parser, whose result and
 // message stand.
+//
+// Given note lists, it reads a chart: the lists at "song" / "notes" / [i] / "sectionNotes" go
+// there, each entry of up to four numbers as plain values, and the record keeps null.
 class FastReader {
 public:
-    FastReader(std::string_view text, int maxDepth)
+    FastReader(std::string_view text, int maxDepth, SectionNoteLists* notes = nullptr)
         : _p(text.data()),
           _end(text.data() + text.size()),
           _maxDepth(maxDepth),
+          _notes(notes),
           _items(size_t(std::max(maxDepth, 0))),
           _fields(size_t(std::max(maxDepth, 0))) {}
 
     bool read(Dynamic& out) {
         skipSpace();
-        if (!value(out, 0)) return false;
+        if (!value(out, 0, _notes ? Role::DOCUMENT : Role::NONE)) return false;
         skipSpace();
         return _p == _end;
     }
 
 private:
+    // Where a value stands on the path to the note lists.
+    enum class Role : uint8_t { NONE, DOCUMENT, SONG, SECTIONS, SECTION, NOTES };
+
     const char* _p;
     const char* _end;
     int _maxDepth;
+    SectionNoteLists* _notes;
+    // The index of the section being read in "notes".
+    size_t _section = 0;
     // Elements of the arrays and records being read, one list per depth (sized once, so a
     // deeper list never moves a shallower one's), reused.
     std::vector<std::vector<Dynamic>> _items;
@@ -54,11 +65,17 @@ private:
         return true;
     }
 
-    bool value(Dynamic& out, int depth) {
+    bool value(Dynamic& out, int depth, Role role = Role::NONE) {
         if (_p == _end) return false;
         switch (*_p) {
-            case '{': return record(out, depth + 1);
-            case '[': return list(out, depth + 1);
+            case '{':
+                return record(out, depth + 1,
+                              role == Role::DOCUMENT || role == Role::SONG || role == Role::SECTION
+                                  ? role
+                                  : Role::NONE);
+            case '[':
+                if (role == Role::NOTES) return noteList(out, depth + 1);
+                return list(out, depth + 1, role == Role::SECTIONS);
             case '"': {
                 String s;
                 if (!string(s)) return false;
@@ -81,7 +98,7 @@ private:
         }
     }
 
-    bool list(Dynamic& out, int depth) {
+    bool list(Dynamic& out, int depth, bool sections = false) {
         if (depth > _maxDepth) return false;
         ++_p;
         std::vector<Dynamic>& items = _items[size_t(depth - 1)];
@@ -94,8 +111,9 @@ private:
         }
         while (true) {
             skipSpace();
+            if (sections) _section = items.size();
             items.emplace_back();
-            if (!value(items.back(), depth)) return false;
+            if (!value(items.back(), depth, sections ? Role::SECTION : Role::NONE)) return false;
             skipSpace();
             if (_p == _end) return false;
             if (*_p == ',') {
@@ -112,7 +130,17 @@ private:
         return true;
     }
 
-    bool record(Dynamic& out, int depth) {
+    // The role of the value of `key` in a record of `role`; NONE when the key leads nowhere.
+    static Role roleOf(Role role, const String& key) {
+        switch (role) {
+            case Role::DOCUMENT: return key == "song" ? Role::SONG : Role::NONE;
+            case Role::SONG: return key == "notes" ? Role::SECTIONS : Role::NONE;
+            case Role::SECTION: return key == "sectionNotes" ? Role::NOTES : Role::NONE;
+            default: return Role::NONE;
+        }
+    }
+
+    bool record(Dynamic& out, int depth, Role role = Role::NONE) {
         if (depth > _maxDepth) return false;
         ++_p;
         std::vector<std::pair<String, Dynamic>>& fields = _fields[size_t(depth - 1)];
@@ -131,12 +159,15 @@ private:
             if (_p == _end || *_p != ':') return false;
             ++_p;
             skipSpace();
+            const Role child = roleOf(role, key);
             // A repeated key keeps its first place and takes the last value, as nlohmann does.
             Dynamic* slot = nullptr;
             for (auto& f : fields)
                 if (f.first == key) slot = &f.second;
+            // A list already taken could not be replaced: the whole text is read again plainly.
+            if (slot && child != Role::NONE) return false;
             if (!slot) slot = &fields.emplace_back(std::move(key), Dynamic()).second;
-            if (!value(*slot, depth)) return false;
+            if (!value(*slot, depth, child)) return false;
             skipSpace();
             if (_p == _end) return false;
             if (*_p == ',') {
@@ -153,6 +184,72 @@ private:
         for (auto& f : fields) map.emplace_back(std::move(f.first), std::move(f.second));
         fields.clear();
         return true;
+    }
+
+    // A section's "sectionNotes": the entries go to the note lists and `out` is null.
+    bool noteList(Dynamic& out, int depth) {
+        if (depth > _maxDepth) return false;
+        ++_p;
+        _notes->beginList(_section);
+        out = nullptr;
+        skipSpace();
+        if (_p != _end && *_p == ']') {
+            ++_p;
+            return true;
+        }
+        while (true) {
+            skipSpace();
+            NoteValues plain;
+            const char* start = _p;
+            if (!plainEntry(plain, depth + 1)) {
+                _p = start;
+                Dynamic entry;
+                if (!value(entry, depth)) return false;
+                _notes->add(std::move(entry));
+            } else {
+                _notes->add(plain);
+            }
+            skipSpace();
+            if (_p == _end) return false;
+            if (*_p == ',') {
+                ++_p;
+                continue;
+            }
+            if (*_p != ']') return false;
+            ++_p;
+            return true;
+        }
+    }
+
+    // An array of at most four numbers or nulls; false (wherever it stopped) for anything else.
+    bool plainEntry(NoteValues& out, int depth) {
+        if (depth > _maxDepth || _p == _end || *_p != '[') return false;
+        ++_p;
+        skipSpace();
+        if (_p != _end && *_p == ']') {
+            ++_p;
+            return true;
+        }
+        while (true) {
+            if (out.count == NoteValues::POSITIONS || _p == _end) return false;
+            const size_t i = out.count;
+            if (*_p == 'n') {
+                if (!literal("null", 4)) return false;
+                out.kinds[i] = NoteValues::Kind::NONE;
+            } else if (!number(out.slots[i], out.kinds[i])) {
+                return false;
+            }
+            ++out.count;
+            skipSpace();
+            if (_p == _end) return false;
+            if (*_p == ']') {
+                ++_p;
+                return true;
+            }
+            if (*_p != ',') return false;
+            ++_p;
+            skipSpace();
+        }
     }
 
     static int hex(char c) {
@@ -273,86 +370,118 @@ private:
     static bool digit(char c) { return c >= '0' && c <= '9'; }
 
     bool number(Dynamic& out) {
+        NoteValues::Slot slot;
+        NoteValues::Kind kind;
+        if (!number(slot, kind)) return false;
+        switch (kind) {
+            case NoteValues::Kind::INTEGER: out = slot.i; break;
+            case NoteValues::Kind::UNSIGNED: out = slot.u; break;
+            default: out = slot.f; break;
+        }
+        return true;
+    }
+
+    // The digits are gathered while they are scanned. An integer of at most 18 digits, and a
+    // decimal without exponent of at most 15 significant digits and 22 places, are read there:
+    // both the digits and the power of ten are exact doubles, so the one division rounds
+    // correctly. Anything else is read by from_chars.
+    bool number(NoteValues::Slot& out, NoteValues::Kind& kind) {
+        static constexpr double POW10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
         const char* start = _p;
         const bool negative = *_p == '-';
         if (negative) ++_p;
         if (_p == _end || !digit(*_p)) return false;
+        uint64_t digits = 0;
+        int significant = 0, places = 0;
         if (*_p == '0') {
             ++_p;
         } else {
-            while (_p != _end && digit(*_p)) ++_p;
+            for (; _p != _end && digit(*_p); ++_p, ++significant) digits = digits * 10 + uint64_t(*_p - '0');
         }
         const char* intEnd = _p;
-        bool isFloat = false;
+        bool isFloat = false, exponent = false;
         if (_p != _end && *_p == '.') {
             isFloat = true;
             ++_p;
             if (_p == _end || !digit(*_p)) return false;
-            while (_p != _end && digit(*_p)) ++_p;
+            for (; _p != _end && digit(*_p); ++_p, ++places) {
+                if (digits != 0 || *_p != '0') ++significant;
+                digits = digits * 10 + uint64_t(*_p - '0');
+            }
         }
         if (_p != _end && (*_p == 'e' || *_p == 'E')) {
-            isFloat = true;
+            isFloat = exponent = true;
             ++_p;
             if (_p != _end && (*_p == '+' || *_p == '-')) ++_p;
             if (_p == _end || !digit(*_p)) return false;
             while (_p != _end && digit(*_p)) ++_p;
         }
         if (!isFloat) {
+            if (significant <= 18) {
+                if (negative) {
+                    out.i = -int64_t(digits);
+                    kind = NoteValues::Kind::INTEGER;
+                } else {
+                    out.u = digits;
+                    kind = NoteValues::Kind::UNSIGNED;
+                }
+                return true;
+            }
             // Integers that do not fit fall to the float reading, as in nlohmann.
             if (negative) {
                 int64_t v;
                 const auto r = std::from_chars(start, intEnd, v);
                 if (r.ec == std::errc() && r.ptr == intEnd) {
-                    out = v;
+                    out.i = v;
+                    kind = NoteValues::Kind::INTEGER;
                     return true;
                 }
             } else {
                 uint64_t v;
                 const auto r = std::from_chars(start, intEnd, v);
                 if (r.ec == std::errc() && r.ptr == intEnd) {
-                    out = v;
+                    out.u = v;
+                    kind = NoteValues::Kind::UNSIGNED;
                     return true;
                 }
             }
         }
         double d;
-        if (!plainDecimal(start, _p, d)) {
+        if (!exponent && significant <= 15 && places <= 22) {
+            d = double(digits);
+            if (places > 0) d /= POW10[places];
+            if (negative) d = -d;
+        } else {
             const auto r = std::from_chars(start, _p, d);
             if (r.ec != std::errc() || r.ptr != _p) return false;
         }
-        out = d;
-        return true;
-    }
-
-    // A decimal without exponent of at most 15 digits and 22 places, read exactly: both the
-    // digits and the power of ten are exact doubles, so the one division rounds correctly.
-    static bool plainDecimal(const char* p, const char* end, double& out) {
-        static constexpr double POW10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-        const bool negative = *p == '-';
-        if (negative) ++p;
-        uint64_t digits = 0;
-        int count = 0, places = -1;
-        for (; p != end; ++p) {
-            if (*p == '.') {
-                places = 0;
-                continue;
-            }
-            if (!digit(*p)) return false;
-            if (digits != 0 || *p != '0') ++count;
-            digits = digits * 10 + uint64_t(*p - '0');
-            if (places >= 0) ++places;
-            if (count > 15 || places > 22) return false;
-        }
-        double v = double(digits);
-        if (places > 0) v /= POW10[places];
-        out = negative ? -v : v;
+        out.f = d;
+        kind = NoteValues::Kind::FLOAT;
         return true;
     }
 };
 
 }  // namespace
+
+bool JsonText::parseChart(std::string_view text, size_t maxBytes, int maxDepth, Dynamic& out,
+                          SectionNoteLists& notes, String& error) {
+    notes.clear();
+    if (text.size() <= maxBytes) {
+        // An entry takes at least eight bytes of text ("[0,0,0],"); room for one per twelve
+        // spares the copies of a growing list (pages never written cost nothing).
+        notes.reserve(text.size() / 12);
+        FastReader fast(text, maxDepth, &notes);
+        Dynamic value;
+        if (fast.read(value)) {
+            out = std::move(value);
+            return true;
+        }
+        notes.clear();
+    }
+    return parse(text, maxBytes, maxDepth, out, error);
+}
 
 int JsonText::nestingDepth(std::string_view text, int limit) {
     int depth = 0, deepest = 0;

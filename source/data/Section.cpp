@@ -24,6 +24,15 @@ std::vector<Ref<NoteEntry>>& Section::editSectionNotes() {
     return notes_;
 }
 
+bool Section::takeNotes(SectionNoteLists& lists, const SectionNoteLists::List& list) {
+    if (holdsList() || !has(NOTES_KEY) || !get(NOTES_KEY).is_null()) return false;
+    holdList();
+    notes_.clear();
+    notes_.reserve(list.end - list.begin);
+    for (size_t i = list.begin; i < list.end; ++i) notes_.push_back(lists.take(i));
+    return true;
+}
+
 void Section::takeList(Dynamic list) {
     notes_.clear();
     notes_.reserve(list.size());

@@ -4,6 +4,7 @@
 
 #include "source/data/ChartRecord.h"
 #include "source/data/NoteEntry.h"
+#include "source/data/SectionNoteLists.h"
 
 namespace game {
 
@@ -28,6 +29,10 @@ public:
     const std::vector<Ref<NoteEntry>>& get_sectionNotes() const { return notes_; }
     // The list for editing; a missing or mistyped "sectionNotes" becomes an empty list.
     std::vector<Ref<NoteEntry>>& editSectionNotes();
+
+    // Takes a list read beside the record: the record's "sectionNotes" must be the null the
+    // reader left in its place. False, and nothing taken, otherwise.
+    bool takeNotes(SectionNoteLists& lists, const SectionNoteLists::List& list);
 
     Int get_lengthInSteps() const { return getInt("lengthInSteps"); }
     bool get_mustHitSection() const { return getBool("mustHitSection"); }

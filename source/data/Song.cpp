@@ -121,22 +121,26 @@ String Song::stringify(bool indent) const {
     return String(trim(text));
 }
 
-bool Song::parseDocument(std::string_view text, const String& name, Dynamic& record, String& error) {
+bool Song::parseDocument(std::string_view text, const String& name, Dynamic& record, SectionNoteLists* notes,
+                         String& error) {
     auto fail = [&](const String& fault) {
         error = "Chart " + name + ": " + fault;
+        if (notes) notes->clear();
         return false;
     };
     if (text.size() > MAX_TEXT_BYTES)
         return fail("the text is " + std::to_string(text.size()) + " bytes, far more than any chart");
     Dynamic doc;
     String why;
-    if (!JsonText::parse(text, MAX_TEXT_BYTES, MAX_DEPTH, doc, why)) return fail(why);
+    if (!(notes ? JsonText::parseChart(text, MAX_TEXT_BYTES, MAX_DEPTH, doc, *notes, why)
+                : JsonText::parse(text, MAX_TEXT_BYTES, MAX_DEPTH, doc, why)))
+        return fail(why);
     if (!doc.is_object()) return fail("the document is not a JSON object");
     auto it = doc.find("song");
     if (it == doc.end()) return fail("the document has no \"song\" record");
     if (!it->is_object()) return fail("\"song\" is not a record");
-    auto notes = it->find(NOTES_KEY);
-    if (notes != it->end() && !notes->is_array()) return fail("\"notes\" is not a list of sections");
+    auto sections = it->find(NOTES_KEY);
+    if (sections != it->end() && !sections->is_array()) return fail("\"notes\" is not a list of sections");
     record = std::move(*it);
     // The record's members are read into a list of their exact number. Growing that list
     // would copy each member (a key and value pair is copied, not moved, as its key is
@@ -152,27 +156,52 @@ bool Song::parseDocument(std::string_view text, const String& name, Dynamic& rec
     return true;
 }
 
-bool Song::parseRecord(std::string_view text, const String& name, Dynamic& record, String& error) {
-    std::string_view body = trim(text);
+namespace {
+// The document of a chart's text: without the white space around it and anything after its
+// last "}"; false when there is no "}".
+bool chartBody(std::string_view text, const String& name, std::string_view& body, String& error) {
+    body = trim(text);
     const size_t brace = body.rfind('}');
     if (brace == std::string_view::npos) {
         error = "Chart " + name + ": the text has no closing brace";
         return false;
     }
-    return parseDocument(body.substr(0, brace + 1), name, record, error);
+    body = body.substr(0, brace + 1);
+    return true;
+}
+}  // namespace
+
+bool Song::parseRecord(std::string_view text, const String& name, Dynamic& record, String& error) {
+    std::string_view body;
+    return chartBody(text, name, body, error) && parseDocument(body, name, record, nullptr, error);
+}
+
+bool Song::parseRecord(std::string_view text, const String& name, Dynamic& record, SectionNoteLists& notes,
+                       String& error) {
+    notes.clear();
+    std::string_view body;
+    return chartBody(text, name, body, error) && parseDocument(body, name, record, &notes, error);
 }
 
 Ref<Song> Song::fromRecord(Dynamic record, const String& name) {
+    return fromRecord(std::move(record), {}, name);
+}
+
+Ref<Song> Song::fromRecord(Dynamic record, SectionNoteLists notes, const String& name) {
     Ref<Song> song = fromDynamic(std::move(record));
+    for (const SectionNoteLists::List& list : notes.lists())
+        if (list.section < song->sections_.size() && song->sections_[list.section])
+            song->sections_[list.section]->takeNotes(notes, list);
     traceFaults(*song, name);
     return song;
 }
 
 Ref<Song> Song::parse(std::string_view text, const String& name) {
     Dynamic record;
+    SectionNoteLists notes;
     String error;
-    if (!parseDocument(text, name, record, error)) throw Error(error);
-    return fromRecord(std::move(record), name);
+    if (!parseDocument(text, name, record, &notes, error)) throw Error(error);
+    return fromRecord(std::move(record), std::move(notes), name);
 }
 
 Ref<Song> Song::fromText(std::string_view text) { return parse(text, "text"); }
@@ -189,8 +218,9 @@ Ref<Song> Song::loadFromJson(const String& name, const String& folder) {
     if (!text) throw Error(missing);
     Dynamic record;
     String error;
-    if (!parseRecord(*text, path, record, error)) throw Error(error);
-    return fromRecord(std::move(record), path);
+    SectionNoteLists notes;
+    if (!parseRecord(*text, path, record, notes, error)) throw Error(error);
+    return fromRecord(std::move(record), std::move(notes), path);
 }
 
 }  // namespace game

@@ -43,9 +43,14 @@ public:
     // its "song" record goes into `record` with "validScore" true. A fault gives false and
     // `error` in the words loadFromJson raises, naming the chart `name`.
     static bool parseRecord(std::string_view text, const String& name, Dynamic& record, String& error);
+    // The same with the sections' "sectionNotes" lists read into `notes` beside the record
+    // (about ten times faster on a large chart than a record holding every entry).
+    static bool parseRecord(std::string_view text, const String& name, Dynamic& record,
+                            SectionNoteLists& notes, String& error);
     // The song of a record that parseRecord gave, with one trace line for the faults inside
     // its sections (left in place for the readers to skip).
     static Ref<Song> fromRecord(Dynamic record, const String& name);
+    static Ref<Song> fromRecord(Dynamic record, SectionNoteLists notes, const String& name);
 
     // The document {"song": record} as JSON, indented with one tab per level (or on one
     // line), without white space around it.
@@ -72,7 +77,8 @@ private:
     explicit Song(FromFile) : ChartRecord(NOTES_KEY) {}
     static Ref<Song> parse(std::string_view text, const String& name);
     // The parsed "song" record of a whole document (no trimming), or false with `error`.
-    static bool parseDocument(std::string_view text, const String& name, Dynamic& record, String& error);
+    static bool parseDocument(std::string_view text, const String& name, Dynamic& record,
+                              SectionNoteLists* notes, String& error);
 
     std::vector<Ref<Section>> sections_;
 };

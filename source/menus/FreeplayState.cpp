@@ -275,10 +275,11 @@ void FreeplayState::create() {
 
 void FreeplayState::destroy() {
     if (_loader) {
-        _loader->retire(songJSON.take());
+        _loader->retire(songJSON.take(), std::move(_songNotes));
         _loader.reset();
     }
     songJSON = nullptr;
+    _songNotes.clear();
     _preview = nullptr;
     MusicBeatState::destroy();
 }
@@ -349,7 +350,8 @@ void FreeplayState::requestSong() {
     _chartError.clear();
     _audioError.clear();
     _preview = nullptr;
-    _loader->retire(songJSON.take());
+    _loader->retire(songJSON.take(), std::move(_songNotes));
+    _songNotes.clear();
 
     if (!AssetName::isSafe(key)) {
         _chart = _audio = Load::Failed;
@@ -391,12 +393,13 @@ void FreeplayState::applyLoaded() {
     SongLoader::Result r;
     if (!_loader || !_loader->poll(r)) return;
     if (r.generation != _generation) {
-        _loader->retire(r.chart.take());
+        _loader->retire(r.chart.take(), std::move(r.chartNotes));
         return;
     }
     if (r.chartDone && _chart == Load::Pending) {
         if (r.chart->is_object()) {
             songJSON = std::move(r.chart);
+            _songNotes = std::move(r.chartNotes);
             _chart = Load::Ready;
             const auto name = songJSON->find("song");
             const String song =
@@ -545,7 +548,8 @@ void FreeplayState::startSong() {
     const String key = songKey();
     const String name = Highscore::formatSong(key, curDifficulty);
     VX_TRACE("FreeplayState", "startSong", name);
-    PlayState::SONG = Song::fromRecord(songJSON.take(), name);
+    PlayState::SONG = Song::fromRecord(songJSON.take(), std::move(_songNotes), name);
+    _songNotes.clear();
     PlayState::previousState = "freeplay";
     PlayState::isStoryMode = false;
     PlayState::storyDifficulty = curDifficulty;

@@ -75,7 +75,7 @@ public:
     Ref<ColorSwap> daTextShader;
     Ref<vexel::VxText> songStartText;
     // The selected row's chart record ("song" of its file), null until it has landed or
-    // when it cannot be read.
+    // when it cannot be read. Its sections' note lists are read beside it (_songNotes).
     platform::DynamicBox songJSON;
     Ref<Character> tempBF;
     Ref<Character> tempDad;
@@ -128,6 +128,7 @@ private:
     Load _audio = Load::Pending;
     String _chartError, _audioError;
     Ref<platform::Sound> _preview;
+    SectionNoteLists _songNotes;
     Ref<vexel::VxTween> _hueTween;
     // The drop of a preview has ended and waits for the instrumental.
     Bool _previewWaiting = false;

@@ -85,6 +85,7 @@ struct SongLoader::Shared {
     std::optional<Request> request;
     std::optional<Result> result;
     std::vector<Dynamic> garbage;
+    std::vector<SectionNoteLists> garbageNotes;
     uint64_t latest = 0;
 
     void publish(Result r);
@@ -134,11 +135,12 @@ bool SongLoader::poll(Result& out) {
     return true;
 }
 
-void SongLoader::retire(Dynamic value) {
-    if (value.is_null()) return;
+void SongLoader::retire(Dynamic value, SectionNoteLists notes) {
+    if (value.is_null() && notes.empty()) return;
     {
         std::lock_guard lock(_shared->mutex);
         _shared->garbage.push_back(std::move(value));
+        _shared->garbageNotes.push_back(std::move(notes));
     }
     _shared->wake.notify_all();
 }
@@ -153,6 +155,7 @@ void SongLoader::Shared::publish(Result r) {
         if (r.chartDone) {
             result->chartDone = true;
             result->chart = std::move(r.chart);
+            result->chartNotes = std::move(r.chartNotes);
             result->chartError = std::move(r.chartError);
         }
         if (r.audioDone) {
@@ -174,12 +177,14 @@ void SongLoader::Shared::run(std::shared_ptr<Shared> self) {
         // What the main thread gave back is freed at the end of the turn, after the request is
         // answered: freeing a 2 MB chart takes milliseconds.
         std::vector<Dynamic> garbage;
+        std::vector<SectionNoteLists> garbageNotes;
         {
             std::unique_lock lock(s.mutex);
             s.wake.wait(lock, [&] { return s.stop || s.request || !s.garbage.empty() || !prefetch.empty(); });
             if (s.stop) return;
             request.swap(s.request);
             garbage.swap(s.garbage);
+            garbageNotes.swap(s.garbageNotes);
         }
         if (!request) {
             if (!prefetch.empty()) {
@@ -198,7 +203,8 @@ void SongLoader::Shared::run(std::shared_ptr<Shared> self) {
             std::vector<uint8_t> bytes;
             if (SongLoader::read(request->chart, bytes, chart.chartError)) {
                 std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-                if (!Song::parseRecord(text, request->chart.name, *chart.chart, chart.chartError))
+                if (!Song::parseRecord(text, request->chart.name, *chart.chart, chart.chartNotes,
+                                       chart.chartError))
                     chart.chart = nullptr;
             }
             s.publish(std::move(chart));

@@ -8,6 +8,7 @@
 #include "platform/core/DynamicBox.h"
 #include "platform/core/Types.h"
 #include "platform/media/PcmBuffer.h"
+#include "source/data/SectionNoteLists.h"
 
 namespace game {
 
@@ -43,8 +44,10 @@ public:
     struct Result {
         uint64_t generation = 0;
         bool chartDone = false;
-        // The chart's "song" record with "validScore" true; null when it failed.
+        // The chart's "song" record with "validScore" true, its sections' note lists read
+        // beside it (Song::fromRecord takes both); null when it failed.
         platform::DynamicBox chart;
+        SectionNoteLists chartNotes;
         platform::String chartError;
         bool audioDone = false;
         std::shared_ptr<const platform::PcmBuffer> audio;
@@ -71,7 +74,7 @@ public:
     bool poll(Result& out);
     // Gives a value the main thread no longer needs to the worker to free (a large chart
     // takes milliseconds to free).
-    void retire(platform::Dynamic value);
+    void retire(platform::Dynamic value, SectionNoteLists notes = {});
 
 private:
     struct Shared;

@@ -223,10 +223,11 @@ void StoryMenuState::destroy() {
     if (_startTimer) _startTimer->cancel();
     _startTimer = nullptr;
     if (_loader) {
-        _loader->retire(_chart.take());
+        _loader->retire(_chart.take(), std::move(_chartNotes));
         _loader.reset();
     }
     _chart = nullptr;
+    _chartNotes.clear();
     MusicBeatState::destroy();
 }
 
@@ -353,7 +354,9 @@ void StoryMenuState::enterSong() {
         if (const Ref<vexel::VxSound>& music = VxG::sound->music) music->fadeIn(0.5, music->get_volume(), 1);
         return;
     }
-    PlayState::SONG = Song::fromRecord(_chart.take(), weekData[size_t(curWeek)].front());
+    PlayState::SONG =
+        Song::fromRecord(_chart.take(), std::move(_chartNotes), weekData[size_t(curWeek)].front());
+    _chartNotes.clear();
     // The decoded images stay until the play screen's create, past the video step.
     AssetPreload::carry(std::move(_images), MP4Preloader::videoPreloaded ? 1 : 2);
     _tracks = nullptr;
@@ -372,6 +375,7 @@ void StoryMenuState::update(Float elapsed) {
         SongLoader::Result r;
         if (_loader->poll(r) && r.generation == _generation && r.chartDone) {
             _chart = std::move(r.chart);
+            _chartNotes = std::move(r.chartNotes);
             _chartError = std::move(r.chartError);
             _chartLanded = true;
             if (_chart->is_object())

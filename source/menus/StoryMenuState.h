@@ -86,6 +86,7 @@ private:
     // cast, from when its chart lands.
     std::unique_ptr<AssetPreload> _tracks, _images;
     platform::DynamicBox _chart;
+    SectionNoteLists _chartNotes;
     String _chartError;
     // The score the text shows; the text is rebuilt only when it changes.
     Int _shownScore = 0;

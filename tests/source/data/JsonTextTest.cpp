@@ -7,6 +7,7 @@
 
 #include "platform/core/Dynamic.h"
 #include "source/data/JsonText.h"
+#include "source/data/SectionNoteLists.h"
 
 using namespace game;
 using platform::Dynamic;
@@ -98,6 +99,79 @@ TEST(JsonTextTest, ReadsEveryTextAsNlohmannDoes) {
         expectAsNlohmann(text);
 }
 
+// A chart read with its note lists beside the record, the lists put back: nlohmann's value,
+// or its refusal. Returns how many lists were read beside the record.
+size_t expectChartAsNlohmann(const std::string& text) {
+    Dynamic out;
+    SectionNoteLists notes;
+    std::string error;
+    const bool ok = JsonText::parseChart(text, 1u << 20, 16, out, notes, error);
+    Dynamic expected;
+    try {
+        expected = Dynamic::parse(text);
+    } catch (const Dynamic::exception&) {
+        EXPECT_FALSE(ok) << text;
+        EXPECT_EQ(error.rfind("not valid JSON (", 0), 0u) << text << ": " << error;
+        EXPECT_TRUE(notes.empty()) << text;
+        return 0;
+    }
+    EXPECT_TRUE(ok) << text << ": " << error;
+    if (!ok) return 0;
+    const size_t taken = notes.lists().size();
+    for (const SectionNoteLists::List& list : notes.lists()) {
+        Dynamic& place = out["song"]["notes"][list.section]["sectionNotes"];
+        EXPECT_TRUE(place.is_null()) << text << ": section " << list.section;
+        place = Dynamic::array();
+        for (size_t i = list.begin; i < list.end; ++i) place.push_back(notes.take(i)->toDynamic());
+    }
+    EXPECT_TRUE(sameValue(out, expected)) << text << "\n got " << out.dump() << "\n want " << expected.dump();
+    return taken;
+}
+
+TEST(JsonTextTest, AChartsNoteListsReadBesideItGiveNlohmannsValue) {
+    struct Case {
+        const char* text;
+        size_t lists;  // read beside the record
+    };
+    const Case cases[] = {
+        // Plain entries of every number kind, nulls, short and empty ones.
+        {R"({"song": {"notes": [{"sectionNotes": [[0, 1, 0], [125.5, 7, 250.25, 0], [-0.0, -0, 1e2, null],
+            [18446744073709551615, -9223372036854775808, 0.1, 3], [], [null], [1.5, 2.0, -3, 4]]}]}})",
+         1},
+        // Odd entries: a fifth value, texts, flags, nested lists, records, bare numbers.
+        {R"({"song": {"notes": [{"mustHitSection": true, "sectionNotes": [[0, 1, 0, 0, "x"], ["0", 1, 0],
+            [0, -1, 0, true], [0, [1], 0], {"t": 0}, 5, "note", [1, 2, 3, 4, 5, 6]], "bpm": 90},
+            {"sectionNotes": [[2400, 2, 0.0]]}]}, "after": [1]})",
+         2},
+        // Sections that are not records or have no list: their values stay in the record.
+        {R"({"song": {"notes": [5, null, [[0, 1, 0]], {"sectionNotes": null}, {"sectionNotes": {"0": [0, 1, 0]}},
+            {"lengthInSteps": 16}, {"sectionNotes": []}]}})",
+         1},
+        // Lists elsewhere are not taken.
+        {R"({"notes": [{"sectionNotes": [[0, 1, 0]]}], "song": {"x": {"notes": [{"sectionNotes": [[0, 1, 0]]}]}}})",
+         0},
+        {R"({"song": {"notes": {"0": {"sectionNotes": [[0, 1, 0]]}}}})", 0},
+        {R"([{"song": {"notes": [{"sectionNotes": [[0, 1, 0]]}]}}])", 0},
+        // A key of the path given twice takes its last value, read whole.
+        {R"({"song": {"notes": [{"sectionNotes": [[0, 1, 0]], "sectionNotes": [[5, 2, 0]]}]}})", 0},
+        {R"({"song": {"notes": [{"sectionNotes": [[0, 1, 0]]}], "notes": []}})", 0},
+        {R"({"song": {"notes": [{"sectionNotes": [[0, 1, 0]]}]}, "song": {"notes": []}})", 0},
+        // Faults and numbers the fast reader leaves to nlohmann.
+        {R"({"song": {"notes": [{"sectionNotes": [[0, 1, 0], [1e400, 1, 0]]}]}})", 0},
+        {R"({"song": {"notes": [{"sectionNotes": [[0, 1, 0], [0, 1, 0,]]}]}})", 0},
+        {R"({"song": {"notes": [{"sectionNotes": [[0, 1, 0]]}]}} x)", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(expectChartAsNlohmann(c.text), c.lists) << c.text;
+    // Deeper than allowed, inside an entry.
+    Dynamic out;
+    SectionNoteLists notes;
+    std::string error;
+    EXPECT_FALSE(JsonText::parseChart(R"({"song": {"notes": [{"sectionNotes": [[[[[[[[[[[[1]]]]]]]]]]]]}]}})",
+                                      1000, 8, out, notes, error));
+    EXPECT_EQ(error, "nested deeper than 8 levels");
+    EXPECT_TRUE(notes.empty());
+}
+
 TEST(JsonTextTest, DamagedChartsReadAsNlohmannReadsThem) {
     // A chart cut, doubled and overwritten at random places: whatever the parser makes of it.
     const std::string chart =
@@ -105,6 +179,7 @@ TEST(JsonTextTest, DamagedChartsReadAsNlohmannReadsThem) {
         R"("mustHitSection": true, "sectionNotes": [[0, 1, 0], [125.5, 7, 250.25, 0], [250, -1, 1e2]]}, )"
         R"({"sectionNotes": [], "bpm": 180.000000, "changeBPM": false}]}})";
     expectAsNlohmann(chart);
+    EXPECT_EQ(expectChartAsNlohmann(chart), 2u);
     std::mt19937 rng(58);
     const std::string bytes = "{}[],:\"\\0123456789.-+eEtrufalsn \x80\xc3\xa9";
     for (int i = 0; i < 3000; ++i) {
@@ -116,6 +191,7 @@ TEST(JsonTextTest, DamagedChartsReadAsNlohmannReadsThem) {
             default: text.insert(at, 1, bytes[rng() % bytes.size()]); break;
         }
         expectAsNlohmann(text);
+        expectChartAsNlohmann(text);
     }
 }
 

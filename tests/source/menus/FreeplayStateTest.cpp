@@ -205,6 +205,15 @@ TEST_F(FreeplayStateTest, SpaceDuringADropFinishesItAndDropsAgain) {
 
 TEST_F(FreeplayStateTest, AcceptStartsThePlayScreenWithTheLoadedChart) {
     packSongs();
+    // Every entry reaches the play screen as the file has it, also the ones that are not plain
+    // numbers, and so does every other value of the sections.
+    const std::string text =
+        R"({"song": {"song": "Bastion", "bpm": 100, "needsVoices": false, "notes": [)"
+        R"({"mustHitSection": true, "sectionNotes": [[0, 1, 0], [125.5, 7, 250.25, 0], [250, -1, 0, null],)"
+        R"( [500, 2, 0, 0, "extra", {"k": 1}], ["750", 3, 0], [1000, 4, 0, true], 5], "colour": "red"},)"
+        R"( 7, {"lengthInSteps": 16}, {"sectionNotes": null}, {"sectionNotes": [[2000.0, 0, 100]], "bpm": 90}]}})";
+    file(*defaults, "assets/data/bastion/bastion-peaceful.json", "TEXT",
+         std::vector<uint8_t>(text.begin(), text.end()));
     select(6);
     tap(SDL_SCANCODE_DOWN);
     ASSERT_TRUE(until([&] { return settled(fp); }));
@@ -215,6 +224,9 @@ TEST_F(FreeplayStateTest, AcceptStartsThePlayScreenWithTheLoadedChart) {
     ASSERT_TRUE(until([&] { return state<game::PlayState>() != nullptr; }));
     ASSERT_TRUE(game::PlayState::SONG);
     EXPECT_EQ(game::PlayState::SONG->get_song(), "Bastion");
+    EXPECT_EQ(game::PlayState::SONG->get("notes").dump(),
+              platform::Dynamic::parse(text)["song"]["notes"].dump());
+    EXPECT_EQ(game::PlayState::SONG->get_notes()[0]->get_sectionNotes().size(), 7u);
     EXPECT_EQ(game::PlayState::previousState, "freeplay");
     EXPECT_FALSE(game::PlayState::isStoryMode);
     EXPECT_EQ(game::PlayState::storyDifficulty, 0);
