@@ -44,16 +44,12 @@ bool inView(const VxRect& b, const VxCamera& camera) {
            b.y + b.height > camera.viewMarginY && b.y < camera.height - camera.viewMarginY;
 }
 
-// Whether the draw likely takes drawUnturned's step: for the prefetch hints, which need not be
-// exact.
-bool drawsInOneStep(const VxSprite& s) { return typeid(s) == typeid(VxSprite) && s.angle == 0; }
-
-// One camera's draw of an unturned, unmirrored sprite of exactly VxSprite in tile rendering,
-// whose frame has its tile matrix, in one step: the bounds test of getScreenBounds, the place
-// of getScreenPosition and the matrix of drawComplex from the same numbers, with the very
-// expressions of those steps (the bounds round the scroll to whole pixels, the place does
-// not), and the quad handed to the batch as drawPixels does, without the scratch point,
-// rectangle and matrix.
+// One camera's draw of an unturned, unmirrored sprite that takes the sprite's own steps, in
+// tile rendering, whose frame has its tile matrix, in one step: the bounds test of
+// getScreenBounds, the place of getScreenPosition and the matrix of drawComplex from the same
+// numbers, with the very expressions of those steps (the bounds round the scroll to whole
+// pixels, the place does not), and the quad handed to the batch as drawPixels does, without
+// the scratch point, rectangle and matrix.
 void drawUnturned(VxSprite& s, VxFrame& frame, VxCamera& camera) {
     const Float ox = s.origin->x, oy = s.origin->y;
     const Float sx = s.scale->x, sy = s.scale->y;
@@ -506,9 +502,11 @@ void VxSprite::draw() {
 
     const Ref<VxCameraList>& list = get_cameras();
     if (!list) return;
-    // A sprite of exactly this class takes this class's steps by direct calls, without a
+    // A sprite whose class keeps this class's steps takes them by direct calls, without a
     // dispatch per step.
-    const bool plain = typeid(*this) == typeid(VxSprite);
+    if (drawSteps_ == Steps::UNKNOWN)
+        drawSteps_ = spriteStepsClass() == typeid(*this) ? Steps::SPRITE : Steps::OWN;
+    const bool plain = drawSteps_ == Steps::SPRITE;
     VxFrame& frame = *drawn_.frame;
     const bool unturned = plain && angle == 0 && VxG::renderTile() && frame.tileMatrix &&
                           checkFlipX() == frame.flipX && checkFlipY() == frame.flipY;
@@ -547,23 +545,23 @@ void VxSprite::prefetchOwn(Bool forDraw) const {
         return;
     }
     // The draw reads the first two lines and the fields from the object's scroll factor to the
-    // drawn frame, in one piece; the general steps also the rest of the draw cache and the
-    // matrix.
+    // drawn frame, in one piece. Nothing here reads those lines: they are on their way.
     prefetchBytes(this, 2 * 64);
     const char* from = reinterpret_cast<const char*>(&scrollFactor);
     prefetchBytes(from, static_cast<size_t>(reinterpret_cast<const char*>(&drawn_.frame + 1) - from));
-    if (!drawsInOneStep(*this)) {
-        prefetchBytes(&drawn_, sizeof(DrawCache));
-        prefetchBytes(&_matrix, sizeof(_matrix));
-    }
 }
 
 void VxSprite::prefetch(Bool forDraw) const {
-    // The one-step draw reads neither the scratch point nor rectangle.
-    if (forDraw && drawsInOneStep(*this)) {
+    // The one-step draw reads neither the scratch point nor rectangle; the general steps also
+    // read the rest of the draw cache and the matrix.
+    if (forDraw && drawsInOneStep()) {
         if (scrollFactor.get() != &_ownScrollFactor) prefetchPointValues(scrollFactor.get());
     } else {
         VxObject::prefetch(forDraw);
+        if (forDraw) {
+            prefetchBytes(&drawn_, sizeof(DrawCache));
+            prefetchBytes(&_matrix, sizeof(_matrix));
+        }
     }
     // Both passes ask an animation controller that plays something for its current (or
     // prerotated) animation.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/display/BitmapData.h"
@@ -106,6 +107,13 @@ public:
     Bool flipX = false;
     Bool flipY = false;
     Bool useColorTransform = false;
+
+private:
+    // Whether draw() takes the sprite's own steps for this object; found at its first draw.
+    enum class Steps : uint8_t { UNKNOWN, SPRITE, OWN };
+    Steps drawSteps_ = Steps::UNKNOWN;
+
+public:
     // Colour and alpha as drawing applies them; handed to the camera on every draw.
     VxOwnColorTransform colorTransform;
 
@@ -295,12 +303,42 @@ public:
     virtual Bool pixelsOverlapPoint(const Ref<VxPoint>& point, Int mask = 0xFF, VxCamera* camera = nullptr);
 
 protected:
+    // The class whose objects draw with the sprite's own steps (getScreenBounds, isOnScreen,
+    // getScreenPosition, isSimpleRender, drawComplex), called directly, and an unturned frame
+    // in one step. A class that overrides none of them says so by overriding this with
+    // `return spriteStepsOf<Class>();`, which is checked when compiled; its subclasses take
+    // the general steps unless they say so too. Asked once per object, at its first draw.
+    virtual const std::type_info& spriteStepsClass() const { return typeid(VxSprite); }
+    template <class Self>
+    static const std::type_info& spriteStepsOf() {
+        static_assert(std::is_base_of_v<VxSprite, Self> && overridesNoDrawStep<Self>(),
+                      "a class that overrides a draw step cannot take the sprite's steps");
+        return typeid(Self);
+    }
+
     // For subclasses that replace the sprite's set-up with their own.
     VxSprite(SkipInitVars, Float x, Float y);
     // What this level adds to the object's set-up.
     void initSpriteVars();
     // Once per sprite, by both constructors, before any handle to the own points.
     void bindOwnPoints();
+
+private:
+    // Whether every draw step Self has is the sprite's (or the object's) own: a class that
+    // declares one names itself in the step's member pointer type.
+    template <class Self>
+    static constexpr bool overridesNoDrawStep() {
+        return std::is_same_v<decltype(&Self::getScreenBounds),
+                              Ref<VxRect> (VxSprite::*)(Ref<VxRect>, VxCamera*)> &&
+               std::is_same_v<decltype(&Self::isOnScreen), Bool (VxSprite::*)(VxCamera*)> &&
+               std::is_same_v<decltype(&Self::getScreenPosition),
+                              Ref<VxPoint> (VxObject::*)(Ref<VxPoint>, VxCamera*)> &&
+               std::is_same_v<decltype(&Self::isSimpleRender), Bool (VxSprite::*)(VxCamera*)> &&
+               std::is_same_v<decltype(&Self::drawComplex), void (VxSprite::*)(VxCamera*)>;
+    }
+    // Whether the draw likely takes the one step: for the prefetch hints, which need not be
+    // exact.
+    bool drawsInOneStep() const { return drawSteps_ == Steps::SPRITE && angle == 0; }
 };
 
 }  // namespace vexel

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <numbers>
+#include <typeinfo>
 #include <vector>
 
 #include "VxDrawTest.h"
@@ -233,11 +234,35 @@ TEST_F(SpriteTest, TheDrawnMatrixTurnsAboutTheOrigin) {
     expectMatrix(onlyTransform(*cam), {-2, 0, 0, 1, 150, 0});
 }
 
-// An unturned sprite of exactly this class is placed in one step; a subclass takes the
-// general steps (bounds, screen position, matrix). Both give the same on-screen decision and
-// the same finished vertices, bit for bit.
+namespace {
+// The general steps leave the screen bounds in the sprite's scratch rectangle; the one step
+// does not write it.
+constexpr Float UNWRITTEN = -12345;
+template <class Base>
+struct Watched : Base {
+    void clearScratch() { this->_rect->x = UNWRITTEN; }
+    bool wroteScratch() const { return this->_rect->x != UNWRITTEN; }
+};
+struct General : Watched<VxSprite> {};
+// Says it keeps the sprite's steps.
+struct Vouched : Watched<VxSprite> {
+    const std::type_info& spriteStepsClass() const override { return spriteStepsOf<Vouched>(); }
+};
+// Inherits the claim but has a step of its own, which must be called.
+struct BelowVouched : Vouched {
+    int boundsAsked = 0;
+    Ref<VxRect> getScreenBounds(Ref<VxRect> rect, VxCamera* camera) override {
+        ++boundsAsked;
+        return VxSprite::getScreenBounds(std::move(rect), camera);
+    }
+};
+}  // namespace
+
+// An unturned sprite whose class keeps the sprite's draw steps (this class, or a subclass
+// that says so) is placed in one step; other subclasses take the general steps (bounds,
+// screen position, matrix), their own overrides included. All give the same on-screen
+// decision and the same finished vertices, bit for bit.
 TEST_F(SpriteTest, UnturnedSpritesDrawTheVerticesOfTheGeneralSteps) {
-    struct General : VxSprite {};
     VxDrawQuadsItem::finishPlainQuads = true;
     auto sheet = solid(90, 20, 0xFF00FF00);
     struct Case {
@@ -291,11 +316,17 @@ TEST_F(SpriteTest, UnturnedSpritesDrawTheVerticesOfTheGeneralSteps) {
         SCOPED_TRACE(c.name);
         cam->set_zoom(c.zoom);
         cam->scroll->set(c.scrollX, c.scrollY);
-        std::vector<uint32_t> drawn[2];
-        Ref<VxSprite> sprites[2] = {sized(30, 20), makeRef<General>()};
-        sprites[1]->makeGraphic(30, 20);
-        for (int k = 0; k < 2; ++k) {
+        auto vouched = makeRef<Vouched>();
+        auto below = makeRef<BelowVouched>();
+        auto general = makeRef<General>();
+        Ref<VxSprite> sprites[] = {makeRef<VxSprite>(), vouched, below, general};
+        std::vector<uint32_t> drawn[4];
+        for (int k = 0; k < 4; ++k) {
+            sprites[k]->makeGraphic(30, 20);
             c.setUp(*sprites[k]);
+            for (Watched<VxSprite>* w : {static_cast<Watched<VxSprite>*>(vouched.get()),
+                                         static_cast<Watched<VxSprite>*>(general.get())})
+                w->clearScratch();
             drawAlone(*sprites[k]);
             const auto all = items(*cam);
             ASSERT_EQ(all.size(), c.shown ? 1u : 0u);
@@ -303,8 +334,11 @@ TEST_F(SpriteTest, UnturnedSpritesDrawTheVerticesOfTheGeneralSteps) {
                 ASSERT_TRUE(quads(all[0]) && quads(all[0])->finished);
                 drawn[k] = bits(*quads(all[0]));
             }
+            EXPECT_EQ(drawn[k], drawn[0]) << "sprite " << k;
         }
-        EXPECT_EQ(drawn[0], drawn[1]);
+        EXPECT_FALSE(vouched->wroteScratch());
+        EXPECT_TRUE(general->wroteScratch());
+        EXPECT_EQ(below->boundsAsked, 1);
     }
     cam->set_zoom(1);
 }

@@ -188,6 +188,7 @@ public:
     Ref<VxFramesCollection> set_frames(const Ref<VxFramesCollection>& value) override;
 
 protected:
+    const std::type_info& spriteStepsClass() const override { return spriteStepsOf<VxText>(); }
     void applyBorderStyle();
     void applyBorderTransparency();
     // The text in its colours, or (useBorderColor) in the border colours.

@@ -34,6 +34,7 @@ public:
     void resetHelpers() override;
 
 protected:
+    const std::type_info& spriteStepsClass() const override { return spriteStepsOf<VxButton>(); }
     VxButton(Float x, Float y, Callback onClick);
     // The typed button's set-up, then the caption offsets (-1, +3).
     void init() override;

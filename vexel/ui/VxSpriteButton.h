@@ -24,6 +24,7 @@ public:
                                     VxColor color = VxColor(0x333333u), const String& align = "center");
 
 protected:
+    const std::type_info& spriteStepsClass() const override { return spriteStepsOf<VxSpriteButton>(); }
     VxSpriteButton(Float x, Float y, Callback onClick);
     // The typed button's set-up, then the label offsets (-1, +4).
     void init() override;

@@ -375,6 +375,7 @@ public:
     }
 
 protected:
+    const std::type_info& spriteStepsClass() const override { return spriteStepsOf<VxTypedButton>(); }
     // The first phase: fields only; init() does the rest.
     VxTypedButton(Float x_, Float y_, Callback onClick) : VxSprite(x_, y_) {
         labelOffsets = {VxPoint::get(0, 0), VxPoint::get(0, 0), VxPoint::get(0, 1)};

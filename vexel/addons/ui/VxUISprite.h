@@ -40,6 +40,9 @@ public:
     // The cache or asset key of the picture loaded through loadGraphic.
     const String& get_originalKey() const { return _originalKey; }
 
+protected:
+    const std::type_info& spriteStepsClass() const override { return spriteStepsOf<VxUISprite>(); }
+
 private:
     String _originalKey;
 

@@ -49,6 +49,9 @@ public:
     const std::optional<VxUIParams>& get_params() override { return _params; }
     void set_params(std::optional<VxUIParams> value) override { _params = std::move(value); }
 
+protected:
+    const std::type_info& spriteStepsClass() const override { return spriteStepsOf<VxUIText>(); }
+
 private:
     std::optional<VxUIParams> _params;
     Float _minimumHeight = 1;

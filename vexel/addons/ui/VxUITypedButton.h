@@ -389,6 +389,10 @@ protected:
     // The skin is a blank bitmap.
     Bool _no_graphic = false;
 
+    const std::type_info& spriteStepsClass() const override {
+        return VxSprite::spriteStepsOf<VxUITypedButton>();
+    }
+
     VxUITypedButton(Float x_, Float y_, Callback onClick) : Base(x_, y_, std::move(onClick)) {
         inputOver = makeRef<VxInput>(0);
         _centerLabelOffset = VxPoint::get(0, 0);
