@@ -539,18 +539,6 @@ void VxCamera::update(Float elapsed) {
 namespace {
 // Whether a quad of the graphic with no shader of its own draws exactly as a batch shader's
 // plain values do: the graphic's shader is the engine's default one, unchanged.
-// Whether a batch's quads can be shared again: kept as rectangles and matrices, or as
-// finished vertices of unturned quads (their matrices are found again exactly).
-bool canShare(const VxDrawQuadsItem& item) {
-    if (!item.finished) return true;
-    constexpr size_t S = VxDrawQuadsItem::FINISHED_STRIDE;
-    for (size_t at = 0; at + 4 * S <= item.vertices.size(); at += 4 * S) {
-        const float* v = item.vertices.data() + at;
-        if (v[S + 1] != v[1] || v[3 * S] != v[0]) return false;
-    }
-    return true;
-}
-
 bool drawsWithDefaultShader(const VxGraphic* graphic) {
     const VxGraphicsShader* own = graphic ? graphic->shader.get() : nullptr;
     return own && typeid(*own) == typeid(VxGraphicsShader) && own->get_isDefaultProgram();
@@ -578,7 +566,7 @@ VxDrawQuadsItem* VxCamera::startQuadBatch(VxGraphic* graphic, Bool colored, Bool
                 return &head;
             }
             if (batch && !head.shader && batch->get_drawsPlainQuads() && drawsWithDefaultShader(graphic) &&
-                canShare(head)) {
+                head.canShare()) {
                 head.becomeShared(batch);
                 head.quadShader = shader;
                 return &head;
@@ -588,9 +576,8 @@ VxDrawQuadsItem* VxCamera::startQuadBatch(VxGraphic* graphic, Bool colored, Bool
     Ref<VxDrawQuadsItem> item;
     if (_storageTilesHead) {
         item = _storageTilesHead;
-        Ref<VxDrawQuadsItem> rest = item->nextTyped;
-        item->reset();
-        _storageTilesHead = std::move(rest);
+        // Items are reset when they go back to the free list.
+        _storageTilesHead = std::move(item->nextTyped);
     } else {
         item = makeRef<VxDrawQuadsItem>();
     }

@@ -1,6 +1,7 @@
 #include "vexel/ui/VxBar.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/core/Dynamic.h"
 #include "vexel/VxCamera.h"
@@ -9,9 +10,11 @@
 #include "vexel/graphics/frames/FrameAngle.h"
 #include "vexel/graphics/frames/FrameKind.h"
 #include "vexel/graphics/frames/VxFrame.h"
+#include "vexel/graphics/tile/VxDrawQuadsItem.h"
 #include "vexel/input/gamepad/VxOrdinal.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/util/LabelValuePair.h"
+#include "vexel/util/VxColorTransformUtil.h"
 #include "vexel/util/VxDestroyUtil.h"
 #include "vexel/util/VxGradient.h"
 #include "vexel/util/VxPropertyRegistry.h"
@@ -94,14 +97,11 @@ Float VxBar::set_value(Float newValue) {
     if (_value == _max && filledCallback) filledCallback();
     if (_value == _min && killOnEmpty) kill();
     updateEmptyBar();
-    updateFilledBar();
+    layOutFill(true);
     return newValue;
 }
 
-Float VxBar::get_percent() const {
-    if (_value > _max) return _maxPercent;
-    return num::floorInt((_value - _min) / _range * _maxPercent);
-}
+Float VxBar::get_percent() const { return _percent; }
 
 Float VxBar::set_percent(Float newPct) {
     if (newPct >= 0 && newPct <= _maxPercent) set_value(_min + newPct * _pct);
@@ -117,6 +117,7 @@ Int VxBar::set_numDivisions(Int value) {
 VxBarFillDirection VxBar::set_fillDirection(VxBarFillDirection direction) {
     _fillDirection = direction;
     _fillHorizontal = VxBarFillDirectionNames::isHorizontal(direction);
+    _fillKnown = false;
     return _fillDirection;
 }
 
@@ -417,16 +418,26 @@ void VxBar::clipFront(const Ref<VxRect>& rect, const platform::Rectangle& from, 
     }
 }
 
-void VxBar::updateFilledBar() {
+void VxBar::updateFilledBar() { layOutFill(false); }
+
+void VxBar::layOutFill(Bool reuse) {
+    const Float fraction = (_value - _min) / _range;
+    const Float percentage = fraction * _maxPercent;
+    _percent = _value > _max ? _maxPercent : num::floorInt(percentage);
+    const Float length = _fillHorizontal ? barWidth : barHeight;
+    const Bool tile = VxG::renderTile();
+    const Bool known = reuse && _fillKnown && tile && barWidth == _fillWidth && barHeight == _fillHeight;
+    const Float step = known ? _fillStep : length / _numDivisions;
+    const Int steps = num::toInt(length * fraction / step);
+    const Int shows = percentage > 0 ? (num::toInt(percentage) >= 1 ? 2 : 1) : 0;
+    if (known && steps == _fillSteps && shows == _fillShows) return;
+
     _filledBarRect.setTo(0, 0, barWidth, barHeight);
     _filledBarPoint.setTo(0, 0);
     _twoPieces = false;
-
-    const Float fraction = (_value - _min) / _range;
-    const Float percentage = fraction * _maxPercent;
-    const Float length = _fillHorizontal ? barWidth : barHeight;
-    const Float step = length / _numDivisions;
-    const Float filled = num::round(num::toInt(length * fraction / step) * step);
+    const Float filled = num::round(steps * step);
+    // No clip needed, or every one made.
+    Bool clipped = true;
     if (_fillHorizontal)
         _filledBarRect.width = num::toInt(filled);
     else
@@ -487,9 +498,18 @@ void VxBar::updateFilledBar() {
             } else {
                 clipFront(_filledVxRect, _filledBarRect, _frontFrame, _frontClipped);
             }
+            clipped = _frontFrame && _frontClipped &&
+                      (!_twoPieces || !_filledVxRect2 || (_frontFrame2 && _frontClipped2));
         }
     }
     if (VxG::renderBlit()) dirty = true;
+    // Known once every clip it needs is made (a front image without a frame yet is tried again).
+    _fillKnown = tile && clipped;
+    _fillSteps = steps;
+    _fillShows = shows;
+    _fillWidth = barWidth;
+    _fillHeight = barHeight;
+    _fillStep = step;
 }
 
 Ref<platform::BitmapData> VxBar::set_pixels(const Ref<platform::BitmapData>& bitmap) {
@@ -515,11 +535,88 @@ void VxBar::drawFront(VxFrame* front, VxCamera* camera, Float px, Float py) {
                        shader.get());
 }
 
+void VxBar::drawOneStep(VxCamera& camera, VxFrame* back, VxFrame* first, VxFrame* second) {
+    const Float ox = origin->x, oy = origin->y;
+    const Float sx = scale->x, sy = scale->y;
+    const Float offsetX = offset->x, offsetY = offset->y;
+    const Float factorX = scrollFactor->x, factorY = scrollFactor->y;
+    const Float scrollX = camera.scroll->x, scrollY = camera.scroll->y;
+    const Bool pixelPerfect = isPixelPerfectRender(&camera);
+
+    // getScreenBounds and the view test (the scroll rounded to whole pixels).
+    Float bx = x, by = y;
+    if (pixelPerfectPosition) {
+        bx = num::floorInt(bx);
+        by = num::floorInt(by);
+    }
+    const Float scaledOriginX = ox * sx, scaledOriginY = oy * sy;
+    const Float roundedX = num::toInt(scrollX * factorX), roundedY = num::toInt(scrollY * factorY);
+    bx += -roundedX - offsetX + ox - scaledOriginX;
+    by += -roundedY - offsetY + oy - scaledOriginY;
+    if (pixelPerfect) {
+        bx = num::floorInt(bx);
+        by = num::floorInt(by);
+    }
+    const Float bw = frameWidth * std::abs(sx), bh = frameHeight * std::abs(sy);
+    if (!(bx + bw > camera.viewMarginX && bx < camera.width - camera.viewMarginX &&
+          by + bh > camera.viewMarginY && by < camera.height - camera.viewMarginY))
+        return;
+
+    // getScreenPosition less the offset.
+    Float px = pixelPerfectPosition ? num::floorInt(x) : x;
+    Float py = pixelPerfectPosition ? num::floorInt(y) : y;
+    px -= scrollX * factorX;
+    py -= scrollY * factorY;
+    px -= offsetX;
+    py -= offsetY;
+
+    const platform::ColorTransform& transform = *colorTransform;
+    const Bool colored = VxColorTransformUtil::hasRGBMultipliers(transform);
+    const Bool offsets = VxColorTransformUtil::hasRGBAOffsets(transform);
+    // drawPixels of the frame through the matrix.
+    auto quad = [&](VxFrame& frame, const VxMatrix& m) {
+        VxGraphic* graphic = frame.parent.get();
+        if (!graphic) return;
+        VxDrawQuadsItem* item =
+            camera.startQuadBatch(graphic, colored, offsets, blend, antialiasing, shader.get());
+        if (item->finished && frame.frame)
+            item->addFinishedQuad(*frame.frame, m, transform.alphaMultiplier);
+        else
+            item->addQuad(&frame, m, &transform);
+    };
+    // drawComplex's matrix: the tile matrix moved by -origin, scaled, then moved to the
+    // place plus origin (floored when pixel perfect).
+    if (back) {
+        const VxFrame::Matrix6& t = *back->tileMatrix;
+        VxMatrix m(t[0] * sx, t[1] * sy, t[2] * sx, t[3] * sy, (t[4] + -ox) * sx + (px + ox),
+                   (t[5] + -oy) * sy + (py + oy));
+        if (pixelPerfect) {
+            m.tx = std::floor(m.tx);
+            m.ty = std::floor(m.ty);
+        }
+        quad(*back, m);
+    }
+    // drawFront's: the place plus origin is floored before the move.
+    Float fx = px + ox, fy = py + oy;
+    if (pixelPerfect) {
+        fx = std::floor(fx);
+        fy = std::floor(fy);
+    }
+    for (VxFrame* front : {first, second}) {
+        if (!front) continue;
+        const VxFrame::Matrix6& t = *front->tileMatrix;
+        quad(*front, VxMatrix(t[0] * sx, t[1] * sy, t[2] * sx, t[3] * sy, (t[4] + -ox) * sx + fx,
+                              (t[5] + -oy) * sy + fy));
+    }
+}
+
 void VxBar::draw() {
     if (!VxG::renderTile()) {
         VxSprite::draw();
         return;
     }
+    // A destroyed bar has let go of its points: there is nothing to place.
+    if (!scale || !origin || !offset || !scrollFactor) return;
     // The sprite's tile draw of the empty image and the filled frame over it, in one pass
     // over the cameras.
     checkEmptyFrame();
@@ -531,9 +628,23 @@ void VxBar::draw() {
     if (!back && !first && !second) return;
     const Ref<VxCameraList> list = get_cameras();
     if (!list) return;
+    // Unturned and unmirrored, a bar of this very class (whose steps are the sprite's) is
+    // placed and drawn in one step per camera, with the expressions of the steps below.
+    VxFrame* backFrame = back ? drawnFrame().get() : nullptr;
+    auto plain = [this](const VxFrame* f, Bool mirrorX, Bool mirrorY) {
+        return !f || (f->tileMatrix && mirrorX == f->flipX && mirrorY == f->flipY);
+    };
+    const Bool oneStep = angle == 0 && typeid(*this) == typeid(VxBar) &&
+                         plain(backFrame, back && checkFlipX(), back && checkFlipY()) &&
+                         plain(first, flipX, flipY) && plain(second, flipX, flipY);
     for (size_t i = 0; i < list->size(); ++i) {
         VxCamera* camera = (*list)[i].get();
-        if (!camera || !camera->visible || !camera->exists || !isOnScreen(camera)) continue;
+        if (!camera || !camera->visible || !camera->exists) continue;
+        if (oneStep && camera->scroll) {
+            drawOneStep(*camera, backFrame, first, second);
+            continue;
+        }
+        if (!isOnScreen(camera)) continue;
         getScreenPosition(_point, camera);
         const Float px = _point->x - offset->x, py = _point->y - offset->y;
         if (back) {
@@ -570,6 +681,7 @@ void VxBar::destroy() {
     _frontFrame = nullptr;
     _frontFrame2 = nullptr;
     _frontClipped = _frontClipped2 = false;
+    _fillKnown = false;
     useGraphicOf(_frontFrames, -1);
     _frontFrames = nullptr;
     _filledVxRect = VxDestroyUtil::put(std::move(_filledVxRect));

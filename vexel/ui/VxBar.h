@@ -210,6 +210,17 @@ private:
     Float _value = 0;
     Int _numDivisions = 100;
     Int _maxPercent = 100;
+    // get_percent, kept with the value.
+    Int _percent = 0;
+    // Tile rendering: the fill as last laid out, for this bar size (a new direction or
+    // destroy forgets it; new images lay it out again). A value of the same whole steps,
+    // shown as far, lays out the same fill whatever the range.
+    Bool _fillKnown = false;
+    Int _fillSteps = 0;
+    Int _fillShows = 0;
+    Int _fillWidth = 0;
+    Int _fillHeight = 0;
+    Float _fillStep = 0;
     VxBarFillDirection _fillDirection = VxBarFillDirection::LEFT_TO_RIGHT;
     Bool _fillHorizontal = true;
     Ref<VxImageFrame> _frontFrames;
@@ -226,6 +237,8 @@ private:
 
     // setRange without re-applying the value.
     void applyRange(Float min, Float max);
+    // updateFilledBar; `reuse` returns early when the fill laid out last still holds.
+    void layOutFill(Bool reuse);
     Float clampValue(Float v) const;
     void lookUpParent();
     // The parent's variable as a number; none when it is missing, null or not a number.
@@ -244,6 +257,9 @@ private:
     void clipFront(const Ref<VxRect>& rect, const platform::Rectangle& from, Ref<VxFrame>& into,
                    Bool& clipped);
     void drawFront(VxFrame* front, VxCamera* camera, Float x, Float y);
+    // One camera's draw of an unturned, unmirrored bar whose frames have their tile
+    // matrices: the bounds test, the place and the three matrices from the same numbers.
+    void drawOneStep(VxCamera& camera, VxFrame* back, VxFrame* first, VxFrame* second);
 };
 
 }  // namespace vexel

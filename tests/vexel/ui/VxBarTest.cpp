@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "vexel/VxCamera.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/frames/VxFrame.h"
+#include "vexel/graphics/tile/VxDrawQuadsItem.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
 #include "vexel/ui/VxBar.h"
 
@@ -216,6 +218,53 @@ TEST(VxBar, TheFillGrowsInWholeStepsInEachDirection) {
     }
 }
 
+TEST(VxBar, ABarMovedThroughValuesShowsWhatANewBarOfEachValueShows) {
+    // Values within one whole step, across steps, below one percent, NaN and the ends; the
+    // range, the divisions, the direction and the size changing between values.
+    std::vector<Float> values;
+    for (Float v = 0; v <= 100; v += 0.37) values.push_back(v);
+    for (Float v : {99.99, 100.0, 0.2, 0.0, NaN, 0.5, 1.0, 63.0, 63.4, 62.9}) values.push_back(v);
+    struct Change {
+        size_t at;
+        std::function<void(VxBar&)> apply;
+    };
+    const Change changes[] = {
+        {40, [](VxBar& b) { b.setRange(-50, 150); }},
+        {80, [](VxBar& b) { b.set_numDivisions(7); }},
+        {120, [](VxBar& b) { b.set_fillDirection(VxBarFillDirection::VERTICAL_OUTSIDE_IN); }},
+        {160, [](VxBar& b) { b.set_fillDirection(VxBarFillDirection::HORIZONTAL_OUTSIDE_IN); }},
+        {200, [](VxBar& b) { b.barWidth = 60; }},
+        {240, [](VxBar& b) { b.setRange(0, 100); }},
+    };
+    for (bool blit : {false, true}) {
+        BarEngine e(blit);
+        auto bar = makeRef<VxBar>(0, 0, VxBarFillDirection::HORIZONTAL_INSIDE_OUT);
+        Float min = 0, max = 100;
+        Int divisions = 100, width = 100;
+        VxBarFillDirection direction = VxBarFillDirection::HORIZONTAL_INSIDE_OUT;
+        for (size_t i = 0; i < values.size(); ++i) {
+            for (const Change& c : changes)
+                if (c.at == i) {
+                    c.apply(*bar);
+                    min = bar->get_min();
+                    max = bar->get_max();
+                    divisions = bar->get_numDivisions();
+                    direction = bar->get_fillDirection();
+                    width = bar->barWidth;
+                }
+            bar->set_value(values[i]);
+            auto fresh = makeRef<VxBar>(0, 0, direction, 100, 10, nullptr, "", min, max);
+            fresh->barWidth = width;
+            fresh->set_numDivisions(divisions);
+            fresh->set_value(values[i]);
+            ASSERT_EQ(bar->get_percent(), fresh->get_percent()) << blit << " " << i;
+            for (Int y : {0, 3, 5, 9})
+                ASSERT_EQ(filledColumns(*bar, y), filledColumns(*fresh, y))
+                    << (blit ? "blit " : "tile ") << i << " " << values[i] << " row " << y;
+        }
+    }
+}
+
 TEST(VxBar, TileBarsShareTheirImagesAndAValueChangeOnlyClips) {
     BarEngine e(false);
     auto a = makeRef<VxBar>(), b = makeRef<VxBar>();
@@ -241,6 +290,106 @@ TEST(VxBar, TileBarsShareTheirImagesAndAValueChangeOnlyClips) {
     EXPECT_EQ(*red->get_graphic()->key,
               "Gradient:100x10,colors:[0xFF000000,0xFFFFFFFF,],chunkSize: 1,rotation: 180");
     EXPECT_EQ(red->get_frontFrames()->parent.lock(), red->get_graphic());
+}
+
+namespace {
+// A bar of another class: drawn through the sprite's steps one by one.
+struct SteppedBar : VxBar {
+    using VxBar::VxBar;
+};
+
+// Every quad of the main camera's stack: its graphic, rectangle, matrix and alphas.
+std::vector<std::vector<Float>> drawnQuads(VxBar& bar) {
+    VxCamera& cam = *VxG::get_camera();
+    cam.clearDrawStack();
+    bar.draw();
+    std::vector<std::vector<Float>> out;
+    for (VxDrawBaseItem* i = cam.get_drawStack(); i; i = i->next) {
+        auto* q = dynamic_cast<VxDrawQuadsItem*>(i);
+        if (!q) continue;
+        for (size_t k = 0; k * 4 < q->rects.size(); ++k) {
+            std::vector<Float> v{Float(reinterpret_cast<uintptr_t>(q->graphics.get()) % 1000003),
+                                 Float(q->colored), Float(q->blend.has_value()), Float(q->antialiasing)};
+            v.insert(v.end(), q->rects.begin() + 4 * k, q->rects.begin() + 4 * k + 4);
+            v.insert(v.end(), q->transforms.begin() + 6 * k, q->transforms.begin() + 6 * k + 6);
+            v.insert(v.end(), q->alphas.begin() + 4 * k, q->alphas.begin() + 4 * k + 4);
+            if (q->colorMultipliers && q->colorMultipliers->size() >= 16 * k + 16)
+                v.insert(v.end(), q->colorMultipliers->begin() + 16 * k,
+                         q->colorMultipliers->begin() + 16 * k + 16);
+            out.push_back(v);
+        }
+    }
+    cam.clearDrawStack();
+    return out;
+}
+}  // namespace
+
+TEST(VxBar, AnUnturnedBarDrawsTheQuadsOfTheSpriteSteps) {
+    BarEngine e(false);
+    VxDrawQuadsItem::finishPlainQuads = false;  // every quad keeps its rectangle and matrix
+    VxCamera& cam = *VxG::get_camera();
+    struct Case {
+        const char* name;
+        std::function<void(VxBar&)> set;
+        VxBarFillDirection direction = VxBarFillDirection::HORIZONTAL_INSIDE_OUT;
+    };
+    const Case cases[] = {
+        {"plain", [](VxBar&) {}},
+        {"fractions, origin, offset, scale",
+         [](VxBar& b) {
+             b.setPosition(10.3, 20.7);
+             b.origin->set(3.5, 2.25);
+             b.offset->set(-1.5, 4.75);
+             b.scale->set(-1.5, 2);
+         }},
+        {"scrolled, own scroll factor", [](VxBar& b) { b.scrollFactor->set(0.5, 1.25); }},
+        {"pixel-perfect position and render",
+         [](VxBar& b) {
+             b.setPosition(10.6, 20.4);
+             b.origin->set(0.5, 0.5);
+             b.pixelPerfectPosition = true;
+             b.pixelPerfectRender = true;
+         }},
+        {"tinted, half alpha, blended, smoothed",
+         [](VxBar& b) {
+             b.set_color(VxColor(0xFF8040u));
+             b.set_alpha(0.5);
+             b.blend = platform::BlendMode::ADD;
+             b.antialiasing = true;
+         }},
+        {"both ends", [](VxBar&) {}, VxBarFillDirection::VERTICAL_OUTSIDE_IN},
+        {"mirrored", [](VxBar& b) { b.flipX = true; }},
+        {"turned", [](VxBar& b) { b.set_angle(30); }},
+        {"off the view", [](VxBar& b) { b.setPosition(-500, 20); }},
+        {"partly off the view", [](VxBar& b) { b.setPosition(-50, 705); }},
+        {"empty", [](VxBar& b) { b.set_value(0); }},
+    };
+    for (const Case& c : cases) {
+        cam.scroll->set(0, 0);
+        auto bar = makeRef<VxBar>(40, 30, c.direction);
+        auto stepped = makeRef<SteppedBar>(40, 30, c.direction);
+        for (VxBar* b : {bar.get(), static_cast<VxBar*>(stepped.get())}) {
+            b->set_value(37);
+            c.set(*b);
+        }
+        for (const Float scroll : {0.0, 12.6}) {
+            cam.scroll->set(scroll, -scroll);
+            const auto drawn = drawnQuads(*bar);
+            EXPECT_EQ(drawn, drawnQuads(*stepped)) << c.name << " scroll " << scroll;
+            const std::string name = c.name;
+            if (name == "plain" || name == "partly off the view") {
+                EXPECT_EQ(drawn.size(), 2u) << name;
+            }
+            if (name == "both ends") {
+                EXPECT_EQ(drawn.size(), 3u);
+            }
+            if (name == "off the view") {
+                EXPECT_TRUE(drawn.empty());
+            }
+        }
+    }
+    cam.scroll->set(0, 0);
+    VxDrawQuadsItem::finishPlainQuads = true;
 }
 
 TEST(VxBar, BordersRingEachImage) {

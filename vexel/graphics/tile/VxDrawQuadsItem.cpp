@@ -38,19 +38,26 @@ VxDrawQuadsItem::~VxDrawQuadsItem() = default;
 void VxDrawQuadsItem::reset() {
     VxDrawBaseItem::reset();
     nextTyped = nullptr;
-    rects.clear();
-    transforms.clear();
-    alphas.clear();
-    if (colorMultipliers) colorMultipliers->clear();
-    if (colorOffsets) colorOffsets->clear();
     batchShader = nullptr;
     quadShader = nullptr;
-    for (std::vector<Float>& v : batchValues) v.clear();
     finished = false;
-    vertices.clear();
-    quadAlphas.clear();
     _opaqueAlphas = true;
     _finishedQuads = 0;
+    // A batch of one finished quad used no list.
+    if (_lists) {
+        rects.clear();
+        transforms.clear();
+        alphas.clear();
+        vertices.clear();
+        quadAlphas.clear();
+        _lists = false;
+    }
+    if (_extraLists) {
+        if (colorMultipliers) colorMultipliers->clear();
+        if (colorOffsets) colorOffsets->clear();
+        for (std::vector<Float>& v : batchValues) v.clear();
+        _extraLists = false;
+    }
 }
 
 void VxDrawQuadsItem::dispose() {
@@ -69,6 +76,8 @@ void VxDrawQuadsItem::dispose() {
     vertices = {};
     quadAlphas = {};
     _opaqueAlphas = true;
+    _lists = false;
+    _extraLists = false;
     _finishedQuads = 0;
 }
 
@@ -80,6 +89,7 @@ void VxDrawQuadsItem::addQuad(VxFrame* frame, const VxMatrix& m, const platform:
     }
     // Pushed one by one: a few inline stores per value once the arrays are warm (they keep
     // their capacity from frame to frame), where a resize would zero them first in a call.
+    _lists = true;
     const VxRect& r = *frame->frame;
     for (Float v : {r.x, r.y, r.width, r.height}) rects.push_back(v);
     for (Float v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) transforms.push_back(v);
@@ -87,6 +97,7 @@ void VxDrawQuadsItem::addQuad(VxFrame* frame, const VxMatrix& m, const platform:
     for (Int i = 0; i < VERTICES_PER_QUAD; ++i) alphas.push_back(alpha);
 
     if (colored || hasColorOffsets) {
+        _extraLists = true;
         if (!colorMultipliers) colorMultipliers.emplace();
         if (!colorOffsets) colorOffsets.emplace();
         Float mul[4], off[4];
@@ -113,6 +124,7 @@ void VxDrawQuadsItem::addQuad(VxFrame* frame, const VxMatrix& m, const platform:
 
 Float* VxDrawQuadsItem::growQuads(const VxRect& r, const platform::ColorTransform* transform, Int n) {
     const auto quads = static_cast<size_t>(n);
+    _lists = true;
     auto grow = [](std::vector<Float>& list, size_t by) {
         const size_t at = list.size();
         list.resize(at + by);
@@ -128,6 +140,7 @@ Float* VxDrawQuadsItem::growQuads(const VxRect& r, const platform::ColorTransfor
     const Float alpha = transform ? transform->alphaMultiplier : 1.0;
     std::fill_n(grow(alphas, VERTICES_PER_QUAD * quads), VERTICES_PER_QUAD * quads, alpha);
     if (colored || hasColorOffsets) {
+        _extraLists = true;
         if (!colorMultipliers) colorMultipliers.emplace();
         if (!colorOffsets) colorOffsets.emplace();
         Float mul[4], off[4];
@@ -152,13 +165,36 @@ Float* VxDrawQuadsItem::growQuads(const VxRect& r, const platform::ColorTransfor
     return grow(transforms, 6 * quads);
 }
 
-void VxDrawQuadsItem::keepFirstQuad(const VxRect& r, const platform::Matrix& m, Float alpha) {
-    for (Float x : {r.x, r.y, r.width, r.height}) rects.push_back(x);
-    for (Float x : {m.a, m.b, m.c, m.d, m.tx, m.ty}) transforms.push_back(x);
-    alphas.assign(VERTICES_PER_QUAD, alpha);
+void VxDrawQuadsItem::finishFirstQuad() {
+    if (!vertices.empty()) return;
+    _lists = true;
+    const Float* f = _first;
+    quadAlphas.push_back(f[10]);
+    vertices.resize(4 * FINISHED_STRIDE);
+    writeCorners(vertices.data(), f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10]);
+}
+
+void VxDrawQuadsItem::firstQuadToLists() {
+    if (!rects.empty()) return;
+    _lists = true;
+    rects.assign(_first, _first + 4);
+    transforms.assign(_first + 4, _first + 10);
+    alphas.assign(VERTICES_PER_QUAD, _first[10]);
+}
+
+Bool VxDrawQuadsItem::canShare() {
+    if (!finished) return true;
+    if (_finishedQuads == 1) finishFirstQuad();
+    constexpr size_t S = FINISHED_STRIDE;
+    for (size_t at = 0; at + 4 * S <= vertices.size(); at += 4 * S) {
+        const float* v = vertices.data() + at;
+        if (v[S + 1] != v[1] || v[3 * S] != v[0]) return false;
+    }
+    return true;
 }
 
 void VxDrawQuadsItem::addBatchValues(const Float* values, size_t quads) {
+    _extraLists = true;
     const std::vector<VxBatchShader::Attribute>& attributes = batchShader->attributes();
     const Float* v = values;
     const size_t corners = quads * VERTICES_PER_QUAD;
@@ -182,6 +218,8 @@ void VxDrawQuadsItem::addBatchValues(const Float* values, size_t quads) {
 }
 
 void VxDrawQuadsItem::becomeShared(VxBatchShader* batch) {
+    if (finished && _finishedQuads == 1) finishFirstQuad();
+    _lists = true;
     if (finished) {
         // Back to rectangles and matrices, from the corners. Exact for unturned quads (the
         // camera shares only those): the renderer gets the same floats again.
@@ -208,6 +246,7 @@ void VxDrawQuadsItem::becomeShared(VxBatchShader* batch) {
     shader = Ref<VxGraphicsShader>(batch);
     batchShader = batch;
     for (std::vector<Float>& list : batchValues) list.clear();
+    _extraLists = true;
     if (batch && batch->get_drawsPlainQuads()) addBatchValues(batch->plainValues().data(), rects.size() / 4);
 }
 
@@ -222,10 +261,15 @@ Bool VxDrawQuadsItem::canFinish(VxGraphic* graphic, VxGraphicsShader* shader) {
     constexpr Int MAX_ROWS = 4096;
     VxGraphicsShader* s = shader ? shader : graphic ? graphic->shader.get() : nullptr;
     if (!s || !graphic || !graphic->bitmap || graphic->bitmap->get_height() > MAX_ROWS) return false;
-    platform::ShaderParameter* alpha = s->batchParameters().alpha;
-    if (!alpha || !alpha->perVertex || alpha->components() != 1) return false;
-    for (const Ref<platform::ShaderParameter>& p : s->parameters())
-        if (p->perVertex && p.get() != alpha && !p->value.empty()) return false;
+    const VxGraphicsShader::Parameters& b = s->batchParameters();
+    if (!b.alphaPerVertex) return false;
+    if (b.otherAttributeCount > VxGraphicsShader::Parameters::MAX_OTHER_ATTRIBUTES) {
+        for (const Ref<platform::ShaderParameter>& p : s->parameters())
+            if (p->perVertex && p.get() != b.alpha && !p->value.empty()) return false;
+        return true;
+    }
+    for (int i = 0; i < b.otherAttributeCount; ++i)
+        if (!b.otherAttributes[i]->value.empty()) return false;
     return true;
 }
 
@@ -257,13 +301,15 @@ void VxDrawQuadsItem::renderFinished(VxCamera* camera, VxGraphicsShader* s) {
 }
 
 void VxDrawQuadsItem::render(VxCamera* camera) {
-    if (rects.empty() || !camera || !camera->canvas || !graphics) return;
+    if (!camera || !camera->canvas || !graphics) return;
     VxGraphicsShader* s = shader ? shader.get() : graphics->shader.get();
     if (!s || !graphics->bitmap) return;
     if (finished && _finishedQuads > 1) {
         renderFinished(camera, s);
         return;
     }
+    if (finished && _finishedQuads == 1) firstQuadToLists();
+    if (rects.empty()) return;
 
     const VxGraphicsShader::Parameters& p = s->batchParameters();
     if (p.bitmap) {

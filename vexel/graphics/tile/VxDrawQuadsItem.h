@@ -28,6 +28,9 @@ public:
     VxDrawQuadsItem();
     ~VxDrawQuadsItem() override;
 
+    // Fields in the order a batch start and its first quad touch them: a batch of one plain
+    // quad stays within the item's first three cache lines.
+
     // The next quad item of the camera's chain or of the free list.
     Ref<VxDrawQuadsItem> nextTyped;
     // Null draws with the graphic's own shader.
@@ -37,20 +40,36 @@ public:
     // The shader of the quads being added, set by the camera with every draw: a batch shader
     // takes its values; null adds the batch shader's plain values. Not owned.
     VxGraphicsShader* quadShader = nullptr;
-    // With a batch shader: each attribute's values, one set per corner.
-    std::vector<Float> batchValues[VxBatchShader::MAX_ATTRIBUTES];
+    // Plain quads (no colour, no batch shader, a shader with one per-vertex value: its
+    // alpha) are kept as their finished vertices, x, y, u (texels), v (texels), alpha, and
+    // given to the canvas as they are. Set by the camera when the batch starts. A finished
+    // batch keeps its first quad in the item until a second one comes (then its vertices
+    // are written) or it renders alone (then it goes into rects, transforms and alphas and
+    // is drawn from those, as the renderer may cut a single large quad into texel cells).
+    Bool finished = false;
+
+private:
+    // Every alpha so far is 1 (a finished batch).
+    Bool _opaqueAlphas = true;
+    // The lists below hold values; the colour or batch-shader ones (reset clears only those).
+    Bool _lists = false;
+    Bool _extraLists = false;
+    Int _finishedQuads = 0;
+    // A finished batch's first quad: rectangle x, y, width, height; matrix a, b, c, d, tx,
+    // ty; alpha.
+    Float _first[11] = {};
+
+public:
     std::vector<Float> rects;
     std::vector<Float> transforms;
     std::vector<Float> alphas;
-    std::optional<std::vector<Float>> colorMultipliers;
-    std::optional<std::vector<Float>> colorOffsets;
-    // Plain quads (no colour, no batch shader, a shader with one per-vertex value: its
-    // alpha) are kept as their finished vertices, x, y, u (texels), v (texels), alpha, and
-    // given to the canvas as they are. Set by the camera when the batch starts.
-    Bool finished = false;
     platform::VertexData vertices;
     // The alpha of each finished quad, exactly (for the CPU renderer).
     std::vector<Float> quadAlphas;
+    std::optional<std::vector<Float>> colorMultipliers;
+    std::optional<std::vector<Float>> colorOffsets;
+    // With a batch shader: each attribute's values, one set per corner.
+    std::vector<Float> batchValues[VxBatchShader::MAX_ATTRIBUTES];
     static constexpr Int FINISHED_STRIDE = 5;
     // Off: every batch keeps rectangles and matrices (for tests that read them).
     static Bool finishPlainQuads;
@@ -61,29 +80,29 @@ public:
     // A quad of a finished batch: the frame rectangle placed through the matrix, with the
     // alpha. Inline, so that a caller that made the matrix hands it over in registers.
     void addFinishedQuad(const VxRect& r, const platform::Matrix& m, Float alpha) {
-        const Float w = r.width, h = r.height;
         if (alpha != 1) _opaqueAlphas = false;
-        if (_finishedQuads == 0) keepFirstQuad(r, m, alpha);
+        if (_finishedQuads == 0) {
+            _first[0] = r.x;
+            _first[1] = r.y;
+            _first[2] = r.width;
+            _first[3] = r.height;
+            _first[4] = m.a;
+            _first[5] = m.b;
+            _first[6] = m.c;
+            _first[7] = m.d;
+            _first[8] = m.tx;
+            _first[9] = m.ty;
+            _first[10] = alpha;
+            _finishedQuads = 1;
+            return;
+        }
+        if (_finishedQuads == 1) finishFirstQuad();
         ++_finishedQuads;
         quadAlphas.push_back(alpha);
         const size_t at = vertices.size();
         vertices.resize(at + 4 * FINISHED_STRIDE);
-        float* v = vertices.data() + at;
-        // The corners as the renderer places a rectangle through its matrix, each written
-        // with scalars (corner tables on the stack made the compiler store and reload them).
-        const auto a = float(alpha);
-        const auto corner = [&](float* out, Float cx, Float cy, float u, float tv) {
-            out[0] = float(m.a * cx + m.c * cy + m.tx);
-            out[1] = float(m.b * cx + m.d * cy + m.ty);
-            out[2] = u;
-            out[3] = tv;
-            out[4] = a;
-        };
-        const auto u0 = float(r.x), u1 = float(r.x + w), v0 = float(r.y), v1 = float(r.y + h);
-        corner(v, 0, 0, u0, v0);
-        corner(v + FINISHED_STRIDE, w, 0, u1, v0);
-        corner(v + 2 * FINISHED_STRIDE, w, h, u1, v1);
-        corner(v + 3 * FINISHED_STRIDE, 0, h, u0, v1);
+        writeCorners(vertices.data() + at, r.x, r.y, r.width, r.height, m.a, m.b, m.c, m.d, m.tx, m.ty,
+                     alpha);
     }
     // Adds n quads of the frame rectangle r that differ only in where they are placed, as n
     // addQuad calls would: at(j, m) sets quad j's translation in m (the rest of m is every
@@ -126,14 +145,35 @@ public:
     // finished vertices.
     static Bool canFinish(VxGraphic* graphic, VxGraphicsShader* shader);
 
+    // Whether the quads can join a shared batch: kept as rectangles and matrices, or
+    // finished and unturned (their matrices are found again exactly from the corners).
+    Bool canShare();
+
 private:
-    // Every alpha so far is 1 (a finished batch).
-    Bool _opaqueAlphas = true;
-    Int _finishedQuads = 0;
     Int quadCount() const;
-    // The first quad of a finished batch is also kept as its rectangle and matrix: a batch of
-    // one quad is drawn as before (the renderer may cut a single large quad into texel cells).
-    void keepFirstQuad(const VxRect& r, const platform::Matrix& m, Float alpha);
+    // The kept first quad's vertices and alpha (once a second quad comes), or its rectangle,
+    // matrix and alphas (to draw it alone).
+    void finishFirstQuad();
+    void firstQuadToLists();
+    // A quad's four finished corners as the renderer places a rectangle through its matrix,
+    // each written with scalars (corner tables on the stack made the compiler store and
+    // reload them).
+    static void writeCorners(float* v, Float x, Float y, Float w, Float h, Float a, Float b, Float c, Float d,
+                             Float tx, Float ty, Float alpha) {
+        const auto al = float(alpha);
+        const auto corner = [&](float* out, Float cx, Float cy, float u, float tv) {
+            out[0] = float(a * cx + c * cy + tx);
+            out[1] = float(b * cx + d * cy + ty);
+            out[2] = u;
+            out[3] = tv;
+            out[4] = al;
+        };
+        const auto u0 = float(x), u1 = float(x + w), v0 = float(y), v1 = float(y + h);
+        corner(v, 0, 0, u0, v0);
+        corner(v + FINISHED_STRIDE, w, 0, u1, v0);
+        corner(v + 2 * FINISHED_STRIDE, w, h, u1, v1);
+        corner(v + 3 * FINISHED_STRIDE, 0, h, u0, v1);
+    }
     void renderFinished(VxCamera* camera, VxGraphicsShader* s);
     void addBatchValues(const Float* values, size_t quads);
     // The values of n more quads of a batch that is not finished, but for their matrices:

@@ -90,6 +90,15 @@ const VxGraphicsShader::Parameters& VxGraphicsShader::batchParameters() {
         _parameters.hasColorTransform = parameter("hasColorTransform");
         _parameters.camSize = parameter("_camSize");
         _parameters.bitmap = input("bitmap");
+        const platform::ShaderParameter* a = _parameters.alpha;
+        _parameters.alphaPerVertex = a && a->perVertex && a->components() == 1;
+        _parameters.otherAttributeCount = 0;
+        for (const Ref<platform::ShaderParameter>& q : parameters()) {
+            if (!q->perVertex || q.get() == a) continue;
+            if (_parameters.otherAttributeCount < Parameters::MAX_OTHER_ATTRIBUTES)
+                _parameters.otherAttributes[_parameters.otherAttributeCount] = q.get();
+            ++_parameters.otherAttributeCount;
+        }
     }
     return _parameters;
 }

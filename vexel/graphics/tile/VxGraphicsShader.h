@@ -40,6 +40,12 @@ public:
         platform::ShaderParameter* hasColorTransform = nullptr;
         platform::ShaderParameter* camSize = nullptr;
         platform::ShaderInput* bitmap = nullptr;
+        // alpha is per vertex with one component.
+        Bool alphaPerVertex = false;
+        // The other per-vertex parameters, when they are at most MAX_OTHER_ATTRIBUTES.
+        static constexpr int MAX_OTHER_ATTRIBUTES = 6;
+        int otherAttributeCount = 0;
+        platform::ShaderParameter* otherAttributes[MAX_OTHER_ATTRIBUTES] = {};
     };
     // Looked up again only after a source change.
     const Parameters& batchParameters();

@@ -89,6 +89,24 @@ TEST_F(BatchShaderTest, ShadersOfOneKindAndPlainQuadsShareOneBatchThatCarriesThe
     EXPECT_EQ(quads(all[2])->rects.size(), 8u);
     EXPECT_TRUE(quads(all[2])->batchValues[0].empty());
 
+    // A lone finished quad joins a shared batch only unturned (its matrix is found again from
+    // its corners).
+    VxDrawQuadsItem::finishPlainQuads = true;
+    for (const Bool turned : {false, true}) {
+        cam->clearDrawStack();
+        const VxMatrix m = turned ? VxMatrix(0, 1, -1, 0, 5, 5) : VxMatrix(2, 0, 0, 3, 5, 7);
+        cam->drawPixels(sheet->get_imageFrame()->get_frame().get(), nullptr, m, nullptr, {});
+        ASSERT_TRUE(quads(items(*cam)[0])->finished);
+        quad(sheet, a.get());
+        all = items(*cam);
+        ASSERT_EQ(all.size(), turned ? 2u : 1u);
+        if (!turned) {
+            EXPECT_EQ(quads(all[0])->transforms, (std::vector<Float>{2, 0, 0, 3, 5, 7, 1, 0, 0, 1, 0, 0}));
+            EXPECT_EQ(quads(all[0])->batchValues[1], corners({{9}, {3}}));
+        }
+    }
+    VxDrawQuadsItem::finishPlainQuads = false;
+
     // A graphic whose own shader was replaced does not let plain quads into a shared batch.
     other->shader = makeRef<VxGraphicsShader>("", "void main(void) {}");
     cam->clearDrawStack();

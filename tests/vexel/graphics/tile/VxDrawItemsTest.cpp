@@ -130,6 +130,7 @@ TEST_F(DrawItemsTest, TrianglesOutsideTheCameraAreDropped) {
 
 TEST_F(DrawItemsTest, ClearingReturnsEveryItemAndTheNextFrameReusesTheLastReturned) {
     quad(red);
+    quad(red);
     cam->drawTriangles(red.get(), triangle(10), tri, uv);
     quad(blue);
     auto before = items(*cam);
@@ -171,10 +172,19 @@ TEST_F(DrawItemsTest, QuadItemsHoldFinishedVerticesOfPlainQuadsAndFourteenValues
     auto* plain = cam->startQuadBatch(red.get(), false);
     ASSERT_TRUE(plain->finished);
     platform::ColorTransform faded(1, 1, 1, 0.25);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         plain->addQuad(frameOf(red), VxMatrix(2, 0, 0, 2, i, 0.5), i == 2 ? &faded : nullptr);
-    EXPECT_EQ(plain->rects.size(), 4u);  // the first quad, drawn as before if it stays alone
+        // A lone quad is drawn from its rectangle and matrix; its vertices come with the second.
+        if (i == 0) {
+            EXPECT_TRUE(plain->vertices.empty() && plain->quadAlphas.empty());
+        }
+    }
+    EXPECT_TRUE(plain->rects.empty());  // the vertices hold every quad
     ASSERT_EQ(plain->vertices.size(), 3u * 4 * 5);
+    EXPECT_EQ(plain->quadAlphas, (std::vector<Float>{1, 1, 0.25}));
+    EXPECT_EQ(
+        std::vector<float>(plain->vertices.begin(), plain->vertices.begin() + 20),
+        (std::vector<float>{0, 0.5f, 0, 0, 1, 16, 0.5f, 8, 0, 1, 16, 16.5f, 8, 8, 1, 0, 16.5f, 0, 8, 1}));
     EXPECT_EQ(std::vector<float>(plain->vertices.begin() + 40, plain->vertices.end()),
               (std::vector<float>{2,  0.5f,  0, 0, 0.25f, 18, 0.5f,  8, 0, 0.25f,
                                   18, 16.5f, 8, 8, 0.25f, 2,  16.5f, 0, 8, 0.25f}));
