@@ -8,7 +8,12 @@
 // frame spent loading); wall_s, what a player at 120 frames a second waits (each frame at
 // least 1/120 s); longest_ms, the longest frame, and over_50ms, the frames longer than 50 ms,
 // both until one second after the switch; longest_cpu_ms, the most CPU time the main thread
-// spent in one frame (what a loaded machine stretches into the long frames).
+// spent in one frame (what a loaded machine stretches into the long frames); done_ms and
+// done_cpu_ms, the same for the frame the switch ends in (mostly the new screen's create).
+//
+// With SWITCH_FRAMES set in the environment, every frame of more than 4 ms of CPU or 30 ms
+// on the wall is listed on stderr with its end on the monotonic clock (to line it up with a
+// profile recorded with `perf record -k CLOCK_MONOTONIC`).
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -17,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -74,7 +80,7 @@ Host& host() {
 
 struct Wait {
     int frames = 0;
-    double wallMs = 0, longestMs = 0, longestCpuMs = 0;
+    double wallMs = 0, longestMs = 0, longestCpuMs = 0, doneMs = 0, doneCpuMs = 0;
     int over50 = 0;
 };
 
@@ -103,7 +109,14 @@ Frame frame(Host& h) {
 // only long frames are counted (what the new screen loads in its first frames).
 Wait until(Host& h, const std::function<bool()>& done) {
     Wait w;
+    const bool listFrames = std::getenv("SWITCH_FRAMES") != nullptr;
+    int index = 0;
     auto count = [&](Frame f) {
+        if (listFrames && (f.cpuMs > 4 || f.wallMs > 30))
+            fprintf(
+                stderr, "frame %d wall %.1f cpu %.1f end %.6f\n", index, f.wallMs, f.cpuMs,
+                std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
+        ++index;
         w.longestMs = std::max(w.longestMs, f.wallMs);
         w.longestCpuMs = std::max(w.longestCpuMs, f.cpuMs);
         if (f.wallMs > 50) ++w.over50;
@@ -113,7 +126,11 @@ Wait until(Host& h, const std::function<bool()>& done) {
         ++w.frames;
         w.wallMs += std::max(f.wallMs, FRAME_MS);
         count(f);
-        if (done()) break;
+        if (done()) {
+            w.doneMs = f.wallMs;
+            w.doneCpuMs = f.cpuMs;
+            break;
+        }
     }
     for (int i = 0; i < 120; ++i) count(frame(h));
     return w;
@@ -181,6 +198,8 @@ void measure(benchmark::State& st, vexel::VxStateFactory first, const std::funct
     st.counters["longest_ms"] = w.longestMs;
     st.counters["longest_cpu_ms"] = w.longestCpuMs;
     st.counters["over_50ms"] = w.over50;
+    st.counters["done_ms"] = w.doneMs;
+    st.counters["done_cpu_ms"] = w.doneCpuMs;
     if (w.frames >= MAX_FRAMES) {
         vexel::VxState* now = vexel::VxG::get_state();
         const std::string error =

@@ -503,7 +503,8 @@ bool CharacterRoster::describe(const String& name, Info& out) {
     const std::vector<Entry>& t = table();
     auto it = std::find_if(t.begin(), t.end(), [&](const Entry& e) { return name == e.key; });
     if (it == t.end()) return false;
-    out = Info{it->atlas, it->library ? it->library : "", {}};
+    out =
+        Info{it->atlas, it->library ? it->library : "", {}, it->splashSkin ? it->splashSkin : "noteSplashes"};
     for (const Anim& an : it->anims) {
         AnimationInfo a{an.name, an.whole ? String(an.words) : String(it->base) + " " + an.words, -1, an.fps,
                         an.loop};

@@ -30,6 +30,8 @@ public:
         platform::String atlas;
         platform::String library;
         std::vector<AnimationInfo> animations;
+        // The skin of the splashes of the character's hits.
+        platform::String splashSkin;
     };
     static bool describe(const platform::String& name, Info& out);
 };

@@ -41,25 +41,25 @@ NoteSplash::NoteSplash(Float x, Float y, Int lane) : VxSprite(x, y) {
 
 NoteSplash::~NoteSplash() = default;
 
+String NoteSplash::atlasOf(const String& texture) {
+    return "noteSkins/splashes/" + (texture == "QZFE" ? String("QZwhite") : texture);
+}
+
 void NoteSplash::loadAnims(const String& texture) {
-    String atlas;
     Float alpha_ = 1;
     if (texture == "QZFE") {
-        atlas = "noteSkins/splashes/QZwhite";
         offsetX = 9;
         offsetY = 15;
     } else if (texture == "hardcore" || texture == "noteSplashes") {
-        atlas = "noteSkins/splashes/" + texture;
         alpha_ = 0.6;
         offsetX = offsetY = 0;
     } else {
-        atlas = "noteSkins/splashes/" + texture;
         offsetX = offsetY = 22;
     }
     // A skin name from a script that could leave the asset folders loads no atlas.
     Ref<vexel::VxAtlasFrames> frames;
     if (AssetName::isSafe(texture))
-        frames = Paths::getSparrowAtlas(atlas, Paths::Library("shared"));
+        frames = Paths::getSparrowAtlas(atlasOf(texture), Paths::Library("shared"));
     else
         VX_TRACE("NoteSplash", "loadAnims", "unusable splash texture name \"" + texture + "\"; no atlas");
     // A missing atlas leaves the splash with no frames and so no animation to play.

@@ -40,6 +40,8 @@ public:
 
     // The player character's splash skin, when a play screen with a player exists.
     static std::optional<String> playerSplashSkin();
+    // The atlas a splash skin loads, in the "shared" library.
+    static String atlasOf(const String& texture);
 
     // What the play screen hands the splashes: the running player's splash skin and the
     // strum line's height, each none outside a play screen. The play screen fills them in.

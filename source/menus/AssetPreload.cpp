@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -24,11 +25,17 @@
 #include "source/characters/CharacterRoster.h"
 #include "source/characters/DeadCharacter.h"
 #include "source/characters/HealthIcon.h"
+#include "source/characters/NoteSplash.h"
+#include "source/data/AssetName.h"
+#include "source/data/SaveValue.h"
 #include "source/data/Song.h"
 #include "source/menus/SongLoader.h"
 #include "source/play/DialogueBox.h"
 #include "source/play/PauseSubState.h"
 #include "source/play/PlayStage.h"
+#include "source/play/PlayState.h"
+#include "source/play/SongFlow.h"
+#include "source/play/SongTraits.h"
 #include "source/play/StageScenery.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxG.h"
@@ -280,6 +287,14 @@ std::vector<String> imagesOf(const Field& field) {
         ids.push_back(HealthIcon::imageOf(name, Character::getIconPath(name)));
     const auto [atlas, library] = DeadCharacter::atlasOf(player1);
     ids.push_back(Paths::image(atlas, library.empty() ? Paths::Library() : Paths::Library(library)));
+    // The splashes of the player's hits, in the player's skin.
+    if (SaveValue::flag("splash")) {
+        CharacterRoster::Info info;
+        const String skin =
+            CharacterRoster::describe(player1, info) ? info.splashSkin : String("noteSplashes");
+        if (AssetName::isSafe(skin))
+            ids.push_back(Paths::image(NoteSplash::atlasOf(skin), Paths::Library("shared")));
+    }
     // The bars and combo pictures of every song.
     for (const char* key : {"hudassets/blackLow", "hudassets/blackTop", "hudassets/awesome_combo"})
         ids.push_back(Paths::image(key));
@@ -306,14 +321,24 @@ std::vector<String> AssetPreload::playScreenImages(const Song& song) {
 }
 
 std::vector<AssetPreload::Fill> AssetPreload::playScreenFills(const platform::Dynamic& chart) {
-    String stage;
-    if (chart.is_object())
-        if (auto it = chart.find("stage"); it != chart.end() && it->is_string()) stage = it->get<String>();
+    auto field = [&](const char* key) {
+        if (!chart.is_object()) return String();
+        auto it = chart.find(key);
+        return it != chart.end() && it->is_string() ? it->get<String>() : String();
+    };
+    const StageKind stage = PlayStage::kindOf(StageScenery::stageName(field("stage")));
     const Int w = vexel::VxG::width, h = vexel::VxG::height;
     std::vector<Fill> fills{{w, h, StageScenery::BLACK_OVERLAY}};
-    if (PlayStage::kindOf(StageScenery::stageName(stage)) != StageKind::PIGO)
-        fills.push_back({w, h, StageScenery::WHITE_OVERLAY});
+    if (stage != StageKind::PIGO) fills.push_back({w, h, StageScenery::WHITE_OVERLAY});
     fills.push_back({DialogueBox::fadeWidth(), DialogueBox::fadeHeight(), DialogueBox::FADE_COLOR});
+    // The graphic of the screen's video sprites (they share it): the nether stage's fall
+    // video and the opening cutscene's video, when it plays.
+    String song = field("song");
+    std::transform(song.begin(), song.end(), song.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (stage == StageKind::NETHER ||
+        (SongFlow::opensWithCutscene(SongTraits::of(song)) && !PlayState::seenCutscene))
+        fills.push_back({w, h, StageScenery::VIDEO_FILL});
     return fills;
 }
 

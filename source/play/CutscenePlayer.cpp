@@ -6,6 +6,7 @@
 #include "platform/core/Trace.h"
 #include "source/data/Language.h"
 #include "source/play/CutsceneHandler.h"
+#include "source/play/StageScenery.h"
 #include "source/shell/Paths.h"
 #include "source/shell/ShadowText.h"
 #include "vexel/VxCamera.h"
@@ -150,7 +151,7 @@ void addVideo(Running& r) {
     r.video = platform::makeRef<vexel::VxVideoSprite>(0, 0);
     vexel::VxVideoSprite& video = *r.video;
     if (r.ctx.camOther) video.set_cameras(only(r.ctx.camOther));
-    video.makeGraphic(VxG::width, VxG::height, 0x00000000u);
+    video.makeGraphic(VxG::width, VxG::height, StageScenery::VIDEO_FILL);
     video.updateHitbox();
     video.x = 1 - VxG::width * 0.5;
     video.y = 1 - VxG::height * 0.5;

@@ -15,6 +15,7 @@
 #include "source/characters/PotionParticle.h"
 #include "source/data/Conductor.h"
 #include "source/data/Language.h"
+#include "source/data/SaveValue.h"
 #include "source/data/Section.h"
 #include "source/data/Song.h"
 #include "source/framerate/PlayView.h"
@@ -282,6 +283,10 @@ void PlayState::setWindowTitle(const String& title) {
 void PlayState::setWindowDarkMode(Bool dark) { VeryAdvancedApi::setWindowDarkModeValue(dark); }
 
 // [SECTION] Neighbouring operations
+
+Bool SongFlow::opensWithCutscene(const SongTraits& traits) {
+    return traits.openingCutscene && (PlayState::isStoryMode || SaveValue::flag("dialoguesFreeplay"));
+}
 
 void SongFlow::playCutsceneOf(const String& name, const std::optional<Bool>& endsSong) {
     CutscenePlayer::Context c;

@@ -428,14 +428,10 @@ void PlayState::createHudAndOpening(const SongTraits& traits) {
 
     // 44.–46. The opening.
     flow_.startingSong = true;
-    if (!isStoryMode && !SaveValue::flag("dialoguesFreeplay")) {
+    if (SongFlow::opensWithCutscene(traits))
+        flow_.playCutsceneOf(*traits.openingCutscene, std::nullopt);
+    else
         flow_.startCountdown();
-    } else {
-        if (traits.openingCutscene)
-            flow_.playCutsceneOf(*traits.openingCutscene, std::nullopt);
-        else
-            flow_.startCountdown();
-    }
     if (traits.hiddenOpponent) {
         dad->set_alpha(0);
         vitals_.health = 2;

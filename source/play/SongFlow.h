@@ -94,6 +94,9 @@ public:
     void openPauseMenu();
     void resyncVocals();
     void openChartEditor();
+    // Whether the screen opens with the song's cutscene rather than the countdown: chapter
+    // play, or free play with the saved "dialoguesFreeplay", for a song that has one.
+    static Bool opensWithCutscene(const SongTraits& traits);
     // The opening cutscene or closing video of a song; without the cutscene player the
     // song goes on (opening: the countdown, closing: the song end) with a trace line.
     void playCutsceneOf(const String& name, const std::optional<Bool>& endsSong);

@@ -137,7 +137,7 @@ void backNether(StageScenery& st, Context& ctx) {
     st.videoFall = platform::makeRef<vexel::VxVideoSprite>(0, 0);
     vexel::VxVideoSprite& video = *st.videoFall;
     if (ctx.camOther) video.set_cameras(only(ctx.camOther));
-    video.makeGraphic(VxG::width, VxG::height, 0x00000000u);
+    video.makeGraphic(VxG::width, VxG::height, StageScenery::VIDEO_FILL);
     video.updateHitbox();
     video.x = 1 - VxG::width / 2.0;
     video.y = 1 - VxG::height / 2.0;

@@ -86,6 +86,9 @@ public:
     // white one over all but "pigo").
     static constexpr uint32_t BLACK_OVERLAY = 0xFF000000u;
     static constexpr uint32_t WHITE_OVERLAY = 0xFFFFFFFFu;
+    // The full-screen graphic of a video sprite (the fall video, a cutscene's video) before
+    // its first picture.
+    static constexpr uint32_t VIDEO_FILL = 0x00000000u;
     static const Row& row(const String& stage);
 
     // Chooses the row of a stage name without building anything (for the later layers of a

@@ -1,8 +1,15 @@
+#include "platform/assets/Assets.h"
+#include "source/data/SaveValue.h"
 #include "source/menus/MainMenuState.h"
 #include "source/menus/StoryMenuState.h"
 #include "source/play/PlayState.h"
+#include "source/play/StageScenery.h"
 #include "source/shell/MP4Preloader.h"
+#include "source/shell/Paths.h"
 #include "tests/source/menus/SongMenuFixture.h"
+#include "vexel/graphics/VxGraphic.h"
+#include "vexel/graphics/VxPreparedFills.h"
+#include "vexel/system/VxVideoSprite.h"
 #include "vexel/util/VxPropertyRegistry.h"
 
 using game::StoryMenuState;
@@ -105,6 +112,47 @@ TEST_F(StoryMenuStateTest, ThePeacefulBoxChoosesThePeacefulChartAndTheStartWaits
         EXPECT_EQ(game::PlayState::storyDifficulty, peaceful ? 0 : 1);
         EXPECT_EQ(game::PlayState::storyWeek, 0);
     }
+}
+
+TEST_F(StoryMenuStateTest, TheOpeningVideosGraphicAndTheSplashAtlasAreMadeAheadAndTheCreateTakesThem) {
+    // Onward opens with its cutscene in chapter play. The full-screen graphic of the video
+    // sprite and the player's splash atlas are made on the preload's workers while the menu
+    // waits; the play screen's create shows those very bitmaps instead of making its own.
+    firstCharts();
+    sharedAtlas("noteSkins/splashes/noteSplashes", "note splash 1", 0xFF40A040u);
+    const platform::String splashId = game::Paths::image("noteSkins/splashes/noteSplashes", "shared");
+    open();
+    game::SaveValue::set("splash", true);
+    tap(SDL_SCANCODE_RETURN);
+    const platform::BitmapData* fill = nullptr;
+    const platform::BitmapData* atlas = nullptr;
+    ASSERT_TRUE(until(
+        [&] {
+            if (state<StoryMenuState>()) {
+                fill = vexel::VxPreparedFills::peek(vexel::VxG::width, vexel::VxG::height,
+                                                    game::StageScenery::VIDEO_FILL);
+                atlas = platform::Assets::handedOver(splashId);
+            }
+            return state<game::PlayState>() != nullptr;
+        },
+        600));
+    ASSERT_TRUE(fill);
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(
+        vexel::VxPreparedFills::peek(vexel::VxG::width, vexel::VxG::height, game::StageScenery::VIDEO_FILL),
+        nullptr);
+    game::PlayState& play = *state<game::PlayState>();
+    auto bitmapOf = [](const vexel::VxSprite* s) -> const platform::BitmapData* {
+        return s && s->get_graphic() ? s->get_graphic()->bitmap.get() : nullptr;
+    };
+    const vexel::VxVideoSprite* video = nullptr;
+    for (const auto& member : play.members)
+        if (auto* v = dynamic_cast<vexel::VxVideoSprite*>(member.get())) video = v;
+    ASSERT_TRUE(video) << "the opening cutscene plays";
+    EXPECT_EQ(bitmapOf(video), fill);
+    ASSERT_TRUE(play.judge().grpNoteSplashes);
+    ASSERT_EQ(play.judge().grpNoteSplashes->members.size(), 1u);
+    EXPECT_EQ(bitmapOf(play.judge().grpNoteSplashes->members[0].get()), atlas);
 }
 
 TEST_F(StoryMenuStateTest, AStartGoesThroughTheVideoCacheUntilItIsFilled) {
