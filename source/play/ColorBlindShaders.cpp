@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/core/Dynamic.h"
 #include "platform/display/ColorMatrixFilter.h"
 #include "source/data/SaveValue.h"
 #include "vexel/VxG.h"
@@ -12,7 +11,7 @@ namespace game {
 
 using platform::Float;
 
-std::array<Float, 20> ColorBlindShaders::matrixFor(const platform::Dynamic* setting) {
+std::array<Float, 20> ColorBlindShaders::matrixFor(std::optional<Float> setting) {
     static const Float rows[9][9] = {
         {1, 0, 0, 0, 1, 0, 0, 0, 1},
         {0.567, 0.433, 0, 0.558, 0.442, 0, 0, 0.242, 0.758},
@@ -28,8 +27,8 @@ std::array<Float, 20> ColorBlindShaders::matrixFor(const platform::Dynamic* sett
     // deuteranomaly: 4 and up take the row after it.
     static const int rowOf[8] = {0, 1, 2, 3, 5, 6, 7, 8};
     int row = 0;
-    if (setting && setting->is_number()) {
-        const Float v = setting->get<Float>();
+    if (setting) {
+        const Float v = *setting;
         if (v >= 0 && v <= 7 && v == std::floor(v)) row = rowOf[static_cast<int>(v)];
     }
     const Float* r = rows[row];
@@ -37,7 +36,7 @@ std::array<Float, 20> ColorBlindShaders::matrixFor(const platform::Dynamic* sett
 }
 
 void ColorBlindShaders::UpdateColors(std::vector<platform::Ref<platform::BitmapFilter>>* filters) {
-    matrix = matrixFor(SaveValue::get("colorblind"));
+    matrix = matrixFor(SaveValue::number("colorblind"));
     auto filter =
         platform::makeRef<platform::ColorMatrixFilter>(std::vector<Float>(matrix.begin(), matrix.end()));
     if (filters) {

@@ -4,7 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/DynamicFwd.h"
 #include "platform/core/Types.h"
 #include "platform/display/BitmapFilter.h"
 
@@ -19,8 +18,8 @@ public:
 
     // The matrix of a setting number, 0 none, 1 protanopia, 2 protanomaly, 3 deuteranopia,
     // 4 tritanopia, 5 tritanomaly, 6 achromatopsia, 7 achromatomaly; any other value takes
-    // the one of 0.
-    static std::array<platform::Float, 20> matrixFor(const platform::Dynamic* setting);
+    // the one of 0, as does none.
+    static std::array<platform::Float, 20> matrixFor(std::optional<platform::Float> setting);
     static void UpdateColors(std::vector<platform::Ref<platform::BitmapFilter>>* filters = nullptr);
 };
 

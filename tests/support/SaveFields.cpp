@@ -21,12 +21,12 @@ void put(std::string_view field, platform::Dynamic value) {
     (*r)[std::string(field)] = std::move(value);
 }
 
-const platform::Dynamic* read(std::string_view field) {
-    const platform::Dynamic* r = record();
+const platform::Dynamic* read(const platform::Dynamic* r, std::string_view field) {
     if (!r || !r->is_object()) return nullptr;
     auto it = r->find(std::string(field));
     return it == r->end() ? nullptr : &*it;
 }
+const platform::Dynamic* read(std::string_view field) { return read(record(), field); }
 
 }  // namespace
 
@@ -85,6 +85,16 @@ std::optional<std::vector<bool>> getBools(std::string_view field) {
         out.push_back(e.get<bool>());
     }
     return out;
+}
+
+std::string text(std::string_view field) {
+    const platform::Dynamic* v = read(field);
+    return v ? v->dump() : "";
+}
+
+std::string text(const vexel::VxSave& save, std::string_view field) {
+    const platform::Dynamic* v = read(save.data, field);
+    return v ? v->dump() : "";
 }
 
 FieldList::Slot& FieldList::Slot::set(Value v) {

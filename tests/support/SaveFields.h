@@ -9,6 +9,10 @@
 
 #include "platform/core/Types.h"
 
+namespace vexel {
+class VxSave;
+}
+
 // Typed writes and reads of the bound save record's fields (VxG.save), so that a test which
 // prepares or checks the save needs no record type. A write while the save is unbound fails
 // the test. A read gives nothing when the save is unbound, the field is missing or it holds
@@ -37,6 +41,10 @@ std::optional<platform::Float> getFloat(std::string_view field);
 std::optional<std::string> getString(std::string_view field);
 // An array of booleans only.
 std::optional<std::vector<bool>> getBools(std::string_view field);
+// The field as the save file writes it ("true", "0", "0.5", "\"K\""), "" when it is missing: of
+// the bound save, or of another save (one bound to the same file reads what is on disk).
+std::string text(std::string_view field);
+std::string text(const vexel::VxSave& save, std::string_view field);
 
 // Fields to write into the save later (a fixture's fields the screen finds when it is
 // created): `fields["ghost"] = false;`. A name given again takes the new value.

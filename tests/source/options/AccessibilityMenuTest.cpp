@@ -1,4 +1,4 @@
-#include "platform/core/Dynamic.h"
+
 #include "source/options/AccessibilityMenu.h"
 
 #include "source/menus/FirstLaunchState.h"
@@ -12,7 +12,7 @@ using game::ColorBlindShaders;
 using game::FirstLaunchState;
 using game::MainMenuState;
 using game::OptionsMenu;
-using platform::Dynamic;
+
 using platform::makeRef;
 
 namespace {
@@ -37,11 +37,9 @@ TEST_F(AccessibilityMenuTest, EightPressesStepThroughEveryNameAndApplyEachFilter
         const int want = int((i + 1) % 8);
         SCOPED_TRACE(want);
         clickOn(*page->filterButton());
-        ASSERT_TRUE(saved("colorblind"));
-        EXPECT_EQ(*saved("colorblind"), Dynamic(want));
+        EXPECT_EQ(saved::getInt("colorblind"), want);
         EXPECT_EQ(labelOf(page->filterButton()), "Filter: " + names[i]);
-        const Dynamic stored(want);
-        EXPECT_EQ(ColorBlindShaders::matrix, ColorBlindShaders::matrixFor(&stored));
+        EXPECT_EQ(ColorBlindShaders::matrix, ColorBlindShaders::matrixFor(want));
     }
 }
 
@@ -49,13 +47,13 @@ TEST_F(AccessibilityMenuTest, AnEditedValueOutsideTheNamesShowsNoNameAndComesBac
     for (int edited : {12, 7, -3}) {
         SCOPED_TRACE(edited);
         open();
-        game::SaveValue::set("colorblind", Dynamic(edited));
+        game::SaveValue::set("colorblind", edited);
         vexel::VxG::switchState(makeRef<AccessibilityMenu>());
         frames(2);
         page = state<AccessibilityMenu>();
         EXPECT_EQ(labelOf(page->filterButton()), edited == 7 ? "Filter: Am" : "Filter: ");
         clickOn(*page->filterButton());
-        EXPECT_EQ(*saved("colorblind"), Dynamic(0));
+        EXPECT_EQ(saved::getInt("colorblind"), 0);
         EXPECT_EQ(labelOf(page->filterButton()), "Filter: None");
     }
 }
@@ -70,7 +68,7 @@ TEST_F(AccessibilityMenuTest, LeavingFlushesAndReturnsWhereThePageWasOpened) {
         SCOPED_TRACE(testing::Message() << c.from << " " << c.byDone);
         open(c.from);
         clickOn(*page->filterButton());
-        const Dynamic value = *saved("colorblind");
+        const std::string value = saved::text("colorblind");
         if (c.byDone)
             clickOn(*page->doneButton());
         else
@@ -78,7 +76,7 @@ TEST_F(AccessibilityMenuTest, LeavingFlushesAndReturnsWhereThePageWasOpened) {
         frames(1);
         vexel::VxSave reader;
         ASSERT_TRUE(reader.bind("zorble", "tessmorrow"));
-        EXPECT_EQ((*reader.data)["colorblind"], value);
+        EXPECT_EQ(saved::text(reader, "colorblind"), value);
         if (c.from == 1) {
             EXPECT_TRUE(state<MainMenuState>());
         } else if (c.from == 2) {

@@ -1,5 +1,6 @@
-#include "platform/core/Dynamic.h"
 #include "source/options/GameplayMenu.h"
+
+#include <variant>
 
 #include "source/options/OptionsMenu.h"
 #include "tests/source/options/OptionsFixture.h"
@@ -7,7 +8,8 @@
 
 using game::GameplayMenu;
 using game::OptionsMenu;
-using platform::Dynamic;
+using platform::Int;
+
 using platform::makeRef;
 
 namespace {
@@ -25,18 +27,23 @@ TEST_F(GameplayMenuTest, EachButtonShowsAndFlipsItsFieldWithItsType) {
         const char* field;
         double x, y;
         const char* first;
-        Dynamic once;
+        std::variant<bool, Int> once;
         const char* flipped;
+    };
+    // The field holds the value as that kind (a flag, or an integer number).
+    auto holds = [](const char* field, const std::variant<bool, Int>& v) {
+        return std::holds_alternative<bool>(v) ? saved::getBool(field) == std::get<bool>(v)
+                                               : saved::getInt(field) == std::get<Int>(v);
     };
     // The defaults the save starts with: ghost on, accuracy 0, spectator missing.
     const std::vector<Row> rows = {
-        {"SpectatorMode", 255, 90, "Spectator: OFF", Dynamic(true), "Spectator: ON"},
-        {"MiddleScroll", 650, 90, "Middle: OFF", Dynamic(true), "Middle: ON"},
-        {"ghost", 255, 150, "Ghost: ON", Dynamic(false), "Ghost: OFF"},
-        {"downscroll", 650, 150, "Down: OFF", Dynamic(true), "Down: ON"},
-        {"resetButton", 255, 210, "Reset: OFF", Dynamic(true), "Reset: ON"},
-        {"accuracyMod", 650, 210, "Accuracy: ACCURATE", Dynamic(1), "Accuracy: COMPLEX"},
-        {"dialoguesFreeplay", 255, 270, "Dialogues: OFF", Dynamic(true), "Dialogues: ON"},
+        {"SpectatorMode", 255, 90, "Spectator: OFF", true, "Spectator: ON"},
+        {"MiddleScroll", 650, 90, "Middle: OFF", true, "Middle: ON"},
+        {"ghost", 255, 150, "Ghost: ON", false, "Ghost: OFF"},
+        {"downscroll", 650, 150, "Down: OFF", true, "Down: ON"},
+        {"resetButton", 255, 210, "Reset: OFF", true, "Reset: ON"},
+        {"accuracyMod", 650, 210, "Accuracy: ACCURATE", Int(1), "Accuracy: COMPLEX"},
+        {"dialoguesFreeplay", 255, 270, "Dialogues: OFF", true, "Dialogues: ON"},
     };
     const auto list = buttons();
     ASSERT_EQ(list.size(), rows.size() + 1);
@@ -46,16 +53,14 @@ TEST_F(GameplayMenuTest, EachButtonShowsAndFlipsItsFieldWithItsType) {
         EXPECT_DOUBLE_EQ(list[i]->x, r.x);
         EXPECT_DOUBLE_EQ(list[i]->y, r.y);
         EXPECT_EQ(labelOf(list[i]), r.first);
-        const Dynamic before = saved(r.field) ? *saved(r.field) : Dynamic();
+        const std::string before = saved::isNull(r.field) ? "" : saved::text(r.field);
         clickOn(*list[i]);
-        ASSERT_TRUE(saved(r.field));
-        EXPECT_EQ(*saved(r.field), r.once);
-        EXPECT_EQ(saved(r.field)->type(), r.once.type());
+        EXPECT_TRUE(holds(r.field, r.once));
         EXPECT_EQ(labelOf(list[i]), r.flipped);
         clickOn(*list[i]);
         EXPECT_EQ(labelOf(list[i]), r.first);
-        if (!before.is_null()) {
-            EXPECT_EQ(*saved(r.field), before);
+        if (!before.empty()) {
+            EXPECT_EQ(saved::text(r.field), before);
         }
     }
     EXPECT_EQ(labelOf(list[7]), "Done");
@@ -65,13 +70,12 @@ TEST_F(GameplayMenuTest, EachButtonShowsAndFlipsItsFieldWithItsType) {
 
 TEST_F(GameplayMenuTest, AccuracyFromAnOddStoredValueGoesBackToZero) {
     open();
-    game::SaveValue::set("accuracyMod", Dynamic(5));
+    game::SaveValue::set("accuracyMod", 5);
     vexel::VxG::switchState(makeRef<GameplayMenu>());
     frames(2);
     EXPECT_EQ(labelOf(buttons()[5]), "Accuracy: COMPLEX");
     clickOn(*buttons()[5]);
-    EXPECT_EQ(*saved("accuracyMod"), Dynamic(0));
-    EXPECT_TRUE(saved("accuracyMod")->is_number_integer());
+    EXPECT_EQ(saved::getInt("accuracyMod"), 0);  // an integer, not a Float
 }
 
 TEST_F(GameplayMenuTest, LeavingWritesEveryChangeOnceAndTheHubClicksOnlyAfterDone) {
@@ -80,7 +84,7 @@ TEST_F(GameplayMenuTest, LeavingWritesEveryChangeOnceAndTheHubClicksOnlyAfterDon
         open();
         clickOn(*buttons()[1]);
         clickOn(*buttons()[3]);
-        const Dynamic middle = *saved("MiddleScroll"), down = *saved("downscroll");
+        const std::string middle = saved::text("MiddleScroll"), down = saved::text("downscroll");
         const std::string before = savedText();
         if (byDone)
             clickOn(*buttons()[7]);
@@ -98,8 +102,8 @@ TEST_F(GameplayMenuTest, LeavingWritesEveryChangeOnceAndTheHubClicksOnlyAfterDon
         vexel::VxSave reader;
         ASSERT_TRUE(reader.bind("zorble", "tessmorrow"));
         ASSERT_TRUE(reader.data);
-        EXPECT_EQ((*reader.data)["MiddleScroll"], middle);
-        EXPECT_EQ((*reader.data)["downscroll"], down);
+        EXPECT_EQ(saved::text(reader, "MiddleScroll"), middle);
+        EXPECT_EQ(saved::text(reader, "downscroll"), down);
     }
 }
 

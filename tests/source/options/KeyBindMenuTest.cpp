@@ -58,8 +58,8 @@ protected:
         return out;
     }
     static std::string stored(const char* field) {
-        const Dynamic* v = saved(field);
-        return !v ? "<missing>" : v->is_string() ? v->get<std::string>() : v->dump();
+        if (!saved::has(field)) return "<missing>";
+        return saved::getString(field).value_or(saved::text(field));
     }
     // Captures on slot `slot`: the cursor goes there, Enter, then the key.
     void capture(int slot, SDL_Scancode k) {
@@ -134,13 +134,13 @@ TEST_F(KeyBindMenuTest, OpensOverTheListAndHoldsItsInputUntilLeft) {
     // The list below neither moves nor writes.
     const Int writes = list->get_writes();
     hold(SDL_SCANCODE_RIGHT, 5);
-    EXPECT_EQ(platform::dynamicToFloat(*saved("offset")), 0);
+    EXPECT_EQ(saved::getFloat("offset"), 0.0);
     EXPECT_EQ(list->get_writes(), writes);
 
     leave();
     EXPECT_TRUE(list->acceptInput);
     hold(SDL_SCANCODE_RIGHT, 5);
-    EXPECT_NEAR(platform::dynamicToFloat(*saved("offset")), 0.5, 1e-9);
+    EXPECT_NEAR(saved::getFloat("offset").value_or(-999), 0.5, 1e-9);
 }
 
 TEST_F(KeyBindMenuTest, TheCursorWrapsThroughTheUnlistedKillSlot) {

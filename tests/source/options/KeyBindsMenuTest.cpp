@@ -46,10 +46,7 @@ protected:
         click(int(b.x + b.get_width() / 2), int(page->camOptions->y + b.y + b.get_height() / 2));
         frames(1);
     }
-    std::string stored(const char* field) const {
-        const Dynamic* v = saved(field);
-        return v && v->is_string() ? v->get<std::string>() : "";
-    }
+    std::string stored(const char* field) const { return saved::getString(field).value_or(""); }
 };
 
 TEST_F(KeyBindsMenuTest, RowsShowTheStoredNamesAndTheButtonsSitWhereTheyShould) {

@@ -234,12 +234,12 @@ TEST_F(LanguageMenuTest, AClickMarksARowAndDoneSavesOnlyAChange) {
             click(640, int(70 + row->y - 73 + 5));
             ASSERT_EQ(page->curSelected, 2);
             EXPECT_DOUBLE_EQ(page->selectionBox->y, row->y - 70);
-            EXPECT_EQ(*saved("language"), Dynamic("lx-00"));
+            EXPECT_EQ(saved::getString("language"), "lx-00");
         }
         page->finish();
         page->finish();
         const std::string code = c.change ? "lx-02" : "lx-00";
-        EXPECT_EQ(*saved("language"), Dynamic(code));
+        EXPECT_EQ(saved::getString("language"), code);
         EXPECT_EQ(Language::done, "Done " + code);
         if (!c.change) {
             EXPECT_EQ(savedText(), before);
@@ -301,14 +301,14 @@ TEST_F(LanguageMenuTest, AChosenLanguageLoadsWhateverTheCaseOfItsCodeAndKeepsTha
         page->finish();
         const std::string done = std::string(c.code) == "en-us" ? "Done" : "Done " + std::string(c.code);
         EXPECT_EQ(Language::done, done);
-        EXPECT_EQ(*saved("language"), Dynamic(c.code));
+        EXPECT_EQ(saved::getString("language"), c.code);
         EXPECT_FALSE(traced(std::string("reset to en-us, cause ") + c.code + " is missing"));
         // The next start checks the save and loads it again.
         Language::done.clear();
         game::QuillexEngineData::initSave();
         Language::regenerateLang();
         EXPECT_EQ(Language::done, done);
-        EXPECT_EQ(*saved("language"), Dynamic(c.code));
+        EXPECT_EQ(saved::getString("language"), c.code);
         frames(2);
     }
 }
@@ -340,7 +340,7 @@ TEST_F(LanguageMenuTest, BackLeavesWithoutWritingAndDoneWithNoLanguagesChangesNo
     languages(0);
     ASSERT_TRUE(open());
     page->finish();
-    EXPECT_EQ(*saved("language"), Dynamic("en-us"));
+    EXPECT_EQ(saved::getString("language"), "en-us");
     frames(2);
     EXPECT_TRUE(state<OptionsMenu>());
 }
@@ -358,7 +358,7 @@ TEST_F(LanguageMenuTest, ForcingUnicodeRefontsEveryTextButUnicodeRowsKeepTheirs)
     EXPECT_NE(fontOf(english).find("terravox.ttf"), std::string::npos);
     EXPECT_NE(fontOf(nihongo).find("unifont.ttf"), std::string::npos);
     clickOn(*page->unicodeButton());
-    EXPECT_EQ(*saved("forceUnicode"), Dynamic(true));
+    EXPECT_EQ(saved::getBool("forceUnicode"), true);
     EXPECT_EQ(button->text, "Unicode: ON");
     EXPECT_EQ(page->fontUsed, "unifont.ttf");
     EXPECT_EQ(Language::fontUsed, "unifont.ttf");
@@ -379,7 +379,7 @@ TEST_F(LanguageMenuTest, ForcingUnicodeRefontsEveryTextButUnicodeRowsKeepTheirs)
     ASSERT_TRUE(open());
     clickOn(*page->unicodeButton());
     clickOn(*page->unicodeButton());
-    EXPECT_EQ(*saved("forceUnicode"), Dynamic(false));
+    EXPECT_EQ(saved::getBool("forceUnicode"), false);
     EXPECT_EQ(page->fontUsed, "unifont.ttf");
     EXPECT_NE(fontOf(page->menuItems->members[0].get()).find("terravox.ttf"), std::string::npos);
 }

@@ -1,4 +1,4 @@
-#include "platform/core/Dynamic.h"
+
 #include "source/options/OldOptionsMenu.h"
 
 #include "platform/app/Window.h"
@@ -9,7 +9,7 @@
 #include "vexel/util/VxPropertyRegistry.h"
 
 using namespace game;
-using platform::Dynamic;
+
 using Rows = std::vector<std::string>;
 
 namespace {
@@ -34,10 +34,7 @@ protected:
     static std::string offsetLine(const std::string& offset, const std::string& description) {
         return "Offset (Left, Right, Shift for slow): " + offset + " - Description - " + description;
     }
-    static Float offset() {
-        const Dynamic* v = saved("offset");
-        return v ? platform::dynamicToFloat(*v) : -999;
-    }
+    static Float offset() { return saved::getFloat("offset").value_or(-999); }
 };
 
 TEST_F(OldOptionsMenuTest, OpensOnTheCategoriesWithTheOffsetLineSlidingUp) {
@@ -92,7 +89,7 @@ TEST_F(OldOptionsMenuTest, EveryRowShowsItsLabelAndDescription) {
             {"Watermarks on", "Enable and disable all watermarks from the engine."},
         },
     };
-    SaveValue::set("SpectatorMode", Dynamic(false));
+    SaveValue::set("SpectatorMode", false);
     openList();
     for (size_t c = 0; c < categories.size(); ++c) {
         SCOPED_TRACE(list->options[c]->getName());
@@ -157,17 +154,16 @@ TEST_F(OldOptionsMenuTest, LeftAndRightChangeTheOffsetHeldOrTappedWithShift) {
     // RESET (the kill key, R) stores the integer 0, on the categories and inside one.
     KeyBinds::resetBinds();
     tap(SDL_SCANCODE_R);
-    EXPECT_EQ(*saved("offset"), Dynamic(0));
-    EXPECT_TRUE(saved("offset")->is_number_integer());
+    EXPECT_EQ(saved::getInt("offset"), 0);  // an integer, not a Float
     enter();
     hold(SDL_SCANCODE_LEFT, 2);  // "Key Bindings" takes no values: the offset moves
     EXPECT_NEAR(offset(), -0.2, 1e-9);
     tap(SDL_SCANCODE_R);
-    EXPECT_EQ(*saved("offset"), Dynamic(0));
+    EXPECT_EQ(saved::getFloat("offset"), 0.0);
 }
 
 TEST_F(OldOptionsMenuTest, ValueOptionsStepWithTheArrowsAndShowTheirValue) {
-    SaveValue::set("fpsCap", Dynamic(120));
+    SaveValue::set("fpsCap", 120);
     openList();
     enter();
     EXPECT_EQ(rows().size(), 11u);
@@ -178,7 +174,7 @@ TEST_F(OldOptionsMenuTest, ValueOptionsStepWithTheArrowsAndShowTheirValue) {
     EXPECT_EQ(bottomLine(), "Current FPS Cap: 120 - Description - Cap your FPS");
     // Without SHIFT one step per press; with SHIFT one per frame held.
     hold(SDL_SCANCODE_RIGHT, 5);
-    EXPECT_EQ(*saved("fpsCap"), Dynamic(130));
+    EXPECT_EQ(saved::getFloat("fpsCap"), 130.0);
     // The cap is the update rate too, so a frame may hold more than one update: count them.
     key(SDL_SCANCODE_LSHIFT, true);
     key(SDL_SCANCODE_RIGHT, true);
@@ -191,7 +187,7 @@ TEST_F(OldOptionsMenuTest, ValueOptionsStepWithTheArrowsAndShowTheirValue) {
     frames(1);
     ASSERT_GE(updates, 5);
     const Int cap = 130 + 10 * updates;
-    EXPECT_EQ(*saved("fpsCap"), Dynamic(cap));
+    EXPECT_EQ(saved::getFloat("fpsCap"), cap);
     EXPECT_EQ(vexel::VxG::drawFramerate, cap);
     EXPECT_EQ(bottomLine(), "Current FPS Cap: " + std::to_string(cap) + " - Description - Cap your FPS");
     EXPECT_NEAR(offset(), 0, 1e-9) << "a value option's arrows leave the offset alone";
@@ -202,14 +198,14 @@ TEST_F(OldOptionsMenuTest, ValueOptionsStepWithTheArrowsAndShowTheirValue) {
 }
 
 TEST_F(OldOptionsMenuTest, AcceptOnAToggleRebuildsOnlyItsRow) {
-    SaveValue::set("MiddleScroll", Dynamic(false));
+    SaveValue::set("MiddleScroll", false);
     openList();
     enter();
     down(2);
     // Held, so a new row cannot take the old one's address.
     const std::vector<Ref<Alphabet>> before = list->grpControls->members;
     enter();
-    EXPECT_EQ(*saved("MiddleScroll"), Dynamic(true));
+    EXPECT_EQ(saved::getBool("MiddleScroll"), true);
     const auto& after = list->grpControls->members;
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < after.size(); ++i) {
@@ -271,7 +267,7 @@ TEST_F(OldOptionsMenuTest, TheSaveIsWrittenOnlyWhenItChanged) {
     });
     EXPECT_EQ(held, 1) << "the held steps are written once, when the arrow is let go";
     EXPECT_EQ(list->get_writes(), 2);
-    EXPECT_NEAR(platform::dynamicToFloat(*saved("offset")), 0.5, 1e-9);
+    EXPECT_NEAR(saved::getFloat("offset").value_or(-999), 0.5, 1e-9);
 
     // What is on disk is the record in memory.
     const std::string onDisk = savedText();

@@ -7,8 +7,12 @@
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
 #include "source/shell/QuillexEngineData.h"
+#include "support/SaveFields.h"
 #include "tests/source/menus/ScreenFixture.h"
 #include "vexel/util/VxSave.h"
+
+// The bound save's fields by name, typed (support/SaveFields.h).
+namespace saved = testing_support::save;
 
 // The options pages' assets made small, a bound save in the test's own folder and the
 // language strings of the pages.
@@ -85,7 +89,6 @@ protected:
                 all += TempDir::read(e.path());
         return all;
     }
-    static const platform::Dynamic* saved(const char* key) { return game::SaveValue::get(key); }
 
 private:
     bool started_ = false;

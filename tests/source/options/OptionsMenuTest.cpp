@@ -1,4 +1,4 @@
-#include "platform/core/Dynamic.h"
+
 #include "source/options/OptionsMenu.h"
 
 #include "source/menus/CreditsStates.h"
@@ -73,16 +73,15 @@ TEST_F(OptionsMenuTest, ArrivalSoundAndTransitionFollowWhereTheHubCameFrom) {
 TEST_F(OptionsMenuTest, TheSpectatorButtonFlipsTheFieldInMemoryAndOffsetDoesNothing) {
     OptionsMenu* hub = open();
     ASSERT_TRUE(hub);
-    ASSERT_EQ(saved("SpectatorMode"), nullptr);
+    ASSERT_FALSE(saved::has("SpectatorMode"));
     const std::string before = savedText();
     clickOn(*buttons()[0]);
-    EXPECT_EQ(saved("SpectatorMode"), nullptr);
+    EXPECT_FALSE(saved::has("SpectatorMode"));
     clickOn(*buttons()[1]);
-    ASSERT_TRUE(saved("SpectatorMode"));
-    EXPECT_EQ(*saved("SpectatorMode"), platform::Dynamic(true));
+    EXPECT_EQ(saved::getBool("SpectatorMode"), true);
     EXPECT_EQ(labelOf(buttons()[1]), "Spectator: ON");
     clickOn(*buttons()[1]);
-    EXPECT_EQ(*saved("SpectatorMode"), platform::Dynamic(false));
+    EXPECT_EQ(saved::getBool("SpectatorMode"), false);
     EXPECT_EQ(labelOf(buttons()[1]), "Spectator: OFF");
     // Not written until the hub is left.
     EXPECT_EQ(savedText(), before);
@@ -142,9 +141,10 @@ TEST_F(OptionsMenuTest, DoneAndBackWriteTheSaveAndReturnToTheMainMenu) {
         if (state<OptionsMenu>()) {
             EXPECT_TRUE(hub->selectedSomethin);
             // Locked: the spectator button does nothing any more.
-            const platform::Dynamic value = *saved("SpectatorMode");
+            const std::optional<bool> value = saved::getBool("SpectatorMode");
+            ASSERT_TRUE(value);
             hub->toggleSpectator(*buttons()[1]);
-            EXPECT_EQ(*saved("SpectatorMode"), value);
+            EXPECT_EQ(saved::getBool("SpectatorMode"), value);
         }
         frames(2);
         EXPECT_TRUE(state<MainMenuState>());

@@ -34,7 +34,7 @@ protected:
     static void set(const char* field, Dynamic v) { SaveValue::set(field, std::move(v)); }
     static void erase(const char* field) { SaveValue::record()->erase(field); }
     static Dynamic get(const char* field) {
-        const Dynamic* v = saved(field);
+        const Dynamic* v = SaveValue::get(field);
         return v ? *v : Dynamic();
     }
 };

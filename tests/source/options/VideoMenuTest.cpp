@@ -1,4 +1,4 @@
-#include "platform/core/Dynamic.h"
+
 #include "source/options/VideoMenu.h"
 
 #include "platform/app/Window.h"
@@ -8,7 +8,7 @@
 
 using game::OptionsMenu;
 using game::VideoMenu;
-using platform::Dynamic;
+
 using platform::makeRef;
 
 namespace {
@@ -61,7 +61,7 @@ TEST_F(VideoMenuTest, TheCapStepsByTenAndWrapsToTheDisplayRate) {
         SCOPED_TRACE(testing::Message() << c.rate << " Hz from " << c.from);
         platform::Window::refreshRateOverride = c.rate;
         open();
-        game::SaveValue::set("fpsCap", Dynamic(c.from));
+        game::SaveValue::set("fpsCap", c.from);
         vexel::VxG::switchState(makeRef<VideoMenu>());
         frames(2);
         page = state<VideoMenu>();
@@ -71,9 +71,7 @@ TEST_F(VideoMenuTest, TheCapStepsByTenAndWrapsToTheDisplayRate) {
         for (size_t i = 0; i < c.caps.size(); ++i) {
             SCOPED_TRACE(i);
             press(*page->capButton());
-            ASSERT_TRUE(saved("fpsCap"));
-            EXPECT_EQ(*saved("fpsCap"), Dynamic(c.caps[i]));
-            EXPECT_TRUE(saved("fpsCap")->is_number_integer());
+            EXPECT_EQ(saved::getInt("fpsCap"), c.caps[i]);  // an integer, not a Float
             const bool vsync = std::find(c.vsync.begin(), c.vsync.end(), i) != c.vsync.end();
             EXPECT_EQ(labelOf(page->capButton()),
                       "FPS " + std::to_string(c.caps[i]) + (vsync ? "Hz (V-Sync)" : ""));
@@ -86,10 +84,10 @@ TEST_F(VideoMenuTest, TheCapStepsByTenAndWrapsToTheDisplayRate) {
 TEST_F(VideoMenuTest, AFloatCapStaysAFloat) {
     platform::Window::refreshRateOverride = 60;
     open();
-    game::SaveValue::set("fpsCap", Dynamic(100.5));
+    game::SaveValue::set("fpsCap", 100.5);
     press(*page->capButton());
-    EXPECT_EQ(*saved("fpsCap"), Dynamic(110.5));
-    EXPECT_TRUE(saved("fpsCap")->is_number_float());
+    EXPECT_EQ(saved::getFloat("fpsCap"), 110.5);
+    EXPECT_FALSE(saved::getInt("fpsCap"));  // still a Float
     EXPECT_EQ(vexel::VxG::drawFramerate, 110);
 }
 
@@ -120,21 +118,22 @@ TEST_F(VideoMenuTest, TheFiveTogglesShowAndFlipTheirFields) {
         EXPECT_DOUBLE_EQ(b->x, r.x);
         EXPECT_DOUBLE_EQ(b->y, r.y);
         EXPECT_EQ(labelOf(b), r.first);
-        const Dynamic before = *saved(r.field);
+        const std::optional<bool> before = saved::getBool(r.field);
+        ASSERT_TRUE(before);
         clickOn(*b);
-        EXPECT_EQ(*saved(r.field), Dynamic(!before.get<bool>()));
+        EXPECT_EQ(saved::getBool(r.field), !*before);
         EXPECT_EQ(labelOf(b), r.flipped);
         clickOn(*b);
-        EXPECT_EQ(*saved(r.field), before);
+        EXPECT_EQ(saved::getBool(r.field), before);
         EXPECT_EQ(labelOf(b), r.first);
     }
     EXPECT_EQ(labelOf(list[6]), "Done");
     EXPECT_DOUBLE_EQ(list[6]->x, 390);
     EXPECT_DOUBLE_EQ(list[6]->y, 330);
     // A missing field becomes true at the first press.
-    game::SaveValue::record()->erase("npsDisplay");
+    saved::remove("npsDisplay");
     press(*list[5]);
-    EXPECT_EQ(*saved("npsDisplay"), Dynamic(true));
+    EXPECT_EQ(saved::getBool("npsDisplay"), true);
 }
 
 TEST_F(VideoMenuTest, LeavingWritesTheSaveAndReturnsToTheHub) {
@@ -144,7 +143,7 @@ TEST_F(VideoMenuTest, LeavingWritesTheSaveAndReturnsToTheHub) {
         open();
         press(*page->capButton());
         press(*buttons()[1]);
-        const Dynamic cap = *saved("fpsCap"), vfx = *saved("vfx");
+        const std::string cap = saved::text("fpsCap"), vfx = saved::text("vfx");
         if (byDone)
             press(*page->doneButton());
         else
@@ -156,8 +155,8 @@ TEST_F(VideoMenuTest, LeavingWritesTheSaveAndReturnsToTheHub) {
         EXPECT_EQ(hub->playDaSound, byDone);
         vexel::VxSave reader;
         ASSERT_TRUE(reader.bind("zorble", "tessmorrow"));
-        EXPECT_EQ((*reader.data)["fpsCap"], cap);
-        EXPECT_EQ((*reader.data)["vfx"], vfx);
+        EXPECT_EQ(saved::text(reader, "fpsCap"), cap);
+        EXPECT_EQ(saved::text(reader, "vfx"), vfx);
     }
 }
 

@@ -7,7 +7,6 @@
 
 #include "platform/app/Application.h"
 #include "platform/core/Clock.h"
-#include "platform/core/Dynamic.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/ShaderFilter.h"
 #include "platform/gl/GLRenderer.h"
@@ -16,6 +15,7 @@
 #include "source/play/ChromaticAberration.h"
 #include "source/play/ColorBlindShaders.h"
 #include "source/play/Desaturation.h"
+#include "support/SaveFields.h"
 #include "support/TempDir.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxCameraFilters.h"
@@ -133,11 +133,11 @@ TEST_F(ScreenShaderGLTest, EachColourBlindnessMatrixMixesTheChannels) {
     start();
     for (int value : {0, 3, 7, 8, 42}) {
         vexel::VxG::save->bind("colorblind-test");
-        (*vexel::VxG::save->data)["colorblind"] = value;
+        testing_support::save::setInt("colorblind", value);
         ColorBlindShaders::UpdateColors();
         ColorBlindShaders::UpdateColors();  // never stacks
         frame();
-        const auto m = ColorBlindShaders::matrixFor(&(*vexel::VxG::save->data)["colorblind"]);
+        const auto m = ColorBlindShaders::matrixFor(value);
         EXPECT_TRUE(near(at(20, 60), mix(left, m))) << value;
         EXPECT_TRUE(near(at(140, 60), mix(right, m))) << value;
     }
