@@ -3,16 +3,18 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
+#include <type_traits>
+#include <variant>
 
 #include "DataFixture.h"
-#include "platform/core/Dynamic.h"
 #include "platform/media/ManualAudioBackend.h"
 #include "platform/media/SoundMixer.h"
 #include "source/data/Conductor.h"
 #include "source/data/Song.h"
+#include "support/SaveFields.h"
 
 using namespace game;
-using platform::Dynamic;
 
 namespace {
 
@@ -26,27 +28,38 @@ Ref<Song> chart(const std::string& notes, const std::string& bpm = "100") {
 
 TEST_F(ConductorTest, TheWindowComesFromTheSavedFrames) {
     struct Case {
-        Dynamic frames;  // null: missing
+        std::variant<std::monostate, Int, Float, std::string> frames;  // none: missing
         Int safeFrames;
         Float safeZone;
         bool traced;
     };
     const Case cases[] = {
-        {10, 10, 166, false},   {1, 1, 16, false},    {20, 20, 333, false}, {10.9, 10, 166, false},
-        {nullptr, 1, 16, true}, {0, 1, 16, true},     {-3, 1, 16, true},    {25, 20, 333, true},
-        {"10", 1, 16, true},    {1e300, 1, 16, true}, {15, 15, 250, false},
+        {10, 10, 166, false}, {1, 1, 16, false},    {20, 20, 333, false}, {10.9, 10, 166, false},
+        {{}, 1, 16, true},    {0, 1, 16, true},     {-3, 1, 16, true},    {25, 20, 333, true},
+        {"10", 1, 16, true},  {1e300, 1, 16, true}, {15, 15, 250, false},
     };
     for (const Case& c : cases) {
         traces.clear();
-        if (c.frames.is_null())
-            save().erase("frames");
-        else
-            save()["frames"] = c.frames;
+        std::visit(
+            [](const auto& v) {
+                namespace save = testing_support::save;
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, std::monostate>)
+                    save::remove("frames");
+                else if constexpr (std::is_same_v<V, Int>)
+                    save::setInt("frames", v);
+                else if constexpr (std::is_same_v<V, Float>)
+                    save::setFloat("frames", v);
+                else
+                    save::setString("frames", v);
+            },
+            c.frames);
+        const std::string frames = testing_support::save::text("frames");
         Conductor::recalculateTimings();
-        EXPECT_EQ(Conductor::safeFrames, c.safeFrames) << c.frames;
-        EXPECT_EQ(Conductor::safeZoneOffset, c.safeZone) << c.frames;
-        EXPECT_DOUBLE_EQ(Conductor::timeScale, c.safeZone / 166) << c.frames;
-        EXPECT_EQ(tracesWith("is outside 1..20"), c.traced ? 1u : 0u) << c.frames;
+        EXPECT_EQ(Conductor::safeFrames, c.safeFrames) << frames;
+        EXPECT_EQ(Conductor::safeZoneOffset, c.safeZone) << frames;
+        EXPECT_DOUBLE_EQ(Conductor::timeScale, c.safeZone / 166) << frames;
+        EXPECT_EQ(tracesWith("is outside 1..20"), c.traced ? 1u : 0u) << frames;
     }
 }
 

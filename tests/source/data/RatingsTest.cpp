@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "DataFixture.h"
-#include "platform/core/Dynamic.h"
 #include "source/data/Conductor.h"
 #include "source/data/ConvertScore.h"
 #include "source/data/EtternaFunctions.h"
@@ -12,6 +11,7 @@
 #include "source/data/Language.h"
 #include "source/data/Ratings.h"
 #include "source/data/Song.h"
+#include "support/SaveFields.h"
 
 using namespace game;
 
@@ -41,7 +41,7 @@ protected:
         Language::practice = "practice";
     }
     void frames(Int f) {
-        save()["frames"] = f;
+        testing_support::save::setInt("frames", f);
         Conductor::recalculateTimings();
     }
 };
@@ -115,12 +115,12 @@ TEST_F(RatingsTest, PointsAreThoseOfTheDefaultWindow) {
 }
 
 TEST_F(RatingsTest, SpectatorPlayRatesEveryHitGoodAndShowsNoScoreLine) {
-    save()["SpectatorMode"] = true;
+    testing_support::save::setBool("SpectatorMode", true);
     EXPECT_EQ(Ratings::CalculateRating(0), "good");
     EXPECT_EQ(Ratings::CalculateRating(1000), "good");
     EXPECT_EQ(ConvertScore::convertScore(1000), 200);
     EXPECT_EQ(Ratings::CalculateRanking(1200, 1150, 3, 8, 97.4, RatingCounts{}), "");
-    save()["SpectatorMode"] = 1;  // only the boolean counts
+    testing_support::save::setInt("SpectatorMode", 1);  // only the boolean counts
     EXPECT_EQ(Ratings::CalculateRating(1000), "miss");
 }
 
@@ -176,7 +176,7 @@ TEST_F(RatingsTest, TheScoreLineAtEachWindow) {
     counts.misses = 3;
     counts.combo = 12;
     counts.goods = 2;
-    save()["accuracyMod"] = 1;
+    testing_support::save::setInt("accuracyMod", 1);
     frames(10);
     EXPECT_EQ(Ratings::CalculateRanking(1200, 1150, 4, 9, 97.456, counts),
               "Score: 1200\nMisses: 3\nAccuracy: 97.46 %\nCombo: 12\n(SDCB) great");
@@ -184,15 +184,15 @@ TEST_F(RatingsTest, TheScoreLineAtEachWindow) {
     EXPECT_EQ(Ratings::CalculateRanking(1200, 1150, 4, 9, 97.456, counts),
               "Score: 1200 (1150)\nMisses: 3\nAccuracy: 97.46 %\nCombo: 12\n(SDCB) great");
     frames(20);
-    save()["npsDisplay"] = true;
-    save()["accuracyMod"] = 0;
+    testing_support::save::setBool("npsDisplay", true);
+    testing_support::save::setInt("accuracyMod", 0);
     EXPECT_EQ(Ratings::CalculateRanking(-300, 0, 4, 9, 97.5, counts),
               "NPS: 4 (Max 9)\nScore: -300 (0)\nMisses: 3\nAccuracy: 98 %\nCombo: 12\n(SDCB) great");
     frames(1);
-    save().erase("accuracyMod");
+    testing_support::save::remove("accuracyMod");
     EXPECT_EQ(Ratings::CalculateRanking(0, 0, 0, 0, -1, counts),
               "NPS: 0 (Max 0)\nScore: 0 (0)\nMisses: 3\nAccuracy: N/A\nCombo: 12\nN/A");
-    save()["accuracyMod"] = "0";
+    testing_support::save::setString("accuracyMod", "0");
     EXPECT_EQ(Ratings::CalculateRanking(0, 0, 0, 0, 100, counts),
               "NPS: 0 (Max 0)\nScore: 0 (0)\nMisses: 3\nAccuracy: 100 %\nCombo: 12\n(SDCB)");
 
@@ -208,7 +208,7 @@ TEST_F(RatingsTest, TheScoreLineAtEachWindow) {
 
 TEST_F(RatingsTest, NoScoreLineOutgrowsTheLongestRanking) {
     // Every line shown, the widest numbers, each label and word, any accuracy.
-    save()["npsDisplay"] = true;
+    testing_support::save::setBool("npsDisplay", true);
     frames(20);
     const Int mostNegative = std::numeric_limits<Int>::min();
     const Float accuracies[] = {-1, 0, 33.333333, 59.99, 99.79, 100, 1e300, -1e-300, std::nan("")};

@@ -1,7 +1,9 @@
-#include "platform/core/Dynamic.h"
 #include "source/play/SongExit.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
 
 #include "platform/app/Application.h"
 #include "platform/core/Clock.h"
@@ -10,6 +12,7 @@
 #include "source/data/Language.h"
 #include "source/play/PlayState.h"
 #include "source/shell/Main.h"
+#include "support/SaveFields.h"
 #include "support/TempDir.h"
 #include "vexel/VxBasic.h"
 #include "vexel/VxG.h"
@@ -55,18 +58,21 @@ protected:
 
 TEST_F(SongExitTest, LeavingClearsTheSongsFlagsAndHostAndCapsTheFrameRateAt290) {
     struct Case {
-        platform::Dynamic saved;
+        std::variant<std::monostate, platform::Int, std::string> saved;  // none: missing
         double before, after;
     } cases[] = {
-        {300, 300, 290}, {291, 144, 290},     {290, 144, 144},
-        {120, 144, 144}, {nullptr, 144, 144}, {"300", 144, 144},  // not a number: left alone
+        {300, 300, 290}, {291, 144, 290}, {290, 144, 144},
+        {120, 144, 144}, {{}, 144, 144},  {"300", 144, 144},  // not a number: left alone
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.saved.dump());
-        if (c.saved.is_null())
-            vexel::VxG::save->data->erase("fpsCap");
+        namespace save = testing_support::save;
+        if (const auto* cap = std::get_if<platform::Int>(&c.saved))
+            save::setInt("fpsCap", *cap);
+        else if (const auto* text = std::get_if<std::string>(&c.saved))
+            save::setString("fpsCap", *text);
         else
-            (*vexel::VxG::save->data)["fpsCap"] = c.saved;
+            save::remove("fpsCap");
+        SCOPED_TRACE(save::text("fpsCap"));
         app->stage().set_frameRate(c.before);
         PlayState::chartingMode = true;
         PlayState::seenCutscene = true;

@@ -2,16 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
-#include "platform/core/Dynamic.h"
 #include "platform/display/Stage.h"
 #include "source/controls/PlayerSettings.h"
 #include "source/data/Conductor.h"
 #include "source/shell/Main.h"
 #include "source/states/MusicBeatState.h"
 #include "source/states/MusicBeatSubstate.h"
+#include "support/SaveFields.h"
 #include "support/VxTestEngine.h"
 #include "vexel/VxG.h"
 #include "vexel/util/VxSave.h"
@@ -19,8 +20,8 @@
 namespace game {
 namespace {
 
-using platform::Dynamic;
 using vexel::VxG;
+namespace save = testing_support::save;
 
 // A screen that writes down its hooks with the step they came at.
 struct Beats : MusicBeatState {
@@ -60,7 +61,6 @@ struct BeatEngine : vexel::test::VxTestEngine {
         step();
         return screen;
     }
-    Dynamic& save() { return *VxG::save->data; }
     void key(SDL_Scancode scancode, bool down) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -140,7 +140,7 @@ TEST(MusicBeatState, RainbowColoursChangeEverySeventhUpdate) {
     EXPECT_EQ(MusicBeatState::currentColor, 0);
     EXPECT_GE(screen->skippedFrames, 20);
 
-    t.save()["fpsRain"] = true;
+    save::setBool("fpsRain", true);
     t.step();
     EXPECT_EQ(MusicBeatState::currentColor, 1);  // at once after a long time off
     EXPECT_EQ(screen->skippedFrames, 0);
@@ -162,34 +162,37 @@ TEST(MusicBeatState, TheSavedCapSetsTheFrameRateAndNoCapBelowOneEverDoes) {
     ASSERT_GT(start, 0);
 
     // Missing, zero or negative: the rate stays, at create and on every update.
-    for (const Dynamic& cap : {Dynamic(), Dynamic(0), Dynamic(-5), Dynamic(0.0)}) {
-        SCOPED_TRACE(cap.dump());
-        if (cap.is_null())
-            t.save().erase("fpsCap");
-        else
-            t.save()["fpsCap"] = cap;
+    const std::function<void()> caps[] = {
+        [] { save::remove("fpsCap"); },
+        [] { save::setInt("fpsCap", 0); },
+        [] { save::setInt("fpsCap", -5); },
+        [] { save::setFloat("fpsCap", 0.0); },
+    };
+    for (const auto& write : caps) {
+        write();
+        SCOPED_TRACE(save::text("fpsCap"));
         t.enter(platform::makeRef<MusicBeatState>());
         t.step(2);
         EXPECT_EQ(stage.get_frameRate(), start);
     }
     // Up to 290 is applied, above it is not.
-    t.save()["fpsCap"] = 200;
+    save::setInt("fpsCap", 200);
     t.step();
     EXPECT_EQ(stage.get_frameRate(), 200);
-    t.save()["fpsCap"] = 290;
+    save::setInt("fpsCap", 290);
     t.step();
     EXPECT_EQ(stage.get_frameRate(), 290);
-    t.save()["fpsCap"] = 295;
+    save::setInt("fpsCap", 295);
     t.step();
     EXPECT_EQ(stage.get_frameRate(), 290);
-    t.save()["fpsCap"] = "fast";
+    save::setString("fpsCap", "fast");
     t.step();
     EXPECT_EQ(stage.get_frameRate(), 290);
 }
 
 TEST(MusicBeatState, TheBoundKeyTogglesFullScreenInAnyCase) {
     BeatEngine t;
-    t.save()["fullScreenBind"] = "f11";
+    save::setString("fullScreenBind", "f11");
     t.enter(platform::makeRef<MusicBeatState>());
     EXPECT_FALSE(VxG::get_fullscreen());
     t.key(SDL_SCANCODE_F11, true);
@@ -203,7 +206,7 @@ TEST(MusicBeatState, TheBoundKeyTogglesFullScreenInAnyCase) {
     t.key(SDL_SCANCODE_F11, false);
 
     // A bind that names no key never toggles, pressed or not.
-    t.save()["fullScreenBind"] = "NOTAKEY";
+    save::setString("fullScreenBind", "NOTAKEY");
     t.step(5);
     t.key(SDL_SCANCODE_A, true);
     t.step();
@@ -214,7 +217,7 @@ TEST(MusicBeatState, TheBoundKeyTogglesFullScreenInAnyCase) {
 
 TEST(MusicBeatSubstate, TogglesFullScreenOnlyWhileItsParentIsFrozen) {
     BeatEngine t;
-    t.save()["fullScreenBind"] = "F11";
+    save::setString("fullScreenBind", "F11");
     for (bool parentUpdates : {false, true}) {
         SCOPED_TRACE(parentUpdates);
         VxG::set_fullscreen(false);
@@ -289,7 +292,7 @@ TEST(MusicBeatState, ControlsArePlayerOnes) {
     ASSERT_NE(PlayerSettings::get_player1(), nullptr);
     EXPECT_EQ(screen->get_controls(), PlayerSettings::get_player1()->controls.get());
     EXPECT_EQ(sub->get_controls(), PlayerSettings::get_player1()->controls.get());
-    EXPECT_TRUE(screen->getProperty("curStep").is_number_integer());
+    EXPECT_TRUE(screen->getProperty<Int>("curStep").has_value());
 }
 
 }  // namespace
