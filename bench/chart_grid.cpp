@@ -17,7 +17,6 @@
 #include "platform/assets/AssetLibrary.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Clock.h"
-#include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "platform/gl/GLRenderer.h"
 #include "platform/storage/SharedObject.h"

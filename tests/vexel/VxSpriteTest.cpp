@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "VxDrawTest.h"
-#include "platform/core/Dynamic.h"
 #include "vexel/animation/VxAnimationController.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/frames/VxFrame.h"
@@ -698,7 +697,7 @@ TEST_F(SpriteTest, MembersByNameGoThroughTheirSetters) {
     EXPECT_EQ(s->get_graphic()->get_useCount(), 1);
     EXPECT_EQ(s->frameWidth, 3);
     VxPropertyTarget pixels = s->propertyRegistry().getObject(s->propertySelf(), "pixels");
-    EXPECT_EQ(pixels.registry->get(pixels.self, "height"), 5);
+    EXPECT_EQ(pixels.registry->get<Int>(pixels.self, "height"), 5);
     EXPECT_THROW(s->propertyRegistry().setObject(s->propertySelf(), "pixels",
                                                  VxPropertyTraits<VxPoint>::target(s->scale.get())),
                  Error);

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "FormTestSupport.h"
-#include "platform/core/Dynamic.h"
 #include "vexel/addons/ui/VxUIButton.h"
 #include "vexel/addons/ui/VxUIList.h"
 #include "vexel/addons/ui/VxUISprite.h"
@@ -231,8 +230,8 @@ TEST(UIList, GivenArrowButtonsAreWiredOnlyWhenTheyAreWidgetButtons) {
     t.click(int(prev->x + prev->width / 2), int(prev->y + prev->height / 2));
     EXPECT_EQ(list->get_scrollIndex(), 0);
     EXPECT_EQ(VxClass::of(*list).name(), "vexel.addons.ui.VxUIList");
-    EXPECT_EQ(list->propertyRegistry().get(list->propertySelf(), "STACK_VERTICAL"), Dynamic(1));
-    list->propertyRegistry().set(list->propertySelf(), "scrollIndex", Dynamic(2));
+    EXPECT_EQ(list->propertyRegistry().get<Float>(list->propertySelf(), "STACK_VERTICAL"), 1);
+    list->propertyRegistry().set(list->propertySelf(), "scrollIndex", 2);
     EXPECT_EQ(shown(members), "001");
 
     // A button that outlives its list (not a member then, so not destroyed with it) no longer

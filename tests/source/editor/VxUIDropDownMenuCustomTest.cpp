@@ -2,7 +2,6 @@
 
 #include <type_traits>
 
-#include "platform/core/Dynamic.h"
 #include "platform/display/BitmapData.h"
 #include "source/editor/VxUIDropDownMenuCustom.h"
 #include "vexel/addons/ui/VxUI9SliceSprite.h"
@@ -84,9 +83,9 @@ TEST(GameDropDown, PickingClosesThenCallsBackThenSendsTheEvent) {
     const std::vector<FormEvent> clicks = t.state().named("click_dropdown");
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(clicks[0].sender, m.get());
-    EXPECT_EQ(clicks[0].data.value(), platform::Dynamic("2"));
+    EXPECT_EQ(clicks[0].data.as<std::string>(), "2");
     ASSERT_TRUE(clicks[0].params);
-    EXPECT_EQ((*clicks[0].params)[0].value(), platform::Dynamic("difficulty"));
+    EXPECT_EQ((*clicks[0].params)[0].as<std::string>(), "difficulty");
     EXPECT_TRUE(t.state().named("click_button").empty()) << "entry buttons send nothing themselves";
 
     // Silent when it does not broadcast; a press outside the widget closes the list.

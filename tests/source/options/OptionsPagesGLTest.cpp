@@ -10,7 +10,6 @@
 #include "platform/assets/AssetManifest.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Clock.h"
-#include "platform/core/Dynamic.h"
 #include "platform/display/BitmapData.h"
 #include "platform/gl/GLRenderer.h"
 #include "platform/storage/SharedObject.h"
@@ -168,7 +167,7 @@ TEST_F(OptionsPagesGLTest, TheLanguagePageFramesTheMarkedRowAndShowsItsScrollBar
     start(page<vexel::VxState>());
     frames(1);
     vexel::VxG::save->bind("zorble", "tessmorrow");
-    SaveValue::set("language", platform::Dynamic("lx-02"));
+    SaveValue::set("language", "lx-02");
     vexel::VxG::switchState(platform::makeRef<LanguageMenu>());
     frames(4);
     auto* language = dynamic_cast<LanguageMenu*>(vexel::VxG::get_state());

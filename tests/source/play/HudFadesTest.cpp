@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "platform/core/Dynamic.h"
 #include "source/data/SaveValue.h"
 #include "support/VxTestEngine.h"
 #include "vexel/VxSprite.h"
@@ -92,7 +91,7 @@ TEST_F(HudFadesTest, TheScoreLinesOwnTweenIsCancelledOnlyWithoutDownscroll) {
         SCOPED_TRACE(downscroll);
         game::SaveValue::set("downscroll", downscroll);
         objects[9]->y = 0;
-        vexel::VxTween::tween(objects[9], platform::Dynamic{{"y", 100}}, 1);
+        vexel::VxTween::tween(objects[9], {{"y", 100}}, 1);
         run(0.1);
         hud.turnOffHUD();
         run(1);

@@ -1,4 +1,3 @@
-#include "platform/core/Dynamic.h"
 #include "source/shell/LoadingState.h"
 
 #include "platform/app/Mouse.h"
@@ -133,7 +132,7 @@ TEST_F(LoadingStateTest, TracksAndLibrariesNotLoadedEachTakeAStep) {
 }
 
 TEST_F(LoadingStateTest, ASongWithoutVoicesLoadsOnlyItsInstrumental) {
-    PlayState::SONG->set("needsVoices", platform::Dynamic(false));
+    PlayState::SONG->set("needsVoices", false);
     LoadingState* loading = openLoading();
     ASSERT_TRUE(loading);
     EXPECT_FALSE(fired(*loading, "Voices"));

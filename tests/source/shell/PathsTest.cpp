@@ -1,4 +1,3 @@
-#include "platform/core/Dynamic.h"
 #include "source/shell/Paths.h"
 
 #include <gtest/gtest.h>
@@ -141,9 +140,9 @@ TEST_F(PathsTest, FunctionsAndTheLevelByName) {
     const vexel::VxPropertyRegistry& r = Paths::staticProperties();
     r.set(nullptr, "currentLevel", "week2");
     EXPECT_EQ(Paths::currentLevel, "week2");
-    EXPECT_EQ(r.call(nullptr, "image", {vexel::VxValue("onlyShared")}).value(),
+    EXPECT_EQ(r.call(nullptr, "image", {vexel::VxValue("onlyShared")}).as<std::string>(),
               "shared:assets/shared/images/onlyShared.png");
-    EXPECT_EQ(r.call(nullptr, "image", {vexel::VxValue("x"), vexel::VxValue("shared")}).value(),
+    EXPECT_EQ(r.call(nullptr, "image", {vexel::VxValue("x"), vexel::VxValue("shared")}).as<std::string>(),
               "shared:assets/shared/images/x.png");
     r.set(nullptr, "currentLevel", nullptr);
     EXPECT_FALSE(Paths::currentLevel);

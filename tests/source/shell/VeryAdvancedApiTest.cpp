@@ -1,4 +1,3 @@
-#include "platform/core/Dynamic.h"
 #include "source/shell/VeryAdvancedApi.h"
 
 #include <SDL2/SDL.h>
@@ -85,7 +84,8 @@ TEST_F(VeryAdvancedApiTest, WindowHelpersAreTraceOnlyAndReachableByName) {
     const vexel::VxPropertyRegistry& r = VeryAdvancedApi::staticProperties();
     r.call(nullptr, "setWindowDarkModeValue", {vexel::VxValue(true)});
     VeryAdvancedApi::setWindowDarkModeValue(false);
-    EXPECT_EQ(r.call(nullptr, "getSelectedWindowsTransparent", {vexel::VxValue(0)}).value(), 0);
+    EXPECT_EQ(r.call(nullptr, "getSelectedWindowsTransparent", {vexel::VxValue(0)}).as<platform::Float>(),
+              0.0);
     // No window: the icon calls have nothing to change, and a file that is no image is refused.
     VeryAdvancedApi::setWindowIcon("/nonexistent/icon.ico");
     VeryAdvancedApi::setWindowIconOther("no-such-image");
@@ -104,7 +104,7 @@ TEST(NativeWindows, TotalRamIsTheKernelsMemoryInMebibytes) {
     ASSERT_EQ(::sysinfo(&si), 0);
     const int64_t bytes = static_cast<int64_t>(si.totalram) * si.mem_unit;
     EXPECT_EQ(game::native::Windows::getTotalRam(), static_cast<double>(bytes >> 20));
-    EXPECT_EQ(game::native::Windows::staticProperties().call(nullptr, "getTotalRam").value(),
+    EXPECT_EQ(game::native::Windows::staticProperties().call(nullptr, "getTotalRam").as<platform::Float>(),
               static_cast<double>(bytes >> 20));
 }
 

@@ -1,4 +1,3 @@
-#include "platform/core/Dynamic.h"
 #include "source/updating/UpdateAvailableScreen.h"
 
 #include <cmath>
@@ -60,7 +59,7 @@ protected:
         startOn<Before>();
         vexel::VxG::save->bind("zorble", "tessmorrow");
         game::QuillexEngineData::initSave();
-        game::SaveValue::set("firstLaunch", platform::Dynamic(firstLaunch));
+        game::SaveValue::set("firstLaunch", firstLaunch);
         game::Language::regenerateLang();
         game::PlayerSettings::init();
         vexel::VxG::switchState(
