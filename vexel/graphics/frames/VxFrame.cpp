@@ -4,7 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/core/Dynamic.h"
 #include "vexel/VxG.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/util/LabelValuePair.h"
@@ -378,7 +377,8 @@ void VxFrame::destroy() {
 }
 
 String VxFrame::toString() const {
-    return VxStringUtil::getDebugString({LabelValuePair::weak("name", name ? Dynamic(*name) : Dynamic())});
+    return VxStringUtil::getDebugString(
+        {name ? LabelValuePair::weak("name", *name) : LabelValuePair::weak("name", nullptr)});
 }
 
 // [SECTION] Members by name

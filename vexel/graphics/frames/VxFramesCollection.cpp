@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/core/Dynamic.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/util/LabelValuePair.h"
 #include "vexel/util/VxDestroyUtil.h"
@@ -130,8 +129,8 @@ String VxFramesCollection::toString() const {
     }
     list += "]";
     return VxStringUtil::getDebugString(
-        {LabelValuePair::weak("frames", list),
-         LabelValuePair::weak("type", type ? Dynamic(vexel::toString(*type)) : Dynamic())});
+        {LabelValuePair::weak("frames", list), type ? LabelValuePair::weak("type", vexel::toString(*type))
+                                                    : LabelValuePair::weak("type", nullptr)});
 }
 
 // [SECTION] Members by name
