@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/core/Clock.h"
-#include "platform/core/Dynamic.h"
 #include "source/characters/Boyfriend.h"
 #include "source/controls/Controls.h"
 #include "source/data/Conductor.h"
@@ -73,9 +72,12 @@ std::vector<Bool> PlayJudge::parseKeys(const std::optional<String>& suffix) {
         if (controls) {
             const vexel::VxPropertyRegistry& registry = controls->propertyRegistry();
             const String key = name + tail;
-            if (registry.has(key)) {
-                const platform::Dynamic value = registry.get(controls->propertySelf(), key);
-                on = value.is_boolean() && value.get<bool>();
+            // Only a Bool member counts; an object or a list is refused as any read of it is.
+            if (const vexel::VxProperty* p = registry.find(nullptr, key).property) {
+                const bool valueType =
+                    p->type != vexel::VxPropertyType::OBJECT && p->type != vexel::VxPropertyType::LIST;
+                if (!valueType || p->type == vexel::VxPropertyType::BOOL)
+                    on = registry.get<bool>(controls->propertySelf(), key).value_or(false);
             }
         }
         held.push_back(on);

@@ -255,6 +255,21 @@ TEST_F(PlayLoop, APressIsJudgedAfterTheKeyManagerHasSeenItWhicheverListensFirst)
     EXPECT_EQ(PlayState::misses, 0);
 }
 
+TEST_F(PlayLoop, HeldLanesAreReadByNameFromTheControls) {
+    song("[1000, 0, 0]");
+    playUntil(500);
+    press(0, 510);
+    press(2, 510);
+    playUntil(530);
+    EXPECT_EQ(screen->judge().parseKeys(), (std::vector<Bool>{true, false, true, false}));
+    EXPECT_EQ(screen->judge().parseKeys("_R"), (std::vector<Bool>(4, false)));
+    // A suffix that names no member reads as not held.
+    EXPECT_EQ(screen->judge().parseKeys("_NONE"), (std::vector<Bool>(4, false)));
+    EXPECT_EQ(screen->judge().parseKeys(std::nullopt), (std::vector<Bool>{true, false, true, false}));
+    release(0, 540);
+    release(2, 540);
+}
+
 TEST_F(PlayLoop, TwoPressesInOneFrameAreRatedEachAtItsOwnTime) {
     song("[1000, 0, 0], [1060, 1, 0]");
     // 60 frames a second: both presses fall between the same two frames, 12 ms apart.
