@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "platform/core/Dynamic.h"
 #include "vexel/VxSprite.h"
 #include "vexel/input/InputTestEngine.h"
 #include "vexel/input/VxInput.h"
@@ -109,10 +108,7 @@ TEST(TweenContract, TheOptionsGiveTheEaseAndTheCompletion) {
     VxTweenOptions options;
     options.ease = [](Float t) { return t * t; };
     options.onComplete = [&](VxTween* t) { completed.push_back(t); };
-    Dynamic values = Dynamic::object();
-    values["x"] = 100.0;
-    values["alpha"] = 0.0;
-    Ref<VarTween> tween = VxTween::tween(sprite, values, 1.0, &options);
+    Ref<VarTween> tween = VxTween::tween(sprite, {{"x", 100.0}, {"alpha", 0.0}}, 1.0, &options);
     for (int i = 0; i < 60; ++i) engine.frame(1000.0 / 120);
     EXPECT_NEAR(sprite->x, 25, 1.5);  // half the time, a quarter of the way
     EXPECT_NEAR(sprite->alpha, 0.75, 0.02);
@@ -123,8 +119,7 @@ TEST(TweenContract, TheOptionsGiveTheEaseAndTheCompletion) {
     EXPECT_EQ(completed[0], tween.get());
     // Without an ease the progress is linear.
     VxTweenOptions linear;
-    values["x"] = 200.0;
-    VxTween::tween(sprite, values, 1.0, &linear);
+    VxTween::tween(sprite, {{"x", 200.0}, {"alpha", 0.0}}, 1.0, &linear);
     for (int i = 0; i < 60; ++i) engine.frame(1000.0 / 120);
     EXPECT_NEAR(sprite->x, 150, 1.5);
 }
