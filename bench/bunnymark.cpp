@@ -8,12 +8,14 @@
 // BM_BunnyCPU stops at the recorded draw queue, without GL. Variants: two alternating
 // graphics, tinted sprites, three cameras. BM_BunnyGLMaxN searches the largest N that holds
 // 8.33 ms a frame. Every run prints "N=<n> ms_per_frame=<x>" and counts heap allocations
-// per frame after the warm-up.
+// per frame after the warm-up; all_threads_cpu_ms is the CPU time of every thread per frame
+// (the software rasteriser's threads too), steadier than the wall on a busy machine.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -187,6 +189,7 @@ void bunnies(benchmark::State& state, Options o, bool withGL) {
 
     const uint64_t before = allocationCount();
     double total = 0;
+    const std::clock_t cpu0 = std::clock();  // every thread's, the driver's included
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         frame(renderer, withGL);
@@ -200,6 +203,8 @@ void bunnies(benchmark::State& state, Options o, bool withGL) {
     state.counters["gl_draw_calls"] = renderer->stats().drawCalls;
     state.counters["quads"] = renderer->stats().quads;
     state.counters["us_per_sprite"] = ms * 1000 / o.n;
+    state.counters["all_threads_cpu_ms"] =
+        double(std::clock() - cpu0) * 1000 / CLOCKS_PER_SEC / double(state.iterations());
     std::printf("%s N=%d ms_per_frame=%.3f us_per_sprite=%.4f\n", withGL ? "gl" : "cpu", o.n, ms,
                 ms * 1000 / o.n);
     std::fflush(stdout);

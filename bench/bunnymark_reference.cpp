@@ -8,7 +8,7 @@
 //
 // Run under xvfb-run with Mesa's software renderer, as the engine's bunnymark:
 // LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" bench/bench_bunnymark_reference
-// Every run prints "ref N=<n> ms_per_frame=<x>".
+// Every run prints "ref N=<n> ms_per_frame=<x>"; all_threads_cpu_ms as in the engine's.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -208,6 +209,7 @@ void BM_BunnyReferenceGL(benchmark::State& state) {
     }
     for (int i = 0; i < WARM_UP; ++i) frame(c, bunnies);
     double total = 0;
+    const std::clock_t cpu0 = std::clock();  // every thread's, the driver's included
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         frame(c, bunnies);
@@ -217,6 +219,8 @@ void BM_BunnyReferenceGL(benchmark::State& state) {
     }
     const double ms = total * 1000 / double(state.iterations());
     state.counters["us_per_sprite"] = ms * 1000 / n;
+    state.counters["all_threads_cpu_ms"] =
+        double(std::clock() - cpu0) * 1000 / CLOCKS_PER_SEC / double(state.iterations());
     std::printf("ref N=%d ms_per_frame=%.3f\n", n, ms);
     std::fflush(stdout);
 }

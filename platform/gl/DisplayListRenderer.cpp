@@ -599,13 +599,14 @@ void DisplayListRenderer::vertexQuads(const Graphics& g, const gfx::DrawVertexQu
         d.layout.attributes[0].offset == 4) {
         uint32_t shared;
         std::memcpy(&shared, src + 4, sizeof(shared));
-        uint32_t k = 0;
-        for (const float* from = src + 4; k < n; ++k, from += 5) {
+        uint32_t differs = 0;
+        const float* from = src + 4;
+        for (uint32_t k = 0; k < n; ++k, from += 5) {
             uint32_t bits;
             std::memcpy(&bits, from, sizeof(bits));
-            if (bits != shared) break;
+            differs |= bits ^ shared;
         }
-        if (k == n) {
+        if (differs == 0) {
             d.hasConstantAttribute = true;
             d.constantDeclaration = d.layout.attributes[0].declaration;
             d.constantValue = src[4];

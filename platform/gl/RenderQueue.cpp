@@ -75,22 +75,17 @@ uint32_t RenderQueue::referVertices(const float* source, uint32_t count, uint32_
 
 namespace {
 
-// A referred range as it is drawn.
-void convert(const float* from, uint32_t count, uint32_t fromStride, uint32_t stride, float uScale,
-             float vScale, float* out) {
+// A referred range as it is drawn. x and y are multiplied by 1 (exact) so that the common
+// strides scale each vertex in one vector step.
+void convert(const float* __restrict from, uint32_t count, uint32_t fromStride, uint32_t stride, float uScale,
+             float vScale, float* __restrict out) {
+    const float scale[4] = {1, 1, uScale, vScale};
     if (stride == 4 && fromStride == 5) {
-        for (uint32_t k = 0; k < count; ++k, out += 4, from += 5) {
-            out[0] = from[0];
-            out[1] = from[1];
-            out[2] = from[2] * uScale;
-            out[3] = from[3] * vScale;
-        }
+        for (uint32_t k = 0; k < count; ++k, out += 4, from += 5)
+            for (int j = 0; j < 4; ++j) out[j] = from[j] * scale[j];
     } else if (stride == 5 && fromStride == 5) {
         for (uint32_t k = 0; k < count; ++k, out += 5, from += 5) {
-            out[0] = from[0];
-            out[1] = from[1];
-            out[2] = from[2] * uScale;
-            out[3] = from[3] * vScale;
+            for (int j = 0; j < 4; ++j) out[j] = from[j] * scale[j];
             out[4] = from[4];
         }
     } else {
