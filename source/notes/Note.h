@@ -85,33 +85,34 @@ public:
                                    const String& noteStyle, std::vector<Ref<Note>>& out);
 
     // [SECTION] Fields
+    // By size (numbers, then flags), so that a note's own fields take no padding.
     Float strumTime = 0;
-    bool mustPress = false;
-    Int noteData = 0;
-    bool canBeHit = false;
-    bool tooLate = false;
-    bool wasGoodHit = false;
-    bool modifiedByLua = false;
     Float modAngle = 0;
     Float localAngle = 0;
     Float originAngle = 0;
     Float sustainLength = 0;
-    bool isSustainNote = false;
-    Int noteType = 0;
     Float distance = 2000;
     Float offsetX = 0;
     Float offsetY = 0;
     Float offsetAngle = 0;
     Float multAlpha = 1;
+    Float originalHeightForCalcs = 6;
+    Float earlyHitMult = 0.5;
+    Float noteScore = 1;
+    Int noteData = 0;
+    Int noteType = 0;
+    bool mustPress = false;
+    bool canBeHit = false;
+    bool tooLate = false;
+    bool wasGoodHit = false;
+    bool modifiedByLua = false;
+    bool isSustainNote = false;
     bool copyX = true;
     bool copyY = true;
     bool copyAngle = false;
     bool copyAlpha = false;
-    Float originalHeightForCalcs = 6;
     bool hitByOpponent = false;
     bool ignoreNote = false;
-    Float earlyHitMult = 0.5;
-    Float noteScore = 1;
     bool isParent = false;
     NoteSplashData noteSplashData;
     // Null for lanes below 0.
