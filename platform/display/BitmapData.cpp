@@ -132,7 +132,12 @@ BitmapData::BitmapData(Int width, Int height, bool transparent, uint32_t fillCol
     const size_t count = size_t(width) * size_t(height);
     pixels_.reserve(count);
     png::adviseHugePages(pixels_.data(), count * sizeof(uint32_t));
-    pixels_.assign(count, opaqueIfNeeded(fillColor));
+    // A clear fill is a plain clearing of the storage (the fastest write of it).
+    const uint32_t fill = opaqueIfNeeded(fillColor);
+    if (fill == 0)
+        pixels_.resize(count);
+    else
+        pixels_.assign(count, fill);
     ++createdCount_;
 }
 
