@@ -7,7 +7,7 @@
 // 1 stamps buttons and captions into one runtime atlas first (stampOnAtlas), so the quads
 // share one graphic. BM_SpritesOfTheSameLayout draws the same 2000 images as plain sprites
 // from the same atlas, without button logic: the engine's cost of the draws alone.
-#include <SDL2/SDL.h>
+#include <SDL2/SDL_events.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>

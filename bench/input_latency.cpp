@@ -8,7 +8,8 @@
 // the share of judgements made in the frame interval of their event (1 = all), the largest
 // difference between the song time a press was rated at and its event's song time (ms), and
 // the presses judged.
-#include <SDL2/SDL.h>
+#include <SDL2/SDL_events.h>
+#include <SDL2/SDL_timer.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

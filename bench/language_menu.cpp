@@ -5,7 +5,7 @@
 // trace lines go to a silent sink.
 #include <benchmark/benchmark.h>
 
-#include <SDL2/SDL.h>
+#include <SDL2/SDL_events.h>
 
 #include <chrono>
 #include <cstdio>

@@ -9,7 +9,7 @@
 // live notes, none of them due.
 #include <benchmark/benchmark.h>
 
-#include <SDL2/SDL.h>
+#include <SDL2/SDL_events.h>
 
 #include <algorithm>
 #include <chrono>

@@ -11,7 +11,7 @@
 // drawn covering at least nine tenths of the window, plus each filter pass and composite of
 // a layer that large; not those an opaque cover hid), filter passes and texture uploads, all
 // per frame.
-#include <SDL2/SDL.h>
+#include <SDL2/SDL_events.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -14,7 +14,7 @@
 // With SWITCH_FRAMES set in the environment, every frame of more than 4 ms of CPU or 30 ms
 // on the wall is listed on stderr with its end on the monotonic clock (to line it up with a
 // profile recorded with `perf record -k CLOCK_MONOTONIC`).
-#include <SDL2/SDL.h>
+#include <SDL2/SDL_events.h>
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>

@@ -5,7 +5,7 @@
 // around it). Reported: ns per update, heap allocations per update in frames without a
 // show or hide and over all frames, and the background bitmaps painted (cache misses)
 // while the same few boxes are shown again and again.
-#include <SDL2/SDL.h>
+#include <SDL2/SDL_events.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>

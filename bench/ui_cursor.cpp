@@ -5,7 +5,7 @@
 // frames and the stage's mouse events. Heap allocations are counted around each timed loop;
 // the update and the click must allocate nothing after the warm-up, and a click must give back
 // every pooled point it takes.
-#include <SDL2/SDL.h>
+#include <SDL2/SDL_events.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -7,7 +7,7 @@
 // - a one-line widget text resized between 20 and 200 pixels high;
 // - 200 widget buttons in a state, the mouse moving over them: one game step and the draw
 //   into the camera batches per frame.
-#include <SDL2/SDL.h>
+#include <SDL2/SDL_events.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
