@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Trace.h"
 #include "source/characters/Character.h"

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "TestPaths.h"
 #include "tools/packgen/core/Contract.h"
 
 using namespace packgen;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "TestPaths.h"
 #include "platform/assets/Assets.h"
 #include "tools/packgen/play/PlayArt.h"
 #include "vexel/VxG.h"

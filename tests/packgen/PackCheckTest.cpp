@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "TestPaths.h"
 #include "source/data/Song.h"
 #include "support/TempDir.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "WidgetTestSupport.h"
 #include "platform/text/FontTable.h"
 #include "support/VxSceneGLTest.h"

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 
+#include "TestPaths.h"
 #include "platform/core/Dynamic.h"
 #include "platform/text/FontTable.h"
 #include "support/TempDir.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "UITestSupport.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/assets/AssetType.h"

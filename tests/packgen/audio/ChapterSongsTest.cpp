@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "TestPaths.h"
 #include "platform/core/Dynamic.h"
 #include "tools/packgen/audio/PackSong.h"
 #include "tools/packgen/core/Contract.h"

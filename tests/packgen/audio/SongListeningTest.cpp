@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "TestPaths.h"
 #include "packgen/audio/Listening.h"
 #include "platform/core/Dynamic.h"
 #include "platform/media/VorbisDecoder.h"

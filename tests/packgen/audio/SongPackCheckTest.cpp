@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TestPaths.h"
 #include "support/TempDir.h"
 #include "tools/packgen/audio/OggEncoder.h"
 #include "tools/packgen/check/PackCheck.h"

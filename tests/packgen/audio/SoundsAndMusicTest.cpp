@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "TestPaths.h"
 #include "packgen/audio/Listening.h"
 #include "platform/core/Dynamic.h"
 #include "support/ErrorOf.h"

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "platform/app/Application.h"
 #include "platform/assets/AssetCache.h"
 #include "platform/assets/Assets.h"

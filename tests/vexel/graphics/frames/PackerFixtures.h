@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "platform/core/Dynamic.h"
 #include "platform/display/BitmapData.h"
 #include "vexel/graphics/GraphicsTestUtil.h"
