@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <typeinfo>
 
 #include "bench/support/GameWindow.h"
@@ -48,6 +49,7 @@
 #include "source/play/PlayState.h"
 #include "source/play/SongFlow.h"
 #include "source/shell/ApplicationMain.h"
+#include "source/shell/GameRoutes.h"
 #include "source/shell/ManifestResources.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
@@ -65,6 +67,8 @@ using gamebench::W;
 constexpr double FRAME_MS = 1000.0 / 120;
 // No switch of the game takes a minute of game time.
 constexpr int MAX_FRAMES = 120 * 60;
+// From the end of the manifests' loading to the start of the first frame in the game.
+constexpr std::chrono::milliseconds START_UP_LEAD{10};
 
 // The game's window with its routes installed.
 struct Host : gamebench::GameWindow {
@@ -94,20 +98,23 @@ struct Frame {
     double wallMs, cpuMs;
 };
 
-Frame frame(Host& h) {
+// One frame; `before` runs inside its timing, ahead of the application's frame.
+Frame frame(Host& h, const std::function<void()>& before = {}) {
     using Clock = std::chrono::steady_clock;
     SDL_Event e;
     while (SDL_PollEvent(&e)) h.app->handleSdlEvent(e);
     platform::Clock::advance(FRAME_MS);
     const Clock::time_point t0 = Clock::now();
     const double c0 = threadCpuMs();
+    if (before) before();
     h.app->frame();
     return {std::chrono::duration<double, std::milli>(Clock::now() - t0).count(), threadCpuMs() - c0};
 }
 
 // Frames until `done` holds (checked after each frame), timed, then one more second in which
-// only long frames are counted (what the new screen loads in its first frames).
-Wait until(Host& h, const std::function<bool()>& done) {
+// only long frames are counted (what the new screen loads in its first frames). `first` runs
+// in the first frame.
+Wait until(Host& h, const std::function<bool()>& done, const std::function<void()>& first = {}) {
     Wait w;
     const bool listFrames = std::getenv("SWITCH_FRAMES") != nullptr;
     int index = 0;
@@ -122,7 +129,7 @@ Wait until(Host& h, const std::function<bool()>& done) {
         if (f.wallMs > 50) ++w.over50;
     };
     while (w.frames < MAX_FRAMES) {
-        const Frame f = frame(h);
+        const Frame f = frame(h, w.frames == 0 ? first : std::function<void()>());
         ++w.frames;
         w.wallMs += std::max(f.wallMs, FRAME_MS);
         count(f);
@@ -167,7 +174,7 @@ bool countdownStarted() {
 // Runs one switch in a new game whose first state is `first`: `ready` brings it to where the
 // player presses (untimed), then Enter (unless `enter` is false) and the timed wait for `done`.
 void measure(benchmark::State& st, vexel::VxStateFactory first, const std::function<bool()>& ready,
-             bool enter, const std::function<bool()>& done) {
+             bool enter, const std::function<bool()>& done, const std::function<void()>& beforeGame = {}) {
     Host& h = host();
     if (!h.error.empty()) {
         st.SkipWithError(h.error.c_str());
@@ -177,15 +184,24 @@ void measure(benchmark::State& st, vexel::VxStateFactory first, const std::funct
     for (auto _ : st) {
         vexel::VxG::initStatics();
         PlayState::initStatics();
-        auto game = makeRef<vexel::VxGame>(W, H, first, 1.0, 120, 120, true);
-        h.app->stage().addChild(game);
+        if (beforeGame) beforeGame();
+        Ref<vexel::VxGame> game;
+        auto makeGame = [&] {
+            game = makeRef<vexel::VxGame>(W, H, first, 1.0, 120, 120, true);
+            h.app->stage().addChild(game);
+        };
         if (enter) {
+            makeGame();
             untimed(h, ready);
             // Settled: what the screen loads in its first seconds is not the switch's.
             for (int i = 0; i < 240; ++i) frame(h);
             pressEnter(h);
+            w = until(h, done);
+        } else {
+            // The start: the game and its first state's create come in a frame of the
+            // application, as the start-up makes them in one.
+            w = until(h, done, makeGame);
         }
-        w = until(h, done);
         // The screen is left as the game leaves it (its destroy takes its stage listeners).
         vexel::VxG::switchState(makeRef<vexel::VxState>());
         for (int i = 0; i < 3; ++i) frame(h);
@@ -216,12 +232,23 @@ vexel::VxStateFactory stateOf() {
 
 vexel::VxStateFactory afterStartUp(vexel::VxStateFactory next) { return PlayRoute::startUpThen(next); }
 
+// The game starts the title's decodes once its asset manifests are in; its first frame, with
+// the title's create, follows after the fonts and the game's set-up (START_UP_LEAD).
 void BM_StartToIntroText(benchmark::State& st) {
     TitleState::initialized = false;
-    measure(st, stateOf<TitleState>(), {}, false, [] {
-        auto* title = dynamic_cast<TitleState*>(vexel::VxG::get_state());
-        return title && title->textGroup && title->textGroup->length > 0;
-    });
+    auto startUp = [] {
+        if (const GameRoutes& routes = GameRoutes::get(); routes.preloadFirstState) {
+            routes.preloadFirstState(W, H);
+            std::this_thread::sleep_for(START_UP_LEAD);
+        }
+    };
+    measure(
+        st, stateOf<TitleState>(), {}, false,
+        [] {
+            auto* title = dynamic_cast<TitleState*>(vexel::VxG::get_state());
+            return title && title->textGroup && title->textGroup->length > 0;
+        },
+        startUp);
 }
 
 void BM_TitleToMainMenu(benchmark::State& st) {

@@ -94,6 +94,10 @@ public:
     // makes their textures within the budget. Called by the game once a frame.
     static void onFrame();
 
+    // Main thread: hands over the images decoded and the fills made so far (each frame of a
+    // running game does it too); the rest stay with the workers.
+    void takeImages();
+
 private:
     struct Shared;
     std::shared_ptr<Shared> _shared;
@@ -103,9 +107,6 @@ private:
     // Handed over and not yet on the GPU (a load may have taken and dropped one since).
     std::vector<platform::WeakRef<platform::BitmapData>> _toUpload;
     bool _ready = false;
-
-    // Main thread: hands over the images decoded and the fills made so far.
-    void takeImages();
 };
 
 }  // namespace game

@@ -62,6 +62,16 @@ void tween(const vexel::VxTweenTarget& target, const char* field, Float to, Floa
     vexel::VxTween::tween(target, {{field, to}}, seconds, &options);
 }
 
+// The decodes started at start-up for the first visit's create.
+std::unique_ptr<AssetPreload>& startUpPreload() {
+    static std::unique_ptr<AssetPreload> preload;
+    return preload;
+}
+
+// The cover planes of the intro.
+constexpr uint32_t BLACK_COVER = 0xFF000000u;
+constexpr uint32_t WHITE_COVER = 0xFFFFFFFFu;
+
 Ref<vexel::VxCamera> transparentCamera() {
     auto camera = makeRef<vexel::VxCamera>();
     camera->bgColor.set_alpha(0);
@@ -77,7 +87,30 @@ TitleState::~TitleState() = default;
 
 // [SECTION] Start-up work and scene
 
+std::vector<String> TitleState::sceneImages() {
+    return {Paths::image("PreTitleBG"),
+            Paths::image("titleBG"),
+            Paths::image("aspect bars/aspectBarsBloom", std::string_view("shared")),
+            Paths::image("logoBumpin"),
+            Paths::image("mobs"),
+            Paths::image("qzButton/button_large")};
+}
+
+void TitleState::preloadFirstVisit(Int width, Int height) {
+    startUpPreload() = std::make_unique<AssetPreload>(
+        AssetPreload::Ids{{}, sceneImages()},
+        std::vector<AssetPreload::Fill>{{width, height, BLACK_COVER}, {width, height, WHITE_COVER}});
+}
+
+AssetPreload* TitleState::firstVisitPreload() { return startUpPreload().get(); }
+
 void TitleState::create() {
+    // The loads below take what the start-up decodes; the decodes still running are waited
+    // for (side by side on the workers, begun before the game existed). What the loads do not
+    // take goes with this create.
+    const std::unique_ptr<AssetPreload> early = std::move(startUpPreload());
+    if (early) early->wait();
+
     const Ref<platform::AssetLibrary> library = platform::Assets::getLibrary(platform::Assets::DEFAULT);
     VX_TRACE("TitleState", "create",
              "Loaded " + std::to_string(library ? library->list().size() : 0) + " assets (DEFAULT)");
@@ -193,12 +226,12 @@ void TitleState::create() {
     credGroup = makeRef<vexel::VxGroup>();
     add(credGroup);
     blackStuff = makeRef<vexel::VxSprite>();
-    blackStuff->makeGraphic(VxG::width, VxG::height, 0xFF000000u);
+    blackStuff->makeGraphic(VxG::width, VxG::height, BLACK_COVER);
     blackStuff->updateHitbox();
     blackStuff->set_camera(camBG2);
     credGroup->add(blackStuff);
     whiteStuff = makeRef<vexel::VxSprite>();
-    whiteStuff->makeGraphic(VxG::width, VxG::height, 0xFFFFFFFFu);
+    whiteStuff->makeGraphic(VxG::width, VxG::height, WHITE_COVER);
     whiteStuff->updateHitbox();
     whiteStuff->set_camera(camBG2);
     credGroup->add(whiteStuff);

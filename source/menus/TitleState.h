@@ -61,6 +61,15 @@ public:
     void stepHit() override;
     void destroy() override;
 
+    // Starts decoding the pictures and making the full-screen fills of the first visit's
+    // create, for a game of that size (from the start-up, before the game exists); that
+    // create waits for those still running and takes them all.
+    static void preloadFirstVisit(Int width, Int height);
+    // What the create loads: the pictures of its scene.
+    static std::vector<String> sceneImages();
+    // The start-up's decodes until the first visit's create takes them; null after.
+    static AssetPreload* firstVisitPreload();
+
     void startIntro();
     // The intro file's lines, each split at "--"; a missing or empty file gives one empty
     // line.

@@ -22,6 +22,9 @@ void installGameRoutes() {
                 [] { return platform::Ref<vexel::VxState>(platform::makeRef<OldOptionsMenu>()); })();
         return platform::Ref<vexel::VxState>(platform::makeRef<TitleState>());
     };
+    routes.preloadFirstState = [](platform::Int width, platform::Int height) {
+        if (!OldOptionsMenu::wanted(ApplicationMain::arguments)) TitleState::preloadFirstVisit(width, height);
+    };
     routes.isPlayScreen = [](const vexel::VxState& state) { return typeid(state) == typeid(PlayState); };
     routes.makePlayScreen = [] { return platform::Ref<vexel::VxState>(platform::makeRef<PlayState>()); };
     routes.recordKeys = [](platform::Stage& stage,

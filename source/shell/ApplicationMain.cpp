@@ -181,7 +181,17 @@ int ApplicationMain::create(const platform::Dynamic* config) {
     int status = 0;
     {
         LibraryLoader loader(
-            app, [] { report().mark("manifests"); },
+            app,
+            [&app] {
+                report().mark("manifests");
+                if (const GameRoutes& r = GameRoutes::get(); r.preloadFirstState) {
+                    // The size Main will give the game on this stage.
+                    platform::Int width = 1280, height = 720;
+                    platform::Float zoom = -1;
+                    Main::fitToStage(app.stage().stageWidth, app.stage().stageHeight, width, height, zoom);
+                    r.preloadFirstState(width, height);
+                }
+            },
             [&app] {
                 ManifestResources::registerFonts();
                 report().mark("fonts");

@@ -17,6 +17,9 @@ namespace game {
 // key recorder. The game's entry fills them before the application starts.
 struct GameRoutes {
     vexel::VxStateFactory firstState;
+    // Starts decoding what the first state's create loads, once the asset manifests are in
+    // (before the game exists); the game will be `width` by `height`.
+    std::function<void(platform::Int width, platform::Int height)> preloadFirstState;
     // Whether the state is the play screen (the focus and volume keys leave it alone).
     std::function<bool(const vexel::VxState&)> isPlayScreen;
     // A new play screen for the current hand-over (after the video preload).

@@ -113,24 +113,26 @@ void Main::init(platform::Event&) {
     setupGame();
 }
 
+void Main::fitToStage(Int stageWidth, Int stageHeight, Int& width, Int& height, Float& zoom) {
+    if (stageWidth <= 0 || stageHeight <= 0) {
+        // A minimised window or a display that reports no size yet.
+        zoom = 1;
+        width = 1280;
+        height = 720;
+        return;
+    }
+    const Float ratioX = static_cast<Float>(stageWidth) / width;
+    const Float ratioY = static_cast<Float>(stageHeight) / height;
+    zoom = std::min(ratioX, ratioY);
+    width = platform::num::ceilInt(stageWidth / zoom);
+    height = platform::num::ceilInt(stageHeight / zoom);
+}
+
 void Main::setupGame() {
     platform::Stage* stage = stageOf(*this);
     const Int stageWidth = stage ? stage->stageWidth : 0;
     const Int stageHeight = stage ? stage->stageHeight : 0;
-    if (zoom == -1) {
-        if (stageWidth <= 0 || stageHeight <= 0) {
-            // A minimised window or a display that reports no size yet.
-            zoom = 1;
-            gameWidth = 1280;
-            gameHeight = 720;
-        } else {
-            const Float ratioX = static_cast<Float>(stageWidth) / gameWidth;
-            const Float ratioY = static_cast<Float>(stageHeight) / gameHeight;
-            zoom = std::min(ratioX, ratioY);
-            gameWidth = platform::num::ceilInt(stageWidth / zoom);
-            gameHeight = platform::num::ceilInt(stageHeight / zoom);
-        }
-    }
+    if (zoom == -1) fitToStage(stageWidth, stageHeight, gameWidth, gameHeight, zoom);
     initialState = firstState();
     addChild(platform::makeRef<vexel::VxGame>(gameWidth, gameHeight, initialState, zoom, framerate, framerate,
                                               skipSplash, startFullscreen));

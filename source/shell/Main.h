@@ -71,6 +71,9 @@ public:
     // Zoom and game size from the stage (a stage of size 0 gives zoom 1 and 1280 by 720),
     // then the game, the frame-rate display, the watermark and the listeners.
     void setupGame();
+    // The zoom and game size setupGame computes (with zoom -1) on a stage of that size:
+    // the game's size fitted to the stage, keeping the smaller of the two ratios.
+    static void fitToStage(Int stageWidth, Int stageHeight, Int& width, Int& height, Float& zoom);
     // The "uncaughtError" listener: writes the crash dump and ends the process.
     [[noreturn]] void onCrash(platform::UncaughtErrorEvent& event);
 

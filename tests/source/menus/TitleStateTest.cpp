@@ -1,3 +1,4 @@
+#include "platform/assets/Assets.h"
 #include "source/controls/PlayerSettings.h"
 #include "source/data/Language.h"
 #include "source/menus/FirstLaunchState.h"
@@ -5,6 +6,8 @@
 #include "tests/source/menus/ScreenFixture.h"
 #include "tests/source/updating/ScriptedSource.h"
 #include "vexel/VxCameraList.h"
+#include "vexel/graphics/VxGraphic.h"
+#include "vexel/graphics/VxPreparedFills.h"
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 #include "vexel/util/VxPropertyRegistry.h"
@@ -107,6 +110,34 @@ TEST_F(TitleStateTest, CreateDoesTheStartUpWorkAndBuildsTheScene) {
     EXPECT_EQ(title->credGroup->members[0], title->blackStuff);
     EXPECT_EQ(title->whiteStuff->alpha, 0);
     EXPECT_EQ(title->curWacky, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(TitleStateTest, TheFirstVisitShowsThePicturesAndCoversDecodedAtStartUp) {
+    // The start-up decodes the scene's pictures and makes the two cover planes before the
+    // game exists; the first visit's create shows those very bitmaps and takes every one.
+    TitleState::preloadFirstVisit(1280, 720);
+    ASSERT_TRUE(TitleState::firstVisitPreload());
+    TitleState::firstVisitPreload()->wait();
+    std::vector<const platform::BitmapData*> decoded;
+    for (const platform::String& id : TitleState::sceneImages()) {
+        decoded.push_back(platform::Assets::handedOver(id));
+        ASSERT_TRUE(decoded.back()) << id;
+    }
+    const platform::BitmapData* black = vexel::VxPreparedFills::peek(1280, 720, 0xFF000000u);
+    const platform::BitmapData* white = vexel::VxPreparedFills::peek(1280, 720, 0xFFFFFFFFu);
+    ASSERT_TRUE(black && white);
+    open();
+    EXPECT_FALSE(TitleState::firstVisitPreload());
+    EXPECT_EQ(platform::Assets::handedOverCount(), 0u);
+    EXPECT_EQ(vexel::VxPreparedFills::count(), 0u);
+    auto bitmapOf = [](const vexel::VxSprite* s) -> const platform::BitmapData* {
+        return s && s->get_graphic() ? s->get_graphic()->bitmap.get() : nullptr;
+    };
+    const vexel::VxSprite* shown[] = {title->otherCoolBG.get(), title->coolBG.get(), title->aspectBars.get(),
+                                      title->logoBl.get(), title->mobs.get()};
+    for (size_t i = 0; i < std::size(shown); ++i) EXPECT_EQ(bitmapOf(shown[i]), decoded[i]) << i;
+    EXPECT_EQ(bitmapOf(title->blackStuff.get()), black);
+    EXPECT_EQ(bitmapOf(title->whiteStuff.get()), white);
 }
 
 TEST_F(TitleStateTest, TheChapterUnlocksAreMendedOnlyWhenSaved) {
