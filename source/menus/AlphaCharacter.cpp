@@ -1,7 +1,9 @@
 #include "source/menus/AlphaCharacter.h"
 
 #include <cctype>
+#include <cmath>
 #include <memory>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "platform/core/Ascii.h"
@@ -13,6 +15,7 @@
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/frames/VxAtlasFrames.h"
 #include "vexel/system/frontEnds/BitmapFrontEnd.h"
+#include "vexel/util/VxPath.h"
 #include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
@@ -67,6 +70,40 @@ PrefixFrames& prefixFrames() {
 AlphaCharacter::AlphaCharacter(Float x_, Float y_) : VxSprite(x_, y_) {
     if (platform::Ref<vexel::VxAtlasFrames> atlas = letterAtlas()) set_frames(atlas);
     antialiasing = false;
+}
+
+namespace {
+// Whether the object's update would run no callback before its animation and its motion step
+// would change nothing: plain points, no path, no velocity (nor a negative zero, which the
+// step makes positive), no acceleration, no drag that starts a motion, no turn, and
+// coordinates that a zero step keeps as they are.
+bool atRest(const vexel::VxObject& o, Float elapsed) {
+    const vexel::VxPoint* v = o.velocity.get();
+    const vexel::VxPoint* a = o.acceleration.get();
+    const vexel::VxPoint* d = o.drag.get();
+    const vexel::VxPoint* last = o.last.get();
+    if (!v || !a || !d || !o.maxVelocity || !last || typeid(*v) != typeid(vexel::VxPoint) ||
+        typeid(*last) != typeid(vexel::VxPoint) || (o.path && o.path->active))
+        return false;
+    auto zero = [](Float f) { return f == 0 && !std::signbit(f); };
+    auto negativeZero = [](Float f) { return f == 0 && std::signbit(f); };
+    return zero(v->x) && zero(v->y) && a->x == 0 && a->y == 0 && !(d->x * elapsed < 0) &&
+           !(d->y * elapsed < 0) && elapsed >= 0 && std::isfinite(elapsed) && !negativeZero(o.x) &&
+           !negativeZero(o.y) && o.angularVelocity == 0 && o.angularAcceleration == 0 && o.angularDrag >= 0 &&
+           std::isfinite(o.angle);
+}
+}  // namespace
+
+void AlphaCharacter::update(Float elapsed) {
+    if (!moves || !atRest(*this, elapsed)) {
+        VxSprite::update(elapsed);
+        return;
+    }
+    // The sprite's two steps, the object's without its motion.
+    moves = false;
+    VxObject::update(elapsed);
+    moves = true;
+    updateAnimation(elapsed);
 }
 
 Bool AlphaCharacter::isLetter(const String& character) { return contains(alphabet, lower(character)); }

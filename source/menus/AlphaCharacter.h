@@ -12,7 +12,7 @@ using platform::String;
 // One letter of a sprite-letter text: a sprite of the "alphabet" atlas showing the
 // animation of its character (a bold letter, a plain letter, a digit or a symbol). Every
 // letter shares the one cached atlas and its texture.
-class AlphaCharacter : public vexel::VxSprite {
+class AlphaCharacter final : public vexel::VxSprite {
     VX_CLASS_NAME(AlphaCharacter, "AlphaCharacter");
     VX_PROPERTIES(AlphaCharacter)
 public:
@@ -34,6 +34,10 @@ public:
     void createLetter(const String& letter);
     void createNumber(const String& letter);
     void createSymbol(const String& letter);
+
+    // The sprite's update. A letter at rest skips the motion step, which would leave it as it
+    // is (its setters are the object's own).
+    void update(Float elapsed) override;
 
     static Bool isLetter(const String& character);
     static Bool isNumber(const String& character);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "source/menus/Alphabet.h"
 #include "tests/source/menus/MenuFixture.h"
@@ -219,6 +220,67 @@ TEST_F(AlphabetTest, MenuItemsEaseToTheirRows) {
         // The letters move with the text.
         EXPECT_NEAR(letters(*a)[0]->x, a->x, 1e-6);
     }
+}
+
+TEST_F(AlphabetTest, ALetterUpdatesAsAnySpriteDoes) {
+    // A letter at rest skips the motion step; each state below must end as a plain sprite's.
+    struct Case {
+        const char* name;
+        std::function<void(vexel::VxSprite&)> set;
+        double elapsed = 1.0 / 120;
+    };
+    const Case cases[] = {
+        {"at rest", [](vexel::VxSprite&) {}},
+        {"moving", [](vexel::VxSprite& s) { s.velocity->set(30, -12); }},
+        {"accelerating", [](vexel::VxSprite& s) { s.acceleration->set(0, 500); }},
+        {"braking",
+         [](vexel::VxSprite& s) {
+             s.velocity->set(4, 0);
+             s.drag->set(100, 100);
+         }},
+        {"a drag against time", [](vexel::VxSprite& s) { s.drag->set(100, 0); }, -1.0 / 120},
+        {"a negative drag", [](vexel::VxSprite& s) { s.drag->set(0, -50); }},
+        {"turning", [](vexel::VxSprite& s) { s.angularVelocity = 90; }},
+        {"negative zeros",
+         [](vexel::VxSprite& s) {
+             s.set_x(-0.0);
+             s.velocity->set(-0.0, 0);
+         }},
+        {"no time", [](vexel::VxSprite&) {}, 0},
+        {"still",
+         [](vexel::VxSprite& s) {
+             s.velocity->set(5, 5);
+             s.moves = false;
+         }},
+    };
+    auto bits = [](double v) { return std::signbit(v) ? -1.0 / std::max(std::abs(v), 1e-300) : v; };
+    for (const Case& c : cases) {
+        auto letter = makeRef<AlphaCharacter>(10.5, 20.25);
+        letter->createBold("a");
+        auto sprite = makeRef<vexel::VxSprite>(10.5, 20.25);
+        for (vexel::VxSprite* s : {static_cast<vexel::VxSprite*>(letter.get()), sprite.get()}) c.set(*s);
+        for (int i = 0; i < 3; ++i) {
+            letter->update(c.elapsed);
+            sprite->VxSprite::update(c.elapsed);
+        }
+        const double got[] = {letter->x,     letter->y,       letter->velocity->x, letter->velocity->y,
+                              letter->angle, letter->last->x, letter->last->y,     double(letter->moves)};
+        const double want[] = {sprite->x,     sprite->y,       sprite->velocity->x, sprite->velocity->y,
+                               sprite->angle, sprite->last->x, sprite->last->y,     double(sprite->moves)};
+        for (size_t k = 0; k < std::size(got); ++k) {
+            if (std::isnan(want[k])) {
+                EXPECT_TRUE(std::isnan(got[k])) << c.name << " " << k;
+            } else {
+                EXPECT_EQ(bits(got[k]), bits(want[k])) << c.name << " " << k;
+            }
+        }
+    }
+    // The letter's animation still plays while it rests.
+    auto letter = makeRef<AlphaCharacter>(0, 0);
+    letter->createBold("a");
+    const std::string first = frameName(letter.get());
+    for (int i = 0; i < 10; ++i) letter->update(1.0 / 120);
+    EXPECT_NE(frameName(letter.get()), first);
 }
 
 class BrokenAlphabetTest : public MenuFixture {};
