@@ -1,6 +1,7 @@
 #include "vexel/animation/VxAnimation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "vexel/VxG.h"
 #include "vexel/animation/VxAnimationController.h"
@@ -70,6 +71,8 @@ void VxAnimation::reverse() {
 
 void VxAnimation::update(Float elapsed) {
     if (delay == 0 || finished || paused) return;
+    // An infinite step would never leave the loop below, and NaN would stop the timer for good.
+    if (!std::isfinite(elapsed)) return;
     _frameTimer += elapsed;
     while (_frameTimer > delay && !finished && frames) {
         _frameTimer -= delay;

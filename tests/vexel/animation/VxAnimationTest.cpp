@@ -202,6 +202,17 @@ TEST_F(VxAnimationTest, ReverseResumeFinishAndReset) {
     EXPECT_TRUE(a.finished && a.paused);
 }
 
+TEST_F(VxAnimationTest, AStepThatIsNotFiniteIsIgnored) {
+    for (Float bad : {std::numeric_limits<Float>::infinity(), std::numeric_limits<Float>::quiet_NaN()}) {
+        VxAnimation& a = fourFrames(24, true);
+        anim().play("a");
+        a.update(bad);  // returns, and the timer still works afterwards
+        EXPECT_EQ(a.curFrame, 0);
+        a.update(1.5 / 24);
+        EXPECT_EQ(a.curFrame, 1) << bad;
+    }
+}
+
 TEST_F(VxAnimationTest, PositionsOutsideTheListShowIndexZero) {
     VxAnimation& a = fourFrames(10, true);
     anim().play("a");
