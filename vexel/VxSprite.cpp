@@ -8,6 +8,7 @@
 
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
+#include "vexel/VxUnturnedDraw.h"
 #include "vexel/animation/VxAnimationController.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/frames/VxFrame.h"
@@ -45,62 +46,18 @@ bool inView(const VxRect& b, const VxCamera& camera) {
 }
 
 // One camera's draw of an unturned, unmirrored sprite that takes the sprite's own steps, in
-// tile rendering, whose frame has its tile matrix, in one step: the bounds test of
-// getScreenBounds, the place of getScreenPosition and the matrix of drawComplex from the same
-// numbers, with the very expressions of those steps (the bounds round the scroll to whole
-// pixels, the place does not), and the quad handed to the batch as drawPixels does, without
-// the scratch point, rectangle and matrix.
+// tile rendering, whose frame has its tile matrix, in one step.
 void drawUnturned(VxSprite& s, VxFrame& frame, VxCamera& camera) {
-    const Float ox = s.origin->x, oy = s.origin->y;
-    const Float sx = s.scale->x, sy = s.scale->y;
-    const Float offsetX = s.offset->x, offsetY = s.offset->y;
-    const Float factorX = s.scrollFactor->x, factorY = s.scrollFactor->y;
-    const Float scrollX = camera.scroll->x, scrollY = camera.scroll->y;
-    const Bool pixelPerfect = s.isPixelPerfectRender(&camera);
-
-    Float bx = s.x, by = s.y;
-    if (s.pixelPerfectPosition) {
-        bx = num::floorInt(bx);
-        by = num::floorInt(by);
-    }
-    const Float scaledOriginX = ox * sx, scaledOriginY = oy * sy;
-    const Float roundedX = num::toInt(scrollX * factorX), roundedY = num::toInt(scrollY * factorY);
-    bx += -roundedX - offsetX + ox - scaledOriginX;
-    by += -roundedY - offsetY + oy - scaledOriginY;
-    if (pixelPerfect) {
-        bx = num::floorInt(bx);
-        by = num::floorInt(by);
-    }
-    const Float bw = s.frameWidth * std::abs(sx), bh = s.frameHeight * std::abs(sy);
-    if (!(bx + bw > camera.viewMarginX && bx < camera.width - camera.viewMarginX &&
-          by + bh > camera.viewMarginY && by < camera.height - camera.viewMarginY))
-        return;
-
-    Float px = s.pixelPerfectPosition ? num::floorInt(s.x) : s.x;
-    Float py = s.pixelPerfectPosition ? num::floorInt(s.y) : s.y;
-    px -= scrollX * factorX;
-    py -= scrollY * factorY;
-    px -= offsetX;
-    py -= offsetY;
-    px += ox;
-    py += oy;
-    const VxFrame::Matrix6& t = *frame.tileMatrix;
-    VxMatrix m(t[0] * sx, t[1] * sy, t[2] * sx, t[3] * sy, (t[4] + -ox) * sx + px, (t[5] + -oy) * sy + py);
-    if (pixelPerfect) {
+    unturned::Place at;
+    if (!unturned::place(s, camera, at)) return;
+    VxMatrix m = unturned::matrixAt(frame, s, at.x + s.origin->x, at.y + s.origin->y);
+    if (at.pixelPerfect) {
         m.tx = std::floor(m.tx);
         m.ty = std::floor(m.ty);
     }
-
-    VxGraphic* graphic = frame.parent.get();
-    if (!graphic) return;
     const platform::ColorTransform& transform = *s.colorTransform;
-    VxDrawQuadsItem* item = camera.startQuadBatch(graphic, VxColorTransformUtil::hasRGBMultipliers(transform),
-                                                  VxColorTransformUtil::hasRGBAOffsets(transform), s.blend,
-                                                  s.antialiasing, s.shader.get());
-    if (item->finished && frame.frame)
-        item->addFinishedQuad(*frame.frame, m, transform.alphaMultiplier);
-    else
-        item->addQuad(&frame, m, &transform);
+    unturned::addQuad(s, camera, frame, m, VxColorTransformUtil::hasRGBMultipliers(transform),
+                      VxColorTransformUtil::hasRGBAOffsets(transform));
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "platform/core/Dynamic.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
+#include "vexel/VxUnturnedDraw.h"
 #include "vexel/graphics/VxGraphic.h"
 #include "vexel/graphics/frames/FrameAngle.h"
 #include "vexel/graphics/frames/FrameKind.h"
@@ -536,78 +537,31 @@ void VxBar::drawFront(VxFrame* front, VxCamera* camera, Float px, Float py) {
 }
 
 void VxBar::drawOneStep(VxCamera& camera, VxFrame* back, VxFrame* first, VxFrame* second) {
+    unturned::Place at;
+    if (!unturned::place(*this, camera, at)) return;
     const Float ox = origin->x, oy = origin->y;
-    const Float sx = scale->x, sy = scale->y;
-    const Float offsetX = offset->x, offsetY = offset->y;
-    const Float factorX = scrollFactor->x, factorY = scrollFactor->y;
-    const Float scrollX = camera.scroll->x, scrollY = camera.scroll->y;
-    const Bool pixelPerfect = isPixelPerfectRender(&camera);
-
-    // getScreenBounds and the view test (the scroll rounded to whole pixels).
-    Float bx = x, by = y;
-    if (pixelPerfectPosition) {
-        bx = num::floorInt(bx);
-        by = num::floorInt(by);
-    }
-    const Float scaledOriginX = ox * sx, scaledOriginY = oy * sy;
-    const Float roundedX = num::toInt(scrollX * factorX), roundedY = num::toInt(scrollY * factorY);
-    bx += -roundedX - offsetX + ox - scaledOriginX;
-    by += -roundedY - offsetY + oy - scaledOriginY;
-    if (pixelPerfect) {
-        bx = num::floorInt(bx);
-        by = num::floorInt(by);
-    }
-    const Float bw = frameWidth * std::abs(sx), bh = frameHeight * std::abs(sy);
-    if (!(bx + bw > camera.viewMarginX && bx < camera.width - camera.viewMarginX &&
-          by + bh > camera.viewMarginY && by < camera.height - camera.viewMarginY))
-        return;
-
-    // getScreenPosition less the offset.
-    Float px = pixelPerfectPosition ? num::floorInt(x) : x;
-    Float py = pixelPerfectPosition ? num::floorInt(y) : y;
-    px -= scrollX * factorX;
-    py -= scrollY * factorY;
-    px -= offsetX;
-    py -= offsetY;
-
     const platform::ColorTransform& transform = *colorTransform;
     const Bool colored = VxColorTransformUtil::hasRGBMultipliers(transform);
     const Bool offsets = VxColorTransformUtil::hasRGBAOffsets(transform);
-    // drawPixels of the frame through the matrix.
-    auto quad = [&](VxFrame& frame, const VxMatrix& m) {
-        VxGraphic* graphic = frame.parent.get();
-        if (!graphic) return;
-        VxDrawQuadsItem* item =
-            camera.startQuadBatch(graphic, colored, offsets, blend, antialiasing, shader.get());
-        if (item->finished && frame.frame)
-            item->addFinishedQuad(*frame.frame, m, transform.alphaMultiplier);
-        else
-            item->addQuad(&frame, m, &transform);
-    };
-    // drawComplex's matrix: the tile matrix moved by -origin, scaled, then moved to the
-    // place plus origin (floored when pixel perfect).
+    // drawComplex's matrix, floored after the move when pixel perfect.
     if (back) {
-        const VxFrame::Matrix6& t = *back->tileMatrix;
-        VxMatrix m(t[0] * sx, t[1] * sy, t[2] * sx, t[3] * sy, (t[4] + -ox) * sx + (px + ox),
-                   (t[5] + -oy) * sy + (py + oy));
-        if (pixelPerfect) {
+        VxMatrix m = unturned::matrixAt(*back, *this, at.x + ox, at.y + oy);
+        if (at.pixelPerfect) {
             m.tx = std::floor(m.tx);
             m.ty = std::floor(m.ty);
         }
-        quad(*back, m);
+        unturned::addQuad(*this, camera, *back, m, colored, offsets);
     }
     // drawFront's: the place plus origin is floored before the move.
-    Float fx = px + ox, fy = py + oy;
-    if (pixelPerfect) {
+    Float fx = at.x + ox, fy = at.y + oy;
+    if (at.pixelPerfect) {
         fx = std::floor(fx);
         fy = std::floor(fy);
     }
-    for (VxFrame* front : {first, second}) {
-        if (!front) continue;
-        const VxFrame::Matrix6& t = *front->tileMatrix;
-        quad(*front, VxMatrix(t[0] * sx, t[1] * sy, t[2] * sx, t[3] * sy, (t[4] + -ox) * sx + fx,
-                              (t[5] + -oy) * sy + fy));
-    }
+    for (VxFrame* front : {first, second})
+        if (front)
+            unturned::addQuad(*this, camera, *front, unturned::matrixAt(*front, *this, fx, fy), colored,
+                              offsets);
 }
 
 void VxBar::draw() {
