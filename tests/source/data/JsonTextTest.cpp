@@ -8,9 +8,11 @@
 #include "platform/core/Dynamic.h"
 #include "source/data/JsonText.h"
 #include "source/data/SectionNoteLists.h"
+#include "support/SameValue.h"
 
 using namespace game;
 using platform::Dynamic;
+using testing_support::sameValue;
 
 namespace {
 
@@ -41,25 +43,6 @@ TEST(JsonTextTest, AKeptPartIsBuiltWhileTheWholeTextIsStillChecked) {
         EXPECT_FALSE(JsonText::parse(c.text, c.maxBytes, 8, out, error, onlyA)) << c.text;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.text << ": " << error;
     }
-}
-
-// The same value down to the kind of each number (unsigned, signed, float) and key order.
-bool sameValue(const Dynamic& a, const Dynamic& b) {
-    if (a.type() != b.type()) return false;
-    if (a.is_array()) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (!sameValue(a[i], b[i])) return false;
-        return true;
-    }
-    if (a.is_object()) {
-        if (a.size() != b.size()) return false;
-        for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y)
-            if (x.key() != y.key() || !sameValue(x.value(), y.value())) return false;
-        return true;
-    }
-    if (a.is_number_float()) return std::signbit(a.get<double>()) == std::signbit(b.get<double>()) && a == b;
-    return a == b;
 }
 
 // What nlohmann's parser makes of the text: the value, or the message JsonText reports.

@@ -9,29 +9,15 @@
 
 #include "platform/core/Dynamic.h"
 #include "source/data/NoteEntry.h"
+#include "support/SameValue.h"
 
 using namespace game;
 using platform::Dynamic;
 using platform::dynamicToFloat;
 using platform::dynamicToInt;
+using testing_support::sameValue;
 
 namespace {
-
-// The same value down to the kind of each number.
-bool sameValue(const Dynamic& a, const Dynamic& b) {
-    if (a.type() != b.type()) return false;
-    if (a.is_array()) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (!sameValue(a[i], b[i])) return false;
-        return true;
-    }
-    if (a.is_number_float()) {
-        const double x = a.get<double>(), y = b.get<double>();
-        return (std::isnan(x) && std::isnan(y)) || (x == y && std::signbit(x) == std::signbit(y));
-    }
-    return a == b;
-}
 
 bool sameFloat(Float a, Float b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
 
