@@ -5,6 +5,7 @@
 
 #include "platform/app/FileReference.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/Ascii.h"
 #include "platform/core/Error.h"
 #include "platform/core/Trace.h"
 #include "source/data/AssetName.h"
@@ -27,18 +28,12 @@
 
 namespace game {
 
+using platform::ascii::lower;
 using vexel::VxG;
 
 namespace {
 
 constexpr Float NOTICE_SECONDS = 4;
-
-String lower(std::string_view s) {
-    String out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
 
 vexel::VxSound* music() { return VxG::sound ? VxG::sound->music.get() : nullptr; }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -16,6 +15,7 @@
 #include "platform/assets/AssetCache.h"
 #include "platform/assets/AssetType.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/Ascii.h"
 #include "platform/core/Dynamic.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/TexturePrefetch.h"
@@ -333,9 +333,7 @@ std::vector<AssetPreload::Fill> AssetPreload::playScreenFills(const platform::Dy
     fills.push_back({DialogueBox::fadeWidth(), DialogueBox::fadeHeight(), DialogueBox::FADE_COLOR});
     // The graphic of the screen's video sprites (they share it): the nether stage's fall
     // video and the opening cutscene's video, when it plays.
-    String song = field("song");
-    std::transform(song.begin(), song.end(), song.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const String song = platform::ascii::lower(field("song"));
     if (stage == StageKind::NETHER ||
         (SongFlow::opensWithCutscene(SongTraits::of(song)) && !PlayState::seenCutscene))
         fills.push_back({w, h, StageScenery::VIDEO_FILL});

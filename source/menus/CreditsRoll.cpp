@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/core/Ascii.h"
 #include "source/data/SaveValue.h"
 #include "source/menus/MainMenuState.h"
 #include "vexel/util/VxPropertyRegistry.h"
@@ -16,8 +17,7 @@ Bool CreditsRoll::isLanguageCode(const String& code) {
 }
 
 String CreditsRoll::textFor(const String& language) {
-    String code;
-    for (unsigned char c : language) code += static_cast<char>(std::tolower(c));
+    const String code = platform::ascii::lower(language);
     if (isLanguageCode(code))
         if (std::optional<String> text = readCredits("credits/" + code)) return *text;
     return readCredits("credits/en").value_or(String());

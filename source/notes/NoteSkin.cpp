@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/assets/AssetType.h"
+#include "platform/core/Ascii.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "source/data/AssetName.h"
@@ -282,9 +283,7 @@ bool onPlayScreen() {
     if (!state) return false;
     const String& cls = vexel::VxClass::of(*state).name();
     const size_t dot = cls.rfind('.');
-    String last = dot == String::npos ? cls : cls.substr(dot + 1);
-    std::transform(last.begin(), last.end(), last.begin(), [](unsigned char ch) { return std::tolower(ch); });
-    return last == "playstate";
+    return platform::ascii::lower(dot == String::npos ? cls : cls.substr(dot + 1)) == "playstate";
 }
 
 bool isFunkyOrNormal(const String& skin) { return skin == "funky" || skin == "normal"; }

@@ -1,7 +1,6 @@
 #include "source/play/PlayRoute.h"
 
-#include <cctype>
-
+#include "platform/core/Ascii.h"
 #include "platform/core/Error.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
@@ -59,8 +58,7 @@ PlayRoute::Start PlayRoute::parse(const std::vector<platform::String>& args) {
         }
         const platform::String& value = args[++i];
         if (a == "--play") {
-            platform::String song;
-            for (char c : value) song += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const platform::String song = platform::ascii::lower(value);
             if (song.empty())
                 VX_TRACE("PlayRoute", "parse", "--play needs a song name");
             else

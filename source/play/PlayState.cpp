@@ -5,6 +5,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Window.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/Ascii.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "source/characters/Boyfriend.h"
@@ -258,13 +259,7 @@ void PlayVitals::setupTimers() {
 
 // [SECTION] Helpers
 
-String PlayState::lowerSongName() {
-    if (!SONG) return "";
-    String s = SONG->get_song();
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
+String PlayState::lowerSongName() { return SONG ? platform::ascii::lower(SONG->get_song()) : String(); }
 
 String PlayState::getSongPlaying(const String& lowerSong) { return FreeplayState::getSongPlaying(lowerSong); }
 

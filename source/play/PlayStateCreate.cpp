@@ -2,7 +2,6 @@
 // line, the notes, the camera targets and the HUD, in the order that is also
 // the draw order.
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -10,6 +9,7 @@
 
 #include "platform/assets/AssetType.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/Ascii.h"
 #include "platform/core/Error.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
@@ -257,9 +257,7 @@ void PlayState::readChatLines(const String& song) {
     if (AssetName::isSafe(song)) {
         std::vector<String> candidates;
         if (const String* lang = SaveValue::text("language")) {
-            String code = *lang;
-            std::transform(code.begin(), code.end(), code.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            const String code = platform::ascii::lower(*lang);
             if (safeLanguage(code)) candidates.push_back("data/" + song + "/dialogue_" + code + ".txt");
         }
         candidates.push_back("data/" + song + "/dialogue.txt");

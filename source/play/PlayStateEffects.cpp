@@ -8,6 +8,7 @@
 #include "source/characters/Boyfriend.h"
 #include "source/characters/HealthIcon.h"
 #include "source/characters/PotionParticle.h"
+#include "source/play/AnimName.h"
 #include "source/play/PlayState.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxG.h"
@@ -68,12 +69,6 @@ void moveDown(std::initializer_list<VxSprite*> sprites, Float by) {
 
 Bool endsWith(const String& s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-const String& animName(const VxSprite* sprite) {
-    static const String none;
-    const vexel::VxAnimation* anim = sprite && sprite->animation ? sprite->animation->get_curAnim() : nullptr;
-    return anim && anim->name ? *anim->name : none;
 }
 
 // An effect runs while its timer has not finished; one never started (before the countdown

@@ -11,6 +11,7 @@
 #include "source/data/SaveValue.h"
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
+#include "source/play/AnimName.h"
 #include "source/play/PlayReport.h"
 #include "source/play/PlayState.h"
 #include "vexel/VxG.h"
@@ -28,12 +29,6 @@ namespace game {
 using vexel::VxG;
 
 namespace {
-
-const String& animName(const vexel::VxSprite* sprite) {
-    static const String none;
-    const vexel::VxAnimation* anim = sprite && sprite->animation ? sprite->animation->get_curAnim() : nullptr;
-    return anim && anim->name ? *anim->name : none;
-}
 
 StrumNote* playerReceptor(Int lane) {
     const auto& strums = PlayState::playerStrums;

@@ -22,6 +22,7 @@
 #include "source/notes/Note.h"
 #include "source/notes/NoteKind.h"
 #include "source/notes/StrumNote.h"
+#include "source/play/AnimName.h"
 #include "source/play/HitTiming.h"
 #include "source/play/PlayReport.h"
 #include "source/play/PlayState.h"
@@ -50,12 +51,6 @@ using vexel::VxG;
 namespace num = platform::num;
 
 namespace {
-
-const String& animName(const vexel::VxSprite* sprite) {
-    static const String none;
-    const vexel::VxAnimation* anim = sprite && sprite->animation ? sprite->animation->get_curAnim() : nullptr;
-    return anim && anim->name ? *anim->name : none;
-}
 
 Bool endsWith(const String& s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;

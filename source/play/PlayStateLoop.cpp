@@ -22,6 +22,7 @@
 #include "source/modchart/ModchartHooks.h"
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
+#include "source/play/AnimName.h"
 #include "source/play/PlayReport.h"
 #include "source/play/PlayState.h"
 #include "source/play/SustainClip.h"
@@ -62,12 +63,6 @@ constexpr Float SPAWN_AHEAD_MS = 3500;
 
 Bool justPressed(Int code) {
     return VxG::keys && VxG::keys->checkStatus(code, vexel::VxInputState::JUST_PRESSED);
-}
-
-const String& animName(const vexel::VxSprite* sprite) {
-    static const String none;
-    const vexel::VxAnimation* anim = sprite && sprite->animation ? sprite->animation->get_curAnim() : nullptr;
-    return anim && anim->name ? *anim->name : none;
 }
 
 Bool startsWith(const String& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }

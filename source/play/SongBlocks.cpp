@@ -1,8 +1,8 @@
 #include "source/play/SongBlocks.h"
 
-#include <cctype>
 #include <cmath>
 
+#include "platform/core/Ascii.h"
 #include "source/characters/HealthIcon.h"
 #include "source/data/Song.h"
 #include "source/play/HudFades.h"
@@ -34,12 +34,6 @@ void danceLeftRight(EventScene& s, vexel::VxSprite* sprite) {
 
 namespace {
 
-String lower(std::string_view text) {
-    String out(text);
-    for (char& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return out;
-}
-
 SongEvents::Song songOf(std::string_view name) {
     using S = SongEvents::Song;
     static constexpr std::pair<std::string_view, S> table[] = {
@@ -60,8 +54,8 @@ void SongEvents::matchNames() {
     matched_ = true;
     seenSong_ = record;
     seenStage_ = ctx_.curStage;
-    song_ = ctx_.SONG ? songOf(lower(ctx_.SONG->get_song())) : Song::NONE;
-    stage_ = static_cast<Int>(PlayStage::kindOf(lower(seenStage_)));
+    song_ = ctx_.SONG ? songOf(platform::ascii::lower(ctx_.SONG->get_song())) : Song::NONE;
+    stage_ = static_cast<Int>(PlayStage::kindOf(platform::ascii::lower(seenStage_)));
 }
 
 void SongEvents::beatBlocks() {

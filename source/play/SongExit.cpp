@@ -1,7 +1,6 @@
 #include "source/play/SongExit.h"
 
-#include <cctype>
-
+#include "platform/core/Ascii.h"
 #include "source/data/Conductor.h"
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
@@ -21,11 +20,7 @@ namespace game {
 
 using vexel::VxG;
 
-platform::String SongExit::previousState() {
-    platform::String s = PlayState::previousState;
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+platform::String SongExit::previousState() { return platform::ascii::lower(PlayState::previousState); }
 
 platform::String SongExit::songListLabel() {
     return previousState() == "story" ? Language::storyMode : Language::freeplay;

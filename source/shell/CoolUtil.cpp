@@ -1,13 +1,13 @@
 #include "source/shell/CoolUtil.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <random>
 
 #include "platform/app/Url.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/Ascii.h"
 #include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
@@ -31,9 +31,6 @@ std::string_view trimmed(std::string_view s) {
     while (e > b && isBlank(s[e - 1])) --e;
     return s.substr(b, e - b);
 }
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::mt19937& generalRandom() {
     static std::mt19937 r{std::random_device{}()};
@@ -147,7 +144,7 @@ String CoolUtil::toTitleCase(std::string_view text) {
             first = true;
             continue;
         }
-        c = first ? upper(c) : lower(c);
+        c = first ? platform::ascii::upper(c) : platform::ascii::lower(c);
         first = false;
     }
     return out;

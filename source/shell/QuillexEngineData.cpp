@@ -4,6 +4,7 @@
 
 #include "platform/app/Locale.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/Ascii.h"
 #include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "source/data/Conductor.h"
@@ -21,13 +22,6 @@ namespace {
 
 constexpr std::string_view LANGUAGE_FOLDER = "assets/languages/";
 
-String lowerAscii(std::string_view s) {
-    String out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 // The codes of the language folder (the default library's "assets/languages/*.json", not
 // its sub-folders), in the store's order.
 std::vector<String> languageCodes() {
@@ -39,7 +33,7 @@ std::vector<String> languageCodes() {
         std::string_view name = std::string_view(id).substr(LANGUAGE_FOLDER.size());
         if (name.find('/') != std::string_view::npos) continue;
         size_t dot = name.rfind('.');
-        if (dot == std::string_view::npos || lowerAscii(name.substr(dot + 1)) != "json") continue;
+        if (dot == std::string_view::npos || platform::ascii::lower(name.substr(dot + 1)) != "json") continue;
         codes.emplace_back(name.substr(0, dot));
     }
     return codes;
@@ -98,8 +92,8 @@ String QuillexEngineData::migrateLanguage(const Dynamic& value) {
 
 String QuillexEngineData::pickSystemLanguage() {
     platform::Locale locale = platform::Locale::systemLocale();
-    const String lang = lowerAscii(locale.language);
-    const String full = lang + "-" + lowerAscii(locale.region);
+    const String lang = platform::ascii::lower(locale.language);
+    const String full = lang + "-" + platform::ascii::lower(locale.region);
     VX_TRACE("QuillexEngineData", "initSave", "System language is: " + lang);
     VX_TRACE("QuillexEngineData", "initSave", "System reg is: " + full);
     for (const String& code : languageCodes()) {
