@@ -170,7 +170,6 @@ void PlayJudge::goodNoteHit(Note* note, std::optional<Bool> resetMashViolation) 
 void PlayJudge::goodNoteHit(Note* note, std::optional<Bool>, Float at) {
     if (!note) return;
     Ref<Note> keep(note);
-    ModchartHooks::playerHit(ctx_, *note);
     blockSuffix.clear();
     const char* missSuffix = "";
     const Int type = note->noteType;
@@ -225,6 +224,7 @@ void PlayJudge::goodNoteHit(Note* note, std::optional<Bool>, Float at) {
         laneShift(lane, ctx_.stage.posOffset, ctx_.stage.bfnoteMovementXoffset,
                   ctx_.stage.bfnoteMovementYoffset);
     }
+    ModchartHooks::playerHit(ctx_, *note);
     if (note->mustPress) saveNotes.push_back(HelperFunctions::truncateFloat(note->strumTime, 2));
 
     confirmReceptor(ctx_, note, lane, type);
@@ -349,7 +349,6 @@ void PlayHud::comboBreak(Bool emptyBar) {
 void PlayJudge::opponentNoteHit(Note* note) {
     if (!note) return;
     Ref<Note> keep(note);
-    ModchartHooks::opponentHit(ctx_, *note);
     if (ctx_.SONG && ctx_.SONG->get_song() != "Tutorial") ctx_.stage.camZooming = true;
     const Section* section = currentSection(ctx_.screen.curStep);
     const char* alt = section && section->getBool("altAnim") ? "-alt" : "";
@@ -394,6 +393,7 @@ void PlayJudge::opponentNoteHit(Note* note) {
             }
         }
     }
+    ModchartHooks::opponentHit(ctx_, *note);
     if (ctx_.dad) ctx_.dad->holdTimer = 0;
     if (ctx_.SONG && ctx_.SONG->get_needsVoices() && ctx_.flow.canVoicesVolumeChange && ctx_.flow.vocals)
         ctx_.flow.vocals->set_volume(1);
@@ -482,7 +482,6 @@ void PlayJudge::noteMiss(Int direction, Note* note, Float multiplier) {
 
 void PlayJudge::noteMiss(Int direction, Note* note, Float multiplier, Float at) {
     Ref<Note> keep(note);
-    ModchartHooks::playerMiss(ctx_, direction);
     if (note && note->mustPress)
         if (PlayReport* r = PlayReport::active())
             r->noteJudged(note->strumTime, note->noteData, "miss", hitDiffMs(note->strumTime, at));
@@ -556,6 +555,7 @@ void PlayJudge::noteMiss(Int direction, Note* note, Float multiplier, Float at) 
         ctx_.vitals.slotSelect->x = ctx_.vitals.slot1->x - 12;
 
     reactToMiss(ctx_, direction, note, type);
+    ModchartHooks::playerMiss(ctx_, direction);
     updateAccuracy();
 }
 

@@ -558,7 +558,6 @@ void SongFlow::openKickScreen() {
 void PlayState::beatHit() {
     MusicBeatState::beatHit();
     if (static_cast<Float>(curBeat) == lastBeat) return;
-    ModchartHooks::beatHit(context_, curBeat);
     if (flow_.generatedMusic && judge_.notes) {
         const Int order =
             SaveValue::flag("downscroll") ? vexel::VxSort::ASCENDING : vexel::VxSort::DESCENDING;
@@ -569,6 +568,7 @@ void PlayState::beatHit() {
             },
             order);
     }
+    ModchartHooks::beatHit(context_, curBeat);
     if (VxG::sound && VxG::sound->music) flow_.songLength = VxG::sound->music->get_length();
     flow_.publishPlayingPresence();
     if (const Section* section = sectionAt(curStep); section && section->get_changeBPM())
@@ -609,7 +609,6 @@ void PlayState::beatHit() {
 void PlayState::stepHit() {
     MusicBeatState::stepHit();
     if (static_cast<Float>(curStep) == lastStep) return;
-    ModchartHooks::stepHit(context_, curStep);
     const Float t = Conductor::songPosition - Conductor::offset;
     Ref<vexel::VxSound> music = VxG::sound ? VxG::sound->music : nullptr;
     // Only music that plays can be drifted from (a song without an instrumental would be
@@ -620,6 +619,7 @@ void PlayState::stepHit() {
         (std::abs(music->get_time() - t) > 20 ||
          (SONG && SONG->get_needsVoices() && vocalsRunning && std::abs(flow_.vocals->get_time() - t) > 20)))
         flow_.resyncVocals();
+    ModchartHooks::stepHit(context_, curStep);
     if (!events_.stepBlocks()) return;
     if (music) flow_.songLength = music->get_length();
     flow_.publishPlayingPresence();
