@@ -422,6 +422,8 @@ void AssetPreload::carry(std::unique_ptr<AssetPreload> preload, int switches) {
     if (!signal.has(&onStateSwitched)) signal.add(&onStateSwitched);
 }
 
+void AssetPreload::dropCarried() { carried().clear(); }
+
 size_t AssetPreload::liveCount() { return live; }
 
 }  // namespace game

@@ -83,6 +83,9 @@ public:
     // images are for, after any screens it passes through). Without a game to switch
     // states, it is dropped at once.
     static void carry(std::unique_ptr<AssetPreload> preload, int switches = 1);
+    // Drops every carried preload at once, with the images and fills no load took: for a game
+    // that ends before the switches they wait for.
+    static void dropCarried();
 
     // Preloads whose workers still run or whose results are still held, for tests.
     static size_t liveCount();

@@ -11,6 +11,7 @@
 #include "source/controls/PlayerSettings.h"
 #include "source/data/Conductor.h"
 #include "source/data/Song.h"
+#include "source/menus/AssetPreload.h"
 #include "source/menus/MainMenuState.h"
 #include "source/menus/StoryMenuState.h"
 #include "source/menus/TitleState.h"
@@ -88,6 +89,9 @@ protected:
         PlayerSettings::reset();
         Paths::currentLevel.reset();
         PlayState::SONG = nullptr;
+        // A start that went through the video cache leaves its preload carried for a switch
+        // that never comes, with the fills it prepared.
+        AssetPreload::dropCarried();
         Conductor::setPosition(0);
         Conductor::changeBPM(100);
         platform::Mouse::setCursor(platform::MouseCursor::DEFAULT);

@@ -34,6 +34,10 @@ void PlayFixture::TearDown() {
     if (vexel::VxG::save) vexel::VxG::save->erase();
     engine.reset();
     game::PlayState::initStatics();
+    game::PlayState::pauseMenu = gamePauseMenu;
+    game::PlayState::deathScreen = gameDeathScreen;
+    game::PlayState::spammingScreen = gameSpammingScreen;
+    game::ScreenshotWriter::localTime = gameLocalTime;
     platform::SoundMixer::stop();
     platform::setTraceSink(previousSink);
     game::DiscordClient::resetForTests();

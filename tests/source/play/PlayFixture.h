@@ -13,6 +13,7 @@
 #include "source/data/Conductor.h"
 #include "source/online/DiscordClient.h"
 #include "source/play/PlayState.h"
+#include "source/play/ScreenshotWriter.h"
 #include "support/OggWriter.h"
 #include "support/SaveFields.h"
 #include "support/TempDir.h"
@@ -30,6 +31,11 @@ protected:
     platform::Ref<game::PlayState> screen;
     std::vector<std::string> traces;
     platform::TraceSink previousSink;
+    // The game's screens and clock that tests replace, put back after each test.
+    decltype(game::PlayState::pauseMenu) gamePauseMenu = game::PlayState::pauseMenu;
+    decltype(game::PlayState::deathScreen) gameDeathScreen = game::PlayState::deathScreen;
+    decltype(game::PlayState::spammingScreen) gameSpammingScreen = game::PlayState::spammingScreen;
+    decltype(game::ScreenshotWriter::localTime) gameLocalTime = game::ScreenshotWriter::localTime;
 
     // Every presence the screen asked for, in order.
     struct Presences : game::PresenceBackend {

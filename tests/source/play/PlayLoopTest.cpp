@@ -72,10 +72,6 @@ protected:
     Ref<vexel::VxSubState> opened;
     std::string openedBy;
 
-    // The game's own screens, put back after each test.
-    decltype(PlayState::deathScreen) gameDeathScreen = PlayState::deathScreen;
-    decltype(PlayState::spammingScreen) gameSpammingScreen = PlayState::spammingScreen;
-
     void SetUp() override {
         PlayFixture::SetUp();
         // Free-play songs on the classic bar; the heart tests choose the hearts.
@@ -92,8 +88,6 @@ protected:
     }
     void TearDown() override {
         PlayReport::install(nullptr);
-        PlayState::deathScreen = gameDeathScreen;
-        PlayState::spammingScreen = gameSpammingScreen;
         PlayFixture::TearDown();
     }
 

@@ -29,6 +29,9 @@ protected:
         platform::Locale::setProvider(previousLocale);
         vexel::VxG::destroyStatics();
         game::Main::watermarks = true;
+        // A root made by a test leaves its counters behind; the next screen would read them.
+        game::Main::fpsCounter = nullptr;
+        game::Main::watermark = nullptr;
     }
 
     Dynamic& data() { return *vexel::VxG::save->data; }
