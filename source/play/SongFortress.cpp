@@ -69,20 +69,23 @@ void sideChange(EventScene& s) {
         dad->barPrefix = "yellow";
     }
     const Float icons = s.beats(1.5);
+    vexel::VxTweenOptions eased;
+    eased.ease = VxEase::quadOut;
     if (h.iconP1 && h.iconP1->ogPos)
-        vexel::VxTween::tween(h.iconP1, {{"ogPos.x", h.iconP1->ogPos->x + 50}, {"alpha", 0}}, icons);
+        vexel::VxTween::tween(h.iconP1, {{"ogPos.x", h.iconP1->ogPos->x + 50}, {"alpha", 0}}, icons, &eased);
     if (h.iconP2 && h.iconP2->ogPos)
-        vexel::VxTween::tween(h.iconP2, {{"ogPos.x", h.iconP2->ogPos->x - 50}, {"alpha", 0}}, icons);
+        vexel::VxTween::tween(h.iconP2, {{"ogPos.x", h.iconP2->ogPos->x - 50}, {"alpha", 0}}, icons, &eased);
     if (!s.c.vitals.useTerravoxHealth && dad && bf && h.healthBar) {
         const Float colours = s.beats(4) - 1;
         if (h.healthBarDad)
             vexel::VxTween::color(h.healthBarDad, colours,
                                   vexel::VxColor(static_cast<uint32_t>(dad->iconColor)),
-                                  vexel::VxColor(static_cast<uint32_t>(bf->iconColor)));
+                                  vexel::VxColor(static_cast<uint32_t>(bf->iconColor)), &eased);
         dad->iconColor = static_cast<Int>(0xFFE8A074u);
         vexel::VxTween::color(h.healthBar, colours, vexel::VxColor(static_cast<uint32_t>(bf->iconColor)),
-                              vexel::VxColor(static_cast<uint32_t>(dad->iconColor)));
+                              vexel::VxColor(static_cast<uint32_t>(dad->iconColor)), &eased);
         vexel::VxTweenOptions o;
+        o.ease = VxEase::quadOut;
         o.type = vexel::VxTween::ONESHOT;
         PlayContext* c = &s.c;
         o.onComplete = [c](vexel::VxTween*) {
