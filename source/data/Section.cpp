@@ -1,5 +1,6 @@
 #include "source/data/Section.h"
 #include "platform/core/Dynamic.h"
+#include "source/data/ChartRecordKeys.h"
 
 namespace game {
 
@@ -44,6 +45,23 @@ Dynamic Section::listToDynamic() const {
     out.get_ref<Dynamic::array_t&>().reserve(notes_.size());
     for (const Ref<NoteEntry>& n : notes_) out.push_back(n ? n->toDynamic() : Dynamic());
     return out;
+}
+
+// The record's keys by name; the note entries read as plain values.
+const vexel::VxPropertyRegistry& Section::staticProperties() {
+    static const vexel::VxPropertyRegistry r = [] {
+        vexel::VxPropertyRegistry reg("Section");
+        vexel::VxPropertyRegistry::Builder<Section> b(reg);
+        addRecordKey<Int>(b, "lengthInSteps");
+        addRecordKey<Int>(b, "typeOfSection");
+        addRecordKey<bool>(b, "mustHitSection");
+        addRecordKey<Float>(b, "bpm");
+        addRecordKey<bool>(b, "changeBPM");
+        addRecordKey<bool>(b, "altAnim");
+        b.readOnlyList(NOTES_KEY, [](Section& s) { return s.listToDynamic(); });
+        return reg;
+    }();
+    return r;
 }
 
 }  // namespace game

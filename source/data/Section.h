@@ -5,6 +5,7 @@
 #include "source/data/ChartRecord.h"
 #include "source/data/NoteEntry.h"
 #include "source/data/SectionNoteLists.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace game {
 
@@ -12,6 +13,7 @@ namespace game {
 // "typeOfSection", "mustHitSection", and the keys the editor adds ("bpm", "changeBPM",
 // "altAnim"). Missing keys read as 0 or false where they are used.
 class Section : public ChartRecord {
+    VX_PROPERTIES_ROOT(Section)
 public:
     static constexpr const char* NOTES_KEY = "sectionNotes";
     // Read by nothing.

@@ -12,6 +12,7 @@
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "source/data/AssetName.h"
+#include "source/data/ChartRecordKeys.h"
 #include "source/data/JsonText.h"
 #include "source/shell/Paths.h"
 
@@ -221,6 +222,25 @@ Ref<Song> Song::loadFromJson(const String& name, const String& folder) {
     SectionNoteLists notes;
     if (!parseRecord(*text, path, record, notes, error)) throw Error(error);
     return fromRecord(std::move(record), std::move(notes), path);
+}
+
+// The record's keys by name; the sections are the shared ones, so a write to one of them
+// by name is seen by the play screen and the editor.
+const vexel::VxPropertyRegistry& Song::staticProperties() {
+    static const vexel::VxPropertyRegistry r = [] {
+        vexel::VxPropertyRegistry reg("Song");
+        vexel::VxPropertyRegistry::Builder<Song> b(reg);
+        addRecordKey<String>(b, "song");
+        addRecordKey<Float>(b, "bpm");
+        addRecordKey<bool>(b, "needsVoices");
+        addRecordKey<Float>(b, "speed");
+        for (const char* key : {"player1", "player2", "gfVersion", "noteStyle", "stage"})
+            addRecordKey<String>(b, key);
+        addRecordKey<bool>(b, "validScore");
+        b.readOnlyList(NOTES_KEY, [](Song& s) -> const std::vector<Ref<Section>>& { return s.get_notes(); });
+        return reg;
+    }();
+    return r;
 }
 
 }  // namespace game

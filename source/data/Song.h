@@ -5,6 +5,7 @@
 
 #include "source/data/ChartRecord.h"
 #include "source/data/Section.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ namespace game {
 // "validScore" once loaded. A loaded record has exactly the keys its file had (plus
 // "validScore"); every load gives a fresh record.
 class Song : public ChartRecord {
+    VX_PROPERTIES_ROOT(Song)
 public:
     static constexpr const char* NOTES_KEY = "notes";
     // Text larger than this is no chart (a 100,000-note chart is about 3 MB).

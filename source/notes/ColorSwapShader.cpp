@@ -53,7 +53,8 @@ ColorSwapShader::ColorSwapShader() : vexel::VxGraphicsShader(String(), fragmentS
 
 const vexel::VxPropertyRegistry& ColorSwapShader::staticProperties() {
     static const vexel::VxPropertyRegistry r = [] {
-        vexel::VxPropertyRegistry reg("ColorSwapShader");
+        vexel::VxPropertyRegistry reg("ColorSwapShader", &vexel::VxGraphicsShader::staticProperties(),
+                                      &vexel::vxToParent<ColorSwapShader, vexel::VxGraphicsShader>);
         for (const char* name : {"uTime", "awesomeOutline"})
             ShaderValues::addUniform<ColorSwapShader>(reg, name);
         return reg;

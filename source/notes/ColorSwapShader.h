@@ -11,7 +11,7 @@ using platform::String;
 // saturation shift, brightness change) and awesomeOutline (bool: pixels of alpha 0.5 or less
 // within three texels of an opaque one turn opaque white).
 class ColorSwapShader : public vexel::VxGraphicsShader {
-    VX_PROPERTIES_ROOT(ColorSwapShader)
+    VX_PROPERTIES(ColorSwapShader)
 public:
     ColorSwapShader();
     static String fragmentSource();

@@ -111,7 +111,8 @@ void RGBPaletteShader::writeQuadValues(Float* values) {
 
 const vexel::VxPropertyRegistry& RGBPaletteShader::staticProperties() {
     static const vexel::VxPropertyRegistry r = [] {
-        vexel::VxPropertyRegistry reg("RGBPaletteShader");
+        vexel::VxPropertyRegistry reg("RGBPaletteShader", &vexel::VxGraphicsShader::staticProperties(),
+                                      &vexel::vxToParent<RGBPaletteShader, vexel::VxGraphicsShader>);
         for (const char* name : {"r", "g", "b", "mult"})
             ShaderValues::addUniform<RGBPaletteShader>(reg, name);
         return reg;

@@ -21,7 +21,7 @@ using platform::String;
 // the same four values per quad, and a fifth, `enabled`, that lets quads without a shader
 // draw plainly in it: notes of four lanes in draw order stay one draw call.
 class RGBPaletteShader : public vexel::VxGraphicsShader {
-    VX_PROPERTIES_ROOT(RGBPaletteShader)
+    VX_PROPERTIES(RGBPaletteShader)
 public:
     RGBPaletteShader();
 

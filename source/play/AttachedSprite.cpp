@@ -1,6 +1,7 @@
 #include "source/play/AttachedSprite.h"
 
 #include "source/data/AssetName.h"
+#include "source/play/PlayFacade.h"
 #include "source/shell/Paths.h"
 #include "vexel/animation/VxAnimationController.h"
 #include "vexel/graphics/frames/VxAtlasFrames.h"
@@ -39,6 +40,11 @@ const vexel::VxPropertyRegistry& AttachedSprite::staticProperties() {
         vexel::VxPropertyRegistry reg("AttachedSprite", &vexel::VxSprite::staticProperties(),
                                       &vexel::vxToParent<AttachedSprite, vexel::VxSprite>);
         vexel::VxPropertyRegistry::Builder<AttachedSprite>(reg)
+            .object<vexel::VxSprite>(
+                "sprTracker", [](AttachedSprite& s) { return s.sprTracker.get(); },
+                [](AttachedSprite& s, vexel::VxSprite* o) {
+                    facade::assign(s.sprTracker, o, "sprTracker", "AttachedSprite");
+                })
             .field("xAdd", &AttachedSprite::xAdd)
             .field("yAdd", &AttachedSprite::yAdd)
             .field("angleAdd", &AttachedSprite::angleAdd)

@@ -1,5 +1,6 @@
 #include "source/play/AttachedVxText.h"
 
+#include "source/play/PlayFacade.h"
 #include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
@@ -22,6 +23,11 @@ const vexel::VxPropertyRegistry& AttachedVxText::staticProperties() {
         vexel::VxPropertyRegistry reg("AttachedVxText", &vexel::VxText::staticProperties(),
                                       &vexel::vxToParent<AttachedVxText, vexel::VxText>);
         vexel::VxPropertyRegistry::Builder<AttachedVxText>(reg)
+            .object<vexel::VxSprite>(
+                "sprTracker", [](AttachedVxText& s) { return s.sprTracker.get(); },
+                [](AttachedVxText& s, vexel::VxSprite* o) {
+                    facade::assign(s.sprTracker, o, "sprTracker", "AttachedVxText");
+                })
             .field("xAdd", &AttachedVxText::xAdd)
             .field("yAdd", &AttachedVxText::yAdd);
         return reg;

@@ -1,6 +1,8 @@
 #include "source/play/BlurVignetteShader.h"
 
 #include "platform/display/ShaderParameter.h"
+#include "source/notes/ShaderValues.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
 
@@ -68,6 +70,21 @@ bool BlurVignetteShader::get_whiteVignette() {
 
 void BlurVignetteShader::set_whiteVignette(bool value) {
     if (platform::ShaderParameter* p = parameter("whiteVignette")) p->setBool(value);
+}
+
+// Each uniform by name is the list of its values (one number; the flag as 0 or 1).
+const vexel::VxPropertyRegistry& BlurVignetteShader::staticProperties() {
+    static const vexel::VxPropertyRegistry r = [] {
+        vexel::VxPropertyRegistry reg("BlurVignetteShader", &vexel::VxGraphicsShader::staticProperties(),
+                                      &vexel::vxToParent<BlurVignetteShader, vexel::VxGraphicsShader>);
+        vexel::VxPropertyRegistry::Builder<BlurVignetteShader>(reg)
+            .field("strenghValue", &BlurVignetteShader::strenghValue)
+            .method("update", &BlurVignetteShader::update);
+        for (const char* name : {"darkness", "whiteVignette"})
+            ShaderValues::addUniform<BlurVignetteShader>(reg, name);
+        return reg;
+    }();
+    return r;
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@ namespace game {
 // A vignette that darkens (or brightens) towards the edges, with a soft blur and colour
 // fringes that grow with `darkness`. Changing strenghValue takes effect at update().
 class BlurVignetteShader : public vexel::VxGraphicsShader {
+    VX_PROPERTIES(BlurVignetteShader)
 public:
     BlurVignetteShader();
 

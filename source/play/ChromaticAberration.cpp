@@ -1,6 +1,8 @@
 #include "source/play/ChromaticAberration.h"
 
 #include "platform/display/ShaderParameter.h"
+#include "source/notes/ShaderValues.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
 
@@ -28,6 +30,18 @@ void ChromaticAberration::setOffsets(platform::Float r, platform::Float g, platf
     if (platform::ShaderParameter* p = parameter("rOffset")) p->setFloat(r);
     if (platform::ShaderParameter* p = parameter("gOffset")) p->setFloat(g);
     if (platform::ShaderParameter* p = parameter("bOffset")) p->setFloat(b);
+}
+
+// Each uniform by name is the list of its values (one number).
+const vexel::VxPropertyRegistry& ChromaticAberration::staticProperties() {
+    static const vexel::VxPropertyRegistry r = [] {
+        vexel::VxPropertyRegistry reg("ChromaticAberration", &vexel::VxGraphicsShader::staticProperties(),
+                                      &vexel::vxToParent<ChromaticAberration, vexel::VxGraphicsShader>);
+        for (const char* name : {"rOffset", "gOffset", "bOffset"})
+            ShaderValues::addUniform<ChromaticAberration>(reg, name);
+        return reg;
+    }();
+    return r;
 }
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #include "source/play/Desaturation.h"
 
 #include "platform/display/ShaderParameter.h"
+#include "source/notes/ShaderValues.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
 
@@ -24,6 +26,17 @@ Desaturation::Desaturation()
 
 void Desaturation::set_desaturationAmount(platform::Float value) {
     if (platform::ShaderParameter* p = parameter("desaturationAmount")) p->setFloat(value);
+}
+
+// The uniform by name is the list of its values (one number).
+const vexel::VxPropertyRegistry& Desaturation::staticProperties() {
+    static const vexel::VxPropertyRegistry r = [] {
+        vexel::VxPropertyRegistry reg("Desaturation", &vexel::VxGraphicsShader::staticProperties(),
+                                      &vexel::vxToParent<Desaturation, vexel::VxGraphicsShader>);
+        ShaderValues::addUniform<Desaturation>(reg, "desaturationAmount");
+        return reg;
+    }();
+    return r;
 }
 
 }  // namespace game

@@ -19,12 +19,11 @@ using PartOf = void* (*)(void* screen);
 void forward(vexel::VxPropertyRegistry& screen, const vexel::VxPropertyRegistry& part, PartOf partOf);
 
 // An object written by name must already be shared: a new owner of an unowned object would
-// free it when it lets go.
+// free it when it lets go. The trace names the owner's class.
 template <class M, class O>
-void assign(platform::Ref<M>& member, O* object, const char* name) {
+void assign(platform::Ref<M>& member, O* object, const char* name, const char* owner = "PlayState") {
     if (object && object->refCount() == 0) {
-        VX_TRACE("PlayState", "setObject",
-                 platform::String("refused an object that nothing holds for ") + name);
+        VX_TRACE(owner, "setObject", platform::String("refused an object that nothing holds for ") + name);
         return;
     }
     member = platform::Ref<M>(object);

@@ -96,6 +96,7 @@ const vexel::VxPropertyRegistry& PlayHud::properties() {
             .field("dialogueCount", &PlayHud::dialogueCount)
             .field("stupidFlickerFix", &PlayHud::stupidFlickerFix)
             .field("saveFormat", &PlayHud::saveFormat)
+            .object<vexel::VxTimer>("scoreTimer", [](PlayHud& s) { return s.scoreTimer.get(); })
             // [SECTION] Methods
             .method("updateText", &PlayHud::updateText)
             .method("womboComboShit", &PlayHud::tryAwesomeCombo);

@@ -9,6 +9,7 @@
 #include "vexel/VxCamera.h"
 #include "vexel/VxObject.h"
 #include "vexel/VxSprite.h"
+#include "vexel/graphics/tile/VxGraphicsShader.h"
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/group/VxTypedSpriteGroup.h"
 #include "vexel/system/VxSound.h"
@@ -161,6 +162,19 @@ const vexel::VxPropertyRegistry& PlayStage::properties() {
             .object<vexel::VxSprite>(
                 "bg2", [](PlayStage& s) { return s.bg2.get(); },
                 [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.bg2, o, "bg2"); })
+            .object<vexel::VxGraphicsShader>(
+                "chrom", [](PlayStage& s) { return s.chrom.get(); },
+                [](PlayStage& s, vexel::VxGraphicsShader* o) { facade::assign(s.chrom, o, "chrom"); })
+            .object<vexel::VxGraphicsShader>(
+                "butVignetteShader", [](PlayStage& s) { return s.butVignetteShader.get(); },
+                [](PlayStage& s, vexel::VxGraphicsShader* o) {
+                    facade::assign(s.butVignetteShader, o, "butVignetteShader");
+                })
+            .object<vexel::VxGraphicsShader>(
+                "desatShader", [](PlayStage& s) { return s.desatShader.get(); },
+                [](PlayStage& s, vexel::VxGraphicsShader* o) {
+                    facade::assign(s.desatShader, o, "desatShader");
+                })
             .field("otherShitExists", &PlayStage::jukeboxDances)
             .field("deepDarkAltMode", &PlayStage::deepDarkAltMode);
         return reg;

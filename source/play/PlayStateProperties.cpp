@@ -1,15 +1,15 @@
 // Every member and static of the play screen by name: numbers, flags and texts by value
 // (type-checked on write), objects as handles of their own class, lists as lists. The members
 // the parts hold come from the parts' own tables (beside each part); this is the facade that
-// forwards them, with the statics and the methods of the screen. Timers,
-// shaders, the chart record and the cutscene clock starter have no members by name of their
-// own and are not listed; the cutscene clock starter is reached as the method "syncCutsene".
+// forwards them, with the statics and the methods of the screen. The cutscene clock starter,
+// a function, is reached as the method "syncCutsene".
 #include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "source/characters/Boyfriend.h"
 #include "source/characters/Character.h"
 #include "source/characters/DeadCharacter.h"
 #include "source/characters/HealthIcon.h"
+#include "source/data/Song.h"
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
 #include "source/play/PlayFacade.h"
@@ -49,6 +49,8 @@ const vexel::VxPropertyRegistry& PlayState::staticProperties() {
             .prop("defaultCamZoom", &PlayState::get_defaultCamZoom, &PlayState::set_defaultCamZoom)
             // [SECTION] Statics
             .staticObject<PlayState>("instance", [] { return PlayState::instance; })
+            .staticObject<Song>("SONG", [] { return PlayState::SONG.get(); })
+            .staticObject<Song>("duoDadSONG", [] { return PlayState::duoDadSONG.get(); })
             .staticProp(
                 "isStoryMode", [] { return PlayState::isStoryMode; },
                 [](const Bool& v) { PlayState::isStoryMode = v; })

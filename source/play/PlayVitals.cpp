@@ -140,6 +140,12 @@ const vexel::VxPropertyRegistry& PlayVitals::properties() {
                                   rows.push_back(platform::Dynamic::array({row[0], row[1], row[2]}));
                               return rows;
                           })
+            .object<vexel::VxTimer>("regenTimer", [](PlayVitals& s) { return s.regenTimer.get(); })
+            .object<vexel::VxTimer>("poisonTimer", [](PlayVitals& s) { return s.poisonTimer.get(); })
+            .object<vexel::VxTimer>("witherTimer", [](PlayVitals& s) { return s.witherTimer.get(); })
+            .object<vexel::VxTimer>("particleTimer", [](PlayVitals& s) { return s.particleTimer.get(); })
+            .object<vexel::VxTimer>("damageTimer", [](PlayVitals& s) { return s.damageTimer.get(); })
+            .object<vexel::VxTimer>("actionTimer", [](PlayVitals& s) { return s.actionTimer.get(); })
             // [SECTION] Methods
             .prop(
                 "durability", [](PlayVitals& s) { return s.durability; },

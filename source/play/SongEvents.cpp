@@ -5,10 +5,12 @@
 #include "source/characters/PotionParticle.h"
 #include "source/notes/Note.h"
 #include "source/play/DialogueBox.h"
+#include "source/play/FilterMap.h"
 #include "source/play/PlayFacade.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxObject.h"
 #include "vexel/VxSprite.h"
+#include "vexel/graphics/tile/VxGraphicsShader.h"
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/group/VxTypedSpriteGroup.h"
 #include "vexel/system/VxSound.h"
@@ -17,6 +19,7 @@
 #include "vexel/ui/VxBar.h"
 #include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxTimer.h"
+#include "vexel/util/VxValueProperties.h"
 
 namespace game {
 
@@ -58,6 +61,13 @@ const vexel::VxPropertyRegistry& SongEvents::properties() {
             .field("usesDuoDadChart", &SongEvents::usesDuoDadChart)
             .list("noteToHit", &SongEvents::noteToHit)
             .list("hits", &SongEvents::hits)
+            .list("filters", &SongEvents::filters)
+            .object<FilterMap>(
+                "filterMap", [](SongEvents& s) { return s.filterMap.get(); },
+                [](SongEvents& s, FilterMap* o) { facade::assign(s.filterMap, o, "filterMap"); })
+            .object<vexel::VxGraphicsShader>(
+                "chromHUD", [](SongEvents& s) { return s.chromHUD.get(); },
+                [](SongEvents& s, vexel::VxGraphicsShader* o) { facade::assign(s.chromHUD, o, "chromHUD"); })
             .object<vexel::VxTween>(
                 "scoreTxTMovement", [](SongEvents& s) { return s.scoreTxTMovement.get(); },
                 [](SongEvents& s, vexel::VxTween* o) {

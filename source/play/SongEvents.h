@@ -5,10 +5,13 @@
 #include <optional>
 #include <vector>
 
+#include "platform/display/BitmapFilter.h"
 #include "source/notes/NoteKind.h"
 #include "source/play/PlayPartTypes.h"
 
 namespace game {
+
+class FilterMap;
 
 // The song's per-beat behaviour: the flags and objects the beat and step events of a song
 // use, and the members a script reaches by name only.
@@ -53,6 +56,8 @@ public:
                                NoteKind::COMBO,      NoteKind::ARROW,        NoteKind::ARROW_TWO,
                                NoteKind::ARROW_THREE};
     std::vector<Float> hits;
+    std::vector<Ref<platform::BitmapFilter>> filters;
+    Ref<FilterMap> filterMap;
     Ref<vexel::VxGraphicsShader> chromHUD;
     Ref<vexel::VxTween> scoreTxTMovement, bfTween, dadTween, tween;
     Text uehText, currentTimingShown;

@@ -65,6 +65,9 @@ const vexel::VxPropertyRegistry& SongFlow::properties() {
             .field("inCutscene", &SongFlow::inCutscene)
             .field("hasCutscene", &SongFlow::hasCutscene)
             .field("executeModchart", &SongFlow::executeModchart)
+            .object<vexel::VxTimer>(
+                "startTimer", [](SongFlow& s) { return s.startTimer.get(); },
+                [](SongFlow& s, vexel::VxTimer* o) { facade::assign(s.startTimer, o, "startTimer"); })
             .field("forceMiddleScroll", &SongFlow::forceMiddleScroll)
             // [SECTION] Methods
             .method("startCountdown", &SongFlow::startCountdown)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxTimerManager.h"
 
 namespace vexel {
@@ -63,5 +64,30 @@ void VxTimer::onLoopFinished() {
 }
 
 void VxTimer::destroy() { onComplete = nullptr; }
+
+// The callback is no member by name: a script starts no timer, it reads, pauses, resets or
+// cancels one.
+const VxPropertyRegistry& VxTimer::staticProperties() {
+    static const VxPropertyRegistry r = [] {
+        VxPropertyRegistry reg("vexel.util.VxTimer");
+        VxPropertyRegistry::Builder<VxTimer>(reg)
+            .object<VxTimerManager>("manager", [](VxTimer& t) { return t.manager.get(); })
+            .field("time", &VxTimer::time)
+            .field("loops", &VxTimer::loops)
+            .field("active", &VxTimer::active)
+            .field("finished", &VxTimer::finished)
+            .readOnly("timeLeft", &VxTimer::get_timeLeft)
+            .readOnly("elapsedTime", &VxTimer::get_elapsedTime)
+            .readOnly("loopsLeft", &VxTimer::get_loopsLeft)
+            .readOnly("elapsedLoops", &VxTimer::get_elapsedLoops)
+            .readOnly("progress", &VxTimer::get_progress)
+            .readOnly("inManager", &VxTimer::get_inManager)
+            .method("reset",
+                    [](VxTimer& t, std::optional<Float> newTime) { return t.reset(newTime.value_or(-1)); })
+            .method("cancel", &VxTimer::cancel);
+        return reg;
+    }();
+    return r;
+}
 
 }  // namespace vexel

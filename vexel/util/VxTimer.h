@@ -4,6 +4,7 @@
 
 #include "vexel/VxTypes.h"
 #include "vexel/util/IVxDestroyable.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 
@@ -12,6 +13,7 @@ class VxTimerManager;
 // Calls a function after a time, once, a number of times or without end. A timer counts
 // only while its manager (the global one unless another is given) advances it.
 class VxTimer : public RefCounted, public IVxDestroyable {
+    VX_PROPERTIES_ROOT(VxTimer)
     // The manager lists and drops its timers.
     friend class VxTimerManager;
 

@@ -39,4 +39,9 @@ const VxPropertyRegistry& vxBitmapDataProperties() {
     return r;
 }
 
+const VxPropertyRegistry& vxBitmapFilterProperties() {
+    static const VxPropertyRegistry r("platform.display.BitmapFilter");
+    return r;
+}
+
 }  // namespace vexel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/display/BitmapData.h"
+#include "platform/display/BitmapFilter.h"
 #include "vexel/math/VxPoint.h"
 #include "vexel/math/VxRect.h"
 #include "vexel/util/VxPropertyTarget.h"
@@ -14,6 +15,8 @@ const VxPropertyRegistry& vxPointProperties();
 const VxPropertyRegistry& vxRectProperties();
 // A bitmap by name shows only its size; its pixels are not members.
 const VxPropertyRegistry& vxBitmapDataProperties();
+// A display filter by name is a handle: held in lists and maps, with no members of its own.
+const VxPropertyRegistry& vxBitmapFilterProperties();
 
 template <>
 struct VxPropertyTraits<VxPoint> {
@@ -32,6 +35,14 @@ struct VxPropertyTraits<platform::BitmapData> {
     static const VxPropertyRegistry& registry() { return vxBitmapDataProperties(); }
     static VxPropertyTarget target(platform::BitmapData* b) {
         return {static_cast<void*>(b), &vxBitmapDataProperties()};
+    }
+};
+
+template <>
+struct VxPropertyTraits<platform::BitmapFilter> {
+    static const VxPropertyRegistry& registry() { return vxBitmapFilterProperties(); }
+    static VxPropertyTarget target(platform::BitmapFilter* f) {
+        return {static_cast<void*>(f), &vxBitmapFilterProperties()};
     }
 };
 

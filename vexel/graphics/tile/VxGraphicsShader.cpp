@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/display/ShaderDialect.h"
+#include "vexel/util/VxPropertyRegistry.h"
 
 namespace vexel {
 
@@ -105,6 +106,11 @@ const VxGraphicsShader::Parameters& VxGraphicsShader::batchParameters() {
 
 void VxGraphicsShader::setCamSize(Float x, Float y, Float width, Float height) {
     if (platform::ShaderParameter* p = batchParameters().camSize) p->value.assign({x, y, width, height});
+}
+
+const VxPropertyRegistry& VxGraphicsShader::staticProperties() {
+    static const VxPropertyRegistry r("vexel.graphics.tile.VxGraphicsShader");
+    return r;
 }
 
 }  // namespace vexel

@@ -4,6 +4,7 @@
 
 #include "platform/display/GraphicsShader.h"
 #include "vexel/VxTypes.h"
+#include "vexel/util/VxPropertyTarget.h"
 
 namespace vexel {
 
@@ -18,6 +19,8 @@ class VxBatchShader;
 // samples with vexel_texture2D (sampler, coordinate) so that the batch's alpha and colour
 // transform still apply.
 class VxGraphicsShader : public platform::GraphicsShader {
+    // Game shaders list their own uniforms; the sources of a shader are no members by name.
+    VX_PROPERTIES_ROOT(VxGraphicsShader)
 public:
     static const char* const VERTEX_HEADER;
     static const char* const VERTEX_BODY;
