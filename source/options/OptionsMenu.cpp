@@ -1,6 +1,5 @@
 #include "source/options/OptionsMenu.h"
 
-#include "platform/core/Trace.h"
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
 #include "source/menus/CreditsStates.h"
@@ -77,10 +76,6 @@ void OptionsMenu::toggleSpectator(WidgetButton& button) {
 void OptionsMenu::openPage(Ref<vexel::VxState> page, Bool clickFirst) {
     if (selectedSomethin) return;
     if (clickFirst) op::click();
-    if (!page) {
-        VX_TRACE("OptionsMenu", "openPage", "This page is not in this build yet");
-        return;
-    }
     VxG::switchState(page);
 }
 

@@ -5,8 +5,7 @@
 
 namespace game::pages {
 
-// The settings pages that take an origin code, and the video page. A page not in this
-// build gives null.
+// The settings pages that take an origin code, and the video page.
 platform::Ref<vexel::VxState> keyBinds(platform::Int origin);
 platform::Ref<vexel::VxState> accessibility(platform::Int origin);
 platform::Ref<vexel::VxState> language(platform::Int origin);

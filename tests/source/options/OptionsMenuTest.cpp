@@ -3,7 +3,10 @@
 
 #include "source/menus/CreditsStates.h"
 #include "source/menus/FirstLaunchState.h"
+#include "source/options/AccessibilityMenu.h"
 #include "source/options/GameplayMenu.h"
+#include "source/options/LanguageMenu.h"
+#include "source/options/QZKeyBindsMenu.h"
 #include "source/options/VideoMenu.h"
 #include "tests/source/options/OptionsFixture.h"
 #include "vexel/addons/transition/TransitionData.h"
@@ -11,6 +14,7 @@
 
 using game::FirstLaunchState;
 using game::GameplayMenu;
+using game::LanguageMenu;
 using game::MainMenuState;
 using game::OptionsMenu;
 using platform::makeRef;
@@ -88,14 +92,50 @@ TEST_F(OptionsMenuTest, TheSpectatorButtonFlipsTheFieldInMemoryAndOffsetDoesNoth
 }
 
 TEST_F(OptionsMenuTest, PageButtonsOpenTheirPages) {
-    open();
-    clickOn(*buttons()[2]);
-    frames(1);
-    EXPECT_TRUE(state<GameplayMenu>());
-    open();
-    clickOn(*buttons()[4]);
-    frames(1);
-    EXPECT_TRUE(state<game::VideoMenu>());
+    struct Case {
+        size_t button;
+        const char* page;
+        std::function<bool()> opened;
+        bool click;  // "click_stereo" before the switch
+    };
+    const auto hubStays = [] { return state<OptionsMenu>() != nullptr; };
+    const std::vector<Case> cases = {
+        {0, "offset (locked)", hubStays, false},
+        {1, "spectator toggle", hubStays, true},
+        {2, "gameplay", [] { return state<GameplayMenu>() != nullptr; }, false},
+        {3, "key binds", [] { return state<game::QZKeyBindsMenu>() != nullptr; }, false},
+        {4, "video", [] { return state<game::VideoMenu>() != nullptr; }, false},
+        {5, "credits", [] { return state<game::CreditsStates>() != nullptr; }, false},
+        {6, "language", [] { return state<LanguageMenu>() && state<LanguageMenu>()->fromMainMenu == 0; },
+         true},
+        {7, "accessibility",
+         [] {
+             return state<game::AccessibilityMenu>() && state<game::AccessibilityMenu>()->fromMainMenu == 0;
+         },
+         false},
+        {8, "main menu", [] { return state<MainMenuState>() != nullptr; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        OptionsMenu* hub = open(false, false);  // arrives without its own click
+        ASSERT_TRUE(hub);
+        ASSERT_EQ(buttons().size(), cases.size());
+        game::WidgetButton& b = *buttons()[c.button];
+        moveMouse(int(b.x + b.get_width() / 2), int(b.y + b.get_height() / 2));
+        frames(1);
+        const size_t clicks = playing("assets/sounds/click_stereo.ogg");
+        mouseButton(true);
+        frames(1);
+        // The hub's own sound, before the page arrives (and plays its own).
+        EXPECT_EQ(playing("assets/sounds/click_stereo.ogg"), clicks + (c.click ? 1u : 0u));
+        // The sub-pages open at once, without an out-transition.
+        if (c.button != 5 && c.button != 8) {
+            EXPECT_EQ(hub->transOut, nullptr);
+        }
+        mouseButton(false);
+        frames(2);
+        EXPECT_TRUE(c.opened());
+    }
 }
 
 TEST_F(OptionsMenuTest, CreditsLeaveWithAFlushAndLockTheHub) {
