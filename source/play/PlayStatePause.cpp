@@ -161,6 +161,8 @@ void PlayState::destroy() {
     if (flow_.startTimer) flow_.startTimer->cancel();
     for (const Ref<vexel::VxTimer>& t : flow_.titleTimers_) t->cancel();
     flow_.titleTimers_.clear();
+    for (const Ref<vexel::VxTimer>& t : flow_.introTimers_) t->cancel();
+    flow_.introTimers_.clear();
     vitals_.cancelEffectTimers();
     songPosBar = nullptr;
     if (flow_.dialogueBox) flow_.dialogueBox->destroy();

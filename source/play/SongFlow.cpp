@@ -7,7 +7,9 @@
 #include "source/notes/Note.h"
 #include "source/play/DialogueBox.h"
 #include "source/play/PlayFacade.h"
+#include "source/play/PlayState.h"
 #include "vexel/VxCamera.h"
+#include "vexel/VxG.h"
 #include "vexel/VxObject.h"
 #include "vexel/VxSprite.h"
 #include "vexel/group/VxTypedGroup.h"
@@ -24,6 +26,41 @@ namespace game {
 SongFlow::SongFlow(PlayContext& context) : ctx_(context) {}
 
 SongFlow::~SongFlow() = default;
+
+// [SECTION] The black-screen opening
+
+void SongFlow::schoolIntro(const Ref<DialogueBox>& dialogueBox) {
+    PlayState& screen = ctx_.screen;
+    auto cover = [](uint32_t color) {
+        auto s = platform::makeRef<vexel::VxSprite>(0, 0);
+        s->makeGraphic(vexel::VxG::width * 2, vexel::VxG::height * 2, color);
+        s->scrollFactor->set(0, 0);
+        return s;
+    };
+    Ref<vexel::VxSprite> black = cover(0xFF000000u);
+    screen.add(black);
+    Ref<vexel::VxSprite> red = cover(0xFFFF1B31u);
+    const SongTraits::IntroCover kind = SongTraits::of(PlayState::lowerSongName()).introCover;
+    if (kind != SongTraits::IntroCover::BLACK) screen.remove(black.get(), false);
+    if (kind == SongTraits::IntroCover::RED) screen.add(red);
+
+    auto timer = platform::makeRef<vexel::VxTimer>();
+    introTimers_.push_back(timer);
+    timer->start(0.3, [this, &screen, black, dialogueBox](vexel::VxTimer* t) {
+        black->set_alpha(black->alpha - 0.15);
+        if (black->alpha > 0) {
+            t->reset(0.3);
+            return;
+        }
+        if (dialogueBox) {
+            inCutscene = true;
+            screen.add(dialogueBox);
+        } else {
+            startCountdown();
+        }
+        screen.remove(black.get(), false);
+    });
+}
 
 // [SECTION] Members by name (the play screen's registry forwards each of them here)
 
@@ -78,9 +115,10 @@ const vexel::VxPropertyRegistry& SongFlow::properties() {
             .method("openPauseMenu", &SongFlow::openPauseMenu)
             .method("resyncVocals", &SongFlow::resyncVocals)
             .method("openChartEditor", &SongFlow::openChartEditor)
-            .method("playCutsceneOf", [](SongFlow& s, const String& name, std::optional<Bool> endsSong) {
-                s.playCutsceneOf(name, endsSong);
-            });
+            .method("playCutsceneOf", [](SongFlow& s, const String& name,
+                                         std::optional<Bool> endsSong) { s.playCutsceneOf(name, endsSong); })
+            .method("schoolIntro",
+                    [](SongFlow& s, const Ref<DialogueBox>& dialogueBox) { s.schoolIntro(dialogueBox); });
         return reg;
     }();
     return r;

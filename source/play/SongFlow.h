@@ -100,6 +100,10 @@ public:
     // The opening cutscene or closing video of a song; without the cutscene player the
     // song goes on (opening: the countdown, closing: the song end) with a trace line.
     void playCutsceneOf(const String& name, const std::optional<Bool>& endsSong);
+    // The black-screen opening: a black cover that loses 0.15 of alpha every 0.3 s, then the
+    // box (the screen shows it and the dialogue runs) or, without one, the countdown; from
+    // full black that is 2.1 s. Some songs have no cover, or a red one that stays.
+    void schoolIntro(const Ref<DialogueBox>& dialogueBox);
     // The game-over test, the reset key and the mashing kick, in that order.
     void checkDeathResetAndKick();
     // Stops the run and opens the game-over screen; reset is the reset key's kill.
@@ -112,8 +116,10 @@ private:
 
     // The instrumental decoding for the song's start; null once taken or dropped.
     std::unique_ptr<AssetPreload> instrumental_;
-    // The timers that type the window title; cancelled when the screen goes.
+    // The timers that type the window title, and those of the black-screen opening;
+    // cancelled when the screen goes.
     std::vector<Ref<vexel::VxTimer>> titleTimers_;
+    std::vector<Ref<vexel::VxTimer>> introTimers_;
     // The chart's song name in lower case, taken when the notes are made.
     String curSongLower_;
     const SongTraits* traits_ = &SongTraits::of("");

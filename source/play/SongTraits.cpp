@@ -77,7 +77,10 @@ const SongTraits& SongTraits::of(std::string_view lowerSong) {
     static const std::pair<const char*, SongTraits> table[] = {
         {"bastion", bastion()},
         {"borins", with([](SongTraits& t) { t.hidesFirstItem = true; })},
-        {"craft away", with([](SongTraits& t) { t.dialogueHidesPortrait = true; })},
+        {"craft away", with([](SongTraits& t) {
+             t.dialogueHidesPortrait = true;
+             t.introCover = IntroCover::NONE;
+         })},
         {"deep dark", deepDark()},
         {"entity", with([](SongTraits& t) { t.entityRatings = true; })},
         {"espionage", with([](SongTraits& t) { t.hiddenOpponent = true; })},
@@ -91,7 +94,10 @@ const SongTraits& SongTraits::of(std::string_view lowerSong) {
         {"practice", with([](SongTraits& t) { t.singlePotion = true; })},
         {"raid", raid()},
         {"spawners", spawners()},
-        {"thorns", with([](SongTraits& t) { t.darkDialogue = true; })},
+        {"thorns", with([](SongTraits& t) {
+             t.darkDialogue = true;
+             t.introCover = IntroCover::RED;
+         })},
     };
     static const SongTraits none;
     for (const auto& [name, traits] : table)

@@ -50,6 +50,9 @@ struct SongTraits {
     bool dialogueHidesPortrait = false;
     // Dark portrait and drop shadow on white text; the music fades out with the last line.
     bool darkDialogue = false;
+    // The black-screen opening before the box: a black cover that fades in steps, none, or
+    // none and a red cover that stays for the rest of the song.
+    enum class IntroCover { BLACK, NONE, RED } introCover = IntroCover::BLACK;
 
     static const SongTraits& of(std::string_view lowerSong);
 };

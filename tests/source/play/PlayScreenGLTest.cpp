@@ -17,6 +17,8 @@
 #include "support/ScreenGLTest.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
+#include "vexel/util/VxPropertyRegistry.h"
+#include "vexel/util/VxValue.h"
 
 using namespace game;
 
@@ -66,4 +68,19 @@ TEST_F(PlayScreenGLTest, TheStageIsDrawnBehindTheReceptorsAndTheWindowTitleIsTyp
     frames(60);
     const std::string title = app->window()->get_title();
     EXPECT_EQ(title.rfind("Quaverly: Pellox | ", 0), 0u) << title;
+}
+
+// The black-screen opening called by name: black over the stage, lighter by 0.15 every
+// 0.3 s (60 steps a second here), gone after 2.1 s.
+TEST_F(PlayScreenGLTest, TheBlackOpeningCoversTheStageAndFadesInSteps) {
+    frames(6);
+    PlayState* screen = PlayState::instance;
+    ASSERT_TRUE(screen);
+    screen->propertyRegistry().call(screen->propertySelf(), "schoolIntro");
+    frames(1);
+    EXPECT_TRUE(near(at(640, 300), {0, 0, 0}));
+    frames(44);  // 0.75 s: two steps, alpha 0.7
+    EXPECT_TRUE(near(at(640, 300), {0x30 * 3 / 10, 0x50 * 3 / 10, 0xA0 * 3 / 10}));
+    frames(90);  // 2.25 s: removed
+    EXPECT_TRUE(near(at(640, 300), {0x30, 0x50, 0xA0}));
 }
