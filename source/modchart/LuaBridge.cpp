@@ -250,6 +250,7 @@ void LuaBridge::openSandbox() {
     lua_getfield(L_, string, "rep");
     lua_pushcclosure(L_, sandboxRep, 1);
     lua_setfield(L_, string, "rep");
+    openPatterns(L_, string);
     lua_pop(L_, 1);
     lua_settop(L_, 0);
 }
@@ -279,6 +280,10 @@ void LuaBridge::countHook(lua_State* L, lua_Debug*) {
                          std::chrono::steady_clock::now() > b->deadline_;
     const bool tooBig = !b->memory_ && b->memoryUsed() > MEMORY_LIMIT;
     if (!tooLong && !tooBig) return;
+    stop(L, b, tooBig);
+}
+
+int LuaBridge::stop(lua_State* L, LuaBridge* b, bool tooBig) {
     if (!b->overBudget_) {
         // From now on every instruction fails, so a script that catches the error with
         // pcall cannot go on either.
@@ -286,7 +291,7 @@ void LuaBridge::countHook(lua_State* L, lua_Debug*) {
         lua_sethook(L, countHook, LUA_MASKCOUNT, 1);
     }
     lua_pushstring(L, tooBig ? TOO_MUCH_MEMORY : TOO_LONG);
-    lua_error(L);
+    return lua_error(L);
 }
 
 // [SECTION] Running

@@ -17,11 +17,12 @@ struct lua_Debug;
 namespace game {
 
 // One sandboxed LuaJIT state and the value bridge to it: the only code that includes the
-// Lua headers. The state opens the base, table, string, math and bit libraries and a
-// reduced os table (time, clock, date); nothing reaches files, processes, native code or
-// bytecode. The JIT is off, so the instruction budget always counts: a call that runs too
-// long or grows the state past its memory cap fails as a Lua error ("script took too
-// long", "not enough memory"), which the caller sees as a failed call.
+// Lua headers (LuaBridge*.cpp). The state opens the base, table, string, math and bit
+// libraries and a reduced os table (time, clock, date); nothing reaches files, processes,
+// native code or bytecode. The JIT is off, so the instruction budget always counts, and the
+// string patterns run on our own matcher, whose steps count too: a call that runs too long
+// or grows the state past its memory cap fails as a Lua error ("script took too long", "not
+// enough memory"), which the caller sees as a failed call.
 //
 // Registered functions are C closures whose upvalue is their index in the process-wide
 // callback table; their arguments go into a fixed LuaCall and their answers into a
@@ -129,6 +130,11 @@ private:
 
     static int dispatch(lua_State* L);
     static void countHook(lua_State* L, lua_Debug* ar);
+    // Fails the running script for good (every later instruction fails too); never returns.
+    static int stop(lua_State* L, LuaBridge* b, bool tooBig);
+    // string.find, match, gmatch and gsub (LuaBridgePatterns.cpp).
+    struct Patterns;
+    static void openPatterns(lua_State* L, int stringTable);
     static LuaBridge* of(lua_State* L);
 };
 

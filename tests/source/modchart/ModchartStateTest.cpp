@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,21 @@ TEST_F(Modchart, FailingAndMissingHooksChangeNothing) {
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(tracesWith("every frame"), 1u);
     EXPECT_EQ(screen->vitals().health >= before, true);
+}
+
+TEST_F(Modchart, ABacktrackingPatternInAHookFailsThatCallWithinTheFrameAndTheSongPlaysOn) {
+    song("function update() return string.find(string.rep('a', 15), string.rep('a*', 15) .. 'b') end");
+    double slowest = 0;
+    for (int i = 0; i < 200 && Conductor::songPosition < 1000; ++i) {
+        const auto begin = std::chrono::steady_clock::now();
+        frame(40);
+        slowest = std::max(slowest,
+                           std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+    }
+    EXPECT_GE(Conductor::songPosition, 1000);
+    EXPECT_LT(slowest, LuaBridge::CALL_SECONDS + 0.1);
+    EXPECT_TRUE(host()->running());
+    EXPECT_EQ(tracesWith(LuaBridge::TOO_LONG), 1u);
 }
 
 TEST_F(Modchart, ActorNamesResolveToCharactersSpritesStrumsAndWhitelistedMembers) {
