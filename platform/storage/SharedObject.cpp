@@ -222,6 +222,11 @@ public:
         done_.wait(lock, [&] { return !busy_ && queue_.empty(); });
     }
 
+    bool waitAll(std::chrono::milliseconds limit) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return done_.wait_for(lock, limit, [&] { return !busy_ && queue_.empty(); });
+    }
+
 private:
     void run() {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -321,6 +326,12 @@ void SharedObject::flushAll() {
 void SharedObject::waitForWrites() {
     if (!writerStarted) return;
     if (Writer* w = writer()) w->waitAll();
+}
+
+bool SharedObject::waitForWrites(std::chrono::milliseconds limit) {
+    if (!writerStarted) return true;
+    Writer* w = writer();
+    return !w || w->waitAll(limit);
 }
 
 void SharedObject::waitForWrite() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string_view>
 
@@ -35,6 +36,8 @@ public:
     static void flushAll();
     // Waits until every background write has finished.
     static void waitForWrites();
+    // The same for at most `limit` (the crash path, which must end): whether they all finished.
+    static bool waitForWrites(std::chrono::milliseconds limit);
 
     // The folder under which records are kept. By default $PELLOX_SAVE_DIR, else
     // $XDG_DATA_HOME/pellox, else ~/.local/share/pellox. Setting it forgets the objects

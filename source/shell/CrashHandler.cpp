@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/app/Application.h"
+#include "platform/storage/SharedObject.h"
 #include "source/online/DiscordClient.h"
 
 namespace game {
@@ -62,6 +63,18 @@ bool makeFolders(const String& folder, String& error) {
         return false;
     }
     return true;
+}
+
+// Ends the process once the pending saves are written (or the wait gave up).
+[[noreturn]] void end() {
+    try {
+        if (!platform::SharedObject::waitForWrites(CrashHandler::SAVE_WAIT))
+            std::fprintf(stderr, "The last saves were still being written\n");
+    } catch (...) {
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
 }  // namespace
@@ -129,8 +142,7 @@ void CrashHandler::handle(const platform::Error& error) {
     static bool handling = false;
     if (handling) {
         std::fprintf(stderr, "A second error while handling a crash: %s\n", error.what());
-        std::fflush(stderr);
-        std::_Exit(1);
+        end();
     }
     handling = true;
     try {
@@ -157,9 +169,7 @@ void CrashHandler::handle(const platform::Error& error) {
     } catch (...) {
         std::fprintf(stderr, "The crash handler failed\n");
     }
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(1);
+    end();
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -13,10 +14,12 @@ using platform::String;
 
 // What the game does with an error that nothing caught during a frame: a dump of its file
 // positions and text in the crash folder, the same on standard output, an alert, and the
-// end of the process with status 1.
+// end of the process with status 1 once the saves still being written are on disk.
 class CrashHandler {
 public:
     static constexpr size_t MAX_DUMP_BYTES = 1 << 20;
+    // The longest the end waits for the save thread (a score set just before the error).
+    static constexpr std::chrono::milliseconds SAVE_WAIT{5000};
 
     // One line per file position ("source/shell/Main.cpp (line 12)"), then a line feed,
     // "Uncaught Error: " and the error's text, a line feed and the closing line. Paths are
@@ -33,8 +36,9 @@ public:
     static std::optional<String> writeDump(const String& folder, const String& name, const String& text,
                                            String& error);
 
-    // Handles the error and ends the process with status 1; never returns. A failure inside
-    // (or a second error while handling one) goes to standard error and still ends with 1.
+    // Handles the error and ends the process with status 1, after the save thread has written
+    // what it holds (at most SAVE_WAIT); never returns. A failure inside (or a second error
+    // while handling one) goes to standard error and still ends with 1.
     [[noreturn]] static void handle(const platform::Error& error);
 
     // The clock of the time stamp (tests fix it).

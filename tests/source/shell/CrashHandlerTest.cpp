@@ -8,6 +8,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Dynamic.h"
 #include "platform/storage/SharedObject.h"
 #include "source/shell/Main.h"
 #include "support/TempDir.h"
@@ -134,6 +135,45 @@ TEST(CrashDeathTest, AForcedFrameErrorWritesTheDumpAndEndsWithStatus1) {
               "\n\nUncaught Error: Forced error in frame 2\nSkill issue lmao\n");
     EXPECT_EQ(text.find(data.str()), std::string::npos);
     CrashHandler::now = [] { return std::time(nullptr); };
+}
+
+// Records handed to the save thread just before the error are on disk when the process ends:
+// the end waits for the thread (the alert is not shown without a desktop).
+TEST(CrashDeathTest, SavesStillBeingWrittenAreOnDiskBeforeTheEnd) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const fs::path folder = fs::path(testing::TempDir()) / "pellox-crash-save-test";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    struct Data {
+        fs::path p;
+        ~Data() { fs::remove_all(p); }
+    } data{folder};
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    setenv("PELLOX_HEADLESS", "1", 1);
+    constexpr int records = 12;
+    const std::string filler(256 * 1024, 'x');
+    EXPECT_EXIT(
+        {
+            platform::SharedObject::setSaveRoot((folder / "saves").string());
+            for (int i = 0; i < records; ++i) {
+                platform::Ref<platform::SharedObject> so =
+                    platform::SharedObject::getLocal("record" + std::to_string(i), "scores");
+                so->data()["score"] = 1000 + i;
+                so->data()["filler"] = filler;
+                so->flushInBackground();
+            }
+            CrashHandler::handle(platform::Error("escaped a frame"));
+        },
+        testing::ExitedWithCode(1), "Uncaught Error: escaped a frame");
+    const std::string root = platform::SharedObject::get_saveRoot();
+    platform::SharedObject::setSaveRoot((folder / "saves").string());
+    for (int i = 0; i < records; ++i) {
+        const std::string name = "record" + std::to_string(i);
+        ASSERT_TRUE(fs::exists(folder / "saves/scores" / (name + ".json"))) << name;
+        const platform::Ref<platform::SharedObject> so = platform::SharedObject::getLocal(name, "scores");
+        EXPECT_EQ(so->data().value("score", platform::Dynamic()), 1000 + i) << name;
+    }
+    platform::SharedObject::setSaveRoot(root);
 }
 
 }  // namespace
