@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 
 #include "platform/app/Application.h"
@@ -16,13 +18,25 @@ extern "C" {
 
 int main(int argc, char** argv) {
     try {
+        const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+        if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+            std::printf("%s%s", game::ApplicationMain::usage().c_str(),
+                        game::HeadlessRunner::usage().c_str());
+            return 0;
+        }
+        const bool headless = game::HeadlessRunner::wanted(args);
+        if (!headless)
+            if (const std::optional<std::string> refused = game::ApplicationMain::refusal(args)) {
+                std::fprintf(stderr, "pellox: %s\n%s%s", refused->c_str(),
+                             game::ApplicationMain::usage().c_str(), game::HeadlessRunner::usage().c_str());
+                return game::HeadlessRunner::USAGE;
+            }
         // The statics that must exist before any game code, in their fixed order.
         vexel::VxG::initStatics();
         game::PlayState::initStatics();
         game::installGameRoutes();
-        const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-        const int status = game::HeadlessRunner::wanted(args) ? game::HeadlessRunner::main(args)
-                                                              : game::ApplicationMain::main(argc, argv);
+        const int status =
+            headless ? game::HeadlessRunner::main(args) : game::ApplicationMain::main(argc, argv);
         vexel::VxG::destroyStatics();
         return status;
     } catch (const std::exception& e) {

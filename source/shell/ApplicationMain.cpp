@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/app/Application.h"
 #include "platform/assets/AssetType.h"
@@ -65,7 +66,48 @@ std::optional<platform::Int> readSize(const String& v) {
     return std::clamp(std::atoi(v.c_str()), 1, 16384);
 }
 
+constexpr std::string_view WINDOW_PREFIX = "--window-";
+
+// The window options by name: those the window takes, then those it knows and ignores.
+bool windowOption(std::string_view name) {
+    for (std::string_view known : {"width", "height", "fullscreen", "resizable", "hidden", "title", "x", "y",
+                                   "borderless", "maximized", "minimized", "alwaysOnTop", "allowHighDPI"})
+        if (name == known) return true;
+    return false;
+}
+
 }  // namespace
+
+String ApplicationMain::usage() {
+    return "usage: pellox [--debugger] [--legacy-options] [--record <file>] [--window-<name>=<value>...]\n"
+           "       pellox update     install the update downloaded into _cache/ beside the program\n"
+           "  --debugger             the engine's debugger panels behind F2, ` and \\ (on the play\n"
+           "                         screen F2 takes a screenshot while they are hidden)\n"
+           "  --legacy-options       start on the legacy option list\n"
+           "  --record <file>        write the keys of the last song played into the file\n"
+           "  --window-width=<n>     the window's width (1280); --window-height=<n> its height (720)\n"
+           "  --window-fullscreen, --window-resizable, --window-hidden [=true|false]\n"
+           "  --window-title=<text>  the window's title\n"
+           "  --help                 this text\n";
+}
+
+std::optional<String> ApplicationMain::refusal(const std::vector<String>& args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const String& a = args[i];
+        if (a == "update" || a == "--debugger" || a == "--legacy-options") continue;
+        if (a == "--record") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) return String("--record needs a file");
+            ++i;
+            continue;
+        }
+        if (a.compare(0, WINDOW_PREFIX.size(), WINDOW_PREFIX) == 0 &&
+            windowOption(
+                std::string_view(a).substr(WINDOW_PREFIX.size(), a.find('=') - WINDOW_PREFIX.size())))
+            continue;
+        return "unknown option \"" + a + "\"";
+    }
+    return std::nullopt;
+}
 
 const std::vector<std::pair<String, String>>& ApplicationMain::meta() {
     static const std::vector<std::pair<String, String>> m = {
@@ -92,11 +134,11 @@ platform::Window::Config ApplicationMain::windowAttributes() {
 
 void ApplicationMain::applyWindowArguments(const std::vector<String>& args,
                                            platform::Window::Config& window) {
-    constexpr std::string_view prefix = "--window-";
     for (const String& arg : args) {
-        if (arg.compare(0, prefix.size(), prefix) != 0) continue;
+        if (arg.compare(0, WINDOW_PREFIX.size(), WINDOW_PREFIX) != 0) continue;
         const size_t eq = arg.find('=');
-        const String name = arg.substr(prefix.size(), eq == String::npos ? String::npos : eq - prefix.size());
+        const String name =
+            arg.substr(WINDOW_PREFIX.size(), eq == String::npos ? String::npos : eq - WINDOW_PREFIX.size());
         const std::optional<String> value =
             eq == String::npos ? std::nullopt : std::optional(arg.substr(eq + 1));
         auto ignored = [&](const String& why) {
@@ -124,8 +166,7 @@ void ApplicationMain::applyWindowArguments(const std::vector<String>& args,
                 continue;
             }
             window.title = *value;
-        } else if (name == "x" || name == "y" || name == "borderless" || name == "maximized" ||
-                   name == "minimized" || name == "alwaysOnTop" || name == "allowHighDPI") {
+        } else if (windowOption(name)) {
             ignored("the window does not support it");
         } else {
             ignored("unknown window option");

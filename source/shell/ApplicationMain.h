@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,13 @@ public:
     // The engine's and the widget library's assets in the default library, the widget
     // library's caches and the sound tray's sounds by the game's path rules.
     static void registerAssets();
+
+    // [SECTION] The command line
+    // What `pellox --help` prints of the window program's options (the headless runner's follow).
+    static String usage();
+    // Why the window program refuses its arguments (an option it does not take, or --record
+    // without its file); none when it takes them all. --help and --headless are answered before.
+    static std::optional<String> refusal(const std::vector<String>& args);
 
     // Applies "--window-NAME=VALUE" options: width and height (clamped to 1..16384),
     // fullscreen, resizable and hidden (true/false/1/0, a bare option meaning true) and

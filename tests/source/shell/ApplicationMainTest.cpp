@@ -49,6 +49,31 @@ TEST(ApplicationMainTest, WindowOptionsTakeOnlyKnownNamesAndSoundValues) {
     EXPECT_EQ(w.width, 1);
 }
 
+TEST(ApplicationMainTest, TheCommandLineRefusesWhatTheWindowProgramDoesNotTake) {
+    const struct {
+        std::vector<std::string> args;
+        std::optional<std::string> refusal;
+    } cases[] = {
+        {{}, std::nullopt},
+        {{"--debugger", "--legacy-options", "--record", "keys.json", "update"}, std::nullopt},
+        {{"--window-width=800", "--window-fullscreen", "--window-title=A = B", "--window-x=3"}, std::nullopt},
+        {{"--bogus"}, "unknown option \"--bogus\""},
+        {{"--debugger", "-h"}, "unknown option \"-h\""},
+        {{"--window-depth=3"}, "unknown option \"--window-depth=3\""},
+        {{"--window-"}, "unknown option \"--window-\""},
+        {{"--play", "tutorial"}, "unknown option \"--play\""},
+        {{"--record"}, "--record needs a file"},
+        {{"--record", ""}, "--record needs a file"},
+        {{"keys.json"}, "unknown option \"keys.json\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ApplicationMain::refusal(c.args), c.refusal) << c.args.size();
+    const std::string usage = ApplicationMain::usage();
+    for (const char* option : {"--debugger", "--legacy-options", "--record <file>", "--window-width=<n>",
+                               "--window-height=<n>", "--window-fullscreen", "--window-resizable",
+                               "--window-hidden", "--window-title=<text>", "--help", "pellox update"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
 TEST(ManifestResourcesTest, TheRootFolderOfTheManifests) {
     struct Case {
         platform::Dynamic config;
