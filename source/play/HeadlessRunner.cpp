@@ -498,9 +498,12 @@ void HeadlessRunner::observe() {
         finish(ENDED);
         return;
     }
-    if (now - lastProgressMs_ > stallMs ||
-        (s.flow().songLength > 0 && songPos > s.flow().songLength + stallMs))
-        finish(STALLED);
+    // Past the song's end by stallMs: the music's length, or for a song without one its last note.
+    const std::vector<Ref<Note>>& notes = s.judge().unspawnNotes;
+    const double end = s.flow().songLength > 0 ? s.flow().songLength
+                       : notes.empty()         ? 0
+                                               : notes.back()->strumTime;
+    if (now - lastProgressMs_ > stallMs || (s.flow().songStarted && songPos > end + stallMs)) finish(STALLED);
 }
 
 void HeadlessRunner::watchSound(const vexel::VxSound* sound) {

@@ -229,6 +229,7 @@ void PlayState::updateSongClock() {
         } else if (!flow_.paused) {
             Conductor::advance(VxG::elapsed * 1000);
         }
+        flow_.finishWithoutMusic();
         flow_.songPositionBar = Conductor::songPosition * flow_.songPositionIntroMult;
         if (!flow_.paused) {
             const Int ticks = VxG::game ? VxG::game->ticks : 0;

@@ -181,7 +181,16 @@ void SongFlow::startSong() {
         music->onComplete = [this] { finishSong(); };
         songLength = music->get_length();
     }
-    if (songLength <= 0) VX_TRACE("PlayState", "startSong", "the song \"" + song + "\" has no instrumental");
+    endWithoutMusic = 0;
+    if (songLength <= 0) {
+        const std::vector<Ref<Note>>& notes = ctx_.judge.unspawnNotes;
+        endWithoutMusic =
+            std::max<Float>(notes.empty() ? 0 : notes.back()->strumTime, Conductor::songPosition) +
+            TAIL_WITHOUT_MUSIC;
+        VX_TRACE("PlayState", "startSong",
+                 "the song \"" + song + "\" has no instrumental; it ends at " +
+                     num::toString(endWithoutMusic) + " ms, after its last note");
+    }
 
     if (SaveValue::flag("songPosition")) {
         // A song of a second or less still gets a range: the bar divides by it.
@@ -270,6 +279,11 @@ void SongFlow::songStartLikeJukebox() {
 }
 
 // [SECTION] Song end
+
+void SongFlow::finishWithoutMusic() {
+    if (endWithoutMusic > 0 && songStarted && !songFinished && Conductor::songPosition >= endWithoutMusic)
+        finishSong();
+}
 
 void SongFlow::finishSong() {
     songFinished = true;

@@ -31,6 +31,10 @@ public:
     static const vexel::VxPropertyRegistry& properties();
 
     Float songLength = 0;
+    // A song without its instrumental has no music to complete: it ends on the song clock here,
+    // this long after its last note (0 while the song has music).
+    static constexpr Float TAIL_WITHOUT_MUSIC = 2000;
+    Float endWithoutMusic = 0;
     Ref<vexel::VxSound> vocals;
     String curSong;
     String curSongName;
@@ -90,6 +94,8 @@ public:
     void startSong();
     void songStartLikeJukebox();
     void finishSong();
+    // The end of a song without its instrumental, once the song clock reaches it.
+    void finishWithoutMusic();
     void endSong();
     void openPauseMenu();
     void resyncVocals();

@@ -300,3 +300,55 @@ TEST_F(HeadlessPlay, HoldingASustainTakesNoBlocks) {
     EXPECT_EQ(r["sustainPiecesNotHit"], 0);
     EXPECT_GT(r["sustainPieces"].get<int>(), 20);
 }
+
+// A song whose instrumental is missing, or is no Ogg data, has no music to complete: the screen
+// ends it after its last note and the tail, the score is saved, and the run ends.
+TEST_F(HeadlessPlay, ASongWithoutItsInstrumentalEndsAfterItsLastNote) {
+    const struct {
+        const char* name;
+        const char* inst;  // null: no file
+    } cases[] = {{"no instrumental in the pack", nullptr},
+                 {"an instrumental that is not Ogg data", "not ogg"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshEngine();
+        song("[600, 0, 0], [1000, 1, 300]");
+        if (c.inst)
+            write("assets/songs/fixture/Inst.ogg", c.inst);
+        else
+            std::filesystem::remove(dir.path() / "assets/songs/fixture/Inst.ogg");
+        const platform::Dynamic r = play();
+        EXPECT_EQ(code, HeadlessRunner::ENDED) << r.dump();
+        EXPECT_EQ(r["notesNotHit"], 0);
+        EXPECT_GT(r["score"], 0);
+        EXPECT_EQ(r["savedScore"], r["score"]);
+        const double end = r["songPosition"].get<double>();
+        EXPECT_GE(end, 1000 + SongFlow::TAIL_WITHOUT_MUSIC);
+        EXPECT_LT(end, 1300 + SongFlow::TAIL_WITHOUT_MUSIC + 50);
+    }
+}
+
+// A song without length that the screen does not end counts as stalled once the song clock is
+// that far past its last note.
+TEST_F(HeadlessPlay, ASongWithoutLengthThatRunsOnStallsTheRun) {
+    song("[600, 0, 0]");
+    std::filesystem::remove(dir.path() / "assets/songs/fixture/Inst.ogg");
+    load();
+    HeadlessRunner::Options o;
+    o.song = songName;
+    o.difficulty = difficulty;
+    o.autoplay = true;
+    engine->start(HeadlessRunner::firstState(o));
+    saved.write();
+    HeadlessRunner runner(engine->app, o);
+    while (runner.step() && !(PlayState::instance && PlayState::instance->flow().songStarted)) {
+    }
+    ASSERT_TRUE(PlayState::instance);
+    EXPECT_EQ(PlayState::instance->flow().songLength, 0);
+    // As if the screen had no end for it.
+    PlayState::instance->flow().endWithoutMusic = 0;
+    EXPECT_EQ(runner.run(), HeadlessRunner::STALLED);
+    const double end = runner.report()["songPosition"].get<double>();
+    EXPECT_GT(end, 600 + HeadlessRunner::stallMs);
+    EXPECT_LT(end, 600 + HeadlessRunner::stallMs + 100);
+}
