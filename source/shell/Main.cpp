@@ -15,6 +15,7 @@
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
+#include "vexel/input/keyboard/VxKey.h"
 #include "vexel/system/debug/DebuggerOverlay.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
@@ -97,7 +98,15 @@ void Main::main(platform::Stage& stage, const std::vector<String>& args) {
     }
     stage.addChild(platform::makeRef<Main>());
     // A developer's switch: the engine's debugger panels behind its toggle keys (F2, `, \).
-    if (debugger) vexel::DebuggerOverlay::install(stage);
+    if (debugger) vexel::DebuggerOverlay::install(stage)->keyTakenByGame = keyTakenByGame;
+}
+
+bool Main::keyTakenByGame(Int keyCode) {
+    const GameRoutes& routes = GameRoutes::get();
+    const vexel::VxState* state = vexel::VxG::get_state();
+    const String* bind = SaveValue::text("screenShotBind");
+    return state && routes.isPlayScreen && routes.isPlayScreen(*state) && bind &&
+           vexel::VxKey::fromString(*bind) == keyCode;
 }
 
 Int Main::showMessagePopup(const String& message, const String& title) {

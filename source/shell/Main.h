@@ -36,6 +36,9 @@ public:
     // With an argument "update" ("/update" counts as "-update") the restart runs and the
     // application quits with its status; otherwise a Main goes onto the stage.
     static void main(platform::Stage& stage, const std::vector<String>& args);
+    // Whether the game takes the key now: the screenshot key (F2 unless rebound) on the play
+    // screen, which the debugger panels leave to the game while they are hidden.
+    static bool keyTakenByGame(Int keyCode);
     // Shows the alert (also written to standard error; no dialog without a desktop).
     static Int showMessagePopup(const String& message, const String& title);
     // The platform keeps no cached bitmap of a sprite (filtered sprites are drawn afresh

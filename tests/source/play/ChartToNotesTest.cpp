@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "PlayFixture.h"
 #include "source/notes/Note.h"
 #include "source/play/SongOffsetFile.h"
+#include "support/TraceCapture.h"
 #include "vexel/util/VxPropertyRegistry.h"
 
 using namespace game;
@@ -133,6 +136,29 @@ TEST_F(ChartToNotes, ThereIsNoOffsetFileWithoutTheSongsOwnFolderOrUnderAHostileN
     fs::create_symlink(dir.path() / "outside", dir.path() / "assets/data/linked");
     EXPECT_EQ(SongOffsetFile::find("linked", 0), 0);
     EXPECT_TRUE(offsetFiles().empty());
+}
+
+// The song's folder sits beside the executable, where a player may have no right to write: the
+// missing offset file then costs a trace line, and the song keeps the offset it had. Run as the
+// system's "nobody" when root, for whom no folder is read-only.
+TEST(SongOffsetFileDeathTest, AReadOnlySongFolderCostsATraceLineAndMakesNoFile) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    TempDir dir;
+    dir.write("assets/data/song/song.json", "{}");
+    const auto open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                      fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(dir.path(), open);
+    fs::permissions(dir.path() / "assets/data/song", open & ~fs::perms::owner_write);
+    EXPECT_EXIT(
+        {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(10);
+            if (chdir(dir.str().c_str()) != 0) std::_Exit(11);
+            TraceCapture traces;
+            const Float offset = SongOffsetFile::find("song", 7);
+            for (const std::string& line : traces.lines) std::fprintf(stderr, "trace: %s\n", line.c_str());
+            std::_Exit(offset == 7 && !fs::exists("assets/data/song/7.offset") ? 0 : 12);
+        },
+        testing::ExitedWithCode(0), "trace: The offset file .*7\\.offset cannot be written");
 }
 
 TEST_F(ChartToNotes, BadChartsOpenWithATraceAndASoundFallback) {

@@ -9,11 +9,13 @@
 #include "platform/core/Clock.h"
 #include "platform/storage/SharedObject.h"
 #include "source/data/Language.h"
+#include "source/data/SaveValue.h"
 #include "source/menus/TitleState.h"
 #include "source/play/PlayState.h"
 #include "source/shell/GameFolder.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
+#include "vexel/input/keyboard/VxKey.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxSave.h"
@@ -211,6 +213,19 @@ TEST_F(MainTest, OnThePlayScreenFocusLossChangesNeitherVolumeNorRates) {
     EXPECT_FALSE(Main::focused);
     EXPECT_DOUBLE_EQ(vexel::VxG::sound->volume, 0.7);
     EXPECT_EQ(vexel::VxG::updateFramerate, 120);
+}
+
+TEST_F(MainTest, TheScreenshotKeyIsTheGamesOnlyOnThePlayScreen) {
+    Ref<Main> m = start();
+    app->runFrames(2);
+    EXPECT_FALSE(Main::keyTakenByGame(vexel::VxKey::F2));  // the title: F2 is the debugger's
+    vexel::VxG::switchState(platform::makeRef<game::PlayState>());
+    app->runFrames(2);
+    EXPECT_TRUE(Main::keyTakenByGame(vexel::VxKey::F2));
+    EXPECT_FALSE(Main::keyTakenByGame(vexel::VxKey::F3));
+    game::SaveValue::set("screenShotBind", platform::Dynamic("F12"));
+    EXPECT_FALSE(Main::keyTakenByGame(vexel::VxKey::F2));
+    EXPECT_TRUE(Main::keyTakenByGame(vexel::VxKey::F12));
 }
 
 TEST_F(MainTest, CapsOfZeroOrLessKeepTheRate) {

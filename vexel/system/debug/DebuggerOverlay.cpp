@@ -52,7 +52,10 @@ void DebuggerOverlay::onKeyDown(platform::Event& event) {
     auto* k = dynamic_cast<platform::KeyboardEvent*>(&event);
     if (!k || k->repeat || !VxG::debugger) return;
     const auto& keys = VxG::debugger->toggleKeys;
-    if (std::find(keys.begin(), keys.end(), Int(k->keyCode)) != keys.end()) toggle();
+    const Int key = Int(k->keyCode);
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) return;
+    if (!_shown && keyTakenByGame && keyTakenByGame(key)) return;
+    toggle();
 }
 
 void DebuggerOverlay::build() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/core/Event.h"
 #include "platform/display/Stage.h"
 #include "vexel/VxTypes.h"
@@ -25,6 +27,9 @@ public:
     void shutdown();
     void toggle() { setShown(!_shown); }
     Bool get_shown() const { return _shown; }
+    // Whether the game takes the key now (its screenshot key on the play screen, say): while the
+    // panels are hidden such a key is left to the game and does not show them.
+    std::function<Bool(Int keyCode)> keyTakenByGame;
     const Ref<VxDebugger>& get_root() const { return _root; }
     const Ref<Interaction>& get_interaction() const { return _interaction; }
 

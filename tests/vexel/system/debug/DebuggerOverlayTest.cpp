@@ -55,3 +55,27 @@ TEST(DebuggerOverlay, AToggleKeyShowsAndHidesThePanelsBuiltOnFirstUse) {
     while (!Tooltip::get_tooltips().empty()) Tooltip::remove(Tooltip::get_tooltips().front()->owner);
     Window::windowAmount = 0;
 }
+
+TEST(DebuggerOverlay, AKeyTheGameTakesIsLeftToItWhileThePanelsAreHidden) {
+    test::VxTestEngine engine;
+    engine.start();
+    VxG::save->erase();
+    Window::windowAmount = 0;
+    {
+        Ref<DebuggerOverlay> overlay = DebuggerOverlay::install(engine.app.stage());
+        bool gameTakesF2 = true;
+        overlay->keyTakenByGame = [&](Int key) { return gameTakesF2 && key == 113; };
+        test::key(engine.app, 113, true);  // F2: the game's
+        EXPECT_FALSE(overlay->get_shown());
+        test::key(engine.app, 192, true);  // the grave accent still shows them
+        ASSERT_TRUE(overlay->get_shown());
+        test::key(engine.app, 113, true);  // and F2 hides them again
+        EXPECT_FALSE(overlay->get_shown());
+        gameTakesF2 = false;  // elsewhere F2 is the panels'
+        test::key(engine.app, 113, true);
+        EXPECT_TRUE(overlay->get_shown());
+        overlay->shutdown();
+    }
+    while (!Tooltip::get_tooltips().empty()) Tooltip::remove(Tooltip::get_tooltips().front()->owner);
+    Window::windowAmount = 0;
+}
