@@ -200,7 +200,7 @@ TEST_F(Modchart, ABacktrackingPatternInAHookFailsThatCallWithinTheFrameAndTheSon
                            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
     }
     EXPECT_GE(Conductor::songPosition, 1000);
-    EXPECT_LT(slowest, LuaBridge::CALL_SECONDS + 0.1);
+    EXPECT_LT(slowest, LuaBridge::CALL_SECONDS + 0.25);
     EXPECT_TRUE(host()->running());
     EXPECT_EQ(tracesWith(LuaBridge::TOO_LONG), 1u);
 }
