@@ -55,6 +55,9 @@ protected:
             return Ref<vexel::VxState>(screen);
         });
         engine.step();
+        // As for a song that opens with its cutscene, the song waits: the screen's own song (an
+        // empty one without music, which ends soon after it starts) never starts meanwhile.
+        screen->flow().startedCountdown = false;
         for (int i = 0; i < 50; ++i) dialogueChat.push_back("line " + std::to_string(i));
         Language::cutsceneResume = "paused";
         Language::cutsceneInfo = "ENTER to skip";
