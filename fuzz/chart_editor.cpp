@@ -3,7 +3,8 @@
 // text of the chart file "data/fuzz/fuzz-<difficulty>.json", then editing steps (one byte
 // each: sections, the section tab's operations, notes, sustains, undo, frames). The editor
 // loads the autosave, edits it, saves it again, then loads the chart file and edits that: an
-// unreadable chart leaves the editor as it was, and every chart it saves reads back.
+// unreadable chart leaves the editor as it was and says why, and every chart it saves reads
+// back.
 // The screen's caches make most inputs allocate more than they free, which would have
 // libFuzzer run each input again for its leak check (leaks still end a run at exit):
 // fuzz-flags: -detect_leaks=0
@@ -90,12 +91,24 @@ void saveAndReadBack(ChartingState& e) {
     }
 }
 
-// After a load the editor on screen is a new one (the load worked) or the same (it did not).
 ChartingState& afterLoad() {
     frame();
     ChartingState* e = editor();
     if (!e) std::abort();
     return *e;
+}
+
+// After a load the editor on screen is a new one, which is edited and saves a chart that reads
+// back, or the load failed: the same editor, which says why.
+ChartingState& opened(ChartingState& before, const std::string& steps) {
+    ChartingState& e = afterLoad();
+    if (&e == &before) {
+        if (e.notice().empty()) std::abort();
+        return e;
+    }
+    edit(e, steps);
+    saveAndReadBack(e);
+    return e;
 }
 
 }  // namespace
@@ -122,24 +135,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     files.emplace_back("assets/data/fuzz/fuzz.json", chartFile);
     fuzz::textLibrary(files);
 
-    resetEditor();
-    PlayState::SONG = nullptr;
-    VxG::switchState(platform::makeRef<ChartingState>());
-    ChartingState* e = &afterLoad();
-
+    // The editor the last input left (a new one at first): a load that works opens a new
+    // editor, and only new ones are edited, so no input sees what an earlier one did.
+    ChartingState* e = editor();
+    if (!e) {
+        resetEditor();
+        PlayState::SONG = nullptr;
+        VxG::switchState(platform::makeRef<ChartingState>());
+        e = &afterLoad();
+    }
     SaveValue::set("autosave", autosave);
+    resetEditor();
     e->loadAutosave();
-    e = &afterLoad();
-    edit(*e, steps);
-    saveAndReadBack(*e);
+    e = &opened(*e, steps);
 
+    resetEditor();
     e->loadJson("fuzz");
-    e = &afterLoad();
-    edit(*e, steps);
-    saveAndReadBack(*e);
-
-    VxG::switchState(platform::makeRef<vexel::VxState>());
-    frame();
-    PlayState::SONG = nullptr;
+    opened(*e, steps);
     return 0;
 }

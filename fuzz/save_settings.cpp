@@ -4,8 +4,6 @@
 // written and bound again. A damaged file is moved aside and the game starts on an empty
 // record; whatever the file held, the start leaves a record that it finds complete on the
 // next start (the second start changes nothing) and that reads back as written.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -34,24 +32,8 @@ namespace {
 const char* const NAME = "zorble";
 const char* const PATH = "tessmorrow";
 
-// Every input writes the record (the key check and the start flush it): in memory when the
-// system has a memory-backed folder.
-std::string saveRoot() {
-    static const std::string root = [] {
-        std::error_code ec;
-        const std::filesystem::path shm = "/dev/shm";
-        if (std::filesystem::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0) {
-            const std::string folder = (shm / ("pellox-fuzz-" + std::to_string(::getpid()))).string();
-            std::atexit([] {
-                std::error_code e;
-                std::filesystem::remove_all("/dev/shm/pellox-fuzz-" + std::to_string(::getpid()), e);
-            });
-            return folder;
-        }
-        return fuzz::scratchFolder() + "/settings";
-    }();
-    return root;
-}
+// Every input writes the record (the key check and the start flush it).
+std::string saveRoot() { return fuzz::memoryFolder() + "/settings"; }
 
 // What the title screen does with the save before anything is shown.
 void start() {

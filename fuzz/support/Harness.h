@@ -38,6 +38,25 @@ inline const std::string& scratchFolder() {
     return *folder;
 }
 
+// A scratch folder in memory (/dev/shm) where the system has one, for targets that write and
+// sync files on every input; else one in the scratch folder. Removed at exit.
+inline const std::string& memoryFolder() {
+    static const std::string* folder = [] {
+        std::error_code ec;
+        const std::filesystem::path shm = "/dev/shm";
+        const bool inMemory = std::filesystem::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0;
+        auto* f = new std::string(inMemory ? (shm / ("pellox-fuzz-" + std::to_string(::getpid()))).string()
+                                           : scratchFolder() + "/memory");
+        std::filesystem::create_directories(*f);
+        std::atexit([] {
+            std::error_code e;
+            std::filesystem::remove_all(memoryFolder(), e);
+        });
+        return f;
+    }();
+    return *folder;
+}
+
 inline void quiet() {
     platform::setTraceSink([](const platform::TraceLine&) {});
 }

@@ -59,7 +59,16 @@ String lowerHex(std::string_view s) {
     return out;
 }
 
-// The digest list: path -> digest. False with the reason when it is missing or malformed.
+// The temporary name a file is written under beside its target before the rename.
+String tempName(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    const size_t name = slash == std::string_view::npos ? 0 : slash + 1;
+    return String(path.substr(0, name)) + "." + String(path.substr(name)) + ".update";
+}
+
+// The digest list: path -> digest. False with the reason when it is missing or malformed, or
+// when it lists a file under the temporary name of another (the two would be written into
+// one place, and the other's bytes renamed over the first).
 bool readDigests(const fs::path& file, std::map<String, String>& out, String& why) {
     std::error_code ec;
     if (!fs::is_regular_file(fs::symlink_status(file, ec))) {
@@ -94,6 +103,12 @@ bool readDigests(const fs::path& file, std::map<String, String>& out, String& wh
         why = String(PostUpdate::DIGESTS) + " lists no file";
         return false;
     }
+    for (const auto& [path, digest] : out)
+        if (const String temp = tempName(path); out.count(temp)) {
+            why = String(PostUpdate::DIGESTS) + " lists \"" + temp + "\", the temporary name of \"" + path +
+                  "\"";
+            return false;
+        }
     return true;
 }
 
@@ -277,7 +292,7 @@ int PostUpdate::run(const String& installDir, const String& relaunch, int* start
             copyFailed(from.string(), ec.message(), failures);
             continue;
         }
-        const fs::path temp = to.parent_path() / ("." + to.filename().string() + ".update");
+        const fs::path temp = root / tempName(path);
         fs::remove(temp, ec);
         String reason;
         if (!copyToTemp(from, temp, reason)) {

@@ -118,6 +118,12 @@ TEST_F(PostUpdateTest, AnythingUnverifiedLeavesInstallAndCacheAlone) {
         {"an absolute entry", [](Install& t) { t.writeDigests(std::string(64, '0') + "  /etc/passwd\n"); },
          "unsafe path \"/etc/passwd\""},
         {"a malformed line", [](Install& t) { t.writeDigests("nonsense\n"); }, "is not \"<sha256>  <path>\""},
+        {"a file under the temporary name of another",
+         [](Install& t) {
+             t.update("assets/data/.a.txt.update", "not a");
+             t.writeDigests();
+         },
+         "lists \"assets/data/.a.txt.update\", the temporary name of \"assets/data/a.txt\""},
         {"a folder that leads outside",
          [](Install& t) {
              t.outside.write("data/a.txt", "old a");
