@@ -451,17 +451,21 @@ Dynamic LuaBridge::toGame(int index, int depth) {
             return nullptr;
         }
     path_[depth] = table;
-    // First pass: a list when every key is a whole number of at least 0 and the keys are
-    // dense enough (the largest at most about twice the count) and under the hard cap.
+    // First pass: a list when every key is a whole number of at least 1 (key k at position
+    // k - 1) and the keys are dense enough (the largest at most about twice the count) and
+    // under the hard cap. A key 0 has no place in a list: such a table reads as a record,
+    // as a sparse one does, so that no value is dropped.
     size_t entries = 0;
     double largest = 0;
     bool whole = true;
+    bool zero = false;
     lua_pushnil(L_);
     while (lua_next(L_, index) != 0) {
         ++entries;
         if (lua_type(L_, -2) == LUA_TNUMBER) {
             const double k = lua_tonumber(L_, -2);
             if (k < 0 || k != std::floor(k)) whole = false;
+            if (k == 0) zero = true;
             if (k > largest) largest = k;
         } else {
             whole = false;
@@ -469,15 +473,14 @@ Dynamic LuaBridge::toGame(int index, int depth) {
         lua_pop(L_, 1);
     }
     if (entries == 0) return Dynamic::object();
-    if (whole && largest <= 2.0 * double(entries) + 1 && largest <= double(MAX_LIST)) {
+    if (whole && !zero && largest <= 2.0 * double(entries) + 1 && largest <= double(MAX_LIST)) {
         Dynamic list = Dynamic::array();
         const size_t size = static_cast<size_t>(largest);
         list.get_ref<Dynamic::array_t&>().resize(size);
         lua_pushnil(L_);
         while (lua_next(L_, index) != 0) {
             const auto k = static_cast<size_t>(lua_tonumber(L_, -2));
-            Dynamic v = toGame(lua_gettop(L_), depth + 1);
-            if (k >= 1) list[k - 1] = std::move(v);
+            list[k - 1] = toGame(lua_gettop(L_), depth + 1);
             lua_pop(L_, 1);
         }
         return list;

@@ -180,6 +180,8 @@ TEST(LuaBridge, TablesReadBackWithBoundedDepthAndSize) {
         cyclic = {} cyclic.self = cyclic cyclic.other = {back = cyclic, n = 1}
         deep = {} local t = deep for i = 1, 40 do t.next = {} t = t.next end
         sparse = {[1] = "a", [1000000] = "b"}
+        zeroBased = {[0] = "a", "b"}
+        onlyZero = {[0] = "far"}
         func = function() end
     )");
     const Dynamic list = lua.get("list");
@@ -207,6 +209,13 @@ TEST(LuaBridge, TablesReadBackWithBoundedDepthAndSize) {
     EXPECT_TRUE(sparse.is_object());
     EXPECT_EQ(sparse.size(), 2u);
     EXPECT_EQ(sparse.value("1000000", ""), "b");
+    // A key 0 has no list position: the table is a record of all its keys.
+    const Dynamic zeroBased = lua.get("zeroBased");
+    EXPECT_TRUE(zeroBased.is_object());
+    EXPECT_EQ(zeroBased.size(), 2u);
+    EXPECT_EQ(zeroBased.value("0", ""), "a");
+    EXPECT_EQ(zeroBased.value("1", ""), "b");
+    EXPECT_EQ(lua.get("onlyZero"), Dynamic::parse(R"({"0": "far"})"));
     EXPECT_TRUE(lua.get("func").is_null());
 }
 
