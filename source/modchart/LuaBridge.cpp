@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Dynamic.h"
@@ -485,17 +486,23 @@ Dynamic LuaBridge::toGame(int index, int depth) {
         }
         return list;
     }
-    // A record of its string keys; the keys of a sparse list keep their number as text.
+    // A record of its string keys; the keys of a sparse list keep their number as text. A
+    // table's keys are unique, so fields are appended without a search (a record of many keys
+    // reads in linear time); two large numbers may write as one text, and the first is kept.
     Dynamic record = Dynamic::object();
+    auto& fields = record.get_ref<Dynamic::object_t&>();
+    std::unordered_set<String> numberKeys;
     lua_pushnil(L_);
     while (lua_next(L_, index) != 0) {
         const int key = lua_gettop(L_) - 1;
         if (lua_type(L_, key) == LUA_TSTRING) {
             size_t size = 0;
             const char* s = lua_tolstring(L_, key, &size);
-            record[String(s, size)] = toGame(lua_gettop(L_), depth + 1);
+            fields.Container::emplace_back(String(s, size), toGame(lua_gettop(L_), depth + 1));
         } else if (whole) {
-            record[platform::num::toString(Float(lua_tonumber(L_, key)))] = toGame(lua_gettop(L_), depth + 1);
+            String text = platform::num::toString(Float(lua_tonumber(L_, key)));
+            if (numberKeys.insert(text).second)
+                fields.Container::emplace_back(std::move(text), toGame(lua_gettop(L_), depth + 1));
         }
         lua_pop(L_, 1);
     }

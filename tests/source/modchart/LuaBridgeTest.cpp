@@ -182,6 +182,8 @@ TEST(LuaBridge, TablesReadBackWithBoundedDepthAndSize) {
         sparse = {[1] = "a", [1000000] = "b"}
         zeroBased = {[0] = "a", "b"}
         onlyZero = {[0] = "far"}
+        many = {} for i = 1, 40000 do many["k" .. i] = i end
+        sameText = {[1e15] = "a", [1e15 + 1] = "b"}
         func = function() end
     )");
     const Dynamic list = lua.get("list");
@@ -216,6 +218,12 @@ TEST(LuaBridge, TablesReadBackWithBoundedDepthAndSize) {
     EXPECT_EQ(zeroBased.value("0", ""), "a");
     EXPECT_EQ(zeroBased.value("1", ""), "b");
     EXPECT_EQ(lua.get("onlyZero"), Dynamic::parse(R"({"0": "far"})"));
+    // A record of many keys has each once; two numbers that write as one text give one field.
+    const Dynamic many = lua.get("many");
+    EXPECT_EQ(many.size(), 40000u);
+    EXPECT_EQ(many.value("k1", 0.0), 1.0);
+    EXPECT_EQ(many.value("k40000", 0.0), 40000.0);
+    EXPECT_EQ(lua.get("sameText").size(), 1u);
     EXPECT_TRUE(lua.get("func").is_null());
 }
 
