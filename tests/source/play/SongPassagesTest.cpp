@@ -7,6 +7,7 @@
 #include "PlayFixture.h"
 #include "source/characters/Boyfriend.h"
 #include "source/characters/Character.h"
+#include "source/characters/CharacterRoster.h"
 #include "source/characters/HealthIcon.h"
 #include "source/data/Language.h"
 #include "source/menus/FreeplayState.h"
@@ -145,7 +146,7 @@ protected:
         int i = 0;
         for (const auto& [prefix, n] : prefixes)
             for (int k = 0; k < n; ++k, ++i) {
-                char number[8];
+                char number[16];
                 std::snprintf(number, sizeof number, "%04d", k);
                 xml += "  <SubTexture name=\"" + prefix + number + "\" x=\"" + std::to_string(i * 8) +
                        "\" y=\"0\" width=\"8\" height=\"8\"/>\n";
@@ -269,6 +270,321 @@ TEST_F(SongPassagesTest, FortressSwaysTheHudBetweenTenAndMinusTenAcrossTheStretc
     }
     playTo(508);
     expectTween(stage().camHudStatic.get(), "x", beats(1), VxEase::quadOut, "back to the middle");
+}
+
+// [SECTION] Spawners
+
+// The creature ignites and explodes, the opponent becomes the skeleton and later takes up
+// the guitar; the odd-beat dance never cuts into the creature's two animations.
+TEST_F(SongPassagesTest, SpawnersIgnitesExplodesSwapsToTheSkeletonAndTakesUpTheGuitar) {
+    atlas("assets/images/cave/trevvin",
+          {{"trevvin idle", 23}, {"trevvin ignite", 12}, {"trevvin explode", 30}});
+    atlas("assets/images/cave/bgtrevvin", {{"bgtrevvin idle", 23}});
+    wholeSong("spawners", "cave", 165, 469, "zombolio");
+    PlayStage& st = stage();
+    ASSERT_GE(st.dadArray.size(), 2u);
+    ASSERT_TRUE(st.trevvin && st.trevvin->animation);
+    const Float skellyX = st.dadArray[1]->x;
+
+    playTo(222);
+    EXPECT_EQ(animOf(st.trevvin.get()), "ignite");
+    EXPECT_EQ(st.dadCamZoom, 0.3);
+    EXPECT_EQ(st.bfCamZoom, 0.6);
+    EXPECT_FALSE(events().canTween);
+    EXPECT_EQ(st.defaultCamAngle, 0);
+    EXPECT_DOUBLE_EQ(gameCamera().followLerp, 0.08);
+    expectTween(st.blackLow.get(), "alpha", 1.0, VxEase::quadOut, "bars out");
+    expectTween(st.blackTop.get(), "x", 1.5, VxEase::quartOut, "bars out");
+    expectTween(st.blackLow.get(), "x", 1.3, VxEase::quartOut, "bars out");
+    for (const Ref<StrumNote>& r : PlayState::strumLineNotes->members)
+        expectTween(r.get(), "y", 1.0, VxEase::quadOut, "to the line");
+    expectTween(hud().iconP2.get(), "alpha", 0.2, VxEase::quadOut, "HUD on");
+    playTo(223);
+    EXPECT_EQ(animOf(st.trevvin.get()), "ignite") << "the odd-beat dance waits";
+
+    playTo(224);
+    EXPECT_EQ(PlayState::dad, st.dadArray[1]);
+    EXPECT_NEAR(PlayState::dad->x, skellyX + 50, 1e-9);
+    EXPECT_EQ(hud().iconP2->curChar, "skelly");
+    EXPECT_EQ(hud().healthBarDad->color, vexel::VxColor(uint32_t(PlayState::dad->iconColor)));
+    EXPECT_EQ(animOf(st.trevvin.get()), "explode");
+    EXPECT_FALSE(events().hahaNoteBoing);
+    EXPECT_EQ(st.camHUD->alpha, 0);
+    EXPECT_EQ(st.blackStuff->alpha, 1);
+    EXPECT_EQ(st.whiteStuff->alpha, 1);
+    expectTween(st.whiteStuff.get(), "alpha", beats(2), VxEase::quadOut, "flash");
+    EXPECT_EQ(st.camHUD->get_fxShakeIntensity(), 0.085);
+    EXPECT_EQ(st.camHUD->get_fxShakeDuration(), 0.4);
+    EXPECT_EQ(gameCamera().get_fxShakeIntensity(), 0.083);
+    EXPECT_EQ(gameCamera().get_fxShakeDuration(), 0.3);
+    EXPECT_DOUBLE_EQ(gameCamera().followLerp, 0.04);
+    EXPECT_EQ(st.dadCamZoom, 0.3);
+    EXPECT_EQ(st.bfCamZoom, 0.3);
+
+    // Beat 222's slide has put every receptor on one height.
+    playTo(226);
+    const Float line = screen->judge().strumLine->y - screen->judge().strumLineCinematicOffset;
+    for (const Ref<StrumNote>& r : PlayState::strumLineNotes->members) EXPECT_NEAR(r->y, line, 1e-6);
+
+    playTo(228);
+    EXPECT_EQ(st.dadCamZoom, 0.7);
+    EXPECT_EQ(st.dadCamPosY, 230);
+    EXPECT_EQ(st.bfCamZoom, 0.3);
+    expectTween(screen->judge().strumLine.get(), "y", 1.0, VxEase::quadOut, "line marker");
+
+    playTo(232);
+    for (vexel::VxSprite* o :
+         {st.trevvin.get(), st.bgtrevvin.get(), static_cast<vexel::VxSprite*>(PlayState::boyfriend.get())})
+        EXPECT_EQ(o->alpha, 1);
+    ASSERT_EQ(animOf(st.trevvin.get()), "explode");
+    EXPECT_EQ(st.trevvin->animation->get_curAnim()->curFrame, 24);
+    EXPECT_EQ(st.blackStuff->alpha, 0);
+    EXPECT_NEAR(gamePush(), 0.3 + (st.camZooming ? 0.06 : 0), 1e-9);
+    expectTween(st.camHUD.get(), "alpha", beats(2), VxEase::quadOut, "HUD back");
+    expectTween(st.whiteStuff.get(), "alpha", beats(2), VxEase::quadOut, "flash out");
+
+    playTo(384);
+    EXPECT_TRUE(events().skellyAltAnims);
+    // The off-beat pulse: 262 to 391, not on the multiples of 4.
+    for (Int b : {387, 388, 389, 391, 392, 393}) {
+        playTo(b);
+        const bool pulse = b <= 391 && b % 4 != 0;
+        const bool common = st.camZooming && b % 4 == 0;
+        EXPECT_NEAR(gamePush(), (pulse ? 0.025 : 0) + (common ? 0.06 : 0), 1e-9) << b;
+        EXPECT_NEAR(hudPush(), (pulse ? 0.03 : 0) + (common ? 0.03 : 0), 1e-9) << b;
+        if (b == 388) {
+            Character* skelly = PlayState::dad.get();
+            EXPECT_EQ(skelly->charName, Language::skeletonWithGuittarName);
+            EXPECT_EQ(skelly->altSingAnim, "-GUITAR");
+            EXPECT_EQ(skelly->altDanceAnim, "-GUITAR");
+            EXPECT_EQ(skelly->specialAnim, 1);
+            expectTween(&gameCamera(), "zoom", 1.0, VxEase::expoInOut, "guitar zoom");
+            expectTween(hud().iconP2.get(), "alpha", 1.0, VxEase::quadOut, "HUD off");
+            expectTween(st.blackTop.get(), "x", 1.5, VxEase::quartOut, "bars in");
+        }
+    }
+    EXPECT_EQ(st.dadCamZoom, 1.0) << "set when the guitar zoom ends";
+
+    playTo(462);
+    EXPECT_EQ(animOf(st.trevvin.get()), "ignite");
+    playTo(463);
+    EXPECT_EQ(animOf(st.trevvin.get()), "ignite");
+    playTo(464);
+    EXPECT_EQ(animOf(st.trevvin.get()), "explode");
+    EXPECT_EQ(st.blackStuff->alpha, 1);
+    expectTween(st.whiteStuff.get(), "alpha", beats(2), VxEase::quadOut, "last flash");
+    playTo(469);
+    expectTween(st.camHUD.get(), "alpha", beats(0.5), VxEase::quadOut, "HUD out");
+}
+
+// [SECTION] Pigomania
+
+// The three passages: each beat pushes both zooms its own way and pulses the shader for half
+// a beat; the second whitens the vignette. Beats 216 to 223 and after 295 have none.
+TEST_F(SongPassagesTest, PigomaniaPulsesItsThreePassagesOnTheirBeats) {
+    saved["vfx"] = true;
+    wholeSong("pigomania", "pigo", 175, 296, "old-zombPig");
+    auto* shader = dynamic_cast<BlurVignetteShader*>(stage().butVignetteShader.get());
+    ASSERT_TRUE(shader);
+    // The camera takes a lerp up to the one that snaps at its frame rate.
+    const Float snap = 60.0 / vexel::VxG::updateFramerate;
+    playTo(1);
+    EXPECT_DOUBLE_EQ(gameCamera().followLerp, std::min(0.6, snap));
+    for (Int b : {119, 120, 121, 182, 183, 184, 185, 214, 215, 216, 222, 223, 224, 225, 294, 295, 296}) {
+        const bool wasWhite = shader->get_whiteVignette();
+        playTo(b);
+        const bool first = b >= 120 && b <= 183, second = b >= 224 && b <= 295,
+                   third = b >= 184 && b <= 215 && b % 2 == 0;
+        const bool common = stage().camZooming && b % 4 == 0;
+        const Float game = first || second ? -0.09 : third ? -0.04 : 0;
+        const Float hudZoom = first ? 0.04 : second ? -0.04 : third ? -0.01 : 0;
+        EXPECT_NEAR(gamePush(), game + (common ? 0.06 : 0), 1e-9) << b;
+        EXPECT_NEAR(hudPush(), hudZoom + (common ? 0.03 : 0), 1e-9) << b;
+        EXPECT_EQ(shader->get_whiteVignette(), first || third ? false : second ? true : wasWhite) << b;
+        int pulses = 0;
+        for (vexel::VxTween* t : started())
+            if ((t->type & vexel::VxTween::BACKWARD) && std::abs(t->duration - beats(0.5)) < 1e-9 &&
+                eases(*t, VxEase::smootherStepIn))
+                ++pulses;
+        EXPECT_EQ(pulses, first || second || third ? 1 : 0) << b;
+        if (b == 120 || b == 224) {
+            EXPECT_DOUBLE_EQ(gameCamera().followLerp, snap) << b;
+        }
+        if (b == 184) {
+            EXPECT_DOUBLE_EQ(gameCamera().followLerp, 0.3);
+        }
+    }
+}
+
+// [SECTION] Bastion
+
+// The tilt runs on 72 to 231 and 296 to 363: its sign by parity, both cameras turned and
+// pushed, and three tweens; the beats at its edges have none.
+TEST_F(SongPassagesTest, BastionTiltsOnlyInsideItsTwoPassages) {
+    wholeSong("bastion", "bastion", 150, 364, "brute");
+    PlayStage& st = stage();
+    playTo(71);
+    EXPECT_TRUE(events().doAltAnimGF);
+    EXPECT_FALSE(st.batolomewbastion->visible) << "the stage's sprites come back a beat later";
+    expectTween(hud().iconP2.get(), "alpha", 0.8, VxEase::quadOut, "opponent icon");
+    for (Int b : {72, 73, 230, 231, 232, 234, 295, 296, 297, 360, 363, 364}) {
+        const Int before = events().tiltDirection;
+        playTo(b);
+        const bool tilt = (b >= 72 && b <= 231) || (b >= 296 && b <= 363);
+        const bool common = st.camZooming && b % 4 == 0;
+        EXPECT_EQ(startedOn(st.camHUD.get(), "angle"), tilt) << b;
+        EXPECT_EQ(startedOn(st.camHudStatic.get(), "x"), tilt) << b;
+        if (!tilt) {
+            EXPECT_EQ(events().tiltDirection, before) << b;
+            EXPECT_NEAR(gamePush(), common ? 0.06 : 0, 1e-9) << b;
+            continue;
+        }
+        const Float a = b % 2 ? -events().angleVar : events().angleVar;
+        EXPECT_EQ(events().tiltDirection, a) << b;
+        // The game camera's angle is the frame update's (it eases towards defaultCamAngle).
+        EXPECT_EQ(st.camHUD->angle, 3 * a) << b;
+        EXPECT_EQ(st.defaultCamAngle, a) << b;
+        EXPECT_NEAR(gamePush(), 0.06 + (common ? 0.06 : 0), 1e-9) << b;
+        EXPECT_NEAR(hudPush(), 0.04 + (common ? 0.03 : 0), 1e-9) << b;
+        expectTween(st.camHudStatic.get(), "x", 0.2, nullptr, "static point");
+        expectTween(st.camHUD.get(), "angle", 0.3, VxEase::circOut, "HUD angle");
+        if (b == 72) {
+            EXPECT_TRUE(st.batolomewbastion->visible);
+            EXPECT_TRUE(st.gfbastion->visible);
+            EXPECT_TRUE(events().piglinCanDance);
+        }
+        if (b == 360) {
+            EXPECT_FALSE(events().dadcanDance);
+            EXPECT_FALSE(events().bfcanDance);
+            for (vexel::VxSprite* o : {st.piglingbg.get(), st.gfbastion.get(), st.batolomewbastion.get()})
+                EXPECT_FALSE(o->visible);
+            vexel::VxTween* out = tweenOf(st.camHUD.get(), "alpha");
+            ASSERT_TRUE(out);
+            EXPECT_EQ(out->duration, 1.0);
+            EXPECT_EQ(out->startDelay, 0.1);
+        }
+    }
+}
+
+// [SECTION] Portal and raid
+
+// The opponent digs on the even steps of its passages, picks up at their ends and idles on
+// every eighth step of the pauses; each dig starts the animation over.
+TEST_F(SongPassagesTest, PortalsOpponentDigsPicksUpAndIdlesOnItsSteps) {
+    CharacterRoster::Info info;
+    ASSERT_TRUE(CharacterRoster::describe("gf portal", info));
+    std::vector<std::pair<std::string, int>> prefixes;
+    for (const auto& a : info.animations) prefixes.emplace_back(a.prefix, 40);
+    atlas("assets/" + (info.library.empty() ? std::string() : info.library + "/") + "images/" + info.atlas,
+          prefixes);
+    wholeSong("portal", "portal", 130, 50, "gf portal");
+    playTo(16);
+    EXPECT_FALSE(events().dadcanDance);
+    EXPECT_TRUE(events().gfcanDance);
+    EXPECT_TRUE(events().bfcanDance);
+    EXPECT_TRUE(PlayState::dad->visible);
+    struct Case {
+        Int step;
+        const char* anim;
+        bool fromStart;
+    } cases[] = {{66, "dig", true},   {67, "dig", false},   {68, "dig", true},     {156, "dig", true},
+                 {157, "dig", false}, {158, "dig", false},  {160, "pickup", true}, {168, "pickup", false},
+                 {176, "idle", true}, {180, "idle", false}, {184, "idle", false},  {192, "dig", true}};
+    for (const Case& c : cases) {
+        playToStep(c.step);
+        ASSERT_EQ(animOf(PlayState::dad.get()), c.anim) << c.step;
+        const Int at = PlayState::dad->animation->get_curAnim()->curFrame;
+        EXPECT_EQ(at == 0, c.fromStart) << c.step << " at frame " << at;
+    }
+}
+
+TEST_F(SongPassagesTest, RaidsOpeningZoomsFlashAndScene) {
+    wholeSong("raid", "raid", 140, 144, "pillager");
+    PlayStage& st = stage();
+    struct Zoom {
+        Int step;
+        Float push;
+    } zooms[] = {{16, 0.415}, {20, 0.415}, {24, 0.415}, {26, -0.275}, {28, -0.275}, {30, 0.415}, {32, 0.515}};
+    for (const Zoom& z : zooms) {
+        playToStep(z.step);
+        const bool common = z.step % 4 == 0 && st.camZooming && (z.step / 4) % 4 == 0;
+        EXPECT_NEAR(gamePush(), z.push + (common ? 0.06 : 0), 1e-9) << z.step;
+        if (z.step == 16) {
+            EXPECT_EQ(st.blackStuff->alpha, 0);
+        }
+    }
+    // Step 32 begins beat 8, whose flash comes first.
+    expectTween(&gameCamera(), "zoom", 9.25, VxEase::expoIn, "back to the resting zoom");
+    EXPECT_EQ(st.whiteStuff->alpha, 1);
+    expectTween(st.whiteStuff.get(), "alpha", 1.0, VxEase::quadOut, "flash");
+    playTo(136);
+    EXPECT_EQ(PlayState::dad->specialAnim, 1);
+    EXPECT_EQ(PlayState::boyfriend->specialAnim, 1);
+    EXPECT_EQ(PlayState::dad->altDanceAnim, "-ALT");
+    // Off as a script may leave them: 141 and 143 turn the dances back on.
+    playTo(140);
+    events().dadcanDance = false;
+    events().bfcanDance = false;
+    playTo(141);
+    EXPECT_TRUE(events().dadcanDance);
+    EXPECT_FALSE(events().bfcanDance);
+    playTo(143);
+    EXPECT_TRUE(events().bfcanDance);
+}
+
+// [SECTION] Onward
+
+// The black-out and the finale: the walk ends, the running scene and the pillager come in,
+// and beat 402 tilts twice.
+TEST_F(SongPassagesTest, OnwardBlacksOutThenOpensTheFinaleWithADoubleTilt) {
+    saved["dialoguesFreeplay"] = true;
+    wholeSong("onward", "onward", 150, 404, "gf walk");
+    PlayStage& st = stage();
+    ASSERT_GE(st.dadArray.size(), 3u);
+    ASSERT_GE(st.boyfriendArray.size(), 4u);
+    playTo(392);
+    EXPECT_FALSE(events().hahaBoing);
+    const Int chat = screen->hud().dialogueCount;
+    playTo(398);
+    EXPECT_EQ(st.blackStuff->alpha, 1);
+    EXPECT_FALSE(st.walkBG);
+    EXPECT_FALSE(st.daStupidPillagers);
+    playTo(399);
+    EXPECT_TRUE(st.bgRunning->visible);
+    EXPECT_TRUE(st.baldoAndGF->visible);
+    EXPECT_EQ(PlayState::dad, st.dadArray[2]);
+    EXPECT_EQ(static_cast<Character*>(PlayState::boyfriend.get()), st.boyfriendArray[3].get());
+    EXPECT_EQ(PlayState::dad->alpha, 1);
+    EXPECT_EQ(PlayState::boyfriend->alpha, 1);
+    EXPECT_TRUE(events().bfcanDance);
+    EXPECT_TRUE(events().dadcanDance);
+
+    playTo(400);
+    EXPECT_EQ(hud().iconP2->curChar, "pillager");
+    EXPECT_EQ(hud().healthBarDad->color, vexel::VxColor(uint32_t(PlayState::dad->iconColor)));
+    EXPECT_EQ(st.blackStuff->alpha, 0);
+    EXPECT_EQ(st.whiteStuff->alpha, 1);
+    expectTween(st.whiteStuff.get(), "alpha", 1.25, VxEase::expoInOut, "flash");
+    const bool common = st.camZooming;
+    EXPECT_NEAR(gamePush(), 1 + 0.06 + (common ? 0.06 : 0), 1e-9);
+    EXPECT_EQ(st.camHUD->angle, 2 * events().angleVar);
+
+    playTo(401);
+    EXPECT_EQ(events().tiltDirection, -events().angleVar);
+    EXPECT_EQ(st.camHUD->angle, -2 * events().angleVar);
+    expectTween(st.camHudStatic.get(), "x", 0.2, nullptr, "finale static point");
+    expectTween(PlayState::camGame->scrollOffset.get(), "x", 0.4, nullptr, "finale scroll");
+
+    // The finale's tilt and then the second one, with its sign fixed and its HUD angle of 3.
+    playTo(402);
+    EXPECT_NEAR(gamePush(), 0.12, 1e-9);
+    EXPECT_NEAR(hudPush(), 0.08, 1e-9);
+    EXPECT_EQ(events().tiltDirection, events().angleVar);
+    EXPECT_EQ(st.camHUD->angle, 3 * events().angleVar);
+    expectTween(PlayState::camGame->scrollOffset.get(), "x", 0.2, nullptr, "second scroll");
+
+    playTo(404);
+    EXPECT_EQ(screen->hud().dialogueCount, chat + 1);
 }
 
 }  // namespace
