@@ -26,6 +26,7 @@
 #include "vexel/animation/VxAnimationController.h"
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/math/VxPoint.h"
+#include "vexel/text/VxText.h"
 #include "vexel/tweens/VxEase.h"
 #include "vexel/tweens/VxTween.h"
 #include "vexel/tweens/VxTweenManager.h"
@@ -157,6 +158,15 @@ protected:
     static std::string animOf(const vexel::VxSprite* s) {
         const vexel::VxAnimation* a = s && s->animation ? s->animation->get_curAnim() : nullptr;
         return a && a->name ? std::string(*a->name) : std::string();
+    }
+
+    // The title cards shown so far: texts of the state naming the song now playing.
+    size_t titleCards() const {
+        const String card = Language::nowPlaying + PlayState::getSongPlaying(PlayState::lowerSongName());
+        return size_t(std::count_if(screen->members.begin(), screen->members.end(), [&](const auto& m) {
+            auto* text = dynamic_cast<const vexel::VxText*>(m.get());
+            return text && text->text == card;
+        }));
     }
 
     SongEvents& events() { return screen->events(); }
@@ -478,7 +488,10 @@ TEST_F(SongPassagesTest, PortalsOpponentDigsPicksUpAndIdlesOnItsSteps) {
     atlas("assets/" + (info.library.empty() ? std::string() : info.library + "/") + "images/" + info.atlas,
           prefixes);
     wholeSong("portal", "portal", 130, 50, "gf portal");
+    playTo(15);
+    EXPECT_EQ(titleCards(), 0u);
     playTo(16);
+    EXPECT_EQ(titleCards(), 1u);
     EXPECT_FALSE(events().dadcanDance);
     EXPECT_TRUE(events().gfcanDance);
     EXPECT_TRUE(events().bfcanDance);
@@ -511,6 +524,7 @@ TEST_F(SongPassagesTest, RaidsOpeningZoomsFlashAndScene) {
         EXPECT_NEAR(gamePush(), z.push + (common ? 0.06 : 0), 1e-9) << z.step;
         if (z.step == 16) {
             EXPECT_EQ(st.blackStuff->alpha, 0);
+            EXPECT_EQ(titleCards(), 1u);
         }
     }
     // Step 32 begins beat 8, whose flash comes first.
