@@ -2,8 +2,8 @@
 // recording renderer): a song "bench" with a modchart, its host made by the countdown as in
 // play. Reported: ns per call of setActorX + getActorX and of an undefined hook, host time
 // per frame of a script that moves the 8 strum arrows and 64 rendered notes, heap
-// allocations per call or frame, and that reading back big, cyclic and sparse tables ends
-// with the state's memory bounded.
+// allocations per call or frame, that reading back big, cyclic and sparse tables ends
+// with the state's memory bounded, and ns per call of the string pattern functions.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -170,3 +170,38 @@ void BM_ReadBackTable(benchmark::State& st, const char* name) {
 BENCHMARK_CAPTURE(BM_ReadBackTable, list, "list")->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadBackTable, cyclic, "cyclic")->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadBackTable, sparse, "sparse")->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// The string pattern functions as a script uses them (find with captures, match, gmatch,
+// gsub with a text, a table and a function), each call on our own budgeted matcher.
+void BM_StringPatterns(benchmark::State& st) {
+    LuaBridge lua(nullptr);
+    std::string error;
+    const bool loaded = lua.run(R"~(
+        local line = "  bf sings left at 1200.5 ms, gf bops: [beat 16] (camera zoom 1.05)  "
+        local names = {bf = "boyfriend", gf = "girlfriend"}
+        function patterns()
+            local n = 0
+            for _ = 1, 10 do
+                local a, b, who, what = line:find("(%a+) (%a+)")
+                local ms = line:match("(%d+%.?%d*) ms")
+                local trimmed = line:match("^%s*(.-)%s*$")
+                for word in line:gmatch("%a+") do n = n + #word end
+                local renamed = line:gsub("%a+", names)
+                local upper = line:gsub("%b[]", function(s) return s:upper() end)
+                local spaced = line:gsub("%s+", " ")
+                n = n + a + #ms + #trimmed + #renamed + #upper + #spaced
+            end
+            return n
+        end
+    )~",
+                                "=bench", error);
+    if (!loaded) {
+        st.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : st) benchmark::DoNotOptimize(lua.call("patterns", nullptr, 0));
+    // 10 rounds of 7 calls, gmatch's iterator calls left out.
+    st.counters["ns_per_call"] = benchmark::Counter(
+        static_cast<double>(st.iterations()) * 70, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StringPatterns)->Iterations(2000)->Unit(benchmark::kMicrosecond);
