@@ -84,10 +84,17 @@ Paint paintOf(uint32_t rgb, const ColorTransform* ct) {
 
 // [SECTION] Stamping glyphs
 
-// Draws the text with its field origin at (tx, ty) of px, touching only clip.
+PixelRect unite(const PixelRect& a, const PixelRect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+// Draws the text with its field origin at (tx, ty) of px, touching only clip. With written,
+// the box of every pixel written is added to it.
 template <class Target>
 void stamp(const TextLayout& layout, const TextRenderer::Field& field, const Target& px, Float tx, Float ty,
-           const ColorTransform* ct, const PixelRect& clip) {
+           const ColorTransform* ct, const PixelRect& clip, PixelRect* written = nullptr) {
     constexpr int S = GlyphCache::SUBPIXELS;
     const auto& glyphs = layout.glyphs();
     uint32_t lastColor = 0;
@@ -110,6 +117,7 @@ void stamp(const TextLayout& layout, const TextRenderer::Field& field, const Tar
                 PixelRect u = centreBox(gx, top, g.advance, g.font->underlineThickness());
                 if (u.y1 == u.y0) u.y1 = u.y0 + 1;
                 u = u.intersect(clip);
+                if (written) *written = unite(*written, u);
                 const Paint& p = paintFor(g.color);
                 for (Int y = u.y0; y < u.y1; ++y) {
                     auto* row = px.data + size_t(y) * px.stride;
@@ -131,6 +139,7 @@ void stamp(const TextLayout& layout, const TextRenderer::Field& field, const Tar
             const PixelRect gb{ix + bm.left, iy - bm.top, ix + bm.left + bm.width, iy - bm.top + bm.height};
             const PixelRect b = gb.intersect(clip);
             if (b.empty()) continue;
+            if (written) *written = unite(*written, b);
             const Paint& p = paintFor(g.color);
             const uint8_t* cov = g.cache->pixels() + bm.offset;
             for (Int y = b.y0; y < b.y1; ++y) {
@@ -284,37 +293,6 @@ bool singleColour(const TextLayout& layout, uint32_t& colour) {
 
 Float fraction(Float v) { return v - std::floor(v); }
 
-// The smallest rectangle holding every non-zero byte of a w × h picture. Rows without ink
-// (most of a field, for a text of few lines) are skipped after a test of whole words.
-[[gnu::optimize("tree-vectorize")]] PixelRect inkBounds(const uint8_t* bytes, Int w, Int h) {
-    static std::vector<uint8_t> columns;
-    columns.assign(size_t(w), 0);
-    uint8_t* __restrict cols = columns.data();
-    PixelRect ink{0, h, 0, 0};
-    const size_t words = size_t(w) / sizeof(uint64_t);
-    for (Int y = 0; y < h; ++y) {
-        const uint8_t* __restrict row = bytes + size_t(y) * w;
-        uint64_t anyWord = 0;
-        for (size_t i = 0; i < words; ++i) {
-            uint64_t v;
-            std::memcpy(&v, row + i * sizeof(uint64_t), sizeof v);
-            anyWord |= v;
-        }
-        uint8_t any = anyWord != 0;
-        for (Int x = Int(words * sizeof(uint64_t)); x < w; ++x) any |= row[x];
-        if (!any) continue;
-        for (Int x = 0; x < w; ++x) cols[x] |= row[x];
-        ink.y0 = std::min(ink.y0, y);
-        ink.y1 = y + 1;
-    }
-    Int x0 = 0, x1 = w;
-    while (x0 < w && !cols[x0]) ++x0;
-    while (x1 > x0 && !cols[x1 - 1]) --x1;
-    ink.x0 = x0;
-    ink.x1 = x1;
-    return ink;
-}
-
 // dst = src over dst as coverage (put on bytes), in 16-bit lanes the compiler vectorises:
 // (s·255 + d·(255 − s) + 127) / 255 is div255 of the same sum.
 [[gnu::optimize("tree-vectorize"), gnu::noinline]] void sumCoverage(uint8_t* dst, const uint8_t* src, Int n) {
@@ -356,8 +334,10 @@ void TextRenderer::drawCopies(const TextLayout& layout, const Field& field, Bitm
                                       std::max(all.x1, area.x1), std::max(all.y1, area.y1)};
     }
     if (all.empty()) return;
+    // Both scratch buffers are all zero between calls: each call clears only what it wrote,
+    // so a tall field with one line of text clears one line, whatever the stride.
     std::vector<uint8_t>& sum = sumScratch();
-    sum.assign(size_t(all.width()) * all.height(), 0);
+    if (sum.size() < size_t(all.width()) * all.height()) sum.resize(size_t(all.width()) * all.height());
     std::vector<uint8_t>& mask = maskScratch();
     PixelRect touched{0, 0, 0, 0};
     for (size_t i = 0; i < at.size(); ++i) {
@@ -371,11 +351,12 @@ void TextRenderer::drawCopies(const TextLayout& layout, const Field& field, Bitm
         const PixelRect field0 = centreBox(fx, fy, field.width, field.height);
         if (field0.empty()) continue;
         const Int mw = field0.width(), mh = field0.height();
-        mask.assign(size_t(mw) * mh, 0);
+        if (mask.size() < size_t(mw) * mh) mask.resize(size_t(mw) * mh);
+        // Every byte written holds ink, so the box written bounds the ink; only that part is
+        // summed.
+        PixelRect ink{0, 0, 0, 0};
         stamp(layout, field, Coverage{mask.data(), mw}, fx - field0.x0, fy - field0.y0, nullptr,
-              {0, 0, mw, mh});
-        // Only the part with ink is summed.
-        const PixelRect ink = inkBounds(mask.data(), mw, mh);
+              {0, 0, mw, mh}, &ink);
         if (ink.empty()) continue;
         const PixelRect box{field0.x0 + ink.x0, field0.y0 + ink.y0, field0.x0 + ink.x1, field0.y0 + ink.y1};
         for (size_t j = i; j < at.size(); ++j) {
@@ -391,20 +372,20 @@ void TextRenderer::drawCopies(const TextLayout& layout, const Field& field, Bitm
                 uint8_t* dst = sum.data() + size_t(y - all.y0) * all.width() - all.x0;
                 sumCoverage(dst + area.x0, src + area.x0, area.width());
             }
-            touched = touched.empty()
-                          ? area
-                          : PixelRect{std::min(touched.x0, area.x0), std::min(touched.y0, area.y0),
-                                      std::max(touched.x1, area.x1), std::max(touched.y1, area.y1)};
+            touched = unite(touched, area);
         }
+        for (Int y = ink.y0; y < ink.y1; ++y)
+            std::memset(mask.data() + size_t(y) * mw + ink.x0, 0, size_t(ink.width()));
     }
     if (touched.empty()) return;
     const Paint paint = paintOf(colour, nullptr);
     uint32_t* pixels = target.mutableData();
     for (Int y = touched.y0; y < touched.y1; ++y) {
-        const uint8_t* src = sum.data() + size_t(y - all.y0) * all.width() - all.x0;
+        uint8_t* src = sum.data() + size_t(y - all.y0) * all.width() - all.x0;
         uint32_t* row = pixels + size_t(y) * target.get_width();
         for (Int x = touched.x0; x < touched.x1; ++x)
             if (src[x]) put(row[x], paint, src[x]);
+        std::memset(src + touched.x0, 0, size_t(touched.width()));
     }
 }
 

@@ -323,6 +323,41 @@ TEST(TextFieldDrawTest, CopiesDrawTheSamePictureAsOneDrawEach) {
     }
 }
 
+TEST(TextFieldDrawTest, CopiesOfOneFieldAfterAnotherLeaveNothingOfTheOther) {
+    // A tall wide field with one line far down (the debug page's time line), then a small
+    // field near the top, then the tall one again: each draw gives the picture of its own
+    // copies, and the tall field's second draw is its first, byte for byte.
+    const std::vector<Point> ring{{-1.2, -1.2}, {1.2, -1.2}, {1.2, 1.2}, {-1.2, 1.2}, {0.4, -0.6}};
+    TextField tall, small;
+    setUp(tall, "\n\n\n\nCPU: 12.5" + blocks(3), 0xFFFFFF, 20);
+    tall.set_width(300);
+    tall.set_height(200);
+    setUp(small, "Ag" + blocks(4) + "_", 0xFFFFFF, 24);
+    small.set_autoSize(TextFieldAutoSize::LEFT);
+    auto copies = [&](const TextField& tf) {
+        BitmapData b(320, 220, true, 0);
+        tf.drawCopies(b, ring);
+        return b.clone();
+    };
+    auto each = [&](const TextField& tf) {
+        BitmapData b(320, 220, true, 0);
+        for (const Point& p : ring) draw(b, tf, p.x, p.y);
+        return b.clone();
+    };
+    const Ref<BitmapData> first = copies(tall), alone = copies(small), again = copies(tall);
+    const Ref<BitmapData> tallEach = each(tall), smallEach = each(small);
+    for (Int y = 0; y < 220; ++y)
+        for (Int x = 0; x < 320; ++x) {
+            ASSERT_EQ(again->getPixel32(x, y), first->getPixel32(x, y)) << x << "," << y;
+            ASSERT_LE(std::abs(int(first->getPixel32(x, y) >> 24) - int(tallEach->getPixel32(x, y) >> 24)), 1)
+                << "tall at " << x << "," << y;
+            ASSERT_LE(std::abs(int(alone->getPixel32(x, y) >> 24) - int(smallEach->getPixel32(x, y) >> 24)), 1)
+                << "small at " << x << "," << y;
+        }
+    EXPECT_TRUE(inkOf(*first, 0, 60).any());
+    EXPECT_FALSE(inkOf(*first, 0, 0, -1, 60).any());
+}
+
 // Glyphs beside the clip are left out without their bitmaps once a bitmap of theirs was
 // made: a glyph the clip cuts must still be drawn, whatever offsets were drawn before. Each
 // case has its own size, so its first draw (every glyph new, none left out) is the
