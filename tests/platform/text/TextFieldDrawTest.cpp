@@ -351,7 +351,8 @@ TEST(TextFieldDrawTest, CopiesOfOneFieldAfterAnotherLeaveNothingOfTheOther) {
             ASSERT_EQ(again->getPixel32(x, y), first->getPixel32(x, y)) << x << "," << y;
             ASSERT_LE(std::abs(int(first->getPixel32(x, y) >> 24) - int(tallEach->getPixel32(x, y) >> 24)), 1)
                 << "tall at " << x << "," << y;
-            ASSERT_LE(std::abs(int(alone->getPixel32(x, y) >> 24) - int(smallEach->getPixel32(x, y) >> 24)), 1)
+            ASSERT_LE(std::abs(int(alone->getPixel32(x, y) >> 24) - int(smallEach->getPixel32(x, y) >> 24)),
+                      1)
                 << "small at " << x << "," << y;
         }
     EXPECT_TRUE(inkOf(*first, 0, 60).any());
