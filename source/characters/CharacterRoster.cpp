@@ -555,8 +555,8 @@ bool CharacterRoster::apply(Character& c) {
     if (e.first && e.firstWhen == First::AFTER) c.playAnim(e.first);
 
     // The player's own sheet is drawn at 0.4 of its size for one song.
-    if (c.curCharacter == "bf" && PlayHandOver::song) {
-        if (lower(PlayHandOver::song->get_song()) == "pigomania") size(c, 0.4);
+    if (c.curCharacter == "bf" && PlayHandOver::game.song) {
+        if (lower(PlayHandOver::game.song->get_song()) == "pigomania") size(c, 0.4);
     }
     return true;
 }

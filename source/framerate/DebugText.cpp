@@ -115,8 +115,8 @@ void DebugText::buildLeft(String& out) {
     appendInt(out, play && view.saturation ? view.saturation() : 0);
     out += "\r\n--------- SONG INFO ---------\nSong Name: ";
     // The chart's name is read again only when the chart changes.
-    if (PlayHandOver::song != shownSong_) {
-        shownSong_ = PlayHandOver::song;
+    if (PlayHandOver::game.song != shownSong_) {
+        shownSong_ = PlayHandOver::game.song;
         songName_ = shownSong_ ? shownSong_->get_song() : String("null");
     }
     out += songName_;

@@ -88,7 +88,7 @@ void Note::init(Float strumTime_, Int noteData_, const Options& o) {
         style = "pixel";
     } else if (o.noteStyle != "default") {
         style = o.noteStyle;
-    } else if (const Ref<Song>& chart = PlayHandOver::song) {
+    } else if (const Ref<Song>& chart = PlayHandOver::game.song) {
         // The chart's style when it names one: a text gives itself (an empty one after the
         // second look that tells it from a missing or null style).
         String named = chart->getString("noteStyle");

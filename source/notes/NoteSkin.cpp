@@ -292,7 +292,7 @@ bool isFunkyOrNormal(const String& skin) { return skin == "funky" || skin == "no
 Float scrollSpeed() {
     // A missing or non-numeric setting reads as its default, 1.
     Float speed = SaveValue::number("scrollSpeed").value_or(1.0);
-    if (speed == 1) speed = PlayHandOver::song ? PlayHandOver::song->get_speed() : 1.0;
+    if (speed == 1) speed = PlayHandOver::game.song ? PlayHandOver::game.song->get_speed() : 1.0;
     return std::isfinite(speed) ? speed : 1.0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/RefCounted.h"
 #include "platform/core/Types.h"
+#include "source/data/PlayHandOver.h"
 #include "source/data/Ratings.h"
 
 namespace vexel {
@@ -62,8 +63,11 @@ public:
     PlayStage& stage;
     SongEvents& events;
 
+    // The game's hand-over record: the chart, the story state, the counters and the screen
+    // that started the song. The references below name its fields and the screen's statics.
+    PlayHandOver& handOver;
     // The rating counters and the combo, as the score line and the rank take them.
-    RatingCounts counts() const { return {combo, misses, sicks, goods, bads, shits}; }
+    const RatingCounts& counts() const { return handOver.counts; }
 
     // [SECTION] The play's shared state
     Ref<Song>& SONG;

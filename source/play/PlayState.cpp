@@ -81,25 +81,25 @@ const bool viewFilled = [] {
 }();
 
 }  // namespace
-Ref<Song>& PlayState::SONG = PlayHandOver::song;
-Bool PlayState::isStoryMode = false;
-Int& PlayState::storyWeek = PlayHandOver::storyWeek;
-std::vector<String> PlayState::storyPlaylist;
-Int& PlayState::storyDifficulty = PlayHandOver::storyDifficulty;
-Int PlayState::campaignScore = 0;
-String PlayState::previousState;
-Bool PlayState::chartingMode = false;
-Bool PlayState::offsetTesting = false;
-Bool PlayState::seenCutscene = false;
+Ref<Song>& PlayState::SONG = PlayHandOver::game.song;
+Bool& PlayState::isStoryMode = PlayHandOver::game.isStoryMode;
+Int& PlayState::storyWeek = PlayHandOver::game.storyWeek;
+std::vector<String>& PlayState::storyPlaylist = PlayHandOver::game.storyPlaylist;
+Int& PlayState::storyDifficulty = PlayHandOver::game.storyDifficulty;
+Int& PlayState::campaignScore = PlayHandOver::game.campaignScore;
+String& PlayState::previousState = PlayHandOver::game.previousState;
+Bool& PlayState::chartingMode = PlayHandOver::game.chartingMode;
+Bool& PlayState::offsetTesting = PlayHandOver::game.offsetTesting;
+Bool& PlayState::seenCutscene = PlayHandOver::game.seenCutscene;
 Ref<vexel::VxBasic> PlayState::luaModchart;
-Bool PlayState::botPlay = false;
-Bool PlayState::botPlayWasUsed = false;
-Int PlayState::combo = 0;
-Int PlayState::misses = 0;
-Int PlayState::sicks = 0;
-Int PlayState::goods = 0;
-Int PlayState::bads = 0;
-Int PlayState::shits = 0;
+Bool& PlayState::botPlay = PlayHandOver::game.botPlay;
+Bool& PlayState::botPlayWasUsed = PlayHandOver::game.botPlayWasUsed;
+Int& PlayState::combo = PlayHandOver::game.counts.combo;
+Int& PlayState::misses = PlayHandOver::game.counts.misses;
+Int& PlayState::sicks = PlayHandOver::game.counts.sicks;
+Int& PlayState::goods = PlayHandOver::game.counts.goods;
+Int& PlayState::bads = PlayHandOver::game.counts.bads;
+Int& PlayState::shits = PlayHandOver::game.counts.shits;
 Ref<Character> PlayState::dad;
 Ref<Character> PlayState::gf;
 Ref<Boyfriend> PlayState::boyfriend;
@@ -139,20 +139,8 @@ std::function<Ref<vexel::VxSubState>()> PlayState::spammingScreen = [] {
 
 void PlayState::initStatics() {
     instance = nullptr;
-    SONG = nullptr;
-    isStoryMode = false;
-    storyWeek = 0;
-    storyPlaylist.clear();
-    storyDifficulty = 1;
-    campaignScore = 0;
-    previousState = "freeplay";
-    chartingMode = false;
-    offsetTesting = false;
-    seenCutscene = false;
+    PlayHandOver::game.reset();
     luaModchart = nullptr;
-    botPlay = false;
-    botPlayWasUsed = false;
-    combo = misses = sicks = goods = bads = shits = 0;
     dad = nullptr;
     gf = nullptr;
     boyfriend = nullptr;

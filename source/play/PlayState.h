@@ -83,29 +83,31 @@ public:
 
     // The running play screen, set by create and cleared when that screen is destroyed.
     static PlayState* instance;
+    // Views of the game's hand-over record (PlayHandOver::game), by the names the menus and
+    // the members by name use.
     // The chart being played: set by the menus (and by endSong for a chapter's next song).
     static Ref<Song>& SONG;
-    static Bool isStoryMode;
+    static Bool& isStoryMode;
     static Int& storyWeek;
-    static std::vector<String> storyPlaylist;
+    static std::vector<String>& storyPlaylist;
     static Int& storyDifficulty;
-    static Int campaignScore;
+    static Int& campaignScore;
     // The menu that started the song: "freeplay", "story" or "pigomania".
-    static String previousState;
-    static Bool chartingMode;
-    static Bool offsetTesting;
-    static Bool seenCutscene;
+    static String& previousState;
+    static Bool& chartingMode;
+    static Bool& offsetTesting;
+    static Bool& seenCutscene;
+    static Bool& botPlay;
+    static Bool& botPlayWasUsed;
+    // Reset by every create.
+    static Int& combo;
+    static Int& misses;
+    static Int& sicks;
+    static Int& goods;
+    static Int& bads;
+    static Int& shits;
     // The song's script host; none until the script host exists.
     static Ref<vexel::VxBasic> luaModchart;
-    static Bool botPlay;
-    static Bool botPlayWasUsed;
-    // Reset by every create.
-    static Int combo;
-    static Int misses;
-    static Int sicks;
-    static Int goods;
-    static Int bads;
-    static Int shits;
     static Ref<Character> dad;
     static Ref<Character> gf;
     static Ref<Boyfriend> boyfriend;

@@ -40,7 +40,7 @@ std::mt19937& generalRandom() {
 }  // namespace
 
 String CoolUtil::difficultyString() {
-    const Int d = PlayHandOver::storyDifficulty;
+    const Int d = PlayHandOver::game.storyDifficulty;
     const String* entry =
         d >= 0 && d < static_cast<Int>(difficultyArray.size()) ? &difficultyArray[size_t(d)] : nullptr;
     if (entry && *entry == "PEACEFUL") return Language::difficultyPeaceful;

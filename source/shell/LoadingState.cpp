@@ -25,7 +25,7 @@ using vexel::VxG;
 
 namespace {
 
-String songName() { return PlayHandOver::song ? PlayHandOver::song->get_song() : String(); }
+String songName() { return PlayHandOver::game.song ? PlayHandOver::game.song->get_song() : String(); }
 
 String quoted(const String& name) { return "\"" + name + "\""; }
 
@@ -34,7 +34,7 @@ String quoted(const String& name) { return "\"" + name + "\""; }
 // [SECTION] The level switch
 
 Ref<vexel::VxState> LoadingState::getNextState(Ref<vexel::VxState> target, Bool stopMusic) {
-    Paths::setCurrentLevel("week" + std::to_string(PlayHandOver::storyWeek));
+    Paths::setCurrentLevel("week" + std::to_string(PlayHandOver::game.storyWeek));
     if (stopMusic && VxG::sound && VxG::sound->music) VxG::sound->music->stop();
     return target;
 }
@@ -107,10 +107,10 @@ void LoadingState::create() {
     if (songs.library) {
         try {
             checkLoadSong(getSongPath());
-            if (PlayHandOver::song && PlayHandOver::song->get_needsVoices()) checkLoadSong(getVocalPath());
+            if (PlayHandOver::game.song && PlayHandOver::game.song->get_needsVoices()) checkLoadSong(getVocalPath());
             checkLibrary("shared");
-            if (PlayHandOver::storyWeek > 0)
-                checkLibrary("week" + std::to_string(PlayHandOver::storyWeek));
+            if (PlayHandOver::game.storyWeek > 0)
+                checkLibrary("week" + std::to_string(PlayHandOver::game.storyWeek));
             else
                 checkLibrary("tutorial");
         } catch (const platform::Error& e) {

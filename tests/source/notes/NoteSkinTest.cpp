@@ -102,7 +102,7 @@ TEST_F(NoteSkinTest, ADefaultNoteTakesTheChartsStyleWhenItNamesOne) {
     };
     for (const auto& [field, sheet] : cases) {
         SCOPED_TRACE(field);
-        PlayHandOver::song =
+        PlayHandOver::game.song =
             Song::fromText(String("{\"song\": {\"song\": \"t\", \"notes\": [], \"bpm\": 100") + field + "}}");
         const String key = keyOf(*Note::create(0, 2));
         EXPECT_EQ(key.substr(key.size() - std::string(sheet).size()), sheet);
@@ -110,7 +110,7 @@ TEST_F(NoteSkinTest, ADefaultNoteTakesTheChartsStyleWhenItNamesOne) {
         const String pixel = keyOf(*Note::create(0, 2, nullptr, false, 0, "funky", "pixel"));
         EXPECT_EQ(pixel.substr(pixel.size() - 19), "noteSkins/funky.png");
     }
-    PlayHandOver::song = nullptr;
+    PlayHandOver::game.song = nullptr;
 }
 
 TEST_F(NoteSkinTest, TheAtlasStyleUsesTheAtlasColoursAtSevenTenths) {

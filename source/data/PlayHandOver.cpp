@@ -1,0 +1,7 @@
+#include "source/data/PlayHandOver.h"
+
+namespace game {
+
+PlayHandOver PlayHandOver::game;
+
+}  // namespace game
