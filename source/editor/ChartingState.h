@@ -54,7 +54,7 @@ using platform::String;
 
 // The chart editor: one section of the chart at a time as a grid of eight lanes (four per
 // singer) under a moving strum line, the next section dimmed below it, and the tab box of
-// settings. The chart it edits is PlayState::SONG itself, so the play screen reads every edit.
+// settings. The chart it edits is the hand-over's chart itself, so the play screen reads every edit.
 //
 // Its sources are split by concern: ChartingStateScreen.cpp (construction and create),
 // ChartingStateGrid.cpp (time to position, the grid layer and zoom), ChartingStateRendering.cpp
@@ -330,7 +330,7 @@ public:
     // Forgets the cached checkerboards (they go once nothing shows them).
     void clearGridCache();
 
-    // The chart being edited: the same record as PlayState::SONG (create takes it).
+    // The chart being edited: the same record as the hand-over's chart (create takes it).
     const Ref<Song>& get_song() const { return _song; }
     void set_song(Ref<Song> song) { _song = std::move(song); }
     // The save dialog while a save runs.

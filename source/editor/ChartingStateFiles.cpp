@@ -11,9 +11,9 @@
 #include "source/data/AssetName.h"
 #include "source/data/Conductor.h"
 #include "source/data/Highscore.h"
+#include "source/data/PlayHandOver.h"
 #include "source/data/SaveValue.h"
 #include "source/editor/ChartingState.h"
-#include "source/play/PlayState.h"
 #include "source/shell/CoolUtil.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxG.h"
@@ -80,7 +80,7 @@ void ChartingState::loadJson(const String& song) {
     }
     // The editor's own name (song-difficulty), then the game's name for the difficulty.
     std::vector<String> names;
-    const Int diff = PlayState::storyDifficulty;
+    const Int diff = PlayHandOver::game.storyDifficulty;
     if (diff >= 0 && size_t(diff) < CoolUtil::difficultyArray.size())
         names.push_back(folder + "-" + lower(CoolUtil::difficultyArray[size_t(diff)]));
     const String gameName = lower(Highscore::formatSong(folder, diff));
@@ -90,7 +90,7 @@ void ChartingState::loadJson(const String& song) {
     for (const String& name : names) {
         try {
             Ref<Song> loaded = Song::loadFromJson(name, folder);
-            PlayState::SONG = loaded;
+            PlayHandOver::game.song = loaded;
             VxG::switchState(platform::makeRef<ChartingState>());
             return;
         } catch (const platform::Error& e) {
@@ -108,7 +108,7 @@ void ChartingState::loadAutosave() {
     }
     try {
         Ref<Song> restored = Song::fromText(*stored);
-        PlayState::SONG = restored;
+        PlayHandOver::game.song = restored;
         // The editor shows the restored chart, so the next autosave keeps it.
         VxG::switchState(platform::makeRef<ChartingState>());
     } catch (const platform::Error& e) {

@@ -11,11 +11,12 @@
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
 #include "source/data/Conductor.h"
+#include "source/data/PlayHandOver.h"
 #include "source/editor/ChartingState.h"
 #include "source/editor/VxUIDropDownMenuCustom.h"
 #include "source/notes/Note.h"
 #include "source/play/AttachedSprite.h"
-#include "source/play/PlayState.h"
+#include "source/shell/GameRoutes.h"
 #include "source/shell/LoadingState.h"
 #include "source/shell/MP4Preloader.h"
 #include "source/shell/Paths.h"
@@ -334,13 +335,13 @@ void ChartingState::snappedSeek(bool up) {
 void ChartingState::testPlay() {
     autosaveSong();
     if (VxG::mouse) VxG::mouse->set_visible(false);
-    PlayState::SONG = _song;
+    PlayHandOver::game.song = _song;
     if (vexel::VxSound* m = music()) m->stop();
     if (vocals) vocals->stop();
-    PlayState::chartingMode = true;
+    PlayHandOver::game.chartingMode = true;
     restoreVolumeKeys();
     if (MP4Preloader::videoPreloaded)
-        VxG::switchState(LoadingState::getNextState(platform::makeRef<PlayState>(), false));
+        VxG::switchState(LoadingState::getNextState(GameRoutes::get().makePlayScreen(), false));
     else
         VxG::switchState(platform::makeRef<MP4Preloader>());
 }

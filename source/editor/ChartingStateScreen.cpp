@@ -8,13 +8,13 @@
 #include "source/characters/Character.h"
 #include "source/characters/HealthIcon.h"
 #include "source/data/Conductor.h"
+#include "source/data/PlayHandOver.h"
 #include "source/data/SaveValue.h"
 #include "source/editor/ChartingState.h"
 #include "source/editor/VxUIDropDownMenuCustom.h"
 #include "source/notes/Note.h"
 #include "source/online/DiscordClient.h"
 #include "source/play/AttachedSprite.h"
-#include "source/play/PlayState.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxG.h"
 #include "vexel/VxObject.h"
@@ -113,12 +113,12 @@ ChartingState::~ChartingState() {
 
 void ChartingState::create() {
     // [1] The chart: the play screen's record itself, or a fresh one that becomes it.
-    if (PlayState::SONG) {
-        _song = PlayState::SONG;
+    if (PlayHandOver::game.song) {
+        _song = PlayHandOver::game.song;
     } else {
         _song = defaultSong();
         addSection();
-        PlayState::SONG = _song;
+        PlayHandOver::game.song = _song;
     }
 
     // [2] Presence, [3] saved flags.

@@ -27,13 +27,13 @@
 #include "source/characters/HealthIcon.h"
 #include "source/characters/NoteSplash.h"
 #include "source/data/AssetName.h"
+#include "source/data/PlayHandOver.h"
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
 #include "source/menus/SongLoader.h"
 #include "source/play/DialogueBox.h"
 #include "source/play/PauseSubState.h"
 #include "source/play/PlayStage.h"
-#include "source/play/PlayState.h"
 #include "source/play/SongFlow.h"
 #include "source/play/SongTraits.h"
 #include "source/play/StageScenery.h"
@@ -335,7 +335,7 @@ std::vector<AssetPreload::Fill> AssetPreload::playScreenFills(const platform::Dy
     // video and the opening cutscene's video, when it plays.
     const String song = platform::ascii::lower(field("song"));
     if (stage == StageKind::NETHER ||
-        (SongFlow::opensWithCutscene(SongTraits::of(song)) && !PlayState::seenCutscene))
+        (SongFlow::opensWithCutscene(SongTraits::of(song)) && !PlayHandOver::game.seenCutscene))
         fills.push_back({w, h, StageScenery::VIDEO_FILL});
     return fills;
 }

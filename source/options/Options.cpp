@@ -8,12 +8,13 @@
 #include "source/data/Conductor.h"
 #include "source/data/HelperFunctions.h"
 #include "source/data/Highscore.h"
+#include "source/data/PlayHandOver.h"
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
 #include "source/options/KeyBindMenu.h"
 #include "source/options/OldOptionsMenu.h"
 #include "source/options/VideoMenu.h"
-#include "source/play/PlayState.h"
+#include "source/shell/GameRoutes.h"
 #include "source/shell/LoadingState.h"
 #include "source/shell/Main.h"
 #include "vexel/VxG.h"
@@ -184,13 +185,14 @@ Bool OffsetMenu::press() {
         VX_TRACE("Options", "press", String("the offset test cannot start: ") + e.what());
         return false;
     }
-    PlayState::SONG = song;
-    PlayState::isStoryMode = false;
-    PlayState::storyDifficulty = 0;
-    PlayState::storyWeek = 0;
-    PlayState::offsetTesting = true;
-    VX_TRACE("Options", "press", "CUR WEEK" + num::toString(PlayState::storyWeek));
-    VxG::switchState(LoadingState::getNextState(makeRef<PlayState>(), false));
+    PlayHandOver& handOver = PlayHandOver::game;
+    handOver.song = song;
+    handOver.isStoryMode = false;
+    handOver.storyDifficulty = 0;
+    handOver.storyWeek = 0;
+    handOver.offsetTesting = true;
+    VX_TRACE("Options", "press", "CUR WEEK" + num::toString(handOver.storyWeek));
+    VxG::switchState(LoadingState::getNextState(GameRoutes::get().makePlayScreen(), false));
     return false;
 }
 

@@ -107,7 +107,8 @@ void LoadingState::create() {
     if (songs.library) {
         try {
             checkLoadSong(getSongPath());
-            if (PlayHandOver::game.song && PlayHandOver::game.song->get_needsVoices()) checkLoadSong(getVocalPath());
+            if (PlayHandOver::game.song && PlayHandOver::game.song->get_needsVoices())
+                checkLoadSong(getVocalPath());
             checkLibrary("shared");
             if (PlayHandOver::game.storyWeek > 0)
                 checkLibrary("week" + std::to_string(PlayHandOver::game.storyWeek));

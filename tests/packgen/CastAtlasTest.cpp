@@ -15,6 +15,7 @@
 #include "source/characters/Character.h"
 #include "source/characters/CharacterRoster.h"
 #include "source/characters/DeadCharacter.h"
+#include "source/data/PlayHandOver.h"
 #include "source/data/Song.h"
 #include "source/play/PlayState.h"
 #include "support/VxTestEngine.h"
@@ -42,7 +43,7 @@ protected:
     }
     void TearDown() override {
         platform::setTraceSink(old_);
-        game::PlayState::SONG = nullptr;
+        game::PlayHandOver::game.song = nullptr;
         platform::Assets::reset();
     }
 

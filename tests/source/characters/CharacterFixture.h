@@ -11,6 +11,7 @@
 #include "platform/core/Trace.h"
 #include "platform/display/BitmapData.h"
 #include "source/characters/CharacterRoster.h"
+#include "source/data/PlayHandOver.h"
 #include "source/data/Song.h"
 #include "source/play/PlayState.h"
 #include "support/TempDir.h"
@@ -41,7 +42,7 @@ protected:
     }
     void TearDown() override {
         platform::setTraceSink(previousSink_);
-        game::PlayState::SONG = nullptr;
+        game::PlayHandOver::game.song = nullptr;
         platform::Assets::reset();
     }
 

@@ -7,6 +7,7 @@
 #include "source/characters/Character.h"
 #include "source/characters/CharacterRoster.h"
 #include "source/data/Conductor.h"
+#include "source/data/PlayHandOver.h"
 #include "source/data/Song.h"
 #include "vexel/animation/VxAnimation.h"
 #include "vexel/animation/VxAnimationController.h"
@@ -232,8 +233,8 @@ TEST_F(CharacterFixture, TheDefaultPlayerIsDrawnSmallerForOneSong) {
     rosterAtlas("bf");
     auto normalRef = platform::makeRef<Character>(0, 0, "bf");
     Character& normal = *normalRef;
-    PlayState::SONG = Song::fromText("{\"song\":{\"song\":\"Pigomania\",\"notes\":[],\"bpm\":100}}");
-    ASSERT_TRUE(PlayState::SONG);
+    PlayHandOver::game.song = Song::fromText("{\"song\":{\"song\":\"Pigomania\",\"notes\":[],\"bpm\":100}}");
+    ASSERT_TRUE(PlayHandOver::game.song);
     auto smallRef = platform::makeRef<Character>(0, 0, "bf");
     Character& small = *smallRef;
     // The width becomes the integer part of 0.4 of its own.

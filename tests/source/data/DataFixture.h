@@ -13,8 +13,8 @@
 #include "source/data/Conductor.h"
 #include "source/data/Highscore.h"
 #include "source/data/Language.h"
+#include "source/data/PlayHandOver.h"
 #include "source/data/Song.h"
-#include "source/play/PlayState.h"
 #include "source/shell/Paths.h"
 #include "support/TempDir.h"
 #include "vexel/VxG.h"
@@ -64,10 +64,11 @@ public:
         Conductor::timeScale = 1;
         Conductor::bpmChangeMap.clear();
         game::Highscore::songScores.clear();
-        game::PlayState::SONG = nullptr;
-        game::PlayState::botPlayWasUsed = false;
-        game::PlayState::misses = game::PlayState::combo = 0;
-        game::PlayState::shits = game::PlayState::bads = game::PlayState::goods = 0;
+        game::PlayHandOver::game.song = nullptr;
+        game::PlayHandOver::game.botPlayWasUsed = false;
+        game::PlayHandOver::game.counts.misses = game::PlayHandOver::game.counts.combo = 0;
+        game::PlayHandOver::game.counts.shits = game::PlayHandOver::game.counts.bads =
+            game::PlayHandOver::game.counts.goods = 0;
         game::Paths::currentLevel.reset();
     }
 

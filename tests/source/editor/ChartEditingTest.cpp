@@ -7,11 +7,11 @@
 
 #include "platform/core/Dynamic.h"
 #include "source/data/Conductor.h"
+#include "source/data/PlayHandOver.h"
 #include "source/editor/ChartingState.h"
 #include "source/editor/EditorAssets.h"
 #include "source/editor/VxUIDropDownMenuCustom.h"
 #include "source/notes/Note.h"
-#include "source/play/PlayState.h"
 #include "support/VxTestEngine.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
@@ -61,7 +61,7 @@ protected:
     void TearDown() override { editor_assets::resetStatics(); }
 
     void open(const Ref<Song>& song) {
-        PlayState::SONG = song;
+        PlayHandOver::game.song = song;
         ChartingState::curSec = 0;
         if (!engine.game) {
             engine.start([] { return platform::makeRef<vexel::VxState>(); });
@@ -192,7 +192,7 @@ TEST_F(ChartEditingTest, ASectionChartedThroughTheEditingCallsAndTheNoteTab) {
     // Delete the first note; the selection is another entry and stays.
     editor->deleteNote(*rendered(300, 2, true));
     EXPECT_EQ(chartOf(0), rows({rows({600, 6, 150.0, 3}), rows({600, 2, 0, 0})}));
-    EXPECT_EQ(PlayState::SONG->get_notes()[0]->get_sectionNotes()[0], editor->curSelectedNote)
+    EXPECT_EQ(PlayHandOver::game.song->get_notes()[0]->get_sectionNotes()[0], editor->curSelectedNote)
         << "the play screen's chart holds the edited entry itself";
     EXPECT_EQ(editor->curRenderedNotes->length, 2);
 

@@ -1,6 +1,7 @@
 #include <SDL2/SDL_events.h>
 #include <gtest/gtest.h>
 
+#include "source/data/PlayHandOver.h"
 #include "source/editor/ChartingState.h"
 #include "source/notes/Note.h"
 #include "source/play/PlayFixture.h"
@@ -28,7 +29,7 @@ TEST_F(ChartEditorEntry, SevenInASongOpensTheEditorOnTheSameChart) {
           R"({"mustHitSection": true, "lengthInSteps": 16, "sectionNotes": [[1000, 0, 0]]})");
     tracks("walk", 3000);
     start("walk");
-    const Ref<Song> song = PlayState::SONG;
+    const Ref<Song> song = PlayHandOver::game.song;
     ASSERT_TRUE(song);
     frame(10);
     key(SDL_SCANCODE_7, true);
@@ -38,7 +39,7 @@ TEST_F(ChartEditorEntry, SevenInASongOpensTheEditorOnTheSameChart) {
     auto* editor = dynamic_cast<ChartingState*>(vexel::VxG::get_state());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->get_song().get(), song.get());
-    EXPECT_EQ(PlayState::SONG.get(), song.get());
+    EXPECT_EQ(PlayHandOver::game.song.get(), song.get());
     EXPECT_EQ(song->get_notes().size(), 2u);
     ASSERT_EQ(editor->curRenderedNotes->length, 1);
     EXPECT_EQ(lastPresence().details, "Chart Editor");

@@ -12,6 +12,7 @@
 #include "platform/media/SoundMixer.h"
 #include "platform/media/SoundTransform.h"
 #include "source/data/Conductor.h"
+#include "source/data/PlayHandOver.h"
 #include "source/data/SaveValue.h"
 #include "source/editor/ChartingState.h"
 #include "source/editor/EditorAssets.h"
@@ -19,7 +20,6 @@
 #include "source/editor/VxUIDropDownMenuCustom.h"
 #include "source/notes/Note.h"
 #include "source/play/AttachedSprite.h"
-#include "source/play/PlayState.h"
 #include "source/shell/MP4Preloader.h"
 #include "support/VxTestEngine.h"
 #include "vexel/VxCamera.h"
@@ -99,7 +99,7 @@ protected:
         note_sheets::addText(lib, "assets/data/noteStyleList.txt", "normal\npixel\n");
         editor_assets::resetStatics();
         MP4Preloader::videoPreloaded = false;
-        PlayState::chartingMode = false;
+        PlayHandOver::game.chartingMode = false;
     }
     void TearDown() override {
         if (VxG::save) VxG::save->erase();
@@ -111,7 +111,7 @@ protected:
     }
 
     void open(const Ref<Song>& song) {
-        PlayState::SONG = song;
+        PlayHandOver::game.song = song;
         if (!engine->game) {
             engine->start([] { return platform::makeRef<vexel::VxState>(); });
             frames();
@@ -332,8 +332,8 @@ TEST_F(ChartEditorFrameTest, EnterAutosavesAndLeavesForTheTestPlay) {
     frames();
     key(SDL_SCANCODE_RETURN, false);
     EXPECT_FALSE(VxG::sound->music->get_playing());
-    EXPECT_TRUE(PlayState::chartingMode);
-    EXPECT_EQ(PlayState::SONG.get(), edited.get());
+    EXPECT_TRUE(PlayHandOver::game.chartingMode);
+    EXPECT_EQ(PlayHandOver::game.song.get(), edited.get());
     const Dynamic* autosave = SaveValue::get("autosave");
     ASSERT_TRUE(autosave && autosave->is_string());
     EXPECT_EQ(Song::fromText(autosave->get<std::string>())->get_notes()[0]->get_sectionNotes().size(), 1u);

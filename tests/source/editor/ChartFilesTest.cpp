@@ -10,10 +10,10 @@
 #include "platform/core/Dynamic.h"
 #include "platform/storage/AtomicFile.h"
 #include "source/data/Conductor.h"
+#include "source/data/PlayHandOver.h"
 #include "source/data/SaveValue.h"
 #include "source/editor/ChartingState.h"
 #include "source/editor/EditorAssets.h"
-#include "source/play/PlayState.h"
 #include "support/TempDir.h"
 #include "support/VxTestEngine.h"
 #include "vexel/VxG.h"
@@ -79,7 +79,7 @@ protected:
         d->folder = dir.path();
         dialog = d.get();
         platform::FileDialog::setCurrent(std::move(d));
-        PlayState::storyDifficulty = 1;
+        PlayHandOver::game.storyDifficulty = 1;
     }
     void TearDown() override {
         platform::FileDialog::setCurrent(nullptr);
@@ -89,7 +89,7 @@ protected:
     }
 
     void open(const Ref<Song>& song) {
-        PlayState::SONG = song;
+        PlayHandOver::game.song = song;
         if (!engine.game) {
             engine.start([] { return platform::makeRef<vexel::VxState>(); });
             engine.frame(FRAME_MS);
@@ -220,7 +220,7 @@ TEST_F(ChartFilesTest, TheAutosaveIsCompactAndLoadsBackIntoTheEditor) {
     ChartingState* restored = current();
     ASSERT_NE(restored, editor) << "the editor opens again on the restored chart";
     editor = restored;
-    EXPECT_EQ(editor->get_song().get(), PlayState::SONG.get());
+    EXPECT_EQ(editor->get_song().get(), PlayHandOver::game.song.get());
     EXPECT_EQ(editor->get_song()->get_notes()[0]->get_sectionNotes().size(), 2u);
     EXPECT_EQ(ChartingState::curSec, 0);
     Dynamic back = recordOf(*editor->get_song());
@@ -257,7 +257,7 @@ TEST_F(ChartFilesTest, AMissingOrDamagedAutosaveChangesNothing) {
         editor->loadAutosave();
         frames();
         EXPECT_EQ(current(), editor);
-        EXPECT_EQ(PlayState::SONG.get(), before.get());
+        EXPECT_EQ(PlayHandOver::game.song.get(), before.get());
         EXPECT_EQ(recordOf(*editor->get_song()), record);
         EXPECT_NE(editor->notice(), "") << (value ? value->dump().substr(0, 40) : "none");
     }
@@ -291,10 +291,10 @@ TEST_F(ChartFilesTest, ReloadJsonFindsTheEditorsNameThenTheGamesAndKeepsEverythi
         if (c.loads) {
             ASSERT_NE(current(), editor) << c.name;
             EXPECT_EQ(current()->get_song()->get_song(), c.loads);
-            EXPECT_EQ(PlayState::SONG.get(), current()->get_song().get());
+            EXPECT_EQ(PlayHandOver::game.song.get(), current()->get_song().get());
         } else {
             EXPECT_EQ(current(), editor) << c.name;
-            EXPECT_EQ(PlayState::SONG.get(), before.get()) << c.name;
+            EXPECT_EQ(PlayHandOver::game.song.get(), before.get()) << c.name;
             EXPECT_NE(editor->notice(), "") << c.name;
         }
     }

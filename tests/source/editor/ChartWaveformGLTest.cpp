@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "platform/media/Sound.h"
+#include "source/data/PlayHandOver.h"
 #include "source/editor/ChartingState.h"
 #include "source/editor/EditorAssets.h"
-#include "source/play/PlayState.h"
 #include "support/SaveFields.h"
 #include "support/ScreenGLTest.h"
 #include "vexel/VxCamera.h"
@@ -47,7 +47,7 @@ protected:
 // over 640 rows, three frames a row): full-scale positive clicks, so each click's row has a
 // bar from the centre (x 160) 142 px to the right; the rows between show the grid.
 TEST_F(ChartWaveformGLTest, TheClickRowsShowTheirBars) {
-    PlayState::SONG = editor_assets::emptyChart("grid", 100, 2);
+    PlayHandOver::game.song = editor_assets::emptyChart("grid", 100, 2);
     start([] { return platform::makeRef<vexel::VxState>(); });
     frames(1);
     testing_support::save::setBool("chart_waveformInst", true);

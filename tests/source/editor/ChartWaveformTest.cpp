@@ -10,11 +10,11 @@
 #include "platform/display/BitmapData.h"
 #include "platform/media/Sound.h"
 #include "source/data/Conductor.h"
+#include "source/data/PlayHandOver.h"
 #include "source/editor/ChartingState.h"
 #include "source/editor/EditorAssets.h"
 #include "source/editor/WaveformPeaks.h"
 #include "source/editor/WaveformWorker.h"
-#include "source/play/PlayState.h"
 #include "support/SaveFields.h"
 #include "support/VxTestEngine.h"
 #include "vexel/VxG.h"
@@ -233,7 +233,7 @@ protected:
         editor_assets::resetStatics();
     }
     void open(const Ref<Song>& song) {
-        PlayState::SONG = song;
+        PlayHandOver::game.song = song;
         if (!engine.game) {
             engine.start([] { return platform::makeRef<vexel::VxState>(); });
             engine.frame(FRAME_MS);

@@ -5,9 +5,9 @@
 
 #include "platform/core/Dynamic.h"
 #include "source/data/Conductor.h"
+#include "source/data/PlayHandOver.h"
 #include "source/editor/ChartingState.h"
 #include "source/editor/EditorAssets.h"
-#include "source/play/PlayState.h"
 #include "support/ScreenGLTest.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
@@ -53,7 +53,7 @@ protected:
     }
 
     void open(Int firstSectionSteps) {
-        PlayState::SONG = chart(
+        PlayHandOver::game.song = chart(
             "grid", 100,
             {section(firstSectionSteps, true, Dynamic::array({Dynamic::array({300, 5, 450})})), section(16)});
         start([] { return platform::makeRef<vexel::VxState>(); });

@@ -9,11 +9,11 @@
 #include "platform/display/BitmapData.h"
 #include "source/characters/HealthIcon.h"
 #include "source/data/Conductor.h"
+#include "source/data/PlayHandOver.h"
 #include "source/editor/ChartingState.h"
 #include "source/editor/EditorAssets.h"
 #include "source/notes/Note.h"
 #include "source/play/AttachedSprite.h"
-#include "source/play/PlayState.h"
 #include "support/VxTestEngine.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
@@ -72,7 +72,7 @@ protected:
         return editor;
     }
     ChartingState* open(const Ref<Song>& song) {
-        PlayState::SONG = song;
+        PlayHandOver::game.song = song;
         return open();
     }
     static Float musicTime() { return VxG::sound->music->get_time(); }
@@ -83,7 +83,7 @@ protected:
 TEST_F(ChartingStateTest, WithoutAChartTheDefaultRecordBecomesThePlayScreensChart) {
     ChartingState* editor = open();
     ASSERT_TRUE(editor->get_song());
-    EXPECT_EQ(editor->get_song().get(), PlayState::SONG.get());
+    EXPECT_EQ(editor->get_song().get(), PlayHandOver::game.song.get());
     EXPECT_EQ(editor->get_song()->get_song(), "Test");
     EXPECT_EQ(editor->get_song()->get_bpm(), 150);
     EXPECT_EQ(editor->get_song()->getString("noteStyle"), "normal");
@@ -97,11 +97,11 @@ TEST_F(ChartingStateTest, WithoutAChartTheDefaultRecordBecomesThePlayScreensChar
     }
 
     // One record: an edit through either holder shows in the other.
-    PlayState::SONG->set("speed", 2.5);
+    PlayHandOver::game.song->set("speed", 2.5);
     EXPECT_EQ(editor->get_song()->get_speed(), 2.5);
     editor->get_song()->editNotes()[0]->editSectionNotes().push_back(
         platform::makeRef<NoteEntry>(0, 1, 0, 0));
-    EXPECT_EQ(PlayState::SONG->get_notes()[0]->get_sectionNotes().size(), 1u);
+    EXPECT_EQ(PlayHandOver::game.song->get_notes()[0]->get_sectionNotes().size(), 1u);
 }
 
 TEST_F(ChartingStateTest, EveryEntryAppendsASectionAndTheSameSongKeepsItsSection) {

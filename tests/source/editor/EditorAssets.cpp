@@ -9,9 +9,9 @@
 #include "platform/core/Dynamic.h"
 #include "platform/display/BitmapData.h"
 #include "source/data/Conductor.h"
+#include "source/data/PlayHandOver.h"
 #include "source/data/Song.h"
 #include "source/editor/ChartingState.h"
-#include "source/play/PlayState.h"
 
 namespace editor_assets {
 
@@ -55,7 +55,7 @@ void resetStatics() {
     ChartingState::quantization = 16;
     ChartingState::curQuant = 3;
     ChartingState::lastSong = std::string();
-    game::PlayState::SONG = nullptr;
+    game::PlayHandOver::game.song = nullptr;
     game::Conductor::seek(0);
     game::Conductor::bpmChangeMap.clear();
     game::Conductor::changeBPM(100);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Dynamic.h"
+#include "source/data/PlayHandOver.h"
 #include "source/menus/AssetPreload.h"
 #include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
@@ -222,15 +223,15 @@ TEST_F(FreeplayStateTest, AcceptStartsThePlayScreenWithTheLoadedChart) {
     tap(SDL_SCANCODE_LEFT);
     EXPECT_EQ(FreeplayState::curSelected, 6) << "input waits once a start is under way";
     ASSERT_TRUE(until([&] { return state<game::PlayState>() != nullptr; }));
-    ASSERT_TRUE(game::PlayState::SONG);
-    EXPECT_EQ(game::PlayState::SONG->get_song(), "Bastion");
-    EXPECT_EQ(game::PlayState::SONG->get("notes").dump(),
+    ASSERT_TRUE(game::PlayHandOver::game.song);
+    EXPECT_EQ(game::PlayHandOver::game.song->get_song(), "Bastion");
+    EXPECT_EQ(game::PlayHandOver::game.song->get("notes").dump(),
               platform::Dynamic::parse(text)["song"]["notes"].dump());
-    EXPECT_EQ(game::PlayState::SONG->get_notes()[0]->get_sectionNotes().size(), 7u);
-    EXPECT_EQ(game::PlayState::previousState, "freeplay");
-    EXPECT_FALSE(game::PlayState::isStoryMode);
-    EXPECT_EQ(game::PlayState::storyDifficulty, 0);
-    EXPECT_EQ(game::PlayState::storyWeek, 2);
+    EXPECT_EQ(game::PlayHandOver::game.song->get_notes()[0]->get_sectionNotes().size(), 7u);
+    EXPECT_EQ(game::PlayHandOver::game.previousState, "freeplay");
+    EXPECT_FALSE(game::PlayHandOver::game.isStoryMode);
+    EXPECT_EQ(game::PlayHandOver::game.storyDifficulty, 0);
+    EXPECT_EQ(game::PlayHandOver::game.storyWeek, 2);
     EXPECT_TRUE(traced("bastion-peaceful"));
     EXPECT_TRUE(traced("CUR WEEK2"));
 }

@@ -2,6 +2,7 @@
 
 #include "source/controls/PlayerSettings.h"
 #include "source/data/Language.h"
+#include "source/data/PlayHandOver.h"
 #include "source/play/PlayState.h"
 #include "source/shell/Main.h"
 #include "source/shell/QuillexEngineData.h"
@@ -194,11 +195,11 @@ TEST_F(MainMenuStateTest, TheRandomSongPlaysASoundAndSwitchesEachClick) {
     EXPECT_EQ(randomSounds(), 2u);
     seconds(1);
     EXPECT_TRUE(state<game::PlayState>());
-    EXPECT_EQ(game::PlayState::previousState, "pigomania");
-    EXPECT_EQ(game::PlayState::storyWeek, 2);
-    EXPECT_EQ(game::PlayState::storyDifficulty, 1);
-    EXPECT_FALSE(game::PlayState::isStoryMode);
-    ASSERT_TRUE(game::PlayState::SONG);
+    EXPECT_EQ(game::PlayHandOver::game.previousState, "pigomania");
+    EXPECT_EQ(game::PlayHandOver::game.storyWeek, 2);
+    EXPECT_EQ(game::PlayHandOver::game.storyDifficulty, 1);
+    EXPECT_FALSE(game::PlayHandOver::game.isStoryMode);
+    ASSERT_TRUE(game::PlayHandOver::game.song);
     EXPECT_EQ(game::Paths::currentLevel, "week2");
 }
 

@@ -10,6 +10,7 @@
 #include "source/controls/PlayerSettings.h"
 #include "source/data/Highscore.h"
 #include "source/data/Language.h"
+#include "source/data/PlayHandOver.h"
 #include "source/menus/FreeplayState.h"
 #include "source/shell/MP4Preloader.h"
 #include "source/shell/QuillexEngineData.h"
@@ -34,9 +35,9 @@ protected:
         game::Highscore::songScores.clear();
         game::FreeplayState::curSelected = 0;
         game::FreeplayState::useTerravoxHealth = true;
-        game::PlayState::storyPlaylist.clear();
-        game::PlayState::isStoryMode = false;
-        game::PlayState::previousState.clear();
+        game::PlayHandOver::game.storyPlaylist.clear();
+        game::PlayHandOver::game.isStoryMode = false;
+        game::PlayHandOver::game.previousState.clear();
         game::MP4Preloader::videoPreloaded = true;
 
         for (const char* key :

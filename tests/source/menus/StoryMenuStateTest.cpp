@@ -1,4 +1,5 @@
 #include "platform/assets/Assets.h"
+#include "source/data/PlayHandOver.h"
 #include "source/data/SaveValue.h"
 #include "source/menus/MainMenuState.h"
 #include "source/menus/StoryMenuState.h"
@@ -96,10 +97,10 @@ TEST_F(StoryMenuStateTest, ThePeacefulBoxChoosesThePeacefulChartAndTheStartWaits
         EXPECT_EQ(story->checkMark->visible, peaceful);
         tap(SDL_SCANCODE_RETURN);
         EXPECT_TRUE(story->selectedSomethin);
-        EXPECT_EQ(game::PlayState::storyPlaylist,
+        EXPECT_EQ(game::PlayHandOver::game.storyPlaylist,
                   (std::vector<platform::String>{"Onward", "Raid", "Spawners", "Deep Dark"}));
-        EXPECT_TRUE(game::PlayState::isStoryMode);
-        EXPECT_EQ(game::PlayState::previousState, "story");
+        EXPECT_TRUE(game::PlayHandOver::game.isStoryMode);
+        EXPECT_EQ(game::PlayHandOver::game.previousState, "story");
         // Further input waits: the box, the arrows and a second start.
         story->checkBox->onDown->fire();
         tap(SDL_SCANCODE_RIGHT);
@@ -108,9 +109,9 @@ TEST_F(StoryMenuStateTest, ThePeacefulBoxChoosesThePeacefulChartAndTheStartWaits
         seconds(0.9);
         EXPECT_EQ(state<StoryMenuState>(), story) << "the switch waits a second";
         ASSERT_TRUE(until([&] { return state<game::PlayState>() != nullptr; }));
-        ASSERT_TRUE(game::PlayState::SONG);
-        EXPECT_EQ(game::PlayState::storyDifficulty, peaceful ? 0 : 1);
-        EXPECT_EQ(game::PlayState::storyWeek, 0);
+        ASSERT_TRUE(game::PlayHandOver::game.song);
+        EXPECT_EQ(game::PlayHandOver::game.storyDifficulty, peaceful ? 0 : 1);
+        EXPECT_EQ(game::PlayHandOver::game.storyWeek, 0);
     }
 }
 
@@ -162,7 +163,7 @@ TEST_F(StoryMenuStateTest, AStartGoesThroughTheVideoCacheUntilItIsFilled) {
     tap(SDL_SCANCODE_RETURN);
     ASSERT_TRUE(until([&] { return state<StoryMenuState>() == nullptr; }));
     EXPECT_TRUE(state<game::MP4Preloader>());
-    EXPECT_TRUE(game::PlayState::SONG);
+    EXPECT_TRUE(game::PlayHandOver::game.song);
 }
 
 TEST_F(StoryMenuStateTest, ABrokenFirstChartShowsTheNoticeAndStaysSelectable) {

@@ -11,11 +11,11 @@
 #include "platform/core/Trace.h"
 #include "platform/display/BitmapData.h"
 #include "source/data/Conductor.h"
+#include "source/data/PlayHandOver.h"
 #include "source/data/Song.h"
 #include "source/notes/Note.h"
 #include "source/notes/NotePath.h"
 #include "source/notes/NoteSkin.h"
-#include "source/play/PlayState.h"
 #include "support/TempDir.h"
 #include "vexel/system/VxAssets.h"
 
@@ -104,7 +104,7 @@ inline void resetStatics() {
     game::NoteSkin::clearCache();
     game::NotePath::localTrackedAssets.clear();
     game::NotePath::currentTrackedAssets.clear();
-    game::PlayState::SONG = nullptr;
+    game::PlayHandOver::game.song = nullptr;
     game::Conductor::setPosition(0);
     game::Conductor::safeZoneOffset = 166;
     game::Conductor::stepCrochet = 150;

@@ -35,7 +35,7 @@ protected:
         return a && a->frames ? *a->frames : std::vector<Int>{};
     }
     static void useChartSpeed(Float speed) {
-        PlayState::SONG = Song::fromText(
+        PlayHandOver::game.song = Song::fromText(
             "{\"song\": {\"song\": \"t\", \"notes\": [], \"bpm\": 100, \"speed\": " + std::to_string(speed) +
             "}}");
     }

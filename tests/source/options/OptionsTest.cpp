@@ -1,4 +1,5 @@
 #include "platform/core/Dynamic.h"
+#include "source/data/PlayHandOver.h"
 #include "source/options/Options.h"
 
 #include <algorithm>
@@ -298,7 +299,7 @@ TEST_F(OptionsTest, TheOffsetTestStartsTheTutorialInOffsetTestingMode) {
     const Ref<vexel::VxState> requested = vexel::VxG::game->get_requestedState();
     EXPECT_FALSE(o->press());
     EXPECT_TRUE(traced("switch"));
-    EXPECT_FALSE(PlayState::offsetTesting);
+    EXPECT_FALSE(PlayHandOver::game.offsetTesting);
     EXPECT_EQ(vexel::VxG::game->get_requestedState(), requested);
     EXPECT_NE(
         std::find_if(traces.begin(), traces.end(),
@@ -307,19 +308,19 @@ TEST_F(OptionsTest, TheOffsetTestStartsTheTutorialInOffsetTestingMode) {
 
     text("assets/data/tutorial/tutorial.json",
          R"({"song": {"song": "Tutorial", "bpm": 100, "speed": 1, "needsVoices": false, "notes": []}})");
-    PlayState::isStoryMode = true;
-    PlayState::storyDifficulty = 2;
-    PlayState::storyWeek = 3;
+    PlayHandOver::game.isStoryMode = true;
+    PlayHandOver::game.storyDifficulty = 2;
+    PlayHandOver::game.storyWeek = 3;
     EXPECT_FALSE(o->press());
-    EXPECT_TRUE(PlayState::offsetTesting);
-    EXPECT_FALSE(PlayState::isStoryMode);
-    EXPECT_EQ(PlayState::storyDifficulty, 0);
-    EXPECT_EQ(PlayState::storyWeek, 0);
-    ASSERT_TRUE(PlayState::SONG);
-    EXPECT_EQ(PlayState::SONG->get_song(), "Tutorial");
+    EXPECT_TRUE(PlayHandOver::game.offsetTesting);
+    EXPECT_FALSE(PlayHandOver::game.isStoryMode);
+    EXPECT_EQ(PlayHandOver::game.storyDifficulty, 0);
+    EXPECT_EQ(PlayHandOver::game.storyWeek, 0);
+    ASSERT_TRUE(PlayHandOver::game.song);
+    EXPECT_EQ(PlayHandOver::game.song->get_song(), "Tutorial");
     EXPECT_TRUE(traced("CUR WEEK0"));
     EXPECT_TRUE(dynamic_cast<PlayState*>(vexel::VxG::game->get_requestedState().get()));
-    PlayState::offsetTesting = false;
+    PlayHandOver::game.offsetTesting = false;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 #include "platform/app/Url.h"
 #include "source/data/Language.h"
-#include "source/play/PlayState.h"
+#include "source/data/PlayHandOver.h"
 #include "source/shell/GameFolder.h"
 #include "vexel/VxG.h"
 
@@ -71,10 +71,10 @@ TEST(CoolUtilTest, DifficultyNamesComeFromTheLanguage) {
     const std::pair<platform::Int, std::string> cases[] = {{0, "Peaceful"}, {1, "Hard"}, {2, "Hardcore"},
                                                            {3, "Ultra"},    {4, "Hard"}, {-1, "Hard"}};
     for (const auto& [d, name] : cases) {
-        game::PlayState::storyDifficulty = d;
+        game::PlayHandOver::game.storyDifficulty = d;
         EXPECT_EQ(CoolUtil::difficultyString(), name) << d;
     }
-    game::PlayState::storyDifficulty = 1;
+    game::PlayHandOver::game.storyDifficulty = 1;
 }
 
 TEST(CoolUtilTest, TextFilesAreTrimmedLineByLine) {

@@ -2,12 +2,13 @@
 
 #include "platform/app/Mouse.h"
 #include "platform/assets/AssetManifest.h"
+#include "source/data/PlayHandOver.h"
 #include "tests/source/menus/ScreenFixture.h"
 #include "vexel/util/VxPropertyRegistry.h"
 
 using game::LoadingState;
 using game::Paths;
-using game::PlayState;
+using game::PlayHandOver;
 using platform::makeRef;
 using platform::Ref;
 
@@ -32,12 +33,12 @@ protected:
         platform::Assets::registerLibrary("songs", songs);
         song("assets/songs/tune/Inst.ogg");
         song("assets/songs/tune/Voices.ogg");
-        PlayState::SONG = makeRef<game::Song>("Tune", std::vector<Ref<game::Section>>{}, 120);
-        PlayState::storyWeek = 1;
+        PlayHandOver::game.song = makeRef<game::Song>("Tune", std::vector<Ref<game::Section>>{}, 120);
+        PlayHandOver::game.storyWeek = 1;
         registerWeek("week1");
     }
     void TearDown() override {
-        PlayState::storyWeek = 0;
+        PlayHandOver::game.storyWeek = 0;
         ScreenFixture::TearDown();
     }
 
@@ -75,7 +76,7 @@ protected:
 
 TEST_F(LoadingStateTest, TheSwitchSetsTheChapterLevelAndReturnsItsTarget) {
     for (int week : {0, 3}) {
-        PlayState::storyWeek = week;
+        PlayHandOver::game.storyWeek = week;
         const Ref<vexel::VxState> target = makeRef<Arrival>();
         EXPECT_EQ(LoadingState::getNextState(target).get(), target.get());
         EXPECT_EQ(Paths::currentLevel, "week" + std::to_string(week));
@@ -119,7 +120,7 @@ TEST_F(LoadingStateTest, WithEverythingLoadedTheScreenWaitsOnlyForItsIntro) {
 }
 
 TEST_F(LoadingStateTest, TracksAndLibrariesNotLoadedEachTakeAStep) {
-    PlayState::storyWeek = 2;
+    PlayHandOver::game.storyWeek = 2;
     weekOnDisk("week2");
     LoadingState* loading = openLoading();
     ASSERT_TRUE(loading);
@@ -132,7 +133,7 @@ TEST_F(LoadingStateTest, TracksAndLibrariesNotLoadedEachTakeAStep) {
 }
 
 TEST_F(LoadingStateTest, ASongWithoutVoicesLoadsOnlyItsInstrumental) {
-    PlayState::SONG->set("needsVoices", false);
+    PlayHandOver::game.song->set("needsVoices", false);
     LoadingState* loading = openLoading();
     ASSERT_TRUE(loading);
     EXPECT_FALSE(fired(*loading, "Voices"));
@@ -140,7 +141,7 @@ TEST_F(LoadingStateTest, ASongWithoutVoicesLoadsOnlyItsInstrumental) {
 }
 
 TEST_F(LoadingStateTest, ChapterZeroAsksForTheTutorialAndAMissingOneStillLeadsOn) {
-    PlayState::storyWeek = 0;
+    PlayHandOver::game.storyWeek = 0;
     startOn<Arrival>();
     vexel::VxG::sound->playMusic("assets/music/freakyMenu.ogg");
     const Ref<vexel::VxSound> music = vexel::VxG::sound->music;

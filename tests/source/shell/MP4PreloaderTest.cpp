@@ -4,6 +4,7 @@
 
 #include "platform/app/MainThread.h"
 #include "platform/media/VideoPlayer.h"
+#include "source/data/PlayHandOver.h"
 #include "source/data/Song.h"
 #include "support/VideoClip.h"
 #include "tests/source/menus/ScreenFixture.h"
@@ -26,14 +27,14 @@ protected:
         image("assets/images/bg_images/dirt.png", 16, 16, {0xFF808080});
         text("assets/data/tune/tune.json",
              R"({"song": {"song": "Tune", "bpm": 120, "speed": 1, "needsVoices": false, "notes": []}})");
-        game::PlayState::SONG = game::Song::loadFromJson("tune", "tune");
-        game::PlayState::storyWeek = 1;
+        game::PlayHandOver::game.song = game::Song::loadFromJson("tune", "tune");
+        game::PlayHandOver::game.storyWeek = 1;
         MP4Preloader::videoPreloaded = false;
     }
     void TearDown() override {
         platform::VideoPlayer::setEventsHeld(false);
         MP4Preloader::videoPreloaded = false;
-        game::PlayState::storyWeek = 0;
+        game::PlayHandOver::game.storyWeek = 0;
         ScreenFixture::TearDown();
     }
 
