@@ -11,6 +11,7 @@
 #include "source/data/Language.h"
 #include "source/data/PlayHandOver.h"
 #include "source/data/Song.h"
+#include "source/data/SongTraits.h"
 #include "source/shell/Paths.h"
 #include "vexel/animation/VxAnimationController.h"
 #include "vexel/graphics/frames/VxAtlasFrames.h"
@@ -555,9 +556,9 @@ bool CharacterRoster::apply(Character& c) {
     if (e.first && e.firstWhen == First::AFTER) c.playAnim(e.first);
 
     // The player's own sheet is drawn at 0.4 of its size for one song.
-    if (c.curCharacter == "bf" && PlayHandOver::game.song) {
-        if (lower(PlayHandOver::game.song->get_song()) == "pigomania") size(c, 0.4);
-    }
+    if (c.curCharacter == "bf" && PlayHandOver::game.song &&
+        SongTraits::of(lower(PlayHandOver::game.song->get_song())).smallPlayer)
+        size(c, 0.4);
     return true;
 }
 

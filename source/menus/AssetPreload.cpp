@@ -30,12 +30,12 @@
 #include "source/data/PlayHandOver.h"
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
+#include "source/data/SongTraits.h"
 #include "source/menus/SongLoader.h"
 #include "source/play/DialogueBox.h"
 #include "source/play/PauseSubState.h"
 #include "source/play/PlayStage.h"
 #include "source/play/SongFlow.h"
-#include "source/play/SongTraits.h"
 #include "source/play/StageScenery.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxG.h"
@@ -279,7 +279,8 @@ std::vector<String> imagesOf(const Field& field) {
     const String gf = field("gfVersion");
     const String player1 = field("player1");
     for (const String& name : {gf == "none" ? String() : gf, field("player2"), player1}) singer(name);
-    const StageScenery::SpareSingers& spare = StageScenery::spareSingers(StageScenery::stageName(stage));
+    const StageScenery::SpareSingers& spare =
+        StageScenery::spareSingers(PlayStage::kindOf(StageScenery::stageName(stage)));
     for (const auto* list : {&spare.players, &spare.opponents})
         for (std::string_view name : *list) singer(String(name));
     // The health icons of the two singers.

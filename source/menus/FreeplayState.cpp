@@ -17,6 +17,7 @@
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
+#include "source/data/SongTraits.h"
 #include "source/menus/MainMenuState.h"
 #include "source/online/DiscordClient.h"
 #include "source/play/PlayState.h"
@@ -311,7 +312,7 @@ void FreeplayState::changeSelection(Int change) {
         }
         std::optional<Float> alpha;
         if (row.week == 1) alpha = 0;
-        if (row.week == 2) alpha = songKey() == "portal" ? 0 : 1;
+        if (row.week == 2) alpha = SongTraits::of(songKey()).hidesChapterArt ? 0 : 1;
         if (alpha) {
             for (const Ref<vexel::VxSprite>& s : {chapter2, jukeBox2}) {
                 vexel::VxTweenOptions o = eased(vexel::VxEase::expoInOut);
@@ -556,8 +557,9 @@ void FreeplayState::startSong() {
     PlayState::storyWeek = songs[size_t(curSelected)].week;
     VX_TRACE("FreeplayState", "startSong", "CUR WEEK" + std::to_string(PlayState::storyWeek));
     fadeMusicOut();
-    const bool viaCache = !MP4Preloader::videoPreloaded && (SaveValue::flag("dialoguesFreeplay") ||
-                                                            lower(PlayState::SONG->get_song()) == "fortress");
+    const bool viaCache =
+        !MP4Preloader::videoPreloaded && (SaveValue::flag("dialoguesFreeplay") ||
+                                          SongTraits::of(lower(PlayState::SONG->get_song())).needsVideos);
     Ref<vexel::VxState> next =
         viaCache ? Ref<vexel::VxState>(makeRef<MP4Preloader>()) : Ref<vexel::VxState>(makeRef<PlayState>());
     // The decoded images stay until the play screen's create, past the video step.

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "source/play/PlayStage.h"
+
 namespace game {
 
 namespace {
@@ -88,40 +90,44 @@ const NamedRow OPPONENTS[] = {
 };
 
 // [SECTION] The player's turn, by the stage
-const NamedRow STAGES[] = {
-    {"bastion",
+struct KindRow {
+    StageKind stage;
+    CameraFollow::Row row;
+};
+const KindRow STAGES[] = {
+    {StageKind::BASTION,
      [](const Inputs& v, Float) {
          return Target{v.bNX + v.bx - 250, v.bNY + v.by - 135, 1.66};
      }},
-    {"cave",
+    {StageKind::CAVE,
      [](const Inputs& v, Float) {
          Target t{v.bNX + v.bx - 560, v.bNY + v.by - 300, v.bfCamZoom};
          t.angle = 4 - v.bNX / 26.0;
          return t;
      }},
-    {"deep-dark",
+    {StageKind::DEEP_DARK,
      [](const Inputs& v, Float) {
          return Target{v.bNX + v.bx - 250, v.bNY + v.by - 115, 2.2};
      }},
-    {"nether",
+    {StageKind::NETHER,
      [](const Inputs& v, Float) {
          const bool nudged = v.bfCamZoom < 1.2;
          return Target{v.bx - 250 + (nudged ? v.bNX : 0), v.by - 220 + (nudged ? v.bNY : 0), v.bfCamZoom};
      }},
-    {"nether2",
+    {StageKind::NETHER2,
      [](const Inputs& v, Float) {
          return Target{v.bNX + v.bx - v.bfCamPosX, v.bNY + v.by - 640, v.bfCamZoom};
      }},
-    {"pigo",
+    {StageKind::PIGO,
      [](const Inputs& v, Float) {
          return inCloseBeats(v.curBeat) ? Target{v.bx - 100, v.by - 115, 2.2}
                                         : Target{v.bx - 250, v.by - 115, 1.3};
      }},
-    {"portal",
+    {StageKind::PORTAL,
      [](const Inputs& v, Float) {
          return Target{v.bNX + v.bx - 250, v.bNY + v.by - 135, 1.6};
      }},
-    {"raid",
+    {StageKind::RAID,
      [](const Inputs& v, Float) {
          return Target{v.bNX + v.bx * 0.5 + 50, v.bNY + v.by * 0.5 + 25, 1.6};
      }},
@@ -183,7 +189,10 @@ void CameraFollow::setNames(const String& opponent, const String& stage, const S
     stageName_ = stage;
     playerName_ = player;
     opponent_ = find(OPPONENTS, opponent);
-    stage_ = find(STAGES, stage);
+    stage_ = nullptr;
+    const StageKind kind = PlayStage::kindOf(stage);
+    for (const KindRow& r : STAGES)
+        if (r.stage == kind) stage_ = r.row;
     player_ = find(PLAYERS, player);
 }
 

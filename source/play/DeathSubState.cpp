@@ -8,6 +8,7 @@
 #include "source/characters/Character.h"
 #include "source/characters/DeadCharacter.h"
 #include "source/data/Language.h"
+#include "source/data/SongTraits.h"
 #include "source/menus/TerravoxButton.h"
 #include "source/play/InPlayScreen.h"
 #include "source/play/PlayState.h"
@@ -37,7 +38,7 @@ void replaceAll(String& text, const String& what, const String& with) {
         text.replace(at, what.size(), with);
 }
 
-Bool isBastion() { return PlayState::lowerSongName() == "bastion"; }
+Bool respawns() { return SongTraits::of(PlayState::lowerSongName()).respawns; }
 
 }  // namespace
 
@@ -79,7 +80,7 @@ DeathSubState::DeathSubState(Float, Float, Int score, std::optional<String> deat
     overlay_->scrollFactor->set(0, 0);
     add(overlay_);
 
-    const Bool bastion = isBastion();
+    const Bool bastion = respawns();
     retryButton_ = TerravoxButton::create(0, 380, 3, bastion ? Language::respawn : Language::retry);
     retryButton_->set_x((VxG::width - retryButton_->get_width()) * 0.5);
     add(retryButton_);

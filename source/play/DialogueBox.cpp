@@ -1,6 +1,6 @@
 #include "source/play/DialogueBox.h"
 
-#include "source/play/SongTraits.h"
+#include "source/data/SongTraits.h"
 
 #include <algorithm>
 #include <cctype>

@@ -54,11 +54,12 @@ using platform::Int;
 using platform::Ref;
 using platform::String;
 
-// The play screen: one exists while a song is played. Menus fill its statics (the chart,
-// story mode, chapter, difficulty) and then switch to a new one; the screen keeps its own
-// state in its members and publishes itself through `instance`, so the script host and the
-// sub-states reach it, and every member and static below by name (the registry answers
-// numbers, flags and texts by value and objects as handles).
+// The play screen: one exists while a song is played. Menus fill the game's hand-over record
+// (the chart, story mode, chapter, difficulty; PlayHandOver) and then switch to a new one,
+// whose context carries it; the screen keeps its own state in its members and publishes
+// itself through `instance`, so the script host and the sub-states reach it, and every member
+// and static below by name (the registry answers numbers, flags and texts by value and
+// objects as handles).
 //
 // The state owns everything it shows through its group and the Ref members below: an
 // object that is destroyed while a member still names it stays valid memory until the

@@ -579,7 +579,7 @@ void PlayStage::buildStageFront() {
         boyfriendArray.push_back(b);
     };
     if (kind_ == StageKind::ONWARD) ctx_.dad->set_visible(false);
-    const StageScenery::SpareSingers& spare = StageScenery::spareSingers(ctx_.curStage);
+    const StageScenery::SpareSingers& spare = StageScenery::spareSingers(kind_);
     for (std::string_view name : spare.players) spareBoyfriend(String(name));
     // The cave's spare opponent stands where the opponent stands.
     const bool inPlace = kind_ == StageKind::CAVE;

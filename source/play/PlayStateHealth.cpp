@@ -81,8 +81,7 @@ const char* blinkOf(Int n, Int health, Int view) {
 // [SECTION] The heart row
 
 String PlayVitals::heartSheet(const String& style) const {
-    const Bool hard =
-        ctx_.storyDifficulty == 2 || ctx_.storyDifficulty == 3 || PlayState::lowerSongName() == "entity";
+    const Bool hard = ctx_.storyDifficulty == 2 || ctx_.storyDifficulty == 3 || ctx_.flow.traits().hardHearts;
     return Paths::getPath("images/hudTerravox/hearts/" + String(hard ? "hardcore/" : "") + style + ".png",
                           "IMAGE", "shared");
 }

@@ -193,7 +193,7 @@ void loadPixelReceptor(StrumNote& r, const String& file, const LaneFrames& frame
 
 void PlayJudge::generateStaticArrows(Int player) {
     const Bool middle = SaveValue::flag("MiddleScroll") || ctx_.flow.forceMiddleScroll;
-    const String lowerSong = PlayState::lowerSongName();
+    const Bool shifted = ctx_.flow.traits().shiftedPlayerStrums;
     for (Int i = 0; i < 4; ++i) {
         Character* singer = player == 1 ? static_cast<Character*>(ctx_.boyfriend.get()) : ctx_.dad.get();
         const String noteSkin = singer && singer->noteSkin ? *singer->noteSkin : String("funky");
@@ -228,7 +228,7 @@ void PlayJudge::generateStaticArrows(Int player) {
         if (player == 1) {
             if (middle)
                 receptor->x -= 310;
-            else if (lowerSong == "deep dark")
+            else if (shifted)
                 receptor->x -= i < 2 ? 410 : 210;
             ctx_.playerStrums->add(receptor);
         } else {

@@ -231,8 +231,7 @@ void SongFlow::startSong() {
         fadeIn(ctx_.hud.songName, 0.5);
     }
 
-    if (song != "portal" && song != "fortress" && song != "raid" && song != "spawners")
-        songStartLikeJukebox();
+    if (traits().jukeboxCard) songStartLikeJukebox();
     ctx_.screen.beatHit();
     PlayState::changePresence(
         "Playing a song", PlayState::getSongPlaying(song) + " | " + detailsText + " | " + storyDifficultyText,
@@ -299,8 +298,9 @@ void SongFlow::finishSong() {
         vocals->stop();
         if (canVoicesVolumeChange) vocals->set_volume(0);
     }
-    if ((SaveValue::flag("dialoguesFreeplay") || ctx_.isStoryMode) && lower(curSong) == "bastion") {
-        playCutsceneOf("bastion-outro", true);
+    if (const std::optional<const char*>& closing = traits().closingCutscene;
+        closing && (SaveValue::flag("dialoguesFreeplay") || ctx_.isStoryMode)) {
+        playCutsceneOf(*closing, true);
         return;
     }
     endSong();

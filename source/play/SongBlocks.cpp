@@ -5,6 +5,7 @@
 #include "platform/core/Ascii.h"
 #include "source/characters/HealthIcon.h"
 #include "source/data/Song.h"
+#include "source/data/SongTraits.h"
 #include "source/play/HudFades.h"
 #include "source/play/PlayHud.h"
 #include "source/play/PlayStage.h"
@@ -32,29 +33,13 @@ void danceLeftRight(EventScene& s, vexel::VxSprite* sprite) {
 
 }  // namespace blocks
 
-namespace {
-
-SongEvents::Song songOf(std::string_view name) {
-    using S = SongEvents::Song;
-    static constexpr std::pair<std::string_view, S> table[] = {
-        {"deep dark", S::DEEP_DARK}, {"portal", S::PORTAL},   {"raid", S::RAID},
-        {"pigomania", S::PIGOMANIA}, {"bastion", S::BASTION}, {"fortress", S::FORTRESS},
-        {"spawners", S::SPAWNERS},   {"onward", S::ONWARD},
-    };
-    for (const auto& [n, song] : table)
-        if (name == n) return song;
-    return S::NONE;
-}
-
-}  // namespace
-
 void SongEvents::matchNames() {
     const void* record = ctx_.SONG.get();
     if (matched_ && record == seenSong_ && ctx_.curStage == seenStage_) return;
     matched_ = true;
     seenSong_ = record;
     seenStage_ = ctx_.curStage;
-    song_ = ctx_.SONG ? songOf(platform::ascii::lower(ctx_.SONG->get_song())) : Song::NONE;
+    song_ = ctx_.SONG ? SongTraits::of(platform::ascii::lower(ctx_.SONG->get_song())).events : Song::NONE;
     stage_ = static_cast<Int>(PlayStage::kindOf(platform::ascii::lower(seenStage_)));
 }
 

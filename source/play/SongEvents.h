@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/display/BitmapFilter.h"
+#include "source/data/SongTraits.h"
 #include "source/notes/NoteKind.h"
 #include "source/play/PlayPartTypes.h"
 
@@ -86,7 +87,7 @@ public:
     void deepDarkFadeOut();
 
     // The songs and stages with events of their own, matched once per change of name.
-    enum class Song { NONE, DEEP_DARK, PORTAL, RAID, PIGOMANIA, BASTION, FORTRESS, SPAWNERS, ONWARD };
+    using Song = SongTraits::Events;
     Song song() { return matchNames(), song_; }
     PlayContext& context() { return ctx_; }
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "source/data/SongTraits.h"
 #include "source/play/PlayPartTypes.h"
-#include "source/play/SongTraits.h"
 
 namespace game {
 

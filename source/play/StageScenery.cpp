@@ -9,6 +9,7 @@
 #include "platform/display/ShaderFilter.h"
 #include "source/play/BlurVignetteShader.h"
 #include "source/play/ChromaticAberration.h"
+#include "source/play/PlayStage.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxCameraFilters.h"
@@ -384,15 +385,17 @@ const std::vector<std::string_view>& StageScenery::imageKeys(const String& chart
     return images[std::size(images) - 1].keys;
 }
 
-const StageScenery::SpareSingers& StageScenery::spareSingers(const String& stage) {
+const StageScenery::SpareSingers& StageScenery::spareSingers(StageKind stage) {
     static const SpareSingers onward{{"bf walk", "bf winter", "bf run"}, {"gf winter", "pillager run"}};
     static const SpareSingers cave{{}, {"skelly"}};
     static const SpareSingers nether{{"bf-fortress"}, {"piglins"}};
     static const SpareSingers none;
-    if (stage == "onward") return onward;
-    if (stage == "cave") return cave;
-    if (stage == "nether") return nether;
-    return none;
+    switch (stage) {
+        case StageKind::ONWARD: return onward;
+        case StageKind::CAVE: return cave;
+        case StageKind::NETHER: return nether;
+        default: return none;
+    }
 }
 
 String StageScenery::stageName(const String& chartStage) { return String(row(chartStage).name); }

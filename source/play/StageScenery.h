@@ -17,6 +17,7 @@ class VxVideoSprite;
 
 namespace game {
 
+enum class StageKind;
 class BlurVignetteShader;
 class ChromaticAberration;
 
@@ -79,7 +80,7 @@ public:
     struct SpareSingers {
         std::vector<std::string_view> players, opponents;
     };
-    static const SpareSingers& spareSingers(const String& stage);
+    static const SpareSingers& spareSingers(StageKind stage);
     // The stage a chart's stage field names; "stage" for any other value.
     static String stageName(const String& chartStage);
     // The colours of the full-screen overlays the play screen lays over every stage (the

@@ -21,7 +21,7 @@ using platform::String;
 // cleaner of the post-update restart, opening a web page and garbled text.
 class CoolUtil {
 public:
-    // Indexed by the difficulty number (PlayState.storyDifficulty).
+    // Indexed by the difficulty number (the hand-over's storyDifficulty).
     static inline std::vector<String> difficultyArray = {"PEACEFUL", "HARD", "HARDCORE", "ULTRA HARDCORE"};
     // Three disjoint sets of characters of similar printed width.
     static inline String thinLetters = "!i|,.";

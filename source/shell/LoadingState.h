@@ -31,7 +31,7 @@ public:
         String error;
     };
 
-    // Sets the asset level to "week" + the chapter of PlayState, stops the music when
+    // Sets the asset level to "week" + the hand-over's chapter, stops the music when
     // asked, and returns the target to switch to.
     static Ref<vexel::VxState> getNextState(Ref<vexel::VxState> target, Bool stopMusic = false);
     // VxG::switchState(getNextState(target, stopMusic)).

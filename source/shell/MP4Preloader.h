@@ -14,7 +14,7 @@ using platform::Bool;
 using platform::String;
 
 // Opens each cutscene video once, muted, before the first song, so the video layer has
-// read them; then starts the play screen set up in PlayState's statics. Done once a
+// read them; then starts the play screen for the game's hand-over record. Done once a
 // process: videoPreloaded stays true afterwards. A video that reports an error or its end,
 // is missing, or does not report opening within VIDEO_TIMEOUT seconds counts as done.
 class MP4Preloader : public MusicBeatState {

@@ -147,3 +147,34 @@ TEST_F(PlayStateRecord, MembersAndStaticsAreReachedByNameWithTheirTypes) {
     EXPECT_EQ(reg().call(self(), "parseAnyToInt", {vexel::VxValue(Dynamic("12abc"))}).value(), Dynamic(12));
     EXPECT_EQ(reg().call(self(), "parseAnyToInt", {vexel::VxValue()}).value(), Dynamic(0));
 }
+
+// The hand-over statics are views of the game's record: a menu's write through either name is
+// what the screen's context and the members by name read, and the entry's reset clears all.
+TEST_F(PlayStateRecord, TheHandOverStaticsAreViewsOfTheGamesRecord) {
+    PlayHandOver& handOver = PlayHandOver::game;
+    auto chart = platform::makeRef<Song>("Bastion", std::vector<Ref<Section>>{}, 120);
+    PlayState::SONG = chart;
+    PlayState::storyPlaylist = {"raid", "portal"};
+    PlayState::misses = 3;
+    handOver.isStoryMode = true;
+    handOver.previousState = "story";
+    handOver.counts.combo = 7;
+    EXPECT_EQ(handOver.song, chart);
+    EXPECT_EQ(handOver.storyPlaylist.size(), 2u);
+    EXPECT_EQ(handOver.counts.misses, 3);
+    EXPECT_TRUE(PlayState::isStoryMode);
+    EXPECT_EQ(PlayState::combo, 7);
+    EXPECT_EQ(reg().get(self(), "previousState"), Dynamic("story"));
+    EXPECT_EQ(reg().get(self(), "misses"), Dynamic(3));
+    reg().set(self(), "storyDifficulty", Dynamic(3));
+    EXPECT_EQ(handOver.storyDifficulty, 3);
+
+    PlayState::initStatics();
+    EXPECT_FALSE(handOver.song);
+    EXPECT_FALSE(handOver.isStoryMode);
+    EXPECT_TRUE(handOver.storyPlaylist.empty());
+    EXPECT_EQ(handOver.storyDifficulty, 1);
+    EXPECT_EQ(handOver.previousState, "freeplay");
+    EXPECT_EQ(handOver.counts.combo, 0);
+    EXPECT_EQ(handOver.counts.misses, 0);
+}

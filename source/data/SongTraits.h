@@ -7,15 +7,32 @@
 
 namespace game {
 
-// What a song of the pack does differently on the play screen, by its lower-case name: one
-// table, looked up once when the song is set (a song not in it has the defaults).
+// What a song of the pack does differently, by its lower-case name: one table, looked up
+// once when the song is set (a song not in it has the defaults). The play screen, the song
+// menus and the characters take their per-song choices from here.
 struct SongTraits {
+    // The song's scripted beat and step events.
+    enum class Events { NONE, DEEP_DARK, PORTAL, RAID, PIGOMANIA, BASTION, FORTRESS, SPAWNERS, ONWARD };
+    Events events = Events::NONE;
     // The screen opens with the song's cutscene in chapter play (or with the saved
     // "dialoguesFreeplay"); none opens with the countdown.
     std::optional<const char*> openingCutscene;
     bool skipsCountdown = false;
+    // The song closes with this cutscene in chapter play (or with the saved
+    // "dialoguesFreeplay") before the song ends.
+    std::optional<const char*> closingCutscene;
+    // The song's start shows the jukebox title card.
+    bool jukeboxCard = true;
     // The hearts are on whatever the menu chose.
     bool alwaysHearts = false;
+    // The hearts take the hardcore sheet at every difficulty.
+    bool hardHearts = false;
+    // Game over respawns: the song goes on to its end.
+    bool respawns = false;
+    // The player's receptors sit further left (the two left lanes more).
+    bool shiftedPlayerStrums = false;
+    // The player's own sheet ("bf") is drawn at 0.4 of its size.
+    bool smallPlayer = false;
     // The game and HUD cameras start hidden.
     bool startsDark = false;
     // The opponent and the HUD start hidden, with full health.
@@ -53,6 +70,12 @@ struct SongTraits {
     // The black-screen opening before the box: a black cover that fades in steps, none, or
     // none and a red cover that stays for the rest of the song.
     enum class IntroCover { BLACK, NONE, RED } introCover = IntroCover::BLACK;
+
+    // [SECTION] The song menus
+    // Free play hides the second chapter's disc and jukebox while the song is selected.
+    bool hidesChapterArt = false;
+    // Free play starts the song through the video preload even without "dialoguesFreeplay".
+    bool needsVideos = false;
 
     static const SongTraits& of(std::string_view lowerSong);
 };

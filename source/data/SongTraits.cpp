@@ -1,4 +1,4 @@
-#include "source/play/SongTraits.h"
+#include "source/data/SongTraits.h"
 
 #include <utility>
 
@@ -8,7 +8,10 @@ namespace {
 
 SongTraits bastion() {
     SongTraits t;
+    t.events = SongTraits::Events::BASTION;
     t.openingCutscene = "bastion";
+    t.closingCutscene = "bastion-outro";
+    t.respawns = true;
     t.skipsCountdown = true;
     t.hidesOpponentIcon = true;
     t.noDamage = true;
@@ -17,7 +20,9 @@ SongTraits bastion() {
 
 SongTraits deepDark() {
     SongTraits t;
+    t.events = SongTraits::Events::DEEP_DARK;
     t.openingCutscene = "deepdark";
+    t.shiftedPlayerStrums = true;
     t.skipsCountdown = true;
     t.vignetteOverlay = true;
     t.secondItem = "snowball";
@@ -30,6 +35,7 @@ SongTraits deepDark() {
 
 SongTraits onward() {
     SongTraits t;
+    t.events = SongTraits::Events::ONWARD;
     t.openingCutscene = "intro";
     t.skipsCountdown = true;
     t.noDamage = true;
@@ -40,7 +46,10 @@ SongTraits onward() {
 
 SongTraits portal() {
     SongTraits t;
+    t.events = SongTraits::Events::PORTAL;
     t.skipsCountdown = true;
+    t.jukeboxCard = false;
+    t.hidesChapterArt = true;
     t.alwaysHearts = true;
     t.firstItem = "stick";
     t.noDamage = true;
@@ -50,7 +59,9 @@ SongTraits portal() {
 
 SongTraits raid() {
     SongTraits t;
+    t.events = SongTraits::Events::RAID;
     t.skipsCountdown = true;
+    t.jukeboxCard = false;
     t.showsSecondItem = true;
     t.shakesOnBlock = true;
     t.arrows = SongTraits::Arrows::SHOTS;
@@ -59,8 +70,10 @@ SongTraits raid() {
 
 SongTraits spawners() {
     SongTraits t;
+    t.events = SongTraits::Events::SPAWNERS;
     t.openingCutscene = "raid-outro";
     t.skipsCountdown = true;
+    t.jukeboxCard = false;
     t.startsDark = true;
     return t;
 }
@@ -82,14 +95,24 @@ const SongTraits& SongTraits::of(std::string_view lowerSong) {
              t.introCover = IntroCover::NONE;
          })},
         {"deep dark", deepDark()},
-        {"entity", with([](SongTraits& t) { t.entityRatings = true; })},
+        {"entity", with([](SongTraits& t) {
+             t.entityRatings = true;
+             t.hardHearts = true;
+         })},
         {"espionage", with([](SongTraits& t) { t.hiddenOpponent = true; })},
         {"fortress", with([](SongTraits& t) {
+             t.events = SongTraits::Events::FORTRESS;
              t.skipsCountdown = true;
+             t.jukeboxCard = false;
              t.firstItem = "golden_mic";
+             t.needsVideos = true;
          })},
         {"onward", onward()},
-        {"pigomania", with([](SongTraits& t) { t.skipsCountdown = true; })},
+        {"pigomania", with([](SongTraits& t) {
+             t.events = SongTraits::Events::PIGOMANIA;
+             t.skipsCountdown = true;
+             t.smallPlayer = true;
+         })},
         {"portal", portal()},
         {"practice", with([](SongTraits& t) { t.singlePotion = true; })},
         {"raid", raid()},
