@@ -7,7 +7,7 @@
 
 #include "platform/app/Window.h"
 #include "source/data/Conductor.h"
-#include "source/play/PlayState.h"
+#include "source/shell/GameRoutes.h"
 #include "source/shell/Main.h"
 #include "support/ErrorOf.h"
 #include "tests/source/options/OptionsFixture.h"
@@ -319,7 +319,8 @@ TEST_F(OptionsTest, TheOffsetTestStartsTheTutorialInOffsetTestingMode) {
     ASSERT_TRUE(PlayHandOver::game.song);
     EXPECT_EQ(PlayHandOver::game.song->get_song(), "Tutorial");
     EXPECT_TRUE(traced("CUR WEEK0"));
-    EXPECT_TRUE(dynamic_cast<PlayState*>(vexel::VxG::game->get_requestedState().get()));
+    const platform::Ref<vexel::VxState> next = vexel::VxG::game->get_requestedState();
+    EXPECT_TRUE(next && game::GameRoutes::get().isPlayScreen(*next));
     PlayHandOver::game.offsetTesting = false;
 }
 

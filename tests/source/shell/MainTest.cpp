@@ -1,4 +1,5 @@
 #include "platform/core/Dynamic.h"
+#include "source/shell/GameRoutes.h"
 #include "source/shell/Main.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
 #include "source/menus/TitleState.h"
-#include "source/play/PlayState.h"
 #include "source/shell/GameFolder.h"
 #include "vexel/VxG.h"
 #include "vexel/VxGame.h"
@@ -205,7 +205,7 @@ TEST_F(MainTest, FocusLossFadesTheVolumeDownAndDropsTheRates) {
 TEST_F(MainTest, OnThePlayScreenFocusLossChangesNeitherVolumeNorRates) {
     Ref<Main> m = start();
     app->runFrames(2);
-    vexel::VxG::switchState(platform::makeRef<game::PlayState>());
+    vexel::VxG::switchState(game::GameRoutes::get().makePlayScreen());
     app->runFrames(2);
     vexel::VxG::sound->set_volume(0.7);
     m->onWindowFocusOut();
@@ -219,7 +219,7 @@ TEST_F(MainTest, TheScreenshotKeyIsTheGamesOnlyOnThePlayScreen) {
     Ref<Main> m = start();
     app->runFrames(2);
     EXPECT_FALSE(Main::keyTakenByGame(vexel::VxKey::F2));  // the title: F2 is the debugger's
-    vexel::VxG::switchState(platform::makeRef<game::PlayState>());
+    vexel::VxG::switchState(game::GameRoutes::get().makePlayScreen());
     app->runFrames(2);
     EXPECT_TRUE(Main::keyTakenByGame(vexel::VxKey::F2));
     EXPECT_FALSE(Main::keyTakenByGame(vexel::VxKey::F3));
