@@ -5,10 +5,13 @@
 namespace game {
 
 platform::Int ConvertScore::convertScore(platform::Float noteDiff) {
-    const platform::String rating = Ratings::CalculateRating(noteDiff, 166);
-    if (rating == "sick") return 350;
-    if (rating == "good") return 200;
-    if (rating == "shit") return -300;
+    switch (Ratings::judge(noteDiff, 166)) {
+        case Rating::SICK: return 350;
+        case Rating::GOOD: return 200;
+        case Rating::SHIT: return -300;
+        case Rating::BAD:
+        case Rating::MISS: break;
+    }
     return 0;
 }
 

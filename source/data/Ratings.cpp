@@ -82,15 +82,31 @@ void appendRank(String& out, Float accuracy, const RatingCounts& c) {
 }  // namespace
 
 String Ratings::CalculateRating(Float diff, std::optional<Float> window) {
-    if (SaveValue::flag("SpectatorMode")) return "good";
+    return String(name(judge(diff, window)));
+}
+
+Rating Ratings::judge(Float diff, std::optional<Float> window) {
+    if (SaveValue::flag("SpectatorMode")) return Rating::GOOD;
     const Float s = window ? *window / 166 : Conductor::timeScale;
     const Float m = std::fabs(diff);
     // A difference that is not a number is no hit.
-    if (std::isnan(m) || m > 166 * s) return "miss";
-    if (m > 135 * s) return "shit";
-    if (m > 90 * s) return "bad";
-    if (m > 45 * s) return "good";
-    return "sick";
+    if (std::isnan(m) || m > 166 * s) return Rating::MISS;
+    if (m > 135 * s) return Rating::SHIT;
+    if (m > 90 * s) return Rating::BAD;
+    if (m > 45 * s) return Rating::GOOD;
+    return Rating::SICK;
+}
+
+namespace {
+constexpr std::string_view RATING_NAMES[] = {"sick", "good", "bad", "shit", "miss"};
+}
+
+std::string_view Ratings::name(Rating rating) { return RATING_NAMES[static_cast<size_t>(rating)]; }
+
+std::optional<Rating> Ratings::fromName(std::string_view name) {
+    for (size_t i = 0; i < std::size(RATING_NAMES); ++i)
+        if (RATING_NAMES[i] == name) return static_cast<Rating>(i);
+    return std::nullopt;
 }
 
 void Ratings::CalculateRanking(String& out, Int score, Int scoreDef, Int nps, Int maxNPS, Float accuracy,

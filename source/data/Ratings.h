@@ -1,10 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "platform/core/Types.h"
 
 namespace game {
+
+// The rating of one judged note, best first; MISS is beyond the widest window (no hit). The
+// game keeps ratings as this; their names are for the report, the script, the members by
+// name and the save.
+enum class Rating : uint8_t { SICK, GOOD, BAD, SHIT, MISS };
 
 // The counts of one play that the score line and the rank show.
 struct RatingCounts {
@@ -20,6 +27,12 @@ public:
     // threshold takes the better rating. Spectator play rates every hit "good".
     static platform::String CalculateRating(platform::Float diff,
                                             std::optional<platform::Float> window = std::nullopt);
+    // The same rating as a value.
+    static Rating judge(platform::Float diff, std::optional<platform::Float> window = std::nullopt);
+    // "sick", "good", "bad", "shit" or "miss".
+    static std::string_view name(Rating rating);
+    // The rating of one of those names; none for any other text.
+    static std::optional<Rating> fromName(std::string_view name);
 
     // The score line: the notes-per-second line (with "npsDisplay"), score (and the
     // default-window score when the window is not 10 frames), misses, accuracy, combo and

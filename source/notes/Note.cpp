@@ -208,7 +208,17 @@ const vexel::VxPropertyRegistry& Note::staticProperties() {
             .object<RGBShaderReference>(
                 "rgbShader", [](N& n) { return n.rgbShader.get(); },
                 [](N& n, RGBShaderReference* s) { n.rgbShader = Ref<RGBShaderReference>(s); })
-            .field("rating", &N::rating)
+            .prop(
+                "rating", [](N& n) { return String(Ratings::name(n.rating)); },
+                [](N& n, String name) {
+                    const std::optional<Rating> r = Ratings::fromName(name);
+                    if (!r)
+                        throw platform::Error(
+                            "Property \"rating\" of Note is one of sick, good, bad, shit "
+                            "and miss, not \"" +
+                            name + "\"");
+                    n.rating = *r;
+                })
             .method("update", [](N& n, Float elapsed) { n.update(elapsed); })
             .constructor([](Float strumTime, Int noteData, Note* prevNote, std::optional<bool> sustainNote,
                             std::optional<Int> noteType, std::optional<String> noteSkin,

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "source/data/Ratings.h"
 #include "source/notes/RGBPalette.h"
 #include "source/notes/RGBShaderReference.h"
 #include "vexel/VxSprite.h"
@@ -117,7 +118,8 @@ public:
     NoteSplashData noteSplashData;
     // Null for lanes below 0.
     Ref<RGBShaderReference> rgbShader;
-    String rating = "shit";
+    // The last judgement of the note; its name by name.
+    Rating rating = Rating::SHIT;
 
     // The note before this one in its lane (for a sustain piece, the piece or head it
     // continues); the note itself when there is none.

@@ -307,10 +307,10 @@ HeadlessRunner::Figures HeadlessRunner::figures() const {
     f.bads = PlayState::bads;
     f.shits = PlayState::shits;
     if (const PlayState* s = screen_) {
-        f.score = s->judge().songScore;
-        f.scoreDef = s->judge().songScoreDef;
+        f.score = s->judge().score().songScore;
+        f.scoreDef = s->judge().score().songScoreDef;
         f.heartHealth = s->vitals().terravoxHealth;
-        f.accuracy = s->judge().accuracy;
+        f.accuracy = s->judge().score().accuracy;
         f.health = s->vitals().health;
         f.deathReason = s->vitals().deathReason;
     }

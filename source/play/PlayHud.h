@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "source/play/PlayPartTypes.h"
+#include "source/play/ScoreProcessor.h"
 
 namespace game {
 
@@ -67,10 +68,10 @@ public:
     void tryAwesomeCombo();
     // The experience bar emptied (with emptyBar) and the combo-break text faded in and out.
     void comboBreak(Bool emptyBar);
+    // The score line of the frame, remade only when one of its figures changed.
+    void showScore(const ScoreTotals& score, Int nps, Int maxNPS, const RatingCounts& counts);
 
 private:
-    friend class PlayState;
-
     // The steps of buildHud, in their order.
     void buildHealthBar(Bool down);
     void buildScoreLine(Bool down);

@@ -1,5 +1,7 @@
 #include "source/play/PlayJudge.h"
 
+#include "source/play/PlayContext.h"
+
 #include "source/characters/Character.h"
 #include "source/characters/HealthIcon.h"
 #include "source/characters/PotionParticle.h"
@@ -20,7 +22,15 @@
 
 namespace game {
 
-PlayJudge::PlayJudge(PlayContext& context) : ctx_(context) {}
+PlayJudge::PlayJudge(PlayContext& context)
+    : ctx_(context),
+      score_({context.combo, context.misses, context.sicks, context.goods, context.bads, context.shits}) {}
+
+void PlayJudge::setSongScore(Int score) {
+    ScoreTotals t = score_.totals();
+    t.songScore = score;
+    score_.setTotals(t);
+}
 
 PlayJudge::~PlayJudge() = default;
 
@@ -29,9 +39,19 @@ PlayJudge::~PlayJudge() = default;
 const vexel::VxPropertyRegistry& PlayJudge::properties() {
     static const vexel::VxPropertyRegistry r = [] {
         vexel::VxPropertyRegistry reg("PlayJudge");
-        vexel::VxPropertyRegistry::Builder<PlayJudge>(reg)
-            .object<vexel::VxTypedGroupBase>(
-                "notes", [](PlayJudge& s) { return static_cast<vexel::VxTypedGroupBase*>(s.notes.get()); })
+        vexel::VxPropertyRegistry::Builder<PlayJudge> b(reg);
+        // A figure of the score, read and written through the score rules.
+        auto total = [&b]<class T>(const char* name, T ScoreTotals::*member) {
+            b.prop(
+                name, [member](PlayJudge& s) -> T { return s.score_.totals().*member; },
+                [member](PlayJudge& s, T v) {
+                    ScoreTotals t = s.score_.totals();
+                    t.*member = std::move(v);
+                    s.score_.setTotals(t);
+                });
+        };
+        b.object<vexel::VxTypedGroupBase>(
+             "notes", [](PlayJudge& s) { return static_cast<vexel::VxTypedGroupBase*>(s.notes.get()); })
             .readOnlyList("unspawnNotes",
                           [](PlayJudge& s) -> const std::vector<Ref<Note>>& { return s.unspawnNotes; })
             .object<vexel::VxSprite>(
@@ -51,21 +71,21 @@ const vexel::VxPropertyRegistry& PlayJudge::properties() {
             .list("badNoteHit", &PlayJudge::badNoteHit)
             .list("saveNotes", &PlayJudge::saveNotes)
             .field("blockSuffix", &PlayJudge::blockSuffix)
-            .field("noteKillOffset", &PlayJudge::noteKillOffset)
-            .field("songScore", &PlayJudge::songScore)
-            .field("songScoreDef", &PlayJudge::songScoreDef)
-            .field("accuracy", &PlayJudge::accuracy)
-            .field("accuracyDefault", &PlayJudge::accuracyDefault)
-            .field("totalNotesHit", &PlayJudge::totalNotesHit)
-            .field("totalNotesHitDefault", &PlayJudge::totalNotesHitDefault)
-            .field("totalPlayed", &PlayJudge::totalPlayed)
-            .list("notesHitArray", &PlayJudge::notesHitArray)
+            .field("noteKillOffset", &PlayJudge::noteKillOffset);
+        total("songScore", &ScoreTotals::songScore);
+        total("songScoreDef", &ScoreTotals::songScoreDef);
+        total("accuracy", &ScoreTotals::accuracy);
+        total("accuracyDefault", &ScoreTotals::accuracyDefault);
+        total("totalNotesHit", &ScoreTotals::totalNotesHit);
+        total("totalNotesHitDefault", &ScoreTotals::totalNotesHitDefault);
+        total("totalPlayed", &ScoreTotals::totalPlayed);
+        b.list("notesHitArray", &PlayJudge::notesHitArray)
             .field("nps", &PlayJudge::nps)
             .field("maxNPS", &PlayJudge::maxNPS)
             .field("currentFrames", &PlayJudge::currentFrames)
-            .field("fc", &PlayJudge::fc)
-            .field("ss", &PlayJudge::ss)
-            .field("offsetTest", &PlayJudge::offsetTest)
+            .field("fc", &PlayJudge::fc);
+        total("ss", &ScoreTotals::ss);
+        b.field("offsetTest", &PlayJudge::offsetTest)
             .field("mashing", &PlayJudge::mashing)
             .field("mashed", &PlayJudge::mashed)
             .field("mashViolations", &PlayJudge::mashViolations)

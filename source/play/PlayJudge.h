@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "source/notes/NoteKind.h"
+#include "source/play/JudgeResult.h"
 #include "source/play/PlayPartTypes.h"
+#include "source/play/ScoreProcessor.h"
 
 namespace game {
 
@@ -34,42 +36,44 @@ public:
     // Invisible marker at the receptors' height; never added to the state.
     Sprite strumLine;
     Float strumLineCinematicOffset = 0;
-    Int curSection = 0;
     Int daSection = 1;
-    String dadNoteStyle = "default";
     // Hit splashes; empty until the splash sprites exist.
     SpriteGroup grpNoteSplashes;
     Bool noteSplashOp = false;
     std::vector<std::vector<Int>> keysArray;
     std::vector<String> controlArray;
-    std::vector<String> singAnimations{"singLEFT", "singDOWN", "singUP", "singRIGHT"};
     std::vector<Int> badNoteHit{NoteKind::POISON, NoteKind::WITHER};
     std::vector<Float> saveNotes;
     String blockSuffix;
     Float noteKillOffset = 350;
-    Int songScore = 0;
-    Int songScoreDef = 0;
-    Float accuracy = -1;
-    Float accuracyDefault = 0;
-    Float totalNotesHit = 0;
-    Float totalNotesHitDefault = 0;
-    Int totalPlayed = 0;
     std::vector<Float> notesHitArray;
     Int nps = 0;
     Int maxNPS = 0;
-    Int currentFrames = 0;
-    Bool fc = true;
-    Bool ss = false;
     Float offsetTest = 0;
-    Int mashing = 0;
-    Bool mashed = false;
     Int mashViolations = 0;
-    Float lastmashedTime = 0;
 
     // The priority of the screen's key listeners on the stage: below the engine's key
     // manager (0), so the key state has seen an event before a press asks whether its key
     // was just pressed, whichever of the two was registered first.
     static constexpr int keyListenerPriority = -1;
+
+    // The score, the accuracy and their sums, as the score rules keep them.
+    const ScoreTotals& score() const { return score_.totals(); }
+    void setSongScore(Int score);
+
+    // Entries of unspawnNotes added to `notes` so far.
+    size_t spawnedCount() const { return spawnCursor_; }
+
+    // [SECTION] The judge's part of the frame, in its order
+    // Spectator play or the automatic player, for the whole frame.
+    void beginFrame(Bool autoPlay);
+    // The notes-per-second figures at the platform clock's now.
+    void countNotesPerSecond(double nowMs);
+    // The song position and the platform clock of this frame (a press between frames is timed
+    // from them), and whether the music played.
+    void takeFrameClock(Float songPos, double clockMs, Bool musicPlaying);
+    // Spawning (at most one note a frame), the per-note step and the opponent's receptors.
+    void updateNotes();
 
     // [SECTION] Operations
     void generateSong(const String& dataPath);
@@ -99,6 +103,9 @@ public:
     void goodNoteHit(Note* note, std::optional<Bool> resetMashViolation, Float at);
     void popUpScore(Note* note);
     void popUpScore(Note* note, Float at);
+    // The effects of a rated note head in their order: the points and the accuracy sums, the
+    // health (or the harmful note's drain), the splash.
+    void applyHeadRating(const JudgeResult& result);
     void updateAccuracy();
     void opponentNoteHit(Note* note);
     void EnemyHealthDamage();
@@ -109,7 +116,15 @@ public:
     void removeNote(Note* note);
 
 private:
-    friend class PlayState;
+    // Reached by name only (the by-name table reads and writes them).
+    Int curSection = 0;
+    String dadNoteStyle = "default";
+    std::vector<String> singAnimations{"singLEFT", "singDOWN", "singUP", "singRIGHT"};
+    Int currentFrames = 0;
+    Bool fc = true;
+    Int mashing = 0;
+    Bool mashed = false;
+    Float lastmashedTime = 0;
 
     // Spectator play or the automatic player, read once a frame.
     Bool frameAutoPlay_ = false;
@@ -131,6 +146,7 @@ private:
     // The chart's speed, a positive number (1 for a chart whose speed is not one).
     Float chartSpeed();
     PlayContext& ctx_;
+    ScoreProcessor score_;
 };
 
 }  // namespace game

@@ -57,7 +57,6 @@ public:
     // Screen shaders of the stages that use them; none on the default stage.
     Ref<vexel::VxGraphicsShader> chrom;
     Ref<vexel::VxGraphicsShader> butVignetteShader;
-    Ref<vexel::VxGraphicsShader> desatShader;
     Ref<Character> duoDad;
     Ref<Character> duoBF;
     Bool hasDuoDad = false;
@@ -78,6 +77,13 @@ public:
     // The stage chosen by buildStageBack from the chart.
     StageKind kind() const { return kind_; }
 
+    Float defaultCamZoom() const { return defaultCamZoom_; }
+    // Stores the value only while canChangeDefaultZoom is set; returns the value either way.
+    Float setDefaultCamZoom(Float value) {
+        if (canChangeDefaultZoom) defaultCamZoom_ = value;
+        return value;
+    }
+
     // [SECTION] Operations
     // Layer 1 of the stage: chooses curStage from the chart, its camera values, the back scenery.
     void buildStageBack();
@@ -95,7 +101,8 @@ public:
     void snowBall();
 
 private:
-    friend class PlayState;
+    // Reached by name only (the by-name table reads and writes them).
+    Ref<vexel::VxGraphicsShader> desatShader;
 
     Float defaultCamZoom_ = 1.05;
     // The follow rows of the current opponent, stage and player, looked up when a name changes.

@@ -216,10 +216,7 @@ PlayState::~PlayState() {
 
 // [SECTION] Accessors
 
-Float PlayState::set_defaultCamZoom(Float value) {
-    if (stage_.canChangeDefaultZoom) stage_.defaultCamZoom_ = value;
-    return value;
-}
+Float PlayState::set_defaultCamZoom(Float value) { return stage_.setDefaultCamZoom(value); }
 
 void PlayState::addObject(const Ref<vexel::VxBasic>& object) { add(object); }
 

@@ -190,7 +190,7 @@ public:
     SongEvents& songEvents() { return events_; }
     const SongEvents& songEvents() const { return events_; }
 
-    Float get_defaultCamZoom() const { return stage_.defaultCamZoom_; }
+    Float get_defaultCamZoom() const { return stage_.defaultCamZoom(); }
     // Stores the value only while canChangeDefaultZoom is set; returns the value either way.
     Float set_defaultCamZoom(Float value);
 
@@ -233,7 +233,7 @@ public:
     // Entries of unspawnNotes added to `notes` so far; the ones after them are still to come.
     // The list keeps every note in time order (the chart's notes all exist from the start, so
     // keeping the spawned ones costs no more than the start did).
-    size_t spawnedCount() const { return judge_.spawnCursor_; }
+    size_t spawnedCount() const { return judge_.spawnedCount(); }
 
     // [SECTION] Key input (PlayStateInput.cpp)
 
@@ -257,7 +257,6 @@ private:
     void updateHud(Float elapsed);
     void updateSongClock();
     void updateCameras(Float elapsed);
-    void updateNotes();
 
     // [SECTION] The steps of create, in their order
     void createRecord(const String& song);

@@ -312,6 +312,7 @@ void PlayVitals::emitParticle() {
 }
 
 void PlayVitals::dropSpentParticles() {
+    if (particles_.empty()) return;
     for (size_t i = 0; i < particles_.size();) {
         PotionParticle* p = particles_[i].get();
         // A particle whose sheet has no animation can never end: it goes at once.

@@ -400,4 +400,14 @@ void PlayVitals::buildDurabilityBar() {
     grpDurabilityBar->add(barOuterSprite);
 }
 
+void PlayHud::showScore(const ScoreTotals& score, Int nps, Int maxNPS, const RatingCounts& counts) {
+    if (!scoreTxt) return;
+    const ScoreInputs in{score.songScore, score.songScoreDef, nps, maxNPS, score.accuracy, true};
+    if (in == scoreShown_) return;
+    scoreShown_ = in;
+    Ratings::CalculateRanking(scoreLine_, score.songScore, score.songScoreDef, nps, maxNPS, score.accuracy,
+                              counts);
+    scoreTxt->set_text(scoreLine_);
+}
+
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
 #include "source/play/AnimName.h"
+#include "source/play/HitJudge.h"
 #include "source/play/PlayReport.h"
 #include "source/play/PlayState.h"
 #include "vexel/VxG.h"
@@ -41,8 +42,7 @@ StrumNote* playerReceptor(Int lane) {
 // frame's clock): the player's tap may hit it from safeZone × earlyHitMult before its time
 // until safeZone after.
 Bool hittableAt(const Note& note, Float position) {
-    const Float safeZone = Conductor::safeZoneOffset;
-    return note.strumTime > position - safeZone && note.strumTime < position + safeZone * note.earlyHitMult;
+    return HitJudge::hittable(note.strumTime, position, note.earlyHitMult, Conductor::safeZoneOffset);
 }
 
 }  // namespace
@@ -211,7 +211,7 @@ Int PlayJudge::getKeyPresses(Note*) {
 
 void PlayJudge::noteCheck(const std::vector<Bool>& control, Note* note) {
     if (!note) return;
-    note->rating = Ratings::CalculateRating(std::abs(note->strumTime - Conductor::songPosition));
+    note->rating = Ratings::judge(std::abs(note->strumTime - Conductor::songPosition));
     const size_t lane = static_cast<size_t>(note->noteData);
     if (note->noteData >= 0 && lane < control.size() && control[lane])
         goodNoteHit(note, mashing > getKeyPresses(note));

@@ -23,6 +23,8 @@
 #include "source/notes/NoteKind.h"
 #include "source/notes/StrumNote.h"
 #include "source/play/AnimName.h"
+#include "source/play/HealthRules.h"
+#include "source/play/HitJudge.h"
 #include "source/play/HitTiming.h"
 #include "source/play/PlayReport.h"
 #include "source/play/PlayState.h"
@@ -177,13 +179,12 @@ void PlayJudge::goodNoteHit(Note* note, std::optional<Bool>, Float at) {
     takeArrow(ctx_, note, type, at);
     if (!NoteKind::isArrow(type) && !note->isSustainNote)
         ctx_.vitals.set_durability(ctx_.vitals.durability + 0.035);
-    if (type == NoteKind::ORDINARY || type == NoteKind::ORDINARY_ALT) ctx_.vitals.health += 0.0175;
+    ctx_.vitals.health += HealthRules::typeGain(type);
 
     if (std::find(badNoteHit.begin(), badNoteHit.end(), type) != badNoteHit.end()) {
         missSuffix = "miss";
         if (ctx_.combo > 60) ctx_.hud.comboBreak(true);
-        ++ctx_.misses;
-        ctx_.combo = 0;
+        score_.applyHarmful();
     } else {
         if (!note->isSustainNote) {
             if (ctx_.hud.xpBar && VxG::random)
@@ -194,19 +195,19 @@ void PlayJudge::goodNoteHit(Note* note, std::optional<Bool>, Float at) {
         ctx_.vitals.updateSaturation();
     }
     mashing = 0;
-    const Float diff = hitDiffMs(note->strumTime, at);
-    note->rating = Ratings::CalculateRating(std::abs(diff));
+    const JudgeResult result = HitJudge::judge(note, note->strumTime, at);
+    note->rating = result.rating;
     if (!note->isSustainNote) notesHitArray.insert(notesHitArray.begin(), platform::Clock::nowMs());
     if (note->wasGoodHit) return;
     if (note->mustPress)
         if (PlayReport* r = PlayReport::active())
-            r->noteJudged(note->strumTime, note->noteData, note->rating, diff);
+            r->noteJudged(note->strumTime, note->noteData, Ratings::name(result.rating), result.offset);
 
     if (!note->isSustainNote) {
-        popUpScore(note, at);
-        ++ctx_.combo;
+        applyHeadRating(result);
+        score_.addCombo();
     } else {
-        totalNotesHit += 1;
+        score_.applySustain();
     }
 
     const Int lane = std::abs(note->noteData);
@@ -241,58 +242,24 @@ void PlayJudge::popUpScore(Note* note) { popUpScore(note, Conductor::songPositio
 
 void PlayJudge::popUpScore(Note* note, Float at) {
     if (!note) return;
-    const Float d = std::abs(hitDiffMs(note->strumTime, at));
-    const Float w = EtternaFunctions::wife3(d, Conductor::timeScale);
+    applyHeadRating({note, hitDiffMs(note->strumTime, at), note->rating});
+}
+
+void PlayJudge::applyHeadRating(const JudgeResult& result) {
+    Note* note = result.note;
+    const Rating rating = result.rating;
     if (ctx_.flow.canVoicesVolumeChange && ctx_.flow.vocals) ctx_.flow.vocals->set_volume(1);
-    Float score = 350;
-    const Int mod = accuracyMod();
-    if (mod == 1) totalNotesHit += w;
     const Int type = note->noteType;
     const Bool harmful = NoteKind::isHarmful(type);
-    const String& rating = note->rating;
-    const Bool entity = ctx_.flow.traits().entityRatings;
-    auto drain = [&] { type == NoteKind::POISON ? ctx_.vitals.PoisonDrain() : ctx_.vitals.WitherDrain(); };
-    if (rating == "sick") {
-        if (harmful) {
-            drain();
-        } else {
-            ++ctx_.sicks;
-            if (entity)
-                ctx_.vitals.health += 0.005;
-            else if (ctx_.vitals.health < 2)
-                ctx_.vitals.health += 0.04;
-            if (mod == 0) totalNotesHit += 1;
-        }
-    } else if (rating == "good") {
-        if (harmful) {
-            drain();
-        } else {
-            ++ctx_.goods;
-            ss = false;
-            score = 200;
-            if (entity)
-                ctx_.vitals.health += 0.002;
-            else if (ctx_.vitals.health < 2)
-                ctx_.vitals.health += 0.02;
-            if (mod == 0) totalNotesHit += 0.75;
-        }
-    } else if (rating == "bad") {
-        if (harmful) {
-            drain();
-        } else {
-            ++ctx_.bads;
-            ss = false;
-            score = 0;
-            if (mod == 0) totalNotesHit += 0.5;
-        }
-    } else if (rating == "shit") {
-        ++ctx_.shits;
-        ss = false;
-        score = -300;
-        if (ctx_.vitals.canTakeDamage) ctx_.vitals.health -= 0.01;
-        if (mod == 0) totalNotesHit += 0.25;
+    score_.applyHead(rating, std::abs(result.offset), harmful, accuracyMod(), Conductor::timeScale);
+    // A harmful note rated above "shit" starts its effect instead of the rating's health.
+    if (harmful && (rating == Rating::SICK || rating == Rating::GOOD || rating == Rating::BAD)) {
+        type == NoteKind::POISON ? ctx_.vitals.PoisonDrain() : ctx_.vitals.WitherDrain();
+    } else {
+        ctx_.vitals.health += HealthRules::ratingChange(
+            rating, ctx_.vitals.health, ctx_.flow.traits().entityRatings, ctx_.vitals.canTakeDamage);
     }
-    if (rating == "sick" && !harmful && noteSplashOp && grpNoteSplashes) {
+    if (rating == Rating::SICK && !harmful && noteSplashOp && grpNoteSplashes) {
         const Ref<vexel::VxSprite> recycled =
             grpNoteSplashes->recycle([] { return Ref<vexel::VxSprite>(platform::makeRef<NoteSplash>()); });
         if (auto* splash = dynamic_cast<NoteSplash*>(recycled.get())) {
@@ -302,16 +269,10 @@ void PlayJudge::popUpScore(Note* note, Float at) {
             grpNoteSplashes->add(recycled);
         }
     }
-    songScore = num::add(songScore, num::toInt(std::floor(score + 0.5)));
-    songScoreDef = num::add(songScoreDef, ConvertScore::convertScore(d));
     ++curSection;
 }
 
-void PlayJudge::updateAccuracy() {
-    ++totalPlayed;
-    accuracy = std::max<Float>(0, totalNotesHit / totalPlayed * 100);
-    accuracyDefault = std::max<Float>(0, totalNotesHitDefault / totalPlayed * 100);
-}
+void PlayJudge::updateAccuracy() { score_.updateAccuracy(); }
 
 void PlayHud::updateText() {
     if (xpText && xpBar) xpText->set_text(num::toString(std::floor(xpBar->get_value() / 3)));
@@ -404,16 +365,8 @@ void PlayJudge::opponentNoteHit(Note* note) {
 }
 
 void PlayJudge::EnemyHealthDamage() {
-    static const Float byDifficulty[] = {0, 0.001, 0.005, 0.01, 0.015};
-    if (ctx_.storyDifficulty >= 0 && ctx_.storyDifficulty <= 4)
-        ctx_.vitals.health -= byDifficulty[ctx_.storyDifficulty];
-    if (ctx_.vitals.health < 0.001) ctx_.vitals.health = 0.001;
-    const String who = ctx_.dad ? ctx_.dad->curCharacter : String();
-    ctx_.vitals.health -= who == "piglin"                        ? 0.0375
-                          : who == "skelly" || who == "zombolio" ? 0.03
-                          : who == "warden"                      ? 0.0575
-                                                                 : 0.025;
-    if (ctx_.vitals.health < 0.001) ctx_.vitals.health = 0.001;
+    ctx_.vitals.health = HealthRules::afterOpponentNote(ctx_.vitals.health, ctx_.storyDifficulty,
+                                                        ctx_.dad ? ctx_.dad->curCharacter : String());
 }
 
 namespace {
@@ -484,7 +437,8 @@ void PlayJudge::noteMiss(Int direction, Note* note, Float multiplier, Float at) 
     Ref<Note> keep(note);
     if (note && note->mustPress)
         if (PlayReport* r = PlayReport::active())
-            r->noteJudged(note->strumTime, note->noteData, "miss", hitDiffMs(note->strumTime, at));
+            r->noteJudged(note->strumTime, note->noteData, Ratings::name(Rating::MISS),
+                          hitDiffMs(note->strumTime, at));
     const Int mod = accuracyMod();
     auto breakCombo = [this] {
         if (ctx_.combo <= 60) return;
@@ -496,13 +450,7 @@ void PlayJudge::noteMiss(Int direction, Note* note, Float multiplier, Float at) 
     if (!ctx_.vitals.canTakeDamage) {
         if (ctx_.flow.canVoicesVolumeChange && ctx_.flow.vocals) ctx_.flow.vocals->set_volume(0);
         breakCombo();
-        ++ctx_.misses;
-        ctx_.combo = 0;
-        if (mod == 1) totalNotesHit -= 1;
-        ++totalPlayed;
-        songScore = num::add(songScore, -10);
-        accuracy = std::max<Float>(0, totalNotesHit / totalPlayed * 100);
-        accuracyDefault = std::max<Float>(0, totalNotesHitDefault / totalPlayed * 100);
+        score_.countMiss(mod);
     }
     if (ctx_.boyfriend && ctx_.boyfriend->stunned) return;
 
@@ -544,11 +492,8 @@ void PlayJudge::noteMiss(Int direction, Note* note, Float multiplier, Float at) 
     if (ctx_.hud.xpBar && VxG::random)
         ctx_.hud.xpBar->set_value(ctx_.hud.xpBar->get_value() - VxG::random->float_(0.25, 0.75));
     breakCombo();
-    ++ctx_.misses;
-    ctx_.combo = 0;
+    score_.applyMiss(mod);
     if (ctx_.vitals.health > 0 && !ctx_.vitals.useTerravoxHealth) ctx_.stage.damageCamAngle = 5;
-    if (mod == 1) totalNotesHit -= 1;
-    songScore = num::add(songScore, -10);
     if (VxG::sound) VxG::sound->play(Paths::soundRandom("misc/hit", 1, 3), 0.75);
     if (ctx_.boyfriend && ctx_.vitals.slotSelect && ctx_.vitals.slot1 &&
         endsWith(animName(ctx_.boyfriend.get()), "-BLOCK"))

@@ -100,7 +100,7 @@ void PlayState::update(Float elapsed) {
     updateCameras(elapsed);
     ModchartHooks::frame(context_, elapsed);
     flow_.checkDeathResetAndKick();
-    updateNotes();
+    judge_.updateNotes();
     if (!flow_.inCutscene) judge_.pollHeldKeys();
 }
 
@@ -108,7 +108,7 @@ void PlayState::update(Float elapsed) {
 void PlayState::updateKeys() {
     const SongTraits& traits = flow_.traits();
     const Bool spectator = SaveValue::flag("SpectatorMode");
-    judge_.frameAutoPlay_ = spectator || botPlay;
+    judge_.beginFrame(spectator || botPlay);
 
     if (stage_.camHUD && stage_.camHudStatic) {
         stage_.camHUD->x = stage_.camHudStatic->x;
@@ -140,12 +140,7 @@ void PlayState::updateKeys() {
         DebugText::on = hud_.debugText->visible;
     }
 
-    // Notes per second: stamps older than a second leave from the old end.
-    const double now = platform::Clock::nowMs();
-    while (!judge_.notesHitArray.empty() && judge_.notesHitArray.back() + 1000 < now)
-        judge_.notesHitArray.pop_back();
-    judge_.nps = static_cast<Int>(judge_.notesHitArray.size());
-    if (judge_.nps > judge_.maxNPS) judge_.maxNPS = judge_.nps;
+    judge_.countNotesPerSecond(platform::Clock::nowMs());
 
     if (justPressed(VxKey::NINE) && hud_.iconP1) setIconFrame(hud_.iconP1.get(), 3);
     if (hud_.healthBar)
@@ -154,22 +149,13 @@ void PlayState::updateKeys() {
 
 // The HUD of the frame: score line, hearts, icons, and the debug keys that leave the screen.
 void PlayState::updateHud(Float elapsed) {
-    if (!vitals_.particles_.empty()) vitals_.dropSpentParticles();
+    vitals_.dropSpentParticles();
 
     if (hud_.botplayTxt && hud_.botplayTxt->visible) {
         hud_.botplaySine += 180 * elapsed;
         hud_.botplayTxt->set_alpha(1 - std::sin(hud_.botplaySine * M_PI / 180));
     }
-    if (hud_.scoreTxt) {
-        const PlayHud::ScoreInputs in{judge_.songScore, judge_.songScoreDef, judge_.nps,
-                                      judge_.maxNPS,    judge_.accuracy,     true};
-        if (!(in == hud_.scoreShown_)) {
-            hud_.scoreShown_ = in;
-            Ratings::CalculateRanking(hud_.scoreLine_, judge_.songScore, judge_.songScoreDef, judge_.nps,
-                                      judge_.maxNPS, judge_.accuracy, context_.counts());
-            hud_.scoreTxt->set_text(hud_.scoreLine_);
-        }
-    }
+    hud_.showScore(judge_.score(), judge_.nps, judge_.maxNPS, context_.counts());
     if (Controls* controls = get_controls();
         controls && controls->get_PAUSE() && Conductor::songPosition > 10)
         flow_.openPauseMenu();
@@ -214,7 +200,7 @@ void PlayState::updateSongClock() {
     // The song clock follows the music's heard position once it plays (it never steps back
     // and jumps only on seeks); before that and without music it runs on frame time.
     Ref<vexel::VxSound> music = VxG::sound ? VxG::sound->music : nullptr;
-    judge_.frameMusicPlaying_ = false;
+    Bool musicPlaying = false;
     if (flow_.startingSong) {
         flow_.takeInstrumental();
         if (flow_.startedCountdown) {
@@ -225,7 +211,7 @@ void PlayState::updateSongClock() {
         music = VxG::sound ? VxG::sound->music : nullptr;
         if (music && music->get_playing()) {
             Conductor::followMusic(VxG::elapsed * 1000, music->get_time());
-            judge_.frameMusicPlaying_ = true;
+            musicPlaying = true;
         } else if (!flow_.paused) {
             Conductor::advance(VxG::elapsed * 1000);
         }
@@ -241,8 +227,7 @@ void PlayState::updateSongClock() {
             }
         }
     }
-    judge_.frameSongPos_ = Conductor::songPosition;
-    judge_.frameClockMs_ = platform::Clock::nowMs();
+    judge_.takeFrameClock(Conductor::songPosition, platform::Clock::nowMs(), musicPlaying);
 }
 
 void PlayState::updateCameras(Float elapsed) {
@@ -269,54 +254,19 @@ void PlayState::updateCameras(Float elapsed) {
         camera->set_angle(stage_.camAngle + stage_.damageCamAngle);
 }
 
-// Spawning, the per-note step and the opponent's receptors.
-void PlayState::updateNotes() {
-    // At most one note a frame, when it is due within the spawn distance.
-    if (judge_.spawnCursor_ < judge_.unspawnNotes.size()) {
-        const Ref<Note>& next = judge_.unspawnNotes[judge_.spawnCursor_];
-        if (next && next->strumTime - Conductor::songPosition < SPAWN_AHEAD_MS && judge_.notes) {
-            judge_.notes->add(next);
-            ++judge_.spawnCursor_;
-        }
-    }
+void PlayJudge::beginFrame(Bool autoPlay) { frameAutoPlay_ = autoPlay; }
 
-    if (flow_.generatedMusic && judge_.notes) {
-        judge_.frameSpeed_ = judge_.chartSpeed();
-        judge_.frameBpm_ =
-            SONG && std::isfinite(SONG->get_bpm()) && SONG->get_bpm() > 0 ? SONG->get_bpm() : Conductor::bpm;
-        judge_.noteKillOffset = 350 / judge_.frameSpeed_;
-        if (judge_.frameAutoPlay_) {
-            if (boyfriend && boyfriend->animation && boyfriend->animation->get_curAnim() &&
-                boyfriend->holdTimer > Conductor::stepCrochet * 0.0011 * boyfriend->singDuration) {
-                const String& name = animName(boyfriend.get());
-                if (startsWith(name, "sing") && !endsWith(name, "miss")) {
-                    boyfriend->dance();
-                    if (vitals_.slotSelect && vitals_.slot1) vitals_.slotSelect->x = vitals_.slot1->x - 12;
-                }
-            }
-        } else {
-            judge_.pollHeldKeys();
-        }
-        const Float crochet = 60 / judge_.frameBpm_ * 1000;
-        // By index: a note that leaves lets the next one into its slot, which is first
-        // visited next frame.
-        for (Int i = 0; i < judge_.notes->length && static_cast<size_t>(i) < judge_.notes->members.size();
-             ++i) {
-            Note* raw = judge_.notes->members[static_cast<size_t>(i)].get();
-            if (!raw || !raw->exists || !raw->alive) continue;
-            Ref<Note> held(raw);
-            judge_.updateNote(*raw, crochet);
-        }
-    }
-    if (opponentStrums) {
-        for (const Ref<StrumNote>& receptor : opponentStrums->members) {
-            vexel::VxAnimation* anim = receptor ? receptor->animation->get_curAnim() : nullptr;
-            if (anim && anim->finished) {
-                receptor->playAnim(String("static"));
-                receptor->centerOffsets();
-            }
-        }
-    }
+void PlayJudge::countNotesPerSecond(double nowMs) {
+    // Stamps older than a second leave from the old end.
+    while (!notesHitArray.empty() && notesHitArray.back() + 1000 < nowMs) notesHitArray.pop_back();
+    nps = static_cast<Int>(notesHitArray.size());
+    if (nps > maxNPS) maxNPS = nps;
+}
+
+void PlayJudge::takeFrameClock(Float songPos, double clockMs, Bool musicPlaying) {
+    frameSongPos_ = songPos;
+    frameClockMs_ = clockMs;
+    frameMusicPlaying_ = musicPlaying;
 }
 
 Float PlayJudge::chartSpeed() {
@@ -328,6 +278,56 @@ Float PlayJudge::chartSpeed() {
                  "the chart's speed " + num::toString(speed) + " is not a positive number; playing at 1");
     }
     return 1;
+}
+
+void PlayJudge::updateNotes() {
+    // At most one note a frame, when it is due within the spawn distance.
+    if (spawnCursor_ < unspawnNotes.size()) {
+        const Ref<Note>& next = unspawnNotes[spawnCursor_];
+        if (next && next->strumTime - Conductor::songPosition < SPAWN_AHEAD_MS && notes) {
+            notes->add(next);
+            ++spawnCursor_;
+        }
+    }
+
+    if (ctx_.flow.generatedMusic && notes) {
+        frameSpeed_ = chartSpeed();
+        frameBpm_ = ctx_.SONG && std::isfinite(ctx_.SONG->get_bpm()) && ctx_.SONG->get_bpm() > 0
+                        ? ctx_.SONG->get_bpm()
+                        : Conductor::bpm;
+        noteKillOffset = 350 / frameSpeed_;
+        if (frameAutoPlay_) {
+            if (ctx_.boyfriend && ctx_.boyfriend->animation && ctx_.boyfriend->animation->get_curAnim() &&
+                ctx_.boyfriend->holdTimer > Conductor::stepCrochet * 0.0011 * ctx_.boyfriend->singDuration) {
+                const String& name = animName(ctx_.boyfriend.get());
+                if (startsWith(name, "sing") && !endsWith(name, "miss")) {
+                    ctx_.boyfriend->dance();
+                    if (ctx_.vitals.slotSelect && ctx_.vitals.slot1)
+                        ctx_.vitals.slotSelect->x = ctx_.vitals.slot1->x - 12;
+                }
+            }
+        } else {
+            pollHeldKeys();
+        }
+        const Float crochet = 60 / frameBpm_ * 1000;
+        // By index: a note that leaves lets the next one into its slot, which is first
+        // visited next frame.
+        for (Int i = 0; i < notes->length && static_cast<size_t>(i) < notes->members.size(); ++i) {
+            Note* raw = notes->members[static_cast<size_t>(i)].get();
+            if (!raw || !raw->exists || !raw->alive) continue;
+            Ref<Note> held(raw);
+            updateNote(*raw, crochet);
+        }
+    }
+    if (ctx_.opponentStrums) {
+        for (const Ref<StrumNote>& receptor : ctx_.opponentStrums->members) {
+            vexel::VxAnimation* anim = receptor ? receptor->animation->get_curAnim() : nullptr;
+            if (anim && anim->finished) {
+                receptor->playAnim(String("static"));
+                receptor->centerOffsets();
+            }
+        }
+    }
 }
 
 Bool PlayState::bindJustPressed(Bind& bind, const char* saveKey) {
@@ -537,7 +537,7 @@ void SongFlow::openGameOver() {
     }
     if (PlayState::deathScreen) {
         ctx_.screen.openSubState(
-            PlayState::deathScreen(x, y, ctx_.judge.songScoreDef, ctx_.vitals.deathReason));
+            PlayState::deathScreen(x, y, ctx_.judge.score().songScoreDef, ctx_.vitals.deathReason));
         return;
     }
     VX_TRACE("PlayState", "openGameOver",

@@ -159,10 +159,7 @@ void PlayState::destroy() {
     setWindowTitle(flow_.baseTitle);
     setWindowDarkMode(false);
     if (flow_.startTimer) flow_.startTimer->cancel();
-    for (const Ref<vexel::VxTimer>& t : flow_.titleTimers_) t->cancel();
-    flow_.titleTimers_.clear();
-    for (const Ref<vexel::VxTimer>& t : flow_.introTimers_) t->cancel();
-    flow_.introTimers_.clear();
+    flow_.cancelTitleTimers();
     vitals_.cancelEffectTimers();
     songPosBar = nullptr;
     if (flow_.dialogueBox) flow_.dialogueBox->destroy();

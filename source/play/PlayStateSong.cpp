@@ -312,8 +312,8 @@ void SongFlow::endSong() {
     // The screen that follows may load another chart: what this one says is read first.
     const Bool validScore = ctx_.SONG && ctx_.SONG->get_validScore();
     if (validScore)
-        Highscore::saveScore(ctx_.SONG->get_song(), num::roundInt(ctx_.judge.songScore), ctx_.storyDifficulty,
-                             ctx_.botPlayWasUsed);
+        Highscore::saveScore(ctx_.SONG->get_song(), num::roundInt(ctx_.judge.score().songScore),
+                             ctx_.storyDifficulty, ctx_.botPlayWasUsed);
 
     if (ctx_.chartingMode) {
         openChartEditor();
@@ -327,7 +327,7 @@ void SongFlow::endSong() {
         return;
     }
     if (ctx_.isStoryMode) {
-        ctx_.campaignScore = num::add(ctx_.campaignScore, num::roundInt(ctx_.judge.songScore));
+        ctx_.campaignScore = num::add(ctx_.campaignScore, num::roundInt(ctx_.judge.score().songScore));
         if (!ctx_.storyPlaylist.empty()) ctx_.storyPlaylist.erase(ctx_.storyPlaylist.begin());
         if (!ctx_.storyPlaylist.empty())
             playNextStorySong(ctx_);
@@ -346,6 +346,13 @@ void SongFlow::endSong() {
     menuMusic(0.7);
     ctx_.botPlay = false;
     ctx_.botPlayWasUsed = false;
+}
+
+void SongFlow::cancelTitleTimers() {
+    for (const Ref<vexel::VxTimer>& t : titleTimers_) t->cancel();
+    titleTimers_.clear();
+    for (const Ref<vexel::VxTimer>& t : introTimers_) t->cancel();
+    introTimers_.clear();
 }
 
 }  // namespace game

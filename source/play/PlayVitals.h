@@ -48,8 +48,6 @@ public:
     Sprite poisonIconStatus;
     Sprite witherIconStatus;
     Text regenIconLevel;
-    Text poisonIconLevel;
-    Text witherIconLevel;
     Text regenIconTimer;
     Text poisonIconTimer;
     Text witherIconTimer;
@@ -105,9 +103,15 @@ public:
     // The potion key and the potion's ready pulse of the frame.
     void potionKeys();
     void potionReadyPulse();
+    // The particles whose animation has ended leave the screen for the pool.
+    void dropSpentParticles();
+    // Stops every effect timer: their callbacks hold the screen.
+    void cancelEffectTimers();
 
 private:
-    friend class PlayState;
+    // Reached by name only (the by-name table reads and writes them).
+    Text poisonIconLevel;
+    Text witherIconLevel;
 
     // The two-second loss display timers, made on first need and reused.
     std::array<Ref<vexel::VxTimer>, 16> lossTimers_;
@@ -128,9 +132,6 @@ private:
     // A second of an effect's countdown; after its last, the effect ends.
     void effectTick(Effect effect, vexel::VxTimer* countdown);
     void emitParticle();
-    void dropSpentParticles();
-    // Stops every effect timer: their callbacks hold the screen.
-    void cancelEffectTimers();
     PlayContext& ctx_;
 };
 

@@ -50,28 +50,9 @@ public:
     Bool canDoSnowball = true;
     Bool alreadyDidLastSnowball = false;
     Bool needToDoLastSnowball = false;
-    Sprite SplashNote;
-    Ref<vexel::VxTypedGroup<Note>> duoDadNotes;
-    Bool usesDuoDadChart = false;
-    std::vector<Int> noteToHit{NoteKind::ORDINARY,   NoteKind::ORDINARY_ALT, NoteKind::BOTH,
-                               NoteKind::COMBO,      NoteKind::ARROW,        NoteKind::ARROW_TWO,
-                               NoteKind::ARROW_THREE};
-    std::vector<Float> hits;
     std::vector<Ref<platform::BitmapFilter>> filters;
     Ref<FilterMap> filterMap;
     Ref<vexel::VxGraphicsShader> chromHUD;
-    Ref<vexel::VxTween> scoreTxTMovement, bfTween, dadTween, tween;
-    Text uehText, currentTimingShown;
-    Sprite bgskeletons, totem, achievementBlock, fortress, funneEffect, red, walkBgMobs, walkFgMobs, logo;
-    Bool canNoteCamMove = true, bfcanAlt = true, useCamChange = true, piglinCamChange = true,
-         dadCanTween = true, bfCanTween = true;
-    Bool detectAttack = false, canTiltOnBeat = false, triggeredAlready = false, allowedToHeadbang = false,
-         lookOnBF = false, cancelBF = false, cancelDad = false, scrollBgMobs = false, scrollFgMobs = false,
-         scroll = false, pressedHit = false, upHold = false, downHold = false, rightHold = false,
-         leftHold = false, healthBarColorActive = false;
-    Int bfCamPosY = 0, debugNum = 0, timeShown = 0, etternaModeScore = 0;
-    Float floatvalue = 0, runvalue = 0, oldChatY = 0, evenOlderChatY = 0, healthLost = 0, healthGain = 0;
-
     // [SECTION] Operations
     // The stage and song blocks of the beat hook, after its common work, for curBeat.
     void beatBlocks();
@@ -92,7 +73,25 @@ public:
     PlayContext& context() { return ctx_; }
 
 private:
-    friend class PlayState;
+    // Members a script reaches by name only (the by-name table reads and writes them).
+    Sprite SplashNote;
+    Ref<vexel::VxTypedGroup<Note>> duoDadNotes;
+    Bool usesDuoDadChart = false;
+    std::vector<Int> noteToHit{NoteKind::ORDINARY,   NoteKind::ORDINARY_ALT, NoteKind::BOTH,
+                               NoteKind::COMBO,      NoteKind::ARROW,        NoteKind::ARROW_TWO,
+                               NoteKind::ARROW_THREE};
+    std::vector<Float> hits;
+    Ref<vexel::VxTween> scoreTxTMovement, bfTween, dadTween, tween;
+    Text uehText, currentTimingShown;
+    Sprite bgskeletons, totem, achievementBlock, fortress, funneEffect, red, walkBgMobs, walkFgMobs, logo;
+    Bool canNoteCamMove = true, bfcanAlt = true, useCamChange = true, piglinCamChange = true,
+         dadCanTween = true, bfCanTween = true;
+    Bool detectAttack = false, canTiltOnBeat = false, triggeredAlready = false, allowedToHeadbang = false,
+         lookOnBF = false, cancelBF = false, cancelDad = false, scrollBgMobs = false, scrollFgMobs = false,
+         scroll = false, pressedHit = false, upHold = false, downHold = false, rightHold = false,
+         leftHold = false, healthBarColorActive = false;
+    Int bfCamPosY = 0, debugNum = 0, timeShown = 0, etternaModeScore = 0;
+    Float floatvalue = 0, runvalue = 0, oldChatY = 0, evenOlderChatY = 0, healthLost = 0, healthGain = 0;
 
     // Lower-cases and matches SONG's name and curStage when either differs from the last seen.
     void matchNames();

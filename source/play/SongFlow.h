@@ -45,7 +45,6 @@ public:
     Bool endingSong = false;
     Float songTime = 0;
     Int previousFrameTime = 0;
-    Int lastReportedPlayheadPosition = 0;
     Float songPositionBar = 0;
     Float songPositionIntroMult = 1;
     Bool paused = false;
@@ -55,7 +54,6 @@ public:
     Bool skipCountDown = false;
     Bool canVoicesVolumeChange = true;
     Bool perfectMode = false;
-    Bool titleTypingStarted = false;
     String introText;
     String baseTitle = "Quaverly: Pellox";
     String swagTitle;
@@ -67,7 +65,6 @@ public:
     // The box built from `dialogue`; never shown (the song's lines become chat lines). The
     // screen owns it and destroys it with itself, which stops its timers.
     Ref<DialogueBox> dialogueBox;
-    Bool talking = true;
     Bool inCutscene = false;
     Bool hasCutscene = false;
     std::function<void()> syncCutsene;
@@ -116,9 +113,17 @@ public:
     void runDeathSequence(Bool reset);
     void openGameOver();
     void openKickScreen();
+    // The "Playing a song" presence of the beat and step hooks.
+    void publishPlayingPresence();
+    // Stops the timers that type the window title and run the black-screen opening (the
+    // screen is going).
+    void cancelTitleTimers();
 
 private:
-    friend class PlayState;
+    // Reached by name only (the by-name table reads and writes them).
+    Int lastReportedPlayheadPosition = 0;
+    Bool titleTypingStarted = false;
+    Bool talking = true;
 
     // The instrumental decoding for the song's start; null once taken or dropped.
     std::unique_ptr<AssetPreload> instrumental_;
@@ -134,8 +139,6 @@ private:
     uint64_t presenceSerial_ = 0;
     int64_t presenceEndSecond_ = 0;
 
-    // The "Playing a song" presence of the beat and step hooks.
-    void publishPlayingPresence();
     PlayContext& ctx_;
 };
 

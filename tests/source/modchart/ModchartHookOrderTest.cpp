@@ -57,7 +57,7 @@ void snap(LuaCall& call) {
     s.rated = PlayState::sicks + PlayState::goods + PlayState::bads + PlayState::shits;
     s.misses = PlayState::misses;
     s.combo = PlayState::combo;
-    s.totalPlayed = screen->judge().totalPlayed;
+    s.totalPlayed = screen->judge().score().totalPlayed;
     s.health = screen->vitals().health;
     s.bfAnim = animOf(PlayState::boyfriend.get());
     s.dadAnim = animOf(PlayState::dad.get());
@@ -187,7 +187,7 @@ TEST_F(HookOrder, AMissHookFollowsTheWholeReactionAndAMissWithoutReactionCallsNo
     // accuracy.
     const Float health = vitals.health;
     const Int misses = PlayState::misses;
-    const Int played = judge.totalPlayed;
+    const Int played = judge.score().totalPlayed;
     judge.noteMiss(2, nullptr);
     std::vector<Seen> m = of("playerOneMiss");
     ASSERT_EQ(m.size(), 1u);
@@ -197,7 +197,7 @@ TEST_F(HookOrder, AMissHookFollowsTheWholeReactionAndAMissWithoutReactionCallsNo
     EXPECT_EQ(m[0].combo, 0);
     EXPECT_TRUE(m[0].bfAnim == "singUPmiss" || m[0].bfColor == 0xFFFF8888u) << m[0].bfAnim;
     EXPECT_EQ(m[0].totalPlayed, played);
-    EXPECT_EQ(judge.totalPlayed, played + 1);
+    EXPECT_EQ(judge.score().totalPlayed, played + 1);
 
     // With damage off the miss is only counted: no hook.
     vitals.canTakeDamage = false;

@@ -123,7 +123,7 @@ TEST_F(PlayFacade, EachPartsNamesReachThatPart) {
     reg().set(self(), "camZooming", Dynamic(true));
     reg().set(self(), "gfSpeed", Dynamic(2));
     EXPECT_EQ(screen->flow().songLength, 1234.5);
-    EXPECT_EQ(screen->judge().songScore, 77);
+    EXPECT_EQ(screen->judge().score().songScore, 77);
     EXPECT_EQ(screen->hud().dialogueCount, 3);
     EXPECT_EQ(screen->vitals().health, 1.25);
     EXPECT_TRUE(screen->stage().camZooming);

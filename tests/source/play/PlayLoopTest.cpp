@@ -151,10 +151,10 @@ TEST_F(PlayLoop, PerfectPlayHitsEveryNoteSickAndTheSongEndsWithItsScoreSaved) {
         EXPECT_EQ(j.rating, "sick");
         EXPECT_NEAR(j.diff, 0, 1e-6);
     }
-    EXPECT_EQ(screen->judge().songScore, 5 * 350);
+    EXPECT_EQ(screen->judge().score().songScore, 5 * 350);
     EXPECT_EQ(PlayState::combo, 5);
     EXPECT_EQ(PlayState::misses, 0);
-    EXPECT_DOUBLE_EQ(screen->judge().accuracy, 100);
+    EXPECT_DOUBLE_EQ(screen->judge().score().accuracy, 100);
     EXPECT_EQ(screen->judge().saveNotes.size(), 5u);
     // The music's end ends the song and stores the score.
     ASSERT_TRUE(framesUntil([&] { return screen->flow().songFinished; }, 10, 1000));
@@ -173,11 +173,11 @@ TEST_F(PlayLoop, NoInputMissesEveryNoteWhenItLeavesAndCostsHealth) {
     EXPECT_EQ(PlayState::misses, 3);
     ASSERT_EQ(recorder.count("miss"), 3u);
     EXPECT_LT(recorder.judged[0].diff, -350);
-    EXPECT_EQ(screen->judge().songScore, -30);
+    EXPECT_EQ(screen->judge().score().songScore, -30);
     EXPECT_EQ(PlayState::combo, 0);
     EXPECT_NEAR(screen->vitals().health, std::min<Float>(2, before) - 3 * 0.03, 1e-9);
-    EXPECT_EQ(screen->judge().totalPlayed, 3);
-    EXPECT_DOUBLE_EQ(screen->judge().accuracy, 0);
+    EXPECT_EQ(screen->judge().score().totalPlayed, 3);
+    EXPECT_DOUBLE_EQ(screen->judge().score().accuracy, 0);
     EXPECT_EQ(screen->judge().notes->length, 0);
 }
 
@@ -228,7 +228,7 @@ TEST_F(PlayLoop, APressIsRatedByItsOffsetFromTheNote) {
         EXPECT_NEAR(recorder.judged[i].diff, -cases[i].offset, 1e-6);
         total += cases[i].score;
     }
-    EXPECT_EQ(screen->judge().songScore, total);
+    EXPECT_EQ(screen->judge().score().songScore, total);
     EXPECT_EQ(PlayState::sicks, 3);
     EXPECT_EQ(PlayState::goods, 2);
     EXPECT_EQ(PlayState::bads, 1);
@@ -365,7 +365,7 @@ TEST_F(PlayLoop, AHoldReleasedEarlyMissesThePiecesThatFollow) {
     EXPECT_EQ(recorder.judged.size(), 5u);
     EXPECT_EQ(PlayState::misses, 2);
     // Pieces count for accuracy, not for score.
-    EXPECT_EQ(screen->judge().songScore, 350 - 20);
+    EXPECT_EQ(screen->judge().score().songScore, 350 - 20);
 }
 
 // [SECTION] Ends of a run

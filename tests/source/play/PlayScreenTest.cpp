@@ -395,7 +395,7 @@ TEST_F(PlayScreen, TheScoreIsSavedUnderItsSongAndDifficultyOnlyWhenHigher) {
         startScreen();
         PlayState::botPlay = c.bot;
         ASSERT_TRUE(framesUntil([&] { return screen->flow().songStarted; }));
-        screen->judge().songScore = c.score;
+        screen->judge().setSongScore(c.score);
         ASSERT_TRUE(framesUntil([&] { return screen->flow().songFinished; }));
         EXPECT_FALSE(screen->flow().canPause);
         EXPECT_EQ(Highscore::getScore("fixture", 2), c.stored);
@@ -419,7 +419,7 @@ TEST_F(PlayScreen, AChapterChainsToItsNextSongWithTheCampaignScoreCarried) {
     startScreen();
     EXPECT_TRUE(screen->vitals().useTerravoxHealth);
     ASSERT_TRUE(framesUntil([&] { return screen->flow().songStarted; }));
-    screen->judge().songScore = 120;
+    screen->judge().setSongScore(120);
     ASSERT_TRUE(framesUntil([&] { return screen->flow().songFinished; }));
     EXPECT_EQ(PlayState::campaignScore, 120);
     EXPECT_EQ(PlayState::storyPlaylist, std::vector<String>{"Second"});
@@ -433,7 +433,7 @@ TEST_F(PlayScreen, AChapterChainsToItsNextSongWithTheCampaignScoreCarried) {
     EXPECT_EQ(PlayState::prevCamFollow, nullptr);
     EXPECT_EQ(next->stage().camFollow, screen->stage().camFollow);
     ASSERT_TRUE(framesUntil([&] { return next->flow().songStarted; }));
-    next->judge().songScore = 80;
+    next->judge().setSongScore(80);
     ASSERT_TRUE(framesUntil([&] { return next->flow().songFinished; }));
     EXPECT_EQ(PlayState::campaignScore, 200);
     EXPECT_EQ(StoryMenuState::weekUnlocked, (std::vector<bool>{true, false, true}));

@@ -33,7 +33,7 @@ protected:
 TEST_F(PlayStateRecord, AFreshScreenHoldsItsStartValues) {
     EXPECT_EQ(state->vitals().health, 1);
     EXPECT_EQ(state->vitals().terravoxHealth, 20);
-    EXPECT_EQ(state->judge().accuracy, -1);
+    EXPECT_EQ(state->judge().score().accuracy, -1);
     EXPECT_EQ(state->get_defaultCamZoom(), 1.05);
     EXPECT_EQ(state->vitals().itemCount, 16);
     EXPECT_EQ(state->vitals().durability, 1);
@@ -99,7 +99,7 @@ TEST_F(PlayStateRecord, RemovingAnObjectLeavesAnEmptySlot) {
 }
 
 TEST_F(PlayStateRecord, MembersAndStaticsAreReachedByNameWithTheirTypes) {
-    state->judge().songScore = 1234;
+    state->judge().setSongScore(1234);
     state->curStage = "stage";
     PlayState::songOffset = 12.5;
     // Values by name, members that exist only by name among them.
