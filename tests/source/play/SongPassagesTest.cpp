@@ -31,6 +31,7 @@
 #include "vexel/tweens/VxTween.h"
 #include "vexel/tweens/VxTweenManager.h"
 #include "vexel/ui/VxBar.h"
+#include "vexel/util/VxTimer.h"
 
 using namespace game;
 using vexel::VxEase;
@@ -599,6 +600,60 @@ TEST_F(SongPassagesTest, OnwardBlacksOutThenOpensTheFinaleWithADoubleTilt) {
 
     playTo(404);
     EXPECT_EQ(screen->hud().dialogueCount, chat + 1);
+}
+
+// [SECTION] Deep dark
+
+// On the easiest difficulty every charge is blocked by the throw two beats later, so the
+// strikes leave the player's health; the alternate section runs from 272 to 336.
+TEST_F(SongPassagesTest, DeepDarkBlocksEachStrikeWithTheAssistedThrowAndRunsItsAlternateSection) {
+    PlayState::storyDifficulty = 0;
+    wholeSong("deep dark", "deep-dark", 135, 336, "warden");
+    PlayStage& st = stage();
+    PlayVitals& v = screen->vitals();
+    playTo(80);
+    EXPECT_TRUE(v.canTakeDamage);
+    EXPECT_TRUE(v.canDieFromResetButton);
+    EXPECT_NEAR(gamePush(), 0.555 + (st.camZooming ? 0.06 : 0), 1e-9);
+    expectTween(st.camHUD.get(), "alpha", 2.0, VxEase::quadOut, "HUD in");
+    expectTween(st.whiteStuff.get(), "alpha", 0.3, VxEase::quadOut, "flash");
+    EXPECT_DOUBLE_EQ(gameCamera().followLerp, 0.1);
+    const Float health = v.health;
+    const auto reason = v.deathReason;
+    const Int snowballs = v.itemCount;
+    struct Cycle {
+        Int charge, block, strike;
+    } cycles[] = {{164, 166, 168}, {196, 198, 200}, {224, 226, 228}, {232, 234, 236}};
+    for (const Cycle& c : cycles) {
+        playTo(c.charge);
+        EXPECT_EQ(PlayState::dad->specialAnim, 2) << c.charge;
+        playTo(c.block);
+        EXPECT_FALSE(v.actionTimer->finished) << c.block;
+        playTo(c.strike);
+        EXPECT_EQ(v.health, health) << c.strike;
+        EXPECT_EQ(v.deathReason, reason) << c.strike;
+        EXPECT_TRUE(events().dadcanDance) << c.strike;
+    }
+    EXPECT_EQ(v.itemCount, snowballs - 4);
+
+    playTo(272);
+    expectTween(st.vignette.get(), "alpha", 0.4, VxEase::quadOut, "vignette in");
+    EXPECT_EQ(st.posOffset, 5);
+    EXPECT_EQ(st.camHUD->alpha, 0);
+    EXPECT_EQ(st.dadCamZoom, 0.8);
+    EXPECT_EQ(st.bfCamZoom, 0.9);
+    for (Character* c : {static_cast<Character*>(PlayState::boyfriend.get()), PlayState::dad.get()}) {
+        EXPECT_EQ(c->altDanceAnim, "-ALT");
+        EXPECT_EQ(c->altSingAnim, "-ALT");
+    }
+    playTo(336);
+    expectTween(st.vignette.get(), "alpha", 0.1, VxEase::quadOut, "vignette out");
+    EXPECT_EQ(st.posOffset, 15);
+    EXPECT_EQ(st.bfCamZoom, 1.5);
+    for (Character* c : {static_cast<Character*>(PlayState::boyfriend.get()), PlayState::dad.get()}) {
+        EXPECT_EQ(c->altDanceAnim, "-normal");
+        EXPECT_EQ(c->altSingAnim, "-normal");
+    }
 }
 
 }  // namespace
