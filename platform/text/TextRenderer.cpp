@@ -293,9 +293,17 @@ bool singleColour(const TextLayout& layout, uint32_t& colour) {
 
 Float fraction(Float v) { return v - std::floor(v); }
 
+// The loop below asks GCC for its vectoriser; clang has no such attribute and vectorises it at
+// -O2 as it is.
+#if defined(__clang__)
+#define PELLOX_VECTORISE
+#else
+#define PELLOX_VECTORISE gnu::optimize("tree-vectorize"),
+#endif
+
 // dst = src over dst as coverage (put on bytes), in 16-bit lanes the compiler vectorises:
 // (s·255 + d·(255 − s) + 127) / 255 is div255 of the same sum.
-[[gnu::optimize("tree-vectorize"), gnu::noinline]] void sumCoverage(uint8_t* dst, const uint8_t* src, Int n) {
+[[PELLOX_VECTORISE gnu::noinline]] void sumCoverage(uint8_t* dst, const uint8_t* src, Int n) {
     for (Int x = 0; x < n; ++x) {
         const uint16_t c = src[x], d = dst[x];
         const uint16_t v = uint16_t(c * 255 + d * (255 - c) + 128);

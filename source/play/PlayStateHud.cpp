@@ -251,7 +251,7 @@ void PlayHud::buildHeartsAndComboText() {
 
 void PlayHud::buildStatusIcons() {
     // 15. Status icons with their texts, hidden until an effect runs.
-    auto status = [this](const char* key) {
+    auto status = [](const char* key) {
         Ref<VxSprite> s = image(0, 0, String("hudTerravox/") + key);
         widen(*s, 3);
         s->setPosition(VxG::width - s->width, 200);

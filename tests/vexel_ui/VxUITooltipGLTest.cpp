@@ -17,8 +17,6 @@
 namespace vexel::test {
 namespace {
 
-constexpr Int W = 320;
-constexpr Int H = 240;
 constexpr uint32_t SCREEN = 0xFF204080u;
 
 uint32_t rgb(uint32_t px) { return px & 0xFFFFFFu; }

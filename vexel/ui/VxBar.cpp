@@ -585,7 +585,7 @@ void VxBar::draw() {
     // Unturned and unmirrored, a bar of this very class (whose steps are the sprite's) is
     // placed and drawn in one step per camera, with the expressions of the steps below.
     VxFrame* backFrame = back ? drawnFrame().get() : nullptr;
-    auto plain = [this](const VxFrame* f, Bool mirrorX, Bool mirrorY) {
+    auto plain = [](const VxFrame* f, Bool mirrorX, Bool mirrorY) {
         return !f || (f->tileMatrix && mirrorX == f->flipX && mirrorY == f->flipY);
     };
     const Bool oneStep = angle == 0 && typeid(*this) == typeid(VxBar) &&

@@ -47,7 +47,8 @@ TEST(Ref, ConvertsAndMoves) {
     EXPECT_EQ(moved->refCount(), 2);
     Ref<Derived> back = refCast<Derived>(moved);
     EXPECT_EQ(back.get(), d.get());
-    moved = moved;  // self-assignment keeps the object
+    Ref<Probe>& same = moved;
+    moved = same;  // self-assignment keeps the object
     EXPECT_EQ(deaths, 0);
     d = nullptr;
     back = nullptr;

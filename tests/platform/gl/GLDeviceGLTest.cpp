@@ -408,7 +408,6 @@ TEST_F(GLDeviceTest, OpaqueFillsOverTheirWholeAreaClearIt) {
 }
 
 TEST_F(GLDeviceTest, ClipLimitsDrawsToTheirRectangle) {
-    RenderDraw d;
     solid(0, 0, 0, 0, 0, 0, 0, 0);  // nothing: zero size still counts as a draw of no pixels
     Pixels p(1, 1, {0xFFFF0000});
     RenderDraw clipped = textured(p);

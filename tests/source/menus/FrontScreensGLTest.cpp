@@ -32,11 +32,11 @@ class FrontScreensGLTest : public vexel::test::ScreenGLTest {
 protected:
     void SetUp() override {
         ScreenGLTest::SetUp();
-        image("assets/images/panoramas/pano1.png", 64, 720, {0xFF4080C0u});
-        image("assets/images/terravox.png", 80, 18, {0xFF00FFFFu});
+        image("assets/images/panoramas/pano1.png", 64, 720, 0xFF4080C0u);
+        image("assets/images/terravox.png", 80, 18, 0xFF00FFFFu);
         image("assets/images/qzButton/button_medium.png", 150, 20, {0xFF800000u, 0xFF008000u, 0xFF000080u});
-        image("assets/images/bg_images/dirt.png", 16, 16, {0xFF808080u});
-        image("assets/images/logoBumpin.png", 400, 300, {0xFFFF8000u});
+        image("assets/images/bg_images/dirt.png", 16, 16, 0xFF808080u);
+        image("assets/images/logoBumpin.png", 400, 300, 0xFFFF8000u);
         dir.write("assets/images/logoBumpin.xml",
                   "<TextureAtlas><SubTexture name=\"logo bumpin0000\" x=\"0\" y=\"0\" width=\"400\" "
                   "height=\"300\"/></TextureAtlas>");

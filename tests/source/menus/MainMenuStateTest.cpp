@@ -183,7 +183,7 @@ TEST_F(MainMenuStateTest, TheRandomSongPlaysASoundAndSwitchesEachClick) {
     vexel::VxTransitionableState::defaultTransOut =
         makeRef<vexel::TransitionData>(std::string("fade"), vexel::VxColor(0xFF000000u), 0.7);
     open();
-    auto randomSounds = [this] {
+    auto randomSounds = [] {
         size_t n = 0;
         for (int i = 1; i <= 10; ++i) n += playing("assets/sounds/shit/random" + std::to_string(i) + ".ogg");
         return n;

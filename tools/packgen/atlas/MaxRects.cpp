@@ -7,9 +7,7 @@
 
 namespace packgen {
 
-MaxRects::MaxRects(int width, int height) : width_(width), height_(height) {
-    free_.push_back({0, 0, width, height});
-}
+MaxRects::MaxRects(int width, int height) { free_.push_back({0, 0, width, height}); }
 
 std::optional<MaxRects::Rect> MaxRects::insert(int width, int height) {
     Rect best;

@@ -33,7 +33,6 @@ private:
     void split(const Rect& used);
     void prune();
 
-    int width_, height_;
     std::vector<Rect> free_;
 };
 

@@ -68,7 +68,7 @@ public:
     // Adds without refreshing.
     Ref<VxSprite> safeAdd(const Ref<VxSprite>& sprite);
     // Both sizes, then one refresh.
-    virtual void setSize(Float w, Float h);
+    void setSize(Float w, Float h) override;
 
     // [SECTION] Overrides
     Ref<VxSprite> add(const Ref<VxSprite>& sprite) override;

@@ -6,8 +6,11 @@ namespace vexel {
 
 Bool InputFrontEnd::hasClassOf(const IVxInputManager& manager) const {
     const String name = vxShortClassName(typeid(manager));
-    for (const auto& m : list)
-        if (m && vxShortClassName(typeid(*m)) == name) return true;
+    for (const auto& m : list) {
+        if (!m) continue;
+        const IVxInputManager& other = *m;
+        if (vxShortClassName(typeid(other)) == name) return true;
+    }
     return false;
 }
 

@@ -17,8 +17,11 @@ PluginFrontEnd::PluginFrontEnd() {
 
 Bool PluginFrontEnd::hasClassOf(const VxBasic& plugin) const {
     const String name = vxShortClassName(typeid(plugin));
-    for (const auto& p : list)
-        if (p && vxShortClassName(typeid(*p)) == name) return true;
+    for (const auto& p : list) {
+        if (!p) continue;
+        const VxBasic& other = *p;
+        if (vxShortClassName(typeid(other)) == name) return true;
+    }
     return false;
 }
 

@@ -1,7 +1,7 @@
-// Forced into the sources by the clang builds (fuzz targets, clang-tidy): clang 14 lacks the
-// __builtin_source_location that libstdc++ 12's std::source_location is made of, so its
-// <source_location> declares nothing. This gives the same members from the builtins clang
-// has; GCC and later clangs never see it.
+// Forced into every source by the clang builds (the clang and fuzz presets, clang-tidy):
+// clang 14 lacks the __builtin_source_location that libstdc++ 12's std::source_location is
+// made of, so its <source_location> declares nothing. This gives the same members from the
+// builtins clang has; GCC and later clangs never see it.
 #pragma once
 
 #if defined(__clang__) && !__has_builtin(__builtin_source_location)
