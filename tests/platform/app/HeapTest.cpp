@@ -19,9 +19,27 @@ std::unique_ptr<PcmBuffer> decodedTrack(size_t megabytes) {
     return pcm;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define PELLOX_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PELLOX_UNDER_ASAN 1
+#endif
+#endif
+#if defined(PELLOX_UNDER_ASAN)
+constexpr bool underAddressSanitizer = true;
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+
 }  // namespace
 
 TEST(Heap, DecodedTracksOfOneSongAfterAnotherLeaveNothingResident) {
+    if (underAddressSanitizer) {
+        GTEST_SKIP()
+            << "AddressSanitizer's allocator stands in for the C heap that heap::configure() sets up, "
+               "and keeps freed blocks resident in its quarantine";
+    }
     heap::configure();
     const int64_t before = SystemInfo::residentMemory();
     ASSERT_GT(before, 0);
