@@ -43,6 +43,7 @@ Heap& heap() {
     return *h;
 }
 
+#ifndef PELLOX_SLAB_BYPASS
 size_t classOf(size_t size) { return (size + SlabHeap::BLOCK_ALIGN - 1) / SlabHeap::BLOCK_ALIGN - 1; }
 
 bool refill(Heap& h) {
@@ -56,6 +57,7 @@ bool refill(Heap& h) {
     ++h.chunks;
     return true;
 }
+#endif
 
 }  // namespace
 
