@@ -6,11 +6,6 @@
 
 namespace game {
 
-bool HitJudge::hittable(platform::Float noteTime, platform::Float position, platform::Float earlyHitMult,
-                        platform::Float safeZone) {
-    return noteTime > position - safeZone && noteTime < position + safeZone * earlyHitMult;
-}
-
 JudgeResult HitJudge::judge(Note* note, platform::Float noteTime, platform::Float at) {
     const platform::Float offset = hitDiffMs(noteTime, at);
     return {note, offset, Ratings::judge(std::abs(offset))};

@@ -13,7 +13,9 @@ public:
     // A press at `position` may hit a note from safeZone × earlyHitMult before its time until
     // safeZone after it (both open).
     static bool hittable(platform::Float noteTime, platform::Float position, platform::Float earlyHitMult,
-                         platform::Float safeZone);
+                         platform::Float safeZone) {
+        return noteTime > position - safeZone && noteTime < position + safeZone * earlyHitMult;
+    }
     // The judgement of a hit at the song time `at` of the note at `noteTime`.
     static JudgeResult judge(Note* note, platform::Float noteTime, platform::Float at);
 };

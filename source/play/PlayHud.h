@@ -61,7 +61,7 @@ public:
     // [SECTION] Operations
     void buildHud();
     void buildBotplayText();
-    // A line of the themed chat overlay (PlayStateChat.cpp); a missing message is an empty
+    // A line of the themed chat overlay (PlayHudChat.cpp); a missing message is an empty
     // line.
     void addChatMessage(const std::optional<String>& message);
     void updateText();

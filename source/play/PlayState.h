@@ -65,11 +65,14 @@ using platform::String;
 // object that is destroyed while a member still names it stays valid memory until the
 // last Ref goes, and destroyed objects are neither updated nor drawn.
 //
-// The work is split by subject: the record and its accessors (PlayState.cpp), the screen
-// build with the default stage and the characters (PlayStateCreate.cpp), the HUD
-// (PlayStateHud.cpp), chart to notes, the strum lines and the countdown
-// (PlayStateNotes.cpp), song start and end (PlayStateSong.cpp), pause and focus
-// (PlayStatePause.cpp) and the members by name (PlayStateProperties.cpp).
+// The screen's own work is split by subject: the record and its accessors (PlayState.cpp),
+// the screen build with the default stage and the characters (PlayStateCreate.cpp), chart to
+// notes, the strum lines and the countdown (PlayStateNotes.cpp), the frame (PlayStateLoop.cpp),
+// pause and focus (PlayStatePause.cpp) and the members by name (PlayStateProperties.cpp). Each
+// part's files carry its name: the judge's presses and hits (PlayJudgeInput.cpp,
+// PlayJudgeHits.cpp), the HUD's build and chat (PlayHudBuild.cpp, PlayHudChat.cpp), the
+// vitals' hearts and effects (PlayVitalsHealth.cpp, PlayVitalsEffects.cpp), the song's start
+// and end (SongFlowStartEnd.cpp).
 class PlayState : public MusicBeatState {
     VX_CLASS_NAME(PlayState, "PlayState");
     VX_PROPERTIES(PlayState)
@@ -202,13 +205,9 @@ public:
 
     // [SECTION] Screen build (PlayStateCreate.cpp)
 
-    // [SECTION] HUD (PlayStateHud.cpp)
-
     // [SECTION] Notes, strum lines and countdown (PlayStateNotes.cpp)
     static int compareStrumTime(const Note* a, const Note* b);
     static int sortHitNotes(const Note* a, const Note* b) { return compareStrumTime(a, b); }
-
-    // [SECTION] Song start and end (PlayStateSong.cpp)
 
     // [SECTION] Pause, focus and sub-states (PlayStatePause.cpp)
     static Int parseAnyToInt(const platform::Dynamic& value);
@@ -234,14 +233,6 @@ public:
     // The list keeps every note in time order (the chart's notes all exist from the start, so
     // keeping the spawned ones costs no more than the start did).
     size_t spawnedCount() const { return judge_.spawnedCount(); }
-
-    // [SECTION] Key input (PlayStateInput.cpp)
-
-    // [SECTION] Hits, scoring and misses (PlayStateJudge.cpp)
-
-    // [SECTION] Heart health (PlayStateHealth.cpp)
-
-    // [SECTION] Status effects and the potion (PlayStateEffects.cpp)
 
     // [SECTION] Camera and screenshots: other parts of the game fill these in.
 

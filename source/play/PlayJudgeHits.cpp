@@ -1,5 +1,5 @@
-// Hits of the player's notes with their rating and score, the opponent's hits with their
-// drain, and the player's misses.
+// The judge's hits of the player's notes with their rating and score, the opponent's hits
+// with their drain, and the player's misses.
 #include <algorithm>
 #include <cmath>
 
@@ -273,37 +273,6 @@ void PlayJudge::applyHeadRating(const JudgeResult& result) {
 }
 
 void PlayJudge::updateAccuracy() { score_.updateAccuracy(); }
-
-void PlayHud::updateText() {
-    if (xpText && xpBar) xpText->set_text(num::toString(std::floor(xpBar->get_value() / 3)));
-}
-
-void PlayHud::tryAwesomeCombo() {
-    if (ctx_.combo != 60 || canDoComboAnim) return;
-    if (ctx_.boyfriend) ctx_.boyfriend->comboAnim = true;
-    if (awesomeCombo && awesomeCombo->animation) awesomeCombo->animation->play(String("combo"), true);
-    if (VxG::sound) VxG::sound->play(Paths::sound("misc/awesomecombo"), 0.5);
-    canDoComboAnim = true;
-}
-
-void PlayHud::comboBreak(Bool emptyBar) {
-    if (emptyBar) {
-        if (xpBar) xpBar->set_value(0);
-        ctx_.vitals.hasMadePotionTween = false;
-        updateText();
-    }
-    if (!xpTextCombo) return;
-    vexel::VxTweenOptions in;
-    in.ease = vexel::VxEase::quadOut;
-    Ref<vexel::VxText> text = xpTextCombo;
-    in.onComplete = [text](vexel::VxTween*) {
-        vexel::VxTweenOptions out;
-        out.ease = vexel::VxEase::quadOut;
-        out.startDelay = 0.5;
-        vexel::VxTween::tween(text, {{"alpha", 0}}, 1, &out);
-    };
-    vexel::VxTween::tween(text, {{"alpha", 1}}, 0.5, &in);
-}
 
 // [SECTION] The opponent's hits
 

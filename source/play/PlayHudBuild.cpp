@@ -1,6 +1,6 @@
-// The HUD: both health displays (the plain bar and the themed hearts, hotbar, XP bar and
-// status icons), the score line, the icons, the combo pictures, the camera of each element
-// and the icons' resting places.
+// The HUD's build and its figures: both health displays (the plain bar and the themed hearts, hotbar, XP bar
+// and status icons), the score line, the icons, the combo pictures, the camera of each element and the icons'
+// resting places.
 #include <algorithm>
 #include <cctype>
 
@@ -30,7 +30,12 @@
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/group/VxTypedSpriteGroup.h"
 #include "vexel/math/VxPoint.h"
+#include "vexel/system/VxSound.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/text/VxText.h"
+#include "vexel/tweens/VxEase.h"
+#include "vexel/tweens/VxTween.h"
+#include "vexel/tweens/misc/VarTween.h"
 #include "vexel/ui/VxBar.h"
 
 namespace game {
@@ -408,6 +413,39 @@ void PlayHud::showScore(const ScoreTotals& score, Int nps, Int maxNPS, const Rat
     Ratings::CalculateRanking(scoreLine_, score.songScore, score.songScoreDef, nps, maxNPS, score.accuracy,
                               counts);
     scoreTxt->set_text(scoreLine_);
+}
+
+// [SECTION] The level text and the combo pictures
+
+void PlayHud::updateText() {
+    if (xpText && xpBar) xpText->set_text(num::toString(std::floor(xpBar->get_value() / 3)));
+}
+
+void PlayHud::tryAwesomeCombo() {
+    if (ctx_.combo != 60 || canDoComboAnim) return;
+    if (ctx_.boyfriend) ctx_.boyfriend->comboAnim = true;
+    if (awesomeCombo && awesomeCombo->animation) awesomeCombo->animation->play(String("combo"), true);
+    if (VxG::sound) VxG::sound->play(Paths::sound("misc/awesomecombo"), 0.5);
+    canDoComboAnim = true;
+}
+
+void PlayHud::comboBreak(Bool emptyBar) {
+    if (emptyBar) {
+        if (xpBar) xpBar->set_value(0);
+        ctx_.vitals.hasMadePotionTween = false;
+        updateText();
+    }
+    if (!xpTextCombo) return;
+    vexel::VxTweenOptions in;
+    in.ease = vexel::VxEase::quadOut;
+    Ref<vexel::VxText> text = xpTextCombo;
+    in.onComplete = [text](vexel::VxTween*) {
+        vexel::VxTweenOptions out;
+        out.ease = vexel::VxEase::quadOut;
+        out.startDelay = 0.5;
+        vexel::VxTween::tween(text, {{"alpha", 0}}, 1, &out);
+    };
+    vexel::VxTween::tween(text, {{"alpha", 1}}, 0.5, &in);
 }
 
 }  // namespace game
