@@ -95,6 +95,9 @@ public:
     static constexpr Int DEFAULT_SECTION_STEPS = 16;
     // Longest section the grid is built for; longer ones are drawn at this length.
     static constexpr Int MAX_SECTION_STEPS = 512;
+    // Most entries Duet Notes leaves in a section, one for every cell of the longest section:
+    // each duet doubles the section, so a few dozen presses would hold billions.
+    static constexpr size_t MAX_DUET_NOTES = size_t(MAX_SECTION_STEPS) * 8;
 
     // [SECTION] Fields, in declaration order
     std::map<Int, String> noteTypeIntMap;

@@ -214,6 +214,13 @@ void ChartingState::duetNotes() {
     if (Section* section = sectionAt(curSec)) {
         std::vector<Ref<NoteEntry>> duet;
         std::vector<Ref<NoteEntry>>& notes = section->editSectionNotes();
+        const size_t added =
+            size_t(std::count_if(notes.begin(), notes.end(), [](const auto& e) { return e != nullptr; }));
+        if (notes.size() + added > MAX_DUET_NOTES) {
+            showNotice("Duet Notes would put more than " + std::to_string(MAX_DUET_NOTES) +
+                       " notes in the section; nothing was added");
+            return;
+        }
         for (const Ref<NoteEntry>& e : notes) {
             if (!e) continue;
             const Int lane = e->get_lane();

@@ -391,6 +391,21 @@ TEST_F(SectionTabTest, EveryOrdinaryLaneSwapsMirrorsAndDuetsByTheTable) {
     }
 }
 
+TEST_F(SectionTabTest, DuetNotesStopsAtItsCapWithANotice) {
+    // Each duet doubles the section: up to the cap it does, past it nothing is added.
+    openSmallChart();
+    at(1);
+    const size_t half = ChartingState::MAX_DUET_NOTES / 2;
+    for (size_t i = 0; i < half; ++i)
+        notesOf(1).push_back(platform::makeRef<NoteEntry>(2400.0 + double(i), 1, 0.0, 0));
+    editor->duetNotes();
+    EXPECT_EQ(notesOf(1).size(), ChartingState::MAX_DUET_NOTES);
+    EXPECT_EQ(editor->notice(), "");
+    editor->duetNotes();
+    EXPECT_EQ(notesOf(1).size(), ChartingState::MAX_DUET_NOTES);
+    EXPECT_NE(editor->notice().find("nothing was added"), std::string::npos) << editor->notice();
+}
+
 TEST_F(SectionTabTest, CopyAndPasteAcrossATempoChangeKeepTheEntriesThemselves) {
     // Section 3 changes to 200 BPM: pasting there uses the step of the new tempo (75 ms).
     open(chart("walk", 100,
