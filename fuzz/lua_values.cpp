@@ -75,6 +75,22 @@ bool same(const Dynamic& a, const Dynamic& b) {
     return a == b;
 }
 
+// Whether a list or record holds null anywhere inside.
+bool holdsNull(const Dynamic& v) {
+    if (!v.is_structured()) return false;
+    for (const Dynamic& item : v)
+        if (item.is_null() || holdsNull(item)) return true;
+    return false;
+}
+
+// The value handed to the script (by "give") and read back; discarded when the run fails.
+Dynamic crossed(LuaBridge& lua, const Dynamic& value) {
+    given = value;
+    platform::String error;
+    if (!lua.run("__back = give()", "=back", error)) return Dynamic(Dynamic::value_t::discarded);
+    return lua.get("__back");
+}
+
 // The kinds a conversion by type name gives for a text.
 void checkConversion(const Dynamic& value) {
     static const std::optional<std::string_view> types[] = {
@@ -140,10 +156,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Scalars only reads a table as null, every other value as the whole read does.
         if (whole.is_structured() ? !scalar.is_null() : !same(whole, scalar)) std::abort();
         checkConversion(whole);
-        // Handed back to the script and read again, the value is the same.
-        given = whole;
-        if (capped || !lua.run("__back = give()", "=back", error)) continue;  // or out of memory
-        if (!same(lua.get("__back"), whole)) std::abort();
+        // Handed back to the script and read again, the value is the same. A null inside a
+        // list or record (a function, say) cannot be a table's value in Lua: such a value
+        // loses those fields once, and then crosses unchanged.
+        if (capped) continue;
+        Dynamic back = crossed(lua, whole);
+        if (back.is_discarded()) continue;  // the state is out of memory
+        if (holdsNull(whole)) {
+            const Dynamic again = crossed(lua, back);
+            if (!again.is_discarded() && !same(again, back)) std::abort();
+        } else if (!same(back, whole)) {
+            std::abort();
+        }
     }
     given = nullptr;
     return 0;

@@ -1,0 +1,3 @@
+a = {}ôžÑˆÚ“™ß= a
+a[0] =  coroutine.create(function() end)
+e = print
