@@ -8,6 +8,8 @@
 // The screen's caches make most inputs allocate more than they free, which would have
 // libFuzzer run each input again for its leak check (leaks still end a run at exit):
 // fuzz-flags: -detect_leaks=0
+// Each input may open two editors: the kept corpus is small, so that the check stays short.
+// fuzz-keep-kb: 8
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
