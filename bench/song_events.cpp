@@ -81,6 +81,10 @@ void song(benchmark::State& st, const char* name, const char* stage, bool vfx, i
     double worstMs = 0;
     long worstAllocs = 0;
     int worstBeat = -1;
+    // The runner takes the screen's notes for its presses once it has seen the screen.
+    do {
+        w.runner->step();
+    } while (!PlayState::instance && !w.runner->over());
     double next = platform::Clock::nowMs();
     for (auto _ : st) {
         PlayState* screen = PlayState::instance;

@@ -369,8 +369,11 @@ void HeadlessRunner::attach(PlayState& screen) {
     // frames allocates nothing.
     judgements_.reserve(chartNotes_.size() + chartPieces_.size() + notesToAvoid_ + 16);
     presses_.reserve(chartNotes_.size() + 16);
-    if (screen.flow().songLength > 0)
-        samples_.reserve(static_cast<size_t>(screen.flow().songLength / sampleMs) + 16);
+    // The song's length is known once it starts; the chart's last note is known now.
+    double lastMs = screen.flow().songLength;
+    for (const Ref<Note>& n : screen.judge().unspawnNotes)
+        if (n) lastMs = std::max(lastMs, n->strumTime + n->sustainLength);
+    if (lastMs > 0) samples_.reserve(static_cast<size_t>(lastMs / sampleMs) + 64);
     if (options_.autoplay) {
         std::array<Int, 4> keys = {vexel::VxKey::LEFT, vexel::VxKey::DOWN, vexel::VxKey::UP,
                                    vexel::VxKey::RIGHT};

@@ -89,6 +89,9 @@ public:
     bool step();
     // Gives the application the key events due before the next frame (step does this first).
     void feedKeys();
+    // Takes in what the frame just run did: the screen once it is there, the figures, the
+    // sounds started, the prompts autoplay answers, the end of the run (step does this last).
+    void observe();
     bool over() const { return exit_.has_value(); }
     int exitCode() const { return exit_.value_or(STALLED); }
     // What happened so far (or in all, once over).
@@ -180,7 +183,6 @@ private:
     // The game is about to switch states: the screen's figures are final.
     void onStateSwitch();
     void inject(const PlayInput::Event& event, double atMs);
-    void observe();
     // Autoplay's answer to what the screen shows: the action key once per charge.
     void answerPrompts(PlayState& screen);
     // A press and release of `key` at song time `timeMs`, among the input still to come.

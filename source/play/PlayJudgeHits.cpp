@@ -215,8 +215,10 @@ void PlayJudge::goodNoteHit(Note* note, std::optional<Bool>, Float at) {
         if (type != NoteKind::COMBO) {
             if (static_cast<size_t>(lane) < singAnimations.size()) {
                 ctx_.boyfriend->holdTimer = 0;
-                ctx_.boyfriend->playAnim(singAnimations[static_cast<size_t>(lane)] + blockSuffix + missSuffix,
-                                         true);
+                // Built where it keeps its room from hit to hit.
+                static String sing;
+                sing.assign(singAnimations[static_cast<size_t>(lane)]).append(blockSuffix).append(missSuffix);
+                ctx_.boyfriend->playAnim(sing, true);
             }
         } else {
             static const char* const comboNames[] = {"ooh", "singLEFT-COMBO", "yea", "ooh"};

@@ -149,7 +149,9 @@ void PlayState::create() {
     SongTrackCache::dropAllBut(song);
     // The stage and cast images no menu decoded ahead decode side by side here instead of
     // one after another; what the loads below do not take goes with this create.
-    AssetPreload images(AssetPreload::Ids{{}, AssetPreload::playScreenImages(*SONG)});
+    // The combo cheer, played mid-song, decodes here too.
+    AssetPreload images(
+        AssetPreload::Ids{{Paths::sound("misc/awesomecombo")}, AssetPreload::playScreenImages(*SONG)});
     images.wait();
     createRecord(song);
     createCameras();

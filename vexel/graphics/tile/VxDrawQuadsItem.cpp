@@ -90,6 +90,15 @@ void VxDrawQuadsItem::addQuad(VxFrame* frame, const VxMatrix& m, const platform:
     // Pushed one by one: a few inline stores per value once the arrays are warm (they keep
     // their capacity from frame to frame), where a resize would zero them first in a call.
     _lists = true;
+    // Pooled items serve batches of every size in turn: each starts with room for a few
+    // dozen quads, so the pool stops growing soon instead of item by item.
+    if (rects.size() == rects.capacity()) {
+        constexpr size_t FIRST_QUADS = 64;
+        const size_t quads = std::max(FIRST_QUADS, rects.size() / 2);
+        rects.reserve(4 * quads);
+        transforms.reserve(6 * quads);
+        alphas.reserve(VERTICES_PER_QUAD * quads);
+    }
     const VxRect& r = *frame->frame;
     for (Float v : {r.x, r.y, r.width, r.height}) rects.push_back(v);
     for (Float v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) transforms.push_back(v);

@@ -79,7 +79,11 @@ VxGraphicsShader::VxGraphicsShader() : VxGraphicsShader(String(), String()) {}
 VxGraphicsShader::VxGraphicsShader(String vertexSource, String fragmentSource)
     : platform::GraphicsShader(vertexSource.empty() ? defaultVertexSource() : vertexSource,
                                fragmentSource.empty() ? defaultFragmentSource() : fragmentSource),
-      _defaultSources(vertexSource.empty() && fragmentSource.empty()) {}
+      _defaultSources(vertexSource.empty() && fragmentSource.empty()) {
+    // Scanned now, where the shader is made (at load, or on the frame that makes its sprite),
+    // not on the first frame that draws with it.
+    batchParameters();
+}
 
 const VxGraphicsShader::Parameters& VxGraphicsShader::batchParameters() {
     if (_parametersVersion != sourceVersion()) {
