@@ -31,8 +31,8 @@ using playbench::PlayScreenBench;
 
 namespace {
 
-// `entries` player taps over the lanes, `gapMs` apart, from 2 s on; no instrumental, so the
-// song clock runs on the frame time and the song never ends by itself.
+// `entries` player taps over the lanes, `gapMs` apart, from 2 s on; no instrumental (the
+// songs library comes without its tracks), so the song clock runs on the frame time.
 Ref<Song> chart(const char* name, const char* stage, int entries, double gapMs) {
     std::vector<Ref<Section>> sections;
     for (int i = 0; i < entries; ++i) {
@@ -51,7 +51,7 @@ Ref<Song> chart(const char* name, const char* stage, int entries, double gapMs) 
 struct World : PlayScreenBench {
     std::unique_ptr<HeadlessRunner> runner;
 
-    World(const Ref<Song>& song, bool vfx) : PlayScreenBench("song-events") {
+    World(const Ref<Song>& song, bool vfx) : PlayScreenBench("song-events", false) {
         PlayState::SONG = song;
         game = platform::makeRef<vexel::VxGame>(
             1280, 720,

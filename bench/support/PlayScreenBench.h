@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/SongsWithoutTracks.h"
 #include "platform/app/Application.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Clock.h"
@@ -46,8 +47,9 @@ public:
     platform::RecordingRenderer renderer;
     platform::Ref<vexel::VxGame> game;
 
-    // `name` tells this benchmark's save folder from the others'.
-    explicit PlayScreenBench(const std::string& name)
+    // `name` tells this benchmark's save folder from the others'; without `songTracks` the
+    // songs library comes without its tracks (see SongsWithoutTracks.h).
+    explicit PlayScreenBench(const std::string& name, bool songTracks = true)
         : saves_(std::filesystem::temp_directory_path() /
                  ("pellox-bench-" + name + "-" + std::to_string(::getpid()))),
           previous_(std::filesystem::current_path()) {
@@ -63,6 +65,7 @@ public:
         app = std::make_unique<platform::Application>(c);
         renderer.install(*app);
         game::ManifestResources::init(nullptr);
+        if (!songTracks) songsWithoutTracks(gameFolder(), saves_ / "manifest/songs.json");
         for (const auto& library : game::ManifestResources::preloadLibraryNames)
             platform::Assets::loadLibrary(library);
         game::ManifestResources::registerFonts();

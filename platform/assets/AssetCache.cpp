@@ -2,10 +2,12 @@
 
 namespace platform {
 
-bool AssetCache::has(Kind kind, std::string_view id) const { return tables_[kind].count(String(id)) != 0; }
+bool AssetCache::has(Kind kind, std::string_view id) const {
+    return tables_[kind].find(id) != tables_[kind].end();
+}
 
 Ref<RefCounted> AssetCache::get(Kind kind, std::string_view id) const {
-    auto it = tables_[kind].find(String(id));
+    auto it = tables_[kind].find(id);
     return it == tables_[kind].end() ? nullptr : it->second;
 }
 

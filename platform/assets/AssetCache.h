@@ -48,7 +48,12 @@ public:
     void clearWhere(const std::function<bool(std::string_view id)>& match);
 
 private:
-    std::unordered_map<String, Ref<RefCounted>> tables_[3];
+    // Looked up by string_view without making a String of it.
+    struct IdHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view id) const { return std::hash<std::string_view>()(id); }
+    };
+    std::unordered_map<String, Ref<RefCounted>, IdHash, std::equal_to<>> tables_[3];
 };
 
 }  // namespace platform

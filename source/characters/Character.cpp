@@ -1,5 +1,7 @@
 #include "source/characters/Character.h"
 
+#include <algorithm>
+#include <string_view>
 #include <typeinfo>
 
 #include "platform/core/Dynamic.h"
@@ -77,16 +79,49 @@ const String& Character::currentAnimName() const {
     return a && a->name ? *a->name : kEmpty;
 }
 
+namespace {
+
+// An animation name and a suffix joined, on the stack when they fit: a hit plays one each time.
+class JoinedName {
+public:
+    JoinedName(std::string_view name, std::string_view suffix) {
+        const size_t n = name.size() + suffix.size();
+        char* out = small_;
+        if (n > sizeof small_) {
+            large_.resize(n);
+            out = large_.data();
+        }
+        std::copy(name.begin(), name.end(), out);
+        std::copy(suffix.begin(), suffix.end(), out + name.size());
+        view_ = std::string_view(out, n);
+    }
+    JoinedName(const JoinedName&) = delete;
+    JoinedName& operator=(const JoinedName&) = delete;
+    std::string_view view() const { return view_; }
+
+private:
+    char small_[64];
+    String large_;
+    std::string_view view_;
+};
+
+}  // namespace
+
 void Character::playAnim(const String& animName, Bool force, Bool reversed, Int frame) {
-    const String alt = animName + altSingAnim;
+    const JoinedName joined(animName, altSingAnim);
+    const std::string_view alt = joined.view();
     if (animation) {
-        const String combo = comboAnim ? alt + "-COMBO" : alt;
-        if (comboAnim && animation->exists(combo))
-            animation->play(combo, force, reversed, frame);
-        else if (animation->exists(alt))
-            animation->play(alt, force, reversed, frame);
-        else
-            animation->play(animName, force, reversed, frame);
+        bool played = false;
+        if (comboAnim) {
+            const JoinedName combo(alt, "-COMBO");
+            if (animation->exists(combo.view())) {
+                animation->play(combo.view(), force, reversed, frame);
+                played = true;
+            }
+        }
+        if (!played)
+            animation->play(animation->exists(alt) ? alt : std::string_view(animName), force, reversed,
+                            frame);
     }
     auto found = animOffsets.find(alt);
     if (found == animOffsets.end()) found = animOffsets.find(animName);

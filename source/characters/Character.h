@@ -27,8 +27,9 @@ public:
 
     Character(Float x, Float y, std::optional<String> character = std::nullopt, Bool isPlayer = false);
 
-    // Drawing offset per animation name; a missing element counts as 0.
-    std::map<String, std::vector<Float>> animOffsets;
+    // Drawing offset per animation name (found by a view of it too); a missing element
+    // counts as 0.
+    std::map<String, std::vector<Float>, std::less<>> animOffsets;
     Bool debugMode = false;
     Bool isPlayer = false;
     String curCharacter = "bf";

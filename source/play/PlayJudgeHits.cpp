@@ -1,6 +1,7 @@
 // The judge's hits of the player's notes with their rating and score, the opponent's hits
 // with their drain, and the player's misses.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/core/Clock.h"
@@ -39,6 +40,7 @@
 #include "vexel/math/VxPoint.h"
 #include "vexel/math/VxRandom.h"
 #include "vexel/system/VxSound.h"
+#include "vexel/system/VxSoundAsset.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/text/VxText.h"
 #include "vexel/tweens/VxEase.h"
@@ -48,6 +50,23 @@
 #include "vexel/util/VxTimer.h"
 
 namespace game {
+
+namespace {
+
+// Hit sound n (1 to 3), its id made again only when the asset level changes: a miss plays
+// one without building its path.
+const vexel::VxSoundAsset& hitSound(Int n) {
+    static std::optional<String> level;
+    static std::array<vexel::VxSoundAsset, 3> sounds;
+    if (!sounds[0].isId || level != Paths::currentLevel) {
+        level = Paths::currentLevel;
+        for (size_t i = 0; i < sounds.size(); ++i)
+            sounds[i] = vexel::VxSoundAsset(Paths::sound("misc/hit" + std::to_string(i + 1)));
+    }
+    return sounds[static_cast<size_t>(std::clamp<Int>(n, 1, 3) - 1)];
+}
+
+}  // namespace
 
 using vexel::VxG;
 namespace num = platform::num;
@@ -465,7 +484,7 @@ void PlayJudge::noteMiss(Int direction, Note* note, Float multiplier, Float at) 
     breakCombo();
     score_.applyMiss(mod);
     if (ctx_.vitals.health > 0 && !ctx_.vitals.useTerravoxHealth) ctx_.stage.damageCamAngle = 5;
-    if (VxG::sound) VxG::sound->play(Paths::soundRandom("misc/hit", 1, 3), 0.75);
+    if (VxG::sound && VxG::random) VxG::sound->play(hitSound(VxG::random->int_(1, 3)), 0.75);
     if (ctx_.boyfriend && ctx_.vitals.slotSelect && ctx_.vitals.slot1 &&
         endsWith(animName(ctx_.boyfriend.get()), "-BLOCK"))
         ctx_.vitals.slotSelect->x = ctx_.vitals.slot1->x - 12;

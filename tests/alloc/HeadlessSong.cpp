@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "TestPaths.h"
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/SongsWithoutTracks.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Dynamic.h"
@@ -33,22 +33,6 @@
 
 using namespace game;
 
-namespace {
-
-// The songs library's manifest without the tracks, written to `file`.
-void songsWithoutTracks(const std::filesystem::path& file) {
-    platform::Dynamic manifest = platform::Dynamic::parse(
-        TempDir::read(std::filesystem::path(PELLOX_GAME_DIR) / "manifest/songs.json"));
-    platform::Dynamic kept = platform::Dynamic::array();
-    for (const platform::Dynamic& asset : manifest["assets"])
-        if (asset.value("type", String()) != "SOUND") kept.push_back(asset);
-    manifest["assets"] = kept;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << manifest.dump();
-}
-
-}  // namespace
-
 HeadlessSong::HeadlessSong(const Ref<Song>& chart, bool vfx, InputOf input)
     : previousFolder_(std::filesystem::current_path().string()) {
     previousSink_ = platform::setTraceSink([](const platform::TraceLine&) {});
@@ -66,9 +50,7 @@ HeadlessSong::HeadlessSong(const Ref<Song>& chart, bool vfx, InputOf input)
     app_ = std::make_unique<platform::Application>(c);
     renderer_.install(*app_);
     ManifestResources::init(nullptr);
-    const std::filesystem::path songs = saves_.path() / "manifest/songs.json";
-    songsWithoutTracks(songs);
-    platform::Assets::setLibraryPath("songs", songs.string(), "./");
+    playbench::songsWithoutTracks(PELLOX_GAME_DIR, saves_.path() / "manifest/songs.json");
     for (const String& library : ManifestResources::preloadLibraryNames)
         platform::Assets::loadLibrary(library);
     ManifestResources::registerFonts();

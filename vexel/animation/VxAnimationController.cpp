@@ -242,7 +242,7 @@ void VxAnimationController::appendByStringIndices(const String& name, const Stri
 
 // [SECTION] Playing
 
-void VxAnimationController::play(const std::optional<String>& animName, Bool force, Bool reversed,
+void VxAnimationController::play(std::optional<std::string_view> animName, Bool force, Bool reversed,
                                  Int frame) {
     if (!animName) {
         if (_curAnim) _curAnim->stop();
@@ -255,7 +255,7 @@ void VxAnimationController::play(const std::optional<String>& animName, Bool for
 
     Ref<VxAnimationController> self(this);  // callbacks of play may destroy the sprite
     Bool oldFlipX = false, oldFlipY = false;
-    if (_curAnim && _curAnim->name != animName) {
+    if (_curAnim && _curAnim->name != *animName) {
         oldFlipX = _curAnim->flipX;
         oldFlipY = _curAnim->flipY;
         _curAnim->stop();

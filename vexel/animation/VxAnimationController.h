@@ -102,7 +102,8 @@ public:
 
     // [SECTION] Playing
     // A null name stops and drops the current animation; an unknown one changes nothing.
-    void play(const std::optional<String>& animName, Bool force = false, Bool reversed = false,
+    // Taken as a view: a name longer than a short string's room is not copied to play it.
+    void play(std::optional<std::string_view> animName, Bool force = false, Bool reversed = false,
               Int frame = 0);
     void pause();
     void resume();

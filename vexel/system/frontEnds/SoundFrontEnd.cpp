@@ -83,8 +83,9 @@ void SoundFrontEnd::cacheAll() {
 
 Ref<VxSound> SoundFrontEnd::play(const VxSoundAsset& asset, Float volume_, Bool looped, VxSoundGroup* group,
                                  Bool autoDestroy, Callback onComplete) {
-    VxSoundAsset resolved = asset;
-    if (asset.isId) resolved = VxSoundAsset(cache(asset.id));
+    // An id is resolved through the cache; the asset itself is not copied (nor its id).
+    const VxSoundAsset cached = asset.isId ? VxSoundAsset(cache(asset.id)) : VxSoundAsset();
+    const VxSoundAsset& resolved = asset.isId ? cached : asset;
     Ref<VxSound> sound = list->recycle<VxSound>();
     sound->loadEmbedded(resolved, looped, autoDestroy, std::move(onComplete));
     sound->set_volume(volume_);
