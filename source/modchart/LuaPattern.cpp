@@ -32,9 +32,10 @@ bool inClass(int c, int cl) {
     return upper ? !in : in;
 }
 
+// An empty view may have no data at all (memchr is not to be given none).
 size_t patternEnd(std::string_view pattern) {
-    const void* zero = std::memchr(pattern.data(), 0, pattern.size());
-    return zero ? static_cast<size_t>(static_cast<const char*>(zero) - pattern.data()) : pattern.size();
+    const size_t zero = pattern.find('\0');
+    return zero == std::string_view::npos ? pattern.size() : zero;
 }
 
 }  // namespace
@@ -317,7 +318,7 @@ size_t LuaPattern::sameAs(size_t s, int digit) {
     if (c.length == POSITION) return NONE;
     const auto n = static_cast<size_t>(c.length);
     step(static_cast<int64_t>(n / 64));
-    if (length_ - s < n || std::memcmp(s_ + c.start, s_ + s, n) != 0) return NONE;
+    if (length_ - s < n || (n > 0 && std::memcmp(s_ + c.start, s_ + s, n) != 0)) return NONE;
     return s + n;
 }
 
