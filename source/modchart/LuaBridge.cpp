@@ -480,6 +480,10 @@ Dynamic LuaBridge::toGame(int index, int depth) {
         list.get_ref<Dynamic::array_t&>().resize(size);
         lua_pushnil(L_);
         while (lua_next(L_, index) != 0) {
+            if (nodes_ > MAX_NODES) {  // past the cap the rest reads as null: it is not walked
+                lua_pop(L_, 2);
+                break;
+            }
             const auto k = static_cast<size_t>(lua_tonumber(L_, -2));
             list[k - 1] = toGame(lua_gettop(L_), depth + 1);
             lua_pop(L_, 1);
@@ -494,6 +498,10 @@ Dynamic LuaBridge::toGame(int index, int depth) {
     std::unordered_set<String> numberKeys;
     lua_pushnil(L_);
     while (lua_next(L_, index) != 0) {
+        if (nodes_ > MAX_NODES) {  // past the cap the fields end: a huge table is not walked
+            lua_pop(L_, 2);
+            break;
+        }
         const int key = lua_gettop(L_) - 1;
         if (lua_type(L_, key) == LUA_TSTRING) {
             size_t size = 0;

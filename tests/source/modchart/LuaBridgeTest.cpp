@@ -184,6 +184,7 @@ TEST(LuaBridge, TablesReadBackWithBoundedDepthAndSize) {
         onlyZero = {[0] = "far"}
         many = {} for i = 1, 40000 do many["k" .. i] = i end
         sameText = {[1e15] = "a", [1e15 + 1] = "b"}
+        huge = {} for i = 1, 120000 do huge["k" .. i] = i end
         func = function() end
     )");
     const Dynamic list = lua.get("list");
@@ -224,6 +225,8 @@ TEST(LuaBridge, TablesReadBackWithBoundedDepthAndSize) {
     EXPECT_EQ(many.value("k1", 0.0), 1.0);
     EXPECT_EQ(many.value("k40000", 0.0), 40000.0);
     EXPECT_EQ(lua.get("sameText").size(), 1u);
+    // Past the node cap a record has no more fields.
+    EXPECT_LE(lua.get("huge").size(), LuaBridge::MAX_NODES);
     EXPECT_TRUE(lua.get("func").is_null());
 }
 
