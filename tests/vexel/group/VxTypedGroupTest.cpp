@@ -140,7 +140,8 @@ TEST(VxTypedGroup, RecyclingBoundedAndGrowing) {
     EXPECT_EQ(typed->getFirstAvailable<Member>(true), nullptr);
     Ref<VxBasic> fresh = typed->recycle<Member>(nullptr, true);
     EXPECT_NE(fresh, sub);
-    EXPECT_EQ(typeid(*fresh), typeid(Member));
+    const VxBasic& made = *fresh;
+    EXPECT_EQ(typeid(made), typeid(Member));
     EXPECT_EQ(typed->length, 2);
 
     // The same by runtime class, as scripts name classes.
