@@ -140,8 +140,8 @@ TEST(VxTypedGroup, RecyclingBoundedAndGrowing) {
     EXPECT_EQ(typed->getFirstAvailable<Member>(true), nullptr);
     Ref<VxBasic> fresh = typed->recycle<Member>(nullptr, true);
     EXPECT_NE(fresh, sub);
-    const VxBasic& made = *fresh;
-    EXPECT_EQ(typeid(made), typeid(Member));
+    const VxBasic& freshMember = *fresh;
+    EXPECT_EQ(typeid(freshMember), typeid(Member));
     EXPECT_EQ(typed->length, 2);
 
     // The same by runtime class, as scripts name classes.
