@@ -1,12 +1,21 @@
 #include "source/play/PlayStage.h"
-
+#include "platform/app/Application.h"
+#include "source/characters/Boyfriend.h"
 #include "source/characters/Character.h"
 #include "source/characters/HealthIcon.h"
 #include "source/characters/PotionParticle.h"
+#include "source/data/Conductor.h"
+#include "source/data/Language.h"
+#include "source/data/Section.h"
+#include "source/data/Song.h"
+#include "source/modchart/ModchartHooks.h"
 #include "source/notes/Note.h"
 #include "source/play/DialogueBox.h"
 #include "source/play/PlayFacade.h"
+#include "source/play/PlayState.h"
+#include "source/play/ScreenshotWriter.h"
 #include "vexel/VxCamera.h"
+#include "vexel/VxG.h"
 #include "vexel/VxObject.h"
 #include "vexel/VxSprite.h"
 #include "vexel/graphics/tile/VxGraphicsShader.h"
@@ -14,12 +23,16 @@
 #include "vexel/group/VxTypedSpriteGroup.h"
 #include "vexel/system/VxSound.h"
 #include "vexel/text/VxText.h"
+#include "vexel/tweens/VxEase.h"
 #include "vexel/tweens/VxTween.h"
+#include "vexel/tweens/misc/VarTween.h"
 #include "vexel/ui/VxBar.h"
 #include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxTimer.h"
 
 namespace game {
+
+using vexel::VxG;
 
 PlayStage::PlayStage(PlayContext& context) : ctx_(context) {}
 
@@ -181,5 +194,72 @@ const vexel::VxPropertyRegistry& PlayStage::properties() {
     }();
     return r;
 }
+
+// [SECTION] Camera and screenshots
+
+void PlayStage::tweenCamIn() {
+    Ref<vexel::VxCamera> camera = VxG::get_camera();
+    if (!camera) return;
+    vexel::VxTweenOptions options;
+    options.ease = vexel::VxEase::quadOut;
+    vexel::VxTween::tween(camera, {{"zoom", 1.3}}, Conductor::stepCrochet * 4 / 1000, &options);
+}
+
+void PlayStage::moveCam() {
+    const Character* dad = ctx_.dad.get();
+    const Character* bf = ctx_.boyfriend.get();
+    if (!ctx_.SONG || !dad || !bf || !camFollow) return;
+    const Int step = ctx_.screen.curStep;
+    const auto& sections = ctx_.SONG->get_notes();
+    const size_t index = step < 0 ? sections.size() : size_t(step / 16);
+    if (index >= sections.size() || !sections[index]) return;
+    follow_.setNames(dad->curCharacter, ctx_.curStage, bf->curCharacter);
+    CameraFollow::Inputs in;
+    in.mustHitSection = sections[index]->get_mustHitSection();
+    in.mx = dad->x + dad->width / 2;
+    in.my = dad->y + dad->height / 2;
+    in.bx = bf->x + bf->width / 2;
+    in.by = bf->y + bf->height / 2;
+    in.dNX = dadnoteMovementXoffset;
+    in.dNY = dadnoteMovementYoffset;
+    in.bNX = bfnoteMovementXoffset;
+    in.bNY = bfnoteMovementYoffset;
+    in.curBeat = ctx_.screen.curBeat;
+    in.dadCamPosX = dadCamPosX;
+    in.dadCamPosY = dadCamPosY;
+    in.bfCamPosX = bfCamPosX;
+    in.dadCamZoom = dadCamZoom;
+    in.bfCamZoom = bfCamZoom;
+    CameraFollow::Camera cam;
+    cam.followX = camFollow->x;
+    cam.followY = camFollow->y;
+    cam.defaultCamZoom = defaultCamZoom_;
+    cam.defaultCamAngle = defaultCamAngle;
+    cam.canChangeDefaultZoom = canChangeDefaultZoom;
+    cam.canTween = ctx_.events.canTween;
+    CameraFollow::Script script;
+    if (ModchartHooks::hosted(ctx_)) {
+        script.followOffsets = [this](Float& fx, Float& fy) { ModchartHooks::followOffsets(ctx_, fx, fy); };
+        script.call = [this](const char* hook) { ModchartHooks::turn(ctx_, hook); };
+    }
+    if (!follow_.moveCam(in, cam, script)) return;
+    camFollow->setPosition(cam.followX, cam.followY);
+    if (cam.defaultCamZoom != defaultCamZoom_) ctx_.screen.set_defaultCamZoom(cam.defaultCamZoom);
+    defaultCamAngle = cam.defaultCamAngle;
+}
+
+void PlayStage::screenshot() {
+    // Written after this frame renders; the screen is still the running one then (a switch
+    // waits for the next step), which the answer checks all the same.
+    PlayState* screen = &ctx_.screen;
+    ScreenshotWriter::capture(platform::Application::current(), ctx_.hud.saveFormat,
+                              [screen](const std::optional<String>& name) {
+                                  if (PlayState::instance != screen) return;
+                                  if (name) screen->hud().addChatMessage(Language::screenshotTaken + *name);
+                                  screen->flow().inProgress = false;
+                              });
+}
+
+void PlayStage::snowBall() { ctx_.events.snowBall(); }
 
 }  // namespace game

@@ -41,78 +41,15 @@ namespace game {
 
 using vexel::VxG;
 
-namespace {
-
-String presenceState() {
-    return PlayState::getSongPlaying(PlayState::lowerSongName()) + " | " +
-           (PlayState::instance ? PlayState::instance->flow().detailsText : String()) + " | " +
-           (PlayState::instance ? PlayState::instance->flow().storyDifficultyText : String());
-}
-
-Float remaining(Float songLength) { return songLength - Conductor::songPosition; }
-
-// Toggles the pause of the fall video's player once the video has played at least a
-// millisecond (a video still waiting at its start stays as it is).
-void toggleFallVideo(const Ref<vexel::VxSprite>& fall) {
-    auto* video = dynamic_cast<vexel::VxVideoSprite*>(fall.get());
-    const platform::VideoPlayer* player = video ? video->get_player() : nullptr;
-    if (!player || video->get_time() < 1) return;
-    if (player->get_paused())
-        video->resume();
-    else
-        video->pause();
-}
-
-}  // namespace
-
 // [SECTION] Pause
 
-void SongFlow::openPauseMenu() {
-    if (!startedCountdown || !canPause || paused) return;
-    if (!PlayState::pauseMenu) {
-        VX_TRACE("PlayState", "openPauseMenu", "no pause screen yet; the song goes on");
-        return;
-    }
-    ctx_.screen.persistentUpdate = false;
-    ctx_.screen.persistentDraw = true;
-    paused = true;
-    for (vexel::VxTimer* t : {ctx_.vitals.regenTimer.get(), ctx_.vitals.poisonTimer.get(),
-                              ctx_.vitals.witherTimer.get(), ctx_.vitals.actionTimer.get()})
-        t->active = false;
-    toggleFallVideo(ctx_.stage.videoFall);
-    Float x = 0, y = 0;
-    if (ctx_.boyfriend) {
-        Ref<vexel::VxPoint> at = ctx_.boyfriend->getScreenPosition();
-        x = at->x;
-        y = at->y;
-        at->put();
-    }
-    ctx_.screen.openSubState(PlayState::pauseMenu(x, y, ctx_.storyWeek));
-}
-
 void PlayState::openSubState(const Ref<vexel::VxSubState>& subState) {
-    if (flow_.paused) {
-        if (VxG::sound->music) {
-            VxG::sound->music->pause();
-            if (flow_.vocals) flow_.vocals->pause();
-        }
-        if (VxG::mouse) VxG::mouse->set_visible(true);
-        changePresence("Paused", presenceState(), flow_.iconRPC);
-        if (flow_.startTimer && !flow_.startTimer->finished) flow_.startTimer->active = false;
-    }
+    flow_.pauseOpened();
     MusicBeatState::openSubState(subState);
 }
 
 void PlayState::closeSubState() {
-    if (flow_.paused) {
-        if (VxG::sound->music && !flow_.startingSong) flow_.resyncVocals();
-        vitals_.activeTimers(true);
-        toggleFallVideo(stage_.videoFall);
-        if (flow_.startTimer && !flow_.startTimer->finished) flow_.startTimer->active = true;
-        flow_.paused = false;
-        changePresence(flow_.startTimer && flow_.startTimer->finished ? "Playing a song" : "Starting Song",
-                       presenceState(), flow_.iconRPC, true, remaining(flow_.songLength));
-    }
+    flow_.pauseClosed();
     if (VxG::mouse) VxG::mouse->set_visible(false);
     MusicBeatState::closeSubState();
 }
@@ -123,25 +60,6 @@ void PlayState::onFocusLost() {
 }
 
 void PlayState::onFocus() { MusicBeatState::onFocus(); }
-
-void SongFlow::resyncVocals() {
-    Ref<vexel::VxSound> music = VxG::sound->music;
-    if (!music) return;
-    if (vocals) vocals->pause();
-    music->play();
-    Conductor::seek(music->get_time());
-    if (vocals) {
-        vocals->set_time(Conductor::songPosition);
-        vocals->play();
-    }
-    PlayState::changePresence("Playing a song", presenceState(), iconRPC);
-}
-
-void SongFlow::openChartEditor() {
-    PlayState::changePresence("Chart Editor", std::nullopt, std::nullopt, true);
-    VxG::switchState(platform::makeRef<ChartingState>());
-    ModchartHooks::close(ctx_);
-}
 
 Int PlayState::parseAnyToInt(const platform::Dynamic& value) {
     if (value.is_null()) return 0;

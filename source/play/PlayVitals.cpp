@@ -173,4 +173,24 @@ const vexel::VxPropertyRegistry& PlayVitals::properties() {
     return r;
 }
 
+void PlayVitals::activeTimers(Bool active) {
+    for (vexel::VxTimer* t : {regenTimer.get(), poisonTimer.get(), witherTimer.get(), actionTimer.get()})
+        t->active = active && !t->finished;
+}
+
+void PlayVitals::cancelEffectTimers() {
+    for (vexel::VxTimer* t : {regenTimer.get(), poisonTimer.get(), witherTimer.get(), particleTimer.get(),
+                              damageTimer.get(), actionTimer.get(), poisonRepeat_.get(), witherRepeat_.get(),
+                              regenRepeat_.get(), potionSelect_.get()})
+        if (t) t->cancel();
+    for (const Ref<vexel::VxTimer>& t : lossTimers_)
+        if (t) t->cancel();
+}
+
+void PlayVitals::setupTimers() {
+    for (vexel::VxTimer* t : {regenTimer.get(), poisonTimer.get(), witherTimer.get(), particleTimer.get(),
+                              damageTimer.get(), actionTimer.get()})
+        t->finished = true;
+}
+
 }  // namespace game

@@ -1,10 +1,24 @@
 #include "source/play/SongFlow.h"
 
+#include <cmath>
+
+#include "platform/assets/Assets.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Trace.h"
+#include "platform/media/VideoPlayer.h"
+#include "source/characters/Boyfriend.h"
 #include "source/characters/Character.h"
 #include "source/characters/HealthIcon.h"
 #include "source/characters/PotionParticle.h"
+#include "source/data/Conductor.h"
+#include "source/data/SaveValue.h"
+#include "source/editor/ChartingState.h"
 #include "source/menus/AssetPreload.h"
+#include "source/modchart/ModchartHooks.h"
 #include "source/notes/Note.h"
+#include "source/play/ChatOverlay.h"
+#include "source/play/CutsceneHandler.h"
+#include "source/play/CutscenePlayer.h"
 #include "source/play/DialogueBox.h"
 #include "source/play/PlayFacade.h"
 #include "source/play/PlayState.h"
@@ -14,14 +28,21 @@
 #include "vexel/VxSprite.h"
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/group/VxTypedSpriteGroup.h"
+#include "vexel/input/mouse/VxMouse.h"
+#include "vexel/math/VxPoint.h"
 #include "vexel/system/VxSound.h"
+#include "vexel/system/VxVideoSprite.h"
+#include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/text/VxText.h"
 #include "vexel/tweens/VxTween.h"
+#include "vexel/tweens/misc/VarTween.h"
 #include "vexel/ui/VxBar.h"
 #include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxTimer.h"
 
 namespace game {
+
+using vexel::VxG;
 
 SongFlow::SongFlow(PlayContext& context) : ctx_(context) {}
 
@@ -33,7 +54,7 @@ void SongFlow::schoolIntro(const Ref<DialogueBox>& dialogueBox) {
     PlayState& screen = ctx_.screen;
     auto cover = [](uint32_t color) {
         auto s = platform::makeRef<vexel::VxSprite>(0, 0);
-        s->makeGraphic(vexel::VxG::width * 2, vexel::VxG::height * 2, color);
+        s->makeGraphic(VxG::width * 2, VxG::height * 2, color);
         s->scrollFactor->set(0, 0);
         return s;
     };
@@ -122,6 +143,158 @@ const vexel::VxPropertyRegistry& SongFlow::properties() {
         return reg;
     }();
     return r;
+}
+
+namespace {
+
+String presenceState() {
+    return PlayState::getSongPlaying(PlayState::lowerSongName()) + " | " +
+           (PlayState::instance ? PlayState::instance->flow().detailsText : String()) + " | " +
+           (PlayState::instance ? PlayState::instance->flow().storyDifficultyText : String());
+}
+
+Float remaining(Float songLength) { return songLength - Conductor::songPosition; }
+
+// Toggles the pause of the fall video's player once the video has played at least a
+// millisecond (a video still waiting at its start stays as it is).
+void toggleFallVideo(const Ref<vexel::VxSprite>& fall) {
+    auto* video = dynamic_cast<vexel::VxVideoSprite*>(fall.get());
+    const platform::VideoPlayer* player = video ? video->get_player() : nullptr;
+    if (!player || video->get_time() < 1) return;
+    if (player->get_paused())
+        video->resume();
+    else
+        video->pause();
+}
+
+}  // namespace
+
+// [SECTION] Cutscenes
+
+Bool SongFlow::opensWithCutscene(const SongTraits& traits) {
+    return traits.openingCutscene && (PlayState::isStoryMode || SaveValue::flag("dialoguesFreeplay"));
+}
+
+void SongFlow::playCutsceneOf(const String& name, const std::optional<Bool>& endsSong) {
+    CutscenePlayer::Context c;
+    PlayState& screen = ctx_.screen;
+    c.add = [&screen](const Ref<vexel::VxBasic>& o) { screen.add(o); };
+    c.remove = [&screen](vexel::VxBasic* o) { screen.remove(o, false); };
+    c.camHUD = ctx_.stage.camHUD;
+    c.camOther = ctx_.stage.camOther;
+    c.camMenu = ctx_.stage.camMenu;
+    c.blackStuff = ctx_.stage.blackStuff;
+    PlayHud& hud = ctx_.hud;
+    c.addChatMessage = [&hud](const std::optional<String>& line) { hud.addChatMessage(line); };
+    c.completeChatFades = [&hud] {
+        if (hud.chatGroup) ChatOverlay::completeFades(*hud.chatGroup);
+    };
+    c.dialogueChat = &hud.dialogueChat;
+    c.dialogueCount = &hud.dialogueCount;
+    c.hasCutscene = &hasCutscene;
+    c.inCutscene = &inCutscene;
+    c.seenCutscene = &ctx_.seenCutscene;
+    c.syncCutsene = &syncCutsene;
+    c.startCountdown = [this] { startCountdown(); };
+    c.endSong = [this] { endSong(); };
+    c.publishPresence = [](Float lengthMs) {
+        PlayState::changePresence("Watching a cutscene", std::nullopt, String(), true, lengthMs);
+    };
+    c.videoFile = [](const String& id) { return platform::Assets::getPath(id); };
+    CutscenePlayer::playCutsceneOf(c, name, endsSong.value_or(false));
+}
+
+// [SECTION] Presence
+
+void SongFlow::publishPlayingPresence() {
+    // A paused screen shows its pause presence until it resumes.
+    if (paused) return;
+    if (presenceDetails_ != detailsText || presenceDifficulty_ != storyDifficultyText ||
+        presenceLine_.empty()) {
+        presenceDetails_ = detailsText;
+        presenceDifficulty_ = storyDifficultyText;
+        presenceLine_ =
+            PlayState::getSongPlaying(curSongLower_) + " | " + detailsText + " | " + storyDifficultyText;
+        presenceSerial_ = 0;
+    }
+    // The presence counts down to the song's end in whole seconds: while that end stays and
+    // nothing else was published meanwhile, the same presence is not sent again.
+    const Float left = songLength - Conductor::songPosition;
+    const int64_t endSecond = static_cast<int64_t>(std::floor((platform::Clock::nowMs() + left) / 1000));
+    if (presenceSerial_ != 0 && presenceSerial_ == PlayState::presencesSent() &&
+        endSecond == presenceEndSecond_)
+        return;
+    PlayState::changePresence("Playing a song", presenceLine_, iconRPC, true, left);
+    presenceSerial_ = PlayState::presencesSent();
+    presenceEndSecond_ = endSecond;
+}
+
+// [SECTION] Pause, resync and the chart editor
+
+void SongFlow::pauseOpened() {
+    if (paused) {
+        if (VxG::sound->music) {
+            VxG::sound->music->pause();
+            if (vocals) vocals->pause();
+        }
+        if (VxG::mouse) VxG::mouse->set_visible(true);
+        PlayState::changePresence("Paused", presenceState(), iconRPC);
+        if (startTimer && !startTimer->finished) startTimer->active = false;
+    }
+}
+
+void SongFlow::pauseClosed() {
+    if (paused) {
+        if (VxG::sound->music && !startingSong) resyncVocals();
+        ctx_.vitals.activeTimers(true);
+        toggleFallVideo(ctx_.stage.videoFall);
+        if (startTimer && !startTimer->finished) startTimer->active = true;
+        paused = false;
+        PlayState::changePresence(startTimer && startTimer->finished ? "Playing a song" : "Starting Song",
+                                  presenceState(), iconRPC, true, remaining(songLength));
+    }
+}
+
+void SongFlow::openPauseMenu() {
+    if (!startedCountdown || !canPause || paused) return;
+    if (!PlayState::pauseMenu) {
+        VX_TRACE("PlayState", "openPauseMenu", "no pause screen yet; the song goes on");
+        return;
+    }
+    ctx_.screen.persistentUpdate = false;
+    ctx_.screen.persistentDraw = true;
+    paused = true;
+    for (vexel::VxTimer* t : {ctx_.vitals.regenTimer.get(), ctx_.vitals.poisonTimer.get(),
+                              ctx_.vitals.witherTimer.get(), ctx_.vitals.actionTimer.get()})
+        t->active = false;
+    toggleFallVideo(ctx_.stage.videoFall);
+    Float x = 0, y = 0;
+    if (ctx_.boyfriend) {
+        Ref<vexel::VxPoint> at = ctx_.boyfriend->getScreenPosition();
+        x = at->x;
+        y = at->y;
+        at->put();
+    }
+    ctx_.screen.openSubState(PlayState::pauseMenu(x, y, ctx_.storyWeek));
+}
+
+void SongFlow::resyncVocals() {
+    Ref<vexel::VxSound> music = VxG::sound->music;
+    if (!music) return;
+    if (vocals) vocals->pause();
+    music->play();
+    Conductor::seek(music->get_time());
+    if (vocals) {
+        vocals->set_time(Conductor::songPosition);
+        vocals->play();
+    }
+    PlayState::changePresence("Playing a song", presenceState(), iconRPC);
+}
+
+void SongFlow::openChartEditor() {
+    PlayState::changePresence("Chart Editor", std::nullopt, std::nullopt, true);
+    VxG::switchState(platform::makeRef<ChartingState>());
+    ModchartHooks::close(ctx_);
 }
 
 }  // namespace game

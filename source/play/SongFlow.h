@@ -95,6 +95,10 @@ public:
     void finishWithoutMusic();
     void endSong();
     void openPauseMenu();
+    // A sub-state opening over the paused song pauses the tracks and the countdown and shows
+    // the pause presence; its closing resumes them (nothing changes while not paused).
+    void pauseOpened();
+    void pauseClosed();
     void resyncVocals();
     void openChartEditor();
     // Whether the screen opens with the song's cutscene rather than the countdown: chapter
