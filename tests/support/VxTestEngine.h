@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/app/Application.h"
@@ -35,13 +37,29 @@ struct VxTestEngine {
 
     VxTestEngine() {
         // Save records of the tests stay out of the player's save folder.
-        platform::SharedObject::setSaveRoot(::testing::TempDir() + "vexel-test-saves-" +
-                                            std::to_string(::getpid()));
+        platform::SharedObject::setSaveRoot(testSaveRoot());
         VxG::initStatics();
     }
     ~VxTestEngine() {
         stop();
         VxG::destroyStatics();
+    }
+
+    // One save folder per test process, removed when the process ends (the path outlives
+    // every static, so the exit handler can still read it).
+    static const std::string& testSaveRoot() {
+        static std::string* root = nullptr;
+        if (!root) {
+            root = new std::string(::testing::TempDir() + "vexel-test-saves-" + std::to_string(::getpid()));
+            static const pid_t owner = ::getpid();
+            std::atexit([] {
+                // A forked death-test child leaves its parent's folder alone.
+                if (::getpid() != owner) return;
+                std::error_code ec;
+                std::filesystem::remove_all(testSaveRoot(), ec);
+            });
+        }
+        return *root;
     }
 
     // Makes the game and puts it on the stage, in place of the one before (two games on one

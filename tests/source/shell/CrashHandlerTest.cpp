@@ -38,6 +38,38 @@ struct UtcZone {
     std::string saved;
 };
 
+// A folder of its own for one death test. The child runs the test again from the start, so it
+// takes the parent's folder from the environment instead of making another; two runs of the
+// suite at once (two build trees) never share one.
+struct DeathTestFolder {
+    explicit DeathTestFolder(const char* tag) : var(std::string("PELLOX_DEATH_TEST_FOLDER_") + tag) {
+        if (const char* dir = std::getenv(var.c_str())) {
+            path = dir;
+            child = true;
+        } else {
+            std::string pattern =
+                (fs::path(testing::TempDir()) / (std::string("pellox-") + tag + "-XXXXXX")).string();
+            if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot make " << pattern;
+            path = pattern;
+            setenv(var.c_str(), pattern.c_str(), 1);
+        }
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~DeathTestFolder() {
+        if (child) return;
+        fs::remove_all(path);
+        unsetenv(var.c_str());
+    }
+    DeathTestFolder(const DeathTestFolder&) = delete;
+    DeathTestFolder& operator=(const DeathTestFolder&) = delete;
+    std::string str() const { return path.string(); }
+
+    std::string var;
+    fs::path path;
+    bool child = false;
+};
+
 TEST(CrashDump, StampAndTextAreThoseOfTheFormat) {
     UtcZone utc;
     EXPECT_EQ(CrashHandler::stamp(kMoment), "2024-03-05_14'07'09");
@@ -98,16 +130,7 @@ TEST(CrashDump, WritingMakesTheFolderRefusesLinksAndCapsTheSize) {
 // and ends the process with status 1.
 TEST(CrashDeathTest, AForcedFrameErrorWritesTheDumpAndEndsWithStatus1) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // The child runs this test again from the start: the folder must have a fixed name.
-    const fs::path folder = fs::path(testing::TempDir()) / "pellox-crash-death-test";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    struct Data {
-        fs::path p;
-        std::string str() const { return p.string(); }
-        const fs::path& path() const { return p; }
-        ~Data() { fs::remove_all(p); }
-    } data{folder};
+    const DeathTestFolder data("crash-death");
     UtcZone utc;
     setenv("XDG_DATA_HOME", data.str().c_str(), 1);
     setenv("PELLOX_HEADLESS", "1", 1);
@@ -126,7 +149,7 @@ TEST(CrashDeathTest, AForcedFrameErrorWritesTheDumpAndEndsWithStatus1) {
         },
         testing::ExitedWithCode(1), "Error!: .*\nUncaught Error: Forced error in frame 2\nSkill issue lmao");
     unsetenv("PELLOX_FORCE_ERROR");
-    const fs::path dump = data.path() / "pellox/crash/Pellox_2024-03-05_14'07'09.txt";
+    const fs::path dump = data.path / "pellox/crash/Pellox_2024-03-05_14'07'09.txt";
     ASSERT_TRUE(fs::exists(dump));
     const std::string text = TempDir::read(dump);
     EXPECT_EQ(text.find("source/shell/Main.cpp (line "), 0u) << text;
@@ -141,13 +164,8 @@ TEST(CrashDeathTest, AForcedFrameErrorWritesTheDumpAndEndsWithStatus1) {
 // the end waits for the thread (the alert is not shown without a desktop).
 TEST(CrashDeathTest, SavesStillBeingWrittenAreOnDiskBeforeTheEnd) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const fs::path folder = fs::path(testing::TempDir()) / "pellox-crash-save-test";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    struct Data {
-        fs::path p;
-        ~Data() { fs::remove_all(p); }
-    } data{folder};
+    const DeathTestFolder data("crash-save");
+    const fs::path& folder = data.path;
     setenv("XDG_DATA_HOME", folder.c_str(), 1);
     setenv("PELLOX_HEADLESS", "1", 1);
     constexpr int records = 12;
