@@ -25,12 +25,23 @@ struct BarEngine {
     TempDir dir;
 };
 
-String emptyKey(VxUIBar& bar) { return bar.get_graphic()->key.value_or(""); }
+// The key of one side's picture. The two colour pictures of a tile-rendered bar are one
+// graphic, "bar: WxH:EMPTY,FILLED[,border: B]": the side's part is the key it has alone.
+String sideKey(const String& key, bool filled) {
+    if (key.rfind("bar: ", 0) != 0) return key;
+    const size_t size = key.find(':', 5), comma = key.find(',', size);
+    const size_t end = key.find(',', comma + 1);
+    const String colour = filled ? key.substr(comma + 1, end == String::npos ? String::npos : end - comma - 1)
+                                 : key.substr(size + 1, comma - size - 1);
+    return String(filled ? "filled: " : "empty: ") + key.substr(5, size - 5) + ":" + colour +
+           (end == String::npos ? String() : key.substr(end));
+}
+String emptyKey(VxUIBar& bar) { return sideKey(bar.get_graphic()->key.value_or(""), false); }
 String filledKey(VxUIBar& bar) {
     Ref<VxGraphic> g = bar.get_frontFrames() ? bar.get_frontFrames()->parent.lock() : nullptr;
-    return g ? g->key.value_or("") : String("none");
+    return g ? sideKey(g->key.value_or(""), true) : String("none");
 }
-Ref<platform::BitmapData> filledBitmap(VxUIBar& bar) { return bar.get_frontFrames()->parent.lock()->bitmap; }
+Ref<platform::BitmapData> filledBitmap(VxUIBar& bar) { return bar.get_frontFrames()->get_frame()->paint(); }
 
 TEST(UIBar, StylesMakeThePicturesTheirFieldsAskFor) {
     BarEngine e;

@@ -91,9 +91,9 @@ void VxBar::applyRange(Float min, Float max) {
 Float VxBar::clampValue(Float v) const { return v > _max ? _max : (v < _min ? _min : v); }
 
 Float VxBar::set_value(Float newValue) {
-    // A callback may drop the last handle on the bar.
-    Ref<VxBar> self(this);
     _value = clampValue(newValue);
+    // A callback may drop the last handle on the bar; only a value at an end runs them.
+    const Ref<VxBar> self(_value == _min || _value == _max ? this : nullptr);
     if (_value == _min && emptyCallback) emptyCallback();
     if (_value == _max && filledCallback) filledCallback();
     if (_value == _min && killOnEmpty) kill();
@@ -246,7 +246,34 @@ Ref<VxGraphic> VxBar::plainGraphic(const char* side, VxColor color, Bool showBor
     return g;
 }
 
+Ref<VxGraphic> VxBar::pairGraphic(VxColor empty, VxColor fill, Bool showBorder, VxColor border) const {
+    String key = "bar: " + num::toString(barWidth) + "x" + num::toString(barHeight) + ":" + colorKey(empty) +
+                 "," + colorKey(fill);
+    if (showBorder) key += ",border: " + colorKey(border);
+    if (Ref<VxGraphic> g = VxG::bitmap->get(key)) return g;
+    const Int w = barWidth, h = barHeight;
+    auto pair = makeRef<platform::BitmapData>(w + 2, 2 * (h + 2), true, 0u);
+    const platform::Rectangle whole(0, 0, w, h);
+    for (const Int top : {0, h + 2}) {
+        const Ref<platform::BitmapData> image = plainImage(top == 0 ? empty : fill, showBorder, border);
+        // The image, then its edge rows and columns once more around it.
+        pair->copyPixels(image, whole, platform::Point(1, top + 1));
+        pair->copyPixels(image, platform::Rectangle(0, 0, w, 1), platform::Point(1, top));
+        pair->copyPixels(image, platform::Rectangle(0, h - 1, w, 1), platform::Point(1, top + h + 1));
+        pair->copyPixels(pair, platform::Rectangle(1, top, 1, h + 2), platform::Point(0, top));
+        pair->copyPixels(pair, platform::Rectangle(w, top, 1, h + 2), platform::Point(w + 1, top));
+    }
+    return VxG::bitmap->add(pair, false, key);
+}
+
 VxBar* VxBar::createFilledBar(VxColor empty, VxColor fill, Bool showBorder, VxColor border) {
+    if (VxG::renderTile() && barWidth > 0 && barHeight > 0) {
+        if (Ref<VxGraphic> g = pairGraphic(empty, fill, showBorder, border)) {
+            set_frames(VxImageFrame::fromGraphic(g, VxRect::get(1, 1, barWidth, barHeight)));
+            set_frontFrames(VxImageFrame::fromGraphic(g, VxRect::get(1, barHeight + 3, barWidth, barHeight)));
+            return this;
+        }
+    }
     createColoredEmptyBar(empty, showBorder, border);
     createColoredFilledBar(fill, showBorder, border);
     return this;
@@ -580,7 +607,7 @@ void VxBar::draw() {
     VxFrame* first = pieces[0];
     VxFrame* second = pieces[1];
     if (!back && !first && !second) return;
-    const Ref<VxCameraList> list = get_cameras();
+    const Ref<VxCameraList>& list = get_cameras();
     if (!list) return;
     // Unturned and unmirrored, a bar of this very class (whose steps are the sprite's) is
     // placed and drawn in one step per camera, with the expressions of the steps below.

@@ -29,7 +29,8 @@ namespace vexel {
 // the empty image, then the visible part of the filled image, into it. Tile rendering: the
 // empty image is the sprite's own frame and the filled image a second frame clipped to
 // the visible part; plain and gradient images come from the bitmap cache, shared by every
-// bar of the same size and colours, and a value change only recomputes the clip.
+// bar of the same size and colours (the two plain images of createFilledBar are one graphic,
+// drawn in one batch), and a value change only recomputes the clip.
 //
 // The bar owns its images, its drawing state and positionOffset; it does not own the
 // parent (watched, not held) or the callbacks.
@@ -247,6 +248,11 @@ private:
     Ref<platform::BitmapData> plainImage(VxColor color, Bool showBorder, VxColor border) const;
     // The cached one-colour graphic of this bar's size; `side` ("empty" or "filled") starts its key.
     Ref<VxGraphic> plainGraphic(const char* side, VxColor color, Bool showBorder, VxColor border) const;
+    // Tile rendering: the cached graphic of both one-colour images of this bar's size, the empty
+    // one above the filled one, so that the back and the front draw in one batch. Each image is
+    // ringed by a copy of its edge pixels: smoothed sampling at a frame's edge reads what the
+    // edge clamp of a graphic of its own would.
+    Ref<VxGraphic> pairGraphic(VxColor empty, VxColor fill, Bool showBorder, VxColor border) const;
     Ref<platform::BitmapData> gradientImage(const std::vector<VxColor>& colors, Int chunkSize, Int rotation,
                                             Bool showBorder, VxColor border) const;
     String gradientKey(const std::vector<VxColor>& colors, Int chunkSize, Int rotation, Bool showBorder,

@@ -131,6 +131,32 @@ TEST_P(BarGLTest, TheFillShowsTheValueInBothRenderModes) {
     EXPECT_TRUE(near(at(px, 20, 25), FILL));
 }
 
+// The two colour images share one graphic in tile rendering; smoothed and stretched over
+// fractional pixels, the bar shows what a bar with a graphic per image shows, edge for edge.
+TEST_P(BarGLTest, ASmoothedStretchedBarShowsWhatOneWithAGraphicPerImageShows) {
+    fixed->setPosition(20.4, 60.7);
+    fixed->scale->set(1.7, 2.6);
+    fixed->antialiasing = true;
+    fixed->createFilledBar(VxColor(0xFF2040C0u), VxColor(0xFFE0A010u), true, VxColor(0xFFFFFFFFu));
+    frame();
+    const std::vector<uint32_t> shared = frame();
+    if (!GetParam()) {
+        ASSERT_EQ(fixed->get_frontFrames()->parent.lock(), fixed->get_graphic());
+    }
+    fixed->createColoredEmptyBar(VxColor(0xFF2040C0u), true, VxColor(0xFFFFFFFFu));
+    fixed->createColoredFilledBar(VxColor(0xFFE0A010u), true, VxColor(0xFFFFFFFFu));
+    if (!GetParam()) {
+        ASSERT_NE(fixed->get_frontFrames()->parent.lock(), fixed->get_graphic());
+    }
+    const std::vector<uint32_t> apart = frame();
+    int differing = 0;
+    for (size_t i = 0; i < apart.size(); ++i) differing += (apart[i] & 0xFFFFFF) != (shared[i] & 0xFFFFFF);
+    EXPECT_EQ(differing, 0);
+    // The stretched bar is drawn: its border, its back and its 37 % front.
+    EXPECT_TRUE(near(at(apart, 30, 65), 0xE0A010));
+    EXPECT_TRUE(near(at(apart, 120, 65), 0x2040C0));
+}
+
 INSTANTIATE_TEST_SUITE_P(RenderModes, BarGLTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Blit" : "Tile";

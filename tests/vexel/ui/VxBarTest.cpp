@@ -77,12 +77,13 @@ TEST(VxBar, ANewBarIsAGreenHundredByTenOverZeroToHundred) {
     EXPECT_DOUBLE_EQ(bar->pxPerPercent, 1);
     EXPECT_EQ(bar->get_fillDirection(), VxBarFillDirection::LEFT_TO_RIGHT);
     ASSERT_NE(bar->get_graphic(), nullptr);
-    EXPECT_EQ(*bar->get_graphic()->key, "empty: 100x10:0xFF005100");
-    EXPECT_EQ(bar->get_graphic()->bitmap->getPixel32(50, 5), EMPTY);
+    // Both images are one graphic, so that they draw in one batch.
+    EXPECT_EQ(*bar->get_graphic()->key, "bar: 100x10:0xFF005100,0xFF00F400");
     ASSERT_NE(bar->get_frontFrames(), nullptr);
-    Ref<VxGraphic> front = bar->get_frontFrames()->parent.lock();
-    EXPECT_EQ(*front->key, "filled: 100x10:0xFF00F400");
+    EXPECT_EQ(bar->get_frontFrames()->parent.lock(), bar->get_graphic());
     EXPECT_EQ(bar->get_backFrames()->get_frame()->parent.get(), bar->get_graphic().get());
+    EXPECT_EQ(bar->get_backFrames()->get_frame()->paint()->getPixel32(50, 5), EMPTY);
+    EXPECT_EQ(bar->get_frontFrames()->get_frame()->paint()->getPixel32(50, 5), FILL);
     EXPECT_EQ(bar->toString(), "(min: 0 | max: 100 | range: 100 | %: 1 | px/%: 1 | value: 0)");
     EXPECT_EQ(VxClass::of(*makeRef<VxBar>()).name(), "vexel.ui.VxBar");
     EXPECT_EQ(VxBarFillDirectionNames::fromName("VERTICAL_OUTSIDE_IN"),
@@ -281,7 +282,7 @@ TEST(VxBar, TileBarsShareTheirImagesAndAValueChangeOnlyClips) {
     // A bar of another colour gets images of its own.
     auto red = makeRef<VxBar>();
     red->createFilledBar(VxColor(0xFF000000u), VxColor(0xFFFF0000u), true, VxColor(0xFFFFFFFFu));
-    EXPECT_EQ(*red->get_graphic()->key, "empty: 100x10:0xFF000000,border: 0xFFFFFFFF");
+    EXPECT_EQ(*red->get_graphic()->key, "bar: 100x10:0xFF000000,0xFFFF0000,border: 0xFFFFFFFF");
     EXPECT_NE(red->get_frontFrames(), a->get_frontFrames());
 
     // Gradient bars of equal arguments share one picture for both parts.
@@ -323,6 +324,28 @@ std::vector<std::vector<Float>> drawnQuads(VxBar& bar) {
     return out;
 }
 }  // namespace
+
+TEST(VxBar, ColouredTileBarsDrawBackAndFrontInOneBatch) {
+    BarEngine e(false);
+    VxCamera& cam = *VxG::get_camera();
+    auto a = makeRef<VxBar>(10, 10), b = makeRef<VxBar>(10, 40, VxBarFillDirection::VERTICAL_OUTSIDE_IN);
+    a->set_value(37);
+    b->set_value(37);
+    auto batches = [&] {
+        cam.clearDrawStack();
+        a->draw();
+        b->draw();
+        int n = 0;
+        for (VxDrawBaseItem* i = cam.get_drawStack(); i; i = i->next)
+            n += dynamic_cast<VxDrawQuadsItem*>(i) != nullptr;
+        cam.clearDrawStack();
+        return n;
+    };
+    EXPECT_EQ(batches(), 1);
+    // A back of another picture than its front takes a batch of its own.
+    b->createColoredEmptyBar(VxColor(0xFF000000u));
+    EXPECT_EQ(batches(), 3);
+}
 
 TEST(VxBar, AnUnturnedBarDrawsTheQuadsOfTheSpriteSteps) {
     BarEngine e(false);
@@ -397,9 +420,10 @@ TEST(VxBar, BordersRingEachImage) {
         BarEngine e(blit);
         auto bar = makeRef<VxBar>(0, 0, std::nullopt, 100, 10, nullptr, "", 0, 100, true);
         bar->set_value(100);
-        Ref<platform::BitmapData> empty = blit ? bar->get_pixels() : bar->get_graphic()->bitmap;
+        Ref<platform::BitmapData> empty =
+            blit ? bar->get_pixels() : bar->get_backFrames()->get_frame()->paint();
         Ref<platform::BitmapData> front =
-            blit ? bar->get_pixels() : bar->get_frontFrames()->parent.lock()->bitmap;
+            blit ? bar->get_pixels() : bar->get_frontFrames()->get_frame()->paint();
         for (const Ref<platform::BitmapData>& image : {empty, front}) {
             EXPECT_EQ(image->getPixel32(0, 0), 0xFFFFFFFFu) << blit;
             EXPECT_EQ(image->getPixel32(99, 9), 0xFFFFFFFFu) << blit;
@@ -488,10 +512,12 @@ TEST(VxBar, DestroyReleasesTheFrontImage) {
     BarEngine e(false);
     auto bar = makeRef<VxBar>();
     Ref<VxGraphic> front = bar->get_frontFrames()->parent.lock();
-    EXPECT_EQ(front->get_useCount(), 1);
+    EXPECT_EQ(front->get_useCount(), 2);  // the back and the front
     bar->destroy();
     EXPECT_EQ(bar->get_frontFrames(), nullptr);
-    EXPECT_EQ(VxG::bitmap->get("filled: 100x10:0xFF00F400"), nullptr);
+    EXPECT_EQ(front->get_useCount(), 0);
+    front = nullptr;
+    EXPECT_EQ(VxG::bitmap->get("bar: 100x10:0xFF005100,0xFF00F400"), nullptr);
     bar->set_value(10);  // harmless after destroy
     bar->draw();
 }
