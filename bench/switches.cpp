@@ -112,9 +112,9 @@ Frame frame(Host& h, const std::function<void()>& before = {}) {
 }
 
 // Frames until `done` holds (checked after each frame), timed, then one more second in which
-// only long frames are counted (what the new screen loads in its first frames). `first` runs
-// in the first frame.
-Wait until(Host& h, const std::function<bool()>& done, const std::function<void()>& first = {}) {
+// only long frames are counted (what the new screen loads in its first frames). `before` runs
+// in each of the timed frames.
+Wait until(Host& h, const std::function<bool()>& done, const std::function<void()>& before = {}) {
     Wait w;
     const bool listFrames = std::getenv("SWITCH_FRAMES") != nullptr;
     int index = 0;
@@ -129,7 +129,7 @@ Wait until(Host& h, const std::function<bool()>& done, const std::function<void(
         if (f.wallMs > 50) ++w.over50;
     };
     while (w.frames < MAX_FRAMES) {
-        const Frame f = frame(h, w.frames == 0 ? first : std::function<void()>());
+        const Frame f = frame(h, before);
         ++w.frames;
         w.wallMs += std::max(f.wallMs, FRAME_MS);
         count(f);
@@ -198,9 +198,13 @@ void measure(benchmark::State& st, vexel::VxStateFactory first, const std::funct
             pressEnter(h);
             w = until(h, done);
         } else {
-            // The start: the game and its first state's create come in a frame of the
-            // application, as the start-up makes them in one.
-            w = until(h, done, makeGame);
+            // The start: the game and its first state's create come in one frame of the
+            // application, the first in which the first state's decodes are in, as the
+            // start-up makes them (the frames before only ask).
+            w = until(h, done, [&] {
+                const GameRoutes& routes = GameRoutes::get();
+                if (!game && (!routes.firstStateReady || routes.firstStateReady())) makeGame();
+            });
         }
         // The screen is left as the game leaves it (its destroy takes its stage listeners).
         vexel::VxG::switchState(makeRef<vexel::VxState>());
@@ -233,7 +237,8 @@ vexel::VxStateFactory stateOf() {
 vexel::VxStateFactory afterStartUp(vexel::VxStateFactory next) { return PlayRoute::startUpThen(next); }
 
 // The game starts the title's decodes once its asset manifests are in; its first frame, with
-// the title's create, follows after the fonts and the game's set-up (START_UP_LEAD).
+// the title's create, follows after the fonts and the game's set-up (START_UP_LEAD), once the
+// decodes are in.
 void BM_StartToIntroText(benchmark::State& st) {
     TitleState::initialized = false;
     auto startUp = [] {

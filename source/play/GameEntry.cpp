@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "source/menus/AssetPreload.h"
 #include "source/menus/TitleState.h"
 #include "source/options/OldOptionsMenu.h"
 #include "source/play/PlayInputRecorder.h"
@@ -24,6 +25,10 @@ void installGameRoutes() {
     };
     routes.preloadFirstState = [](platform::Int width, platform::Int height) {
         if (!OldOptionsMenu::wanted(ApplicationMain::arguments)) TitleState::preloadFirstVisit(width, height);
+    };
+    routes.firstStateReady = [] {
+        AssetPreload* preload = TitleState::firstVisitPreload();
+        return !preload || preload->ready();
     };
     routes.isPlayScreen = [](const vexel::VxState& state) { return typeid(state) == typeid(PlayState); };
     routes.makePlayScreen = [] { return platform::Ref<vexel::VxState>(platform::makeRef<PlayState>()); };

@@ -237,6 +237,10 @@ int ApplicationMain::create(const platform::Dynamic* config) {
                 ManifestResources::registerFonts();
                 report().mark("fonts");
                 start(app.stage());
+            },
+            [] {
+                const GameRoutes& r = GameRoutes::get();
+                return !r.firstStateReady || r.firstStateReady();
             });
         status = app.exec();
     }

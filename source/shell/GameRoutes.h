@@ -20,6 +20,10 @@ struct GameRoutes {
     // Starts decoding what the first state's create loads, once the asset manifests are in
     // (before the game exists); the game will be `width` by `height`.
     std::function<void(platform::Int width, platform::Int height)> preloadFirstState;
+    // Whether what preloadFirstState began is decoded: the start makes the game only then, a
+    // short frame after another behind the preloader, so that the first state's create does
+    // not wait for the decodes inside one long frame.
+    std::function<bool()> firstStateReady;
     // Whether the state is the play screen (the focus and volume keys leave it alone).
     std::function<bool(const vexel::VxState&)> isPlayScreen;
     // A new play screen for the current hand-over (after the video preload).

@@ -7,8 +7,8 @@
 namespace game {
 
 LibraryLoader::LibraryLoader(platform::Application& app, std::function<void()> onLoaded,
-                             std::function<void()> onDone)
-    : app_(app), onLoaded_(std::move(onLoaded)), onDone_(std::move(onDone)) {
+                             std::function<void()> onDone, std::function<bool()> ready)
+    : app_(app), onLoaded_(std::move(onLoaded)), onDone_(std::move(onDone)), ready_(std::move(ready)) {
     names_ = ManifestResources::preloadLibraryNames;
     loaded_ = static_cast<platform::Int>(ManifestResources::preloadLibraries.size());
     total_ = loaded_ + static_cast<platform::Int>(names_.size());
@@ -30,6 +30,7 @@ LibraryLoader::~LibraryLoader() {
 void LibraryLoader::onFrame() {
     if (done_) return;
     if (unloaded_) {
+        if (ready_ && !ready_()) return;
         done_ = true;
         app_.stage().removeEventListener(listener_);
         app_.stage().removeChild(display_.get());

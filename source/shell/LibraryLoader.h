@@ -13,10 +13,12 @@ using platform::String;
 
 // Loads the asset libraries named by ManifestResources one per frame behind the engine's
 // preloader, which shows the share loaded. When all are in and the preloader has shown them
-// complete and gone, it leaves the stage and onDone runs (once, in the next frame).
+// complete and gone, it leaves the stage and onDone runs (once, in the next frame): in the
+// first frame from then on in which `ready` (when given) holds.
 class LibraryLoader {
 public:
-    LibraryLoader(platform::Application& app, std::function<void()> onLoaded, std::function<void()> onDone);
+    LibraryLoader(platform::Application& app, std::function<void()> onLoaded, std::function<void()> onDone,
+                  std::function<bool()> ready = nullptr);
     ~LibraryLoader();
     LibraryLoader(const LibraryLoader&) = delete;
     LibraryLoader& operator=(const LibraryLoader&) = delete;
@@ -31,6 +33,7 @@ private:
     platform::Application& app_;
     std::function<void()> onLoaded_;
     std::function<void()> onDone_;
+    std::function<bool()> ready_;
     std::vector<String> names_;
     size_t next_ = 0;
     platform::Int loaded_ = 0;

@@ -1,7 +1,11 @@
+#include <chrono>
+#include <thread>
+
 #include "platform/assets/Assets.h"
 #include "source/controls/PlayerSettings.h"
 #include "source/data/Language.h"
 #include "source/menus/FirstLaunchState.h"
+#include "source/shell/GameRoutes.h"
 #include "support/SaveFields.h"
 #include "tests/source/menus/ScreenFixture.h"
 #include "tests/source/updating/ScriptedSource.h"
@@ -115,9 +119,15 @@ TEST_F(TitleStateTest, CreateDoesTheStartUpWorkAndBuildsTheScene) {
 TEST_F(TitleStateTest, TheFirstVisitShowsThePicturesAndCoversDecodedAtStartUp) {
     // The start-up decodes the scene's pictures and makes the two cover planes before the
     // game exists; the first visit's create shows those very bitmaps and takes every one.
+    const game::GameRoutes& routes = game::GameRoutes::get();
+    ASSERT_TRUE(routes.firstStateReady);
+    EXPECT_TRUE(routes.firstStateReady()) << "nothing to wait for before the start-up's decodes";
     TitleState::preloadFirstVisit(1280, 720);
     ASSERT_TRUE(TitleState::firstVisitPreload());
-    TitleState::firstVisitPreload()->wait();
+    // The start asks frame by frame until the decodes are in.
+    for (int i = 0; i < 20000 && !routes.firstStateReady(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(routes.firstStateReady());
     std::vector<const platform::BitmapData*> decoded;
     for (const platform::String& id : TitleState::sceneImages()) {
         decoded.push_back(platform::Assets::handedOver(id));

@@ -159,6 +159,39 @@ TEST_F(StartupGLTest, ThePreloaderShowsThenTheFirstStateWithTheWatermark) {
     EXPECT_GT(white, 10u);
 }
 
+// The start waits behind the preloader, frame by frame, while what the first state loads is
+// still decoding; it starts in the first frame that finds it ready.
+TEST_F(StartupGLTest, TheStartWaitsForTheFirstStatesDecodesFrameByFrame) {
+    bool ready = false;
+    int asked = 0;
+    int started = 0;
+    loader = std::make_unique<LibraryLoader>(
+        *app, nullptr,
+        [&] {
+            ++started;
+            ApplicationMain::start(app->stage());
+        },
+        [&] {
+            ++asked;
+            return ready;
+        });
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_GT(asked, 10) << "asked every frame once the preloader is gone";
+    EXPECT_EQ(started, 0);
+    EXPECT_FALSE(loader->done());
+    EXPECT_FALSE(Main::current());
+    ready = true;
+    frame();
+    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(loader->done());
+    ASSERT_TRUE(Main::current());
+    const int askedBefore = asked;
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(asked, askedBefore);
+    EXPECT_EQ(started, 1);
+    EXPECT_NE(dynamic_cast<TitleState*>(vexel::VxG::get_state()), nullptr);
+}
+
 // The whole entry in a window: the libraries load behind the preloader, the title screen
 // draws its first frame, and the application ends cleanly with status 0 (the start-up
 // report's switch quits after that frame).
