@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "source/play/HitDisplay.h"
 #include "source/play/PlayPartTypes.h"
 #include "source/play/ScoreProcessor.h"
 
@@ -14,7 +15,7 @@ struct SongTraits;
 
 // The HUD of the play screen: the score line, the health and experience bars, the icons,
 // the combo display, the automatic-player and spectator texts and the chat overlay.
-class PlayHud {
+class PlayHud : public HitDisplay {
 public:
     using Sprite = Ref<vexel::VxSprite>;
     using Text = Ref<vexel::VxText>;
@@ -66,12 +67,22 @@ public:
     void addChatMessage(const std::optional<String>& message);
     void updateText();
     void tryAwesomeCombo();
-    // The experience bar emptied (with emptyBar) and the combo-break text faded in and out.
-    void comboBreak(Bool emptyBar);
     // The score line of the frame, remade only when one of its figures changed.
     void showScore(const ScoreTotals& score, Int nps, Int maxNPS, const RatingCounts& counts);
 
+    // [SECTION] The judge's results
+    void headHit() override;
+    void missShown() override;
+    void harmfulBreak() override { comboBreak(true); }
+    void comboLost() override;
+    Bool wardenIcon() const override;
+    vexel::VxSprite* playerIcon() override;
+    vexel::VxSprite* secondPlayerIcon() override;
+
 private:
+    // The experience bar emptied (with emptyBar) and the combo-break text faded in and out.
+    void comboBreak(Bool emptyBar);
+
     // The steps of buildHud, in their order.
     void buildHealthBar(Bool down);
     void buildScoreLine(Bool down);

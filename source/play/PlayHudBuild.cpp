@@ -17,6 +17,7 @@
 #include "source/data/SongTraits.h"
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
+#include "source/play/AnimName.h"
 #include "source/play/DialogueBox.h"
 #include "source/play/PlayState.h"
 #include "source/shell/Paths.h"
@@ -30,6 +31,7 @@
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/group/VxTypedSpriteGroup.h"
 #include "vexel/math/VxPoint.h"
+#include "vexel/math/VxRandom.h"
 #include "vexel/system/VxSound.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/text/VxText.h"
@@ -429,10 +431,30 @@ void PlayHud::tryAwesomeCombo() {
     canDoComboAnim = true;
 }
 
+void PlayHud::headHit() {
+    if (xpBar && VxG::random) xpBar->set_value(xpBar->get_value() + VxG::random->float_(0.25, 1.75));
+    updateText();
+    tryAwesomeCombo();
+}
+
+void PlayHud::missShown() {
+    if (xpBar && VxG::random) xpBar->set_value(xpBar->get_value() - VxG::random->float_(0.25, 0.75));
+}
+
+void PlayHud::comboLost() {
+    canDoComboAnim = false;
+    comboBreak(false);
+}
+
+Bool PlayHud::wardenIcon() const { return iconP2 && animName(iconP2.get()) == "warden"; }
+
+vexel::VxSprite* PlayHud::playerIcon() { return iconP1.get(); }
+
+vexel::VxSprite* PlayHud::secondPlayerIcon() { return duoBFIcon.get(); }
+
 void PlayHud::comboBreak(Bool emptyBar) {
     if (emptyBar) {
         if (xpBar) xpBar->set_value(0);
-        ctx_.vitals.hasMadePotionTween = false;
         updateText();
     }
     if (!xpTextCombo) return;

@@ -22,9 +22,7 @@
 
 namespace game {
 
-PlayJudge::PlayJudge(PlayContext& context)
-    : ctx_(context),
-      score_({context.combo, context.misses, context.sicks, context.goods, context.bads, context.shits}) {}
+PlayJudge::PlayJudge(PlayContext& context) : ctx_(context), score_(context.handOver.counts) {}
 
 void PlayJudge::setSongScore(Int score) {
     ScoreTotals t = score_.totals();
@@ -33,6 +31,12 @@ void PlayJudge::setSongScore(Int score) {
 }
 
 PlayJudge::~PlayJudge() = default;
+
+void PlayJudge::connect(HitHealth& health, HitDisplay& display, HitStage& stage) {
+    health_ = &health;
+    display_ = &display;
+    stage_ = &stage;
+}
 
 // [SECTION] Members by name (the play screen's registry forwards each of them here)
 

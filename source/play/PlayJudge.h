@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "source/notes/NoteKind.h"
+#include "source/play/HitDisplay.h"
+#include "source/play/HitHealth.h"
+#include "source/play/HitStage.h"
 #include "source/play/JudgeResult.h"
 #include "source/play/PlayPartTypes.h"
 #include "source/play/ScoreProcessor.h"
@@ -29,6 +32,10 @@ public:
 
     // The part's members by name; the play screen's registry forwards each of them here.
     static const vexel::VxPropertyRegistry& properties();
+
+    // What takes the judge's results besides the score: the health, the HUD and the stage.
+    // The screen connects them once, before the first frame; they outlive the judge's use.
+    void connect(HitHealth& health, HitDisplay& display, HitStage& stage);
 
     Ref<vexel::VxTypedGroup<Note>> notes;
     // Every note of the chart in time order; spawning walks it (spawnedCount).
@@ -147,6 +154,9 @@ private:
     Float chartSpeed();
     PlayContext& ctx_;
     ScoreProcessor score_;
+    HitHealth* health_ = nullptr;
+    HitDisplay* display_ = nullptr;
+    HitStage* stage_ = nullptr;
 };
 
 }  // namespace game

@@ -89,21 +89,6 @@ Int accuracyMod() {
     return v && platform::dynamicIsNumber(*v) ? platform::dynamicToInt(*v) : 0;
 }
 
-void shake(vexel::VxCamera* camera, Float intensity) {
-    if (camera) camera->shake(intensity, 0.05);
-}
-
-// The camera shift while a singer holds a lane: left, down, up, right.
-void laneShift(Int lane, Int offset, Int& x, Int& y) {
-    switch (lane) {
-        case 0: x = -offset, y = 0; break;
-        case 1: x = 0, y = offset; break;
-        case 2: x = 0, y = -offset; break;
-        case 3: x = offset, y = 0; break;
-        default: break;
-    }
-}
-
 const char* const singNames[] = {"singLEFT", "singDOWN", "singUP", "singRIGHT"};
 
 }  // namespace
@@ -121,21 +106,17 @@ void PlayJudge::removeNote(Note* note) {
 
 namespace {
 
-// An arrow note the shield may block; the block pose takes the shield's slot.
-void takeArrow(PlayContext& ctx, Note* note, Int type, Float at) {
+// An arrow note the shield may block (the block pose takes the shield's slot); any other
+// note after a block takes the first slot again.
+void takeArrow(PlayContext& ctx, HitHealth& health, HitStage& stage, Note* note, Int type, Float at,
+               String& blockSuffix) {
     if (NoteKind::isArrow(type)) {
-        if (ctx.vitals.block(note, at)) {
-            ctx.judge.blockSuffix = "-BLOCK";
-            if (ctx.vitals.slotSelect && ctx.vitals.slot2)
-                ctx.vitals.slotSelect->x = ctx.vitals.slot2->x - 12;
-            if (ctx.flow.traits().shakesOnBlock) {
-                shake(ctx.camGame.get(), 0.002);
-                shake(ctx.stage.camHUD.get(), 0.002);
-            }
+        if (health.blockArrow(note, at)) {
+            blockSuffix = "-BLOCK";
+            if (ctx.flow.traits().shakesOnBlock) stage.shake(0.002);
         }
-    } else if (ctx.boyfriend && endsWith(animName(ctx.boyfriend.get()), "-BLOCK") && ctx.vitals.slotSelect &&
-               ctx.vitals.slot1) {
-        ctx.vitals.slotSelect->x = ctx.vitals.slot1->x - 12;
+    } else if (ctx.boyfriend && endsWith(animName(ctx.boyfriend.get()), "-BLOCK")) {
+        health.selectFirstSlot();
     }
 }
 
@@ -195,23 +176,19 @@ void PlayJudge::goodNoteHit(Note* note, std::optional<Bool>, Float at) {
     const char* missSuffix = "";
     const Int type = note->noteType;
 
-    takeArrow(ctx_, note, type, at);
-    if (!NoteKind::isArrow(type) && !note->isSustainNote)
-        ctx_.vitals.set_durability(ctx_.vitals.durability + 0.035);
-    ctx_.vitals.health += HealthRules::typeGain(type);
+    takeArrow(ctx_, *health_, *stage_, note, type, at, blockSuffix);
+    health_->noteHit(type, note->isSustainNote);
 
     if (std::find(badNoteHit.begin(), badNoteHit.end(), type) != badNoteHit.end()) {
         missSuffix = "miss";
-        if (ctx_.combo > 60) ctx_.hud.comboBreak(true);
+        if (ctx_.combo > 60) {
+            health_->comboBroken();
+            display_->harmfulBreak();
+        }
         score_.applyHarmful();
     } else {
-        if (!note->isSustainNote) {
-            if (ctx_.hud.xpBar && VxG::random)
-                ctx_.hud.xpBar->set_value(ctx_.hud.xpBar->get_value() + VxG::random->float_(0.25, 1.75));
-            ctx_.hud.updateText();
-            ctx_.hud.tryAwesomeCombo();
-        }
-        ctx_.vitals.updateSaturation();
+        if (!note->isSustainNote) display_->headHit();
+        health_->fed();
     }
     mashing = 0;
     const JudgeResult result = HitJudge::judge(note, note->strumTime, at);
@@ -243,8 +220,7 @@ void PlayJudge::goodNoteHit(Note* note, std::optional<Bool>, Float at) {
             static const char* const comboNames[] = {"ooh", "singLEFT-COMBO", "yea", "ooh"};
             if (lane <= 3) ctx_.boyfriend->playAnim(comboNames[lane], true);
         }
-        laneShift(lane, ctx_.stage.posOffset, ctx_.stage.bfnoteMovementXoffset,
-                  ctx_.stage.bfnoteMovementYoffset);
+        stage_->singerShift(true, lane);
     }
     ModchartHooks::playerHit(ctx_, *note);
     if (note->mustPress) saveNotes.push_back(HelperFunctions::truncateFloat(note->strumTime, 2));
@@ -255,7 +231,7 @@ void PlayJudge::goodNoteHit(Note* note, std::optional<Bool>, Float at) {
     removeNote(note);
     if (const Section* section = currentSection(ctx_.screen.curStep);
         section && section->get_mustHitSection())
-        ctx_.stage.moveCam();
+        stage_->followSection();
     updateAccuracy();
 }
 
@@ -273,13 +249,7 @@ void PlayJudge::applyHeadRating(const JudgeResult& result) {
     const Int type = note->noteType;
     const Bool harmful = NoteKind::isHarmful(type);
     score_.applyHead(rating, std::abs(result.offset), harmful, accuracyMod(), Conductor::timeScale);
-    // A harmful note rated above "shit" starts its effect instead of the rating's health.
-    if (harmful && (rating == Rating::SICK || rating == Rating::GOOD || rating == Rating::BAD)) {
-        type == NoteKind::POISON ? ctx_.vitals.PoisonDrain() : ctx_.vitals.WitherDrain();
-    } else {
-        ctx_.vitals.health += HealthRules::ratingChange(
-            rating, ctx_.vitals.health, ctx_.flow.traits().entityRatings, ctx_.vitals.canTakeDamage);
-    }
+    health_->ratingHealth(rating, type, ctx_.flow.traits().entityRatings);
     if (rating == Rating::SICK && !harmful && noteSplashOp && grpNoteSplashes) {
         const Ref<vexel::VxSprite> recycled =
             grpNoteSplashes->recycle([] { return Ref<vexel::VxSprite>(platform::makeRef<NoteSplash>()); });
@@ -300,36 +270,20 @@ void PlayJudge::updateAccuracy() { score_.updateAccuracy(); }
 void PlayJudge::opponentNoteHit(Note* note) {
     if (!note) return;
     Ref<Note> keep(note);
-    if (ctx_.SONG && ctx_.SONG->get_song() != "Tutorial") ctx_.stage.camZooming = true;
+    if (ctx_.SONG && ctx_.SONG->get_song() != "Tutorial") stage_->startZooming();
     const Section* section = currentSection(ctx_.screen.curStep);
     const char* alt = section && section->getBool("altAnim") ? "-alt" : "";
     const Int lane = std::abs(note->noteData);
     if (ctx_.dad && ctx_.dad->specialAnim != 2 && lane <= 3) {
         ctx_.dad->playAnim(String(singNames[lane]) + alt, true);
-        laneShift(lane, ctx_.stage.posOffset, ctx_.stage.dadnoteMovementXoffset,
-                  ctx_.stage.dadnoteMovementYoffset);
+        stage_->singerShift(false, lane);
     }
-    if (ctx_.hud.iconP2 && animName(ctx_.hud.iconP2.get()) == "warden" &&
-        (!ctx_.stage.deepDarkAltMode || ctx_.vitals.itemCount != 0)) {
-        const Float r = VxG::random ? VxG::random->float_(0, 100) : 0;
-        Ref<vexel::VxCamera> camera = VxG::get_camera();
-        if (r < 25) {
-            if (camera) camera->set_zoom(camera->zoom + 0.015);
-            if (ctx_.stage.camHUD) ctx_.stage.camHUD->set_zoom(ctx_.stage.camHUD->zoom + 0.015);
-        } else {
-            if (camera) camera->set_zoom(camera->zoom - 0.025);
-            if (ctx_.stage.camHUD) ctx_.stage.camHUD->set_zoom(ctx_.stage.camHUD->zoom - 0.015);
-        }
-        shake(ctx_.camGame.get(), 0.002);
-        shake(ctx_.stage.camHUD.get(), 0.002);
+    if (display_->wardenIcon() && (!stage_->deepDarkAlt() || health_->itemsLeft() != 0)) {
+        stage_->wardenZoom(VxG::random ? VxG::random->float_(0, 100) : 0);
+        stage_->shake(0.002);
     }
-    if (NoteKind::isArrow(note->noteType) && ctx_.vitals.block(note)) {
-        if (ctx_.vitals.slotSelect && ctx_.vitals.slot2)
-            ctx_.vitals.slotSelect->x = ctx_.vitals.slot2->x - 12;
-        if (ctx_.flow.traits().shakesOnBlock) {
-            shake(ctx_.camGame.get(), 0.002);
-            shake(ctx_.stage.camHUD.get(), 0.002);
-        }
+    if (NoteKind::isArrow(note->noteType) && health_->blockArrow(note, Conductor::songPosition)) {
+        if (ctx_.flow.traits().shakesOnBlock) stage_->shake(0.002);
         if (ctx_.boyfriend && note->noteData >= 0 && note->noteData <= 3)
             ctx_.boyfriend->playAnim(String(singNames[note->noteData]) + "-BLOCK", true);
     }
@@ -351,18 +305,18 @@ void PlayJudge::opponentNoteHit(Note* note) {
     note->active = false;
     removeNote(note);
     EnemyHealthDamage();
-    if (section && !section->get_mustHitSection()) ctx_.stage.moveCam();
+    if (section && !section->get_mustHitSection()) stage_->followSection();
 }
 
 void PlayJudge::EnemyHealthDamage() {
-    ctx_.vitals.health = HealthRules::afterOpponentNote(ctx_.vitals.health, ctx_.storyDifficulty,
-                                                        ctx_.dad ? ctx_.dad->curCharacter : String());
+    health_->opponentDrain(ctx_.storyDifficulty, ctx_.dad ? ctx_.dad->curCharacter : String());
 }
 
 namespace {
 
 // The player's (and the second player's) miss pose or red tint, and the tint's end.
-void reactToMiss(PlayContext& ctx, Int direction, Note* note, Int type) {
+void reactToMiss(PlayContext& ctx, HitHealth& health, HitDisplay& display, HitStage& stage, Int direction,
+                 Note* note, Int type) {
     static const char* const missNames[] = {"singLEFTmiss", "singDOWNmiss", "singUPmiss", "singRIGHTmiss"};
     const String m = direction >= 0 && direction <= 3 ? missNames[direction] : "";
     auto has = [&m](Character* c) { return c && !m.empty() && c->animation && c->animation->exists(m); };
@@ -382,34 +336,35 @@ void reactToMiss(PlayContext& ctx, Int direction, Note* note, Int type) {
     if (!note) {
         if (!posing) {
             singOrTint(ctx.boyfriend.get());
-            tint(ctx.hud.iconP1.get());
+            tint(display.playerIcon());
         }
         reset = true;
-    } else if (ctx.stage.hasDuoBF) {
+    } else if (stage.hasSecondPlayer()) {
         if (type == NoteKind::BOTH) {
             singOrTint(ctx.boyfriend.get());
-            singOrTint(ctx.stage.duoBF.get());
-            tint(ctx.hud.iconP1.get());
-            tint(ctx.hud.duoBFIcon.get());
+            singOrTint(stage.secondPlayer());
+            tint(display.playerIcon());
+            tint(display.secondPlayerIcon());
         } else if (type == NoteKind::DUO_SECOND) {
-            singOrTint(ctx.stage.duoBF.get());
-            tint(ctx.hud.duoBFIcon.get());
+            singOrTint(stage.secondPlayer());
+            tint(display.secondPlayerIcon());
         } else if (!posing) {
             singOrTint(ctx.boyfriend.get());
-            tint(ctx.hud.iconP1.get());
+            tint(display.playerIcon());
         }
         reset = resetDuo = true;
     } else if (type == NoteKind::ARROW_THREE && has(ctx.boyfriend.get())) {
         ctx.boyfriend->playAnim(m, true);
     }
-    if (reset && ctx.vitals.damageTimer) {
-        vexel::VxSprite* targets[] = {ctx.boyfriend.get(), ctx.hud.iconP1.get(),
-                                      resetDuo ? ctx.stage.duoBF.get() : nullptr,
-                                      resetDuo ? ctx.hud.duoBFIcon.get() : nullptr};
+    vexel::VxTimer* timer = health.tintTimer();
+    if (reset && timer) {
+        vexel::VxSprite* targets[] = {ctx.boyfriend.get(), display.playerIcon(),
+                                      resetDuo ? stage.secondPlayer() : nullptr,
+                                      resetDuo ? display.secondPlayerIcon() : nullptr};
         std::vector<Ref<vexel::VxSprite>> back;
         for (vexel::VxSprite* s : targets)
             if (s) back.emplace_back(s);
-        ctx.vitals.damageTimer->start(0.3, [back](vexel::VxTimer*) {
+        timer->start(0.3, [back](vexel::VxTimer*) {
             for (const Ref<vexel::VxSprite>& s : back) s->set_color(vexel::VxColor(0xFFFFFFFFu));
         });
     }
@@ -433,11 +388,10 @@ void PlayJudge::noteMiss(Int direction, Note* note, Float multiplier, Float at) 
     auto breakCombo = [this] {
         if (ctx_.combo <= 60) return;
         if (ctx_.boyfriend) ctx_.boyfriend->comboAnim = false;
-        ctx_.hud.canDoComboAnim = false;
-        ctx_.vitals.hasMadePotionTween = false;
-        ctx_.hud.comboBreak(false);
+        health_->comboBroken();
+        display_->comboLost();
     };
-    if (!ctx_.vitals.canTakeDamage) {
+    if (!health_->damageOn()) {
         if (ctx_.flow.canVoicesVolumeChange && ctx_.flow.vocals) ctx_.flow.vocals->set_volume(0);
         breakCombo();
         score_.countMiss(mod);
@@ -451,45 +405,36 @@ void PlayJudge::noteMiss(Int direction, Note* note, Float multiplier, Float at) 
         if (snowballed && ctx_.boyfriend) ctx_.boyfriend->playAnim("snowballed", true);
     };
     const SongTraits::Arrows arrows = ctx_.flow.traits().arrows;
+    HitHealth& health = *health_;
     if (!note) {
-        if (ctx_.vitals.canTakeDamage) ctx_.vitals.health -= 0.03 * multiplier;
-        ctx_.vitals.updateHealth(num::toInt((lower ? -1 : -2) * multiplier), "miss");
+        // The hearts take a miss without a note even while damage is off.
+        health.hurt(0.03 * multiplier, num::toInt((lower ? -1 : -2) * multiplier), "miss");
     } else if (type == NoteKind::ARROW && arrows == SongTraits::Arrows::SNOWBALLS) {
         shoot(true);
-        if (ctx_.vitals.canTakeDamage) {
-            ctx_.vitals.health -= 0.01 * multiplier;
-            ctx_.vitals.updateHealth(num::toInt(-1 * multiplier), "shoot");
-        }
-        if (ctx_.vitals.health <= 0) ctx_.vitals.deathReason = Language::deathSnowball;
+        if (health.damageOn()) health.hurt(0.01 * multiplier, num::toInt(-1 * multiplier), "shoot");
+        health.blameDeath(Language::deathSnowball);
     } else if (type == NoteKind::ARROW_TWO && arrows == SongTraits::Arrows::SHOTS) {
-        shake(ctx_.camGame.get(), 0.005);
-        shake(ctx_.stage.camHUD.get(), 0.005);
+        stage_->shake(0.005);
         shoot(false);
-        if (ctx_.vitals.canTakeDamage) {
-            ctx_.vitals.health -= 0.4 * multiplier;
-            ctx_.vitals.updateHealth(num::toInt((lower ? -3 : -6) * multiplier), "shoot");
-        }
-        if (ctx_.vitals.health <= 0) ctx_.vitals.deathReason = Language::deathShot;
+        if (health.damageOn())
+            health.hurt(0.4 * multiplier, num::toInt((lower ? -3 : -6) * multiplier), "shoot");
+        health.blameDeath(Language::deathShot);
     } else if (type == NoteKind::ARROW_THREE && arrows == SongTraits::Arrows::SNOWBALLS) {
         shoot(true);
-    } else if (!NoteKind::isArrow(type) && ctx_.vitals.canTakeDamage) {
-        ctx_.vitals.health -= 0.03;
-        ctx_.vitals.updateHealth(lower ? -1 : -2, "miss");
+    } else if (!NoteKind::isArrow(type) && health.damageOn()) {
+        health.hurt(0.03, lower ? -1 : -2, "miss");
     }
     if (ctx_.gf && ctx_.combo > 5 && ctx_.gf->animOffsets.count("sad")) ctx_.gf->playAnim("sad");
-    if (!ctx_.vitals.canTakeDamage) return;
+    if (!health.damageOn()) return;
 
-    if (ctx_.hud.xpBar && VxG::random)
-        ctx_.hud.xpBar->set_value(ctx_.hud.xpBar->get_value() - VxG::random->float_(0.25, 0.75));
+    display_->missShown();
     breakCombo();
     score_.applyMiss(mod);
-    if (ctx_.vitals.health > 0 && !ctx_.vitals.useTerravoxHealth) ctx_.stage.damageCamAngle = 5;
+    if (health.tiltsOnMiss()) stage_->missTilt();
     if (VxG::sound && VxG::random) VxG::sound->play(hitSound(VxG::random->int_(1, 3)), 0.75);
-    if (ctx_.boyfriend && ctx_.vitals.slotSelect && ctx_.vitals.slot1 &&
-        endsWith(animName(ctx_.boyfriend.get()), "-BLOCK"))
-        ctx_.vitals.slotSelect->x = ctx_.vitals.slot1->x - 12;
+    if (ctx_.boyfriend && endsWith(animName(ctx_.boyfriend.get()), "-BLOCK")) health.selectFirstSlot();
 
-    reactToMiss(ctx_, direction, note, type);
+    reactToMiss(ctx_, health, *display_, *stage_, direction, note, type);
     ModchartHooks::playerMiss(ctx_, direction);
     updateAccuracy();
 }

@@ -127,9 +127,9 @@ void PlayJudge::onKeyPress(platform::KeyboardEvent& event) {
             for (size_t j = i; j > 0 && PlayState::sortHitNotes(candidates_[j], candidates_[j - 1]) < 0; --j)
                 std::swap(candidates_[j], candidates_[j - 1]);
         if (candidates_.empty()) {
-            if (canMiss && ctx_.vitals.canTakeDamage) {
+            if (canMiss && health_->damageOn()) {
                 noteMiss(lane, nullptr, 1, position);
-            } else if (mashed && ctx_.vitals.canTakeDamage) {
+            } else if (mashed && health_->damageOn()) {
                 ++mashViolations;
                 lastmashedTime = position;
             }
@@ -193,8 +193,7 @@ void PlayJudge::pollHeldKeys() {
         const Bool miss = name.size() >= 4 && name.compare(name.size() - 4, 4, "miss") == 0;
         if (sing && !miss && !held[0] && !held[1] && !held[2] && !held[3]) {
             ctx_.boyfriend->dance();
-            if (ctx_.vitals.slotSelect && ctx_.vitals.slot1)
-                ctx_.vitals.slotSelect->x = ctx_.vitals.slot1->x - 12;
+            health_->selectFirstSlot();
         }
     }
 }

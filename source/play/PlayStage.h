@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "source/play/CameraFollow.h"
+#include "source/play/HitStage.h"
 #include "source/play/PlayPartTypes.h"
 
 namespace game {
@@ -17,7 +18,7 @@ namespace game {
 // as the default stage.
 enum class StageKind { STAGE, BASTION, CAVE, DEEP_DARK, NETHER, NETHER2, ONWARD, PIGO, PORTAL, RAID };
 
-class PlayStage {
+class PlayStage : public HitStage {
 public:
     using Sprite = Ref<vexel::VxSprite>;
     using Text = Ref<vexel::VxText>;
@@ -99,6 +100,17 @@ public:
     void moveCam();
     void screenshot();
     void snowBall();
+
+    // [SECTION] The judge's results (PlayStageHits.cpp)
+    void shake(Float intensity) override;
+    void singerShift(Bool player, Int lane) override;
+    void followSection() override { moveCam(); }
+    void startZooming() override { camZooming = true; }
+    void wardenZoom(Float r) override;
+    void missTilt() override { damageCamAngle = 5; }
+    Bool deepDarkAlt() const override { return deepDarkAltMode; }
+    Bool hasSecondPlayer() const override { return hasDuoBF; }
+    Character* secondPlayer() override;
 
 private:
     // Reached by name only (the by-name table reads and writes them).

@@ -198,6 +198,7 @@ PlayState::PlayState(Ref<vexel::TransitionData> transIn, Ref<vexel::TransitionDa
       vitals_(context_),
       stage_(context_),
       events_(context_) {
+    judge_.connect(vitals_, hud_, stage_);
     handDownThePlay();
     flow_.introText = " | " + getSongPlaying(lowerSongName());
     hud_.scoreTimer = platform::makeRef<vexel::VxTimer>();

@@ -302,8 +302,7 @@ void PlayJudge::updateNotes() {
                 const String& name = animName(ctx_.boyfriend.get());
                 if (startsWith(name, "sing") && !endsWith(name, "miss")) {
                     ctx_.boyfriend->dance();
-                    if (ctx_.vitals.slotSelect && ctx_.vitals.slot1)
-                        ctx_.vitals.slotSelect->x = ctx_.vitals.slot1->x - 12;
+                    health_->selectFirstSlot();
                 }
             }
         } else {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/DynamicFwd.h"
+#include "source/play/HitHealth.h"
 #include "source/play/PlayContext.h"
 #include "source/play/PlayPartTypes.h"
 
@@ -13,7 +14,7 @@ namespace game {
 
 // Health and its effects: the classic health, the ten hearts with their loss display, the
 // hotbar with the potion and the shield, the status effects and their timers.
-class PlayVitals {
+class PlayVitals : public HitHealth {
 public:
     using Sprite = Ref<vexel::VxSprite>;
     using Text = Ref<vexel::VxText>;
@@ -107,6 +108,21 @@ public:
     void dropSpentParticles();
     // Stops every effect timer: their callbacks hold the screen.
     void cancelEffectTimers();
+
+    // [SECTION] The judge's results (PlayVitalsHealth.cpp)
+    Bool damageOn() const override { return canTakeDamage; }
+    Bool blockArrow(Note* note, Float at) override;
+    void selectFirstSlot() override;
+    void noteHit(Int type, Bool sustain) override;
+    void fed() override { updateSaturation(); }
+    void ratingHealth(Rating rating, Int type, Bool entityRatings) override;
+    void opponentDrain(Int difficulty, const String& opponent) override;
+    void comboBroken() override { hasMadePotionTween = false; }
+    void hurt(Float classic, Float halfHearts, const char* cause) override;
+    void blameDeath(const String& reason) override;
+    Bool tiltsOnMiss() const override { return health > 0 && !useTerravoxHealth; }
+    Int itemsLeft() const override { return itemCount; }
+    vexel::VxTimer* tintTimer() override { return damageTimer.get(); }
 
 private:
     // Reached by name only (the by-name table reads and writes them).

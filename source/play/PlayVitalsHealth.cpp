@@ -16,6 +16,8 @@
 #include "source/data/Conductor.h"
 #include "source/data/Language.h"
 #include "source/notes/Note.h"
+#include "source/notes/NoteKind.h"
+#include "source/play/HealthRules.h"
 #include "source/play/PlayState.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxG.h"
@@ -241,6 +243,45 @@ Bool PlayVitals::block(Note* note, Float at) {
     }
     ctx_.judge.noteMiss(note ? note->noteData : 1, note, 0.75, at);
     return false;
+}
+
+// [SECTION] The judge's results
+
+Bool PlayVitals::blockArrow(Note* note, Float at) {
+    if (!block(note, at)) return false;
+    if (slotSelect && slot2) slotSelect->x = slot2->x - 12;
+    return true;
+}
+
+void PlayVitals::selectFirstSlot() {
+    if (slotSelect && slot1) slotSelect->x = slot1->x - 12;
+}
+
+void PlayVitals::noteHit(Int type, Bool sustain) {
+    if (!NoteKind::isArrow(type) && !sustain) set_durability(durability + 0.035);
+    health += HealthRules::typeGain(type);
+}
+
+void PlayVitals::ratingHealth(Rating rating, Int type, Bool entityRatings) {
+    // A harmful note rated above "shit" starts its effect instead of the rating's health.
+    if (NoteKind::isHarmful(type) &&
+        (rating == Rating::SICK || rating == Rating::GOOD || rating == Rating::BAD))
+        type == NoteKind::POISON ? PoisonDrain() : WitherDrain();
+    else
+        health += HealthRules::ratingChange(rating, health, entityRatings, canTakeDamage);
+}
+
+void PlayVitals::opponentDrain(Int difficulty, const String& opponent) {
+    health = HealthRules::afterOpponentNote(health, difficulty, opponent);
+}
+
+void PlayVitals::hurt(Float classic, Float halfHearts, const char* cause) {
+    if (canTakeDamage) health -= classic;
+    updateHealth(halfHearts, cause);
+}
+
+void PlayVitals::blameDeath(const String& reason) {
+    if (health <= 0) deathReason = reason;
 }
 
 // [SECTION] The death pose

@@ -13,11 +13,6 @@ using platform::Float;
 using platform::Int;
 namespace num = platform::num;
 
-RatingCounts ScoreProcessor::counts() const {
-    return {counters_.combo, counters_.misses, counters_.sicks,
-            counters_.goods, counters_.bads,   counters_.shits};
-}
-
 void ScoreProcessor::applyHead(Rating rating, Float diff, platform::Bool harmful, Int accuracyMod,
                                Float timeScale) {
     Float score = 350;

@@ -24,23 +24,14 @@ struct ScoreTotals {
 // used (and tested) without a screen.
 class ScoreProcessor {
 public:
-    // The counters by rating and the combo, kept where the menus and the members by name find
-    // them; the processor writes them and nothing else of the play.
-    struct Counters {
-        platform::Int& combo;
-        platform::Int& misses;
-        platform::Int& sicks;
-        platform::Int& goods;
-        platform::Int& bads;
-        platform::Int& shits;
-    };
-
-    explicit ScoreProcessor(Counters counters) : counters_(counters) {}
+    // The counters by rating and the combo are the play's record (the hand-over's, which the
+    // menus and the members by name read); the processor writes them and nothing else of it.
+    explicit ScoreProcessor(RatingCounts& counters) : counters_(counters) {}
 
     const ScoreTotals& totals() const { return totals_; }
     // The figures as a whole (the members by name write them one by one through this).
     void setTotals(const ScoreTotals& totals) { totals_ = totals; }
-    RatingCounts counts() const;
+    const RatingCounts& counts() const { return counters_; }
 
     // A note head rated `rating`, `diff` ms off (absolute). accuracyMod 1 weighs the accuracy
     // by the Wife3 curve at the time scale; 0 by the rating. A harmful note rated above
@@ -60,7 +51,7 @@ public:
     void applyMiss(platform::Int accuracyMod);
 
 private:
-    Counters counters_;
+    RatingCounts& counters_;
     ScoreTotals totals_;
 };
 

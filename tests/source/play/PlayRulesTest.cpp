@@ -52,8 +52,8 @@ Played play(const std::string& sections, const std::vector<Press>& presses, Int 
         }
 
     Played out;
-    Int combo = 0, misses = 0, sicks = 0, goods = 0, bads = 0, shits = 0;
-    ScoreProcessor score({combo, misses, sicks, goods, bads, shits});
+    RatingCounts counts;
+    ScoreProcessor score(counts);
     // Up to the song time t: the opponent sings its notes, and the player's heads more than
     // 350 ms behind the clock pass unhit.
     std::vector<bool> done(chart.size(), false);
