@@ -100,6 +100,8 @@ public:
     // Main thread: hands over the images decoded and the fills made so far (each frame of a
     // running game does it too); the rest stay with the workers.
     void takeImages();
+    // Main thread: every image handed over is on the GPU (or gone).
+    bool uploaded() const { return _toUpload.empty(); }
 
 private:
     struct Shared;

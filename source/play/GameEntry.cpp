@@ -26,9 +26,13 @@ void installGameRoutes() {
     routes.preloadFirstState = [](platform::Int width, platform::Int height) {
         if (!OldOptionsMenu::wanted(ApplicationMain::arguments)) TitleState::preloadFirstVisit(width, height);
     };
+    // The decodes, then their textures, a frame's share at a time.
     routes.firstStateReady = [] {
         AssetPreload* preload = TitleState::firstVisitPreload();
-        return !preload || preload->ready();
+        if (!preload) return true;
+        if (!preload->ready()) return false;
+        AssetPreload::onFrame();
+        return preload->uploaded();
     };
     routes.isPlayScreen = [](const vexel::VxState& state) { return typeid(state) == typeid(PlayState); };
     routes.makePlayScreen = [] { return platform::Ref<vexel::VxState>(platform::makeRef<PlayState>()); };

@@ -20,9 +20,9 @@ struct GameRoutes {
     // Starts decoding what the first state's create loads, once the asset manifests are in
     // (before the game exists); the game will be `width` by `height`.
     std::function<void(platform::Int width, platform::Int height)> preloadFirstState;
-    // Whether what preloadFirstState began is decoded: the start makes the game only then, a
-    // short frame after another behind the preloader, so that the first state's create does
-    // not wait for the decodes inside one long frame.
+    // Whether what preloadFirstState began is decoded and on the GPU: the start makes the game
+    // only then, asking a short frame after another behind the preloader, so that the first
+    // state's create and first draw do not wait for the decodes and uploads in one long frame.
     std::function<bool()> firstStateReady;
     // Whether the state is the play screen (the focus and volume keys leave it alone).
     std::function<bool(const vexel::VxState&)> isPlayScreen;

@@ -1,7 +1,9 @@
 #include <chrono>
+#include <map>
 #include <thread>
 
 #include "platform/assets/Assets.h"
+#include "platform/display/TexturePrefetch.h"
 #include "source/controls/PlayerSettings.h"
 #include "source/data/Language.h"
 #include "source/menus/FirstLaunchState.h"
@@ -122,16 +124,23 @@ TEST_F(TitleStateTest, TheFirstVisitShowsThePicturesAndCoversDecodedAtStartUp) {
     const game::GameRoutes& routes = game::GameRoutes::get();
     ASSERT_TRUE(routes.firstStateReady);
     EXPECT_TRUE(routes.firstStateReady()) << "nothing to wait for before the start-up's decodes";
+    // A renderer whose uploads take three steps a picture.
+    std::map<const platform::BitmapData*, int> steps;
+    const int owner = 0;
+    platform::TexturePrefetch::install(&owner,
+                                       [&](const platform::BitmapData& b) { return ++steps[&b] < 3; });
     TitleState::preloadFirstVisit(1280, 720);
     ASSERT_TRUE(TitleState::firstVisitPreload());
-    // The start asks frame by frame until the decodes are in.
+    // The start asks frame by frame until the decodes are in and on the GPU.
     for (int i = 0; i < 20000 && !routes.firstStateReady(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(routes.firstStateReady());
+    platform::TexturePrefetch::uninstall(&owner);
     std::vector<const platform::BitmapData*> decoded;
     for (const platform::String& id : TitleState::sceneImages()) {
         decoded.push_back(platform::Assets::handedOver(id));
         ASSERT_TRUE(decoded.back()) << id;
+        EXPECT_EQ(steps[decoded.back()], 3) << id << " is uploaded whole before the start";
     }
     const platform::BitmapData* black = vexel::VxPreparedFills::peek(1280, 720, 0xFF000000u);
     const platform::BitmapData* white = vexel::VxPreparedFills::peek(1280, 720, 0xFFFFFFFFu);
