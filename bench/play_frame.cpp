@@ -18,11 +18,10 @@
 
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/PlayScreenBench.h"
+#include "bench/support/SteadyChart.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Dynamic.h"
 #include "source/data/Conductor.h"
-#include "source/data/NoteEntry.h"
-#include "source/data/Section.h"
 #include "source/data/Song.h"
 #include "source/notes/Note.h"
 #include "source/play/HeadlessRunner.h"
@@ -33,33 +32,9 @@
 using namespace game;
 using playbench::FRAME_MS;
 using playbench::PlayScreenBench;
+using playbench::steadyChart;
 
 namespace {
-
-// A chart without an instrumental (the song clock runs on the frame time and never ends):
-// `entries` player notes from `firstMs` on, in bars of four tap lengths: twelve taps on
-// lanes 0 to 2 and one hold of two steps on lane 3.
-Ref<Song> chart(int entries, double firstMs, double tapMs) {
-    std::vector<Ref<Section>> sections;
-    const double bar = tapMs * 4;
-    for (int i = 0, made = 0; made < entries; ++i) {
-        // New sections are the player's.
-        if (sections.empty() || sections.back()->get_sectionNotes().size() >= 64)
-            sections.push_back(platform::makeRef<Section>());
-        auto& notes = sections.back()->editSectionNotes();
-        const double t = firstMs + (i / 13) * bar;
-        const int k = i % 13;
-        if (k < 12)
-            notes.push_back(platform::makeRef<NoteEntry>(t + (k / 3) * tapMs, k % 3, 0.0, 0));
-        else
-            notes.push_back(platform::makeRef<NoteEntry>(t, 3, 250.0, 0));
-        ++made;
-    }
-    auto song = platform::makeRef<Song>("bench", std::move(sections), 120);
-    song->set("needsVoices", false);
-    song->set("speed", 1.0);
-    return song;
-}
 
 // The play screen of `song`, played by the headless runner with perfect presses.
 struct World : PlayScreenBench {
@@ -69,7 +44,7 @@ struct World : PlayScreenBench {
         PlayState::SONG = song;
         start();
         HeadlessRunner::Options o;
-        o.song = "bench";
+        o.song = song->get_song();
         o.autoplay = true;
         o.frameMs = FRAME_MS;
         runner = std::make_unique<HeadlessRunner>(*app, o);
@@ -83,7 +58,7 @@ struct World : PlayScreenBench {
 };
 
 void BM_PlayFrame(benchmark::State& st) {
-    World w(chart(2000, 0, 65));
+    World w(steadyChart(2000, 0, 65));
     for (int i = 0; i < 600; ++i) w.runner->step();
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(st.max_iterations));
@@ -141,7 +116,7 @@ BENCHMARK(BM_PlayFrame)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMil
 // One key of the player pressed and released with about 500 notes live and none due.
 void BM_KeyPressWithLiveNotes(benchmark::State& st) {
     // 500 notes 20 s ahead, all moved into the live group at once (spawning takes one a frame).
-    World w(chart(500, 20000, 20));
+    World w(steadyChart(500, 20000, 20));
     while (!(PlayState::instance && PlayState::instance->flow().startedCountdown)) w.runner->step();
     PlayState& screen = *PlayState::instance;
     for (const Ref<Note>& n : screen.judge().unspawnNotes) screen.judge().notes->add(n);

@@ -40,6 +40,12 @@ void EventDispatcher::removeEventListener(std::string_view type, const void* own
     if (dispatching_ == 0) compact();
 }
 
+void EventDispatcher::removeAllEventListeners() {
+    for (Entry& e : entries_) e.removed = true;
+    dirty_ = !entries_.empty();
+    if (dispatching_ == 0) compact();
+}
+
 bool EventDispatcher::hasEventListener(std::string_view type) const {
     for (const Entry& e : entries_)
         if (!e.removed && e.type == type) return true;

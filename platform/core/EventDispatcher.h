@@ -29,6 +29,8 @@ public:
     void removeEventListener(ListenerId id);
     // Removes the listener of this type registered with this owner.
     void removeEventListener(std::string_view type, const void* owner);
+    // Removes every listener; the list keeps its room.
+    void removeAllEventListeners();
     bool hasEventListener(std::string_view type) const;
     // Delivers the event to the listeners of its type; returns true when any was called.
     virtual bool dispatchEvent(Event& event);

@@ -84,7 +84,11 @@ Ref<SoundChannel> Sound::play(Float startTime, Int loops, const SoundTransform* 
                  "all " + num::toString(Mixer::MAX_VOICES) + " voices are busy; sound not played");
         return nullptr;
     }
-    Ref<SoundChannel> channel(new SoundChannel(pcm_, slot, start.startFrame, start.loops, t));
+    Ref<SoundChannel> channel = SoundMixer::takeSpare();
+    if (channel)
+        channel->restart(pcm_, slot, start.startFrame, start.loops, t);
+    else
+        channel = Ref<SoundChannel>(new SoundChannel(pcm_, slot, start.startFrame, start.loops, t));
     SoundMixer::track(channel);
     return channel;
 }

@@ -10,6 +10,20 @@ SoundChannel::SoundChannel(std::shared_ptr<const PcmBuffer> pcm, int32_t slot, i
                            int64_t loops, const SoundTransform& transform)
     : pcm_(std::move(pcm)), slot_(slot), startFrame_(startFrame), loops_(loops), transform_(transform) {}
 
+void SoundChannel::restart(std::shared_ptr<const PcmBuffer> pcm, int32_t slot, int64_t startFrame,
+                           int64_t loops, const SoundTransform& transform) {
+    pcm_ = std::move(pcm);
+    slot_ = slot;
+    startFrame_ = startFrame;
+    loops_ = loops;
+    startOut_ = endOut_ = -1;
+    stopped_ = complete_ = false;
+    heldPosition_ = 0;
+    transform_ = transform;
+    cachedGeneration_ = 0;
+    cachedPosition_ = 0;
+}
+
 bool SoundChannel::syncWithMixer() {
     if (slot_ < 0) return true;
     Mixer& mixer = SoundMixer::backend()->mixer();

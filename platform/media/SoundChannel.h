@@ -49,6 +49,9 @@ private:
 
     SoundChannel(std::shared_ptr<const PcmBuffer> pcm, int32_t slot, int64_t startFrame, int64_t loops,
                  const SoundTransform& transform);
+    // A spare channel (see SoundMixer) made a new playback, as the constructor makes one.
+    void restart(std::shared_ptr<const PcmBuffer> pcm, int32_t slot, int64_t startFrame, int64_t loops,
+                 const SoundTransform& transform);
 
     std::shared_ptr<const PcmBuffer> pcm_;
     int32_t slot_;        // mixer voice; -1 once the mixer has handed it back

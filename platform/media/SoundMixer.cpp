@@ -16,6 +16,7 @@ struct MixerState {
     std::unique_ptr<AudioBackend> backend;
     std::vector<Ref<SoundChannel>> active;   // hold a voice or owe their completion, in start order
     std::vector<Ref<SoundChannel>> pending;  // complete, not yet dispatched
+    std::vector<Ref<SoundChannel>> spare;    // done, held by nothing else, without data or listeners
 };
 MixerState& state() {
     static MixerState s;
@@ -42,6 +43,7 @@ void SoundMixer::start(std::unique_ptr<AudioBackend> backend) {
     s.backend = std::move(backend);
     s.active.reserve(2 * Mixer::MAX_VOICES);
     s.pending.reserve(2 * Mixer::MAX_VOICES);
+    s.spare.reserve(Mixer::MAX_VOICES);
 }
 
 void SoundMixer::stop() {
@@ -58,6 +60,7 @@ void SoundMixer::stop() {
         ch->slot_ = -1;
     }
     s.pending.clear();
+    s.spare.clear();
     s.backend.reset();
 }
 
@@ -71,6 +74,24 @@ size_t SoundMixer::activeChannels() { return state().active.size() + state().pen
 
 void SoundMixer::track(const Ref<SoundChannel>& channel) { state().active.push_back(channel); }
 
+Ref<SoundChannel> SoundMixer::takeSpare() {
+    std::vector<Ref<SoundChannel>>& spare = state().spare;
+    if (spare.empty()) return nullptr;
+    Ref<SoundChannel> channel = std::move(spare.back());
+    spare.pop_back();
+    return channel;
+}
+
+void SoundMixer::keepSpare(Ref<SoundChannel>&& channel) {
+    std::vector<Ref<SoundChannel>>& spare = state().spare;
+    Ref<SoundChannel> ch = std::move(channel);
+    // Only a channel no handle reaches any more is reused; it lets go of its sound's data.
+    if (!ch || ch->refCount() != 1 || spare.size() >= Mixer::MAX_VOICES) return;
+    ch->removeAllEventListeners();
+    ch->pcm_.reset();
+    spare.push_back(std::move(ch));
+}
+
 void SoundMixer::pump() {
     MixerState& s = state();
     if (!s.backend) return;
@@ -83,7 +104,10 @@ void SoundMixer::pump() {
         Ref<SoundChannel>& ch = s.active[i];
         const bool voiceDone = ch->syncWithMixer();
         if (ch->stopped_) {
-            if (voiceDone) continue;
+            if (voiceDone) {
+                keepSpare(std::move(ch));
+                continue;
+            }
         } else if (ch->endOut_ >= 0 && heard >= static_cast<double>(ch->endOut_)) {
             ch->heldPosition_ = ch->positionAt(static_cast<double>(ch->endOut_));
             ch->complete_ = true;
@@ -102,6 +126,7 @@ void SoundMixer::pump() {
         s.pending.erase(s.pending.begin());
         Event e(Event::SOUND_COMPLETE);
         ch->dispatchEvent(e);
+        keepSpare(std::move(ch));
     }
 }
 

@@ -41,6 +41,10 @@ private:
     friend class Sound;
     friend class SoundChannel;
     static void track(const Ref<SoundChannel>& channel);
+    // A channel done with that nothing else holds, for the next play to reuse (null when
+    // there is none): a sound played again and again makes no new channel.
+    static Ref<SoundChannel> takeSpare();
+    static void keepSpare(Ref<SoundChannel>&& channel);
 };
 
 }  // namespace platform

@@ -143,9 +143,10 @@ void PlayState::create() {
     SongTrackCache::dropAllBut(song);
     // The stage and cast images no menu decoded ahead decode side by side here instead of
     // one after another; what the loads below do not take goes with this create.
-    // The combo cheer, played mid-song, decodes here too.
-    AssetPreload images(
-        AssetPreload::Ids{{Paths::sound("misc/awesomecombo")}, AssetPreload::playScreenImages(*SONG)});
+    // The combo cheer and the miss sounds, played mid-song, decode here too.
+    AssetPreload images(AssetPreload::Ids{{Paths::sound("misc/awesomecombo"), Paths::sound("misc/hit1"),
+                                           Paths::sound("misc/hit2"), Paths::sound("misc/hit3")},
+                                          AssetPreload::playScreenImages(*SONG)});
     images.wait();
     createRecord(song);
     createCameras();

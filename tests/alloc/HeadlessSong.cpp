@@ -81,9 +81,11 @@ HeadlessSong::HeadlessSong(const Ref<Song>& chart, bool vfx, InputOf input)
     o.autoplay = !input;
     o.frameMs = FRAME_MS;
     runner_ = std::make_unique<HeadlessRunner>(*app_, o);
-    // The runner takes the screen's notes once it sees the screen.
+    // The runner takes the screen's notes once it has seen the screen after a frame (the game
+    // may have made the screen already).
     while (!PlayState::instance && runner_->step()) {
     }
+    uncounted();
     if (input && PlayState::instance) {
         std::vector<PlayInput::ChartNote> notes;
         for (const Ref<Note>& n : PlayState::instance->judge().unspawnNotes)

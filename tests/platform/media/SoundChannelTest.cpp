@@ -163,6 +163,43 @@ TEST_F(SoundOutput, AChannelWithoutHandlesPlaysToItsEndAndCompletes) {
     EXPECT_EQ(completions, 1);
 }
 
+TEST_F(SoundOutput, AFinishedChannelNothingHoldsIsReusedAsANewPlayback) {
+    // Played to its end (its completion listener dropped with it) or stopped: the next play
+    // takes the same channel, fresh, without the old listener or the old data. One still held
+    // by a handle is left alone.
+    Ref<Sound> first = countingSound(100);
+    int completions = 0;
+    // Watched weakly: a freed channel's memory may come back as a new one at the same place.
+    WeakRef<SoundChannel> used;
+    {
+        Ref<SoundChannel> ch = first->play();
+        used = ch;
+        ch->addEventListener(Event::SOUND_COMPLETE, [&](Event&) { ++completions; });
+    }
+    mix(150);
+    EXPECT_EQ(completions, 1);
+    ASSERT_TRUE(used.get()) << "kept for the next play";
+    std::weak_ptr<const PcmBuffer> firstData = first->buffer();
+    first = nullptr;
+    EXPECT_TRUE(firstData.expired());
+
+    Ref<Sound> second = countingSound(400);
+    Ref<SoundChannel> again = second->play(100 / 48.0);
+    EXPECT_EQ(again.get(), used.get());
+    EXPECT_TRUE(again->playing());
+    EXPECT_DOUBLE_EQ(again->get_position(), 100 / 48.0);
+    std::vector<float> b = mix(50);
+    EXPECT_FLOAT_EQ(b[0], sampleOf(100));
+    again->stop();
+    mix(600);
+    EXPECT_EQ(completions, 1);
+    // Stopped but still held: the next play makes a channel of its own.
+    Ref<SoundChannel> third = second->play();
+    EXPECT_NE(third.get(), again.get());
+    EXPECT_FALSE(again->playing());
+    EXPECT_DOUBLE_EQ(again->get_position(), 150 / 48.0);
+}
+
 TEST_F(SoundOutput, LoopsPlayAgainFromTheStartTime) {
     Ref<Sound> sound = countingSound(100);
     Ref<SoundChannel> ch = sound->play(50 / 48.0, 2);  // frames 50..99, three times
