@@ -5,14 +5,13 @@
 namespace game {
 
 PlayContext::PlayContext(PlayState& screen, SongFlow& flow, PlayJudge& judge, PlayHud& hud,
-                         PlayVitals& vitals, PlayStage& stage, SongEvents& events)
+                         PlayVitals& vitals, PlayStage& stage)
     : screen(screen),
       flow(flow),
       judge(judge),
       hud(hud),
       vitals(vitals),
       stage(stage),
-      events(events),
       handOver(PlayHandOver::game),
       SONG(handOver.song),
       isStoryMode(handOver.isStoryMode),

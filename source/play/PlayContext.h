@@ -27,7 +27,6 @@ class PlayStage;
 class PlayState;
 class PlayVitals;
 class Song;
-class SongEvents;
 class SongFlow;
 class StrumNote;
 
@@ -51,7 +50,7 @@ struct PlayKeyBind {
 class PlayContext {
 public:
     PlayContext(PlayState& screen, SongFlow& flow, PlayJudge& judge, PlayHud& hud, PlayVitals& vitals,
-                PlayStage& stage, SongEvents& events);
+                PlayStage& stage);
     PlayContext(const PlayContext&) = delete;
     PlayContext& operator=(const PlayContext&) = delete;
 
@@ -61,7 +60,6 @@ public:
     PlayHud& hud;
     PlayVitals& vitals;
     PlayStage& stage;
-    SongEvents& events;
 
     // The game's hand-over record: the chart, the story state, the counters and the screen
     // that started the song. The references below name its fields and the screen's statics.

@@ -64,6 +64,7 @@ const vexel::VxPropertyRegistry& PlayJudge::properties() {
             .field("strumLineCinematicOffset", &PlayJudge::strumLineCinematicOffset)
             .field("curSection", &PlayJudge::curSection)
             .field("daSection", &PlayJudge::daSection)
+            .field("hahaNoteBoing", &PlayJudge::receptorBounce_)
             .field("dadNoteStyle", &PlayJudge::dadNoteStyle)
             .object<vexel::VxTypedGroupBase>(
                 "grpNoteSplashes",

@@ -64,6 +64,10 @@ public:
     // was just pressed, whichever of the two was registered first.
     static constexpr int keyListenerPriority = -1;
 
+    // Whether a hit bounces its receptor (the song events turn it on and off).
+    Bool receptorBounce() const { return receptorBounce_; }
+    void setReceptorBounce(Bool on) { receptorBounce_ = on; }
+
     // The score, the accuracy and their sums, as the score rules keep them.
     const ScoreTotals& score() const { return score_.totals(); }
     void setSongScore(Int score);
@@ -133,6 +137,7 @@ private:
     Bool mashed = false;
     Float lastmashedTime = 0;
 
+    Bool receptorBounce_ = false;
     // Spectator play or the automatic player, read once a frame.
     Bool frameAutoPlay_ = false;
     // The next entry of unspawnNotes to spawn.

@@ -126,7 +126,7 @@ void confirmReceptor(PlayContext& ctx, Note* note, Int lane, Int type) {
         const Bool autoPlay = SaveValue::flag("SpectatorMode") || ctx.botPlay;
         for (const Ref<StrumNote>& spr : ctx.playerStrums->members) {
             if (!spr || spr->ID != lane) continue;
-            if (ctx.events.hahaNoteBoing && !note->isSustainNote) {
+            if (ctx.judge.receptorBounce() && !note->isSustainNote) {
                 vexel::VxTween::completeTweensOf(spr);
                 vexel::VxTweenOptions options;
                 options.ease = vexel::VxEase::quadOut;

@@ -1,4 +1,5 @@
 #include "source/play/PlayStage.h"
+
 #include "platform/app/Application.h"
 #include "source/characters/Boyfriend.h"
 #include "source/characters/Character.h"
@@ -14,6 +15,7 @@
 #include "source/play/PlayFacade.h"
 #include "source/play/PlayState.h"
 #include "source/play/ScreenshotWriter.h"
+#include "source/shell/CoolUtil.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
 #include "vexel/VxObject.h"
@@ -56,6 +58,8 @@ const vexel::VxPropertyRegistry& PlayStage::properties() {
             .object<vexel::VxObject>(
                 "camHudStatic", [](PlayStage& s) { return s.camHudStatic.get(); },
                 [](PlayStage& s, vexel::VxObject* o) { facade::assign(s.camHudStatic, o, "camHudStatic"); })
+            .field("inProgress", &PlayStage::inProgress)
+            .field("canTween", &PlayStage::canTween_)
             .field("camZooming", &PlayStage::camZooming)
             .field("canChangeDefaultZoom", &PlayStage::canChangeDefaultZoom)
             .field("dadCamZoom", &PlayStage::dadCamZoom)
@@ -236,7 +240,7 @@ void PlayStage::moveCam() {
     cam.defaultCamZoom = defaultCamZoom_;
     cam.defaultCamAngle = defaultCamAngle;
     cam.canChangeDefaultZoom = canChangeDefaultZoom;
-    cam.canTween = ctx_.events.canTween;
+    cam.canTween = canTween_;
     CameraFollow::Script script;
     if (ModchartHooks::hosted(ctx_)) {
         script.followOffsets = [this](Float& fx, Float& fy) { ModchartHooks::followOffsets(ctx_, fx, fy); };
@@ -248,7 +252,12 @@ void PlayStage::moveCam() {
     defaultCamAngle = cam.defaultCamAngle;
 }
 
+void PlayStage::screenshotKey() {
+    if (!inProgress) screenshot();
+}
+
 void PlayStage::screenshot() {
+    inProgress = true;
     // Written after this frame renders; the screen is still the running one then (a switch
     // waits for the next step), which the answer checks all the same.
     PlayState* screen = &ctx_.screen;
@@ -256,10 +265,40 @@ void PlayStage::screenshot() {
                               [screen](const std::optional<String>& name) {
                                   if (PlayState::instance != screen) return;
                                   if (name) screen->hud().addChatMessage(Language::screenshotTaken + *name);
-                                  screen->flow().inProgress = false;
+                                  screen->stage().inProgress = false;
                               });
 }
 
-void PlayStage::snowBall() { ctx_.events.snowBall(); }
+// [SECTION] The stage's part of the frame and of the beat hook
+
+void PlayStage::followHudPoint() {
+    if (camHUD && camHudStatic) {
+        camHUD->x = camHudStatic->x;
+        camHUD->y = camHudStatic->y;
+    }
+}
+
+void PlayStage::toggleHudCamera() {
+    if (camHUD) camHUD->set_visible(!camHUD->visible);
+}
+
+void PlayStage::update(Float elapsed, Bool generatedMusic) {
+    if (generatedMusic) moveCam();
+    if (camZooming) {
+        const Float t = CoolUtil::boundTo(1 - elapsed * 3.125, 0, 1);
+        if (Ref<vexel::VxCamera> camera = VxG::get_camera())
+            camera->set_zoom(defaultCamZoom_ + t * (camera->zoom - defaultCamZoom_));
+        if (camHUD) camHUD->set_zoom(1 + t * (camHUD->zoom - 1));
+        camAngle = defaultCamAngle + t * (camAngle - defaultCamAngle);
+    }
+    damageCamAngle *= CoolUtil::boundTo(1 - elapsed * 7, 0, 1);
+    if (Ref<vexel::VxCamera> camera = VxG::get_camera()) camera->set_angle(camAngle + damageCamAngle);
+}
+
+void PlayStage::beatHit(Int beat) {
+    if (!camZooming || beat % 4 != 0) return;
+    if (Ref<vexel::VxCamera> camera = VxG::get_camera()) camera->set_zoom(camera->zoom + 0.06);
+    if (camHUD) camHUD->set_zoom(camHUD->zoom + 0.03);
+}
 
 }  // namespace game

@@ -39,6 +39,8 @@ public:
     Ref<vexel::VxObject> camFollow;
     Ref<vexel::VxObject> camStatic;
     Ref<vexel::VxObject> camHudStatic;
+    // A screenshot is being written.
+    Bool inProgress = false;
     Bool camZooming = false;
     Bool canChangeDefaultZoom = true;
     Float dadCamZoom = 1.05;
@@ -77,6 +79,12 @@ public:
     static StageKind kindOf(std::string_view name);
     // The stage chosen by buildStageBack from the chart.
     StageKind kind() const { return kind_; }
+    // Whether the chosen stage's row lets the opponent dance.
+    Bool opponentDances() const { return opponentDances_; }
+
+    // Whether the camera's turn may set its resting angle (the song events allow it).
+    Bool canTween() const { return canTween_; }
+    void setCanTween(Bool on) { canTween_ = on; }
 
     Float defaultCamZoom() const { return defaultCamZoom_; }
     // Stores the value only while canChangeDefaultZoom is set; returns the value either way.
@@ -98,8 +106,21 @@ public:
     // The camera starts close on the opponent.
     void tweenCamIn();
     void moveCam();
+    // The screenshot key: a shot unless one is being written.
+    void screenshotKey();
+    // A shot of the frame, written after it renders, and its chat line.
     void screenshot();
-    void snowBall();
+
+    // [SECTION] The stage's part of the frame and of the beat hook, in the screen's order
+    // Before the hooks: the HUD camera stands on its static point.
+    void followHudPoint();
+    // The F1 key: the HUD camera shown or hidden.
+    void toggleHudCamera();
+    // After the song clock: the camera's turn (once the notes are made), the zoom's and the
+    // angle's return to rest and the damage tilt's decay.
+    void update(Float elapsed, Bool generatedMusic);
+    // Every fourth beat while zooming, both cameras zoom in a little.
+    void beatHit(Int beat);
 
     // [SECTION] The judge's results (PlayStageHits.cpp)
     void shake(Float intensity) override;
@@ -117,10 +138,12 @@ private:
     Ref<vexel::VxGraphicsShader> desatShader;
 
     Float defaultCamZoom_ = 1.05;
+    Bool canTween_ = false;
     // The follow rows of the current opponent, stage and player, looked up when a name changes.
     CameraFollow follow_;
 
     StageKind kind_ = StageKind::STAGE;
+    Bool opponentDances_ = true;
     PlayContext& ctx_;
 };
 

@@ -105,7 +105,7 @@ void PlayStage::buildStageBack() {
     c.vfx = SaveValue::flag("vfx");
     c.setDefaultCamZoom = [&screen](Float zoom) { screen.set_defaultCamZoom(zoom); };
     c.camMovement = &camMovement;
-    c.dadcanDance = &ctx_.events.dadcanDance;
+    c.dadcanDance = &opponentDances_;
     c.videoFile = [](const String& id) { return platform::Assets::getPath(id); };
     scenery.buildBack(ctx_.SONG ? ctx_.SONG->getString("stage") : String(), c);
     ctx_.curStage = scenery.curStage;
@@ -265,7 +265,6 @@ void placeCastOnStage(PlayContext& ctx, PlayStage& stage, Float& camPosX, Float&
         if (stage.kind() == StageKind::PORTAL) {
             ctx.boyfriend->set_visible(false);
             ctx.dad->set_visible(false);
-            ctx.events.gfcanDance = ctx.events.dadcanDance = ctx.events.bfcanDance = false;
         }
     } else if (stage.kind() == StageKind::CAVE) {
         ctx.boyfriend->x += 840;

@@ -191,7 +191,7 @@ void handDownThePlay() {
 
 PlayState::PlayState(Ref<vexel::TransitionData> transIn, Ref<vexel::TransitionData> transOut)
     : MusicBeatState(std::move(transIn), std::move(transOut)),
-      context_(*this, flow_, judge_, hud_, vitals_, stage_, events_),
+      context_(*this, flow_, judge_, hud_, vitals_, stage_),
       flow_(context_),
       judge_(context_),
       hud_(context_),
@@ -200,6 +200,7 @@ PlayState::PlayState(Ref<vexel::TransitionData> transIn, Ref<vexel::TransitionDa
       events_(context_) {
     judge_.connect(vitals_, hud_, stage_);
     handDownThePlay();
+    flow_.setCountdownDances([this](Int tick) { events_.countdownDances(tick); });
     flow_.introText = " | " + getSongPlaying(lowerSongName());
     hud_.scoreTimer = platform::makeRef<vexel::VxTimer>();
     for (Ref<vexel::VxTimer>* t : {&vitals_.regenTimer, &vitals_.poisonTimer, &vitals_.witherTimer,

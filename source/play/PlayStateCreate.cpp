@@ -332,6 +332,7 @@ void PlayState::createStageAndCast(const SongTraits& traits, Float& camPosX, Flo
     stage_.buildStageFront();
     // 33.–34.
     stage_.buildStageOverlays();
+    events_.stageBuilt(stage_.kind(), stage_.opponentDances());
     // 35. The dialogue box is made but not shown: the song's lines become chat
     // lines instead.
     flow_.dialogueBox =

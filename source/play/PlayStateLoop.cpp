@@ -83,10 +83,6 @@ void setIconFrame(HealthIcon* icon, Int frame) {
     if (anim && anim->curFrame != frame) anim->set_curFrame(frame);
 }
 
-void addZoom(vexel::VxCamera* camera, Float by) {
-    if (camera) camera->set_zoom(camera->zoom + by);
-}
-
 }  // namespace
 
 // [SECTION] Frame update
@@ -110,22 +106,13 @@ void PlayState::updateKeys() {
     const Bool spectator = SaveValue::flag("SpectatorMode");
     judge_.beginFrame(spectator || botPlay);
 
-    if (stage_.camHUD && stage_.camHudStatic) {
-        stage_.camHUD->x = stage_.camHudStatic->x;
-        stage_.camHUD->y = stage_.camHudStatic->y;
-    }
-    if (traits.walking && events_.canWalkBack && boyfriend && boyfriend->x < -1000) {
-        vitals_.updateHealth(-20, "off-screen");
-        vitals_.deathReason = Language::deathLeft;
-    }
-    if (bindJustPressed(screenShotBind_, "screenShotBind") && !flow_.inProgress) {
-        flow_.inProgress = true;
-        stage_.screenshot();
-    }
+    stage_.followHudPoint();
+    events_.checkRunnerLeft(traits);
+    if (bindJustPressed(screenShotBind_, "screenShotBind")) stage_.screenshotKey();
     if (traits.snowballs && bindJustPressed(actionKeyBind_, "actionKeyBind") && curBeat >= 76 &&
         (curBeat < 272 || curBeat >= 336) && !spectator && !botPlay && storyDifficulty != 0)
-        stage_.snowBall();
-    flow_.perfectMode = false;
+        events_.snowBall();
+    flow_.beginFrame();
     vitals_.potionKeys();
 
     if (spectator) {
@@ -134,7 +121,7 @@ void PlayState::updateKeys() {
             hud_.stupidFlickerFix = true;
         }
     }
-    if (justPressed(VxKey::F1) && stage_.camHUD) stage_.camHUD->set_visible(!stage_.camHUD->visible);
+    if (justPressed(VxKey::F1)) stage_.toggleHudCamera();
     if (justPressed(VxKey::F3) && hud_.debugText) {
         hud_.debugText->set_visible(!hud_.debugText->visible);
         DebugText::on = hud_.debugText->visible;
@@ -197,61 +184,13 @@ void PlayState::updateHud(Float elapsed) {
 }
 
 void PlayState::updateSongClock() {
-    // The song clock follows the music's heard position once it plays (it never steps back
-    // and jumps only on seeks); before that and without music it runs on frame time.
-    Ref<vexel::VxSound> music = VxG::sound ? VxG::sound->music : nullptr;
-    Bool musicPlaying = false;
-    if (flow_.startingSong) {
-        flow_.takeInstrumental();
-        if (flow_.startedCountdown) {
-            Conductor::advance(VxG::elapsed * 1000);
-            if (Conductor::songPosition >= 0) flow_.startSong();
-        }
-    } else if (!flow_.songFinished) {
-        music = VxG::sound ? VxG::sound->music : nullptr;
-        if (music && music->get_playing()) {
-            Conductor::followMusic(VxG::elapsed * 1000, music->get_time());
-            musicPlaying = true;
-        } else if (!flow_.paused) {
-            Conductor::advance(VxG::elapsed * 1000);
-        }
-        flow_.finishWithoutMusic();
-        flow_.songPositionBar = Conductor::songPosition * flow_.songPositionIntroMult;
-        if (!flow_.paused) {
-            const Int ticks = VxG::game ? VxG::game->ticks : 0;
-            flow_.songTime += ticks - flow_.previousFrameTime;
-            flow_.previousFrameTime = ticks;
-            if (Conductor::songPosition != Conductor::lastSongPos) {
-                flow_.songTime = (flow_.songTime + Conductor::songPosition) / 2;
-                Conductor::lastSongPos = Conductor::songPosition;
-            }
-        }
-    }
+    const Bool musicPlaying = flow_.updateSongClock();
     judge_.takeFrameClock(Conductor::songPosition, platform::Clock::nowMs(), musicPlaying);
 }
 
 void PlayState::updateCameras(Float elapsed) {
-    const SongTraits& traits = flow_.traits();
-    if (flow_.generatedMusic && sectionAt(curStep)) stage_.moveCam();
-    if (stage_.camZooming) {
-        const Float t = CoolUtil::boundTo(1 - elapsed * 3.125, 0, 1);
-        if (Ref<vexel::VxCamera> camera = VxG::get_camera())
-            camera->set_zoom(get_defaultCamZoom() + t * (camera->zoom - get_defaultCamZoom()));
-        if (stage_.camHUD) stage_.camHUD->set_zoom(1 + t * (stage_.camHUD->zoom - 1));
-        stage_.camAngle = stage_.defaultCamAngle + t * (stage_.camAngle - stage_.defaultCamAngle);
-    }
-    if (traits.walking && events_.hahaBoing && events_.canWalkBack && boyfriend) {
-        // No health is no push: the run ends this frame anyway.
-        const Float divisor = vitals_.useTerravoxHealth ? vitals_.terravoxHealth : vitals_.health;
-        if (divisor > 0) {
-            const Float target =
-                events_.oldBfPos - 1.2 * ((vitals_.useTerravoxHealth ? 40 : 10) / divisor) * 15;
-            boyfriend->x = target + (boyfriend->x - target) * 0.95;
-        }
-    }
-    stage_.damageCamAngle *= CoolUtil::boundTo(1 - elapsed * 7, 0, 1);
-    if (Ref<vexel::VxCamera> camera = VxG::get_camera())
-        camera->set_angle(stage_.camAngle + stage_.damageCamAngle);
+    stage_.update(elapsed, flow_.generatedMusic);
+    events_.pushRunnerBack(flow_.traits());
 }
 
 void PlayJudge::beginFrame(Bool autoPlay) { frameAutoPlay_ = autoPlay; }
@@ -465,60 +404,24 @@ void PlayState::beatHit() {
             order);
     }
     ModchartHooks::beatHit(context_, curBeat);
-    if (VxG::sound && VxG::sound->music) flow_.songLength = VxG::sound->music->get_length();
-    flow_.publishPlayingPresence();
+    flow_.publishPlaying(VxG::sound ? VxG::sound->music.get() : nullptr);
     if (const Section* section = sectionAt(curStep); section && section->get_changeBPM())
         Conductor::changeBPM(section->getFloat("bpm"));
-    if (stage_.camZooming && curBeat % 4 == 0) {
-        addZoom(VxG::get_camera().get(), 0.06);
-        addZoom(stage_.camHUD.get(), 0.03);
-    }
-    if (events_.hahaBoing) {
-        for (Character* singer : {static_cast<Character*>(boyfriend.get()), dad.get()})
-            if (singer) vexel::VxTween::completeTweensOf(singer);
-        for (Character* singer : {static_cast<Character*>(boyfriend.get()), dad.get()}) {
-            if (!singer) continue;
-            vexel::VxTweenOptions options;
-            options.ease = vexel::VxEase::quadOut;
-            options.type = vexel::VxTween::BACKWARD;
-            vexel::VxTween::tween(singer, {{"y", singer->y + 20}}, Conductor::crochet / 2000, &options);
-        }
-    }
+    stage_.beatHit(curBeat);
+    events_.bounceOnBeat();
     if (hud_.iconP1) hud_.iconP1->bump(curBeat);
     if (hud_.iconP2) hud_.iconP2->bump(curBeat);
-    const Float beat = curBeat;
-    if (gf && std::fmod(beat, gf->danceEveryNumBeat * events_.gfSpeed) == 0) gf->dance();
-    if (events_.bfcanDance && boyfriend && boyfriend->animation && boyfriend->animation->get_curAnim() &&
-        !startsWith(animName(boyfriend.get()), "sing") && boyfriend->specialAnim == 0 &&
-        std::fmod(beat, boyfriend->danceEveryNumBeat) == 0) {
-        if (vitals_.slotSelect && vitals_.slot1) vitals_.slotSelect->x = vitals_.slot1->x - 12;
-        boyfriend->dance();
-    }
-    if (events_.dadcanDance && dad && dad->animation && dad->animation->get_curAnim() &&
-        !startsWith(animName(dad.get()), "sing") && dad->specialAnim == 0) {
-        const Float phase = dad->curCharacter == "pillager" ? 1 : 0;
-        if (std::fmod(beat, dad->danceEveryNumBeat) == phase) dad->dance();
-    }
-    events_.beatBlocks();
+    events_.danceOnBeat(curBeat);
 }
 
 void PlayState::stepHit() {
     MusicBeatState::stepHit();
     if (static_cast<Float>(curStep) == lastStep) return;
-    const Float t = Conductor::songPosition - Conductor::offset;
     Ref<vexel::VxSound> music = VxG::sound ? VxG::sound->music : nullptr;
-    // Only music that plays can be drifted from (a song without an instrumental would be
-    // put back to its start on every step), and only vocals that have not ended.
-    const Bool vocalsRunning =
-        flow_.vocals && flow_.vocals->get_length() > 0 && t < flow_.vocals->get_length();
-    if (music && music->get_playing() &&
-        (std::abs(music->get_time() - t) > 20 ||
-         (SONG && SONG->get_needsVoices() && vocalsRunning && std::abs(flow_.vocals->get_time() - t) > 20)))
-        flow_.resyncVocals();
+    flow_.resyncIfDrifted(music.get());
     ModchartHooks::stepHit(context_, curStep);
     if (!events_.stepBlocks()) return;
-    if (music) flow_.songLength = music->get_length();
-    flow_.publishPlayingPresence();
+    flow_.publishPlaying(music.get());
 }
 
 }  // namespace game

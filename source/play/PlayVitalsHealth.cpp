@@ -302,7 +302,7 @@ void PlayVitals::getDeathAnimation() {
         follow(mx - 250 + dx, my - 135 + dy);
         if (stage != StageKind::BASTION) ctx_.screen.set_defaultCamZoom(1.6);
     } else if (stage == StageKind::CAVE) {
-        if (ctx_.events.canTween) ctx_.stage.defaultCamAngle = 4;
+        if (ctx_.stage.canTween()) ctx_.stage.defaultCamAngle = 4;
         ctx_.screen.set_defaultCamZoom(ctx_.stage.bfCamZoom);
         follow(mx - 560 + dx, my - (ctx_.screen.get_defaultCamZoom() > 0.5 ? 300 : 540) + dy);
         if (ctx_.bfDead && ctx_.stage.trevvin)

@@ -37,9 +37,9 @@ void show(vexel::VxSprite* o, bool on) {
 }
 
 void noDances(EventScene& s) {
-    s.c.events.gfcanDance = false;
-    s.c.events.dadcanDance = false;
-    s.c.events.bfcanDance = false;
+    s.ev.gfcanDance = false;
+    s.ev.dadcanDance = false;
+    s.ev.bfcanDance = false;
 }
 
 // A word of the countdown inside the song, on the overlay camera, fading out over 2 beats.
@@ -84,7 +84,7 @@ constexpr EventRow ROWS[] = {
     {62,
      [](EventScene& s) {
          noDances(s);
-         s.c.events.piglinCanDance = false;
+         s.ev.piglinCanDance = false;
          show(s.need(s.c.stage.gfbastion, "gfbastion"), false);
          blocks::play(s.c.dad.get(), "mid song event", true);
          blocks::play(s.c.boyfriend.get(), "mid song event", true);
@@ -97,18 +97,18 @@ constexpr EventRow ROWS[] = {
      [](EventScene& s) {
          s.c.vitals.canTakeDamage = true;
          s.c.vitals.canDieFromResetButton = true;
-         s.c.events.doAltAnimGF = true;
-         s.c.events.bfcanDance = true;
-         s.c.events.gfcanDance = true;
+         s.ev.doAltAnimGF = true;
+         s.ev.bfcanDance = true;
+         s.ev.gfcanDance = true;
          tweenTo(s.c.hud.iconP2, "alpha", 1, 0.8, VxEase::quadOut);
      }},
     {72,
      [](EventScene& s) {
          show(s.need(s.c.stage.batolomewbastion, "batolomewbastion"), true);
-         s.c.events.gfcanDance = true;
-         s.c.events.dadcanDance = true;
+         s.ev.gfcanDance = true;
+         s.ev.dadcanDance = true;
          show(s.need(s.c.stage.gfbastion, "gfbastion"), true);
-         s.c.events.piglinCanDance = true;
+         s.ev.piglinCanDance = true;
      }},
     {102,
      [](EventScene& s) {
@@ -117,12 +117,12 @@ constexpr EventRow ROWS[] = {
              dad->playAnim("oink");
          }
      }},
-    {104, [](EventScene& s) { s.c.events.dadcanDance = true; }},
+    {104, [](EventScene& s) { s.ev.dadcanDance = true; }},
     {107, chat},
     {232,
      [](EventScene& s) {
          PlayStage& st = s.c.stage;
-         s.c.events.turnOffHUD();
+         s.events.turnOffHUD();
          flash(s, 1.0, VxEase::quadOut);
          tweenTo(s.need(st.piglingbg, "piglingbg"), "alpha", 0.4, 2.0, VxEase::quadOut);
          if (st.camHUD) st.camHUD->angle = 0;
@@ -143,7 +143,7 @@ constexpr EventRow ROWS[] = {
     {296,
      [](EventScene& s) {
          PlayStage& st = s.c.stage;
-         s.c.events.turnOnHUD();
+         s.events.turnOnHUD();
          flash(s, 1.0, VxEase::quadOut);
          if (vexel::VxSprite* p = s.need(st.piglingbg, "piglingbg")) p->set_alpha(1);
          tweenTo(s.need(st.blackLow, "blackLow"), "alpha", 0, 1.0, VxEase::quadOut);
@@ -155,8 +155,8 @@ constexpr EventRow ROWS[] = {
     {360,
      [](EventScene& s) {
          PlayStage& st = s.c.stage;
-         s.c.events.dadcanDance = false;
-         s.c.events.bfcanDance = false;
+         s.ev.dadcanDance = false;
+         s.ev.bfcanDance = false;
          show(s.need(st.piglingbg, "piglingbg"), false);
          show(s.need(st.gfbastion, "gfbastion"), false);
          show(s.need(st.batolomewbastion, "batolomewbastion"), false);
@@ -188,7 +188,7 @@ void blocks::bastionBeat(EventScene& s) {
         t.scrollSeconds = 0.2;
         beatTilt(s, t);
     }
-    if (s.c.events.piglinCanDance && s.beat % 2 == 0) play(s.c.stage.piglingbg.get(), "idle", true);
+    if (s.ev.piglinCanDance && s.beat % 2 == 0) play(s.c.stage.piglingbg.get(), "idle", true);
 }
 
 }  // namespace game

@@ -26,7 +26,7 @@ void play(vexel::VxSprite* sprite, const char* name, bool forced) {
 }
 
 void danceLeftRight(EventScene& s, vexel::VxSprite* sprite) {
-    const Int speed = s.c.events.gfSpeed;
+    const Int speed = s.ev.gfSpeed;
     if (!sprite || speed == 0 || s.beat % speed != 0) return;
     play(sprite, s.beat % (2 * speed) != 0 ? "left" : "right");
 }
@@ -45,16 +45,17 @@ void SongEvents::matchNames() {
 
 void SongEvents::beatBlocks() {
     matchNames();
-    EventScene s{ctx_, "beatHit", ctx_.screen.curBeat, ctx_.screen.curStep};
+    EventScene s = scene("beatHit", ctx_.screen.curBeat, ctx_.screen.curStep);
     const auto stage = static_cast<StageKind>(stage_);
     if (stage == StageKind::ONWARD) blocks::onwardBeat(s);
     // The stage dances of the nether and the bastion.
-    if (stage == StageKind::NETHER && ctx_.vitals.bgDances && gfSpeed != 0 && s.beat % gfSpeed == 0)
+    if (stage == StageKind::NETHER && ctx_.vitals.bgDances && flags_.gfSpeed != 0 &&
+        s.beat % flags_.gfSpeed == 0)
         blocks::danceLeftRight(s, ctx_.stage.netherBG.get());
-    if (stage == StageKind::BASTION && gfcanDance) {
+    if (stage == StageKind::BASTION && flags_.gfcanDance) {
         vexel::VxSprite* gf = ctx_.stage.gfbastion.get();
         vexel::VxSprite* bat = ctx_.stage.batolomewbastion.get();
-        if (doAltAnimGF) {
+        if (flags_.doAltAnimGF) {
             blocks::danceLeftRight(s, gf);
             blocks::danceLeftRight(s, bat);
         } else {
@@ -98,7 +99,7 @@ void SongEvents::beatBlocks() {
 
 Bool SongEvents::stepBlocks() {
     matchNames();
-    EventScene s{ctx_, "stepHit", ctx_.screen.curBeat, ctx_.screen.curStep};
+    EventScene s = scene("stepHit", ctx_.screen.curBeat, ctx_.screen.curStep);
     switch (song_) {
         case Song::PORTAL:
             s.block = "portal";

@@ -60,15 +60,15 @@ void charge(EventScene& s) {
         prompt->set_visible(true);
         blocks::play(prompt, "prepare");
     }
-    if (s.beat == 484) s.c.events.needToDoLastSnowball = true;
+    if (s.beat == 484) s.ev.needToDoLastSnowball = true;
 }
 
 void assistedBlock(EventScene& s) {
-    if (SaveValue::flag("SpectatorMode") || s.c.botPlay || s.c.storyDifficulty == 0) s.c.events.snowBall();
+    if (SaveValue::flag("SpectatorMode") || s.c.botPlay || s.c.storyDifficulty == 0) s.events.snowBall();
 }
 
 void strike(EventScene& s) {
-    s.c.events.dadcanDance = true;
+    s.ev.dadcanDance = true;
     if (vexel::VxSprite* prompt = s.c.stage.pressSpace.get()) prompt->set_visible(false);
     const vexel::VxTimer* block = s.c.vitals.actionTimer.get();
     if (block && !block->finished) return;
@@ -98,8 +98,8 @@ constexpr EventRow ROWS[] = {
     {76,
      [](EventScene& s) {
          s.destroy(s.c.stage.deepDarkIntro, "deepDarkIntro");
-         s.c.events.dadcanDance = true;
-         s.c.events.bfcanDance = true;
+         s.ev.dadcanDance = true;
+         s.ev.bfcanDance = true;
          addZoom(VxG::get_camera().get(), 0.315);
      }},
     {77, zoom315},
@@ -209,7 +209,8 @@ void blocks::deepDarkBeat(EventScene& s) { runRows(ROWS, s.beat, s); }
 
 namespace {
 
-void outro(PlayContext& c) {
+void outro(SongEvents& events) {
+    PlayContext& c = events.context();
     for (vexel::VxSprite* o : {c.stage.deepDarkBG.get(), static_cast<vexel::VxSprite*>(c.dad.get()),
                                static_cast<vexel::VxSprite*>(c.boyfriend.get())})
         if (o) o->set_visible(false);
@@ -219,31 +220,31 @@ void outro(PlayContext& c) {
         picture->setPosition((VxG::width - picture->width) / 2, (VxG::height - picture->height) / 2);
         blocks::play(picture, "idle");
     }
-    c.events.deepDarkFadeOut();
+    events.deepDarkFadeOut();
 }
 
 }  // namespace
 
 void SongEvents::snowBall() {
     PlayVitals& v = ctx_.vitals;
-    if (!canDoSnowball || v.itemCount == 0) return;
+    if (!flags_.canDoSnowball || v.itemCount == 0) return;
     if (vexel::VxSprite* prompt = ctx_.stage.pressSpace.get()) blocks::play(prompt, "pressed");
     v.itemCount -= 1;
     if (v.itemCount == 1 && v.slot2count) ctx_.screen.remove(v.slot2count.get(), false);
     if (v.itemCount == 0) {
         if (v.slot2) v.slot2->set_visible(false);
         if (ctx_.stage.kind() == StageKind::DEEP_DARK && ctx_.stage.deepDarkAltMode) {
-            outro(ctx_);
+            outro(*this);
             ctx_.botPlay = true;
-            alreadyDidLastSnowball = true;
-            needToDoLastSnowball = false;
+            flags_.alreadyDidLastSnowball = true;
+            flags_.needToDoLastSnowball = false;
         }
     }
-    if (needToDoLastSnowball && !alreadyDidLastSnowball) {
-        alreadyDidLastSnowball = true;
-        needToDoLastSnowball = false;
-        outro(ctx_);
-        canDoSnowball = false;
+    if (flags_.needToDoLastSnowball && !flags_.alreadyDidLastSnowball) {
+        flags_.alreadyDidLastSnowball = true;
+        flags_.needToDoLastSnowball = false;
+        outro(*this);
+        flags_.canDoSnowball = false;
     }
     if (v.slot2count) v.slot2count->set_text(std::to_string(v.itemCount));
     for (Character* c : {static_cast<Character*>(ctx_.boyfriend.get()), ctx_.dad.get()})

@@ -1,21 +1,34 @@
 #include "source/play/SongEvents.h"
 
+#include "source/play/SongSteps.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "source/characters/Boyfriend.h"
 #include "source/characters/Character.h"
 #include "source/characters/HealthIcon.h"
 #include "source/characters/PotionParticle.h"
+#include "source/data/Conductor.h"
+#include "source/data/Language.h"
 #include "source/notes/Note.h"
+#include "source/play/AnimName.h"
 #include "source/play/DialogueBox.h"
 #include "source/play/FilterMap.h"
 #include "source/play/PlayFacade.h"
+#include "source/play/PlayState.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxObject.h"
 #include "vexel/VxSprite.h"
+#include "vexel/animation/VxAnimationController.h"
 #include "vexel/graphics/tile/VxGraphicsShader.h"
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/group/VxTypedSpriteGroup.h"
 #include "vexel/system/VxSound.h"
 #include "vexel/text/VxText.h"
+#include "vexel/tweens/VxEase.h"
 #include "vexel/tweens/VxTween.h"
+#include "vexel/tweens/misc/VarTween.h"
 #include "vexel/ui/VxBar.h"
 #include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxTimer.h"
@@ -32,26 +45,31 @@ SongEvents::~SongEvents() = default;
 const vexel::VxPropertyRegistry& SongEvents::properties() {
     static const vexel::VxPropertyRegistry r = [] {
         vexel::VxPropertyRegistry reg("SongEvents");
+        // The flags are fields of their record, which the events hold.
+        static const vexel::VxPropertyRegistry flags = [] {
+            vexel::VxPropertyRegistry f("SongEventFlags");
+            vexel::VxPropertyRegistry::Builder<SongEventFlags>(f)
+                .field("angleShit", &SongEventFlags::tiltDirection)
+                .field("angleVar", &SongEventFlags::angleVar)
+                .field("gfSpeed", &SongEventFlags::gfSpeed)
+                .field("bfcanDance", &SongEventFlags::bfcanDance)
+                .field("gfcanDance", &SongEventFlags::gfcanDance)
+                .field("dadcanDance", &SongEventFlags::dadcanDance)
+                .field("piglinCanDance", &SongEventFlags::piglinCanDance)
+                .field("doAltAnimGF", &SongEventFlags::doAltAnimGF)
+                .field("doAltSkellyShit", &SongEventFlags::skellyAltAnims)
+                .field("oldBfPos", &SongEventFlags::oldBfPos)
+                .field("canWalkBack", &SongEventFlags::canWalkBack)
+                .field("pigsDoTheDanceyDance", &SongEventFlags::pigsDoTheDanceyDance)
+                .field("pigosALT", &SongEventFlags::pigosALT)
+                .field("hahaBoing", &SongEventFlags::hahaBoing)
+                .field("canDoSnowball", &SongEventFlags::canDoSnowball)
+                .field("alreadyDidLastSnowball", &SongEventFlags::alreadyDidLastSnowball)
+                .field("needToDoLastSnowball", &SongEventFlags::needToDoLastSnowball);
+            return f;
+        }();
+        facade::forward(reg, flags, [](void* s) -> void* { return &static_cast<SongEvents*>(s)->flags_; });
         vexel::VxPropertyRegistry::Builder<SongEvents>(reg)
-            .field("angleShit", &SongEvents::tiltDirection)
-            .field("angleVar", &SongEvents::angleVar)
-            .field("canTween", &SongEvents::canTween)
-            .field("gfSpeed", &SongEvents::gfSpeed)
-            .field("bfcanDance", &SongEvents::bfcanDance)
-            .field("gfcanDance", &SongEvents::gfcanDance)
-            .field("dadcanDance", &SongEvents::dadcanDance)
-            .field("piglinCanDance", &SongEvents::piglinCanDance)
-            .field("doAltAnimGF", &SongEvents::doAltAnimGF)
-            .field("doAltSkellyShit", &SongEvents::skellyAltAnims)
-            .field("oldBfPos", &SongEvents::oldBfPos)
-            .field("canWalkBack", &SongEvents::canWalkBack)
-            .field("pigsDoTheDanceyDance", &SongEvents::pigsDoTheDanceyDance)
-            .field("pigosALT", &SongEvents::pigosALT)
-            .field("hahaBoing", &SongEvents::hahaBoing)
-            .field("hahaNoteBoing", &SongEvents::hahaNoteBoing)
-            .field("canDoSnowball", &SongEvents::canDoSnowball)
-            .field("alreadyDidLastSnowball", &SongEvents::alreadyDidLastSnowball)
-            .field("needToDoLastSnowball", &SongEvents::needToDoLastSnowball)
             .object<vexel::VxSprite>(
                 "SplashNote", [](SongEvents& s) { return s.SplashNote.get(); },
                 [](SongEvents& s, vexel::VxSprite* o) { facade::assign(s.SplashNote, o, "SplashNote"); })
@@ -154,6 +172,102 @@ const vexel::VxPropertyRegistry& SongEvents::properties() {
         return reg;
     }();
     return r;
+}
+
+// [SECTION] The song events' build and their steps
+
+EventScene SongEvents::scene(const char* block, Int beat, Int step) {
+    return EventScene{ctx_, *this, flags_, block, beat, step};
+}
+
+void SongEvents::stageBuilt(StageKind stage, Bool opponentDances) {
+    if (!opponentDances) flags_.dadcanDance = false;
+    if (stage == StageKind::PORTAL) flags_.gfcanDance = flags_.dadcanDance = flags_.bfcanDance = false;
+}
+
+void SongEvents::countdownDances(Int tick) {
+    const Float at = tick;
+    if (ctx_.gf && std::fmod(at, flags_.gfSpeed * ctx_.gf->danceEveryNumBeat) == 0) ctx_.gf->dance();
+    if (ctx_.boyfriend && std::fmod(at, ctx_.boyfriend->danceEveryNumBeat) == 0) ctx_.boyfriend->dance();
+    if (ctx_.stage.hasDuoBF && ctx_.stage.duoBF) ctx_.stage.duoBF->dance();
+    if (ctx_.dad && flags_.dadcanDance &&
+        std::fmod(at, ctx_.dad->danceEveryNumBeat) == (ctx_.dad->curCharacter == "pillager" ? 1 : 0))
+        ctx_.dad->dance();
+    if (ctx_.stage.hasDuoDad && ctx_.stage.duoDad && std::fmod(at, ctx_.stage.duoDad->danceEveryNumBeat) == 0)
+        ctx_.stage.duoDad->dance();
+    if (ctx_.stage.kind() == StageKind::CAVE && ctx_.stage.trevvin && ctx_.stage.bgtrevvin) {
+        vexel::VxAnimation* anim = ctx_.stage.trevvin->animation->get_curAnim();
+        if (!anim || (anim->name != "ignite" && anim->name != "explode")) {
+            const char* dance = tick % 2 == 0 ? "danceLeft" : "danceRight";
+            ctx_.stage.bgtrevvin->animation->play(String(dance), true);
+            ctx_.stage.trevvin->animation->play(String(dance), true);
+        }
+    }
+    // A beat divisor of 0 or below has no beats to count.
+    if (ctx_.stage.kind() == StageKind::NETHER && ctx_.stage.netherBG && flags_.gfSpeed > 0 &&
+        tick % flags_.gfSpeed == 0)
+        ctx_.stage.netherBG->animation->play(String(tick % (2 * flags_.gfSpeed) != 0 ? "left" : "right"));
+}
+
+// [SECTION] The events' part of the frame and of the beat hook
+
+namespace {
+
+Bool startsWith(const String& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
+}  // namespace
+
+void SongEvents::checkRunnerLeft(const SongTraits& traits) {
+    if (traits.walking && flags_.canWalkBack && ctx_.boyfriend && ctx_.boyfriend->x < -1000) {
+        ctx_.vitals.updateHealth(-20, "off-screen");
+        ctx_.vitals.deathReason = Language::deathLeft;
+    }
+}
+
+void SongEvents::pushRunnerBack(const SongTraits& traits) {
+    Character* boyfriend = ctx_.boyfriend.get();
+    if (!traits.walking || !flags_.hahaBoing || !flags_.canWalkBack || !boyfriend) return;
+    // No health is no push: the run ends this frame anyway.
+    const PlayVitals& vitals = ctx_.vitals;
+    const Float divisor = vitals.useTerravoxHealth ? vitals.terravoxHealth : vitals.health;
+    if (divisor > 0) {
+        const Float target = flags_.oldBfPos - 1.2 * ((vitals.useTerravoxHealth ? 40 : 10) / divisor) * 15;
+        boyfriend->x = target + (boyfriend->x - target) * 0.95;
+    }
+}
+
+void SongEvents::bounceOnBeat() {
+    if (!flags_.hahaBoing) return;
+    for (Character* singer : {static_cast<Character*>(ctx_.boyfriend.get()), ctx_.dad.get()})
+        if (singer) vexel::VxTween::completeTweensOf(singer);
+    for (Character* singer : {static_cast<Character*>(ctx_.boyfriend.get()), ctx_.dad.get()}) {
+        if (!singer) continue;
+        vexel::VxTweenOptions options;
+        options.ease = vexel::VxEase::quadOut;
+        options.type = vexel::VxTween::BACKWARD;
+        vexel::VxTween::tween(singer, {{"y", singer->y + 20}}, Conductor::crochet / 2000, &options);
+    }
+}
+
+void SongEvents::danceOnBeat(Int beat) {
+    const Float at = beat;
+    Character* gf = ctx_.gf.get();
+    Character* boyfriend = ctx_.boyfriend.get();
+    Character* dad = ctx_.dad.get();
+    if (gf && std::fmod(at, gf->danceEveryNumBeat * flags_.gfSpeed) == 0) gf->dance();
+    if (flags_.bfcanDance && boyfriend && boyfriend->animation && boyfriend->animation->get_curAnim() &&
+        !startsWith(animName(boyfriend), "sing") && boyfriend->specialAnim == 0 &&
+        std::fmod(at, boyfriend->danceEveryNumBeat) == 0) {
+        if (ctx_.vitals.slotSelect && ctx_.vitals.slot1)
+            ctx_.vitals.slotSelect->x = ctx_.vitals.slot1->x - 12;
+        boyfriend->dance();
+    }
+    if (flags_.dadcanDance && dad && dad->animation && dad->animation->get_curAnim() &&
+        !startsWith(animName(dad), "sing") && dad->specialAnim == 0) {
+        const Float phase = dad->curCharacter == "pillager" ? 1 : 0;
+        if (std::fmod(at, dad->danceEveryNumBeat) == phase) dad->dance();
+    }
+    beatBlocks();
 }
 
 }  // namespace game

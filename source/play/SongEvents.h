@@ -9,10 +9,13 @@
 #include "source/data/SongTraits.h"
 #include "source/notes/NoteKind.h"
 #include "source/play/PlayPartTypes.h"
+#include "source/play/SongEventFlags.h"
 
 namespace game {
 
 class FilterMap;
+struct EventScene;
+enum class StageKind;
 
 // The song's per-beat behaviour: the flags and objects the beat and step events of a song
 // use, and the members a script reaches by name only.
@@ -31,28 +34,28 @@ public:
     // The part's members by name; the play screen's registry forwards each of them here.
     static const vexel::VxPropertyRegistry& properties();
 
-    Int tiltDirection = 1;
-    Int angleVar = 1;
-    Bool canTween = false;
-    Int gfSpeed = 1;
-    Bool bfcanDance = true;
-    Bool gfcanDance = true;
-    Bool dadcanDance = true;
-    Bool piglinCanDance = false;
-    Bool doAltAnimGF = false;
-    Bool skellyAltAnims = false;
-    Float oldBfPos = 0;
-    Bool canWalkBack = true;
-    Bool pigsDoTheDanceyDance = false;
-    String pigosALT;
-    Bool hahaBoing = false;
-    Bool hahaNoteBoing = false;
-    Bool canDoSnowball = true;
-    Bool alreadyDidLastSnowball = false;
-    Bool needToDoLastSnowball = false;
-    std::vector<Ref<platform::BitmapFilter>> filters;
-    Ref<FilterMap> filterMap;
-    Ref<vexel::VxGraphicsShader> chromHUD;
+    // The flags the events keep between their steps (read only: the events' steps write them).
+    const SongEventFlags& flags() const { return flags_; }
+    // A step of these events running under the block's name (for trace lines).
+    EventScene scene(const char* block, Int beat = 0, Int step = 0);
+
+    // After the stage build: an opponent the stage's row keeps still does not dance, and on
+    // the stage where the singers stand in the scenery nobody does.
+    void stageBuilt(StageKind stage, Bool opponentDances);
+    // The dances of one countdown tick (the singers, the spare singers and the stage's own).
+    void countdownDances(Int tick);
+
+    // [SECTION] The events' part of the frame and of the beat hook, in the screen's order
+    // Before the hooks: a runner pushed off the left edge loses (the walking songs).
+    void checkRunnerLeft(const SongTraits& traits);
+    // After the cameras: the runner drifts back towards where the run started, the faster
+    // the less health is left.
+    void pushRunnerBack(const SongTraits& traits);
+    // After the stage's beat: the singers' hop while bouncing is on.
+    void bounceOnBeat();
+    // After the icons' bump: the dances of the beat, then the song's blocks of the beat.
+    void danceOnBeat(Int beat);
+
     // [SECTION] Operations
     // The stage and song blocks of the beat hook, after its common work, for curBeat.
     void beatBlocks();
@@ -73,7 +76,11 @@ public:
     PlayContext& context() { return ctx_; }
 
 private:
+    SongEventFlags flags_;
     // Members a script reaches by name only (the by-name table reads and writes them).
+    std::vector<Ref<platform::BitmapFilter>> filters;
+    Ref<FilterMap> filterMap;
+    Ref<vexel::VxGraphicsShader> chromHUD;
     Sprite SplashNote;
     Ref<vexel::VxTypedGroup<Note>> duoDadNotes;
     Bool usesDuoDadChart = false;

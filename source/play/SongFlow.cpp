@@ -106,7 +106,6 @@ const vexel::VxPropertyRegistry& SongFlow::properties() {
             .field("paused", &SongFlow::paused)
             .field("startedCountdown", &SongFlow::startedCountdown)
             .field("canPause", &SongFlow::canPause)
-            .field("inProgress", &SongFlow::inProgress)
             .field("skipCountDown", &SongFlow::skipCountDown)
             .field("canVoicesVolumeChange", &SongFlow::canVoicesVolumeChange)
             .field("perfectMode", &SongFlow::perfectMode)
@@ -295,6 +294,60 @@ void SongFlow::openChartEditor() {
     PlayState::changePresence("Chart Editor", std::nullopt, std::nullopt, true);
     VxG::switchState(platform::makeRef<ChartingState>());
     ModchartHooks::close(ctx_);
+}
+
+// [SECTION] The song clock
+
+void SongFlow::beginFrame() { perfectMode = false; }
+
+Bool SongFlow::updateSongClock() {
+    // The song clock follows the music's heard position once it plays (it never steps back
+    // and jumps only on seeks); before that and without music it runs on frame time.
+    Ref<vexel::VxSound> music = VxG::sound ? VxG::sound->music : nullptr;
+    Bool musicPlaying = false;
+    if (startingSong) {
+        takeInstrumental();
+        if (startedCountdown) {
+            Conductor::advance(VxG::elapsed * 1000);
+            if (Conductor::songPosition >= 0) startSong();
+        }
+    } else if (!songFinished) {
+        music = VxG::sound ? VxG::sound->music : nullptr;
+        if (music && music->get_playing()) {
+            Conductor::followMusic(VxG::elapsed * 1000, music->get_time());
+            musicPlaying = true;
+        } else if (!paused) {
+            Conductor::advance(VxG::elapsed * 1000);
+        }
+        finishWithoutMusic();
+        songPositionBar = Conductor::songPosition * songPositionIntroMult;
+        if (!paused) {
+            const Int ticks = VxG::game ? VxG::game->ticks : 0;
+            songTime += ticks - previousFrameTime;
+            previousFrameTime = ticks;
+            if (Conductor::songPosition != Conductor::lastSongPos) {
+                songTime = (songTime + Conductor::songPosition) / 2;
+                Conductor::lastSongPos = Conductor::songPosition;
+            }
+        }
+    }
+    return musicPlaying;
+}
+
+void SongFlow::resyncIfDrifted(const vexel::VxSound* music) {
+    const Float t = Conductor::songPosition - Conductor::offset;
+    // Only music that plays can be drifted from (a song without an instrumental would be
+    // put back to its start on every step), and only vocals that have not ended.
+    const Bool vocalsRunning = vocals && vocals->get_length() > 0 && t < vocals->get_length();
+    if (music && music->get_playing() &&
+        (std::abs(music->get_time() - t) > 20 || (ctx_.SONG && ctx_.SONG->get_needsVoices() &&
+                                                  vocalsRunning && std::abs(vocals->get_time() - t) > 20)))
+        resyncVocals();
+}
+
+void SongFlow::publishPlaying(const vexel::VxSound* music) {
+    if (music) songLength = music->get_length();
+    publishPlayingPresence();
 }
 
 }  // namespace game

@@ -50,7 +50,6 @@ public:
     Bool paused = false;
     Bool startedCountdown = false;
     Bool canPause = true;
-    Bool inProgress = false;
     Bool skipCountDown = false;
     Bool canVoicesVolumeChange = true;
     Bool perfectMode = false;
@@ -88,12 +87,27 @@ public:
     void preloadInstrumental();
     void takeInstrumental();
     void startCountdown();
+    // The dances of a countdown tick, given by the screen when it makes its parts.
+    void setCountdownDances(std::function<void(Int)> dances) { countdownDances_ = std::move(dances); }
     void startSong();
     void songStartLikeJukebox();
     void finishSong();
     // The end of a song without its instrumental, once the song clock reaches it.
     void finishWithoutMusic();
     void endSong();
+    // [SECTION] The flow's part of the frame and of the hooks
+    // Clears the frame's perfect flag, before the beat and step hooks.
+    void beginFrame();
+    // The song clock of the frame: the countdown's run-up and the song's start, then the
+    // music's heard position (or frame time without music), the end without music, the
+    // position bar and the song time. Answers whether the music played.
+    Bool updateSongClock();
+    // The step hook: the music and vocals put back on the song clock when either drifts by
+    // more than 20 ms (music: the track that was playing when the step began).
+    void resyncIfDrifted(const vexel::VxSound* music);
+    // The song's length from the music (when there is one) and the "Playing a song" presence.
+    void publishPlaying(const vexel::VxSound* music);
+
     void openPauseMenu();
     // A sub-state opening over the paused song pauses the tracks and the countdown and shows
     // the pause presence; its closing resumes them (nothing changes while not paused).
@@ -129,6 +143,7 @@ private:
     Bool titleTypingStarted = false;
     Bool talking = true;
 
+    std::function<void(Int)> countdownDances_;
     // The instrumental decoding for the song's start; null once taken or dropped.
     std::unique_ptr<AssetPreload> instrumental_;
     // The timers that type the window title, and those of the black-screen opening;

@@ -37,30 +37,10 @@ namespace num = platform::num;
 
 namespace {
 
-// One tick of the countdown: the dances of the tick, the stage's beat, the picture and the sound.
-void countdownTick(PlayContext& ctx, Int n) {
+// One tick of the countdown: the dances of the tick (the song events'), the picture and the sound.
+void countdownTick(PlayContext& ctx, const std::function<void(Int)>& dances, Int n) {
     ModchartHooks::countdownTick(ctx, n);
-    const Float tick = n;
-    if (ctx.gf && std::fmod(tick, ctx.events.gfSpeed * ctx.gf->danceEveryNumBeat) == 0) ctx.gf->dance();
-    if (ctx.boyfriend && std::fmod(tick, ctx.boyfriend->danceEveryNumBeat) == 0) ctx.boyfriend->dance();
-    if (ctx.stage.hasDuoBF && ctx.stage.duoBF) ctx.stage.duoBF->dance();
-    if (ctx.dad && ctx.events.dadcanDance &&
-        std::fmod(tick, ctx.dad->danceEveryNumBeat) == (ctx.dad->curCharacter == "pillager" ? 1 : 0))
-        ctx.dad->dance();
-    if (ctx.stage.hasDuoDad && ctx.stage.duoDad && std::fmod(tick, ctx.stage.duoDad->danceEveryNumBeat) == 0)
-        ctx.stage.duoDad->dance();
-    if (ctx.stage.kind() == StageKind::CAVE && ctx.stage.trevvin && ctx.stage.bgtrevvin) {
-        vexel::VxAnimation* anim = ctx.stage.trevvin->animation->get_curAnim();
-        if (!anim || (anim->name != "ignite" && anim->name != "explode")) {
-            const char* dance = n % 2 == 0 ? "danceLeft" : "danceRight";
-            ctx.stage.bgtrevvin->animation->play(String(dance), true);
-            ctx.stage.trevvin->animation->play(String(dance), true);
-        }
-    }
-    // A beat divisor of 0 or below has no beats to count.
-    if (ctx.stage.kind() == StageKind::NETHER && ctx.stage.netherBG && ctx.events.gfSpeed > 0 &&
-        n % ctx.events.gfSpeed == 0)
-        ctx.stage.netherBG->animation->play(String(n % (2 * ctx.events.gfSpeed) != 0 ? "left" : "right"));
+    if (dances) dances(n);
 
     static const char* const keys[] = {"default", "school", "portal",    "cave",  "bastion",
                                        "raid",    "nether", "deep-dark", "onward"};
@@ -117,7 +97,7 @@ void SongFlow::startCountdown() {
         auto counter = std::make_shared<Int>(0);
         startTimer->start(
             Conductor::crochet / 1000,
-            [this, counter](vexel::VxTimer*) { countdownTick(ctx_, (*counter)++); }, 5);
+            [this, counter](vexel::VxTimer*) { countdownTick(ctx_, countdownDances_, (*counter)++); }, 5);
     }
     if (VxG::game && VxG::game->get_lostFocus() && !SaveValue::flag("SpectatorMode") && !ctx_.botPlay)
         openPauseMenu();

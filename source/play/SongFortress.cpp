@@ -52,7 +52,7 @@ void cinematicStrums(EventScene& s, Float dy, Float seconds) {
 }
 
 void sideChange(EventScene& s) {
-    SongEvents& e = s.c.events;
+    SongEventFlags& e = s.ev;
     PlayHud& h = s.c.hud;
     s.c.vitals.canDieFromResetButton = false;
     e.dadcanDance = false;
@@ -144,7 +144,7 @@ constexpr EventRow ROWS[] = {
     {32, [](EventScene& s) { s.c.stage.bfCamZoom = 1.15; }},
     {140,
      [](EventScene& s) {
-         s.c.events.bfcanDance = false;
+         s.ev.bfcanDance = false;
          blocks::play(s.c.boyfriend.get(), "ghast", true);
          tweenTo(s.c.stage.camHUD, "alpha", 0, s.beats(2), VxEase::quadOut);
      }},
@@ -160,19 +160,19 @@ constexpr EventRow ROWS[] = {
              video->resume();
          }
          alpha(st.blackStuff.get(), 1);
-         s.c.events.bfcanDance = true;
+         s.ev.bfcanDance = true;
      }},
     {175, [](EventScene&) { darkTitleBar(true); }},
     {198,
      [](EventScene& s) {
          PlayStage& st = s.c.stage;
-         s.c.events.turnOffHUD();
+         s.events.turnOffHUD();
          alpha(s.need(st.blackStuff, "blackStuff"), 0);
          show(s.need(st.fortressbg, "fortressbg"), true);
          show(s.need(st.netherBG, "netherBG"), false);
          s.destroy(st.netherBG, "netherBG");
          s.destroy(st.videoFall, "videoFall");
-         s.c.events.pigsDoTheDanceyDance = true;
+         s.ev.pigsDoTheDanceyDance = true;
          st.bfCamZoom = 0.6;
          s.c.curStage = "nether2";
          opponentSwap(
@@ -235,7 +235,7 @@ constexpr EventRow ROWS[] = {
     {272,
      [](EventScene& s) {
          PlayStage& st = s.c.stage;
-         s.c.events.turnOnHUD();
+         s.events.turnOnHUD();
          alpha(s.need(st.blackStuff, "blackStuff"), 0);
          alpha(s.need(st.fortressbg, "fortressbg"), 1);
          addZoom(game(), 0.055);
@@ -297,7 +297,7 @@ constexpr EventRow ROWS[] = {
     {379, [](EventScene&) { addZoom(game(), 0.055); }},
     {380,
      [](EventScene& s) {
-         SongEvents& e = s.c.events;
+         SongEventFlags& e = s.ev;
          s.c.vitals.canDieFromResetButton = true;
          addZoom(game(), 0.055);
          s.c.stage.camZooming = true;
@@ -328,19 +328,19 @@ constexpr EventRow ROWS[] = {
     {444,
      [](EventScene& s) {
          PlayStage& st = s.c.stage;
-         s.c.events.turnOffHUD();
+         s.events.turnOffHUD();
          flash(s, s.beats(1), VxEase::quadOut);
          tweenTo(s.need(st.fortressbg, "fortressbg"), "alpha", 0.6, s.beats(2), VxEase::quadOut);
          if (st.camHUD) st.camHUD->set_alpha(0);
-         s.c.events.bfcanDance = false;
+         s.ev.bfcanDance = false;
          blocks::play(s.c.boyfriend.get(), "silly", true);
      }},
     {458, [](EventScene& s) { tweenTo(s.c.stage.camHUD, "alpha", 1, s.beats(2), VxEase::quadOut); }},
-    {460, [](EventScene& s) { s.c.events.bfcanDance = true; }},
+    {460, [](EventScene& s) { s.ev.bfcanDance = true; }},
     {508,
      [](EventScene& s) {
          PlayStage& st = s.c.stage;
-         s.c.events.turnOnHUD();
+         s.events.turnOnHUD();
          alpha(s.need(st.whiteStuff, "whiteStuff"), 1);
          tweenTo(st.camHudStatic, "x", 0, s.beats(1), VxEase::quadOut);
          tweenTo(st.whiteStuff, "alpha", 0, s.beats(1), VxEase::quadOut);
@@ -430,9 +430,9 @@ void blocks::fortressBeat(EventScene& s) {
         tweenTo(st.camHudStatic, "x", 0, s.beats(1.5), VxEase::quadOut);
     }
     runRows(ROWS, b, s);
-    if (s.c.events.pigsDoTheDanceyDance && b % 2 == 0)
+    if (s.ev.pigsDoTheDanceyDance && b % 2 == 0)
         if (vexel::VxSprite* pigs = st.fortressbg.get())
-            if (pigs->animation) pigs->animation->play("idle" + s.c.events.pigosALT, true);
+            if (pigs->animation) pigs->animation->play("idle" + s.ev.pigosALT, true);
 }
 
 void blocks::fortressStep(EventScene& s) {

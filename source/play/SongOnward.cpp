@@ -78,8 +78,8 @@ constexpr EventRow ROWS[] = {
          st.bfCamZoom = 1.1;
          if (s.c.dad) s.c.dad->set_visible(true);
          playerSwap(s, 1, "bf-terravox");
-         s.c.events.hahaBoing = true;
-         s.c.events.canWalkBack = true;
+         s.ev.hahaBoing = true;
+         s.ev.canWalkBack = true;
          tweenTo(s.need(st.blackTop, "blackTop"), "x", 0, 1.5, VxEase::expoInOut);
          tweenTo(s.need(st.blackLow, "blackLow"), "x", -300, 1.3, VxEase::expoInOut);
          alpha(st.blackTop.get(), 1);
@@ -105,10 +105,10 @@ constexpr EventRow ROWS[] = {
     {137,
      [](EventScene& s) {
          PlayStage& st = s.c.stage;
-         s.c.events.hahaBoing = false;
+         s.ev.hahaBoing = false;
          if (vexel::VxSprite* walk = s.need(st.walkBG, "walkBG")) walk->kill();
-         s.c.events.oldBfPos = 0;
-         s.c.events.canWalkBack = false;
+         s.ev.oldBfPos = 0;
+         s.ev.canWalkBack = false;
          if (s.need(st.jukebox, "jukebox")) s.c.screen.remove(st.jukebox.get(), true);
          if (vexel::VxSprite* slot = s.c.vitals.slot2.get()) slot->set_visible(true);
          opponentSwap(s, 1, GF_WINTER, nullptr, [](EventScene& in) {
@@ -166,8 +166,8 @@ constexpr EventRow ROWS[] = {
          PlayStage& st = s.c.stage;
          if (vexel::VxSprite* slot = s.c.vitals.slot2.get()) slot->set_visible(false);
          s.c.vitals.set_durability(1);
-         s.c.events.hahaBoing = true;
-         s.c.events.canWalkBack = true;
+         s.ev.hahaBoing = true;
+         s.ev.canWalkBack = true;
          st.jukeboxDances = false;
          s.destroy(st.jukebox, "jukebox");
          revive(s, st.walkBG, "walkBG", true);
@@ -185,7 +185,7 @@ constexpr EventRow ROWS[] = {
      [](EventScene& s) {
          if (vexel::VxSprite* walk = s.need(s.c.stage.walkBG, "walkBG"))
              if (walk->animation && walk->animation->get_curAnim()) walk->animation->get_curAnim()->pause();
-         s.c.events.hahaBoing = false;
+         s.ev.hahaBoing = false;
          nextChatLine(s);
      }},
     {398,
@@ -200,8 +200,8 @@ constexpr EventRow ROWS[] = {
          for (vexel::VxSprite* o :
               {s.need(s.c.stage.bgRunning, "bgRunning"), s.need(s.c.stage.baldoAndGF, "baldoAndGF")})
              if (o) o->set_visible(true);
-         s.c.events.bfcanDance = true;
-         s.c.events.dadcanDance = true;
+         s.ev.bfcanDance = true;
+         s.ev.dadcanDance = true;
          opponentSwap(s, 2, std::nullopt);
          playerSwap(s, 3, "bf-terravox");
          alpha(s.c.boyfriend.get(), 1);
@@ -267,12 +267,12 @@ constexpr EventRow STEPS[] = {
      }},
     {1561,
      [](EventScene& s) {
-         s.c.events.dadcanDance = false;
+         s.ev.dadcanDance = false;
          blocks::play(s.c.dad.get(), "bitchIjustDidSomething", true);
      }},
     {1568,
      [](EventScene& s) {
-         s.c.events.bfcanDance = false;
+         s.ev.bfcanDance = false;
          blocks::play(s.c.boyfriend.get(), "bitchTheFuckDidYouJustDo", true);
      }},
     {1600, [](EventScene& s) { s.c.vitals.canTakeDamage = true; }},

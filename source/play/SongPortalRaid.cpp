@@ -46,9 +46,9 @@ constexpr EventRow PORTAL_BEATS[] = {
          cameraFollow(s, 0.1);
          show(s.c.boyfriend.get(), true);
          show(s.c.dad.get(), true);
-         s.c.events.gfcanDance = true;
-         s.c.events.dadcanDance = false;
-         s.c.events.bfcanDance = true;
+         s.ev.gfcanDance = true;
+         s.ev.dadcanDance = false;
+         s.ev.bfcanDance = true;
          blocks::play(s.need(s.c.stage.batolomew, "batolomew"), "idle");
      }},
     {42, chat},
@@ -62,8 +62,8 @@ constexpr EventRow PORTAL_BEATS[] = {
          show(s.c.boyfriend.get(), false);
          show(s.c.dad.get(), false);
          show(s.need(s.c.stage.batolomew, "batolomew"), false);
-         s.c.events.dadcanDance = false;
-         s.c.events.bfcanDance = false;
+         s.ev.dadcanDance = false;
+         s.ev.bfcanDance = false;
          if (s.c.stage.camHUD) s.c.stage.camHUD->set_visible(false);
      }},
     {348,
@@ -106,8 +106,8 @@ constexpr EventRow RAID_BEATS[] = {
          blocks::play(bf, "mid song event", true);
          if (dad) dad->altDanceAnim = "-ALT";
      }},
-    {141, [](EventScene& s) { s.c.events.dadcanDance = true; }},
-    {143, [](EventScene& s) { s.c.events.bfcanDance = true; }},
+    {141, [](EventScene& s) { s.ev.dadcanDance = true; }},
+    {143, [](EventScene& s) { s.ev.bfcanDance = true; }},
 };
 static_assert(sortedRows(RAID_BEATS));
 
@@ -120,7 +120,7 @@ void reload(EventScene& s) {
     }
 }
 
-void danceAgain(EventScene& s) { s.c.events.dadcanDance = true; }
+void danceAgain(EventScene& s) { s.ev.dadcanDance = true; }
 
 // The receptors and the strum line marker by `dy`, all with one ease.
 void cinematicStrums(EventScene& s, Float dy, Float seconds, Ease ease) {
@@ -226,7 +226,7 @@ constexpr EventRow RAID_STEPS[] = {
     {1312,
      [](EventScene& s) {
          if (vexel::VxSprite* black = s.need(s.c.stage.blackStuff, "blackStuff")) black->set_alpha(0);
-         s.c.events.turnOffHUD();
+         s.events.turnOffHUD();
      }},
     {1536,
      [](EventScene& s) {

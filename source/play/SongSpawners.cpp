@@ -64,7 +64,7 @@ constexpr EventRow ROWS[] = {
     {2,
      [](EventScene& s) {
          if (s.c.boyfriend) s.c.boyfriend->set_visible(true);
-         s.c.events.bfcanDance = false;
+         s.ev.bfcanDance = false;
          blocks::play(s.c.boyfriend.get(), "teleport", true);
      }},
     {3,
@@ -72,7 +72,7 @@ constexpr EventRow ROWS[] = {
          tweenTo(s.need(s.c.stage.trevvin, "trevvin"), "alpha", 1, 1.0, VxEase::quartOut);
          tweenTo(s.need(s.c.stage.bgtrevvin, "bgtrevvin"), "alpha", 1, 1.0, VxEase::quartOut);
      }},
-    {4, [](EventScene& s) { s.c.events.bfcanDance = true; }},
+    {4, [](EventScene& s) { s.ev.bfcanDance = true; }},
     {11, [](EventScene& s) { s.c.screen.set_defaultCamZoom(0.3); }},
     {16,
      [](EventScene& s) {
@@ -98,12 +98,12 @@ constexpr EventRow ROWS[] = {
     {160,
      [](EventScene& s) {
          PlayStage& st = s.c.stage;
-         s.c.events.hahaNoteBoing = true;
-         s.c.events.turnOffHUD();
+         s.c.judge.setReceptorBounce(true);
+         s.events.turnOffHUD();
          barsIn(s, 1.0, VxEase::quadOut, VxEase::quartOut);
          strumLineSlide(s, s.c.judge.strumLineCinematicOffset, 1.0, VxEase::quadOut);
          slideDown(s);
-         s.c.events.canTween = true;
+         s.c.stage.setCanTween(true);
          st.dadCamZoom = 0.8;
          st.dadCamPosY = 230;
          st.bfCamZoom = 0.9;
@@ -116,18 +116,18 @@ constexpr EventRow ROWS[] = {
          cameraFollow(s, 0.08);
          st.dadCamZoom = 1.0;
          st.bfCamZoom = 0.6;
-         s.c.events.canTween = false;
+         s.c.stage.setCanTween(false);
          st.defaultCamAngle = 0;
          barsOut(s);
          slideToLine(s);
-         s.c.events.turnOnHUD();
+         s.events.turnOnHUD();
          blocks::play(s.need(st.trevvin, "trevvin"), "ignite");
          st.dadCamZoom = 0.3;
      }},
     {224,
      [](EventScene& s) {
          PlayStage& st = s.c.stage;
-         s.c.events.hahaNoteBoing = false;
+         s.c.judge.setReceptorBounce(false);
          if (st.camHUD) st.camHUD->set_alpha(0);
          alpha(s.need(st.blackStuff, "blackStuff"), 1);
          flash(s, s.beats(2), VxEase::quadOut);
@@ -171,7 +171,7 @@ constexpr EventRow ROWS[] = {
          barsIn(s, 1.0, VxEase::quadOut, VxEase::quartOut);
          strumLineSlide(s, s.c.judge.strumLineCinematicOffset, 1.0, VxEase::quadOut);
          slideDown(s);
-         s.c.events.turnOffHUD();
+         s.events.turnOffHUD();
          s.c.stage.dadCamZoom = 0.8;
          s.c.stage.dadCamPosY = 230;
          s.c.stage.bfCamZoom = 1.0;
@@ -188,10 +188,10 @@ constexpr EventRow ROWS[] = {
          flash(s, s.beats(2), VxEase::quadOut);
          s.c.stage.bfCamZoom = 0.3;
      }},
-    {384, [](EventScene& s) { s.c.events.skellyAltAnims = true; }},
+    {384, [](EventScene& s) { s.ev.skellyAltAnims = true; }},
     {388,
      [](EventScene& s) {
-         s.c.events.turnOffHUD();
+         s.events.turnOffHUD();
          barsIn(s, 1.0, VxEase::quadOut, VxEase::quartOut);
          if (Character* dad = s.c.dad.get()) {
              dad->playAnim("nowayguitar");

@@ -194,16 +194,16 @@ void barsIn(EventScene& s, Float alphaSeconds, Ease alphaEase, Ease slideEase) {
 
 void fadeAwayBlackStuff(EventScene& s, Float seconds, Ease ease) {
     if (!s.need(s.c.stage.blackStuff, "blackStuff")) return;
-    PlayContext* c = &s.c;
+    SongEvents* events = &s.events;
     const char* block = s.block;
-    tweenTo(c->stage.blackStuff, "alpha", 0, seconds, ease, 0, [c, block](vexel::VxTween*) {
-        EventScene end{*c, block};
-        end.destroy(c->stage.blackStuff, "blackStuff");
+    tweenTo(s.c.stage.blackStuff, "alpha", 0, seconds, ease, 0, [events, block](vexel::VxTween*) {
+        EventScene end = events->scene(block);
+        end.destroy(end.c.stage.blackStuff, "blackStuff");
     });
 }
 
 void beatTilt(EventScene& s, const BeatTilt& t) {
-    SongEvents& ev = s.c.events;
+    SongEventFlags& ev = s.ev;
     PlayStage& stage = s.c.stage;
     ev.tiltDirection = t.sign ? *t.sign * ev.angleVar : (s.beat % 2 != 0 ? -ev.angleVar : ev.angleVar);
     const Float a = ev.tiltDirection;

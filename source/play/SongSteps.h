@@ -8,6 +8,7 @@
 #include "platform/core/RefCounted.h"
 #include "platform/core/Types.h"
 #include "source/play/PlayContext.h"
+#include "source/play/SongEventFlags.h"
 #include "vexel/tweens/VxTweenTarget.h"
 
 namespace vexel {
@@ -17,10 +18,15 @@ class VxTween;
 
 namespace game {
 
-// The step of a song event that is running: the play screen's parts, the beat or step it
-// runs on and the block's name for trace lines. Handlers of the song tables take it.
+class SongEvents;
+
+// The step of a song event that is running: the play screen's parts, the song events that run
+// it and their flags, the beat or step it runs on and the block's name for trace lines.
+// Handlers of the song tables take it; the song events make it (SongEvents::scene).
 struct EventScene {
     PlayContext& c;
+    SongEvents& events;
+    SongEventFlags& ev;
     const char* block;
     Int beat = 0;
     Int step = 0;

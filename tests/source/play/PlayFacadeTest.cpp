@@ -127,7 +127,7 @@ TEST_F(PlayFacade, EachPartsNamesReachThatPart) {
     EXPECT_EQ(screen->hud().dialogueCount, 3);
     EXPECT_EQ(screen->vitals().health, 1.25);
     EXPECT_TRUE(screen->stage().camZooming);
-    EXPECT_EQ(screen->songEvents().gfSpeed, 2);
+    EXPECT_EQ(screen->songEvents().flags().gfSpeed, 2);
     EXPECT_EQ(reg().getObject(self(), "scoreTxt").self,
               vexel::VxPropertyTraits<vexel::VxText>::target(screen->hud().scoreTxt.get()).self);
     EXPECT_EQ(reg().getList(self(), "unspawnNotes").size(), screen->judge().unspawnNotes.size());
@@ -194,7 +194,8 @@ TEST_F(PlayFacade, TheChartTimersShadersAndFiltersAreMembersByName) {
         EXPECT_THROW(reg().set(self(), name, Dynamic(1)), platform::Error);
     }
     EXPECT_EQ(screen->stage().chrom, chrom);
-    EXPECT_EQ(screen->songEvents().chromHUD, chrom);
+    EXPECT_EQ(reg().getObject(self(), "chromHUD").self,
+              VxPropertyTraits<vexel::VxGraphicsShader>::target(chrom.get()).self);
     const VxPropertyTarget c = reg().getObject(self(), "chrom");
     c.registry->setList(c.self, "rOffset", std::vector<VxValue>{VxValue(Dynamic(0.01))});
     EXPECT_EQ(chrom->parameter("rOffset")->value, std::vector<platform::Float>{0.01});
@@ -209,17 +210,17 @@ TEST_F(PlayFacade, TheChartTimersShadersAndFiltersAreMembersByName) {
     auto filter = makeRef<platform::ColorMatrixFilter>();
     const VxValue filterValue = vexel::detail::methodResult(Ref<platform::BitmapFilter>(filter));
     reg().setList(self(), "filters", std::vector<VxValue>{filterValue});
-    ASSERT_EQ(screen->songEvents().filters.size(), 1u);
-    EXPECT_EQ(screen->songEvents().filters[0], filter);
+    ASSERT_EQ(reg().getList(self(), "filters").size(), 1u);
+    EXPECT_EQ(reg().getList(self(), "filters")[0].object.self, filterValue.object.self);
     EXPECT_THROW(reg().setList(self(), "filters", std::vector<VxValue>{VxValue(Dynamic(3))}),
                  platform::Error);
-    EXPECT_EQ(screen->songEvents().filters.size(), 1u);
+    EXPECT_EQ(reg().getList(self(), "filters").size(), 1u);
     walk(reg(), self(), {"durability", "defaultCamZoom"});
 
     EXPECT_EQ(reg().getObject(self(), "filterMap").self, nullptr);
     const VxValue made = FilterMap::staticProperties().create();
     reg().setObject(self(), "filterMap", made.object);
-    ASSERT_TRUE(screen->songEvents().filterMap);
+    ASSERT_NE(reg().getObject(self(), "filterMap").self, nullptr);
     const VxPropertyTarget m = reg().getObject(self(), "filterMap");
     m.registry->call(m.self, "set", {VxValue(Dynamic("blur")), filterValue});
     EXPECT_EQ(m.registry->call(m.self, "get", {VxValue(Dynamic("blur"))}).object.self,
@@ -230,7 +231,7 @@ TEST_F(PlayFacade, TheChartTimersShadersAndFiltersAreMembersByName) {
     EXPECT_THROW(m.registry->call(m.self, "set", {VxValue(Dynamic("x")), VxValue(Dynamic(1))}),
                  platform::Error);
     EXPECT_EQ(m.registry->call(m.self, "remove", {VxValue(Dynamic("blur"))}).value(), Dynamic(true));
-    EXPECT_TRUE(screen->songEvents().filterMap->entries.empty());
+    EXPECT_EQ(m.registry->call(m.self, "keys").value(), Dynamic::array({}));
     EXPECT_THROW(reg().setObject(self(), "filterMap", song), platform::Error);
 
     // Wrong types and unknown names, on the screen and on the chart.

@@ -622,18 +622,18 @@ TEST_F(PlayLoop, ThePushBackOfTheWalkIsSkippedWithoutHealth) {
     tracks("onward", 4000);
     start("onward");
     playUntil(100);
-    screen->songEvents().hahaBoing = true;
+    SongEvents::properties().set(&screen->songEvents(), "hahaBoing", true);
     screen->vitals().canOpenDeath = false;
-    screen->songEvents().oldBfPos = PlayState::boyfriend->x;
+    SongEvents::properties().set(&screen->songEvents(), "oldBfPos", PlayState::boyfriend->x);
     screen->vitals().health = 0;
     frame(10);
     frame(10);
     EXPECT_TRUE(std::isfinite(PlayState::boyfriend->x));
-    EXPECT_DOUBLE_EQ(PlayState::boyfriend->x, screen->songEvents().oldBfPos);
+    EXPECT_DOUBLE_EQ(PlayState::boyfriend->x, screen->songEvents().flags().oldBfPos);
     // With health the player is pushed back, the further the less is left.
     screen->vitals().health = 1;
     frame(10);
-    EXPECT_LT(PlayState::boyfriend->x, screen->songEvents().oldBfPos);
+    EXPECT_LT(PlayState::boyfriend->x, screen->songEvents().flags().oldBfPos);
 }
 
 TEST_F(PlayLoop, WithoutAGameOverScreenADeathLeavesForTheMenus) {

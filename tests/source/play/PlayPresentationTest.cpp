@@ -83,10 +83,9 @@ TEST_F(PlayPresentation, TheScreenshotIsWrittenAfterTheFrameAndAnnouncedInTheCha
     };
     Language::screenshotTaken = "Screenshot taken: ";
     const size_t lines = screen->hud().chatGroup->get_members().size();
-    screen->flow().inProgress = true;
     screen->stage().screenshot();
     frame(10);
-    EXPECT_FALSE(screen->flow().inProgress);
+    EXPECT_FALSE(screen->stage().inProgress);
     const std::filesystem::path file =
         std::filesystem::path(ScreenshotWriter::folder()) / "Screenshot 2024-05-01 13-05-09.png";
     EXPECT_TRUE(std::filesystem::is_regular_file(file));
@@ -107,10 +106,9 @@ TEST_F(PlayPresentation, TheScreenshotIsWrittenAfterTheFrameAndAnnouncedInTheCha
     std::filesystem::remove_all(ScreenshotWriter::folder());
     write("blocked", "");
     platform::SharedObject::setSaveRoot((dir.path() / "blocked").string());
-    screen->flow().inProgress = true;
     screen->stage().screenshot();
     frame(10);
-    EXPECT_FALSE(screen->flow().inProgress);
+    EXPECT_FALSE(screen->stage().inProgress);
     EXPECT_EQ(screen->hud().chatGroup->get_members().size(), lines + 2);
     EXPECT_EQ(tracesWith("could not be made"), 1u);
     platform::SharedObject::setSaveRoot(root);

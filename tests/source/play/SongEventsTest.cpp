@@ -84,7 +84,7 @@ TEST_F(SongEventsTest, RowsOfOneNumberRunInOrderAndRangesHoldTheirEnds) {
     static_assert(sortedRows(rows));
     song("tune", "stage");
     start("tune");
-    EventScene scene{screen->events().context(), "test"};
+    EventScene scene = screen->events().scene("test");
     std::vector<int> seen;
     ran = &seen;
     for (Int at : {3, 8, 9, 12, 13}) runRows(rows, at, scene);
@@ -151,10 +151,10 @@ TEST_F(SongEventsTest, TheLastThrowShowsTheOutroAndEndsTheSongOnce) {
     ASSERT_TRUE(framesUntil([&] { return screen->flow().songStarted; }, 50));
     SongEvents& e = screen->events();
     beat(484);
-    EXPECT_TRUE(e.needToDoLastSnowball);
+    EXPECT_TRUE(e.flags().needToDoLastSnowball);
     e.snowBall();
-    EXPECT_TRUE(e.alreadyDidLastSnowball);
-    EXPECT_FALSE(e.canDoSnowball);
+    EXPECT_TRUE(e.flags().alreadyDidLastSnowball);
+    EXPECT_FALSE(e.flags().canDoSnowball);
     EXPECT_FALSE(screen->flow().canPause);
     EXPECT_EQ(screen->vitals().itemCount, 15);
     // A further throw does nothing at all.
@@ -179,8 +179,8 @@ TEST_F(SongEventsTest, ABlockOnAnotherStageSkipsWhatTheStageLacksWithATrace) {
     beat(348);
     EXPECT_GE(tracesWith("no batolomew on this stage"), 2u);
     // The steps that need nothing of the stage still ran.
-    EXPECT_FALSE(screen->events().dadcanDance);
-    EXPECT_TRUE(screen->events().gfcanDance);
+    EXPECT_FALSE(screen->events().flags().dadcanDance);
+    EXPECT_TRUE(screen->events().flags().gfcanDance);
 }
 
 TEST_F(SongEventsTest, TheCoverIsDestroyedOnceItsFadeEndsAndLaterStepsFindItGone) {
@@ -239,7 +239,7 @@ TEST_F(SongEventsTest, FortressDropsTheVideoChangesTheStageAndSurvivesAPause) {
     EXPECT_TRUE(st.fortressbg->visible);
     EXPECT_EQ(st.fortressbg->alpha, 0);
     EXPECT_FALSE(screen->hud().iconP2->visible);
-    EXPECT_TRUE(screen->events().pigsDoTheDanceyDance);
+    EXPECT_TRUE(screen->events().flags().pigsDoTheDanceyDance);
     // Later beats see the new stage name; the nether's dance no longer runs.
     beat(200);
     EXPECT_EQ(tracesWith("on this stage"), 0u);
@@ -305,7 +305,7 @@ TEST_P(FortressSideChange, MovesTheReceptorsAndZoomsInOrder) {
         beat(376);
         EXPECT_EQ(PlayState::dad->curCharacter, "alive-piglins");
         EXPECT_EQ(PlayState::dad->barPrefix, "yellow");
-        EXPECT_FALSE(screen->events().dadcanDance);
+        EXPECT_FALSE(screen->events().flags().dadcanDance);
         vexel::VxCamera* game = PlayState::camGame.get();
         const Float zoom = game->zoom;
         beat(377);
@@ -315,7 +315,7 @@ TEST_P(FortressSideChange, MovesTheReceptorsAndZoomsInOrder) {
         EXPECT_NEAR(game->zoom - zoom, 0.105 + 0.075 + 0.055, 1e-9);
         beat(380);
         EXPECT_TRUE(screen->stage().camZooming);
-        EXPECT_EQ(screen->events().pigosALT, "-ALT");
+        EXPECT_EQ(screen->events().flags().pigosALT, "-ALT");
         for (int i = 0; i < 50; ++i) frame(50);
         for (int i = 0; i < 4; ++i)
             EXPECT_DOUBLE_EQ(PlayState::playerStrums->members[i]->x, middle ? before[i] : opponent[i]) << i;
@@ -329,14 +329,14 @@ TEST_F(SongEventsTest, OnwardBlacksOutAtBeat136AndOpensTheJukeboxSceneAt137) {
     start("onward");
     PlayStage& st = screen->stage();
     beat(65);
-    EXPECT_TRUE(screen->events().hahaBoing);
+    EXPECT_TRUE(screen->events().flags().hahaBoing);
     EXPECT_FALSE(st.bg);
     beat(136);
     EXPECT_EQ(st.blackStuff->alpha, 1);
     EXPECT_EQ(st.blackTop->alpha, 0);
-    EXPECT_TRUE(screen->events().hahaBoing);
+    EXPECT_TRUE(screen->events().flags().hahaBoing);
     beat(137);
-    EXPECT_FALSE(screen->events().hahaBoing);
+    EXPECT_FALSE(screen->events().flags().hahaBoing);
     EXPECT_TRUE(st.jukeboxDances);
     EXPECT_EQ(PlayState::dad, st.dadArray.at(1));
     // The jukebox is added again right after the new opponent.

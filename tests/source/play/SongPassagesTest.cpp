@@ -189,9 +189,9 @@ TEST_F(SongPassagesTest, FortressSideChangeSwapsTheSidesWithEasedTweens) {
     playTo(376);
     EXPECT_EQ(PlayState::curStage, "nether2");
     EXPECT_FALSE(screen->vitals().canDieFromResetButton);
-    EXPECT_FALSE(events().dadcanDance);
-    EXPECT_FALSE(events().bfcanDance);
-    EXPECT_FALSE(events().pigsDoTheDanceyDance);
+    EXPECT_FALSE(events().flags().dadcanDance);
+    EXPECT_FALSE(events().flags().bfcanDance);
+    EXPECT_FALSE(events().flags().pigsDoTheDanceyDance);
     Character* piglins = PlayState::dad.get();
     EXPECT_EQ(piglins->curCharacter, "alive-piglins");
     EXPECT_EQ(piglins->charName, Language::piglinName);
@@ -232,7 +232,7 @@ TEST_F(SongPassagesTest, FortressSideChangeSwapsTheSidesWithEasedTweens) {
     playTo(380);
     EXPECT_TRUE(stage().camZooming);
     EXPECT_TRUE(screen->vitals().canDieFromResetButton);
-    EXPECT_EQ(events().pigosALT, "-ALT");
+    EXPECT_EQ(events().flags().pigosALT, "-ALT");
     EXPECT_EQ(PlayState::dad->altSingAnim, "-ALT");
     EXPECT_EQ(PlayState::boyfriend->altDanceAnim, "-ALT");
     EXPECT_EQ(stage().bfCamPosX, 1500);
@@ -301,7 +301,7 @@ TEST_F(SongPassagesTest, SpawnersIgnitesExplodesSwapsToTheSkeletonAndTakesUpTheG
     EXPECT_EQ(animOf(st.trevvin.get()), "ignite");
     EXPECT_EQ(st.dadCamZoom, 0.3);
     EXPECT_EQ(st.bfCamZoom, 0.6);
-    EXPECT_FALSE(events().canTween);
+    EXPECT_FALSE(st.canTween());
     EXPECT_EQ(st.defaultCamAngle, 0);
     EXPECT_DOUBLE_EQ(gameCamera().followLerp, 0.08);
     expectTween(st.blackLow.get(), "alpha", 1.0, VxEase::quadOut, "bars out");
@@ -319,7 +319,7 @@ TEST_F(SongPassagesTest, SpawnersIgnitesExplodesSwapsToTheSkeletonAndTakesUpTheG
     EXPECT_EQ(hud().iconP2->curChar, "skelly");
     EXPECT_EQ(hud().healthBarDad->color, vexel::VxColor(uint32_t(PlayState::dad->iconColor)));
     EXPECT_EQ(animOf(st.trevvin.get()), "explode");
-    EXPECT_FALSE(events().hahaNoteBoing);
+    EXPECT_FALSE(screen->judge().receptorBounce());
     EXPECT_EQ(st.camHUD->alpha, 0);
     EXPECT_EQ(st.blackStuff->alpha, 1);
     EXPECT_EQ(st.whiteStuff->alpha, 1);
@@ -355,7 +355,7 @@ TEST_F(SongPassagesTest, SpawnersIgnitesExplodesSwapsToTheSkeletonAndTakesUpTheG
     expectTween(st.whiteStuff.get(), "alpha", beats(2), VxEase::quadOut, "flash out");
 
     playTo(384);
-    EXPECT_TRUE(events().skellyAltAnims);
+    EXPECT_TRUE(events().flags().skellyAltAnims);
     // The off-beat pulse: 262 to 391, not on the multiples of 4.
     for (Int b : {387, 388, 389, 391, 392, 393}) {
         playTo(b);
@@ -435,23 +435,23 @@ TEST_F(SongPassagesTest, BastionTiltsOnlyInsideItsTwoPassages) {
     wholeSong("bastion", "bastion", 150, 364, "brute");
     PlayStage& st = stage();
     playTo(71);
-    EXPECT_TRUE(events().doAltAnimGF);
+    EXPECT_TRUE(events().flags().doAltAnimGF);
     EXPECT_FALSE(st.batolomewbastion->visible) << "the stage's sprites come back a beat later";
     expectTween(hud().iconP2.get(), "alpha", 0.8, VxEase::quadOut, "opponent icon");
     for (Int b : {72, 73, 230, 231, 232, 234, 295, 296, 297, 360, 363, 364}) {
-        const Int before = events().tiltDirection;
+        const Int before = events().flags().tiltDirection;
         playTo(b);
         const bool tilt = (b >= 72 && b <= 231) || (b >= 296 && b <= 363);
         const bool common = st.camZooming && b % 4 == 0;
         EXPECT_EQ(startedOn(st.camHUD.get(), "angle"), tilt) << b;
         EXPECT_EQ(startedOn(st.camHudStatic.get(), "x"), tilt) << b;
         if (!tilt) {
-            EXPECT_EQ(events().tiltDirection, before) << b;
+            EXPECT_EQ(events().flags().tiltDirection, before) << b;
             EXPECT_NEAR(gamePush(), common ? 0.06 : 0, 1e-9) << b;
             continue;
         }
-        const Float a = b % 2 ? -events().angleVar : events().angleVar;
-        EXPECT_EQ(events().tiltDirection, a) << b;
+        const Float a = b % 2 ? -events().flags().angleVar : events().flags().angleVar;
+        EXPECT_EQ(events().flags().tiltDirection, a) << b;
         // The game camera's angle is the frame update's (it eases towards defaultCamAngle).
         EXPECT_EQ(st.camHUD->angle, 3 * a) << b;
         EXPECT_EQ(st.defaultCamAngle, a) << b;
@@ -462,11 +462,11 @@ TEST_F(SongPassagesTest, BastionTiltsOnlyInsideItsTwoPassages) {
         if (b == 72) {
             EXPECT_TRUE(st.batolomewbastion->visible);
             EXPECT_TRUE(st.gfbastion->visible);
-            EXPECT_TRUE(events().piglinCanDance);
+            EXPECT_TRUE(events().flags().piglinCanDance);
         }
         if (b == 360) {
-            EXPECT_FALSE(events().dadcanDance);
-            EXPECT_FALSE(events().bfcanDance);
+            EXPECT_FALSE(events().flags().dadcanDance);
+            EXPECT_FALSE(events().flags().bfcanDance);
             for (vexel::VxSprite* o : {st.piglingbg.get(), st.gfbastion.get(), st.batolomewbastion.get()})
                 EXPECT_FALSE(o->visible);
             vexel::VxTween* out = tweenOf(st.camHUD.get(), "alpha");
@@ -493,9 +493,9 @@ TEST_F(SongPassagesTest, PortalsOpponentDigsPicksUpAndIdlesOnItsSteps) {
     EXPECT_EQ(titleCards(), 0u);
     playTo(16);
     EXPECT_EQ(titleCards(), 1u);
-    EXPECT_FALSE(events().dadcanDance);
-    EXPECT_TRUE(events().gfcanDance);
-    EXPECT_TRUE(events().bfcanDance);
+    EXPECT_FALSE(events().flags().dadcanDance);
+    EXPECT_TRUE(events().flags().gfcanDance);
+    EXPECT_TRUE(events().flags().bfcanDance);
     EXPECT_TRUE(PlayState::dad->visible);
     struct Case {
         Int step;
@@ -538,13 +538,13 @@ TEST_F(SongPassagesTest, RaidsOpeningZoomsFlashAndScene) {
     EXPECT_EQ(PlayState::dad->altDanceAnim, "-ALT");
     // Off as a script may leave them: 141 and 143 turn the dances back on.
     playTo(140);
-    events().dadcanDance = false;
-    events().bfcanDance = false;
+    SongEvents::properties().set(&events(), "dadcanDance", false);
+    SongEvents::properties().set(&events(), "bfcanDance", false);
     playTo(141);
-    EXPECT_TRUE(events().dadcanDance);
-    EXPECT_FALSE(events().bfcanDance);
+    EXPECT_TRUE(events().flags().dadcanDance);
+    EXPECT_FALSE(events().flags().bfcanDance);
     playTo(143);
-    EXPECT_TRUE(events().bfcanDance);
+    EXPECT_TRUE(events().flags().bfcanDance);
 }
 
 // [SECTION] Onward
@@ -558,7 +558,7 @@ TEST_F(SongPassagesTest, OnwardBlacksOutThenOpensTheFinaleWithADoubleTilt) {
     ASSERT_GE(st.dadArray.size(), 3u);
     ASSERT_GE(st.boyfriendArray.size(), 4u);
     playTo(392);
-    EXPECT_FALSE(events().hahaBoing);
+    EXPECT_FALSE(events().flags().hahaBoing);
     const Int chat = screen->hud().dialogueCount;
     playTo(398);
     EXPECT_EQ(st.blackStuff->alpha, 1);
@@ -571,8 +571,8 @@ TEST_F(SongPassagesTest, OnwardBlacksOutThenOpensTheFinaleWithADoubleTilt) {
     EXPECT_EQ(static_cast<Character*>(PlayState::boyfriend.get()), st.boyfriendArray[3].get());
     EXPECT_EQ(PlayState::dad->alpha, 1);
     EXPECT_EQ(PlayState::boyfriend->alpha, 1);
-    EXPECT_TRUE(events().bfcanDance);
-    EXPECT_TRUE(events().dadcanDance);
+    EXPECT_TRUE(events().flags().bfcanDance);
+    EXPECT_TRUE(events().flags().dadcanDance);
 
     playTo(400);
     EXPECT_EQ(hud().iconP2->curChar, "pillager");
@@ -582,11 +582,11 @@ TEST_F(SongPassagesTest, OnwardBlacksOutThenOpensTheFinaleWithADoubleTilt) {
     expectTween(st.whiteStuff.get(), "alpha", 1.25, VxEase::expoInOut, "flash");
     const bool common = st.camZooming;
     EXPECT_NEAR(gamePush(), 1 + 0.06 + (common ? 0.06 : 0), 1e-9);
-    EXPECT_EQ(st.camHUD->angle, 2 * events().angleVar);
+    EXPECT_EQ(st.camHUD->angle, 2 * events().flags().angleVar);
 
     playTo(401);
-    EXPECT_EQ(events().tiltDirection, -events().angleVar);
-    EXPECT_EQ(st.camHUD->angle, -2 * events().angleVar);
+    EXPECT_EQ(events().flags().tiltDirection, -events().flags().angleVar);
+    EXPECT_EQ(st.camHUD->angle, -2 * events().flags().angleVar);
     expectTween(st.camHudStatic.get(), "x", 0.2, nullptr, "finale static point");
     expectTween(PlayState::camGame->scrollOffset.get(), "x", 0.4, nullptr, "finale scroll");
 
@@ -594,8 +594,8 @@ TEST_F(SongPassagesTest, OnwardBlacksOutThenOpensTheFinaleWithADoubleTilt) {
     playTo(402);
     EXPECT_NEAR(gamePush(), 0.12, 1e-9);
     EXPECT_NEAR(hudPush(), 0.08, 1e-9);
-    EXPECT_EQ(events().tiltDirection, events().angleVar);
-    EXPECT_EQ(st.camHUD->angle, 3 * events().angleVar);
+    EXPECT_EQ(events().flags().tiltDirection, events().flags().angleVar);
+    EXPECT_EQ(st.camHUD->angle, 3 * events().flags().angleVar);
     expectTween(PlayState::camGame->scrollOffset.get(), "x", 0.2, nullptr, "second scroll");
 
     playTo(404);
@@ -632,7 +632,7 @@ TEST_F(SongPassagesTest, DeepDarkBlocksEachStrikeWithTheAssistedThrowAndRunsItsA
         playTo(c.strike);
         EXPECT_EQ(v.health, health) << c.strike;
         EXPECT_EQ(v.deathReason, reason) << c.strike;
-        EXPECT_TRUE(events().dadcanDance) << c.strike;
+        EXPECT_TRUE(events().flags().dadcanDance) << c.strike;
     }
     EXPECT_EQ(v.itemCount, snowballs - 4);
 
