@@ -1,6 +1,7 @@
 #include "platform/display/BitmapScale.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <system_error>
@@ -320,19 +321,12 @@ private:
     bool _two = false;
 };
 
-// A range of output rows [from, to) and what mixing them needs.
+// What mixing output rows needs on one thread; it mixes ranges of rows [from, to).
 struct Band {
-    Band(const Axis& cols, const Axis& rows_, const uint32_t* src, Int sw, uint32_t* dst_, Int ow_, Int from_,
-         Int to_)
-        : rows(rows_),
-          mixer(cols, rows_.shift, sw),
-          sourceRows(src, sw, rows_),
-          dst(dst_),
-          ow(ow_),
-          from(from_),
-          to(to_) {}
+    Band(const Axis& cols, const Axis& rows_, const uint32_t* src, Int sw, uint32_t* dst_, Int ow_)
+        : rows(rows_), mixer(cols, rows_.shift, sw), sourceRows(src, sw, rows_), dst(dst_), ow(ow_) {}
 
-    void mix() {
+    void mix(Int from, Int to) {
         for (Int y = from; y < to; ++y) {
             const Int n = rows.count[size_t(y)];
             if (n == 0) continue;
@@ -354,12 +348,14 @@ struct Band {
     Mixer mixer;
     Rows sourceRows;
     uint32_t* dst;
-    Int ow, from, to;
+    Int ow;
 };
 
 // Pixels (source and output) per band of a threaded scale; a smaller image is scaled on the
 // calling thread alone.
 constexpr size_t PIXELS_PER_BAND = size_t(1) << 19;
+// Pieces of rows per thread, taken one after another by whichever thread is free.
+constexpr Int PIECES_PER_BAND = 4;
 
 }  // namespace
 
@@ -412,26 +408,32 @@ Ref<BitmapData> scaleBitmapInBands(const BitmapData& source, Float width, Float 
     makeAxis(cols, ow, sx, sw);
     makeAxis(rows, oh, sy, sh);
     // Bands of output rows, each mixed on its own thread (the first on this one) with its own
-    // line and premultiplied rows: every row is mixed the same wherever it is mixed.
+    // line and premultiplied rows: every row is mixed the same wherever it is mixed. The rows
+    // go in pieces to whichever thread is free, so that a helper a loaded machine starts late
+    // leaves its share to the others instead of keeping this thread waiting.
     const size_t pixels = size_t(ow) * size_t(oh) + size_t(sw) * size_t(sh);
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const Int bands = std::clamp<Int>(
         bandCount > 0 ? bandCount : Int(std::min<size_t>({4, cores, pixels / PIXELS_PER_BAND + 1})), 1, oh);
+    const Int pieces = bands == 1 ? 1 : std::min(oh, bands * PIECES_PER_BAND);
+    std::atomic<Int> nextPiece{0};
+    const auto mixPieces = [&](Band& band) {
+        for (Int k = nextPiece++; k < pieces; k = nextPiece++)
+            band.mix(oh * k / pieces, oh * (k + 1) / pieces);
+    };
     std::vector<std::unique_ptr<Band>> parts;
     parts.reserve(size_t(bands));
-    for (Int k = 0; k < bands; ++k)
-        parts.push_back(
-            std::make_unique<Band>(cols, rows, src, sw, dst, ow, oh * k / bands, oh * (k + 1) / bands));
+    for (Int k = 0; k < bands; ++k) parts.push_back(std::make_unique<Band>(cols, rows, src, sw, dst, ow));
     std::vector<std::thread> helpers;
     helpers.reserve(parts.size() - 1);
     for (size_t k = 1; k < parts.size(); ++k) {
         try {
-            helpers.emplace_back([band = parts[k].get()] { band->mix(); });
+            helpers.emplace_back([&mixPieces, band = parts[k].get()] { mixPieces(*band); });
         } catch (const std::system_error&) {
-            parts[k]->mix();  // no thread to be had: mixed here
+            break;  // no thread to be had: the pieces left are mixed here
         }
     }
-    parts[0]->mix();
+    mixPieces(*parts[0]);
     for (std::thread& t : helpers) t.join();
     return out;
 }
