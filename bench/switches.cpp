@@ -201,9 +201,15 @@ void measure(benchmark::State& st, vexel::VxStateFactory first, const std::funct
             // The start: the game and its first state's create come in one frame of the
             // application, the first in which the first state's decodes are in, as the
             // start-up makes them (the frames before only ask).
+            // A frame that only asks lasts its 1/120 s, as the application's paced loop makes
+            // it, while the decodes go on.
             w = until(h, done, [&] {
+                if (game) return;
                 const GameRoutes& routes = GameRoutes::get();
-                if (!game && (!routes.firstStateReady || routes.firstStateReady())) makeGame();
+                if (!routes.firstStateReady || routes.firstStateReady())
+                    makeGame();
+                else
+                    std::this_thread::sleep_for(std::chrono::microseconds(int64_t(FRAME_MS * 1000)));
             });
         }
         // The screen is left as the game leaves it (its destroy takes its stage listeners).
