@@ -75,12 +75,18 @@ public:
     // Fields are ordered by the pass that reads them, so that each pass touches few cache
     // lines: first what the update (and partly the draw) reads, with the own motion points
     // right after it; then the rarely read ones; last what the draw reads, which a sprite
-    // continues with its own drawing fields.
+    // continues with its own drawing fields. The own velocity comes with the position: code
+    // that moves objects by hand reads the two together, in the object's first two lines.
     Float x = 0;
     Float y = 0;
     Float angle = 0;
-    Ref<VxPoint> last;
+
+protected:
+    VxPoint _ownVelocity;
+
+public:
     Ref<VxPoint> velocity;
+    Ref<VxPoint> last;
     Ref<VxPoint> acceleration;
     Ref<VxPoint> drag;
     Ref<VxPoint> maxVelocity;
@@ -94,11 +100,13 @@ public:
     VxDirectionFlags wasTouching = VxDirectionFlags::NONE;
     Bool moves = true;
     Bool immovable = false;
+    // Here rather than with the other collision fields: it fills the flags' padding.
+    Int collisionXDrag = CollisionDragMode::WHEN_IMMOVABLE;
 
 protected:
-    // The own points the motion handles above start at, in the order the update reads them.
+    // The other own points the motion handles above start at, in the order the update reads
+    // them.
     VxPoint _ownLast;
-    VxPoint _ownVelocity;
     VxPoint _ownAcceleration;
     VxPoint _ownDrag;
     VxPoint _ownMaxVelocity{10000, 10000};
@@ -110,7 +118,6 @@ public:
     Float elasticity = 0;
     Float health = 1;
     VxDirectionFlags allowCollisions = VxDirectionFlags::ANY;
-    Int collisionXDrag = CollisionDragMode::WHEN_IMMOVABLE;
     Int collisionYDrag = CollisionDragMode::NEVER;
 
 protected:

@@ -75,7 +75,7 @@ VxSprite::VxSprite(SkipInitVars tag, Float x_, Float y_) : VxObject(tag, x_, y_,
 VxSprite::~VxSprite() {
     // A sprite that goes without destroy still gives back its graphic (its use does) and
     // the points it was given.
-    for (Ref<VxPoint>* p : {&offset, &origin, &scale, &halfSize_}) *p = VxDestroyUtil::put(std::move(*p));
+    for (Ref<VxPoint>* p : {&offset, &origin, &scale}) *p = VxDestroyUtil::put(std::move(*p));
     if (animation) animation->destroy();
 }
 
@@ -85,7 +85,7 @@ void VxSprite::initVars() {
 }
 
 void VxSprite::bindOwnPoints() {
-    for (VxPoint* p : {&_ownOrigin, &_ownOffset, &_ownScale, &_ownHalfSize}) p->bindToOwner(*this);
+    for (VxPoint* p : {&_ownOrigin, &_ownOffset, &_ownScale}) p->bindToOwner(*this);
 }
 
 void VxSprite::initSpriteVars() {
@@ -93,14 +93,12 @@ void VxSprite::initSpriteVars() {
     offset = Ref<VxPoint>(&_ownOffset);
     origin = Ref<VxPoint>(&_ownOrigin);
     scale = Ref<VxPoint>(&_ownScale);
-    halfSize_ = Ref<VxPoint>(&_ownHalfSize);
     _matrix.identity();
 }
 
 bool VxSprite::membersHeld() const {
     return heldElsewhere(_ownOrigin, origin) || heldElsewhere(_ownOffset, offset) ||
-           heldElsewhere(_ownScale, scale) || heldElsewhere(_ownHalfSize, halfSize_) ||
-           VxObject::membersHeld();
+           heldElsewhere(_ownScale, scale) || VxObject::membersHeld();
 }
 
 // [SECTION] Graphic and frames
@@ -318,7 +316,6 @@ void VxSprite::resetFrameSize() {
     if (!frame_ || !frame_->sourceSize) return;
     frameWidth = num::toInt(frame_->sourceSize->x);
     frameHeight = num::toInt(frame_->sourceSize->y);
-    if (halfSize_) halfSize_->set(frameWidth * 0.5, frameHeight * 0.5);
     resetSize();
 }
 
@@ -392,15 +389,17 @@ Ref<VxRect> VxSprite::getRotatedBounds(Ref<VxRect> rect) {
 // [SECTION] Facing and flips
 
 void VxSprite::setFacingFlip(VxDirectionFlags direction, Bool flipX_, Bool flipY_) {
-    facingFlip_[direction.value] = FacingFlip{flipX_, flipY_};
+    if (!facingFlip_) facingFlip_ = std::make_unique<std::map<Int, FacingFlip>>();
+    (*facingFlip_)[direction.value] = FacingFlip{flipX_, flipY_};
 }
 
 VxDirectionFlags VxSprite::set_facing(VxDirectionFlags value) {
-    auto it = facingFlip_.find(value.value);
-    if (it != facingFlip_.end()) {
-        const FacingFlip f = it->second;
-        set_flipX(f.x);
-        set_flipY(f.y);
+    if (facingFlip_) {
+        if (auto it = facingFlip_->find(value.value); it != facingFlip_->end()) {
+            const FacingFlip f = it->second;
+            set_flipX(f.x);
+            set_flipY(f.y);
+        }
     }
     return facing = value;
 }
@@ -444,7 +443,7 @@ Float VxSprite::set_angle(Float value) {
     const Bool changed = value != angle;
     VxObject::set_angle(value);
     if (changed) {
-        drawn_.angleChanged = true;
+        angleChanged_ = true;
         if (animation) animation->update(0);
     }
     return value;
@@ -583,11 +582,11 @@ void VxSprite::drawComplex(VxCamera* camera) {
 }
 
 void VxSprite::updateTrig() {
-    if (!drawn_.angleChanged) return;
+    if (!angleChanged_) return;
     const Float r = std::numbers::pi / 180 * angle;
     drawn_.sinAngle = std::sin(r);
     drawn_.cosAngle = std::cos(r);
-    drawn_.angleChanged = false;
+    angleChanged_ = false;
 }
 
 void VxSprite::calcFrame(Bool paintPixels) {
@@ -647,7 +646,7 @@ Bool VxSprite::set_useFramePixels(Bool value) {
 void VxSprite::destroy() {
     VxObject::destroy();
     if (animation) animation = VxDestroyUtil::destroy(std::move(animation));
-    for (Ref<VxPoint>* p : {&offset, &origin, &scale, &halfSize_}) *p = VxDestroyUtil::put(std::move(*p));
+    for (Ref<VxPoint>* p : {&offset, &origin, &scale}) *p = VxDestroyUtil::put(std::move(*p));
     if (framePixels) framePixels = VxDestroyUtil::dispose(std::move(framePixels));
     colorTransform.reset();
     set_blend(std::nullopt);

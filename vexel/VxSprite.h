@@ -112,6 +112,8 @@ private:
     // Whether draw() takes the sprite's own steps for this object; found at its first draw.
     enum class Steps : uint8_t { UNKNOWN, SPRITE, OWN };
     Steps drawSteps_ = Steps::UNKNOWN;
+    // The draw cache's sine and cosine are of an older angle. With the flags, in their padding.
+    Bool angleChanged_ = true;
 
 public:
     // Colour and alpha as drawing applies them; handed to the camera on every draw.
@@ -125,8 +127,6 @@ private:
         Ref<VxFrame> frame;
         Float sinAngle = 0;
         Float cosAngle = 1;
-        // sinAngle and cosAngle are of an older angle.
-        Bool angleChanged = true;
     };
     static_assert(std::is_standard_layout_v<DrawCache>);
     DrawCache drawn_;
@@ -172,11 +172,10 @@ private:
     // The sprite's own frame: `frame` clipped to clipRect, or the frame of the painted
     // pixels; kept and rewritten in place from one frame change to the next.
     Ref<VxFrame> frameCopy_;
-    Ref<VxPoint> halfSize_;
-    std::map<Int, FacingFlip> facingFlip_;
+    // Made by the first setFacingFlip: most sprites never flip by facing.
+    std::unique_ptr<std::map<Int, FacingFlip>> facingFlip_;
 
 protected:
-    VxPoint _ownHalfSize;
     bool membersHeld() const override;
     // Whether the animation controller plays nothing, answered without reading it.
     bool animationIdle() const { return animation.get() == idleAnimation_; }

@@ -115,11 +115,11 @@ public:
     bool hitByOpponent = false;
     bool ignoreNote = false;
     bool isParent = false;
+    // The last judgement of the note; its name by name. With the flags, in their padding.
+    Rating rating = Rating::SHIT;
     NoteSplashData noteSplashData;
     // Null for lanes below 0.
     Ref<RGBShaderReference> rgbShader;
-    // The last judgement of the note; its name by name.
-    Rating rating = Rating::SHIT;
 
     // The note before this one in its lane (for a sustain piece, the piece or head it
     // continues); the note itself when there is none.
