@@ -5,6 +5,7 @@
 #include "platform/core/Ascii.h"
 #include "source/data/SaveValue.h"
 #include "source/menus/MainMenuState.h"
+#include "source/menus/MenuScreens.h"
 #include "vexel/util/VxPropertyRegistry.h"
 
 namespace game {
@@ -29,5 +30,7 @@ String CreditsRoll::creditsText() {
 }
 
 Ref<vexel::VxState> CreditsRoll::afterRoll() { return platform::makeRef<MainMenuState>(); }
+
+Ref<vexel::VxState> MenuScreens::creditsRoll() { return platform::makeRef<CreditsRoll>(); }
 
 }  // namespace game

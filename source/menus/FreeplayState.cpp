@@ -11,6 +11,7 @@
 #include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "platform/media/Sound.h"
+#include "source/controls/Controls.h"
 #include "source/data/AssetName.h"
 #include "source/data/Conductor.h"
 #include "source/data/Highscore.h"
@@ -705,5 +706,11 @@ const vexel::VxPropertyRegistry& FreeplayState::staticProperties() {
     }();
     return r;
 }
+
+platform::String MenuScreens::songPlaying(std::string_view song) {
+    return FreeplayState::getSongPlaying(song);
+}
+
+Ref<vexel::VxState> MenuScreens::freeplay() { return makeRef<FreeplayState>(); }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "source/characters/HealthIcon.h"
 #include "source/data/SongMetadata.h"
 #include "source/menus/AssetPreload.h"
+#include "source/menus/MenuScreens.h"
 #include "source/menus/SongLoader.h"
 #include "source/menus/WidgetButton.h"
 #include "source/notes/ColorSwap.h"
@@ -38,7 +39,7 @@ public:
     // The selected row, kept between visits.
     static inline Int curSelected = 0;
     // The themed heart health (true) or the classic bar, for free-play songs.
-    static inline bool useTerravoxHealth = true;
+    static inline bool& useTerravoxHealth = MenuScreens::useTerravoxHealth;
 
     // "<title> - <credit>" for the song keys of the game (lower-case names), and
     // "something but IDK" for any other key.

@@ -7,6 +7,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/core/Error.h"
 #include "platform/core/Trace.h"
+#include "source/controls/Controls.h"
 #include "source/controls/KeyboardScheme.h"
 #include "source/data/Conductor.h"
 #include "source/data/Language.h"
@@ -352,5 +353,7 @@ const vexel::VxPropertyRegistry& MainMenuState::staticProperties() {
     }();
     return r;
 }
+
+Ref<vexel::VxState> MenuScreens::mainMenu() { return makeRef<MainMenuState>(); }
 
 }  // namespace game

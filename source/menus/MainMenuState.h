@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "source/menus/AssetPreload.h"
+#include "source/menus/MenuScreens.h"
 #include "source/menus/TerravoxButton.h"
 #include "source/states/MusicBeatState.h"
 #include "vexel/VxCamera.h"
@@ -21,10 +22,10 @@ class MainMenuState : public MusicBeatState {
     VX_PROPERTIES(MainMenuState)
 public:
     // The panorama's x when the menu was left; its scroll goes on from there.
-    static inline Float panoramaX = 0;
+    static inline Float& panoramaX = MenuScreens::panoramaX;
     // Chosen by the title screen.
-    static inline String panoramaImage;
-    static inline String playedMusic = "freakyMenu";
+    static inline String& panoramaImage = MenuScreens::panoramaImage;
+    static inline String& playedMusic = MenuScreens::playedMusic;
     static inline String quillexEngineVer = "1.0";
     static inline String gameVer = "1.19";
 

@@ -8,6 +8,7 @@
 #include "platform/core/Dynamic.h"
 #include "platform/core/Trace.h"
 #include "platform/media/VideoPlayer.h"
+#include "source/controls/Controls.h"
 #include "source/data/AssetName.h"
 #include "source/data/Conductor.h"
 #include "source/data/Highscore.h"
@@ -440,5 +441,7 @@ const vexel::VxPropertyRegistry& StoryMenuState::staticProperties() {
     }();
     return r;
 }
+
+Ref<vexel::VxState> MenuScreens::storyMenu() { return makeRef<StoryMenuState>(); }
 
 }  // namespace game

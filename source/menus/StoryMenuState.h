@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "source/menus/AssetPreload.h"
+#include "source/menus/MenuScreens.h"
 #include "source/menus/SongLoader.h"
 #include "source/menus/WidgetButton.h"
 #include "source/states/MusicBeatState.h"
@@ -27,7 +28,7 @@ class StoryMenuState : public MusicBeatState {
     VX_PROPERTIES(StoryMenuState)
 public:
     // One entry per chapter index; a chapter may be started when its entry is true.
-    static inline std::vector<bool> weekUnlocked = {true, false, false};
+    static inline std::vector<bool>& weekUnlocked = MenuScreens::weekUnlocked;
 
     // The chart name suffix of a difficulty: 0 "-peaceful", 2 "-hardcore", others none.
     static String difficultySuffix(Int difficulty);

@@ -15,7 +15,7 @@
 #include "source/data/Conductor.h"
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
-#include "source/menus/MainMenuState.h"
+#include "source/menus/MenuScreens.h"
 #include "source/modchart/LuaBridge.h"
 #include "source/modchart/LuaConvert.h"
 #include "source/modchart/ModchartActors.h"
@@ -139,7 +139,7 @@ void ModchartState::fail(const String& message) {
     VX_TRACE("ModchartState", "new", "LUA COMPILE ERROR:\n" + message);
     if (alert) alert(BOX_TITLE, "LUA COMPILE ERROR:\n" + message);
     die();
-    VxG::switchState(LoadingState::getNextState(platform::makeRef<MainMenuState>()));
+    VxG::switchState(LoadingState::getNextState(MenuScreens::mainMenu()));
 }
 
 void ModchartState::setCreationGlobals() {

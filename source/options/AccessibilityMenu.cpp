@@ -1,5 +1,6 @@
 #include "source/options/AccessibilityMenu.h"
 
+#include "source/controls/Controls.h"
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
 #include "source/play/ColorBlindShaders.h"

@@ -1,5 +1,6 @@
 #include "source/options/GameplayMenu.h"
 
+#include "source/controls/Controls.h"
 #include "source/data/Language.h"
 #include "source/options/OptionsMenu.h"
 #include "vexel/util/VxPropertyRegistry.h"

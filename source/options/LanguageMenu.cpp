@@ -10,6 +10,7 @@
 #include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
 #include "platform/core/Trace.h"
+#include "source/controls/Controls.h"
 #include "source/data/AssetName.h"
 #include "source/data/JsonText.h"
 #include "source/data/Language.h"

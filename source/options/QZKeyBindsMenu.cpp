@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/core/Trace.h"
+#include "source/controls/Controls.h"
 #include "source/controls/KeyBinds.h"
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"

@@ -3,6 +3,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/Dynamic.h"
 #include "platform/core/Num.h"
+#include "source/controls/Controls.h"
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
 #include "source/shell/Main.h"

@@ -20,7 +20,7 @@
 #include "source/data/Section.h"
 #include "source/data/Song.h"
 #include "source/framerate/PlayView.h"
-#include "source/menus/FreeplayState.h"
+#include "source/menus/MenuScreens.h"
 #include "source/modchart/ModchartHooks.h"
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
@@ -228,7 +228,7 @@ void PlayState::removeObject(vexel::VxBasic* object) { remove(object, false); }
 
 String PlayState::lowerSongName() { return SONG ? platform::ascii::lower(SONG->get_song()) : String(); }
 
-String PlayState::getSongPlaying(const String& lowerSong) { return FreeplayState::getSongPlaying(lowerSong); }
+String PlayState::getSongPlaying(const String& lowerSong) { return MenuScreens::songPlaying(lowerSong); }
 
 void PlayState::changePresence(const String& details, const std::optional<String>& state,
                                const std::optional<String>& smallImage, Bool hasStartTimestamp,

@@ -31,8 +31,7 @@
 #include "source/data/Song.h"
 #include "source/framerate/DebugText.h"
 #include "source/menus/AssetPreload.h"
-#include "source/menus/FreeplayState.h"
-#include "source/menus/MainMenuState.h"
+#include "source/menus/MenuScreens.h"
 #include "source/notes/Note.h"
 #include "source/notes/NotePath.h"
 #include "source/notes/StrumNote.h"
@@ -175,7 +174,7 @@ void PlayState::createRecord(const String& song) {
     add(hud_.ssText);
     // 3.–8.
     if (VxG::mouse) VxG::mouse->set_visible(false);
-    MainMenuState::panoramaImage =
+    MenuScreens::panoramaImage =
         Paths::image("panoramas/pano" + platform::num::toString(VxG::random->int_(1, 5)));
     instance = this;
     if (const Dynamic* cap = SaveValue::get("fpsCap");
@@ -310,7 +309,7 @@ void PlayState::warmHardNoteSkin() {
 void PlayState::createStageAndCast(const SongTraits& traits, Float& camPosX, Float& camPosY) {
     // 24.–25.
     vitals_.useTerravoxHealth = previousState == "story" || previousState == "pigomania" ||
-                                (previousState == "freeplay" && FreeplayState::useTerravoxHealth) ||
+                                (previousState == "freeplay" && MenuScreens::useTerravoxHealth) ||
                                 traits.alwaysHearts;
     if (traits.skipsCountdown) flow_.skipCountDown = true;
 

@@ -18,7 +18,6 @@
 #include "source/data/Song.h"
 #include "source/editor/AnimationDebug.h"
 #include "source/framerate/DebugText.h"
-#include "source/menus/FreeplayState.h"
 #include "source/modchart/ModchartHooks.h"
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"

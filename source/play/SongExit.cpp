@@ -4,9 +4,7 @@
 #include "source/data/Conductor.h"
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
-#include "source/menus/FreeplayState.h"
-#include "source/menus/MainMenuState.h"
-#include "source/menus/StoryMenuState.h"
+#include "source/menus/MenuScreens.h"
 #include "source/modchart/ModchartHooks.h"
 #include "source/play/PlayState.h"
 #include "source/shell/LoadingState.h"
@@ -54,18 +52,18 @@ void SongExit::leavePlayScreen() {
 void SongExit::toMainMenu() {
     leavePlayScreen();
     VxG::sound->playMusic(Paths::getPath("music/freakyMenu.ogg", "MUSIC", std::nullopt), 0.7, true);
-    MainMenuState::playedMusic = "freakyMenu";
+    MenuScreens::playedMusic = "freakyMenu";
     Conductor::changeBPM(130);
-    MainMenuState::panoramaX = 0;
-    VxG::switchState(platform::makeRef<MainMenuState>());
+    MenuScreens::panoramaX = 0;
+    VxG::switchState(MenuScreens::mainMenu());
 }
 
 void SongExit::toSongList() {
     leavePlayScreen();
     if (previousState() == "story")
-        VxG::switchState(platform::makeRef<StoryMenuState>());
+        VxG::switchState(MenuScreens::storyMenu());
     else
-        VxG::switchState(platform::makeRef<FreeplayState>());
+        VxG::switchState(MenuScreens::freeplay());
 }
 
 }  // namespace game

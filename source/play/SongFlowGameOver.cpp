@@ -3,7 +3,7 @@
 #include "source/characters/Boyfriend.h"
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
-#include "source/menus/FreeplayState.h"
+#include "source/menus/MenuScreens.h"
 #include "source/play/PlayReport.h"
 #include "source/play/PlayState.h"
 #include "vexel/VxCamera.h"
@@ -124,7 +124,7 @@ void SongFlow::openGameOver() {
     }
     VX_TRACE("PlayState", "openGameOver",
              "no game-over screen yet; back to the menu, the score is not saved");
-    VxG::switchState(platform::makeRef<FreeplayState>());
+    VxG::switchState(MenuScreens::freeplay());
 }
 
 void SongFlow::openKickScreen() {
@@ -133,7 +133,7 @@ void SongFlow::openKickScreen() {
         return;
     }
     VX_TRACE("PlayState", "openKickScreen", "no kick screen yet; back to the menu, the score is not saved");
-    VxG::switchState(platform::makeRef<FreeplayState>());
+    VxG::switchState(MenuScreens::freeplay());
 }
 
 }  // namespace game

@@ -15,10 +15,7 @@
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
 #include "source/menus/AssetPreload.h"
-#include "source/menus/CreditsRoll.h"
-#include "source/menus/FreeplayState.h"
-#include "source/menus/MainMenuState.h"
-#include "source/menus/StoryMenuState.h"
+#include "source/menus/MenuScreens.h"
 #include "source/modchart/ModchartHooks.h"
 #include "source/notes/ColorSwap.h"
 #include "source/notes/Note.h"
@@ -72,7 +69,7 @@ using platform::ascii::lower;
 // The menu music, as every way back to the menus starts it.
 void menuMusic(Float volume) {
     VxG::sound->playMusic(Paths::music("freakyMenu"), volume, true);
-    MainMenuState::playedMusic = "freakyMenu";
+    MenuScreens::playedMusic = "freakyMenu";
     Conductor::changeBPM(130);
 }
 
@@ -103,7 +100,7 @@ void playNextStorySong(PlayContext& c) {
         c.prevCamFollow = nullptr;
         c.storyPlaylist.clear();
         menuMusic(1);
-        VxG::switchState(platform::makeRef<StoryMenuState>());
+        VxG::switchState(MenuScreens::storyMenu());
         return;
     }
     if (VxG::sound->music) VxG::sound->music->stop();
@@ -120,7 +117,7 @@ void endChapter(PlayContext& c, Bool validScore) {
     const Int week = c.storyWeek;
     if (week != 2) menuMusic(1);
     ModchartHooks::close(c);
-    std::vector<bool>& unlocked = StoryMenuState::weekUnlocked;
+    std::vector<bool>& unlocked = MenuScreens::weekUnlocked;
     if (!unlocked.empty())
         unlocked[static_cast<size_t>(
             std::clamp<Int>(c.storyWeek + 1, 0, static_cast<Int>(unlocked.size()) - 1))] = true;
@@ -131,9 +128,9 @@ void endChapter(PlayContext& c, Bool validScore) {
     c.botPlay = false;
     c.botPlayWasUsed = false;
     if (week != 2)
-        VxG::switchState(platform::makeRef<StoryMenuState>());
+        VxG::switchState(MenuScreens::storyMenu());
     else
-        VxG::switchState(platform::makeRef<CreditsRoll>());
+        VxG::switchState(MenuScreens::creditsRoll());
 }
 
 }  // namespace
@@ -340,9 +337,9 @@ void SongFlow::endSong() {
     VX_TRACE("PlayState", "endSong", "WENT BACK TO " + from + "??");
     // A song started from anywhere else goes back to the free-play list.
     if (from == "pigomania")
-        VxG::switchState(platform::makeRef<MainMenuState>());
+        VxG::switchState(MenuScreens::mainMenu());
     else
-        VxG::switchState(platform::makeRef<FreeplayState>());
+        VxG::switchState(MenuScreens::freeplay());
     menuMusic(0.7);
     ctx_.botPlay = false;
     ctx_.botPlayWasUsed = false;

@@ -3,13 +3,15 @@
 #include <memory>
 #include <vector>
 
-#include "source/controls/Controls.h"
 #include "source/states/NextCallbacks.h"
 #include "vexel/addons/ui/VxUIState.h"
 #include "vexel/util/VxColor.h"
 
 namespace game {
 
+class Controls;
+
+using platform::Bool;
 using platform::Float;
 using platform::Int;
 using platform::Ref;

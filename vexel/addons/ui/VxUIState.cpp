@@ -2,7 +2,9 @@
 
 #include "vexel/VxG.h"
 #include "vexel/VxSubState.h"
+#include "vexel/addons/ui/VxUICursor.h"
 #include "vexel/addons/ui/VxUIStateLayout.h"
+#include "vexel/addons/ui/VxUITooltipManager.h"
 #include "vexel/system/scaleModes/BaseScaleMode.h"
 #include "vexel/util/VxPropertyRegistry.h"
 

@@ -6,13 +6,13 @@
 
 #include "vexel/addons/transition/VxTransitionableState.h"
 #include "vexel/addons/ui/VxUI.h"
-#include "vexel/addons/ui/VxUICursor.h"
-#include "vexel/addons/ui/VxUITooltipManager.h"
 #include "vexel/addons/ui/interfaces/IVxUIState.h"
 
 namespace vexel {
 
+class VxUICursor;
 class VxUITooltip;
+class VxUITooltipManager;
 namespace ui_state {
 struct Layout;
 }
