@@ -24,6 +24,7 @@
 #include "source/play/PlayState.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxG.h"
+#include "vexel/VxGame.h"
 #include "vexel/VxObject.h"
 #include "vexel/VxSprite.h"
 #include "vexel/group/VxTypedGroup.h"
