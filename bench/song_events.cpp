@@ -2,8 +2,8 @@
 // an event song's name on its stage (fortress on "nether" with "vfx" and the pack's fall
 // video, onward on "onward", pigomania on "pigo" with "vfx"), played by the headless runner
 // with perfect presses on the manual clock and drawn by the recording renderer, from the
-// countdown to past the song's last event. Reported: mean and p99 ms per frame, the worst
-// frame that began a beat (its beat, ms and allocations), and allocations per frame on the
+// countdown to past the song's last event. Reported: mean and p99 ms per frame, the first and
+// the worst frame that began a beat (its beat, ms and allocations), and allocations per frame on the
 // frames that began no step (so ran no event row).
 #include <benchmark/benchmark.h>
 
@@ -78,8 +78,8 @@ void song(benchmark::State& st, const char* name, const char* stage, bool vfx, i
     World w(chart(name, stage, 2000, (lastBeat * 500.0 - 2000) / 2000), vfx);
     std::vector<double> ms;
     long quietAllocs = 0, quietFrames = 0;
-    double worstMs = 0;
-    long worstAllocs = 0;
+    double worstMs = 0, firstMs = -1;
+    long worstAllocs = 0, firstAllocs = 0;
     int worstBeat = -1;
     // The runner takes the screen's notes for its presses once it has seen the screen.
     do {
@@ -105,10 +105,16 @@ void song(benchmark::State& st, const char* name, const char* stage, bool vfx, i
         if (stepAfter == stepBefore) {
             quietAllocs += allocs;
             ++quietFrames;
-        } else if (stepAfter % 4 == 0 && d > worstMs) {
-            worstMs = d;
-            worstAllocs = allocs;
-            worstBeat = stepAfter / 4;
+        } else if (stepAfter % 4 == 0) {
+            if (firstMs < 0 && stepAfter >= 0) {
+                firstMs = d;
+                firstAllocs = allocs;
+            }
+            if (d > worstMs) {
+                worstMs = d;
+                worstAllocs = allocs;
+                worstBeat = stepAfter / 4;
+            }
         }
     }
     std::sort(ms.begin(), ms.end());
@@ -120,6 +126,8 @@ void song(benchmark::State& st, const char* name, const char* stage, bool vfx, i
     st.counters["worst_beat"] = worstBeat;
     st.counters["worst_beat_ms"] = worstMs;
     st.counters["worst_beat_allocs"] = static_cast<double>(worstAllocs);
+    st.counters["first_beat_ms"] = firstMs;
+    st.counters["first_beat_allocs"] = static_cast<double>(firstAllocs);
     st.counters["quiet_allocs_per_frame"] =
         quietFrames ? static_cast<double>(quietAllocs) / static_cast<double>(quietFrames) : 0;
     st.counters["frames"] = n;

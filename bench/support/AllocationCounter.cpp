@@ -78,6 +78,13 @@ void record(std::size_t size, bool slab) {
 
 }  // namespace
 
+int allocationTraceMark() { return gRecorded.load(std::memory_order_relaxed); }
+
+void allocationTraceRewind(int mark) {
+    if (mark >= 0 && mark < gRecorded.load(std::memory_order_relaxed))
+        gRecorded.store(mark, std::memory_order_relaxed);
+}
+
 AllocationTrace::AllocationTrace() {
     static const bool wanted = [] {
         gTracePath = std::getenv("PELLOX_ALLOC_TRACE");
@@ -118,6 +125,27 @@ extern "C" void pelloxSlabAllocated(size_t size) {
 [[gnu::noinline]] void operator delete[](void* p) noexcept { operator delete(p); }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 [[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+
+// The aligned forms, which over-aligned types and the engine's inline vectors use.
+[[gnu::noinline]] void* operator new(std::size_t size, std::align_val_t al) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    gLive.fetch_add(1, std::memory_order_relaxed);
+    if (gTracing.load(std::memory_order_relaxed) > 0) record(size, false);
+    const auto a = static_cast<std::size_t>(al);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a + (size ? 0 : a))) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new[](std::size_t size, std::align_val_t al) {
+    return operator new(size, al);
+}
+[[gnu::noinline]] void operator delete(void* p, std::align_val_t) noexcept { operator delete(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::align_val_t) noexcept { operator delete(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    operator delete(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    operator delete(p);
+}
 
 long allocationCount() {
     return gAllocations.load(std::memory_order_relaxed) +

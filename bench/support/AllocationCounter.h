@@ -20,6 +20,11 @@ extern std::atomic<long> gLive;
 long allocationCount();
 long liveAllocationCount();
 
+// The traces recorded so far, and dropping those recorded since such a mark: a test that
+// learns after a frame that the frame is not one it checks drops the frame's traces.
+int allocationTraceMark();
+void allocationTraceRewind(int mark);
+
 // Records the call stacks of the allocations made while one is alive (on any thread), when
 // PELLOX_ALLOC_TRACE names a file; otherwise costs a relaxed load per allocation.
 class AllocationTrace {

@@ -9,6 +9,7 @@
 #include "platform/assets/AssetCache.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Dynamic.h"
+#include "platform/media/Sound.h"
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
@@ -26,6 +27,7 @@
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/math/VxRandom.h"
 #include "vexel/system/VxSound.h"
+#include "vexel/system/VxSoundAsset.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/text/VxText.h"
 #include "vexel/tweens/VxEase.h"
@@ -89,7 +91,9 @@ const Ref<vexel::VxSound>& PauseSubState::get_pauseMusic() {
 
 // [SECTION] Construction
 
-PauseSubState::PauseSubState(Float, Float, Int week) {
+PauseSubState::PauseSubState(Float, Float, Int week) : week_(week) {
+    // Decoded with the play screen (preloadChapterTracks); an id the game lacks is null.
+    for (const String& id : musicIds(week)) tracks_.push_back(vexel::VxSoundAsset::getCached(id));
     nowPlaying = makeRef<vexel::VxText>(20, 15, 0, String(), 20);
 
     if (PlayState::camGame) PlayState::camGame->pauseScrolling = true;
@@ -99,6 +103,7 @@ PauseSubState::PauseSubState(Float, Float, Int week) {
     bg->set_alpha(0);
     bg->scrollFactor->set(0, 0);
     add(bg);
+    background_ = bg;
 
     levelInfo = makeRef<vexel::VxText>(20, 15, 0, String(), 32);
     const String song = PlayState::SONG ? PlayState::SONG->get_song() : String();
@@ -112,6 +117,7 @@ PauseSubState::PauseSubState(Float, Float, Int week) {
     InPlayScreen::styleText(*levelDifficulty, 32, "center");
     levelDifficulty->updateHitbox();
     add(levelDifficulty);
+    levelDifficulty_ = levelDifficulty;
 
     for (vexel::VxText* line : {levelInfo.get(), levelDifficulty.get()}) {
         line->set_alpha(0);
@@ -132,10 +138,23 @@ PauseSubState::PauseSubState(Float, Float, Int week) {
     playPauseMusic(week);
 
     addButtons();
+    startOpening();
+}
 
-    InPlayScreen::tween(bg, {{"alpha", 0.6}}, 0.01, vexel::VxEase::quartInOut);
+PauseSubState::~PauseSubState() {
+    if (zoomTween_) zoomTween_->cancel();
+    if (musicOwner_ == this) {
+        if (pauseMusic_) pauseMusic_->onComplete = nullptr;
+        musicOwner_ = nullptr;
+    }
+}
+
+const PauseSubState* PauseSubState::musicOwner_ = nullptr;
+
+void PauseSubState::startOpening() {
+    InPlayScreen::tween(background_, {{"alpha", 0.6}}, 0.01, vexel::VxEase::quartInOut);
     InPlayScreen::tween(levelInfo, {{"alpha", 1}, {"y", 20}}, 0.4, vexel::VxEase::quartInOut, 0.3);
-    InPlayScreen::tween(levelDifficulty, {{"alpha", 1}, {"y", levelDifficulty->y + 5}}, 0.4,
+    InPlayScreen::tween(levelDifficulty_, {{"alpha", 1}, {"y", levelDifficulty_->y + 5}}, 0.4,
                         vexel::VxEase::quartInOut, 0.5);
 
     const Ref<vexel::VxCamera> camera = VxG::get_camera();
@@ -144,7 +163,49 @@ PauseSubState::PauseSubState(Float, Float, Int week) {
     changeZoom = true;
 }
 
-PauseSubState::~PauseSubState() = default;
+Ref<PauseSubState> PauseSubState::keptScreen_;
+const void* PauseSubState::keptFor_ = nullptr;
+
+Ref<PauseSubState> PauseSubState::forPlay(Float x, Float y, Int week) {
+    if (keptScreen_ && keptFor_ == PlayState::instance && keptScreen_->week_ == week) {
+        keptScreen_->reopen(week);
+        return keptScreen_;
+    }
+    dropKept();
+    keptScreen_ = makeRef<PauseSubState>(x, y, week);
+    keptScreen_->kept_ = true;
+    // Taken before any frame has stepped the opening tweens (not in the constructor: a walk
+    // of the members holds the screen, whose count is still zero there).
+    keptScreen_->forEachOfType<vexel::VxSprite>(
+        [](vexel::VxSprite* s) {
+            keptScreen_->looks_.push_back({s, s->alpha, s->x, s->y});
+        },
+        true);
+    keptFor_ = PlayState::instance;
+    return keptScreen_;
+}
+
+void PauseSubState::dropKept() {
+    const Ref<PauseSubState> screen = std::move(keptScreen_);
+    keptFor_ = nullptr;
+    if (!screen) return;
+    screen->kept_ = false;
+    screen->destroy();
+}
+
+void PauseSubState::reopen(Int week) {
+    selectedSomethin = false;
+    opening_ = true;
+    reopened_ = true;
+    for (const Look& l : looks_) {
+        l.sprite->set_alpha(l.alpha);
+        l.sprite->set_x(l.x);
+        l.sprite->set_y(l.y);
+    }
+    if (PlayState::camGame) PlayState::camGame->pauseScrolling = true;
+    playPauseMusic(week);
+    startOpening();
+}
 
 // The buttons, centred under the title; then the screen and its buttons go to the top camera.
 void PauseSubState::addButtons() {
@@ -197,18 +258,30 @@ void PauseSubState::playPauseMusic(Int week) {
         }
     }
     vexel::VxSound& music = *get_pauseMusic();
+    // The track as this screen took it (the tracks of the week a screen was made for); any
+    // other leaves the player empty, as loading an id no asset has does.
+    const bool ownWeek = week == week_ && table && size_t(musicNum) < tracks_.size();
+    const Ref<platform::Sound> track = ownWeek ? tracks_[size_t(musicNum)] : nullptr;
     // A load replaces the completion callback, so every load sets it again: otherwise the second
-    // track would loop for ever. The player outlives this screen: the callback checks that it is
-    // still there.
-    platform::WeakRef<PauseSubState> self(this);
-    music.loadEmbedded(
-        Paths::getPath("music/" + folderToCheck + "/" + songName + ".ogg", "MUSIC", std::nullopt), true, true,
-        [self, week] {
-            if (PauseSubState* s = self.get()) s->playPauseMusic(week);
-        });
+    // track would loop for ever. The player outlives this screen, whose destructor takes the
+    // callback back.
+    musicOwner_ = this;
+    if (track)
+        music.loadEmbedded(vexel::VxSoundAsset(track), true, true, [this, week] { playPauseMusic(week); });
+    else if (table && !ownWeek)
+        music.loadEmbedded(
+            Paths::getPath("music/" + folderToCheck + "/" + songName + ".ogg", "MUSIC", std::nullopt), true,
+            true, [this, week] { playPauseMusic(week); });
+    else
+        music.reset();
     music.set_volume(0);
     music.play(false, VxG::random->int_(0, Int(music.get_length() / 2)));
-    nowPlaying->set_text(Language::nowPlaying + " " + songName + "\nBy: " + artistName);
+    nowPlayingText_.assign(Language::nowPlaying)
+        .append(" ")
+        .append(songName)
+        .append("\nBy: ")
+        .append(artistName);
+    nowPlaying->set_text(nowPlayingText_);
 }
 
 std::vector<String> PauseSubState::musicIds(Int week) {
@@ -255,12 +328,20 @@ void PauseSubState::dropChapterTracks() {
 
 // [SECTION] Frame
 
-void PauseSubState::create() {
+void PauseSubState::hideHud() {
     forEachHudPart([](vexel::VxSprite* s, Float) { s->set_alpha(0); });
+}
+
+void PauseSubState::create() {
+    hideHud();
     MusicBeatSubstate::create();
 }
 
 void PauseSubState::update(Float elapsed) {
+    if (reopened_) {
+        reopened_ = false;
+        hideHud();
+    }
     vexel::VxSound& music = *get_pauseMusic();
     if (music.get_volume() < 0.5) music.set_volume(music.get_volume() + 0.01 * elapsed);
 
@@ -300,19 +381,26 @@ void PauseSubState::daClose() {
         close();
         return;
     }
-    platform::WeakRef<PauseSubState> self(this);
-    InPlayScreen::tween(camera, {{"zoom", oldZoom}}, 0.1, vexel::VxEase::circOut, std::nullopt,
-                        [self](vexel::VxTween*) {
-                            if (PauseSubState* s = self.get()) s->close();
-                        });
+    // Held, so that the screen can cancel it when it goes before the zoom is back.
+    zoomTween_ = InPlayScreen::tween(camera, {{"zoom", oldZoom}}, 0.1, vexel::VxEase::circOut, std::nullopt,
+                                     [this](vexel::VxTween*) { close(); });
 }
 
 void PauseSubState::destroy() {
-    // The player is kept for the next pause; only this screen's track goes.
+    // The player is kept for the next pause; only this screen's track goes (its volume and
+    // pan object stay with it).
     if (pauseMusic_) {
         pauseMusic_->stop();
-        pauseMusic_->destroy();
+        pauseMusic_->reset();
     }
+    // The kept screen opens again with its members.
+    if (kept_) return;
+    if (zoomTween_) zoomTween_->cancel();
+    zoomTween_ = nullptr;
+    looks_.clear();
+    tracks_.clear();
+    background_ = nullptr;
+    levelDifficulty_ = nullptr;
     MusicBeatSubstate::destroy();
 }
 

@@ -4,9 +4,13 @@
 
 #include "source/states/MusicBeatSubstate.h"
 
+namespace platform {
+class Sound;
+}  // namespace platform
 namespace vexel {
 class VxSound;
 class VxText;
+class VxTween;
 }  // namespace vexel
 
 namespace game {
@@ -29,6 +33,13 @@ public:
     // 1 the "overworld" ones, 2 the "nether" ones, any other value none.
     PauseSubState(Float x, Float y, Int week);
     ~PauseSubState() override;
+
+    // The pause screen of the running play screen: built at its first pause and, at every
+    // later one, set back to what the constructor leaves (latch, zoom, its members' alphas and
+    // places, a new pause track) instead of built anew. dropKept lets it go (the play screen
+    // does as it goes).
+    static Ref<PauseSubState> forPlay(Float x, Float y, Int week);
+    static void dropKept();
 
     Int musicNum = 0;
     String songName = "NO SONG FOR UUU";
@@ -77,6 +88,33 @@ public:
 
 private:
     void addButtons();
+    // The fade-in of the background and the two lines, and the zoom target.
+    void startOpening();
+    // Alpha 0 for the play screen's HUD; create does it, and the first update of a reopened
+    // screen (create runs once).
+    void hideHud();
+    void reopen(Int week);
+    // Each member's alpha and place as the constructor left them.
+    struct Look {
+        vexel::VxSprite* sprite;
+        Float alpha, x, y;
+    };
+    std::vector<Look> looks_;
+    Ref<vexel::VxSprite> background_;
+    Ref<vexel::VxText> levelDifficulty_;
+    Int week_ = 0;
+    // The kept screen of forPlay: closing it keeps its members.
+    Bool kept_ = false;
+    Bool reopened_ = false;
+    static Ref<PauseSubState> keptScreen_;
+    static const void* keptFor_;
+    // The chapter's tracks as the table lists them (null where one is not in the game), taken
+    // once, and the now-playing line's text, written in place.
+    std::vector<Ref<platform::Sound>> tracks_;
+    String nowPlayingText_;
+    Ref<vexel::VxTween> zoomTween_;
+    // The screen whose completion callback the pause-track player holds.
+    static const PauseSubState* musicOwner_;
     // Until the first update has run.
     Bool opening_ = true;
     static Ref<vexel::VxSound> pauseMusic_;

@@ -460,14 +460,15 @@ void PlayHud::comboBreak(Bool emptyBar) {
     if (!xpTextCombo) return;
     vexel::VxTweenOptions in;
     in.ease = vexel::VxEase::quadOut;
-    Ref<vexel::VxText> text = xpTextCombo;
+    // The tween holds the text while it runs: a plain pointer keeps the callback small.
+    vexel::VxText* text = xpTextCombo.get();
     in.onComplete = [text](vexel::VxTween*) {
         vexel::VxTweenOptions out;
         out.ease = vexel::VxEase::quadOut;
         out.startDelay = 0.5;
         vexel::VxTween::tween(text, {{"alpha", 0}}, 1, &out);
     };
-    vexel::VxTween::tween(text, {{"alpha", 1}}, 0.5, &in);
+    vexel::VxTween::tween(xpTextCombo, {{"alpha", 1}}, 0.5, &in);
 }
 
 }  // namespace game

@@ -130,7 +130,8 @@ void confirmReceptor(PlayContext& ctx, Note* note, Int lane, Int type) {
                 vexel::VxTween::completeTweensOf(spr);
                 vexel::VxTweenOptions options;
                 options.ease = vexel::VxEase::quadOut;
-                options.type = vexel::VxTween::BACKWARD;
+                // Removed once back (a backward tween alone persists, one more listed per hit).
+                options.type = vexel::VxTween::BACKWARD | vexel::VxTween::ONESHOT;
                 vexel::VxTweenFields to;
                 switch (lane) {
                     case 0: to = {{"x", spr->x - 20}, {"y", spr->y + 5}, {"angle", -10}}; break;

@@ -125,10 +125,8 @@ Float PlayState::timeCurrently = 0;
 Float PlayState::timeCurrentlyR = 0;
 Int PlayState::repPresses = 0;
 Int PlayState::repReleases = 0;
-std::function<Ref<vexel::VxSubState>(Float, Float, Int)> PlayState::pauseMenu = [](Float x, Float y,
-                                                                                   Int week) {
-    return Ref<vexel::VxSubState>(platform::makeRef<PauseSubState>(x, y, week));
-};
+std::function<Ref<vexel::VxSubState>(Float, Float, Int)> PlayState::pauseMenu =
+    [](Float x, Float y, Int week) { return Ref<vexel::VxSubState>(PauseSubState::forPlay(x, y, week)); };
 std::function<Ref<vexel::VxSubState>(Float, Float, Int, const std::optional<String>&)>
     PlayState::deathScreen = [](Float x, Float y, Int score, const std::optional<String>& reason) {
         return Ref<vexel::VxSubState>(platform::makeRef<DeathSubState>(x, y, score, reason));

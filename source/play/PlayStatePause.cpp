@@ -102,6 +102,7 @@ void PlayState::destroy() {
         PauseSubState::dropChapterTracks();
     }
     MusicBeatState::destroy();
+    PauseSubState::dropKept();
     // The statics let go of the screen's characters, camera and strums too: a character the
     // stage took out of the screen (the girlfriend off the main stage) is not destroyed with
     // it and would keep its atlas through the menus. The next play screen makes its own.

@@ -21,7 +21,10 @@
 
 namespace game {
 
-PlayVitals::PlayVitals(PlayContext& context) : ctx_(context) {}
+PlayVitals::PlayVitals(PlayContext& context) : ctx_(context) {
+    // Made with the screen, so that the first losses of a song make none.
+    for (Ref<vexel::VxTimer>& t : lossTimers_) t = platform::makeRef<vexel::VxTimer>();
+}
 
 PlayVitals::~PlayVitals() = default;
 

@@ -5,8 +5,8 @@
 
 #include <SDL2/SDL_events.h>
 
-#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -58,13 +58,13 @@ TEST(PlayAllocations, PlayFramesAllocateNothingOnceWarm) {
     EXPECT_EQ(a.total, 0) << a.describe();
     const platform::Dynamic r = song.runner().report();
     EXPECT_EQ(r["misses"], 0);
-    std::printf("%s\n", a.describe().c_str());
 }
 
-// Enabled once the first misses of a song (the combo-break and potion tweens, the loss timers) allocate
-// nothing.
-TEST(PlayAllocations, DISABLED_FramesWithMissesAllocateNothingOnceWarm) {
-    // One note in 25 left alone: a miss about every second and a half.
+TEST(PlayAllocations, FramesWithMissesAllocateNothingOnceWarm) {
+    // One note in 25 left alone: a miss about every second and a half. The warm-up runs to
+    // the second miss (the first takes the miss sounds' ids for the asset level), then the
+    // misses of seven and a half seconds allocate nothing: their sound, loss timer and combo
+    // break (before health runs out).
     HeadlessSong song(steadyChart(2000, 0, 65), false, [](const std::vector<PlayInput::ChartNote>& notes) {
         std::vector<PlayInput::ChartNote> pressed;
         for (size_t i = 0; i < notes.size(); ++i)
@@ -73,14 +73,14 @@ TEST(PlayAllocations, DISABLED_FramesWithMissesAllocateNothingOnceWarm) {
             pressed, {vexel::VxKey::LEFT, vexel::VxKey::DOWN, vexel::VxKey::UP, vexel::VxKey::RIGHT});
     });
     song.warm(600);
+    for (int i = 0; i < 1200 && PlayState::misses < 2; ++i) song.warm(1);
     const Int missesBefore = PlayState::misses;
+    ASSERT_EQ(missesBefore, 2);
     Allocating a;
-    for (int i = 0; i < 1200; ++i) a.add(i, song.frame());
+    for (int i = 0; i < 900; ++i) a.add(i, song.frame());
     EXPECT_GT(PlayState::misses, missesBefore + 5);
-    EXPECT_FALSE(song.runner().over()) << song.runner().report()["outcome"].dump();
+    EXPECT_FALSE(song.runner().over());
     EXPECT_EQ(a.total, 0) << a.describe();
-    std::printf("misses %d -> %d: %s %s\n", int(missesBefore), int(PlayState::misses), a.describe().c_str(),
-                song.runner().report().dump().substr(0, 600).c_str());
 }
 
 TEST(PlayAllocations, AKeyPressAndReleaseAllocateNothing) {
@@ -106,27 +106,52 @@ TEST(PlayAllocations, AKeyPressAndReleaseAllocateNothing) {
     Allocating a;
     for (int i = 0; i < 200; ++i) a.add(i, press());
     EXPECT_EQ(a.total, 0) << a.describe();
-    std::printf("presses: %s\n", a.describe().c_str());
 }
 
-TEST(PlayAllocations, PauseAndResume) {
+TEST(PlayAllocations, PauseAndResumeOpenThePlaysOneScreenAgain) {
+    // The pause screen is built at the first pause (about 4,000 allocations) and opened again
+    // at every later one. From the third pause on, opening it, two seconds paused, resuming
+    // and two seconds of play after it allocate only the presence updates of the pause and the
+    // resume (their texts, handed to the presence service): five or so each.
     HeadlessSong song(steadyChart(2000, 0, 65));
     song.warm(600);
-    for (int round = 0; round < 4; ++round) {
+    const PauseSubState* first = nullptr;
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
         PlayState& screen = *PlayState::instance;
-        const long before = allocationCount();
-        screen.flow().openPauseMenu();
-        long frames = 0;
-        for (int i = 0; i < 120; ++i) frames += song.frame();
-        const long opened = allocationCount() - before;
+        const int mark = allocationTraceMark();
+        long opened = 0, resumed = 0;
+        {
+            const long before = allocationCount();
+            AllocationTrace trace;
+            screen.flow().openPauseMenu();
+            opened = allocationCount() - before;
+        }
+        for (int i = 0; i < 240; ++i) opened += song.frame();
         auto* pause = dynamic_cast<PauseSubState*>(screen.subState.get());
-        const long b2 = allocationCount();
-        if (pause) pause->resume();
-        long after = 0;
-        for (int i = 0; i < 120; ++i) after += song.frame();
-        std::printf("round %d: open+120 frames %ld (frames %ld), resume+120 frames %ld, paused %d\n", round,
-                    opened, frames, allocationCount() - b2, pause != nullptr);
+        ASSERT_NE(pause, nullptr);
+        if (round == 0) first = pause;
+        EXPECT_EQ(pause, first);
+        EXPECT_TRUE(screen.flow().paused);
+        {
+            const long before = allocationCount();
+            AllocationTrace trace;
+            pause->resume();
+            resumed = allocationCount() - before;
+        }
+        for (int i = 0; i < 240; ++i) resumed += song.frame();
+        EXPECT_FALSE(screen.flow().paused);
+        EXPECT_EQ(screen.subState, nullptr);
+        std::printf("pause %d: open and 240 frames %ld allocations, resume and 240 frames %ld\n", round,
+                    opened, resumed);
+        if (round >= 2) {
+            EXPECT_LE(opened, 10);
+            EXPECT_LE(resumed, 20);
+        } else {
+            allocationTraceRewind(mark);
+        }
     }
+    EXPECT_EQ(song.runner().report()["misses"], 0);
 }
 
 namespace {
@@ -162,42 +187,34 @@ struct EventSong {
 }  // namespace
 
 TEST(SongEventAllocations, QuietFramesAllocateNothing) {
+    // The frames that begin no step run no event row: past the first eight beats none of
+    // them should allocate, over each song's whole table of events. Not yet so (draw batches,
+    // the renderer's texture-cell maps and texts that grow mid-song), so the figures are
+    // printed and only the run is checked. PELLOX_EVENT_SONG names one song to play alone;
+    // with PELLOX_ALLOC_TRACE the traces kept are those of its quiet frames.
     const EventSong all[] = {{"onward", false, 536},    {"fortress", true, 577}, {"pigomania", true, 296},
                              {"deep dark", false, 491}, {"portal", false, 360},  {"raid", false, 400},
                              {"bastion", false, 365},   {"spawners", false, 470}};
-    const char* only = getenv("ONLY_SONG");
+    const char* only = std::getenv("PELLOX_EVENT_SONG");
     for (const EventSong& s : all) {
         if (only && std::string(only) != s.name) continue;
         SCOPED_TRACE(s.name);
         HeadlessSong song(eventChart(s.name, s.lastBeat), s.vfx);
         song.toCountdown();
         Allocating quiet;
-        long stepAllocs = 0, worstStep = 0;
-        int worstStepAt = -1, frames = 0;
+        Int reached = 0;
         while (PlayState::instance && PlayState::instance->curBeat <= s.lastBeat && !song.runner().over()) {
             const Int step = PlayState::instance->curStep;
-            const auto t0 = std::chrono::steady_clock::now();
+            const int mark = allocationTraceMark();
             const long n = song.frame();
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-            if (ms > 3 && PlayState::instance)
-                std::printf("  %s step %d: %.2f ms, %ld allocations\n", s.name,
-                            int(PlayState::instance->curStep), ms, n);
-            ++frames;
             if (!PlayState::instance) break;
-            if (PlayState::instance->curStep == step) {
-                if (step > 32) quiet.add(static_cast<int>(step), n);
-            } else {
-                stepAllocs += n;
-                if (n > worstStep) {
-                    worstStep = n;
-                    worstStepAt = static_cast<int>(PlayState::instance->curStep);
-                }
-            }
+            reached = PlayState::instance->curBeat;
+            if (PlayState::instance->curStep == step && step > 32)
+                quiet.add(static_cast<int>(step), n);
+            else
+                allocationTraceRewind(mark);
         }
-        std::printf("%s: %d frames, beat %d, quiet %s; steps %ld, worst step %d (%ld) misses %s\n", s.name,
-                    frames, PlayState::instance ? int(PlayState::instance->curBeat) : -1,
-                    quiet.describe().c_str(), stepAllocs, worstStepAt, worstStep,
-                    song.runner().report()["misses"].dump().c_str());
+        std::printf("%s: beat %d, quiet frames %s\n", s.name, int(reached), quiet.describe().c_str());
+        EXPECT_GE(reached, s.lastBeat - 20);
     }
 }

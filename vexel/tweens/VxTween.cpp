@@ -101,7 +101,9 @@ void VxTween::completeTweensOf(const VxTweenTarget& object, const std::vector<St
 
 // [SECTION] Construction
 
-VxTween::VxTween(VxTweenOptions* options, VxTweenManager* manager_) {
+VxTween::VxTween(VxTweenOptions* options, VxTweenManager* manager_) { applyOptions(options, manager_); }
+
+void VxTween::applyOptions(VxTweenOptions* options, VxTweenManager* manager_) {
     if (options) {
         VxTweenOptions& o = resolveTweenOptions(*options);
         set_type(*o.type);
@@ -119,6 +121,24 @@ VxTween::VxTween(VxTweenOptions* options, VxTweenManager* manager_) {
 }
 
 VxTween::~VxTween() = default;
+
+void VxTween::reuse(VxTweenOptions* options, VxTweenManager* manager_) {
+    _targetHint = nullptr;
+    _chainedTweens.clear();
+    _nextTweenInChain = nullptr;
+    _matchKey = _matchKey2 = nullptr;
+    _listIndex = 0;
+    _pooled = false;
+    active = finished = backward = false;
+    _running = _waitingForRestart = false;
+    executions = 0;
+    duration = scale = 0;
+    startDelay = loopDelay = 0;
+    _secondsSinceStart = _delayToUse = 0;
+    onStart = onUpdate = onComplete = nullptr;
+    ease = nullptr;
+    applyOptions(options, manager_);
+}
 
 VxTweenOptions& VxTween::resolveTweenOptions(VxTweenOptions& options) {
     if (!options.type) options.type = ONESHOT;

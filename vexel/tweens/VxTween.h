@@ -123,6 +123,14 @@ public:
     VxTween(VxTweenOptions* options, VxTweenManager* manager);
     ~VxTween() override;
 
+    // Makes this unlisted, destroyed tween what the constructor makes of the options and the
+    // manager (a manager's pool reuses tweens so).
+    void reuse(VxTweenOptions* options, VxTweenManager* manager);
+
+private:
+    void applyOptions(VxTweenOptions* options, VxTweenManager* manager);
+
+public:
     // Writes the default type (ONESHOT) into a record that has none.
     static VxTweenOptions& resolveTweenOptions(VxTweenOptions& options);
 
@@ -189,6 +197,8 @@ private:
     Bool _running = false;
     // A restart asked for while inactive, carried out by set_active(true).
     Bool _waitingForRestart = false;
+    // In its manager's pool of ended tweens.
+    Bool _pooled = false;
 
 public:
     // Written through set_type.

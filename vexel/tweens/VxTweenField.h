@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include "vexel/VxTypes.h"
+#include "vexel/util/VxInlineVector.h"
 
 namespace vexel {
 
@@ -14,7 +13,8 @@ struct VxTweenField {
 };
 
 // The members of one field tween, in order ({{"alpha", 0}, {"y", 20}}); a path given
-// twice keeps its first value, as a record's key does.
-using VxTweenFields = std::vector<VxTweenField>;
+// twice keeps its first value, as a record's key does. Up to three members need no
+// allocation of their own.
+using VxTweenFields = VxInlineVector<VxTweenField, 3>;
 
 }  // namespace vexel

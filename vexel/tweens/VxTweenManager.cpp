@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <typeinfo>
 
 #include "vexel/VxG.h"
 #include "vexel/system/frontEnds/SignalFrontEnd.h"
@@ -37,6 +38,7 @@ Bool completes(const VxTween& t) {
 
 VxTweenManager::VxTweenManager() {
     set_visible(false);
+    _pool.reserve(POOL_SIZE);
     if (VxG::signals) {
         VxG::signals->preStateSwitch.add(VxListener<void()>(this, &VxTweenManager::clear));
         _listening = true;
@@ -50,16 +52,31 @@ VxTweenManager::~VxTweenManager() {
 
 // [SECTION] Factories
 
+Ref<VarTween> VxTweenManager::pooledVarTween(VxTweenOptions* options) {
+    // A few from the end: one still held elsewhere stays until its holders let go.
+    const size_t n = _pool.size();
+    for (size_t k = 0; k < n && k < 8; ++k) {
+        Ref<VarTween>& slot = _pool[n - 1 - k];
+        if (slot->refCount() != 1) continue;
+        Ref<VarTween> t = std::move(slot);
+        slot = std::move(_pool.back());
+        _pool.pop_back();
+        t->reuse(options, this);
+        return t;
+    }
+    return makeRef<VarTween>(options, this);
+}
+
 Ref<VarTween> VxTweenManager::tween(const VxTweenTarget& object, const VxTweenFields& fields, Float duration,
                                     VxTweenOptions* options) {
-    auto t = makeRef<VarTween>(options, this);
+    Ref<VarTween> t = pooledVarTween(options);
     t->tween(object, fields, duration);
     return add(t);
 }
 
 Ref<VarTween> VxTweenManager::tweenRecord(const VxTweenTarget& object, const Dynamic& values, Float duration,
                                           VxTweenOptions* options) {
-    auto t = makeRef<VarTween>(options, this);
+    Ref<VarTween> t = pooledVarTween(options);
     t->tweenRecord(object, values, duration);
     return add(t);
 }
@@ -168,6 +185,12 @@ VxTween* VxTweenManager::remove(VxTween* tween, Bool destroy_) {
     _tweens[i] = std::move(_tweens.back());
     _tweens.pop_back();
     if (i < _tweens.size() && _tweens[i]) _tweens[i]->_listIndex = static_cast<uint32_t>(i);
+    // Only plain field tweens, destroyed and no longer listed, are made anew.
+    if (destroy_ && tween->_listings == 0 && !tween->_pooled && _pool.size() < POOL_SIZE &&
+        typeid(*tween) == typeid(VarTween)) {
+        tween->_pooled = true;
+        _pool.push_back(Ref<VarTween>(static_cast<VarTween*>(tween)));
+    }
     return tween;
 }
 

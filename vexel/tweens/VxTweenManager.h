@@ -143,6 +143,12 @@ private:
     }
     Int _updating = 0;
     Bool _listening = false;
+    // Field tweens this manager removed and destroyed, made anew by the next field tween
+    // once nothing else holds them: a tween started on every hit or every pause makes no
+    // allocation once the pool has room for the tweens running at once.
+    static constexpr size_t POOL_SIZE = 512;
+    std::vector<Ref<VarTween>> _pool;
+    Ref<VarTween> pooledVarTween(VxTweenOptions* options);
 };
 
 }  // namespace vexel

@@ -19,6 +19,10 @@ class VxInlineVector {
 
 public:
     VxInlineVector() = default;
+    VxInlineVector(std::initializer_list<T> items) {
+        reserve(items.size());
+        for (const T& v : items) push_back(v);
+    }
     VxInlineVector(const VxInlineVector& other) {
         reserve(other.size_);
         for (const T& v : other) push_back(v);

@@ -288,6 +288,60 @@ TEST_F(InPlayScreens, PausingHidesTheHudFadesTheTrackInAndResumingRestoresItAll)
     EXPECT_TRUE(music->get_playing());
 }
 
+// The pause screen is built once per play: every later pause opens it again as the first
+// one found it, and a new play screen builds its own.
+TEST_F(InPlayScreens, EveryPauseOpensThePlaysOneScreenAsNew) {
+    play();
+    tap(SDL_SCANCODE_P);
+    auto* first = openAs<PauseSubState>();
+    ASSERT_NE(first, nullptr);
+    TerravoxButton* resume = button(first, Language::resume);
+    ASSERT_NE(resume, nullptr);
+    const Float resumeX = resume->x, infoX = first->levelInfo->x;
+    frames(120);
+    EXPECT_NEAR(first->levelInfo->y, 20, 1e-6);
+    tap(SDL_SCANCODE_ESCAPE);
+    frames(20);
+    ASSERT_EQ(open(), nullptr);
+    // The close faded the screen's own members out.
+    EXPECT_EQ(resume->alpha, 0);
+    EXPECT_EQ(first->nowPlaying->alpha, 0);
+    for (Float a : hudAlphas()) EXPECT_GT(a, 0.5);
+
+    for (int again = 0; again < 2; ++again) {
+        SCOPED_TRACE(again);
+        tap(SDL_SCANCODE_P);
+        auto* pause = openAs<PauseSubState>();
+        ASSERT_EQ(pause, first);
+        EXPECT_FALSE(pause->selectedSomethin);
+        EXPECT_TRUE(pause->changeZoom);
+        for (Float a : hudAlphas()) EXPECT_EQ(a, 0);
+        EXPECT_EQ(resume->alpha, 1);
+        EXPECT_EQ(resume->x, resumeX);
+        EXPECT_EQ(pause->nowPlaying->alpha, 1);
+        EXPECT_EQ(pause->nowPlaying->text, "Now playing: " + pause->songName + "\nBy: " + pause->artistName);
+        EXPECT_TRUE(PauseSubState::get_pauseMusic()->get_playing());
+        // The song line slides down again from where the first opening started it.
+        EXPECT_EQ(pause->levelInfo->x, infoX);
+        EXPECT_LT(pause->levelInfo->y, 16);
+        EXPECT_LT(pause->levelInfo->alpha, 0.1);
+        frames(120);
+        EXPECT_NEAR(pause->levelInfo->y, 20, 1e-6);
+        EXPECT_NEAR(pause->levelInfo->alpha, 1, 1e-6);
+        click(*resume);
+        ASSERT_TRUE(framesUntil([&] { return open() == nullptr; }, FRAME_MS, 100));
+        EXPECT_FALSE(screen->flow().paused);
+        for (Float a : hudAlphas()) EXPECT_GT(a, 0.5);
+    }
+
+    // Restarting makes a new play screen, and it a pause screen of its own.
+    tap(SDL_SCANCODE_P);
+    ASSERT_EQ(openAs<PauseSubState>(), first);
+    first->restart();
+    ASSERT_TRUE(framesUntil([&] { return PlayState::instance && PlayState::instance != screen.get(); },
+                            FRAME_MS, 200));
+}
+
 TEST_F(InPlayScreens, TheButtonsLandWhereTheyShouldAndOnlyTheFirstChoiceCounts) {
     struct Case {
         const char* previous;

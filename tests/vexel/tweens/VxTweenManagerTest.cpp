@@ -57,6 +57,47 @@ TEST_F(ManagerFixture, RemoveSwapsInTheLastTweenAndDestroysUnlessToldNot) {
     EXPECT_EQ(list().size(), 2u);
 }
 
+TEST_F(ManagerFixture, AFieldTweenThatEndedAndNothingHoldsIsMadeAnewByTheNextOne) {
+    // Watched weakly: a freed tween's memory may come back as a new one at the same place.
+    auto sprite = makeRef<VxSprite>();
+    WeakRef<VarTween> ended;
+    int completions = 0;
+    {
+        VxTweenOptions o;
+        o.ease = VxEase::quadOut;
+        o.onComplete = [&](VxTween*) { ++completions; };
+        ended = manager->tween(sprite, {{"x", 10}}, 0.1, &o);
+    }
+    manager->update(0.2);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(sprite->x, 10);
+    EXPECT_TRUE(list().empty());
+    ASSERT_TRUE(ended.get()) << "kept for the next field tween";
+
+    // The same object, as a new one: its own target, members, options and no old callback.
+    auto other = makeRef<VxSprite>();
+    Ref<VarTween> next = manager->tween(other, {{"y", 4}, {"alpha", 0}, {"angle", 90}}, 1);
+    EXPECT_EQ(next.get(), ended.get());
+    EXPECT_FALSE(next->onComplete);
+    EXPECT_FALSE(next->ease);
+    EXPECT_EQ(next->type, VxTween::ONESHOT);
+    EXPECT_EQ(next->executions, 0);
+    EXPECT_TRUE(next->active);
+    EXPECT_FALSE(next->isTweenOf(sprite.get()));
+    EXPECT_TRUE(next->isTweenOf(other.get()));
+    manager->update(0.5);
+    EXPECT_DOUBLE_EQ(other->y, 2);
+    EXPECT_DOUBLE_EQ(other->angle, 45);
+    EXPECT_EQ(sprite->x, 10);
+    manager->update(1);
+    EXPECT_EQ(completions, 1);
+    EXPECT_DOUBLE_EQ(other->alpha, 0);
+
+    // Ended but still held: the next field tween is another object.
+    Ref<VarTween> third = manager->tween(sprite, {{"x", 0}}, 1);
+    EXPECT_NE(third.get(), next.get());
+}
+
 TEST_F(ManagerFixture, ATweenListedTwiceLosesItsFirstEntry) {
     auto a = num(), b = num();
     manager->add(a);

@@ -101,7 +101,7 @@ void VarTween::finishVars() {
 void VarTween::setStartValues() {
     // Every member is checked (and its accessor kept) before any start value is taken, so
     // a refused capture leaves the tween as it was and is refused again at the next update.
-    VxInlineVector<Float, 2> starts;
+    VxInlineVector<Float, 8> starts;
     starts.reserve(_propertyInfos.size());
     for (size_t i = 0; i < _propertyInfos.size(); ++i) {
         const PropertyInfo& info = _propertyInfos[i];
