@@ -87,7 +87,7 @@ void song(benchmark::State& st, const char* name, const char* stage, bool vfx, i
     } while (!PlayState::instance && !w.runner->over());
     double next = platform::Clock::nowMs();
     for (auto _ : st) {
-        PlayState* screen = PlayState::instance;
+        PlayState* const screen = PlayState::instance;
         const Int stepBefore = screen ? screen->curStep : 0;
         w.runner->feedKeys();
         next += FRAME_MS;
@@ -100,8 +100,9 @@ void song(benchmark::State& st, const char* name, const char* stage, bool vfx, i
         const double d = std::chrono::duration<double, std::milli>(t1 - t0).count();
         st.SetIterationTime(d / 1000);
         ms.push_back(d);
-        screen = PlayState::instance;
-        const Int stepAfter = screen ? screen->curStep : 0;
+        // The frame that leaves the song for the next screen is not one of the song's.
+        if (!screen || PlayState::instance != screen) continue;
+        const Int stepAfter = screen->curStep;
         if (stepAfter == stepBefore) {
             quietAllocs += allocs;
             ++quietFrames;
