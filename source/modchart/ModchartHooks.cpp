@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/core/Num.h"
-#include "source/characters/HealthIcon.h"
 #include "source/data/Conductor.h"
 #include "source/data/Section.h"
 #include "source/data/Song.h"
@@ -17,8 +16,6 @@
 #include "vexel/VxObject.h"
 #include "vexel/VxSprite.h"
 #include "vexel/group/VxTypedGroup.h"
-#include "vexel/text/VxText.h"
-#include "vexel/ui/VxBar.h"
 
 namespace game {
 
@@ -75,31 +72,20 @@ void ModchartHooks::sectionGlobals(PlayContext& ctx) {
         host->setVar("mustHit", sections[index]->get_mustHitSection());
 }
 
-void ModchartHooks::frame(PlayContext& ctx, Float elapsed) {
+std::optional<bool> ModchartHooks::frame(PlayContext& ctx, Float elapsed) {
     ModchartState* host = scripted(ctx);
-    if (!host || !ctx.flow.songStarted) return;
+    if (!host || !ctx.flow.songStarted) return std::nullopt;
     const Ref<vexel::VxCamera> game = VxG::get_camera();
     vexel::VxCamera* hud = ctx.stage.camHUD.get();
     host->setVar("songPos", Conductor::songPosition);
     host->setVar("hudZoom", hud ? hud->zoom : 0);
     host->setVar("cameraZoom", game ? game->zoom : 0);
     host->executeState("update", {LuaArg(elapsed)});
-    if (!host->running()) return;
+    if (!host->running()) return std::nullopt;
 
     if (game) game->set_angle(host->getFloat("cameraAngle"));
     if (hud) hud->set_angle(host->getFloat("camHudAngle"));
     const bool onlyStrums = host->getBool("showOnlyStrums");
-    PlayHud& h = ctx.hud;
-    const bool hearts = ctx.vitals.useTerravoxHealth;
-    for (vexel::VxBasic* part :
-         {static_cast<vexel::VxBasic*>(h.healthBarBG.get()), static_cast<vexel::VxBasic*>(h.healthBar.get()),
-          static_cast<vexel::VxBasic*>(h.healthBarFront.get()),
-          static_cast<vexel::VxBasic*>(h.healthBarDad.get())})
-        show(part, !onlyStrums && !hearts);
-    show(ctx.vitals.terravoxHealthBar.get(), !onlyStrums && hearts);
-    show(h.iconP1.get(), !onlyStrums);
-    show(h.iconP2.get(), !onlyStrums);
-    show(h.scoreTxt.get(), !onlyStrums);
 
     const bool opponent = host->getBool("strumLine1Visible");
     const bool player = host->getBool("strumLine2Visible");
@@ -108,6 +94,7 @@ void ModchartHooks::frame(PlayContext& ctx, Float elapsed) {
             show(ctx.strumLineNotes->members[i].get(), opponent);
     if (ctx.playerStrums)
         for (const Ref<StrumNote>& s : ctx.playerStrums->members) show(s.get(), player);
+    return onlyStrums;
 }
 
 bool ModchartHooks::hosted(PlayContext& ctx) { return ModchartState::of(ctx.luaModchart) != nullptr; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/core/Types.h"
 
 namespace game {
@@ -22,8 +24,10 @@ public:
     // Every frame before the camera turn: "mustHit" from the section of the current step.
     static void sectionGlobals(PlayContext& ctx);
     // Every frame once the song has started: "songPos", "hudZoom", "cameraZoom", then
-    // "update", then the camera angles, the HUD parts and the strum lines from the globals.
-    static void frame(PlayContext& ctx, platform::Float elapsed);
+    // "update", then the camera angles and the strum lines from the globals. Returns whether
+    // the script shows only the strum lines (the HUD's health, icons and score line hidden),
+    // or nothing when no script ran this frame.
+    static std::optional<bool> frame(PlayContext& ctx, platform::Float elapsed);
     // Whether the screen holds a host (the camera turn asks the script only then).
     static bool hosted(PlayContext& ctx);
     // The camera's turn: the script's follow offsets ("followXOffset", "followYOffset",

@@ -356,7 +356,7 @@ void HeadlessRunner::attach(PlayState& screen) {
     chartPieces_.clear();
     notesToAvoid_ = 0;
     // Harmful notes are left alone, by autoplay as by a player who reads them.
-    const std::vector<Int>& harmful = screen.judge().badNoteHit;
+    const std::vector<Int>& harmful = screen.judge().badNoteHit();
     for (const Ref<Note>& n : screen.judge().unspawnNotes) {
         if (!n || !n->mustPress) continue;
         if (std::find(harmful.begin(), harmful.end(), n->noteType) != harmful.end())
@@ -377,8 +377,9 @@ void HeadlessRunner::attach(PlayState& screen) {
     if (options_.autoplay) {
         std::array<Int, 4> keys = {vexel::VxKey::LEFT, vexel::VxKey::DOWN, vexel::VxKey::UP,
                                    vexel::VxKey::RIGHT};
-        for (size_t lane = 0; lane < 4 && lane < screen.judge().keysArray.size(); ++lane)
-            if (!screen.judge().keysArray[lane].empty()) keys[lane] = screen.judge().keysArray[lane].front();
+        for (size_t lane = 0; lane < 4 && lane < screen.judge().keysArray().size(); ++lane)
+            if (!screen.judge().keysArray()[lane].empty())
+                keys[lane] = screen.judge().keysArray()[lane].front();
         PlayInput perfect = PlayInput::perfect(chartNotes_, keys);
         perfect.song = options_.song;
         perfect.difficulty = options_.difficulty;

@@ -8,6 +8,7 @@
 #include "source/play/HitDisplay.h"
 #include "source/play/PlayPartTypes.h"
 #include "source/play/ScoreProcessor.h"
+#include "source/play/VitalsDisplay.h"
 
 namespace game {
 
@@ -15,7 +16,7 @@ struct SongTraits;
 
 // The HUD of the play screen: the score line, the health and experience bars, the icons,
 // the combo display, the automatic-player and spectator texts and the chat overlay.
-class PlayHud : public HitDisplay {
+class PlayHud : public HitDisplay, public VitalsDisplay {
 public:
     using Sprite = Ref<vexel::VxSprite>;
     using Text = Ref<vexel::VxText>;
@@ -59,8 +60,46 @@ public:
     Bool stupidFlickerFix = false;
     String saveFormat = ".png";
 
+    // The second player and opponent whose icons join the main ones, when shown.
+    struct DuoSingers {
+        Bool shown = false;
+        const Character* player = nullptr;
+        const Character* opponent = nullptr;
+    };
+
+    // [SECTION] The build, in its order; the vitals' steps come between (PlayHudBuild.cpp)
+    void buildHealthBar(Bool down);
+    void buildScoreLine(Bool down, Bool heartHealth);
+    void buildIcons(Bool down, const SongTraits& traits, const DuoSingers& duo);
+    void buildXpBar();
+    // The experience bar rests 20 above the hotbar's top; its level text on it.
+    void buildXpText(Float hotbarY);
+    Float xpBarY() const;
+    void buildComboText(Bool heartHealth);
+    void buildComboPicture();
+    // The HUD's displays take the HUD camera, the chat the menu camera.
+    void showOn(const Ref<vexel::VxCameraList>& hud, const Ref<vexel::VxCamera>& menu);
+    // The icons' resting places: on the hotbar's sides with the hearts, else at the bar's ends.
+    void placeIcons(Bool heartHealth, Float hotbarLeft, Float hotbarRight);
+
+    // [SECTION] The frame, in its order (PlayHud.cpp)
+    // The spectator's hidden HUD (once), the debug page key (F3) and the icon key (NINE).
+    void updateKeys(Bool spectator, vexel::VxCamera* camHUD);
+    // The health bar follows the health, 5 % of the way each frame.
+    void followHealth(const HealthView& health);
+    // The automatic player's label pulses.
+    void update(Float elapsed);
+    // The second icons rest beside the main ones.
+    void placeDuoIcons();
+    // With the hearts, the bar's pieces are hidden.
+    void hideBarForHearts(Bool heartHealth);
+    // The script's layout: the health displays of the play's kind, the icons and the score line
+    // shown, or all hidden.
+    void showHealthDisplays(Bool shown, Bool heartHealth);
+    // Each icon shows losing, winning or neither by the health.
+    void showIconFrames(const HealthView& health);
+
     // [SECTION] Operations
-    void buildHud();
     void buildBotplayText();
     // A line of the themed chat overlay (PlayHudChat.cpp); a missing message is an empty
     // line.
@@ -79,20 +118,16 @@ public:
     vexel::VxSprite* playerIcon() override;
     vexel::VxSprite* secondPlayerIcon() override;
 
+    // [SECTION] What the vitals see
+    Bool hasExperience() const override { return static_cast<bool>(xpBar); }
+    Float experience() const override;
+    Float experienceLeft() const override;
+    void potionTaken() override { canDoComboAnim = false; }
+    void spendExperience() override;
+
 private:
     // The experience bar emptied (with emptyBar) and the combo-break text faded in and out.
     void comboBreak(Bool emptyBar);
-
-    // The steps of buildHud, in their order.
-    void buildHealthBar(Bool down);
-    void buildScoreLine(Bool down);
-    void buildIcons(Bool down, const SongTraits& traits);
-    void buildXpBarAndHotbar(Bool down);
-    void buildItems(const SongTraits& traits);
-    void buildHeartsAndComboText();
-    void buildStatusIcons();
-    void buildComboPictures(Bool down, const SongTraits& traits);
-    void fixOnScreen();
 
     // What the score line was last made from; it is remade only when one of them changes.
     struct ScoreInputs {

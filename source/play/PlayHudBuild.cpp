@@ -19,6 +19,7 @@
 #include "source/notes/StrumNote.h"
 #include "source/play/AnimName.h"
 #include "source/play/DialogueBox.h"
+#include "source/play/HudSprites.h"
 #include "source/play/PlayState.h"
 #include "source/shell/Paths.h"
 #include "source/shell/ShadowText.h"
@@ -51,28 +52,12 @@ using vexel::VxText;
 using vexel::VxTextBorderStyle;
 namespace num = platform::num;
 
+using hudSprites::centreX;
+using hudSprites::image;
+using hudSprites::text;
+using hudSprites::widen;
+
 namespace {
-
-Ref<VxSprite> image(Float x, Float y, const String& key) {
-    auto s = platform::makeRef<VxSprite>(x, y);
-    s->loadGraphic(Paths::image(key));
-    return s;
-}
-
-// Scaled to the whole part of factor × its width, hitbox updated.
-void widen(VxSprite& s, Float factor) {
-    s.setGraphicSize(num::toInt(s.width * factor));
-    s.updateHitbox();
-}
-
-void centreX(VxSprite& s) { s.x = (VxG::width - s.width) / 2; }
-
-Ref<VxText> text(Float x, Float y, Float fieldWidth, const String& content, Int size, Int formatSize,
-                 uint32_t color, const char* align, VxTextBorderStyle style, uint32_t border) {
-    auto t = platform::makeRef<VxText>(x, y, fieldWidth, content, size);
-    t->setFormat(Language::fontPath(), formatSize, VxColor(color), String(align), style, VxColor(border));
-    return t;
-}
 
 using platform::ascii::lower;
 
@@ -87,23 +72,8 @@ Ref<HealthIcon> icon(const String& name, Bool player, const Character* owner) {
 
 }  // namespace
 
-void PlayHud::buildHud() {
-    const Bool down = SaveValue::flag("downscroll");
-    const SongTraits& traits = SongTraits::of(PlayState::lowerSongName());
-
-    buildHealthBar(down);
-    buildScoreLine(down);
-    buildIcons(down, traits);
-    buildXpBarAndHotbar(down);
-    buildItems(traits);
-    buildHeartsAndComboText();
-    buildStatusIcons();
-    buildComboPictures(down, traits);
-    fixOnScreen();
-}
-
 void PlayHud::buildHealthBar(Bool down) {
-    // 1. The plain health bar: frame, opponent side, fill over it, multiplied front.
+    // The plain health bar: frame, opponent side, fill over it, multiplied front.
     healthBarBG = image(100, VxG::height * 0.83, "healthBarBG_short");
     if (down) healthBarBG->y = 50;
     centreX(*healthBarBG);
@@ -125,8 +95,8 @@ void PlayHud::buildHealthBar(Bool down) {
     ctx_.screen.add(healthBarFront);
 }
 
-void PlayHud::buildScoreLine(Bool down) {
-    // 2.–3. Score line and the spectator label.
+void PlayHud::buildScoreLine(Bool down, Bool heartHealth) {
+    // The score line and the spectator label.
     scoreTxt = text(0, healthBarBG->y + 36, VxG::width, "", 20, 24, 0xFFFFFFFFu, "left",
                     VxTextBorderStyle::SHADOW, 0xFF3F3F3Fu);
     scoreTxt->set_borderSize(2);
@@ -140,7 +110,7 @@ void PlayHud::buildScoreLine(Bool down) {
     scoreTxt->updateHitbox();
     scoreTxt->y = VxG::height - scoreTxt->height - 30;
     scoreTxt->x = 30;
-    if (ctx_.vitals.useTerravoxHealth && down) scoreTxt->y = 5;
+    if (heartHealth && down) scoreTxt->y = 5;
     ctx_.screen.add(scoreTxt);
     SpectatorModeState =
         text(healthBarFront->x + healthBarFront->width / 2 - 75, healthBarFront->y + (down ? 100 : -100), 0,
@@ -148,20 +118,20 @@ void PlayHud::buildScoreLine(Bool down) {
     if (SaveValue::flag("SpectatorMode")) ctx_.screen.add(SpectatorModeState);
 }
 
-void PlayHud::buildIcons(Bool down, const SongTraits& traits) {
-    // 4. Icons, resting on the bar.
+void PlayHud::buildIcons(Bool down, const SongTraits& traits, const DuoSingers& duo) {
+    // Icons, resting on the bar.
     iconP1 = icon(ctx_.SONG->getString("player1"), true, ctx_.boyfriend.get());
     iconP2 = icon(ctx_.SONG->getString("player2"), false, ctx_.dad.get());
     for (HealthIcon* i : {iconP1.get(), iconP2.get()}) i->ogPos->y = healthBar->y - i->height / 2;
     if (down && lower(iconP2->curChar) == "warden") iconP2->ogPos->y += 25;
-    if (ctx_.stage.hasDuoDad) {
-        duoBFIcon = icon("bf-borin fe", true, ctx_.stage.duoBF.get());
+    if (duo.shown) {
+        duoBFIcon = icon("bf-borin fe", true, duo.player);
         duoBFIcon->ogPos->y = healthBar->y - duoBFIcon->height / 2;
         duoBFIcon->x = iconP1->x + 50;
         duoBFIcon->updateHitbox();
         ctx_.screen.add(duoBFIcon);
         duoBFIcon->set_visible(false);
-        duoDadIcon = icon("borin zolt", false, ctx_.stage.duoDad.get());
+        duoDadIcon = icon("borin zolt", false, duo.opponent);
         duoDadIcon->ogPos->y = healthBar->y - duoDadIcon->height / 2;
         duoDadIcon->x = iconP2->x - 50;
         duoDadIcon->updateHitbox();
@@ -173,8 +143,7 @@ void PlayHud::buildIcons(Bool down, const SongTraits& traits) {
     if (traits.hidesOpponentIcon) iconP2->set_alpha(0);
 }
 
-void PlayHud::buildXpBarAndHotbar(Bool down) {
-    // 5.–7. XP bar and hotbar.
+void PlayHud::buildXpBar() {
     xpBar = platform::makeRef<VxBar>(0, 0, VxBarFillDirection::LEFT_TO_RIGHT, 90, 5, nullptr, "xp", 0, 90);
     xpBar->set_numDivisions(90);
     xpBar->scale->set(3, 3);
@@ -185,18 +154,11 @@ void PlayHud::buildXpBarAndHotbar(Bool down) {
     centreX(*xpBar);
     xpBar->antialiasing = false;
     ctx_.screen.add(xpBar);
-    ctx_.vitals.hotbar = image(0, 0, "hudTerravox/hotbar");
-    widen(*ctx_.vitals.hotbar, 3);
-    centreX(*ctx_.vitals.hotbar);
-    ctx_.vitals.hotbar->antialiasing = false;
-    ctx_.screen.add(ctx_.vitals.hotbar);
-    if (down) {
-        xpBar->y = 80;
-        ctx_.vitals.hotbar->y = xpBar->y + 20;
-    } else {
-        ctx_.vitals.hotbar->y = VxG::height - ctx_.vitals.hotbar->height - 6;
-        xpBar->y = ctx_.vitals.hotbar->y - 20;
-    }
+}
+
+void PlayHud::buildXpText(Float hotbarY) {
+    // The bar rests just above the hotbar, its level text on it.
+    xpBar->y = hotbarY - 20;
     xpText = text(xpBar->x, xpBar->y - 13, xpBar->width, "", 25, 25, 0x0097CE6Au, "center",
                   VxTextBorderStyle::OUTLINE, 0xFF000000u);
     xpText->set_borderSize(1.5);
@@ -206,48 +168,10 @@ void PlayHud::buildXpBarAndHotbar(Bool down) {
     ctx_.screen.add(xpText);
 }
 
-void PlayHud::buildItems(const SongTraits& traits) {
-    // 8.–12. Items by song.
-    const String firstItem = traits.firstItem;
-    if (traits.noDamage) ctx_.vitals.canTakeDamage = false;
-    if (traits.snowballs) ctx_.vitals.canDieFromResetButton = false;
-    const String secondItem = traits.secondItem;
-    auto item = [](const String& name, Float x, Float y) {
-        Ref<VxSprite> s = image(x, y, "hudTerravox/items/" + name);
-        s->setGraphicSize(48);
-        s->updateHitbox();
-        s->antialiasing = false;
-        return s;
-    };
-    ctx_.vitals.slot1 = item(firstItem, ctx_.vitals.hotbar->x + 9, ctx_.vitals.hotbar->y + 9);
-    ctx_.screen.add(ctx_.vitals.slot1);
-    if (traits.hidesFirstItem) ctx_.vitals.slot1->set_visible(false);
-    ctx_.vitals.slot2 = item(secondItem, ctx_.vitals.hotbar->x + 69, ctx_.vitals.hotbar->y + 9);
-    ctx_.vitals.slot2->set_visible(false);
-    ctx_.screen.add(ctx_.vitals.slot2);
-    ctx_.vitals.slot2count = text(ctx_.vitals.slot2->x, ctx_.vitals.slot2->y + 21, 48, "16", 24, 24,
-                                  0xFFFFFFFFu, "right", VxTextBorderStyle::SHADOW, 0xFF3F3F3Fu);
-    ctx_.vitals.slot2count->set_borderSize(2.4);
-    ctx_.vitals.slot2count->set_borderQuality(0);
-    if (traits.showsSecondItem) ctx_.vitals.slot2->set_visible(true);
-    if (traits.snowballs) ctx_.screen.add(ctx_.vitals.slot2count);
-    ctx_.vitals.slot3 = item("regen_potion", ctx_.vitals.hotbar->x + 129, ctx_.vitals.hotbar->y + 9);
-    ctx_.screen.add(ctx_.vitals.slot3);
-    ctx_.vitals.slotSelect =
-        image(ctx_.vitals.slot1->x - 12, ctx_.vitals.slot1->y - 12, "hudTerravox/select");
-    widen(*ctx_.vitals.slotSelect, 3);
-    ctx_.vitals.slotSelect->antialiasing = false;
-    ctx_.screen.add(ctx_.vitals.slotSelect);
-}
-
-void PlayHud::buildHeartsAndComboText() {
-    // 13.–14. The hearts' group (filled when the countdown starts) and the combo-loss text.
-    ctx_.vitals.terravoxHealthBarYinit = xpBar->y - 30;
-    ctx_.vitals.terravoxHealthBar = platform::makeRef<vexel::VxTypedGroup<VxSprite>>();
-    ctx_.screen.add(ctx_.vitals.terravoxHealthBar);
-    xpTextCombo =
-        text(xpBar->x, xpBar->y - (ctx_.vitals.useTerravoxHealth ? 80 : 85), xpBar->width,
-             Language::comboLoss, 35, 35, 0x0083C768u, "center", VxTextBorderStyle::SHADOW, 0xFF081C11u);
+void PlayHud::buildComboText(Bool heartHealth) {
+    // The combo-loss text, above the hearts.
+    xpTextCombo = text(xpBar->x, xpBar->y - (heartHealth ? 80 : 85), xpBar->width, Language::comboLoss, 35,
+                       35, 0x0083C768u, "center", VxTextBorderStyle::SHADOW, 0xFF081C11u);
     xpTextCombo->set_borderSize(3.5);
     xpTextCombo->set_borderQuality(0);
     xpTextCombo->antialiasing = false;
@@ -256,126 +180,40 @@ void PlayHud::buildHeartsAndComboText() {
     ctx_.screen.add(xpTextCombo);
 }
 
-void PlayHud::buildStatusIcons() {
-    // 15. Status icons with their texts, hidden until an effect runs.
-    auto status = [](const char* key) {
-        Ref<VxSprite> s = image(0, 0, String("hudTerravox/") + key);
-        widen(*s, 3);
-        s->setPosition(VxG::width - s->width, 200);
-        s->set_visible(false);
-        return s;
-    };
-    auto statusText = [](const VxSprite& s, Bool level) {
-        Ref<VxText> t = level ? text(s.x + s.width / 2, s.y + 35, s.width / 2, "II", 8, 25, 0xFFFFFFFFu,
-                                     "center", VxTextBorderStyle::NONE, 0xFF000000u)
-                              : text(s.x, s.y + 55, s.width, "0", 8, 25, 0xFFFFFFFFu, "center",
-                                     VxTextBorderStyle::NONE, 0xFF000000u);
-        t->set_visible(false);
-        return t;
-    };
-    ctx_.vitals.regenIconStatus = status("regeneration");
-    ctx_.vitals.regenIconLevel = statusText(*ctx_.vitals.regenIconStatus, true);
-    ctx_.vitals.regenIconTimer = statusText(*ctx_.vitals.regenIconStatus, false);
-    ctx_.screen.add(ctx_.vitals.regenIconStatus);
-    ctx_.screen.add(ctx_.vitals.regenIconLevel);
-    ctx_.screen.add(ctx_.vitals.regenIconTimer);
-    ctx_.vitals.poisonIconStatus = status("poison");
-    ctx_.vitals.poisonIconTimer = statusText(*ctx_.vitals.poisonIconStatus, false);
-    ctx_.screen.add(ctx_.vitals.poisonIconStatus);
-    ctx_.screen.add(ctx_.vitals.poisonIconTimer);
-    ctx_.vitals.witherIconStatus = status("wither");
-    ctx_.vitals.witherIconTimer = statusText(*ctx_.vitals.witherIconStatus, false);
-    ctx_.screen.add(ctx_.vitals.witherIconStatus);
-    ctx_.screen.add(ctx_.vitals.witherIconTimer);
-}
-
-void PlayHud::buildComboPictures(Bool down, const SongTraits& traits) {
-    // 16.–17. The combo pictures rest on their last frame; "press space" is hidden.
-    auto comboPicture = [] {
-        auto s = platform::makeRef<VxSprite>();
-        s->setFrames(Paths::getSparrowAtlas("hudassets/awesome_combo"));
-        s->animation->addByPrefix("combo", "awesome combo idle", 30, false);
-        s->antialiasing = false;
-        s->setGraphicSize(num::toInt(s->width));
-        s->animation->play(String("combo"), true);
-        s->animation->finish();
-        return s;
-    };
-    awesomeCombo = comboPicture();
+void PlayHud::buildComboPicture() {
+    // The combo picture rests on its last frame.
+    awesomeCombo = hudSprites::comboPicture();
     ctx_.screen.add(awesomeCombo);
-    ctx_.stage.daPressButton = comboPicture();
-    ctx_.screen.add(ctx_.stage.daPressButton);
-    ctx_.stage.pressSpace = platform::makeRef<VxSprite>();
-    ctx_.stage.pressSpace->setFrames(Paths::getSparrowAtlas("hudassets/press space"));
-    ctx_.stage.pressSpace->animation->addByPrefix("prepare", "PRESS SPACE", 10, false);
-    ctx_.stage.pressSpace->animation->addByPrefix("pressed", "SPACE PRESSED", 10, false);
-    ctx_.stage.pressSpace->antialiasing = false;
-    ctx_.stage.pressSpace->setGraphicSize(num::toInt(ctx_.stage.pressSpace->width * 3));
-    ctx_.stage.pressSpace->animation->play(String("prepare"));
-    centreX(*ctx_.stage.pressSpace);
-    ctx_.stage.pressSpace->y = down ? VxG::height - 150 : ctx_.judge.strumLine->y + 50;
-    ctx_.stage.pressSpace->set_visible(false);
-    if (traits.snowballs) {
-        ctx_.screen.add(ctx_.stage.pressSpace);
-        PlayState::setWindowDarkMode(true);
-    }
-}
-
-void PlayHud::fixOnScreen() {
     // Fixed on screen.
     for (VxSprite* s :
          {healthBarBG.get(), static_cast<VxSprite*>(healthBar.get()), healthBarFront.get(),
           static_cast<VxSprite*>(scoreTxt.get()), static_cast<VxSprite*>(SpectatorModeState.get()),
           static_cast<VxSprite*>(xpBar.get()), static_cast<VxSprite*>(xpText.get()),
-          static_cast<VxSprite*>(ctx_.vitals.slot2count.get()), static_cast<VxSprite*>(xpTextCombo.get()),
-          awesomeCombo.get(), ctx_.stage.daPressButton.get()})
+          static_cast<VxSprite*>(xpTextCombo.get()), awesomeCombo.get()})
         s->scrollFactor->set(0, 0);
 }
 
-void PlayStage::buildHudCameras() {
-    const Ref<vexel::VxCameraList> hud = only(camHUD);
-    std::vector<vexel::VxBasic*> onHud{ctx_.strumLineNotes.get(),        ctx_.vitals.terravoxHealthBar.get(),
-                                       ctx_.judge.grpNoteSplashes.get(), ctx_.judge.notes.get(),
-                                       ctx_.hud.healthBar.get(),         ctx_.hud.healthBarDad.get(),
-                                       ctx_.hud.healthBarFront.get(),    ctx_.hud.healthBarBG.get()};
-    if (hasDuoDad) {
-        onHud.push_back(ctx_.hud.duoBFIcon.get());
-        onHud.push_back(ctx_.hud.duoDadIcon.get());
-    }
-    for (vexel::VxBasic* b : {static_cast<vexel::VxBasic*>(ctx_.hud.iconP1.get()),
-                              static_cast<vexel::VxBasic*>(ctx_.hud.iconP2.get()),
-                              static_cast<vexel::VxBasic*>(ctx_.hud.scoreTxt.get()),
-                              static_cast<vexel::VxBasic*>(ctx_.flow.dialogueBox.get()),
-                              static_cast<vexel::VxBasic*>(ctx_.hud.xpBar.get()),
-                              static_cast<vexel::VxBasic*>(ctx_.hud.xpText.get()),
-                              static_cast<vexel::VxBasic*>(ctx_.hud.xpTextCombo.get()),
-                              static_cast<vexel::VxBasic*>(ctx_.vitals.hotbar.get()),
-                              static_cast<vexel::VxBasic*>(ctx_.vitals.slot1.get()),
-                              static_cast<vexel::VxBasic*>(ctx_.vitals.slot2.get()),
-                              static_cast<vexel::VxBasic*>(ctx_.vitals.slot2count.get()),
-                              static_cast<vexel::VxBasic*>(ctx_.vitals.slot3.get()),
-                              static_cast<vexel::VxBasic*>(ctx_.vitals.slotSelect.get()),
-                              static_cast<vexel::VxBasic*>(ctx_.vitals.regenIconStatus.get()),
-                              static_cast<vexel::VxBasic*>(ctx_.vitals.regenIconLevel.get()),
-                              static_cast<vexel::VxBasic*>(ctx_.vitals.regenIconTimer.get()),
-                              static_cast<vexel::VxBasic*>(ctx_.vitals.poisonIconStatus.get()),
-                              static_cast<vexel::VxBasic*>(ctx_.vitals.poisonIconTimer.get()),
-                              static_cast<vexel::VxBasic*>(ctx_.vitals.witherIconStatus.get()),
-                              static_cast<vexel::VxBasic*>(ctx_.vitals.witherIconTimer.get()),
-                              static_cast<vexel::VxBasic*>(ctx_.hud.awesomeCombo.get()),
-                              static_cast<vexel::VxBasic*>(pressSpace.get())})
-        onHud.push_back(b);
-    for (vexel::VxBasic* b : onHud)
+void PlayHud::showOn(const Ref<vexel::VxCameraList>& hud, const Ref<vexel::VxCamera>& menu) {
+    for (vexel::VxBasic* b :
+         {static_cast<vexel::VxBasic*>(healthBar.get()), static_cast<vexel::VxBasic*>(healthBarDad.get()),
+          static_cast<vexel::VxBasic*>(healthBarFront.get()), static_cast<vexel::VxBasic*>(healthBarBG.get()),
+          static_cast<vexel::VxBasic*>(duoBFIcon.get()), static_cast<vexel::VxBasic*>(duoDadIcon.get()),
+          static_cast<vexel::VxBasic*>(iconP1.get()), static_cast<vexel::VxBasic*>(iconP2.get()),
+          static_cast<vexel::VxBasic*>(scoreTxt.get()), static_cast<vexel::VxBasic*>(xpBar.get()),
+          static_cast<vexel::VxBasic*>(xpText.get()), static_cast<vexel::VxBasic*>(xpTextCombo.get()),
+          static_cast<vexel::VxBasic*>(awesomeCombo.get())})
         if (b) b->set_cameras(hud);
-    if (ctx_.hud.chatGroup) ctx_.hud.chatGroup->set_cameras(only(camMenu));
+    if (chatGroup) chatGroup->set_cameras(only(menu));
+}
 
-    if (ctx_.vitals.useTerravoxHealth) {
-        ctx_.hud.iconP1->ogPos->x = ctx_.vitals.hotbar->x + ctx_.vitals.hotbar->width + 25;
-        ctx_.hud.iconP2->ogPos->x = ctx_.vitals.hotbar->x - ctx_.hud.iconP2->ogWidth - 25;
-        ctx_.hud.iconP1->ogPos->y = ctx_.hud.iconP2->ogPos->y = ctx_.hud.xpBar->y - 50;
+void PlayHud::placeIcons(Bool heartHealth, Float hotbarLeft, Float hotbarRight) {
+    if (heartHealth) {
+        iconP1->ogPos->x = hotbarRight + 25;
+        iconP2->ogPos->x = hotbarLeft - iconP2->ogWidth - 25;
+        iconP1->ogPos->y = iconP2->ogPos->y = xpBar->y - 50;
     } else {
-        ctx_.hud.iconP1->ogPos->x = ctx_.hud.healthBar->x + ctx_.hud.healthBar->width - 50;
-        ctx_.hud.iconP2->ogPos->x = ctx_.hud.healthBar->x - ctx_.hud.iconP2->ogWidth + 50;
+        iconP1->ogPos->x = healthBar->x + healthBar->width - 50;
+        iconP2->ogPos->x = healthBar->x - iconP2->ogWidth + 50;
     }
 }
 
@@ -390,21 +228,6 @@ void PlayHud::buildBotplayText() {
     botplayTxt->updateHitbox();
     botplayTxt->set_visible(ctx_.botPlay);
     ctx_.screen.add(botplayTxt);
-}
-
-void PlayVitals::buildDurabilityBar() {
-    grpDurabilityBar = platform::makeRef<vexel::VxTypedGroup<VxSprite>>();
-    ctx_.screen.add(grpDurabilityBar);
-    barInnerSprite = platform::makeRef<VxSprite>(slot2->x + 5, slot2->y + slot2->height - 10);
-    barInnerSprite->makeGraphic(
-        std::max(1, num::toInt(slot2->width - 10)), 5,
-        static_cast<uint32_t>(durabilityColor.empty() ? 0xFF000000u : durabilityColor[0][2]));
-    barInnerSprite->set_cameras(only(ctx_.stage.camHUD));
-    grpDurabilityBar->add(barInnerSprite);
-    barOuterSprite = platform::makeRef<VxSprite>(barInnerSprite->x, barInnerSprite->y);
-    barOuterSprite->makeGraphic(1, 5, 0xFFFFFFFFu);
-    barOuterSprite->set_cameras(only(ctx_.stage.camHUD));
-    grpDurabilityBar->add(barOuterSprite);
 }
 
 void PlayHud::showScore(const ScoreTotals& score, Int nps, Int maxNPS, const RatingCounts& counts) {
@@ -439,6 +262,20 @@ void PlayHud::headHit() {
 
 void PlayHud::missShown() {
     if (xpBar && VxG::random) xpBar->set_value(xpBar->get_value() - VxG::random->float_(0.25, 0.75));
+}
+
+Float PlayHud::experience() const { return xpBar ? xpBar->get_value() : -1; }
+
+Float PlayHud::experienceLeft() const { return xpBar ? xpBar->x : 0; }
+
+Float PlayHud::xpBarY() const { return xpBar ? xpBar->y : 0; }
+
+void PlayHud::spendExperience() {
+    if (!xpBar) return;
+    vexel::VxTweenOptions options;
+    options.onUpdate = [this](vexel::VxTween*) { updateText(); };
+    options.onComplete = [this](vexel::VxTween*) { updateText(); };
+    vexel::VxTween::tween(xpBar, {{"value", 0}}, 1, &options);
 }
 
 void PlayHud::comboLost() {

@@ -9,6 +9,7 @@
 #include "source/play/DialogueBox.h"
 #include "source/play/PlayFacade.h"
 #include "vexel/VxCamera.h"
+#include "vexel/VxCameraList.h"
 #include "vexel/VxObject.h"
 #include "vexel/VxSprite.h"
 #include "vexel/group/VxTypedGroup.h"
@@ -23,6 +24,11 @@
 namespace game {
 
 PlayJudge::PlayJudge(PlayContext& context) : ctx_(context), score_(context.handOver.counts) {}
+
+void PlayJudge::showOn(const Ref<vexel::VxCameraList>& hud) {
+    if (grpNoteSplashes) grpNoteSplashes->set_cameras(hud);
+    if (notes) notes->set_cameras(hud);
+}
 
 void PlayJudge::setSongScore(Int score) {
     ScoreTotals t = score_.totals();
@@ -63,20 +69,20 @@ const vexel::VxPropertyRegistry& PlayJudge::properties() {
                 [](PlayJudge& s, vexel::VxSprite* o) { facade::assign(s.strumLine, o, "strumLine"); })
             .field("strumLineCinematicOffset", &PlayJudge::strumLineCinematicOffset)
             .field("curSection", &PlayJudge::curSection)
-            .field("daSection", &PlayJudge::daSection)
+            .field("daSection", &PlayJudge::daSection_)
             .field("hahaNoteBoing", &PlayJudge::receptorBounce_)
             .field("dadNoteStyle", &PlayJudge::dadNoteStyle)
             .object<vexel::VxTypedGroupBase>(
                 "grpNoteSplashes",
                 [](PlayJudge& s) { return static_cast<vexel::VxTypedGroupBase*>(s.grpNoteSplashes.get()); })
-            .field("noteSplashOp", &PlayJudge::noteSplashOp)
-            .list("keysArray", &PlayJudge::keysArray)
+            .field("noteSplashOp", &PlayJudge::noteSplashOp_)
+            .list("keysArray", &PlayJudge::keysArray_)
             .list("controlArray", &PlayJudge::controlArray)
             .list("singAnimations", &PlayJudge::singAnimations)
-            .list("badNoteHit", &PlayJudge::badNoteHit)
-            .list("saveNotes", &PlayJudge::saveNotes)
+            .list("badNoteHit", &PlayJudge::badNoteHit_)
+            .list("saveNotes", &PlayJudge::saveNotes_)
             .field("blockSuffix", &PlayJudge::blockSuffix)
-            .field("noteKillOffset", &PlayJudge::noteKillOffset);
+            .field("noteKillOffset", &PlayJudge::noteKillOffset_);
         total("songScore", &ScoreTotals::songScore);
         total("songScoreDef", &ScoreTotals::songScoreDef);
         total("accuracy", &ScoreTotals::accuracy);
@@ -85,15 +91,15 @@ const vexel::VxPropertyRegistry& PlayJudge::properties() {
         total("totalNotesHitDefault", &ScoreTotals::totalNotesHitDefault);
         total("totalPlayed", &ScoreTotals::totalPlayed);
         b.list("notesHitArray", &PlayJudge::notesHitArray)
-            .field("nps", &PlayJudge::nps)
-            .field("maxNPS", &PlayJudge::maxNPS)
+            .field("nps", &PlayJudge::nps_)
+            .field("maxNPS", &PlayJudge::maxNPS_)
             .field("currentFrames", &PlayJudge::currentFrames)
             .field("fc", &PlayJudge::fc);
         total("ss", &ScoreTotals::ss);
         b.field("offsetTest", &PlayJudge::offsetTest)
             .field("mashing", &PlayJudge::mashing)
             .field("mashed", &PlayJudge::mashed)
-            .field("mashViolations", &PlayJudge::mashViolations)
+            .field("mashViolations", &PlayJudge::mashViolations_)
             .field("lastmashedTime", &PlayJudge::lastmashedTime)
             // [SECTION] Methods
             .method("generateStaticArrows", &PlayJudge::generateStaticArrows)

@@ -12,13 +12,14 @@
 #include "source/play/JudgeResult.h"
 #include "source/play/PlayPartTypes.h"
 #include "source/play/ScoreProcessor.h"
+#include "source/play/ShieldMiss.h"
 
 namespace game {
 
 // The lanes and the judge of the play screen: the notes in flight and still to come, the
 // key binds of the lanes, the press and release state and the score of the run (points,
 // accuracy, notes per second, mashing). The counters by rating are the screen's statics.
-class PlayJudge {
+class PlayJudge : public ShieldMiss {
 public:
     using Sprite = Ref<vexel::VxSprite>;
     using Text = Ref<vexel::VxText>;
@@ -36,6 +37,8 @@ public:
     // What takes the judge's results besides the score: the health, the HUD and the stage.
     // The screen connects them once, before the first frame; they outlive the judge's use.
     void connect(HitHealth& health, HitDisplay& display, HitStage& stage);
+    // The notes and their splashes take the HUD camera.
+    void showOn(const Ref<vexel::VxCameraList>& hud);
 
     Ref<vexel::VxTypedGroup<Note>> notes;
     // Every note of the chart in time order; spawning walks it (spawnedCount).
@@ -43,21 +46,26 @@ public:
     // Invisible marker at the receptors' height; never added to the state.
     Sprite strumLine;
     Float strumLineCinematicOffset = 0;
-    Int daSection = 1;
     // Hit splashes; empty until the splash sprites exist.
     SpriteGroup grpNoteSplashes;
-    Bool noteSplashOp = false;
-    std::vector<std::vector<Int>> keysArray;
-    std::vector<String> controlArray;
-    std::vector<Int> badNoteHit{NoteKind::POISON, NoteKind::WITHER};
-    std::vector<Float> saveNotes;
-    String blockSuffix;
-    Float noteKillOffset = 350;
-    std::vector<Float> notesHitArray;
-    Int nps = 0;
-    Int maxNPS = 0;
-    Float offsetTest = 0;
-    Int mashViolations = 0;
+
+    // The chart section the notes were made up to.
+    Int daSection() const { return daSection_; }
+    // Whether hit splashes show (the save's "splash", read when the screen is built).
+    Bool noteSplashOp() const { return noteSplashOp_; }
+    // The keys of each lane, from the save's binds.
+    const std::vector<std::vector<Int>>& keysArray() const { return keysArray_; }
+    // The note types whose hit harms the player (poison, wither).
+    const std::vector<Int>& badNoteHit() const { return badNoteHit_; }
+    // The times of the player's notes hit, in hit order (two decimals).
+    const std::vector<Float>& saveNotes() const { return saveNotes_; }
+    // How long after its time a note leaves (350 ms at speed 1; set each frame).
+    Float noteKillOffset() const { return noteKillOffset_; }
+    // Notes hit in the last second, and the most so far.
+    Int nps() const { return nps_; }
+    Int maxNPS() const { return maxNPS_; }
+    // Presses of a mashing streak that hit nothing; 13 kicks the player.
+    Int mashViolations() const { return mashViolations_; }
 
     // The priority of the screen's key listeners on the stage: below the engine's key
     // manager (0), so the key state has seen an event before a press asks whether its key
@@ -87,6 +95,10 @@ public:
     void updateNotes();
 
     // [SECTION] Operations
+    // The lanes' controls and the keys of each lane from the save (which is read again).
+    void bindLanes();
+    // The splash group with its first splash, in the first lane's colours; the screen adds it.
+    const SpriteGroup& buildSplashes();
     void generateSong(const String& dataPath);
     void generateStaticArrows(Int player);
     void regenStaticArrows(Int player, const std::optional<String>& style, const std::optional<String>& skin);
@@ -125,6 +137,8 @@ public:
     void noteMiss(Int direction, Note* note, Float multiplier, Float at);
     // Kills the note, splices it out of `notes` and destroys it; a note already gone is left.
     void removeNote(Note* note);
+    // An arrow the shield could not block: a miss of its lane at three quarters of the damage.
+    void unblocked(Note* note, Float at) override;
 
 private:
     // Reached by name only (the by-name table reads and writes them).
@@ -136,6 +150,20 @@ private:
     Int mashing = 0;
     Bool mashed = false;
     Float lastmashedTime = 0;
+    std::vector<String> controlArray;
+    String blockSuffix;
+    std::vector<Float> notesHitArray;
+    Float offsetTest = 0;
+
+    Int daSection_ = 1;
+    Bool noteSplashOp_ = false;
+    std::vector<std::vector<Int>> keysArray_;
+    std::vector<Int> badNoteHit_{NoteKind::POISON, NoteKind::WITHER};
+    std::vector<Float> saveNotes_;
+    Float noteKillOffset_ = 350;
+    Int nps_ = 0;
+    Int maxNPS_ = 0;
+    Int mashViolations_ = 0;
 
     Bool receptorBounce_ = false;
     // Spectator play or the automatic player, read once a frame.

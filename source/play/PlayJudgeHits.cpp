@@ -164,6 +164,18 @@ void confirmReceptor(PlayContext& ctx, Note* note, Int lane, Int type) {
 
 }  // namespace
 
+// [SECTION] The splashes
+
+const PlayJudge::SpriteGroup& PlayJudge::buildSplashes() {
+    grpNoteSplashes = platform::makeRef<vexel::VxTypedGroup<vexel::VxSprite>>();
+    auto firstSplash = platform::makeRef<NoteSplash>(100, 100);
+    const auto& lane0 = GameConfig::arrowRGB[0];
+    firstSplash->updateRgb({vexel::VxColor(lane0[0]), vexel::VxColor(lane0[1]), vexel::VxColor(lane0[2])});
+    grpNoteSplashes->add(firstSplash);
+    noteSplashOp_ = true;
+    return grpNoteSplashes;
+}
+
 // [SECTION] The player's hits
 
 void PlayJudge::goodNoteHit(Note* note, std::optional<Bool> resetMashViolation) {
@@ -180,7 +192,7 @@ void PlayJudge::goodNoteHit(Note* note, std::optional<Bool>, Float at) {
     takeArrow(ctx_, *health_, *stage_, note, type, at, blockSuffix);
     health_->noteHit(type, note->isSustainNote);
 
-    if (std::find(badNoteHit.begin(), badNoteHit.end(), type) != badNoteHit.end()) {
+    if (std::find(badNoteHit_.begin(), badNoteHit_.end(), type) != badNoteHit_.end()) {
         missSuffix = "miss";
         if (ctx_.combo > 60) {
             health_->comboBroken();
@@ -224,7 +236,7 @@ void PlayJudge::goodNoteHit(Note* note, std::optional<Bool>, Float at) {
         stage_->singerShift(true, lane);
     }
     ModchartHooks::playerHit(ctx_, *note);
-    if (note->mustPress) saveNotes.push_back(HelperFunctions::truncateFloat(note->strumTime, 2));
+    if (note->mustPress) saveNotes_.push_back(HelperFunctions::truncateFloat(note->strumTime, 2));
 
     confirmReceptor(ctx_, note, lane, type);
     note->wasGoodHit = true;
@@ -251,7 +263,7 @@ void PlayJudge::applyHeadRating(const JudgeResult& result) {
     const Bool harmful = NoteKind::isHarmful(type);
     score_.applyHead(rating, std::abs(result.offset), harmful, accuracyMod(), Conductor::timeScale);
     health_->ratingHealth(rating, type, ctx_.flow.traits().entityRatings);
-    if (rating == Rating::SICK && !harmful && noteSplashOp && grpNoteSplashes) {
+    if (rating == Rating::SICK && !harmful && noteSplashOp_ && grpNoteSplashes) {
         const Ref<vexel::VxSprite> recycled =
             grpNoteSplashes->recycle([] { return Ref<vexel::VxSprite>(platform::makeRef<NoteSplash>()); });
         if (auto* splash = dynamic_cast<NoteSplash*>(recycled.get())) {
@@ -374,6 +386,8 @@ void reactToMiss(PlayContext& ctx, HitHealth& health, HitDisplay& display, HitSt
 }  // namespace
 
 // [SECTION] Misses
+
+void PlayJudge::unblocked(Note* note, Float at) { noteMiss(note ? note->noteData : 1, note, 0.75, at); }
 
 void PlayJudge::noteMiss(Int direction, Note* note, Float multiplier) {
     noteMiss(direction, note, multiplier, Conductor::songPosition);

@@ -5,6 +5,7 @@
 
 #include "platform/core/Clock.h"
 #include "source/characters/Boyfriend.h"
+#include "source/controls/ClientPrefs.h"
 #include "source/controls/Controls.h"
 #include "source/data/Conductor.h"
 #include "source/data/Ratings.h"
@@ -49,10 +50,20 @@ Bool hittableAt(const Note& note, Float position) {
 
 // [SECTION] Lanes
 
+void PlayJudge::bindLanes() {
+    controlArray = {"LEFT", "DOWN", "UP", "RIGHT"};
+    ClientPrefs::loadPrefs();
+    keysArray_.clear();
+    for (const char* lane : {"left", "down", "up", "right"}) {
+        const std::vector<Int>* keys = ClientPrefs::keyBinds.find(lane);
+        keysArray_.push_back(keys ? ClientPrefs::copyKey(*keys) : std::vector<Int>{});
+    }
+}
+
 Int PlayJudge::getKeyFromEvent(Int key) const {
     if (key == -1) return -1;
-    for (size_t lane = 0; lane < keysArray.size(); ++lane)
-        if (std::find(keysArray[lane].begin(), keysArray[lane].end(), key) != keysArray[lane].end())
+    for (size_t lane = 0; lane < keysArray_.size(); ++lane)
+        if (std::find(keysArray_[lane].begin(), keysArray_[lane].end(), key) != keysArray_[lane].end())
             return static_cast<Int>(lane);
     return -1;
 }
@@ -130,7 +141,7 @@ void PlayJudge::onKeyPress(platform::KeyboardEvent& event) {
             if (canMiss && health_->damageOn()) {
                 noteMiss(lane, nullptr, 1, position);
             } else if (mashed && health_->damageOn()) {
-                ++mashViolations;
+                ++mashViolations_;
                 lastmashedTime = position;
             }
         } else {
@@ -148,7 +159,7 @@ void PlayJudge::onKeyPress(platform::KeyboardEvent& event) {
                     pressedNotes_.push_back(candidate);
                 }
             }
-            if (mashViolations >= 1 && Conductor::stepCrochet + lastmashedTime < position) --mashViolations;
+            if (mashViolations_ >= 1 && Conductor::stepCrochet + lastmashedTime < position) --mashViolations_;
         }
     }
     if (StrumNote* receptor = playerReceptor(lane); receptor && animName(receptor) != "confirm") {

@@ -10,6 +10,7 @@ namespace vexel {
 class VxBar;
 class VxBasic;
 class VxCamera;
+class VxCameraList;
 class VxGraphicsShader;
 class VxObject;
 class VxPropertyRegistry;
@@ -42,5 +43,13 @@ using platform::Float;
 using platform::Int;
 using platform::Ref;
 using platform::String;
+
+// The health as the HUD shows it, handed by the vitals: the classic health (0 to 2), the
+// hearts (half hearts, 0 to 20) and which of the two the play uses.
+struct HealthView {
+    Float health = 1;
+    Int hearts = 20;
+    Bool heartHealth = false;
+};
 
 }  // namespace game

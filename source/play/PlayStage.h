@@ -12,6 +12,8 @@
 
 namespace game {
 
+struct SongTraits;
+
 // The stage of the play screen: its cameras and their control, the scenery of the stage the
 // chart names, the letterbox and fade overlays and the extra singers.
 // The stages the chart can name, and the fortress events' second nether; any other name plays
@@ -102,7 +104,12 @@ public:
     void buildStageOverlays();
     // The singers and their placement; fills the camera start point.
     void buildCharacters(Float& camPosX, Float& camPosY);
-    void buildHudCameras();
+    // The snowball prompts (the button picture and "press space"), above the HUD's pictures
+    // (PlayStageHud.cpp).
+    void buildPressPrompts(Bool down, Float strumLineY, const SongTraits& traits);
+    // The HUD camera shows the receptors, the dialogue and the prompts; the list is handed to
+    // the other parts for theirs.
+    Ref<vexel::VxCameraList> buildHudCameras();
     // The camera starts close on the opponent.
     void tweenCamIn();
     void moveCam();

@@ -71,7 +71,7 @@ const bool viewFilled = [] {
         return vexel::VxClass::get<PlayState>().isExactClassOf(&state);
     };
     view.mashViolations = [] {
-        return PlayState::instance ? PlayState::instance->judge().mashViolations : 0;
+        return PlayState::instance ? PlayState::instance->judge().mashViolations() : 0;
     };
     view.saturation = [] { return PlayState::instance ? PlayState::instance->vitals().saturation : 0; };
     view.dad = []() -> const Character* { return PlayState::dad.get(); };
@@ -197,6 +197,8 @@ PlayState::PlayState(Ref<vexel::TransitionData> transIn, Ref<vexel::TransitionDa
       stage_(context_),
       events_(context_) {
     judge_.connect(vitals_, hud_, stage_);
+    vitals_.connect(hud_, judge_);
+    flow_.countdownStarts = [this] { startPartsCountdown(); };
     handDownThePlay();
     flow_.setCountdownDances([this](Int tick) { events_.countdownDances(tick); });
     flow_.introText = " | " + getSongPlaying(lowerSongName());

@@ -66,13 +66,19 @@ using platform::String;
 // last Ref goes, and destroyed objects are neither updated nor drawn.
 //
 // The screen's own work is split by subject: the record and its accessors (PlayState.cpp),
-// the screen build with the default stage and the characters (PlayStateCreate.cpp), chart to
-// notes, the strum lines and the countdown (PlayStateNotes.cpp), the frame (PlayStateLoop.cpp),
-// pause and focus (PlayStatePause.cpp) and the members by name (PlayStateProperties.cpp). Each
-// part's files carry its name: the judge's presses and hits (PlayJudgeInput.cpp,
-// PlayJudgeHits.cpp), the HUD's build and chat (PlayHudBuild.cpp, PlayHudChat.cpp), the
-// vitals' hearts and effects (PlayVitalsHealth.cpp, PlayVitalsEffects.cpp), the song's start
-// and end (SongFlowStartEnd.cpp).
+// the screen build (PlayStateCreate.cpp), the frame and the parts' countdown
+// (PlayStateLoop.cpp), pause and focus (PlayStatePause.cpp) and the members by name
+// (PlayStateProperties.cpp). Each part's files carry its name: the judge's notes, presses and
+// hits (PlayJudgeNotes.cpp, PlayJudgeInput.cpp, PlayJudgeHits.cpp), the HUD's frame, build and
+// chat (PlayHud.cpp, PlayHudBuild.cpp, PlayHudChat.cpp), the vitals' build, hearts and effects
+// (PlayVitalsBuild.cpp, PlayVitalsHealth.cpp, PlayVitalsEffects.cpp), the song's start and end
+// (SongFlowStartEnd.cpp).
+//
+// The parts take each other's results through narrow interfaces the screen connects when it
+// makes them: the judge hands hits and misses to the health (HitHealth), the HUD (HitDisplay)
+// and the stage (HitStage); the vitals see the HUD's experience bar (VitalsDisplay) and hand
+// the shield's misses back to the judge (ShieldMiss); the HUD reads the health as a view
+// handed each frame (HealthView).
 class PlayState : public MusicBeatState {
     VX_CLASS_NAME(PlayState, "PlayState");
     VX_PROPERTIES(PlayState)
@@ -205,7 +211,7 @@ public:
 
     // [SECTION] Screen build (PlayStateCreate.cpp)
 
-    // [SECTION] Notes, strum lines and countdown (PlayStateNotes.cpp)
+    // [SECTION] The notes' order (PlayStateLoop.cpp)
     static int compareStrumTime(const Note* a, const Note* b);
     static int sortHitNotes(const Note* a, const Note* b) { return compareStrumTime(a, b); }
 
@@ -248,6 +254,10 @@ private:
     void updateHud(Float elapsed);
     void updateSongClock();
     void updateCameras(Float elapsed);
+
+    // The parts' start of the countdown: the health displays of the play's kind, the strum
+    // lines with the opponent's hidden, the hearts and the effect timers.
+    void startPartsCountdown();
 
     // [SECTION] The steps of create, in their order
     void createRecord(const String& song);

@@ -194,13 +194,7 @@ void PlayState::createRecord(const String& song) {
                  "Mod chart: " + platform::num::toString(flow_.executeModchart) + " - " + diskPath(id));
     }
     // 11.–12.
-    judge_.controlArray = {"LEFT", "DOWN", "UP", "RIGHT"};
-    ClientPrefs::loadPrefs();
-    judge_.keysArray.clear();
-    for (const char* lane : {"left", "down", "up", "right"}) {
-        const std::vector<Int>* keys = ClientPrefs::keyBinds.find(lane);
-        judge_.keysArray.push_back(keys ? ClientPrefs::copyKey(*keys) : std::vector<Int>{});
-    }
+    judge_.bindLanes();
     // 13.–15.
     switch (storyDifficulty) {
         case 0: flow_.storyDifficultyText = "Peaceful"; break;
@@ -399,25 +393,33 @@ void PlayState::createCameraTargets(Float camPosX, Float camPosY) {
 void PlayState::createHudAndOpening(const SongTraits& traits) {
     // 41. Note splashes: the group with its first splash, in the first lane's
     // colours.
-    if (SaveValue::flag("splash")) {
-        judge_.grpNoteSplashes = platform::makeRef<vexel::VxTypedGroup<VxSprite>>();
-        auto firstSplash = platform::makeRef<NoteSplash>(100, 100);
-        const auto& lane0 = GameConfig::arrowRGB[0];
-        firstSplash->updateRgb(
-            {vexel::VxColor(lane0[0]), vexel::VxColor(lane0[1]), vexel::VxColor(lane0[2])});
-        judge_.grpNoteSplashes->add(firstSplash);
-        add(judge_.grpNoteSplashes);
-        judge_.noteSplashOp = true;
-    }
+    if (SaveValue::flag("splash")) add(judge_.buildSplashes());
 
     // 42.–43.
-    hud_.buildHud();
+    // The HUD with the vitals' displays between its layers, the snowball prompts above.
+    const Bool down = SaveValue::flag("downscroll");
+    const HealthView health = vitals_.view();
+    hud_.buildHealthBar(down);
+    hud_.buildScoreLine(down, health.heartHealth);
+    hud_.buildIcons(down, traits, {stage_.hasDuoDad, stage_.duoBF.get(), stage_.duoDad.get()});
+    hud_.buildXpBar();
+    hud_.buildXpText(vitals_.buildHotbar(down));
+    vitals_.buildItems(traits);
+    vitals_.buildHeartRow(hud_.xpBarY());
+    hud_.buildComboText(health.heartHealth);
+    vitals_.buildStatusIcons();
+    hud_.buildComboPicture();
+    stage_.buildPressPrompts(down, judge_.strumLine ? judge_.strumLine->y : 0, traits);
     add(hud_.chatGroup);
     if (traits.startsDark) {
         camGame->set_alpha(0);
         stage_.camHUD->set_alpha(0);
     }
-    stage_.buildHudCameras();
+    const Ref<vexel::VxCameraList> onHud = stage_.buildHudCameras();
+    judge_.showOn(onHud);
+    hud_.showOn(onHud, stage_.camMenu);
+    vitals_.showOn(onHud);
+    hud_.placeIcons(health.heartHealth, vitals_.hotbar->x, vitals_.hotbar->x + vitals_.hotbar->width);
     if (traits.vignetteOverlay && stage_.vignette) stage_.vignette->set_cameras(only(stage_.camOther));
     hud_.ssText->set_cameras(only(stage_.camMenu));
 

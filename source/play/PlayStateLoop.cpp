@@ -17,7 +17,6 @@
 #include "source/data/Section.h"
 #include "source/data/Song.h"
 #include "source/editor/AnimationDebug.h"
-#include "source/framerate/DebugText.h"
 #include "source/modchart/ModchartHooks.h"
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
@@ -77,11 +76,6 @@ const Section* sectionAt(Int step) {
     return index < sections.size() && sections[index] ? sections[index].get() : nullptr;
 }
 
-void setIconFrame(HealthIcon* icon, Int frame) {
-    vexel::VxAnimation* anim = icon && icon->animation ? icon->animation->get_curAnim() : nullptr;
-    if (anim && anim->curFrame != frame) anim->set_curFrame(frame);
-}
-
 }  // namespace
 
 // [SECTION] Frame update
@@ -93,7 +87,10 @@ void PlayState::update(Float elapsed) {
     updateSongClock();
     ModchartHooks::sectionGlobals(context_);
     updateCameras(elapsed);
-    ModchartHooks::frame(context_, elapsed);
+    if (const std::optional<bool> onlyStrums = ModchartHooks::frame(context_, elapsed)) {
+        hud_.showHealthDisplays(!*onlyStrums, vitals_.view().heartHealth);
+        vitals_.showHearts(!*onlyStrums);
+    }
     flow_.checkDeathResetAndKick();
     judge_.updateNotes();
     if (!flow_.inCutscene) judge_.pollHeldKeys();
@@ -114,65 +111,27 @@ void PlayState::updateKeys() {
     flow_.beginFrame();
     vitals_.potionKeys();
 
-    if (spectator) {
-        if (!hud_.stupidFlickerFix && stage_.camHUD) {
-            stage_.camHUD->set_visible(!stage_.camHUD->visible);
-            hud_.stupidFlickerFix = true;
-        }
-    }
+    hud_.updateKeys(spectator, stage_.camHUD.get());
     if (justPressed(VxKey::F1)) stage_.toggleHudCamera();
-    if (justPressed(VxKey::F3) && hud_.debugText) {
-        hud_.debugText->set_visible(!hud_.debugText->visible);
-        DebugText::on = hud_.debugText->visible;
-    }
-
     judge_.countNotesPerSecond(platform::Clock::nowMs());
-
-    if (justPressed(VxKey::NINE) && hud_.iconP1) setIconFrame(hud_.iconP1.get(), 3);
-    if (hud_.healthBar)
-        hud_.healthBar->set_value(vitals_.health + (hud_.healthBar->get_value() - vitals_.health) * 0.95);
+    hud_.followHealth(vitals_.view());
 }
 
 // The HUD of the frame: score line, hearts, icons, and the debug keys that leave the screen.
 void PlayState::updateHud(Float elapsed) {
     vitals_.dropSpentParticles();
-
-    if (hud_.botplayTxt && hud_.botplayTxt->visible) {
-        hud_.botplaySine += 180 * elapsed;
-        hud_.botplayTxt->set_alpha(1 - std::sin(hud_.botplaySine * M_PI / 180));
-    }
-    hud_.showScore(judge_.score(), judge_.nps, judge_.maxNPS, context_.counts());
+    hud_.update(elapsed);
+    hud_.showScore(judge_.score(), judge_.nps(), judge_.maxNPS(), context_.counts());
     if (Controls* controls = get_controls();
         controls && controls->get_PAUSE() && Conductor::songPosition > 10)
         flow_.openPauseMenu();
     if (justPressed(VxKey::SEVEN)) flow_.openChartEditor();
 
-    if (vitals_.terravoxHealthBar) {
-        for (const Ref<vexel::VxSprite>& heart : vitals_.terravoxHealthBar->members) {
-            if (!heart) continue;
-            const size_t id = static_cast<size_t>(heart->ID);
-            if (heart->ID >= 0 && id < vitals_.terravoxHealthBarY.size())
-                heart->y = vitals_.terravoxHealthBarY[id];
-            if (vitals_.terravoxHealth <= 4 && VxG::random) heart->y += VxG::random->int_(-3, 3);
-        }
-    }
-    if (stage_.hasDuoDad && hud_.duoBFIcon && hud_.duoDadIcon && hud_.iconP1 && hud_.iconP2) {
-        hud_.duoBFIcon->ogPos->x = hud_.iconP1->ogPos->x + 100;
-        hud_.duoDadIcon->ogPos->x = hud_.iconP2->ogPos->x - 100;
-    }
-    if (vitals_.health > 2 || vitals_.useTerravoxHealth) vitals_.health = 2;
+    vitals_.shakeHearts();
+    if (stage_.hasDuoDad) hud_.placeDuoIcons();
+    vitals_.capHealth();
     vitals_.potionReadyPulse();
-
-    if (vitals_.useTerravoxHealth) {
-        const Int p1 = vitals_.terravoxHealth < 5 ? 1 : vitals_.terravoxHealth >= 17 ? 2 : 0;
-        setIconFrame(hud_.iconP1.get(), p1);
-        setIconFrame(hud_.iconP2.get(), p1 == 1 ? 2 : p1 == 2 ? 1 : 0);
-    } else if (hud_.healthBar) {
-        const Float percent = hud_.healthBar->get_percent();
-        const Int p1 = percent < 20 ? 1 : percent > 80 ? 2 : 0;
-        setIconFrame(hud_.iconP1.get(), p1);
-        setIconFrame(hud_.iconP2.get(), p1 == 1 ? 2 : p1 == 2 ? 1 : 0);
-    }
+    hud_.showIconFrames(vitals_.view());
     for (Int key : {VxKey::EIGHT, VxKey::ZERO}) {
         if (!justPressed(key) || !SONG) continue;
         const String who = key == VxKey::EIGHT ? SONG->getString("player2") : SONG->getString("player1");
@@ -197,8 +156,8 @@ void PlayJudge::beginFrame(Bool autoPlay) { frameAutoPlay_ = autoPlay; }
 void PlayJudge::countNotesPerSecond(double nowMs) {
     // Stamps older than a second leave from the old end.
     while (!notesHitArray.empty() && notesHitArray.back() + 1000 < nowMs) notesHitArray.pop_back();
-    nps = static_cast<Int>(notesHitArray.size());
-    if (nps > maxNPS) maxNPS = nps;
+    nps_ = static_cast<Int>(notesHitArray.size());
+    if (nps_ > maxNPS_) maxNPS_ = nps_;
 }
 
 void PlayJudge::takeFrameClock(Float songPos, double clockMs, Bool musicPlaying) {
@@ -233,7 +192,7 @@ void PlayJudge::updateNotes() {
         frameBpm_ = ctx_.SONG && std::isfinite(ctx_.SONG->get_bpm()) && ctx_.SONG->get_bpm() > 0
                         ? ctx_.SONG->get_bpm()
                         : Conductor::bpm;
-        noteKillOffset = 350 / frameSpeed_;
+        noteKillOffset_ = 350 / frameSpeed_;
         if (frameAutoPlay_) {
             if (ctx_.boyfriend && ctx_.boyfriend->animation && ctx_.boyfriend->animation->get_curAnim() &&
                 ctx_.boyfriend->holdTimer > Conductor::stepCrochet * 0.0011 * ctx_.boyfriend->singDuration) {
@@ -375,16 +334,36 @@ void PlayJudge::updateNote(Note& note, Float crochet) {
         (note.wasGoodHit || (note.get_prevNote().wasGoodHit && !note.canBeHit)))
         clipSustainAtStrum(note, *strum);
 
-    if (position > noteKillOffset + note.strumTime) {
+    if (position > noteKillOffset_ + note.strumTime) {
         // A harmful note is one to leave alone: letting it pass is no miss.
         if (note.mustPress && !frameAutoPlay_ && !note.ignoreNote && !ctx_.flow.endingSong &&
-            std::find(badNoteHit.begin(), badNoteHit.end(), note.noteType) == badNoteHit.end() &&
+            std::find(badNoteHit_.begin(), badNoteHit_.end(), note.noteType) == badNoteHit_.end() &&
             (note.tooLate || !note.wasGoodHit))
             noteMiss(1, &note);
         note.active = false;
         note.set_visible(false);
         removeNote(&note);
     }
+}
+
+// [SECTION] The notes' order and the countdown's start
+
+int PlayState::compareStrumTime(const Note* a, const Note* b) {
+    if (a->strumTime < b->strumTime) return -1;
+    if (a->strumTime > b->strumTime) return 1;
+    return 0;
+}
+
+void PlayState::startPartsCountdown() {
+    const HealthView health = vitals_.view();
+    hud_.hideBarForHearts(health.heartHealth);
+    vitals_.hideUnusedHearts();
+    judge_.generateStaticArrows(0);
+    judge_.generateStaticArrows(1);
+    for (Int i = 0; i < 4 && i < strumLineNotes->length; ++i)
+        if (StrumNote* r = strumLineNotes->members[static_cast<size_t>(i)].get()) r->set_visible(false);
+    vitals_.generateTerravoxHealthBar();
+    vitals_.setupTimers();
 }
 
 // [SECTION] Beat and step hooks

@@ -9,8 +9,12 @@
 #include "source/play/HitHealth.h"
 #include "source/play/PlayContext.h"
 #include "source/play/PlayPartTypes.h"
+#include "source/play/ShieldMiss.h"
+#include "source/play/VitalsDisplay.h"
 
 namespace game {
+
+struct SongTraits;
 
 // Health and its effects: the classic health, the ten hearts with their loss display, the
 // hotbar with the potion and the shield, the status effects and their timers.
@@ -68,6 +72,41 @@ public:
     Sprite barOuterSprite;
     SpriteGroup grpDurabilityBar;
     Ref<vexel::VxTimer> regenTimer, poisonTimer, witherTimer, particleTimer, damageTimer, actionTimer;
+
+    // What the vitals show of the HUD (the experience bar and the player's icon), connected
+    // by the screen once, before the first frame,
+    // and the judge that takes the shield's misses.
+    void connect(VitalsDisplay& display, ShieldMiss& misses) {
+        display_ = &display;
+        misses_ = &misses;
+    }
+
+    // The health as the HUD shows it.
+    HealthView view() const { return {health, terravoxHealth, useTerravoxHealth}; }
+
+    // [SECTION] The build, in its order between the HUD's steps (PlayVitalsBuild.cpp)
+    // The hotbar, centred at the foot of the screen (or below the experience bar in
+    // down-scroll); returns its top.
+    Float buildHotbar(Bool down);
+    // The song's items in the hotbar's slots and the selection frame.
+    void buildItems(const SongTraits& traits);
+    // The group the hearts fill at the countdown, 30 above the experience bar.
+    void buildHeartRow(Float xpBarY);
+    void buildStatusIcons();
+    // The vitals' displays take the HUD camera.
+    void showOn(const Ref<vexel::VxCameraList>& hud);
+
+    // [SECTION] The frame (PlayVitalsHealth.cpp)
+    // The player walked off the screen's left edge: the hearts are gone.
+    void walkedOff();
+    // The hearts rest at their heights, jittering while two or fewer are left.
+    void shakeHearts();
+    // Without the hearts, their row is hidden.
+    void hideUnusedHearts();
+    // The script's layout: the hearts shown (when they count) or hidden.
+    void showHearts(Bool shown);
+    // The classic health is at most full, and stays full while the hearts count.
+    void capHealth();
 
     // [SECTION] Operations
     // Makes the four pausable effect timers active exactly when unfinished, or inactive.
@@ -149,6 +188,8 @@ private:
     void effectTick(Effect effect, vexel::VxTimer* countdown);
     void emitParticle();
     PlayContext& ctx_;
+    VitalsDisplay* display_ = nullptr;
+    ShieldMiss* misses_ = nullptr;
 };
 
 }  // namespace game

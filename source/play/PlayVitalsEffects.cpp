@@ -87,10 +87,10 @@ void PlayVitals::damageHit(const String& cause) {
     updateHealth(-1, cause);
     const vexel::VxColor hurt(0xFFFF8888u);
     if (ctx_.boyfriend) ctx_.boyfriend->set_color(hurt);
-    if (ctx_.hud.iconP1) ctx_.hud.iconP1->set_color(hurt);
+    if (VxSprite* icon = display_->playerIcon()) icon->set_color(hurt);
     damageTimer->start(0.3, [this](VxTimer*) {
         if (ctx_.boyfriend) ctx_.boyfriend->set_color(vexel::VxColor(0xFFFFFFFFu));
-        if (ctx_.hud.iconP1) ctx_.hud.iconP1->set_color(vexel::VxColor(0xFFFFFFFFu));
+        if (VxSprite* icon = display_->playerIcon()) icon->set_color(vexel::VxColor(0xFFFFFFFFu));
     });
 }
 
@@ -171,15 +171,10 @@ void PlayVitals::effectTick(Effect effect, VxTimer* countdown) {
 // [SECTION] The potion
 
 void PlayVitals::Regen(Int) {
-    const Int level = ctx_.hud.xpBar && ctx_.hud.xpBar->get_value() == 90 ? 2 : 1;
+    const Int level = display_->experience() == 90 ? 2 : 1;
     showText(regenIconLevel.get(), level == 2 ? "II" : "");
     oneTimeUse = true;
-    if (ctx_.hud.xpBar) {
-        vexel::VxTweenOptions options;
-        options.onUpdate = [this](vexel::VxTween*) { ctx_.hud.updateText(); };
-        options.onComplete = [this](vexel::VxTween*) { ctx_.hud.updateText(); };
-        vexel::VxTween::tween(ctx_.hud.xpBar, {{"value", 0}}, 1, &options);
-    }
+    display_->spendExperience();
     const Float width = regenIconStatus ? regenIconStatus->width : 0;
     slideIn({regenIconStatus.get(), regenIconLevel.get(), regenIconTimer.get()}, width);
     moveDown({poisonIconStatus.get(), poisonIconTimer.get(), witherIconStatus.get(), witherIconTimer.get()},
@@ -237,22 +232,22 @@ void PlayVitals::potionKeys() {
         oneTimeUse = true;
         if (slot3) slot3->set_visible(false);
     }
-    if (!ctx_.hud.xpBar) return;
+    if (!display_->hasExperience()) return;
     auto drink = [this](Int level) {
-        ctx_.hud.canDoComboAnim = false;
+        display_->potionTaken();
         if (VxG::sound) VxG::sound->play(Paths::sound("misc/drink"), 0.75);
         Regen(level);
     };
-    if (!oneTimeUse && ctx_.hud.xpBar->get_value() > 45 &&
+    if (!oneTimeUse && display_->experience() > 45 &&
         ctx_.screen.bindJustPressed(regenPotionBind_, "regenPotionBind"))
         drink(1);
-    if (!oneTimeUse && ctx_.hud.xpBar->get_value() == 90 &&
+    if (!oneTimeUse && display_->experience() == 90 &&
         ctx_.screen.bindJustPressed(regenPotionBind_, "regenPotionBind"))
         drink(2);
 }
 
 void PlayVitals::potionReadyPulse() {
-    if (!ctx_.hud.xpBar || !slot3 || hasMadePotionTween || ctx_.hud.xpBar->get_value() != 90) return;
+    if (!slot3 || hasMadePotionTween || display_->experience() != 90) return;
     hasMadePotionTween = true;
     const Float s = slot3->scale->x;
     slot3->scale->set(1.2 * s, 1.2 * s);

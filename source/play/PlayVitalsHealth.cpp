@@ -25,6 +25,7 @@
 #include "vexel/animation/VxAnimationController.h"
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/math/VxPoint.h"
+#include "vexel/math/VxRandom.h"
 #include "vexel/system/frontEnds/SoundFrontEnd.h"
 #include "vexel/ui/VxBar.h"
 #include "vexel/util/VxTimer.h"
@@ -90,7 +91,7 @@ String PlayVitals::heartSheet(const String& style) const {
 
 void PlayVitals::generateTerravoxHealthBar() {
     const String sheet = heartSheet("normal");
-    const Float left = ctx_.hud.xpBar ? ctx_.hud.xpBar->x : 0;
+    const Float left = display_->experienceLeft();
     for (Int n = 0; n < 10; ++n) {
         terravoxHealthBarY.push_back(terravoxHealthBarYinit);
         auto heart = platform::makeRef<VxSprite>(0, terravoxHealthBarY[static_cast<size_t>(n)]);
@@ -241,8 +242,37 @@ Bool PlayVitals::block(Note* note, Float at) {
         if (VxG::sound) VxG::sound->play(Paths::soundRandom("blocking/block", 1, 5), 0.7);
         return true;
     }
-    ctx_.judge.noteMiss(note ? note->noteData : 1, note, 0.75, at);
+    misses_->unblocked(note, at);
     return false;
+}
+
+// [SECTION] The frame
+
+void PlayVitals::walkedOff() {
+    updateHealth(-20, "off-screen");
+    deathReason = Language::deathLeft;
+}
+
+void PlayVitals::shakeHearts() {
+    if (!terravoxHealthBar) return;
+    for (const Ref<VxSprite>& heart : terravoxHealthBar->members) {
+        if (!heart) continue;
+        const size_t id = static_cast<size_t>(heart->ID);
+        if (heart->ID >= 0 && id < terravoxHealthBarY.size()) heart->y = terravoxHealthBarY[id];
+        if (terravoxHealth <= 4 && VxG::random) heart->y += VxG::random->int_(-3, 3);
+    }
+}
+
+void PlayVitals::hideUnusedHearts() {
+    if (!useTerravoxHealth && terravoxHealthBar) terravoxHealthBar->set_visible(false);
+}
+
+void PlayVitals::showHearts(Bool shown) {
+    if (terravoxHealthBar) terravoxHealthBar->set_visible(shown && useTerravoxHealth);
+}
+
+void PlayVitals::capHealth() {
+    if (health > 2 || useTerravoxHealth) health = 2;
 }
 
 // [SECTION] The judge's results

@@ -67,6 +67,9 @@ public:
     Bool inCutscene = false;
     Bool hasCutscene = false;
     std::function<void()> syncCutsene;
+    // The other parts' work when the countdown starts (the health displays of the play's kind,
+    // the strum lines, the hearts and the effect timers), set by the screen when it makes them.
+    std::function<void()> countdownStarts;
     Bool executeModchart = false;
     Ref<vexel::VxTimer> startTimer;
     Bool forceMiddleScroll = false;

@@ -71,19 +71,7 @@ void countdownTick(PlayContext& ctx, const std::function<void(Int)>& dances, Int
 
 void SongFlow::startCountdown() {
     inCutscene = false;
-    if (ctx_.vitals.useTerravoxHealth) {
-        for (VxSprite* s : {ctx_.hud.healthBarFront.get(), static_cast<VxSprite*>(ctx_.hud.healthBar.get()),
-                            ctx_.hud.healthBarDad.get(), ctx_.hud.healthBarBG.get()})
-            if (s) s->set_visible(false);
-    } else if (ctx_.vitals.terravoxHealthBar) {
-        ctx_.vitals.terravoxHealthBar->set_visible(false);
-    }
-    ctx_.judge.generateStaticArrows(0);
-    ctx_.judge.generateStaticArrows(1);
-    for (Int i = 0; i < 4 && i < ctx_.strumLineNotes->length; ++i)
-        if (StrumNote* r = ctx_.strumLineNotes->members[static_cast<size_t>(i)].get()) r->set_visible(false);
-    ctx_.vitals.generateTerravoxHealthBar();
-    ctx_.vitals.setupTimers();
+    if (countdownStarts) countdownStarts();
     ModchartHooks::countdownStarted(ctx_);
 
     talking = false;

@@ -67,7 +67,7 @@ void SongFlow::checkDeathResetAndKick() {
             vexel::VxTween::tween(refusal, {{"alpha", 0}}, 2, &options);
         }
     }
-    if (ctx_.judge.mashViolations >= 13 && ctx_.vitals.canTakeDamage) {
+    if (ctx_.judge.mashViolations() >= 13 && ctx_.vitals.canTakeDamage) {
         if (ctx_.stage.canChangeDefaultZoom) ctx_.screen.set_defaultCamZoom(0.6);
         if (ctx_.boyfriend) ctx_.boyfriend->stunned = true;
         ctx_.screen.persistentUpdate = false;

@@ -210,5 +210,5 @@ TEST_F(PlaySplashes, WithSplashesOnThePlayScreenStartsItsGroupWithOneSplashInThe
     EXPECT_TRUE(first->rgbShader->get_enabled());
     EXPECT_EQ(uint32_t(first->rgbShader->get_r().toInt()), GameConfig::arrowRGB[0][0]);
     EXPECT_EQ(uint32_t(first->rgbShader->get_b().toInt()), GameConfig::arrowRGB[0][2]);
-    EXPECT_TRUE(screen->judge().noteSplashOp);
+    EXPECT_TRUE(screen->judge().noteSplashOp());
 }

@@ -9,6 +9,7 @@
 
 #include "../play/PlayFixture.h"
 #include "platform/app/SystemInfo.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Event.h"
 #include "source/characters/Boyfriend.h"
 #include "source/characters/Character.h"
@@ -87,7 +88,7 @@ TEST_F(DebugTextPlay, F3ShowsAndHidesThePageAndTheNextScreenStartsWithTheLastCho
     // Never drawn while hidden: nothing was built.
     EXPECT_EQ(page()->text, "");
 
-    screen->judge().mashViolations = 3;
+    screen->propertyRegistry().set(screen->propertySelf(), "mashViolations", platform::Dynamic(3));
     screen->vitals().saturation = 7;
     pressF3();
     ASSERT_TRUE(page()->visible);

@@ -214,7 +214,7 @@ TEST_F(HookOrder, AMissHookFollowsTheWholeReactionAndAMissWithoutReactionCallsNo
     PlayState::boyfriend->stunned = false;
 
     // A note that passes unhit is a miss of lane 1, counted before its hook.
-    ASSERT_TRUE(playUntil(4000 + judge.noteKillOffset + 50));
+    ASSERT_TRUE(playUntil(4000 + judge.noteKillOffset() + 50));
     m = of("playerOneMiss");
     ASSERT_EQ(m.size(), 2u);
     EXPECT_EQ(m[1].arg, 1);

@@ -59,7 +59,7 @@ TEST_F(ChartToNotes, EntriesBecomeTimeSortedNotesWithTheirHoldPiecesAndSides) {
     EXPECT_EQ(PlayState::sicks, 0);
     EXPECT_TRUE(screen->flow().generatedMusic);
     EXPECT_EQ(screen->flow().curSongName, "Fixture");
-    EXPECT_EQ(screen->judge().daSection, 3);
+    EXPECT_EQ(screen->judge().daSection(), 3);
     const std::vector<Seen> notes = seen();
     ASSERT_EQ(notes.size(), 8u);
     const Seen expected[] = {

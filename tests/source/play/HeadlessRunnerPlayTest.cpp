@@ -46,7 +46,7 @@ protected:
         runner.step();
         EXPECT_TRUE(PlayState::instance);
         if (!PlayState::instance) return {};
-        const auto& keys = PlayState::instance->judge().keysArray;
+        const auto& keys = PlayState::instance->judge().keysArray();
         Int* lanes[] = {&LEFT, &DOWN, &UP, &RIGHT};
         for (size_t i = 0; i < 4; ++i) *lanes[i] = i < keys.size() && !keys[i].empty() ? keys[i][0] : 0;
         if (input) runner.setInput(input());

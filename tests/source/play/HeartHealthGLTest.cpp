@@ -80,7 +80,7 @@ TEST_F(HeartHealthGLTest, TheHeartsShowTheirStateAndThePoisonSheetAndIcon) {
 
     // The poison note, hit: green hearts (one more half lost, heart 9 empty) and the icon.
     framesUntilSong(3000);
-    const Int lane = screen->judge().keysArray[1][0];
+    const Int lane = screen->judge().keysArray()[1][0];
     key(platform::KeyboardEvent::KEY_DOWN, lane);
     frames(1);
     key(platform::KeyboardEvent::KEY_UP, lane);

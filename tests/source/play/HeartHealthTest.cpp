@@ -119,7 +119,7 @@ protected:
         runner->step();
         ASSERT_TRUE(PlayState::instance);
         screen = Ref<PlayState>(PlayState::instance);
-        const auto& keys = screen->judge().keysArray;
+        const auto& keys = screen->judge().keysArray();
         for (size_t i = 0; i < 4; ++i) lanes[i] = i < keys.size() && !keys[i].empty() ? keys[i][0] : 0;
         for (PlayInput::Event& e : events)
             if (e.keyCode < 4) e.keyCode = lanes[e.keyCode];

@@ -9,6 +9,7 @@
 
 #include "PlayFixture.h"
 #include "platform/app/Application.h"
+#include "platform/core/Dynamic.h"
 #include "platform/core/Event.h"
 #include "platform/display/Stage.h"
 #include "source/characters/Boyfriend.h"
@@ -155,7 +156,7 @@ TEST_F(PlayLoop, PerfectPlayHitsEveryNoteSickAndTheSongEndsWithItsScoreSaved) {
     EXPECT_EQ(PlayState::combo, 5);
     EXPECT_EQ(PlayState::misses, 0);
     EXPECT_DOUBLE_EQ(screen->judge().score().accuracy, 100);
-    EXPECT_EQ(screen->judge().saveNotes.size(), 5u);
+    EXPECT_EQ(screen->judge().saveNotes().size(), 5u);
     // The music's end ends the song and stores the score.
     ASSERT_TRUE(framesUntil([&] { return screen->flow().songFinished; }, 10, 1000));
     EXPECT_EQ(Highscore::getScore(Highscore::formatSong("fixture", 1), 1), 5 * 350);
@@ -344,7 +345,7 @@ TEST_F(PlayLoop, GhostTappingForgivesEmptyPressesButCountsWrongLanesWhileANoteIs
         playUntil(c.at - 20);
         press(3, c.at);
         EXPECT_EQ(PlayState::misses, c.misses);
-        EXPECT_EQ(screen->judge().mashViolations, c.violations);
+        EXPECT_EQ(screen->judge().mashViolations(), c.violations);
         EXPECT_TRUE(recorder.judged.empty());
     }
 }
@@ -436,7 +437,7 @@ TEST_F(PlayLoop, ThirteenWrongLanePressesKickThePlayer) {
         release(3, at + 1);
     }
     frame(10);
-    EXPECT_EQ(screen->judge().mashViolations, 12);
+    EXPECT_EQ(screen->judge().mashViolations(), 12);
     EXPECT_TRUE(openedBy.empty());
     press(3, Conductor::songPosition + 1);
     frame(10);
@@ -484,7 +485,7 @@ TEST_F(PlayLoop, AChartWithoutASpeedStillRemovesItsLateNotes) {
     song("[600, 0, 0]", 2000, "\"speed\": 0");
     playUntil(1000);
     EXPECT_EQ(PlayState::misses, 1);
-    EXPECT_DOUBLE_EQ(screen->judge().noteKillOffset, 350);
+    EXPECT_DOUBLE_EQ(screen->judge().noteKillOffset(), 350);
     EXPECT_EQ(tracesWith("is not a positive number; playing at 1"), 1u);
 }
 
@@ -660,7 +661,7 @@ TEST_F(PlayLoop, ADeathOpensTheGameOverScreenAndAKickTheAntiMashScreen) {
     PlayState::spammingScreen = gameSpammingScreen;
     song("[3000, 0, 0]");
     playUntil(100);
-    screen->judge().mashViolations = 13;
+    screen->propertyRegistry().set(screen->propertySelf(), "mashViolations", platform::Dynamic(13));
     frame(10);
     EXPECT_TRUE(dynamic_cast<SpammingSubState*>(screen->subState.get()));
 }

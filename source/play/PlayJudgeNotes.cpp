@@ -1,4 +1,4 @@
-// Chart to notes, the two strum lines and the countdown.
+// The judge's notes: the chart made into notes and the two strum lines.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -84,12 +84,6 @@ void appendEntry(std::vector<Ref<Note>>& out, const NoteEntry& entry, Float time
 
 }  // namespace
 
-int PlayState::compareStrumTime(const Note* a, const Note* b) {
-    if (a->strumTime < b->strumTime) return -1;
-    if (a->strumTime > b->strumTime) return 1;
-    return 0;
-}
-
 void PlayJudge::generateSong(const String&) {
     VX_TRACE("PlayState", "generateSong", "doing start song");
     Conductor::changeBPM(ctx_.SONG->get_bpm());
@@ -134,7 +128,7 @@ void PlayJudge::generateSong(const String&) {
             appendEntry(unspawnNotes, *entry, time, player, player ? playerSkin : opponentSkin,
                         player ? playerStyle : dadNoteStyle);
         }
-        ++daSection;
+        ++daSection_;
     }
     if (skipped > 0)
         VX_TRACE("PlayState", "generateSong",
@@ -146,7 +140,7 @@ void PlayJudge::generateSong(const String&) {
     // The live notes and the hit list never outgrow the chart, so the frames that follow
     // find their storage ready.
     notes->members.reserve(unspawnNotes.size());
-    saveNotes.reserve(unspawnNotes.size());
+    saveNotes_.reserve(unspawnNotes.size());
     // The player's held pieces are cut at the receptor while held: each gets its clipped
     // frame now (a clip set and taken off again) and the rectangles wait, so holding one
     // allocates nothing.
