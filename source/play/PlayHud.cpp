@@ -33,7 +33,7 @@ namespace game {
 using vexel::VxG;
 using vexel::VxKey;
 
-PlayHud::PlayHud(PlayContext& context) : ctx_(context) {}
+PlayHud::PlayHud(PlayContext& context) : scoreTimer(platform::makeRef<vexel::VxTimer>()), ctx_(context) {}
 
 PlayHud::~PlayHud() = default;
 

@@ -39,26 +39,14 @@ public:
     Sprite healthBarDad;
     Ref<vexel::VxBar> xpBar;
     Text xpText;
-    Text xpTextCombo;
     Ref<HealthIcon> iconP1;
     Ref<HealthIcon> iconP2;
-    Ref<HealthIcon> duoDadIcon;
-    Ref<HealthIcon> duoBFIcon;
-    Text botplayTxt;
-    Float botplaySine = 0;
-    // The in-game debug page; none until it exists.
-    Ref<vexel::VxBasic> debugText;
-    Text ssText;
-    Text SpectatorModeState;
-    Sprite awesomeCombo;
     Bool canDoComboAnim = false;
     Ref<vexel::VxTypedSpriteGroup<vexel::VxSprite>> chatGroup;
     std::vector<Ref<vexel::VxTween>> chatTweens;
     Ref<vexel::VxTimer> scoreTimer;
     std::vector<String> dialogueChat;
     Int dialogueCount = 0;
-    Bool stupidFlickerFix = false;
-    String saveFormat = ".png";
 
     // The second player and opponent whose icons join the main ones, when shown.
     struct DuoSingers {
@@ -66,6 +54,24 @@ public:
         const Character* player = nullptr;
         const Character* opponent = nullptr;
     };
+
+    // The in-game debug page (none until it exists), the automatic player's and the
+    // spectator's labels.
+    vexel::VxBasic* debugPage() const { return debugText.get(); }
+    vexel::VxText* botplayText() const { return botplayTxt.get(); }
+    vexel::VxText* spectatorText() const { return SpectatorModeState.get(); }
+    // The file type screenshots are written as.
+    const String& screenshotFormat() const { return saveFormat; }
+
+    // [SECTION] The play's start (PlayHudBuild.cpp)
+    // The screenshot notice (hidden), for the screen to add.
+    const Text& buildScreenshotText(const String& font);
+    // The song's dialogue lines, shown as chat lines.
+    void setChatLines(std::vector<String> lines) { dialogueChat = std::move(lines); }
+    void buildChatGroup();
+    // The debug page on that camera, shown as last left; for the screen to add.
+    Ref<vexel::VxBasic> buildDebugPage(const Ref<vexel::VxCameraList>& cameras);
+    void hideOpponentIcon();
 
     // [SECTION] The build, in its order; the vitals' steps come between (PlayHudBuild.cpp)
     void buildHealthBar(Bool down);
@@ -126,6 +132,19 @@ public:
     void spendExperience() override;
 
 private:
+    // Reached by name only (the by-name table reads and writes them).
+    Text xpTextCombo;
+    Ref<HealthIcon> duoDadIcon;
+    Ref<HealthIcon> duoBFIcon;
+    Text botplayTxt;
+    Float botplaySine = 0;
+    Ref<vexel::VxBasic> debugText;
+    Text ssText;
+    Text SpectatorModeState;
+    Sprite awesomeCombo;
+    Bool stupidFlickerFix = false;
+    String saveFormat = ".png";
+
     // The experience bar emptied (with emptyBar) and the combo-break text faded in and out.
     void comboBreak(Bool emptyBar);
 

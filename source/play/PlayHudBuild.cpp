@@ -15,6 +15,7 @@
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
 #include "source/data/SongTraits.h"
+#include "source/framerate/DebugText.h"
 #include "source/notes/Note.h"
 #include "source/notes/StrumNote.h"
 #include "source/play/AnimName.h"
@@ -71,6 +72,28 @@ Ref<HealthIcon> icon(const String& name, Bool player, const Character* owner) {
 }
 
 }  // namespace
+
+const PlayHud::Text& PlayHud::buildScreenshotText(const String& font) {
+    ssText = platform::makeRef<VxText>(20, 50, VxG::width, "", 20);
+    ssText->setFormat(font, 24, VxColor(0xFFFFFFFFu), "left", VxTextBorderStyle::SHADOW,
+                      VxColor(0xFF3F3F3Fu));
+    ssText->set_alpha(0);
+    return ssText;
+}
+
+void PlayHud::buildChatGroup() { chatGroup = platform::makeRef<vexel::VxTypedSpriteGroup<VxSprite>>(0, 0); }
+
+Ref<vexel::VxBasic> PlayHud::buildDebugPage(const Ref<vexel::VxCameraList>& cameras) {
+    Ref<DebugText> page = platform::makeRef<DebugText>();
+    page->set_cameras(cameras);
+    page->set_visible(DebugText::on);
+    debugText = page;
+    return page;
+}
+
+void PlayHud::hideOpponentIcon() {
+    if (iconP2) iconP2->set_alpha(0);
+}
 
 void PlayHud::buildHealthBar(Bool down) {
     // The plain health bar: frame, opponent side, fill over it, multiplied front.
@@ -204,6 +227,7 @@ void PlayHud::showOn(const Ref<vexel::VxCameraList>& hud, const Ref<vexel::VxCam
           static_cast<vexel::VxBasic*>(awesomeCombo.get())})
         if (b) b->set_cameras(hud);
     if (chatGroup) chatGroup->set_cameras(only(menu));
+    if (ssText) ssText->set_cameras(only(menu));
 }
 
 void PlayHud::placeIcons(Bool heartHealth, Float hotbarLeft, Float hotbarRight) {

@@ -95,6 +95,9 @@ public:
     void updateNotes();
 
     // [SECTION] Operations
+    // The invisible marker at the receptors' height: at x, near the top (the foot in
+    // down-scroll), centred and moved right in middle scroll.
+    void buildStrumLine(Float x, Bool down, Bool middle);
     // The lanes' controls and the keys of each lane from the save (which is read again).
     void bindLanes();
     // The splash group with its first splash, in the first lane's colours; the screen adds it.

@@ -185,6 +185,18 @@ void loadPixelReceptor(StrumNote& r, const String& file, const LaneFrames& frame
 
 }  // namespace
 
+void PlayJudge::buildStrumLine(Float x, Bool down, Bool middle) {
+    strumLine =
+        platform::makeRef<VxSprite>(x, down ? VxG::height - (middle ? 160 : 150) : (middle ? 70 : 60));
+    strumLine->makeGraphic(VxG::width, 10);
+    strumLineCinematicOffset = down ? -40 : 30;
+    strumLine->scrollFactor->set(0, 0);
+    if (middle) {
+        strumLine->screenCenter(vexel::VxAxes::X);
+        strumLine->x += 150;
+    }
+}
+
 void PlayJudge::generateStaticArrows(Int player) {
     const Bool middle = SaveValue::flag("MiddleScroll") || ctx_.flow.forceMiddleScroll;
     const Bool shifted = ctx_.flow.traits().shiftedPlayerStrums;

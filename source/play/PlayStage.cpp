@@ -261,7 +261,7 @@ void PlayStage::screenshot() {
     // Written after this frame renders; the screen is still the running one then (a switch
     // waits for the next step), which the answer checks all the same.
     PlayState* screen = &ctx_.screen;
-    ScreenshotWriter::capture(platform::Application::current(), ctx_.hud.saveFormat,
+    ScreenshotWriter::capture(platform::Application::current(), ctx_.hud.screenshotFormat(),
                               [screen](const std::optional<String>& name) {
                                   if (PlayState::instance != screen) return;
                                   if (name) screen->hud().addChatMessage(Language::screenshotTaken + *name);

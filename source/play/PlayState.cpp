@@ -202,14 +202,6 @@ PlayState::PlayState(Ref<vexel::TransitionData> transIn, Ref<vexel::TransitionDa
     handDownThePlay();
     flow_.setCountdownDances([this](Int tick) { events_.countdownDances(tick); });
     flow_.introText = " | " + getSongPlaying(lowerSongName());
-    hud_.scoreTimer = platform::makeRef<vexel::VxTimer>();
-    for (Ref<vexel::VxTimer>* t : {&vitals_.regenTimer, &vitals_.poisonTimer, &vitals_.witherTimer,
-                                   &vitals_.particleTimer, &vitals_.damageTimer, &vitals_.actionTimer})
-        *t = platform::makeRef<vexel::VxTimer>();
-    vitals_.durabilityColor = {
-        {0, 0.124, 0xFF000000u},     {0.125, 0.249, 0xFFD00000u}, {0.25, 0.374, 0xFFF20D00u},
-        {0.375, 0.499, 0xFFBA4500u}, {0.5, 0.624, 0xFF9C6300u},   {0.625, 0.749, 0xFF7D8200u},
-        {0.75, 0.874, 0xFF5BA400u},  {0.875, 0.949, 0xFF3DC200u}, {0.95, 1, 0xFF04FF00u}};
 }
 
 PlayState::~PlayState() {

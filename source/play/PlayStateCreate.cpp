@@ -167,11 +167,7 @@ void PlayState::createRecord(const String& song) {
     const String font = Language::fontPath();
 
     // 2.
-    hud_.ssText = platform::makeRef<VxText>(20, 50, VxG::width, "", 20);
-    hud_.ssText->setFormat(font, 24, vexel::VxColor(0xFFFFFFFFu), "left", VxTextBorderStyle::SHADOW,
-                           vexel::VxColor(0xFF3F3F3Fu));
-    hud_.ssText->set_alpha(0);
-    add(hud_.ssText);
+    add(hud_.buildScreenshotText(font));
     // 3.–8.
     if (VxG::mouse) VxG::mouse->set_visible(false);
     MenuScreens::panoramaImage =
@@ -242,8 +238,8 @@ void PlayState::readChatLines(const String& song) {
     // 19.–22.
     Conductor::mapBPMChanges(SONG);
     Conductor::changeBPM(SONG->get_bpm());
-    vitals_.deathReason = Language::deathRegular;
-    hud_.dialogueChat = {""};
+    vitals_.resetDeathReason();
+    std::vector<String> lines{""};
     if (AssetName::isSafe(song)) {
         std::vector<String> candidates;
         if (const String* lang = SaveValue::text("language")) {
@@ -255,11 +251,12 @@ void PlayState::readChatLines(const String& song) {
             const String id = Paths::getPath(file, platform::AssetType::TEXT, std::nullopt);
             if (!fileOnDisk(diskPath(id))) continue;
             if (std::optional<String> text = platform::Assets::getText(id)) {
-                hud_.dialogueChat = splitLines(*text);
+                lines = splitLines(*text);
                 break;
             }
         }
     }
+    hud_.setChatLines(std::move(lines));
     VX_TRACE(
         "PlayState", "create",
         "INFORMATION ABOUT WHAT U PLAYIN WIT:\nFRAMES: " + platform::num::toString(Conductor::safeFrames) +
@@ -302,14 +299,13 @@ void PlayState::warmHardNoteSkin() {
 
 void PlayState::createStageAndCast(const SongTraits& traits, Float& camPosX, Float& camPosY) {
     // 24.–25.
-    vitals_.useTerravoxHealth = previousState == "story" || previousState == "pigomania" ||
-                                (previousState == "freeplay" && MenuScreens::useTerravoxHealth) ||
-                                traits.alwaysHearts;
+    vitals_.useHearts(previousState == "story" || previousState == "pigomania" ||
+                      (previousState == "freeplay" && MenuScreens::useTerravoxHealth) || traits.alwaysHearts);
     if (traits.skipsCountdown) flow_.skipCountDown = true;
 
     // 26.–32. Stage, characters, stage layers.
     stage_.buildStageBack();
-    hud_.chatGroup = platform::makeRef<vexel::VxTypedSpriteGroup<VxSprite>>(0, 0);
+    hud_.buildChatGroup();
     stage_.buildCharacters(camPosX, camPosY);
     if (gf) {
         add(gf);
@@ -339,17 +335,8 @@ void PlayState::createStrumLines() {
     Conductor::seek(-5000);
     const Bool middle = SaveValue::flag("MiddleScroll") || flow_.forceMiddleScroll;
     const Bool down = SaveValue::flag("downscroll");
-    judge_.strumLine =
-        platform::makeRef<VxSprite>(middle ? STRUM_X_MIDDLESCROLL : STRUM_X,
-                                    down ? VxG::height - (middle ? 160 : 150) : (middle ? 70 : 60));
-    judge_.strumLine->makeGraphic(VxG::width, 10);
-    judge_.strumLineCinematicOffset = down ? -40 : 30;
-    judge_.strumLine->scrollFactor->set(0, 0);
-    if (middle) {
-        judge_.strumLine->screenCenter(vexel::VxAxes::X);
-        judge_.strumLine->x += 150;
-        STRUM_X_MIDDLESCROLL = platform::num::toInt(std::trunc(judge_.strumLine->x));
-    }
+    judge_.buildStrumLine(middle ? STRUM_X_MIDDLESCROLL : STRUM_X, down, middle);
+    if (middle) STRUM_X_MIDDLESCROLL = platform::num::toInt(std::trunc(judge_.strumLine->x));
     strumLineNotes = platform::makeRef<vexel::VxTypedGroup<StrumNote>>();
     add(strumLineNotes);
     playerStrums = platform::makeRef<vexel::VxTypedGroup<StrumNote>>();
@@ -421,7 +408,6 @@ void PlayState::createHudAndOpening(const SongTraits& traits) {
     vitals_.showOn(onHud);
     hud_.placeIcons(health.heartHealth, vitals_.hotbar->x, vitals_.hotbar->x + vitals_.hotbar->width);
     if (traits.vignetteOverlay && stage_.vignette) stage_.vignette->set_cameras(only(stage_.camOther));
-    hud_.ssText->set_cameras(only(stage_.camMenu));
 
     // 44.–46. The opening.
     flow_.startingSong = true;
@@ -431,19 +417,14 @@ void PlayState::createHudAndOpening(const SongTraits& traits) {
         flow_.startCountdown();
     if (traits.hiddenOpponent) {
         dad->set_alpha(0);
-        vitals_.health = 2;
-        if (hud_.iconP2) hud_.iconP2->set_alpha(0);
+        vitals_.fillHealth();
+        hud_.hideOpponentIcon();
         stage_.camHUD->set_alpha(0);
     }
 
     // 47.
-    if (vitals_.useTerravoxHealth) {
-        for (VxSprite* s : {hud_.healthBarFront.get(), static_cast<VxSprite*>(hud_.healthBar.get()),
-                            hud_.healthBarDad.get(), hud_.healthBarBG.get()})
-            if (s) s->set_visible(false);
-    } else if (vitals_.terravoxHealthBar) {
-        vitals_.terravoxHealthBar->set_visible(false);
-    }
+    hud_.hideBarForHearts(vitals_.view().heartHealth);
+    vitals_.hideUnusedHearts();
 }
 
 void PlayState::createListeners() {
@@ -471,13 +452,7 @@ void PlayState::createLastParts() {
         Highscore::getScore(Highscore::formatSong(SONG->get_song(), storyDifficulty), storyDifficulty) != 0;
     VX_TRACE("PlayState", "create",
              String("has deep dark alt mechanic: ") + (stage_.deepDarkAltMode ? "yes" : "no"));
-    {
-        Ref<DebugText> page = platform::makeRef<DebugText>();
-        page->set_cameras(only(stage_.camMenu));
-        page->set_visible(DebugText::on);
-        hud_.debugText = page;
-        add(page);
-    }
+    add(hud_.buildDebugPage(only(stage_.camMenu)));
     vitals_.buildDurabilityBar();
     vitals_.set_durability(vitals_.durability);
 

@@ -22,6 +22,12 @@
 namespace game {
 
 PlayVitals::PlayVitals(PlayContext& context) : ctx_(context) {
+    for (Ref<vexel::VxTimer>* t :
+         {&regenTimer, &poisonTimer, &witherTimer, &particleTimer, &damageTimer, &actionTimer})
+        *t = platform::makeRef<vexel::VxTimer>();
+    durabilityColor = {{0, 0.124, 0xFF000000u},     {0.125, 0.249, 0xFFD00000u}, {0.25, 0.374, 0xFFF20D00u},
+                       {0.375, 0.499, 0xFFBA4500u}, {0.5, 0.624, 0xFF9C6300u},   {0.625, 0.749, 0xFF7D8200u},
+                       {0.75, 0.874, 0xFF5BA400u},  {0.875, 0.949, 0xFF3DC200u}, {0.95, 1, 0xFF04FF00u}};
     // Made with the screen, so that the first losses of a song make none.
     for (Ref<vexel::VxTimer>& t : lossTimers_) t = platform::makeRef<vexel::VxTimer>();
 }

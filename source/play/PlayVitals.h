@@ -38,17 +38,13 @@ public:
     Bool useTerravoxHealth = false;
     Int terravoxHealth = 20;
     SpriteGroup terravoxHealthBar;
-    std::vector<Float> terravoxHealthBarY;
-    Float terravoxHealthBarYinit = 0;
     Bool bgDances = true;
     Bool canTakeDamage = true;
     Bool canDieFromResetButton = true;
-    Bool oneTimeUse = false;
     Bool canOpenDeath = true;
     Int missHealthView = 0;
     Int missHealthTimersNum = 0;
     Int saturation = 0;
-    Bool hasMadePotionTween = false;
     Sprite regenIconStatus;
     Sprite poisonIconStatus;
     Sprite witherIconStatus;
@@ -67,7 +63,6 @@ public:
     Float durability = 1;
     // Rows of (low bound, high bound, colour) of the durability bar.
     std::vector<std::array<Float, 3>> durabilityColor;
-    Bool canUseObject2 = true;
     Sprite barInnerSprite;
     Sprite barOuterSprite;
     SpriteGroup grpDurabilityBar;
@@ -95,6 +90,21 @@ public:
     void buildStatusIcons();
     // The vitals' displays take the HUD camera.
     void showOn(const Ref<vexel::VxCameraList>& hud);
+
+    // The hearts' resting heights by their ID, and the row's own.
+    const std::vector<Float>& heartHeights() const { return terravoxHealthBarY; }
+    Float heartRestHeight() const { return terravoxHealthBarYinit; }
+    // Whether the potion was drunk (or may not be), and whether the shield still blocks.
+    Bool potionUsed() const { return oneTimeUse; }
+    Bool shieldUsable() const { return canUseObject2; }
+
+    // [SECTION] The play's start (PlayVitalsHealth.cpp)
+    // Whether the hearts count instead of the classic health.
+    void useHearts(Bool hearts) { useTerravoxHealth = hearts; }
+    // A plain death's reason, in the player's language.
+    void resetDeathReason();
+    // The classic health full.
+    void fillHealth() { health = 2; }
 
     // [SECTION] The frame (PlayVitalsHealth.cpp)
     // The player walked off the screen's left edge: the hearts are gone.
@@ -165,6 +175,11 @@ public:
 
 private:
     // Reached by name only (the by-name table reads and writes them).
+    std::vector<Float> terravoxHealthBarY;
+    Float terravoxHealthBarYinit = 0;
+    Bool oneTimeUse = false;
+    Bool hasMadePotionTween = false;
+    Bool canUseObject2 = true;
     Text poisonIconLevel;
     Text witherIconLevel;
 

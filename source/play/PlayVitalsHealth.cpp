@@ -248,6 +248,8 @@ Bool PlayVitals::block(Note* note, Float at) {
 
 // [SECTION] The frame
 
+void PlayVitals::resetDeathReason() { deathReason = Language::deathRegular; }
+
 void PlayVitals::walkedOff() {
     updateHealth(-20, "off-screen");
     deathReason = Language::deathLeft;

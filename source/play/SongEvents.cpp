@@ -218,10 +218,8 @@ Bool startsWith(const String& s, std::string_view prefix) { return s.compare(0, 
 }  // namespace
 
 void SongEvents::checkRunnerLeft(const SongTraits& traits) {
-    if (traits.walking && flags_.canWalkBack && ctx_.boyfriend && ctx_.boyfriend->x < -1000) {
-        ctx_.vitals.updateHealth(-20, "off-screen");
-        ctx_.vitals.deathReason = Language::deathLeft;
-    }
+    if (traits.walking && flags_.canWalkBack && ctx_.boyfriend && ctx_.boyfriend->x < -1000)
+        ctx_.vitals.walkedOff();
 }
 
 void SongEvents::pushRunnerBack(const SongTraits& traits) {
@@ -258,8 +256,7 @@ void SongEvents::danceOnBeat(Int beat) {
     if (flags_.bfcanDance && boyfriend && boyfriend->animation && boyfriend->animation->get_curAnim() &&
         !startsWith(animName(boyfriend), "sing") && boyfriend->specialAnim == 0 &&
         std::fmod(at, boyfriend->danceEveryNumBeat) == 0) {
-        if (ctx_.vitals.slotSelect && ctx_.vitals.slot1)
-            ctx_.vitals.slotSelect->x = ctx_.vitals.slot1->x - 12;
+        ctx_.vitals.selectFirstSlot();
         boyfriend->dance();
     }
     if (flags_.dadcanDance && dad && dad->animation && dad->animation->get_curAnim() &&

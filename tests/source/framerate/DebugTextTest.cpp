@@ -62,7 +62,7 @@ protected:
         DebugText::processTime = nullptr;
         PlayFixture::TearDown();
     }
-    DebugText* page() const { return dynamic_cast<DebugText*>(screen->hud().debugText.get()); }
+    DebugText* page() const { return dynamic_cast<DebugText*>(screen->hud().debugPage()); }
     void pressF3() {
         platform::KeyboardEvent down(platform::KeyboardEvent::KEY_DOWN);
         down.keyCode = vexel::VxKey::F3;

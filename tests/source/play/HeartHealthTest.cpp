@@ -395,7 +395,7 @@ TEST_F(HeartHealth, TheShieldBlocksArrowsWearsDownAndBreaksOnceThenArrowsAreWeig
     EXPECT_NEAR(screen->vitals().barOuterSprite->width, screen->vitals().barInnerSprite->width * 0.06, 1e-9);
     ASSERT_TRUE(until(3900));
     // 0.06, 0.035, 0.01, then broken; the other three arrows each take 2 half hearts.
-    EXPECT_FALSE(screen->vitals().canUseObject2);
+    EXPECT_FALSE(screen->vitals().shieldUsable());
     EXPECT_EQ(screen->vitals().durability, 0);
     EXPECT_EQ(played("blocking/block"), 3u);
     EXPECT_EQ(played("break"), 1u);
@@ -588,7 +588,7 @@ TEST_F(HeartHealth, ThePotionIsDrunkOnceAtTheExperienceThresholdsAndHealsOnItsPe
         screen->hud().xpBar->set_value(c.xp);
         screen->vitals().terravoxHealth = 4;
         ASSERT_TRUE(until(1050));
-        EXPECT_EQ(screen->vitals().oneTimeUse, c.drinks);
+        EXPECT_EQ(screen->vitals().potionUsed(), c.drinks);
         EXPECT_EQ(played("misc/drink"), c.drinks ? 1u : 0u);
         if (!c.drinks) {
             EXPECT_EQ(screen->vitals().terravoxHealth, 4);
@@ -614,8 +614,7 @@ TEST_F(HeartHealth, ThePotionIsDrunkOnceAtTheExperienceThresholdsAndHealsOnItsPe
         // At the end the hearts rest at their base again.
         ASSERT_TRUE(until(1000 + c.seconds * 1000 + 300));
         EXPECT_FALSE(screen->vitals().regenIconStatus->visible);
-        for (Float y : screen->vitals().terravoxHealthBarY)
-            EXPECT_EQ(y, screen->vitals().terravoxHealthBarYinit);
+        for (Float y : screen->vitals().heartHeights()) EXPECT_EQ(y, screen->vitals().heartRestHeight());
     }
 }
 
@@ -632,7 +631,7 @@ TEST_F(HeartHealth, ThePotionIsRefusedOnThePracticeAndPortalSongs) {
         ASSERT_TRUE(until(900));
         screen->hud().xpBar->set_value(90);
         ASSERT_TRUE(until(1200));
-        EXPECT_TRUE(screen->vitals().oneTimeUse);
+        EXPECT_TRUE(screen->vitals().potionUsed());
         EXPECT_FALSE(screen->vitals().slot3->visible);
         EXPECT_FALSE(screen->vitals().regenIconStatus->visible);
         EXPECT_EQ(played("misc/drink"), 0u);

@@ -532,8 +532,8 @@ TEST_F(PlayScreen, TheHudStandsWhereTheScrollSettingsPutIt) {
             // Over the hearts at the top, the score line moves up out of their way.
             EXPECT_EQ(screen->hud().scoreTxt->y,
                       hearts && down ? 5 : 720 - screen->hud().scoreTxt->height - 30);
-            EXPECT_EQ(screen->hud().botplayTxt->y, down ? 660 : -1);
-            EXPECT_FALSE(screen->hud().botplayTxt->visible);
+            EXPECT_EQ(screen->hud().botplayText()->y, down ? 660 : -1);
+            EXPECT_FALSE(screen->hud().botplayText()->visible);
             EXPECT_EQ(screen->vitals().useTerravoxHealth, hearts);
             EXPECT_EQ(screen->hud().healthBar->visible, !hearts);
             EXPECT_EQ(screen->vitals().terravoxHealthBar->visible, hearts);
@@ -549,7 +549,7 @@ TEST_F(PlayScreen, TheHudStandsWhereTheScrollSettingsPutIt) {
                           screen->hud().healthBar->x + screen->hud().healthBar->width - 50);
             }
             EXPECT_EQ(screen->hud().healthBar->get_camera(), screen->stage().camHUD);
-            EXPECT_EQ(screen->hud().SpectatorModeState->get_camera(), PlayState::camGame);
+            EXPECT_EQ(screen->hud().spectatorText()->get_camera(), PlayState::camGame);
             EXPECT_FALSE(screen->vitals().slot2->visible);
         }
     }
