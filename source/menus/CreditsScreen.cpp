@@ -5,6 +5,7 @@
 #include "source/data/Conductor.h"
 #include "source/data/Language.h"
 #include "source/menus/MainMenuState.h"
+#include "source/menus/WidgetButton.h"
 #include "source/shell/Paths.h"
 #include "vexel/VxG.h"
 #include "vexel/addons/transition/VxTransitionableState.h"

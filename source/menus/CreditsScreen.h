@@ -1,6 +1,6 @@
 #pragma once
 
-#include "source/menus/WidgetButton.h"
+#include "source/menus/WidgetButtonFwd.h"
 #include "source/states/MusicBeatState.h"
 #include "vexel/addons/display/VxBackdrop.h"
 #include "vexel/text/VxText.h"

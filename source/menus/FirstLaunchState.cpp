@@ -5,6 +5,7 @@
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
 #include "source/menus/MainMenuState.h"
+#include "source/menus/WidgetButton.h"
 #include "source/online/DiscordClient.h"
 #include "source/options/AccessibilityMenu.h"
 #include "source/options/LanguageMenu.h"

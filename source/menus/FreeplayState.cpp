@@ -20,6 +20,7 @@
 #include "source/data/Song.h"
 #include "source/data/SongTraits.h"
 #include "source/menus/MainMenuState.h"
+#include "source/menus/WidgetButton.h"
 #include "source/online/DiscordClient.h"
 #include "source/play/PlayState.h"
 #include "source/shell/CoolUtil.h"

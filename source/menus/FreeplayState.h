@@ -12,11 +12,15 @@
 #include "source/menus/AssetPreload.h"
 #include "source/menus/MenuScreens.h"
 #include "source/menus/SongLoader.h"
-#include "source/menus/WidgetButton.h"
+#include "source/menus/WidgetButtonFwd.h"
 #include "source/notes/ColorSwap.h"
 #include "source/states/MusicBeatState.h"
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/text/VxText.h"
+
+namespace platform {
+class Sound;
+}
 
 namespace game {
 

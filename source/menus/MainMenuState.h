@@ -5,13 +5,15 @@
 
 #include "source/menus/AssetPreload.h"
 #include "source/menus/MenuScreens.h"
-#include "source/menus/TerravoxButton.h"
+#include "source/menus/WidgetButtonFwd.h"
 #include "source/states/MusicBeatState.h"
 #include "vexel/VxCamera.h"
 #include "vexel/addons/display/VxBackdrop.h"
 #include "vexel/text/VxText.h"
 
 namespace game {
+
+class TerravoxButton;
 
 // The hub after the title screen: a scrolling panorama under the logo, four themed buttons
 // (story mode, free play, options, quit), the language button and the hidden random-song

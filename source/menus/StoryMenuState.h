@@ -6,7 +6,7 @@
 #include "source/menus/AssetPreload.h"
 #include "source/menus/MenuScreens.h"
 #include "source/menus/SongLoader.h"
-#include "source/menus/WidgetButton.h"
+#include "source/menus/WidgetButtonFwd.h"
 #include "source/states/MusicBeatState.h"
 #include "vexel/VxCamera.h"
 #include "vexel/group/VxTypedGroup.h"

@@ -15,6 +15,7 @@
 #include "source/menus/FirstLaunchState.h"
 #include "source/menus/MainMenuState.h"
 #include "source/menus/StoryMenuState.h"
+#include "source/menus/WidgetButton.h"
 #include "source/online/DiscordClient.h"
 #include "source/play/ColorBlindShaders.h"
 #include "source/shell/Paths.h"

@@ -5,7 +5,7 @@
 
 #include "source/menus/Alphabet.h"
 #include "source/menus/AssetPreload.h"
-#include "source/menus/WidgetButton.h"
+#include "source/menus/WidgetButtonFwd.h"
 #include "source/states/MusicBeatState.h"
 #include "source/updating/UpdateCheck.h"
 #include "vexel/VxCamera.h"

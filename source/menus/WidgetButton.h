@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/core/Types.h"
+#include "source/menus/WidgetButtonFwd.h"
 #include "vexel/addons/ui/VxUITypedButton.h"
 #include "vexel/text/VxText.h"
 
@@ -15,9 +16,6 @@ struct VxUITypedButtonClassName<VxText> {
 }  // namespace vexel
 
 namespace game {
-
-// The skinnable push button the menus build on, with a text label.
-using WidgetButton = vexel::VxUITypedButton<vexel::VxText>;
 
 // Skins the button with one image of three stacked frames of w by h (normal, highlight,
 // pressed), each used at its own size.

@@ -3,6 +3,7 @@
 #include "source/controls/Controls.h"
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
+#include "source/menus/WidgetButton.h"
 #include "source/play/ColorBlindShaders.h"
 #include "vexel/util/VxPropertyRegistry.h"
 

@@ -2,6 +2,7 @@
 
 #include "source/controls/Controls.h"
 #include "source/data/Language.h"
+#include "source/menus/WidgetButton.h"
 #include "source/options/OptionsMenu.h"
 #include "vexel/util/VxPropertyRegistry.h"
 

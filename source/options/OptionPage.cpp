@@ -4,6 +4,7 @@
 #include "source/data/SaveValue.h"
 #include "source/menus/FirstLaunchState.h"
 #include "source/menus/MainMenuState.h"
+#include "source/menus/WidgetButton.h"
 #include "source/online/DiscordClient.h"
 #include "source/options/OptionsMenu.h"
 #include "source/shell/Paths.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string_view>
 
-#include "source/menus/WidgetButton.h"
+#include "source/menus/WidgetButtonFwd.h"
 #include "source/states/MusicBeatState.h"
 #include "vexel/VxState.h"
 

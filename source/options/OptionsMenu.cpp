@@ -5,6 +5,7 @@
 #include "source/data/SaveValue.h"
 #include "source/menus/CreditsStates.h"
 #include "source/menus/MainMenuState.h"
+#include "source/menus/WidgetButton.h"
 #include "source/options/GameplayMenu.h"
 #include "source/options/Pages.h"
 #include "source/shell/Paths.h"

@@ -7,6 +7,7 @@
 #include "source/controls/KeyBinds.h"
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
+#include "source/menus/WidgetButton.h"
 #include "source/online/DiscordClient.h"
 #include "vexel/VxCameraList.h"
 #include "vexel/VxG.h"
@@ -17,6 +18,7 @@
 #include "vexel/input/keyboard/VxKeyboard.h"
 #include "vexel/input/mouse/VxMouse.h"
 #include "vexel/system/frontEnds/CameraFrontEnd.h"
+#include "vexel/text/VxText.h"
 #include "vexel/util/VxGradient.h"
 #include "vexel/util/VxPropertyRegistry.h"
 

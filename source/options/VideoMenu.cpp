@@ -6,6 +6,7 @@
 #include "source/controls/Controls.h"
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
+#include "source/menus/WidgetButton.h"
 #include "source/shell/Main.h"
 #include "vexel/VxG.h"
 #include "vexel/util/VxPropertyRegistry.h"

@@ -27,6 +27,7 @@
 #include "vexel/VxGame.h"
 #include "vexel/VxObject.h"
 #include "vexel/VxSprite.h"
+#include "vexel/VxSubState.h"
 #include "vexel/group/VxTypedGroup.h"
 #include "vexel/group/VxTypedSpriteGroup.h"
 #include "vexel/input/mouse/VxMouse.h"

@@ -15,6 +15,7 @@ using platform::Bool;
 using platform::Float;
 using platform::Int;
 using platform::Ref;
+using platform::String;
 
 // The base of every game screen: turns the song clock into a step and a beat each update
 // and calls stepHit on every new step (beatHit on every fourth), gives player 1's controls,

@@ -10,6 +10,7 @@
 #include "source/data/SaveValue.h"
 #include "source/menus/FirstLaunchState.h"
 #include "source/menus/MainMenuState.h"
+#include "source/menus/WidgetButton.h"
 #include "source/online/DiscordClient.h"
 #include "source/shell/GameConfig.h"
 #include "source/shell/Paths.h"

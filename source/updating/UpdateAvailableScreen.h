@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "source/menus/WidgetButton.h"
+#include "source/menus/WidgetButtonFwd.h"
 #include "source/states/MusicBeatState.h"
 #include "vexel/VxCamera.h"
 #include "vexel/addons/display/VxBackdrop.h"

@@ -8,6 +8,7 @@
 
 #include "WidgetTestSupport.h"
 #include "platform/text/Utf8.h"
+#include "vexel/addons/ui/VxUIValue.h"
 
 namespace vexel::test {
 

@@ -14,6 +14,7 @@
 #include "vexel/VxState.h"
 #include "vexel/addons/ui/VxUI9SliceSprite.h"
 #include "vexel/addons/ui/VxUIAssets.h"
+#include "vexel/addons/ui/VxUIValue.h"
 #include "vexel/addons/ui/interfaces/IVxUIState.h"
 #include "vexel/input/InputTestEngine.h"
 #include "vexel/system/VxAssets.h"

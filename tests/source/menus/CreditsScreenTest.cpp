@@ -2,6 +2,7 @@
 #include "source/menus/CreditsRoll.h"
 #include "source/menus/CreditsStates.h"
 #include "source/menus/MainMenuState.h"
+#include "source/menus/WidgetButton.h"
 #include "source/options/OptionsMenu.h"
 #include "tests/source/menus/SongMenuFixture.h"
 #include "vexel/util/VxPropertyRegistry.h"

@@ -7,6 +7,7 @@
 #include "source/menus/AssetPreload.h"
 #include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
+#include "source/menus/WidgetButton.h"
 #include "source/play/DialogueBox.h"
 #include "source/play/PlayState.h"
 #include "source/shell/MP4Preloader.h"

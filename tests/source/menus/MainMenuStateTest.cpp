@@ -3,6 +3,8 @@
 #include "source/controls/PlayerSettings.h"
 #include "source/data/Language.h"
 #include "source/data/PlayHandOver.h"
+#include "source/menus/TerravoxButton.h"
+#include "source/menus/WidgetButton.h"
 #include "source/play/PlayState.h"
 #include "source/shell/Main.h"
 #include "source/shell/QuillexEngineData.h"

@@ -3,6 +3,7 @@
 #include "source/data/SaveValue.h"
 #include "source/menus/MainMenuState.h"
 #include "source/menus/StoryMenuState.h"
+#include "source/menus/WidgetButton.h"
 #include "source/play/PlayState.h"
 #include "source/play/StageScenery.h"
 #include "source/shell/MP4Preloader.h"

@@ -7,6 +7,7 @@
 #include "source/controls/PlayerSettings.h"
 #include "source/data/Language.h"
 #include "source/menus/FirstLaunchState.h"
+#include "source/menus/WidgetButton.h"
 #include "source/shell/GameRoutes.h"
 #include "support/SaveFields.h"
 #include "tests/source/menus/ScreenFixture.h"

@@ -2,6 +2,7 @@
 #include "source/options/AccessibilityMenu.h"
 
 #include "source/menus/FirstLaunchState.h"
+#include "source/menus/WidgetButton.h"
 #include "source/options/OptionsMenu.h"
 #include "source/play/ColorBlindShaders.h"
 #include "tests/source/options/OptionsFixture.h"

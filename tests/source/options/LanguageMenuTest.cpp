@@ -1,4 +1,5 @@
 #include "platform/core/Dynamic.h"
+#include "source/menus/WidgetButton.h"
 #include "source/options/LanguageMenu.h"
 
 #include <cstdio>

@@ -6,6 +6,7 @@
 #include "source/controls/PlayerSettings.h"
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
+#include "source/menus/WidgetButton.h"
 #include "source/shell/QuillexEngineData.h"
 #include "support/SaveFields.h"
 #include "tests/source/menus/ScreenFixture.h"

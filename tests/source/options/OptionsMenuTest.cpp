@@ -3,6 +3,8 @@
 
 #include "source/menus/CreditsStates.h"
 #include "source/menus/FirstLaunchState.h"
+#include "source/menus/TerravoxButton.h"
+#include "source/menus/WidgetButton.h"
 #include "source/options/AccessibilityMenu.h"
 #include "source/options/GameplayMenu.h"
 #include "source/options/LanguageMenu.h"

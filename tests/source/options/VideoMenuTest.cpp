@@ -2,6 +2,7 @@
 #include "source/options/VideoMenu.h"
 
 #include "platform/app/Window.h"
+#include "source/menus/WidgetButton.h"
 #include "source/options/OptionsMenu.h"
 #include "tests/source/options/OptionsFixture.h"
 #include "vexel/util/VxPropertyRegistry.h"

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "PlayFixture.h"
+#include "platform/assets/Assets.h"
 #include "source/characters/Boyfriend.h"
 #include "source/characters/Character.h"
 #include "source/characters/DeadCharacter.h"

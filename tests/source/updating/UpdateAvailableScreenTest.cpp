@@ -8,6 +8,7 @@
 #include "source/data/Language.h"
 #include "source/data/SaveValue.h"
 #include "source/menus/FirstLaunchState.h"
+#include "source/menus/WidgetButton.h"
 #include "source/shell/GameConfig.h"
 #include "source/shell/QuillexEngineData.h"
 #include "tests/source/menus/ScreenFixture.h"

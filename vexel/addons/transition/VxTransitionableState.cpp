@@ -1,6 +1,7 @@
 #include "vexel/addons/transition/VxTransitionableState.h"
 
 #include "vexel/VxG.h"
+#include "vexel/addons/transition/Transition.h"
 #include "vexel/addons/transition/TransitionFade.h"
 #include "vexel/addons/transition/TransitionStatus.h"
 #include "vexel/util/VxPropertyRegistry.h"

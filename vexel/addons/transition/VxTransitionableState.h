@@ -3,11 +3,12 @@
 #include <functional>
 
 #include "vexel/VxState.h"
-#include "vexel/addons/transition/Transition.h"
 #include "vexel/addons/transition/TransitionData.h"
 #include "vexel/util/VxClass.h"
 
 namespace vexel {
+
+class Transition;
 
 // A screen that is entered and left through transitions. create() opens the in-transition
 // over the new screen, which closes itself at its end. A switch away is refused once: the

@@ -14,6 +14,7 @@
 #include "vexel/addons/ui/ButtonLabelStyle.h"
 #include "vexel/addons/ui/FontDef.h"
 #include "vexel/addons/ui/Rounding.h"
+#include "vexel/addons/ui/VxUIFwd.h"
 #include "vexel/addons/ui/VxUIGroup.h"
 #include "vexel/addons/ui/VxUIIndex.h"
 #include "vexel/addons/ui/VxUIValue.h"
@@ -61,8 +62,8 @@ class VxUI : public VxUIGroup, public IEventGetter {
     VX_CLASS_NAME(VxUI, "vexel.addons.ui.VxUI");
     VX_PROPERTIES(VxUI)
 public:
-    using Variables = VxUIIndex<String>;
-    using TextFallback = std::function<String(const String& flag, const String& context, Bool safe)>;
+    using Variables = VxUIVariables;
+    using TextFallback = VxUITextFallback;
     // Builds one element type: the container, the prepared element (definitions merged,
     // node conditions applied) and the element as the build pass met it. Null builds nothing.
     using Builder = std::function<Ref<VxSprite>(VxUI& ui, const XmlNode& data, const XmlNode& written)>;

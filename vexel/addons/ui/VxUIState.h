@@ -5,7 +5,8 @@
 #include <utility>
 
 #include "vexel/addons/transition/VxTransitionableState.h"
-#include "vexel/addons/ui/VxUI.h"
+#include "vexel/addons/ui/VxUIFwd.h"
+#include "vexel/addons/ui/XmlNode.h"
 #include "vexel/addons/ui/interfaces/IVxUIState.h"
 
 namespace vexel {
@@ -39,7 +40,7 @@ public:
     Bool hideCursorOnSubstate = false;
     Ref<VxUITooltipManager> tooltips;
     Bool reload_ui_on_resize = false;
-    VxUI::TextFallback getTextFallback;
+    VxUITextFallback getTextFallback;
 
     // The root layout container; null before create and after destroy.
     const Ref<VxUI>& get_ui() const { return _ui; }
@@ -58,7 +59,7 @@ private:
     String _xml_id;
     Bool _makeCursor = false;
     // Variables set before create, handed to the root container.
-    std::optional<VxUI::Variables> _ui_vars;
+    std::optional<VxUIVariables> _ui_vars;
     Ref<VxUI> _ui;
     std::shared_ptr<IFireTongue> _tongue;
     Bool _reload = false;

@@ -6,6 +6,7 @@
 
 #include "vexel/VxSprite.h"
 #include "vexel/VxTypes.h"
+#include "vexel/addons/ui/VxUIValueFwd.h"
 #include "vexel/addons/ui/XmlNode.h"
 #include "vexel/util/VxPlainValue.h"
 
@@ -25,8 +26,5 @@ struct VxUIValue : VxPlainValue {
 
     bool isNull() const { return !hasValue() && !xml && !widget; }
 };
-
-// The parameter list of a widget: the values it hands back with every event.
-using VxUIParams = std::vector<VxUIValue>;
 
 }  // namespace vexel

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "vexel/addons/ui/VxUIValue.h"
+#include "vexel/addons/ui/VxUIValueFwd.h"
 
 namespace vexel {
 
