@@ -31,6 +31,7 @@
 #include "vexel/tweens/VxTween.h"
 #include "vexel/tweens/VxTweenManager.h"
 #include "vexel/ui/VxBar.h"
+#include "vexel/util/VxPropertyRegistry.h"
 #include "vexel/util/VxTimer.h"
 
 using namespace game;
