@@ -121,12 +121,12 @@ void takeArrow(PlayContext& ctx, HitHealth& health, HitStage& stage, Note* note,
 }
 
 // The player's receptor of the lane confirms the hit (with the bounce where it is on).
-void confirmReceptor(PlayContext& ctx, Note* note, Int lane, Int type) {
+void confirmReceptor(PlayContext& ctx, Note* note, Int lane, Int type, Bool bounce) {
     if (ctx.playerStrums) {
         const Bool autoPlay = SaveValue::flag("SpectatorMode") || ctx.botPlay;
         for (const Ref<StrumNote>& spr : ctx.playerStrums->members) {
             if (!spr || spr->ID != lane) continue;
-            if (ctx.judge.receptorBounce() && !note->isSustainNote) {
+            if (bounce && !note->isSustainNote) {
                 vexel::VxTween::completeTweensOf(spr);
                 vexel::VxTweenOptions options;
                 options.ease = vexel::VxEase::quadOut;
@@ -238,7 +238,7 @@ void PlayJudge::goodNoteHit(Note* note, std::optional<Bool>, Float at) {
     ModchartHooks::playerHit(ctx_, *note);
     if (note->mustPress) saveNotes_.push_back(HelperFunctions::truncateFloat(note->strumTime, 2));
 
-    confirmReceptor(ctx_, note, lane, type);
+    confirmReceptor(ctx_, note, lane, type, receptorBounce());
     note->wasGoodHit = true;
     if (ctx_.flow.canVoicesVolumeChange && ctx_.flow.vocals) ctx_.flow.vocals->set_volume(1);
     removeNote(note);
