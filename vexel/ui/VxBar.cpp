@@ -85,6 +85,8 @@ void VxBar::applyRange(Float min, Float max) {
     _min = min;
     _max = max;
     _pct = _range / _maxPercent;
+    _rangePerDivision = _range / _numDivisions;
+    _bandLo = _bandHi = 0;
     pxPerPercent = static_cast<Float>(_fillHorizontal ? barWidth : barHeight) / _maxPercent;
 }
 
@@ -92,6 +94,10 @@ Float VxBar::clampValue(Float v) const { return v > _max ? _max : (v < _min ? _m
 
 Float VxBar::set_value(Float newValue) {
     _value = clampValue(newValue);
+    // Within the band of the fill laid out last and off both ends, only the value changes.
+    const Float d = _value - _min;
+    if (d >= _bandLo && d < _bandHi && _value != _max && barWidth == _fillWidth && barHeight == _fillHeight)
+        return newValue;
     // A callback may drop the last handle on the bar; only a value at an end runs them.
     const Ref<VxBar> self(_value == _min || _value == _max ? this : nullptr);
     if (_value == _min && emptyCallback) emptyCallback();
@@ -111,6 +117,7 @@ Float VxBar::set_percent(Float newPct) {
 
 Int VxBar::set_numDivisions(Int value) {
     _numDivisions = value > 0 ? value : 100;
+    _rangePerDivision = _range / _numDivisions;
     updateFilledBar();
     return value;
 }
@@ -119,6 +126,7 @@ VxBarFillDirection VxBar::set_fillDirection(VxBarFillDirection direction) {
     _fillDirection = direction;
     _fillHorizontal = VxBarFillDirectionNames::isHorizontal(direction);
     _fillKnown = false;
+    _bandLo = _bandHi = 0;
     return _fillDirection;
 }
 
@@ -458,7 +466,10 @@ void VxBar::layOutFill(Bool reuse) {
     const Float step = known ? _fillStep : length / _numDivisions;
     const Int steps = num::toInt(length * fraction / step);
     const Int shows = percentage > 0 ? (num::toInt(percentage) >= 1 ? 2 : 1) : 0;
-    if (known && steps == _fillSteps && shows == _fillShows) return;
+    if (known && steps == _fillSteps && shows == _fillShows) {
+        keepFillBand(_value - _min, steps, shows, step);
+        return;
+    }
 
     _filledBarRect.setTo(0, 0, barWidth, barHeight);
     _filledBarPoint.setTo(0, 0);
@@ -538,6 +549,32 @@ void VxBar::layOutFill(Bool reuse) {
     _fillWidth = barWidth;
     _fillHeight = barHeight;
     _fillStep = step;
+    keepFillBand(_value - _min, steps, shows, step);
+}
+
+void VxBar::keepFillBand(Float d, Int steps, Int shows, Float step) {
+    _bandLo = _bandHi = 0;
+    const Float length = _fillHorizontal ? barWidth : barHeight;
+    // Whole steps far below the 32-bit wrap of their count, a value off min that shows.
+    if (!_fillKnown || !(d > 0) || !std::isfinite(d) || shows == 0 || steps < 0 || steps >= (1 << 30) ||
+        _percent < 0 || !(length > 0) || !(step > 0))
+        return;
+    // The fill's arithmetic rounds a few times, each within one part in 2^53 of its result, and
+    // every step of it grows with the value: bounds a hair inside the exact thresholds (of the
+    // next and the current percent and step) keep clear of any rounding, that of the step
+    // (length / divisions) and of the range per percent and per division included, and a value
+    // between a bound and its threshold takes the full layout, which floors as ever.
+    constexpr Float HAIR = 1e-12;
+    const Float perPercent = _pct, perStep = _rangePerDivision;
+    if (!std::isfinite(perPercent) || !std::isfinite(perStep)) return;
+    const Float hi = std::min((_percent + 1) * perPercent, (steps + 1) * perStep) * (1 - HAIR);
+    // Below this value, past the current percent and step; a percent 0 is held down by the
+    // value itself (the piece shown from the smallest fill).
+    const Float lo =
+        _percent >= 1 ? std::min(d, std::max(_percent * perPercent, steps * perStep) * (1 + HAIR)) : d;
+    if (!(lo <= d && d < hi)) return;
+    _bandLo = lo;
+    _bandHi = hi;
 }
 
 Ref<platform::BitmapData> VxBar::set_pixels(const Ref<platform::BitmapData>& bitmap) {
@@ -570,6 +607,22 @@ void VxBar::drawOneStep(VxCamera& camera, VxFrame* back, VxFrame* first, VxFrame
     const platform::ColorTransform& transform = *colorTransform;
     const Bool colored = VxColorTransformUtil::hasRGBMultipliers(transform);
     const Bool offsets = VxColorTransformUtil::hasRGBAOffsets(transform);
+    // unturned::addQuad, asking the camera for a batch only when the graphic changes: right
+    // after a batch was begun for a graphic, asking again with the same one returns it.
+    VxDrawQuadsItem* item = nullptr;
+    const VxGraphic* itemGraphic = nullptr;
+    auto add = [&](VxFrame& frame, const VxMatrix& m) {
+        VxGraphic* graphic = frame.parent.get();
+        if (!graphic) return;
+        if (graphic != itemGraphic) {
+            item = camera.startQuadBatch(graphic, colored, offsets, blend, antialiasing, shader.get());
+            itemGraphic = graphic;
+        }
+        if (item->finished && frame.frame)
+            item->addFinishedQuad(*frame.frame, m, transform.alphaMultiplier);
+        else
+            item->addQuad(&frame, m, &transform);
+    };
     // drawComplex's matrix, floored after the move when pixel perfect.
     if (back) {
         VxMatrix m = unturned::matrixAt(*back, *this, at.x + ox, at.y + oy);
@@ -577,7 +630,7 @@ void VxBar::drawOneStep(VxCamera& camera, VxFrame* back, VxFrame* first, VxFrame
             m.tx = std::floor(m.tx);
             m.ty = std::floor(m.ty);
         }
-        unturned::addQuad(*this, camera, *back, m, colored, offsets);
+        add(*back, m);
     }
     // drawFront's: the place plus origin is floored before the move.
     Float fx = at.x + ox, fy = at.y + oy;
@@ -586,9 +639,7 @@ void VxBar::drawOneStep(VxCamera& camera, VxFrame* back, VxFrame* first, VxFrame
         fy = std::floor(fy);
     }
     for (VxFrame* front : {first, second})
-        if (front)
-            unturned::addQuad(*this, camera, *front, unturned::matrixAt(*front, *this, fx, fy), colored,
-                              offsets);
+        if (front) add(*front, unturned::matrixAt(*front, *this, fx, fy));
 }
 
 void VxBar::draw() {
@@ -663,6 +714,7 @@ void VxBar::destroy() {
     _frontFrame2 = nullptr;
     _frontClipped = _frontClipped2 = false;
     _fillKnown = false;
+    _bandLo = _bandHi = 0;
     useGraphicOf(_frontFrames, -1);
     _frontFrames = nullptr;
     _filledVxRect = VxDestroyUtil::put(std::move(_filledVxRect));

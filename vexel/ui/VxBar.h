@@ -211,6 +211,8 @@ private:
     Float _value = 0;
     Int _numDivisions = 100;
     Int _maxPercent = 100;
+    // The range over the divisions, for the band below.
+    Float _rangePerDivision = 1;
     // get_percent, kept with the value.
     Int _percent = 0;
     // Tile rendering: the fill as last laid out, for this bar size (a new direction or
@@ -222,6 +224,11 @@ private:
     Int _fillWidth = 0;
     Int _fillHeight = 0;
     Float _fillStep = 0;
+    // The band of value - min around the value last laid out inside which its percent, whole
+    // steps and shown pieces all stay: set_value inside it changes only the value. Empty
+    // (both 0) until a tile layout is known, and after a new range.
+    Float _bandLo = 0;
+    Float _bandHi = 0;
     VxBarFillDirection _fillDirection = VxBarFillDirection::LEFT_TO_RIGHT;
     Bool _fillHorizontal = true;
     Ref<VxImageFrame> _frontFrames;
@@ -240,6 +247,8 @@ private:
     void applyRange(Float min, Float max);
     // updateFilledBar; `reuse` returns early when the fill laid out last still holds.
     void layOutFill(Bool reuse);
+    // The band around the value just laid out (d is value - min), from its steps of `step`.
+    void keepFillBand(Float d, Int steps, Int shows, Float step);
     Float clampValue(Float v) const;
     void lookUpParent();
     // The parent's variable as a number; none when it is missing, null or not a number.

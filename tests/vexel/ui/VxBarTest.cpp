@@ -266,6 +266,43 @@ TEST(VxBar, ABarMovedThroughValuesShowsWhatANewBarOfEachValueShows) {
     }
 }
 
+TEST(VxBar, ValuesAtAndBesideEveryThresholdFloorAsANewBarOfThatValue) {
+    // Ranges whose percent and step boundaries do not fall on whole numbers, walked up, down and
+    // by a stride through each boundary and the values one unit in the last place beside it.
+    struct Range {
+        Float min, max;
+        Int divisions;
+    };
+    const Range ranges[] = {{0, 100, 100}, {-3.7, 11.1, 100}, {0, 1, 7}, {0.1, 0.3, 33}, {1e6, 1e6 + 3, 100}};
+    BarEngine e(false);
+    for (const Range& r : ranges) {
+        std::vector<Float> values;
+        const Float range = r.max - r.min;
+        for (Int parts : {100, r.divisions})
+            for (Int k = 0; k <= parts; ++k) {
+                const Float t = r.min + range * k / parts;
+                for (Float v : {std::nextafter(t, -INFINITY), t, std::nextafter(t, INFINITY)})
+                    if (v >= r.min && v <= r.max) values.push_back(v);
+            }
+        std::vector<Float> walk = values;
+        walk.insert(walk.end(), values.rbegin(), values.rend());
+        for (size_t i = 0; i < values.size(); ++i) walk.push_back(values[(i * 37) % values.size()]);
+        auto bar =
+            makeRef<VxBar>(0, 0, VxBarFillDirection::LEFT_TO_RIGHT, 100, 10, nullptr, "", r.min, r.max);
+        bar->set_numDivisions(r.divisions);
+        for (Float v : walk) {
+            bar->set_value(v);
+            auto fresh =
+                makeRef<VxBar>(0, 0, VxBarFillDirection::LEFT_TO_RIGHT, 100, 10, nullptr, "", r.min, r.max);
+            fresh->set_numDivisions(r.divisions);
+            fresh->set_value(v);
+            const Float percent = std::floor((v - r.min) / range * 100);
+            ASSERT_EQ(bar->get_percent(), percent) << r.min << ".." << r.max << " at " << v;
+            ASSERT_EQ(filledColumns(*bar), filledColumns(*fresh)) << r.min << ".." << r.max << " at " << v;
+        }
+    }
+}
+
 TEST(VxBar, TileBarsShareTheirImagesAndAValueChangeOnlyClips) {
     BarEngine e(false);
     auto a = makeRef<VxBar>(), b = makeRef<VxBar>();
