@@ -289,11 +289,11 @@ public:
         }
     }
 
-    bool asksAhead() const { return prefetchPlan().asksAhead(members.size()); }
+    bool asksAhead() const { return prefetchPlan(members.size()).asksAhead(members.size()); }
 
     void prefetchAhead(Int i, Bool forDraw) const {
-        const PrefetchPlan& plan = prefetchPlan();
         const size_t n = members.size(), at = static_cast<size_t>(i);
+        const PrefetchPlan& plan = prefetchPlan(n);
         auto ahead = [&](size_t by) -> const VxBasic* {
             return at + by < n ? members[at + by].get() : nullptr;
         };

@@ -47,11 +47,15 @@ namespace {
 // Sprites walked 1,000 to 5,000 at a time go faster without the hints, 10,000 and more with
 // them.
 bool asksAheadFrom(size_t members) { return members >= 8192; }
+// 50,000 sprites (beyond the shared cache) go about a tenth faster with the far steps, 10,000
+// a few hundredths slower.
+constexpr size_t FAR_STEPS_FROM = 32768;
 }  // namespace
 
-const VxTypedGroupBase::PrefetchPlan& VxTypedGroupBase::prefetchPlan() {
+const VxTypedGroupBase::PrefetchPlan& VxTypedGroupBase::prefetchPlan(size_t members) {
     static constexpr PrefetchPlan plan{asksAheadFrom, 10, 6, 3};
-    return plan;
+    static constexpr PrefetchPlan farPlan{asksAheadFrom, 32, 18, 9};
+    return members >= FAR_STEPS_FROM ? farPlan : plan;
 }
 
 void VxTypedGroupBase::prefetchMembers(const VxBasic* far, const VxBasic* mid, const VxBasic* near,

@@ -52,7 +52,9 @@ public:
         // How far ahead each step is given.
         size_t far, mid, near;
     };
-    static const PrefetchPlan& prefetchPlan();
+    // The plan of a walk over that many members. A walk too long for the shared cache waits on
+    // memory for each line, longer still on a busy machine, and asks further ahead.
+    static const PrefetchPlan& prefetchPlan(size_t members);
     // The steps for the members `far`, `mid` and `near` places ahead (each may be null).
     static void prefetchMembers(const VxBasic* far, const VxBasic* mid, const VxBasic* near, Bool forDraw);
 };
