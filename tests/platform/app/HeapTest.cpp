@@ -6,6 +6,7 @@
 #include "platform/app/Heap.h"
 #include "platform/app/SystemInfo.h"
 #include "platform/media/PcmBuffer.h"
+#include "support/Sanitizers.h"
 
 using namespace platform;
 
@@ -18,19 +19,6 @@ std::unique_ptr<PcmBuffer> decodedTrack(size_t megabytes) {
     pcm->samples.assign(megabytes << 19, int16_t(1));
     return pcm;
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define PELLOX_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PELLOX_UNDER_ASAN 1
-#endif
-#endif
-#if defined(PELLOX_UNDER_ASAN)
-constexpr bool underAddressSanitizer = true;
-#else
-constexpr bool underAddressSanitizer = false;
-#endif
 
 }  // namespace
 

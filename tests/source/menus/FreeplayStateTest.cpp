@@ -11,6 +11,7 @@
 #include "source/play/DialogueBox.h"
 #include "source/play/PlayState.h"
 #include "source/shell/MP4Preloader.h"
+#include "support/Sanitizers.h"
 #include "tests/source/menus/SongMenuFixture.h"
 #include "vexel/graphics/VxPreparedFills.h"
 #include "vexel/util/VxPropertyRegistry.h"
@@ -397,12 +398,7 @@ std::string bigChart(const std::string& song) {
 // frame of a burst of changes waits for them. Wall-clock bounds are loose (the machine is
 // shared); the benchmark bench/freeplay_select gives the figures.
 TEST_F(FreeplayStateTest, ChangesOfRowStayCheapWithLargeChartsAndLongSongs) {
-    // The sanitizer build checks every access and runs unoptimised: its bounds are wider.
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr double slower = 8;
-#else
-    constexpr double slower = 1;
-#endif
+    constexpr double slower = sanitizerSlowdown;
     for (const char* key : {"bastion", "onward"}) {
         const std::string chart = bigChart(key);
         file(*defaults, std::string("assets/data/") + key + "/" + key + ".json", "TEXT",

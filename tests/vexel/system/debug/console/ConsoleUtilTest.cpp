@@ -4,6 +4,7 @@
 
 #include "platform/core/Dynamic.h"
 #include "platform/script/ScriptError.h"
+#include "support/Sanitizers.h"
 #include "support/VxTestEngine.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
@@ -174,7 +175,7 @@ TEST(ConsoleUtil, RunawayCommandsStopWithTheBudgetErrorQuickly) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         ASSERT_TRUE(e.has_value());
         EXPECT_EQ(e->kind, EKind::EBudget);
-        EXPECT_LT(ms, 50);
+        EXPECT_LT(ms, 50 * sanitizerSlowdown);
     }
 }
 
