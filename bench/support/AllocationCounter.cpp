@@ -13,6 +13,11 @@
 std::atomic<long> gAllocations{0};
 std::atomic<long> gLive{0};
 
+namespace {
+// This thread's allocations, the slab heap's included.
+thread_local long tAllocations = 0;
+}  // namespace
+
 // [SECTION] Traces
 
 namespace {
@@ -104,6 +109,7 @@ AllocationTrace::~AllocationTrace() {
 
 // The slab heap's blocks are traced as well.
 extern "C" void pelloxSlabAllocated(size_t size) {
+    ++tAllocations;
     if (gTracing.load(std::memory_order_relaxed) > 0) record(size, true);
 }
 
@@ -113,6 +119,7 @@ extern "C" void pelloxSlabAllocated(size_t size) {
 [[gnu::noinline]] void* operator new(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     gLive.fetch_add(1, std::memory_order_relaxed);
+    ++tAllocations;
     if (gTracing.load(std::memory_order_relaxed) > 0) record(size, false);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
@@ -130,6 +137,7 @@ extern "C" void pelloxSlabAllocated(size_t size) {
 [[gnu::noinline]] void* operator new(std::size_t size, std::align_val_t al) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     gLive.fetch_add(1, std::memory_order_relaxed);
+    ++tAllocations;
     if (gTracing.load(std::memory_order_relaxed) > 0) record(size, false);
     const auto a = static_cast<std::size_t>(al);
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a + (size ? 0 : a))) return p;
@@ -151,6 +159,7 @@ long allocationCount() {
     return gAllocations.load(std::memory_order_relaxed) +
            static_cast<long>(platform::SlabHeap::allocations());
 }
+long threadAllocationCount() { return tAllocations; }
 long liveAllocationCount() {
     return gLive.load(std::memory_order_relaxed) + static_cast<long>(platform::SlabHeap::liveBlocks());
 }

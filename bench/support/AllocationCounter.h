@@ -18,6 +18,9 @@ extern std::atomic<long> gLive;
 // Allocations made since the program started, and allocations not yet freed: the system
 // allocator's and the slab heap's.
 long allocationCount();
+// The calling thread's share of allocationCount(): what a frame run on this thread allocates,
+// whatever the save, presence or decoding threads do meanwhile.
+long threadAllocationCount();
 long liveAllocationCount();
 
 // The traces recorded so far, and dropping those recorded since such a mark: a test that

@@ -114,14 +114,14 @@ HeadlessSong::~HeadlessSong() {
 long HeadlessSong::frame() {
     // The game's frame and the keys given to it; what the runner records after it is the
     // harness's, not counted.
-    const long before = allocationCount();
+    const long before = threadAllocationCount();
     {
         AllocationTrace trace;
         runner_->feedKeys();
         platform::Clock::advance(FRAME_MS);
         app_->frame();
     }
-    const long made = allocationCount() - before;
+    const long made = threadAllocationCount() - before;
     runner_->observe();
     return made;
 }

@@ -96,11 +96,11 @@ TEST(PlayAllocations, AKeyPressAndReleaseAllocateNothing) {
     down.key.keysym.scancode = up.key.keysym.scancode = SDL_SCANCODE_LEFT;
     down.key.keysym.sym = up.key.keysym.sym = SDLK_LEFT;
     auto press = [&] {
-        const long before = allocationCount();
+        const long before = threadAllocationCount();
         AllocationTrace trace;
         song.app().handleSdlEvent(down);
         song.app().handleSdlEvent(up);
-        return allocationCount() - before;
+        return threadAllocationCount() - before;
     };
     for (int i = 0; i < 20; ++i) press();
     Allocating a;
@@ -122,10 +122,10 @@ TEST(PlayAllocations, PauseAndResumeOpenThePlaysOneScreenAgain) {
         const int mark = allocationTraceMark();
         long opened = 0, resumed = 0;
         {
-            const long before = allocationCount();
+            const long before = threadAllocationCount();
             AllocationTrace trace;
             screen.flow().openPauseMenu();
-            opened = allocationCount() - before;
+            opened = threadAllocationCount() - before;
         }
         for (int i = 0; i < 240; ++i) opened += song.frame();
         auto* pause = dynamic_cast<PauseSubState*>(screen.subState.get());
@@ -134,10 +134,10 @@ TEST(PlayAllocations, PauseAndResumeOpenThePlaysOneScreenAgain) {
         EXPECT_EQ(pause, first);
         EXPECT_TRUE(screen.flow().paused);
         {
-            const long before = allocationCount();
+            const long before = threadAllocationCount();
             AllocationTrace trace;
             pause->resume();
-            resumed = allocationCount() - before;
+            resumed = threadAllocationCount() - before;
         }
         for (int i = 0; i < 240; ++i) resumed += song.frame();
         EXPECT_FALSE(screen.flow().paused);
