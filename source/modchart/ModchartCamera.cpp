@@ -13,7 +13,7 @@ namespace game {
 namespace {
 
 vexel::VxCamera& hud() {
-    vexel::VxCamera* c = ModchartState::screen().stage().camHUD.get();
+    vexel::VxCamera* c = ModchartState::screen().stage().camHUD().get();
     if (!c) throw platform::Error("the play screen has no HUD camera");
     return *c;
 }

@@ -76,7 +76,7 @@ std::optional<bool> ModchartHooks::frame(PlayContext& ctx, Float elapsed) {
     ModchartState* host = scripted(ctx);
     if (!host || !ctx.flow.songStarted) return std::nullopt;
     const Ref<vexel::VxCamera> game = VxG::get_camera();
-    vexel::VxCamera* hud = ctx.stage.camHUD.get();
+    vexel::VxCamera* hud = ctx.stage.camHUD().get();
     host->setVar("songPos", Conductor::songPosition);
     host->setVar("hudZoom", hud ? hud->zoom : 0);
     host->setVar("cameraZoom", game ? game->zoom : 0);

@@ -145,7 +145,7 @@ void ModchartState::fail(const String& message) {
 void ModchartState::setCreationGlobals() {
     PlayState* screen = PlayState::instance;
     const Ref<vexel::VxCamera> game = VxG::get_camera();
-    vexel::VxCamera* hud = screen ? screen->stage().camHUD.get() : nullptr;
+    vexel::VxCamera* hud = screen ? screen->stage().camHUD().get() : nullptr;
     setVar("difficulty", Float(PlayState::storyDifficulty));
     setVar("bpm", Conductor::bpm);
     Float scroll = 0;

@@ -99,7 +99,7 @@ vexel::VxTweenTarget cameraTarget(Target t) {
         if (!camera) throw platform::Error("there is no game camera");
         return vexel::VxTweenTarget(camera);
     }
-    const Ref<vexel::VxCamera>& hud = ModchartState::screen().stage().camHUD;
+    const Ref<vexel::VxCamera>& hud = ModchartState::screen().stage().camHUD();
     if (!hud) throw platform::Error("the play screen has no HUD camera");
     return vexel::VxTweenTarget(hud);
 }

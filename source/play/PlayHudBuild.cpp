@@ -247,7 +247,7 @@ void PlayHud::buildBotplayText() {
     shadowText(*botplayTxt, 20, 2, "left");
     botplayTxt->antialiasing = false;
     botplayTxt->scrollFactor->set(0, 0);
-    botplayTxt->set_cameras(only(ctx_.stage.camHUD));
+    botplayTxt->set_cameras(only(ctx_.stage.camHUD()));
     botplayTxt->scale->set(1.5, 1.5);
     botplayTxt->updateHitbox();
     botplayTxt->set_visible(ctx_.botPlay);

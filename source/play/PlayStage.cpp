@@ -46,19 +46,19 @@ const vexel::VxPropertyRegistry& PlayStage::properties() {
     static const vexel::VxPropertyRegistry r = [] {
         vexel::VxPropertyRegistry reg("PlayStage");
         vexel::VxPropertyRegistry::Builder<PlayStage>(reg)
-            .object<vexel::VxCamera>("camHUD", [](PlayStage& s) { return s.camHUD.get(); })
-            .object<vexel::VxCamera>("camOther", [](PlayStage& s) { return s.camOther.get(); })
-            .object<vexel::VxCamera>("camMenu", [](PlayStage& s) { return s.camMenu.get(); })
+            .object<vexel::VxCamera>("camHUD", [](PlayStage& s) { return s.camHUD_.get(); })
+            .object<vexel::VxCamera>("camOther", [](PlayStage& s) { return s.camOther_.get(); })
+            .object<vexel::VxCamera>("camMenu", [](PlayStage& s) { return s.camMenu_.get(); })
             .object<vexel::VxObject>(
-                "camFollow", [](PlayStage& s) { return s.camFollow.get(); },
-                [](PlayStage& s, vexel::VxObject* o) { facade::assign(s.camFollow, o, "camFollow"); })
+                "camFollow", [](PlayStage& s) { return s.camFollow_.get(); },
+                [](PlayStage& s, vexel::VxObject* o) { facade::assign(s.camFollow_, o, "camFollow"); })
             .object<vexel::VxObject>(
-                "camStatic", [](PlayStage& s) { return s.camStatic.get(); },
-                [](PlayStage& s, vexel::VxObject* o) { facade::assign(s.camStatic, o, "camStatic"); })
+                "camStatic", [](PlayStage& s) { return s.camStatic_.get(); },
+                [](PlayStage& s, vexel::VxObject* o) { facade::assign(s.camStatic_, o, "camStatic"); })
             .object<vexel::VxObject>(
-                "camHudStatic", [](PlayStage& s) { return s.camHudStatic.get(); },
-                [](PlayStage& s, vexel::VxObject* o) { facade::assign(s.camHudStatic, o, "camHudStatic"); })
-            .field("inProgress", &PlayStage::inProgress)
+                "camHudStatic", [](PlayStage& s) { return s.camHudStatic_.get(); },
+                [](PlayStage& s, vexel::VxObject* o) { facade::assign(s.camHudStatic_, o, "camHudStatic"); })
+            .field("inProgress", &PlayStage::inProgress_)
             .field("canTween", &PlayStage::canTween_)
             .field("camZooming", &PlayStage::camZooming)
             .field("canChangeDefaultZoom", &PlayStage::canChangeDefaultZoom)
@@ -77,67 +77,67 @@ const vexel::VxPropertyRegistry& PlayStage::properties() {
             .field("bfnoteMovementYoffset", &PlayStage::bfnoteMovementYoffset)
             .field("posOffset", &PlayStage::posOffset)
             .object<Character>(
-                "duoDad", [](PlayStage& s) { return s.duoDad.get(); },
-                [](PlayStage& s, Character* o) { facade::assign(s.duoDad, o, "duoDad"); })
+                "duoDad", [](PlayStage& s) { return s.duoDad_.get(); },
+                [](PlayStage& s, Character* o) { facade::assign(s.duoDad_, o, "duoDad"); })
             .object<Character>(
-                "duoBF", [](PlayStage& s) { return s.duoBF.get(); },
-                [](PlayStage& s, Character* o) { facade::assign(s.duoBF, o, "duoBF"); })
-            .field("hasDuoDad", &PlayStage::hasDuoDad)
-            .field("hasDuoBF", &PlayStage::hasDuoBF)
+                "duoBF", [](PlayStage& s) { return s.duoBF_.get(); },
+                [](PlayStage& s, Character* o) { facade::assign(s.duoBF_, o, "duoBF"); })
+            .field("hasDuoDad", &PlayStage::hasDuoDad_)
+            .field("hasDuoBF", &PlayStage::hasDuoBF_)
             .readOnlyList("dadArray",
-                          [](PlayStage& s) -> const std::vector<Ref<Character>>& { return s.dadArray; })
+                          [](PlayStage& s) -> const std::vector<Ref<Character>>& { return s.dadArray_; })
             .readOnlyList("boyfriendArray",
-                          [](PlayStage& s) -> const std::vector<Ref<Character>>& { return s.boyfriendArray; })
+                          [](PlayStage& s) -> const std::vector<Ref<Character>>& { return s.boyfriendArray_; })
             .object<vexel::VxSprite>(
-                "blackLow", [](PlayStage& s) { return s.blackLow.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.blackLow, o, "blackLow"); })
+                "blackLow", [](PlayStage& s) { return s.scenery_.blackLow.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.blackLow, o, "blackLow"); })
             .object<vexel::VxSprite>(
-                "blackTop", [](PlayStage& s) { return s.blackTop.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.blackTop, o, "blackTop"); })
+                "blackTop", [](PlayStage& s) { return s.scenery_.blackTop.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.blackTop, o, "blackTop"); })
             .object<vexel::VxSprite>(
-                "blackStuff", [](PlayStage& s) { return s.blackStuff.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.blackStuff, o, "blackStuff"); })
+                "blackStuff", [](PlayStage& s) { return s.scenery_.blackStuff.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.blackStuff, o, "blackStuff"); })
             .object<vexel::VxSprite>(
-                "whiteStuff", [](PlayStage& s) { return s.whiteStuff.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.whiteStuff, o, "whiteStuff"); })
+                "whiteStuff", [](PlayStage& s) { return s.scenery_.whiteStuff.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.whiteStuff, o, "whiteStuff"); })
             .object<vexel::VxSprite>(
-                "vignette", [](PlayStage& s) { return s.vignette.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.vignette, o, "vignette"); })
+                "vignette", [](PlayStage& s) { return s.scenery_.vignette.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.vignette, o, "vignette"); })
             .object<vexel::VxSprite>(
-                "bgtrevvin", [](PlayStage& s) { return s.bgtrevvin.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.bgtrevvin, o, "bgtrevvin"); })
+                "bgtrevvin", [](PlayStage& s) { return s.scenery_.bgtrevvin.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.bgtrevvin, o, "bgtrevvin"); })
             .object<vexel::VxSprite>(
-                "trevvin", [](PlayStage& s) { return s.trevvin.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.trevvin, o, "trevvin"); })
+                "trevvin", [](PlayStage& s) { return s.scenery_.trevvin.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.trevvin, o, "trevvin"); })
             .object<vexel::VxSprite>(
-                "batolomew", [](PlayStage& s) { return s.batolomew.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.batolomew, o, "batolomew"); })
+                "batolomew", [](PlayStage& s) { return s.scenery_.batolomew.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.batolomew, o, "batolomew"); })
             .object<vexel::VxSprite>(
-                "netherBG", [](PlayStage& s) { return s.netherBG.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.netherBG, o, "netherBG"); })
+                "netherBG", [](PlayStage& s) { return s.scenery_.netherBG.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.netherBG, o, "netherBG"); })
             .object<vexel::VxSprite>(
-                "videoFall", [](PlayStage& s) { return s.videoFall.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.videoFall, o, "videoFall"); })
+                "videoFall", [](PlayStage& s) { return s.videoFall_.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.videoFall_, o, "videoFall"); })
             .object<vexel::VxSprite>(
-                "fortressbg", [](PlayStage& s) { return s.fortressbg.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.fortressbg, o, "fortressbg"); })
+                "fortressbg", [](PlayStage& s) { return s.scenery_.fortressbg.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.fortressbg, o, "fortressbg"); })
             .object<vexel::VxSprite>(
-                "piglingbg", [](PlayStage& s) { return s.piglingbg.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.piglingbg, o, "piglingbg"); })
+                "piglingbg", [](PlayStage& s) { return s.scenery_.piglingbg.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.piglingbg, o, "piglingbg"); })
             .object<vexel::VxSprite>(
-                "gfbastion", [](PlayStage& s) { return s.gfbastion.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.gfbastion, o, "gfbastion"); })
+                "gfbastion", [](PlayStage& s) { return s.scenery_.gfbastion.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.gfbastion, o, "gfbastion"); })
             .object<vexel::VxSprite>(
-                "batolomewbastion", [](PlayStage& s) { return s.batolomewbastion.get(); },
+                "batolomewbastion", [](PlayStage& s) { return s.scenery_.batolomewbastion.get(); },
                 [](PlayStage& s, vexel::VxSprite* o) {
-                    facade::assign(s.batolomewbastion, o, "batolomewbastion");
+                    facade::assign(s.scenery_.batolomewbastion, o, "batolomewbastion");
                 })
             .object<vexel::VxSprite>(
-                "raidbg", [](PlayStage& s) { return s.raidbg.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.raidbg, o, "raidbg"); })
+                "raidbg", [](PlayStage& s) { return s.scenery_.raidbg.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.raidbg, o, "raidbg"); })
             .object<vexel::VxSprite>(
-                "raidfg", [](PlayStage& s) { return s.raidfg.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.raidfg, o, "raidfg"); })
+                "raidfg", [](PlayStage& s) { return s.scenery_.raidfg.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.raidfg, o, "raidfg"); })
             .object<vexel::VxSprite>(
                 "daPressButton", [](PlayStage& s) { return s.daPressButton.get(); },
                 [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.daPressButton, o, "daPressButton"); })
@@ -145,59 +145,60 @@ const vexel::VxPropertyRegistry& PlayStage::properties() {
                 "pressSpace", [](PlayStage& s) { return s.pressSpace.get(); },
                 [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.pressSpace, o, "pressSpace"); })
             .object<vexel::VxSprite>(
-                "bg3", [](PlayStage& s) { return s.bg3.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.bg3, o, "bg3"); })
+                "bg3", [](PlayStage& s) { return s.scenery_.bg3.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.bg3, o, "bg3"); })
             .object<vexel::VxSprite>(
-                "walkBG", [](PlayStage& s) { return s.walkBG.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.walkBG, o, "walkBG"); })
+                "walkBG", [](PlayStage& s) { return s.scenery_.walkBG.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.walkBG, o, "walkBG"); })
             .object<vexel::VxSprite>(
-                "daStupidPillagers", [](PlayStage& s) { return s.daStupidPillagers.get(); },
+                "daStupidPillagers", [](PlayStage& s) { return s.scenery_.daStupidPillagers.get(); },
                 [](PlayStage& s, vexel::VxSprite* o) {
-                    facade::assign(s.daStupidPillagers, o, "daStupidPillagers");
+                    facade::assign(s.scenery_.daStupidPillagers, o, "daStupidPillagers");
                 })
             .object<vexel::VxSprite>(
-                "jukebox", [](PlayStage& s) { return s.jukebox.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.jukebox, o, "jukebox"); })
+                "jukebox", [](PlayStage& s) { return s.scenery_.jukebox.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.jukebox, o, "jukebox"); })
             .object<vexel::VxSprite>(
-                "baldoAndGF", [](PlayStage& s) { return s.baldoAndGF.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.baldoAndGF, o, "baldoAndGF"); })
+                "baldoAndGF", [](PlayStage& s) { return s.scenery_.baldoAndGF.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.baldoAndGF, o, "baldoAndGF"); })
             .object<vexel::VxSprite>(
-                "bgRunning", [](PlayStage& s) { return s.bgRunning.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.bgRunning, o, "bgRunning"); })
+                "bgRunning", [](PlayStage& s) { return s.scenery_.bgRunning.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.bgRunning, o, "bgRunning"); })
             .object<vexel::VxSprite>(
-                "deepDarkBG", [](PlayStage& s) { return s.deepDarkBG.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.deepDarkBG, o, "deepDarkBG"); })
+                "deepDarkBG", [](PlayStage& s) { return s.scenery_.deepDarkBG.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.deepDarkBG, o, "deepDarkBG"); })
             .object<vexel::VxSprite>(
-                "deepDarkIntro", [](PlayStage& s) { return s.deepDarkIntro.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.deepDarkIntro, o, "deepDarkIntro"); })
+                "deepDarkIntro", [](PlayStage& s) { return s.scenery_.deepDarkIntro.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.deepDarkIntro, o, "deepDarkIntro"); })
             .object<vexel::VxSprite>(
-                "deepDarkOutro", [](PlayStage& s) { return s.deepDarkOutro.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.deepDarkOutro, o, "deepDarkOutro"); })
+                "deepDarkOutro", [](PlayStage& s) { return s.scenery_.deepDarkOutro.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.deepDarkOutro, o, "deepDarkOutro"); })
             .object<vexel::VxSprite>(
-                "bg", [](PlayStage& s) { return s.bg.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.bg, o, "bg"); })
+                "bg", [](PlayStage& s) { return s.scenery_.bg.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.bg, o, "bg"); })
             .object<vexel::VxSprite>(
-                "bg2", [](PlayStage& s) { return s.bg2.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.bg2, o, "bg2"); })
+                "bg2", [](PlayStage& s) { return s.scenery_.bg2.get(); },
+                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.bg2, o, "bg2"); })
             .object<vexel::VxGraphicsShader>(
-                "chrom", [](PlayStage& s) { return s.chrom.get(); },
-                [](PlayStage& s, vexel::VxGraphicsShader* o) { facade::assign(s.chrom, o, "chrom"); })
+                "chrom", [](PlayStage& s) { return s.chrom_.get(); },
+                [](PlayStage& s, vexel::VxGraphicsShader* o) { facade::assign(s.chrom_, o, "chrom"); })
             .object<vexel::VxGraphicsShader>(
-                "butVignetteShader", [](PlayStage& s) { return s.butVignetteShader.get(); },
+                "butVignetteShader", [](PlayStage& s) { return s.butVignetteShader_.get(); },
                 [](PlayStage& s, vexel::VxGraphicsShader* o) {
-                    facade::assign(s.butVignetteShader, o, "butVignetteShader");
+                    facade::assign(s.butVignetteShader_, o, "butVignetteShader");
                 })
             .object<vexel::VxGraphicsShader>(
                 "desatShader", [](PlayStage& s) { return s.desatShader.get(); },
                 [](PlayStage& s, vexel::VxGraphicsShader* o) {
                     facade::assign(s.desatShader, o, "desatShader");
                 })
-            .field("otherShitExists", &PlayStage::jukeboxDances)
-            .field("deepDarkAltMode", &PlayStage::deepDarkAltMode);
+            .field("deepDarkAltMode", &PlayStage::deepDarkAltMode_);
         return reg;
     }();
     return r;
 }
+
+PlayStage::Sprite PlayStage::takeVideoFall() { return std::move(videoFall_); }
 
 // [SECTION] Camera and screenshots
 
@@ -212,7 +213,7 @@ void PlayStage::tweenCamIn() {
 void PlayStage::moveCam() {
     const Character* dad = ctx_.dad.get();
     const Character* bf = ctx_.boyfriend.get();
-    if (!ctx_.SONG || !dad || !bf || !camFollow) return;
+    if (!ctx_.SONG || !dad || !bf || !camFollow_) return;
     const Int step = ctx_.screen.curStep;
     const auto& sections = ctx_.SONG->get_notes();
     const size_t index = step < 0 ? sections.size() : size_t(step / 16);
@@ -235,8 +236,8 @@ void PlayStage::moveCam() {
     in.dadCamZoom = dadCamZoom;
     in.bfCamZoom = bfCamZoom;
     CameraFollow::Camera cam;
-    cam.followX = camFollow->x;
-    cam.followY = camFollow->y;
+    cam.followX = camFollow_->x;
+    cam.followY = camFollow_->y;
     cam.defaultCamZoom = defaultCamZoom_;
     cam.defaultCamAngle = defaultCamAngle;
     cam.canChangeDefaultZoom = canChangeDefaultZoom;
@@ -247,17 +248,17 @@ void PlayStage::moveCam() {
         script.call = [this](const char* hook) { ModchartHooks::turn(ctx_, hook); };
     }
     if (!follow_.moveCam(in, cam, script)) return;
-    camFollow->setPosition(cam.followX, cam.followY);
+    camFollow_->setPosition(cam.followX, cam.followY);
     if (cam.defaultCamZoom != defaultCamZoom_) ctx_.screen.set_defaultCamZoom(cam.defaultCamZoom);
     defaultCamAngle = cam.defaultCamAngle;
 }
 
 void PlayStage::screenshotKey() {
-    if (!inProgress) screenshot();
+    if (!inProgress_) screenshot();
 }
 
 void PlayStage::screenshot() {
-    inProgress = true;
+    inProgress_ = true;
     // Written after this frame renders; the screen is still the running one then (a switch
     // waits for the next step), which the answer checks all the same.
     PlayState* screen = &ctx_.screen;
@@ -265,21 +266,21 @@ void PlayStage::screenshot() {
                               [screen](const std::optional<String>& name) {
                                   if (PlayState::instance != screen) return;
                                   if (name) screen->hud().addChatMessage(Language::screenshotTaken + *name);
-                                  screen->stage().inProgress = false;
+                                  screen->stage().inProgress_ = false;
                               });
 }
 
 // [SECTION] The stage's part of the frame and of the beat hook
 
 void PlayStage::followHudPoint() {
-    if (camHUD && camHudStatic) {
-        camHUD->x = camHudStatic->x;
-        camHUD->y = camHudStatic->y;
+    if (camHUD_ && camHudStatic_) {
+        camHUD_->x = camHudStatic_->x;
+        camHUD_->y = camHudStatic_->y;
     }
 }
 
 void PlayStage::toggleHudCamera() {
-    if (camHUD) camHUD->set_visible(!camHUD->visible);
+    if (camHUD_) camHUD_->set_visible(!camHUD_->visible);
 }
 
 void PlayStage::update(Float elapsed, Bool generatedMusic) {
@@ -288,7 +289,7 @@ void PlayStage::update(Float elapsed, Bool generatedMusic) {
         const Float t = CoolUtil::boundTo(1 - elapsed * 3.125, 0, 1);
         if (Ref<vexel::VxCamera> camera = VxG::get_camera())
             camera->set_zoom(defaultCamZoom_ + t * (camera->zoom - defaultCamZoom_));
-        if (camHUD) camHUD->set_zoom(1 + t * (camHUD->zoom - 1));
+        if (camHUD_) camHUD_->set_zoom(1 + t * (camHUD_->zoom - 1));
         camAngle = defaultCamAngle + t * (camAngle - defaultCamAngle);
     }
     damageCamAngle *= CoolUtil::boundTo(1 - elapsed * 7, 0, 1);
@@ -298,7 +299,7 @@ void PlayStage::update(Float elapsed, Bool generatedMusic) {
 void PlayStage::beatHit(Int beat) {
     if (!camZooming || beat % 4 != 0) return;
     if (Ref<vexel::VxCamera> camera = VxG::get_camera()) camera->set_zoom(camera->zoom + 0.06);
-    if (camHUD) camHUD->set_zoom(camHUD->zoom + 0.03);
+    if (camHUD_) camHUD_->set_zoom(camHUD_->zoom + 0.03);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "source/play/CameraFollow.h"
 #include "source/play/HitStage.h"
 #include "source/play/PlayPartTypes.h"
+#include "source/play/StageScenery.h"
 
 namespace game {
 
@@ -35,14 +36,16 @@ public:
     // The part's members by name; the play screen's registry forwards each of them here.
     static const vexel::VxPropertyRegistry& properties();
 
-    Ref<vexel::VxCamera> camHUD;
-    Ref<vexel::VxCamera> camOther;
-    Ref<vexel::VxCamera> camMenu;
-    Ref<vexel::VxObject> camFollow;
-    Ref<vexel::VxObject> camStatic;
-    Ref<vexel::VxObject> camHudStatic;
+    // [SECTION] The cameras and the points they follow
+    const Ref<vexel::VxCamera>& camHUD() const { return camHUD_; }
+    const Ref<vexel::VxCamera>& camOther() const { return camOther_; }
+    const Ref<vexel::VxCamera>& camMenu() const { return camMenu_; }
+    const Ref<vexel::VxObject>& camFollow() const { return camFollow_; }
+    const Ref<vexel::VxObject>& camHudStatic() const { return camHudStatic_; }
     // A screenshot is being written.
-    Bool inProgress = false;
+    Bool inProgress() const { return inProgress_; }
+
+    // The camera's values, which the song events, the judge and the script tune.
     Bool camZooming = false;
     Bool canChangeDefaultZoom = true;
     Float dadCamZoom = 1.05;
@@ -59,23 +62,31 @@ public:
     Int bfnoteMovementXoffset = 0;
     Int bfnoteMovementYoffset = 0;
     Int posOffset = 40;
+    // The HUD's combo picture and space prompt (the HUD makes them).
+    Sprite daPressButton, pressSpace;
+
+    // [SECTION] What the stage shows
+    // The scenery of the chart's stage and the overlays over every stage: the song events
+    // animate them and empty the slots of what they destroy.
+    StageScenery& scenery() { return scenery_; }
+    const StageScenery& scenery() const { return scenery_; }
     // Screen shaders of the stages that use them; none on the default stage.
-    Ref<vexel::VxGraphicsShader> chrom;
-    Ref<vexel::VxGraphicsShader> butVignetteShader;
-    Ref<Character> duoDad;
-    Ref<Character> duoBF;
-    Bool hasDuoDad = false;
-    Bool hasDuoBF = false;
-    std::vector<Ref<Character>> dadArray;
-    std::vector<Ref<Character>> boyfriendArray;
-    Sprite blackLow, blackTop, blackStuff, whiteStuff, vignette, bgtrevvin, trevvin, batolomew, netherBG;
+    const Ref<vexel::VxGraphicsShader>& chrom() const { return chrom_; }
+    const Ref<vexel::VxGraphicsShader>& butVignetteShader() const { return butVignetteShader_; }
     // The fall video of one stage; none elsewhere.
-    Sprite videoFall;
-    Sprite fortressbg, piglingbg, gfbastion, batolomewbastion, raidbg, raidfg, daPressButton, pressSpace, bg3,
-        walkBG, daStupidPillagers, jukebox, baldoAndGF, bgRunning, deepDarkBG, deepDarkIntro, deepDarkOutro,
-        bg, bg2;
-    Bool jukeboxDances = false;
-    Bool deepDarkAltMode = false;
+    const Sprite& videoFall() const { return videoFall_; }
+    // Hands the fall video over and keeps none (the events destroy it when it has played).
+    Sprite takeVideoFall();
+    // The extra singers a script sets, and the singers the song events swap in (the first
+    // of each is the chart's).
+    const Ref<Character>& duoDad() const { return duoDad_; }
+    const Ref<Character>& duoBF() const { return duoBF_; }
+    Bool hasDuoDad() const { return hasDuoDad_; }
+    Bool hasDuoBF() const { return hasDuoBF_; }
+    const std::vector<Ref<Character>>& dadArray() const { return dadArray_; }
+    const std::vector<Ref<Character>>& boyfriendArray() const { return boyfriendArray_; }
+    // The alternate mechanic of the deep dark, once its chart has a score.
+    Bool deepDarkAltMode() const { return deepDarkAltMode_; }
 
     // The stage by its name (the table of names); an unknown name is the default stage.
     static StageKind kindOf(std::string_view name);
@@ -95,21 +106,27 @@ public:
         return value;
     }
 
-    // [SECTION] Operations
+    // [SECTION] The build, in the screen's order
+    // The game camera (the screen's) and the other, HUD and menu cameras, drawn in that order.
+    void buildCameras();
     // Layer 1 of the stage: chooses curStage from the chart, its camera values, the back scenery.
     void buildStageBack();
-    void buildStageMiddle();
-    void buildStageFront();
-    // The letterbox bars and the full-screen fades, on every stage.
-    void buildStageOverlays();
-    // The singers and their placement; fills the camera start point.
-    void buildCharacters(Float& camPosX, Float& camPosY);
+    // The singers and their places, the scenery between and in front of them, the overlays
+    // and the lists of singers to swap in; fills the camera start point.
+    void buildCast(Float& camPosX, Float& camPosY);
+    // The camera's follow point (the last chapter song's when there is one) and the still
+    // points of the other and HUD cameras.
+    void buildCameraTargets(Float camPosX, Float camPosY);
+    // Whether the deep dark's alternate mechanic is on (from the chart's saved score).
+    void chooseDeepDarkAltMode();
     // The snowball prompts (the button picture and "press space"), above the HUD's pictures
     // (PlayStageHud.cpp).
     void buildPressPrompts(Bool down, Float strumLineY, const SongTraits& traits);
     // The HUD camera shows the receptors, the dialogue and the prompts; the list is handed to
     // the other parts for theirs.
     Ref<vexel::VxCameraList> buildHudCameras();
+
+    // [SECTION] Operations
     // The camera starts close on the opponent.
     void tweenCamIn();
     void moveCam();
@@ -136,11 +153,29 @@ public:
     void startZooming() override { camZooming = true; }
     void wardenZoom(Float r) override;
     void missTilt() override { damageCamAngle = 5; }
-    Bool deepDarkAlt() const override { return deepDarkAltMode; }
-    Bool hasSecondPlayer() const override { return hasDuoBF; }
+    Bool deepDarkAlt() const override { return deepDarkAltMode_; }
+    Bool hasSecondPlayer() const override { return hasDuoBF_; }
     Character* secondPlayer() override;
 
 private:
+    void buildStageMiddle();
+    void buildStageFront();
+    // The letterbox bars and the full-screen fades, on every stage.
+    void buildStageOverlays();
+    void buildCharacters(Float& camPosX, Float& camPosY);
+    // A later layer of the chosen stage's scenery.
+    void buildSceneryLayer(void (StageScenery::*layer)(StageScenery::Context&));
+
+    Ref<vexel::VxCamera> camHUD_, camOther_, camMenu_;
+    Ref<vexel::VxObject> camFollow_, camStatic_, camHudStatic_;
+    Bool inProgress_ = false;
+    StageScenery scenery_;
+    Ref<vexel::VxGraphicsShader> chrom_, butVignetteShader_;
+    Sprite videoFall_;
+    Ref<Character> duoDad_, duoBF_;
+    Bool hasDuoDad_ = false, hasDuoBF_ = false;
+    std::vector<Ref<Character>> dadArray_, boyfriendArray_;
+    Bool deepDarkAltMode_ = false;
     // Reached by name only (the by-name table reads and writes them).
     Ref<vexel::VxGraphicsShader> desatShader;
 

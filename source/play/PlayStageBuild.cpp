@@ -7,6 +7,7 @@
 #include "source/characters/Boyfriend.h"
 #include "source/characters/Character.h"
 #include "source/characters/DeadCharacter.h"
+#include "source/data/Highscore.h"
 #include "source/data/SaveValue.h"
 #include "source/data/Song.h"
 #include "source/play/BlurVignetteShader.h"
@@ -19,8 +20,11 @@
 #include "vexel/VxG.h"
 #include "vexel/VxObject.h"
 #include "vexel/VxSprite.h"
+#include "vexel/addons/transition/TransitionData.h"
 #include "vexel/math/VxPoint.h"
+#include "vexel/math/VxRect.h"
 #include "vexel/system/VxVideoSprite.h"
+#include "vexel/system/frontEnds/CameraFrontEnd.h"
 
 namespace game {
 
@@ -44,83 +48,86 @@ Ref<vexel::VxCameraList> only(const Ref<VxCamera>& camera) {
 
 // [SECTION] Stage
 
-namespace {
-
-// The scenery's members and the stage part's fields of the same names (the events and the
-// members by name reach the part's).
-using SceneryField = Ref<VxSprite> StageScenery::*;
-using StageField = Ref<VxSprite> PlayStage::*;
-const std::pair<SceneryField, StageField> SCENERY_FIELDS[] = {
-    {&StageScenery::piglingbg, &PlayStage::piglingbg},
-    {&StageScenery::bgtrevvin, &PlayStage::bgtrevvin},
-    {&StageScenery::trevvin, &PlayStage::trevvin},
-    {&StageScenery::deepDarkBG, &PlayStage::deepDarkBG},
-    {&StageScenery::netherBG, &PlayStage::netherBG},
-    {&StageScenery::fortressbg, &PlayStage::fortressbg},
-    {&StageScenery::walkBG, &PlayStage::walkBG},
-    {&StageScenery::daStupidPillagers, &PlayStage::daStupidPillagers},
-    {&StageScenery::bgRunning, &PlayStage::bgRunning},
-    {&StageScenery::baldoAndGF, &PlayStage::baldoAndGF},
-    {&StageScenery::jukebox, &PlayStage::jukebox},
-    {&StageScenery::bg, &PlayStage::bg},
-    {&StageScenery::bg2, &PlayStage::bg2},
-    {&StageScenery::bg3, &PlayStage::bg3},
-    {&StageScenery::raidbg, &PlayStage::raidbg},
-    {&StageScenery::gfbastion, &PlayStage::gfbastion},
-    {&StageScenery::batolomewbastion, &PlayStage::batolomewbastion},
-    {&StageScenery::deepDarkIntro, &PlayStage::deepDarkIntro},
-    {&StageScenery::deepDarkOutro, &PlayStage::deepDarkOutro},
-    {&StageScenery::vignette, &PlayStage::vignette},
-    {&StageScenery::batolomew, &PlayStage::batolomew},
-    {&StageScenery::raidfg, &PlayStage::raidfg},
-};
-
-// A layer of the stage's scenery built on the part: the part's members go into the scenery
-// first (a later layer may use an earlier one's), the layer's come back out.
-void buildSceneryLayer(PlayStage& stage, PlayContext& ctx,
-                       void (StageScenery::*layer)(StageScenery::Context&)) {
-    StageScenery scenery;
-    scenery.select(ctx.curStage);
-    for (const auto& [mine, theirs] : SCENERY_FIELDS) scenery.*mine = stage.*theirs;
-    StageScenery::Context c;
-    PlayState& screen = ctx.screen;
-    c.add = [&screen](const Ref<vexel::VxBasic>& o) { screen.add(o); };
-    c.camGame = PlayState::camGame;
-    c.camHUD = stage.camHUD;
-    c.camOther = stage.camOther;
-    (scenery.*layer)(c);
-    for (const auto& [mine, theirs] : SCENERY_FIELDS) stage.*theirs = scenery.*mine;
+void PlayStage::buildCameras() {
+    // Drawn in the order made.
+    ctx_.camGame = platform::makeRef<VxCamera>(0, 0, VxG::width, VxG::height);
+    camOther_ = platform::makeRef<VxCamera>();
+    camHUD_ = platform::makeRef<VxCamera>();
+    camMenu_ = platform::makeRef<VxCamera>();
+    for (VxCamera* c : {camHUD_.get(), camOther_.get(), camMenu_.get()})
+        c->bgColor = vexel::VxColor(c->bgColor.value & 0x00FFFFFFu);
+    VxG::cameras->reset(ctx_.camGame);
+    VxG::cameras->add(camOther_, true);
+    VxG::cameras->add(camHUD_, true);
+    VxG::cameras->add(camMenu_, true);
+    // The front-end's default list is the engine's: edited in place, it stays
+    // shared.
+    if (Ref<vexel::VxCameraList> defaults = VxCamera::get_defaultCameras()) {
+        defaults->clear();
+        defaults->push_back(ctx_.camGame);
+    }
+    VxG::set_camera(ctx_.camGame);
+    vexel::TransitionData::set_camera(camMenu_);
+    camHUD_->set_alpha(SaveValue::flag("transparentHUD") ? 0.8 : 1);
 }
 
-}  // namespace
-
 void PlayStage::buildStageBack() {
-    StageScenery scenery;
     StageScenery::Context c;
     PlayState& screen = ctx_.screen;
     c.add = [&screen](const Ref<vexel::VxBasic>& o) { screen.add(o); };
     c.camGame = PlayState::camGame;
-    c.camHUD = camHUD;
-    c.camOther = camOther;
+    c.camHUD = camHUD_;
+    c.camOther = camOther_;
     c.vfx = SaveValue::flag("vfx");
     c.setDefaultCamZoom = [&screen](Float zoom) { screen.set_defaultCamZoom(zoom); };
     c.camMovement = &camMovement;
     c.dadcanDance = &opponentDances_;
     c.videoFile = [](const String& id) { return platform::Assets::getPath(id); };
-    scenery.buildBack(ctx_.SONG ? ctx_.SONG->getString("stage") : String(), c);
-    ctx_.curStage = scenery.curStage;
+    scenery_.buildBack(ctx_.SONG ? ctx_.SONG->getString("stage") : String(), c);
+    ctx_.curStage = scenery_.curStage;
     kind_ = kindOf(ctx_.curStage);
-    for (const auto& [mine, theirs] : SCENERY_FIELDS) this->*theirs = scenery.*mine;
-    if (scenery.videoFall) videoFall = scenery.videoFall;
-    if (scenery.chrom) chrom = scenery.chrom;
-    if (scenery.butVignetteShader) butVignetteShader = scenery.butVignetteShader;
+    // The video and the shaders are the stage's from here on (a script may replace them).
+    if (scenery_.videoFall) videoFall_ = scenery_.videoFall;
+    if (scenery_.chrom) chrom_ = scenery_.chrom;
+    if (scenery_.butVignetteShader) butVignetteShader_ = scenery_.butVignetteShader;
+    scenery_.videoFall = nullptr;
+    scenery_.chrom = nullptr;
+    scenery_.butVignetteShader = nullptr;
 }
 
-void PlayStage::buildStageMiddle() { buildSceneryLayer(*this, ctx_, &StageScenery::buildMiddle); }
+void PlayStage::buildSceneryLayer(void (StageScenery::*layer)(StageScenery::Context&)) {
+    scenery_.select(ctx_.curStage);
+    StageScenery::Context c;
+    PlayState& screen = ctx_.screen;
+    c.add = [&screen](const Ref<vexel::VxBasic>& o) { screen.add(o); };
+    c.camGame = PlayState::camGame;
+    c.camHUD = camHUD_;
+    c.camOther = camOther_;
+    (scenery_.*layer)(c);
+}
+
+void PlayStage::buildCast(Float& camPosX, Float& camPosY) {
+    buildCharacters(camPosX, camPosY);
+    if (ctx_.gf) {
+        ctx_.screen.add(ctx_.gf);
+        if (kind_ != StageKind::STAGE) ctx_.screen.remove(ctx_.gf.get(), false);
+    }
+    if (kind_ != StageKind::PORTAL) ctx_.screen.add(ctx_.dad);
+    buildStageMiddle();
+    ctx_.screen.add(ctx_.boyfriend);
+    ctx_.screen.add(ctx_.bfDead);
+    ctx_.boyfriend->getParticlesLocation();
+    dadArray_.push_back(ctx_.dad);
+    boyfriendArray_.push_back(ctx_.boyfriend);
+    buildStageFront();
+    buildStageOverlays();
+}
+
+void PlayStage::buildStageMiddle() { buildSceneryLayer(&StageScenery::buildMiddle); }
 
 void PlayStage::buildStageFront() {
     // The scenery first: on "portal" the opponent stands in front of the bat.
-    buildSceneryLayer(*this, ctx_, &StageScenery::buildFront);
+    buildSceneryLayer(&StageScenery::buildFront);
     if (kind_ == StageKind::DEEP_DARK) {
         ctx_.boyfriend->altDanceAnim = "-begin";
         ctx_.dad->altDanceAnim = "-begin";
@@ -132,7 +139,7 @@ void PlayStage::buildStageFront() {
     auto spareBoyfriend = [this](const String& name) {
         auto b = platform::makeRef<Boyfriend>(0, 0, name);
         b->getParticlesLocation();
-        boyfriendArray.push_back(b);
+        boyfriendArray_.push_back(b);
     };
     if (kind_ == StageKind::ONWARD) ctx_.dad->set_visible(false);
     const StageScenery::SpareSingers& spare = StageScenery::spareSingers(kind_);
@@ -140,42 +147,78 @@ void PlayStage::buildStageFront() {
     // The cave's spare opponent stands where the opponent stands.
     const bool inPlace = kind_ == StageKind::CAVE;
     for (std::string_view name : spare.opponents)
-        dadArray.push_back(
+        dadArray_.push_back(
             platform::makeRef<Character>(inPlace ? ctx_.dad->x : 0, inPlace ? ctx_.dad->y : 0, String(name)));
 }
 
 void PlayStage::buildStageOverlays() {
-    const Ref<vexel::VxCameraList> other = only(camOther);
-    blackLow = imageSprite(2400, 0, "hudassets/blackLow");
-    blackLow->updateHitbox();
-    blackLow->y -= 300;
-    blackTop = imageSprite(-2400, 0, "hudassets/blackTop");
-    blackTop->updateHitbox();
-    blackTop->y -= 70;
-    for (VxSprite* bar : {blackLow.get(), blackTop.get()}) {
+    const Ref<vexel::VxCameraList> other = only(camOther_);
+    scenery_.blackLow = imageSprite(2400, 0, "hudassets/blackLow");
+    scenery_.blackLow->updateHitbox();
+    scenery_.blackLow->y -= 300;
+    scenery_.blackTop = imageSprite(-2400, 0, "hudassets/blackTop");
+    scenery_.blackTop->updateHitbox();
+    scenery_.blackTop->y -= 70;
+    for (VxSprite* bar : {scenery_.blackLow.get(), scenery_.blackTop.get()}) {
         bar->scrollFactor->set(0, 0);
         bar->set_alpha(0);
         bar->set_cameras(other);
         ctx_.screen.add(bar);
     }
-    blackStuff = platform::makeRef<VxSprite>();
-    blackStuff->makeGraphic(VxG::width, VxG::height, StageScenery::BLACK_OVERLAY);
-    blackStuff->scrollFactor->set(0, 0);
-    blackStuff->set_cameras(other);
-    ctx_.screen.add(blackStuff);
-    blackStuff->set_alpha(kind_ == StageKind::RAID || kind_ == StageKind::DEEP_DARK ||
+    scenery_.blackStuff = platform::makeRef<VxSprite>();
+    scenery_.blackStuff->makeGraphic(VxG::width, VxG::height, StageScenery::BLACK_OVERLAY);
+    scenery_.blackStuff->scrollFactor->set(0, 0);
+    scenery_.blackStuff->set_cameras(other);
+    ctx_.screen.add(scenery_.blackStuff);
+    scenery_.blackStuff->set_alpha(kind_ == StageKind::RAID || kind_ == StageKind::DEEP_DARK ||
                                   kind_ == StageKind::BASTION || kind_ == StageKind::ONWARD
                               ? 1
                               : 0);
     if (kind_ != StageKind::PIGO) {
-        whiteStuff = platform::makeRef<VxSprite>();
-        whiteStuff->makeGraphic(VxG::width, VxG::height, StageScenery::WHITE_OVERLAY);
-        whiteStuff->screenCenter();
-        whiteStuff->scrollFactor->set(0, 0);
-        whiteStuff->set_cameras(other);
-        ctx_.screen.add(whiteStuff);
-        whiteStuff->set_alpha(kind_ == StageKind::NETHER ? 1 : 0);
+        scenery_.whiteStuff = platform::makeRef<VxSprite>();
+        scenery_.whiteStuff->makeGraphic(VxG::width, VxG::height, StageScenery::WHITE_OVERLAY);
+        scenery_.whiteStuff->screenCenter();
+        scenery_.whiteStuff->scrollFactor->set(0, 0);
+        scenery_.whiteStuff->set_cameras(other);
+        ctx_.screen.add(scenery_.whiteStuff);
+        scenery_.whiteStuff->set_alpha(kind_ == StageKind::NETHER ? 1 : 0);
     }
+}
+
+void PlayStage::buildCameraTargets(Float camPosX, Float camPosY) {
+    camFollow_ = platform::makeRef<vexel::VxObject>(0, 0, 1, 1);
+    camFollow_->setPosition(camPosX, camPosY);
+    if (ctx_.prevCamFollow) {
+        camFollow_ = ctx_.prevCamFollow;
+        ctx_.prevCamFollow = nullptr;
+    }
+    ctx_.screen.add(camFollow_);
+    Ref<VxCamera> camera = VxG::get_camera();
+    camera->follow(camFollow_, vexel::VxCameraFollowStyle::LOCKON, 0.04);
+    camStatic_ = platform::makeRef<vexel::VxObject>(0, 0, 1, 1);
+    camHudStatic_ = platform::makeRef<vexel::VxObject>(0, 0, 1, 1);
+    ctx_.screen.add(camStatic_);
+    ctx_.screen.add(camHudStatic_);
+    camOther_->follow(camStatic_, vexel::VxCameraFollowStyle::LOCKON, 0.04);
+    camera->set_zoom(defaultCamZoom_);
+    {
+        Ref<vexel::VxPoint> p = camFollow_->getPosition();
+        camera->focusOn(p);
+        p->put();
+        p = camStatic_->getPosition();
+        camOther_->focusOn(p);
+        p->put();
+    }
+    VxG::worldBounds->set(0, 0, VxG::width, VxG::height);
+    VxG::fixedTimestep = false;
+    if (kind_ == StageKind::PIGO)
+        camera->follow(camFollow_, vexel::VxCameraFollowStyle::LOCKON, 0.6);
+}
+
+void PlayStage::chooseDeepDarkAltMode() {
+    deepDarkAltMode_ = ctx_.SONG && Highscore::getScore(Highscore::formatSong(ctx_.SONG->get_song(), ctx_.storyDifficulty),
+                                                        ctx_.storyDifficulty) != 0;
+    VX_TRACE("PlayState", "create", String("has deep dark alt mechanic: ") + (deepDarkAltMode_ ? "yes" : "no"));
 }
 
 StageKind PlayStage::kindOf(std::string_view name) {

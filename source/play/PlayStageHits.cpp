@@ -10,7 +10,7 @@ namespace game {
 
 void PlayStage::shake(Float intensity) {
     if (ctx_.camGame) ctx_.camGame->shake(intensity, 0.05);
-    if (camHUD) camHUD->shake(intensity, 0.05);
+    if (camHUD_) camHUD_->shake(intensity, 0.05);
 }
 
 void PlayStage::singerShift(Bool player, Int lane) {
@@ -30,13 +30,13 @@ void PlayStage::wardenZoom(Float r) {
     Ref<vexel::VxCamera> camera = vexel::VxG::get_camera();
     if (r < 25) {
         if (camera) camera->set_zoom(camera->zoom + 0.015);
-        if (camHUD) camHUD->set_zoom(camHUD->zoom + 0.015);
+        if (camHUD_) camHUD_->set_zoom(camHUD_->zoom + 0.015);
     } else {
         if (camera) camera->set_zoom(camera->zoom - 0.025);
-        if (camHUD) camHUD->set_zoom(camHUD->zoom - 0.015);
+        if (camHUD_) camHUD_->set_zoom(camHUD_->zoom - 0.015);
     }
 }
 
-Character* PlayStage::secondPlayer() { return duoBF.get(); }
+Character* PlayStage::secondPlayer() { return duoBF_.get(); }
 
 }  // namespace game

@@ -43,7 +43,7 @@ void PlayStage::buildPressPrompts(Bool down, Float strumLineY, const SongTraits&
 
 Ref<vexel::VxCameraList> PlayStage::buildHudCameras() {
     const Ref<vexel::VxCameraList> hud =
-        platform::makeRef<vexel::VxCameraList>(std::initializer_list<Ref<vexel::VxCamera>>{camHUD});
+        platform::makeRef<vexel::VxCameraList>(std::initializer_list<Ref<vexel::VxCamera>>{camHUD_});
     for (vexel::VxBasic* b : {static_cast<vexel::VxBasic*>(ctx_.strumLineNotes.get()),
                               static_cast<vexel::VxBasic*>(ctx_.flow.dialogueBox.get()),
                               static_cast<vexel::VxBasic*>(pressSpace.get())})

@@ -261,12 +261,10 @@ private:
 
     // [SECTION] The steps of create, in their order
     void createRecord(const String& song);
-    void createCameras();
     void readChatLines(const String& song);
     void warmHardNoteSkin();
     void createStageAndCast(const SongTraits& traits, Float& camPosX, Float& camPosY);
     void createStrumLines();
-    void createCameraTargets(Float camPosX, Float camPosY);
     void createHudAndOpening(const SongTraits& traits);
     void createListeners();
     void createLastParts();

@@ -148,13 +148,17 @@ void PlayState::create() {
                                           AssetPreload::playScreenImages(*SONG)});
     images.wait();
     createRecord(song);
-    createCameras();
+    // 16.–18.
+    stage_.buildCameras();
+    persistentUpdate = true;
+    persistentDraw = true;
     readChatLines(song);
     warmHardNoteSkin();
     Float camPosX = 0, camPosY = 0;
     createStageAndCast(traits, camPosX, camPosY);
     createStrumLines();
-    createCameraTargets(camPosX, camPosY);
+    // 40.
+    stage_.buildCameraTargets(camPosX, camPosY);
     createHudAndOpening(traits);
     createListeners();
     MusicBeatState::create();
@@ -207,30 +211,6 @@ void PlayState::createRecord(const String& song) {
                    flow_.iconRPC);
 }
 
-void PlayState::createCameras() {
-    // 16.–18. Cameras, drawn in the order made.
-    camGame = platform::makeRef<VxCamera>(0, 0, VxG::width, VxG::height);
-    stage_.camOther = platform::makeRef<VxCamera>();
-    stage_.camHUD = platform::makeRef<VxCamera>();
-    stage_.camMenu = platform::makeRef<VxCamera>();
-    for (VxCamera* c : {stage_.camHUD.get(), stage_.camOther.get(), stage_.camMenu.get()})
-        c->bgColor = vexel::VxColor(c->bgColor.value & 0x00FFFFFFu);
-    VxG::cameras->reset(camGame);
-    VxG::cameras->add(stage_.camOther, true);
-    VxG::cameras->add(stage_.camHUD, true);
-    VxG::cameras->add(stage_.camMenu, true);
-    // The front-end's default list is the engine's: edited in place, it stays
-    // shared.
-    if (Ref<vexel::VxCameraList> defaults = VxCamera::get_defaultCameras()) {
-        defaults->clear();
-        defaults->push_back(camGame);
-    }
-    VxG::set_camera(camGame);
-    vexel::TransitionData::set_camera(stage_.camMenu);
-    stage_.camHUD->set_alpha(SaveValue::flag("transparentHUD") ? 0.8 : 1);
-    persistentUpdate = true;
-    persistentDraw = true;
-}
 
 // The song's tempo map and its chat lines, from the dialogue file in the
 // player's language first.
@@ -306,21 +286,7 @@ void PlayState::createStageAndCast(const SongTraits& traits, Float& camPosX, Flo
     // 26.–32. Stage, characters, stage layers.
     stage_.buildStageBack();
     hud_.buildChatGroup();
-    stage_.buildCharacters(camPosX, camPosY);
-    if (gf) {
-        add(gf);
-        if (stage_.kind() != StageKind::STAGE) remove(gf.get(), false);
-    }
-    if (stage_.kind() != StageKind::PORTAL) add(dad);
-    stage_.buildStageMiddle();
-    add(boyfriend);
-    add(bfDead);
-    boyfriend->getParticlesLocation();
-    stage_.dadArray.push_back(dad);
-    stage_.boyfriendArray.push_back(boyfriend);
-    stage_.buildStageFront();
-    // 33.–34.
-    stage_.buildStageOverlays();
+    stage_.buildCast(camPosX, camPosY);
     events_.stageBuilt(stage_.kind(), stage_.opponentDances());
     // 35. The dialogue box is made but not shown: the song's lines become chat
     // lines instead.
@@ -346,36 +312,6 @@ void PlayState::createStrumLines() {
     judge_.generateSong(SONG->get_song());
 }
 
-void PlayState::createCameraTargets(Float camPosX, Float camPosY) {
-    // 40. Camera targets.
-    stage_.camFollow = platform::makeRef<vexel::VxObject>(0, 0, 1, 1);
-    stage_.camFollow->setPosition(camPosX, camPosY);
-    if (prevCamFollow) {
-        stage_.camFollow = prevCamFollow;
-        prevCamFollow = nullptr;
-    }
-    add(stage_.camFollow);
-    Ref<VxCamera> camera = VxG::get_camera();
-    camera->follow(stage_.camFollow, vexel::VxCameraFollowStyle::LOCKON, 0.04);
-    stage_.camStatic = platform::makeRef<vexel::VxObject>(0, 0, 1, 1);
-    stage_.camHudStatic = platform::makeRef<vexel::VxObject>(0, 0, 1, 1);
-    add(stage_.camStatic);
-    add(stage_.camHudStatic);
-    stage_.camOther->follow(stage_.camStatic, vexel::VxCameraFollowStyle::LOCKON, 0.04);
-    camera->set_zoom(get_defaultCamZoom());
-    {
-        Ref<vexel::VxPoint> p = stage_.camFollow->getPosition();
-        camera->focusOn(p);
-        p->put();
-        p = stage_.camStatic->getPosition();
-        stage_.camOther->focusOn(p);
-        p->put();
-    }
-    VxG::worldBounds->set(0, 0, VxG::width, VxG::height);
-    VxG::fixedTimestep = false;
-    if (stage_.kind() == StageKind::PIGO)
-        camera->follow(stage_.camFollow, vexel::VxCameraFollowStyle::LOCKON, 0.6);
-}
 
 void PlayState::createHudAndOpening(const SongTraits& traits) {
     // 41. Note splashes: the group with its first splash, in the first lane's
@@ -388,7 +324,7 @@ void PlayState::createHudAndOpening(const SongTraits& traits) {
     const HealthView health = vitals_.view();
     hud_.buildHealthBar(down);
     hud_.buildScoreLine(down, health.heartHealth);
-    hud_.buildIcons(down, traits, {stage_.hasDuoDad, stage_.duoBF.get(), stage_.duoDad.get()});
+    hud_.buildIcons(down, traits, {stage_.hasDuoDad(), stage_.duoBF().get(), stage_.duoDad().get()});
     hud_.buildXpBar();
     hud_.buildXpText(vitals_.buildHotbar(down));
     vitals_.buildItems(traits);
@@ -400,14 +336,14 @@ void PlayState::createHudAndOpening(const SongTraits& traits) {
     add(hud_.chatGroup);
     if (traits.startsDark) {
         camGame->set_alpha(0);
-        stage_.camHUD->set_alpha(0);
+        stage_.camHUD()->set_alpha(0);
     }
     const Ref<vexel::VxCameraList> onHud = stage_.buildHudCameras();
     judge_.showOn(onHud);
-    hud_.showOn(onHud, stage_.camMenu);
+    hud_.showOn(onHud, stage_.camMenu());
     vitals_.showOn(onHud);
     hud_.placeIcons(health.heartHealth, vitals_.hotbar->x, vitals_.hotbar->x + vitals_.hotbar->width);
-    if (traits.vignetteOverlay && stage_.vignette) stage_.vignette->set_cameras(only(stage_.camOther));
+    if (traits.vignetteOverlay && stage_.scenery().vignette) stage_.scenery().vignette->set_cameras(only(stage_.camOther()));
 
     // 44.–46. The opening.
     flow_.startingSong = true;
@@ -419,7 +355,7 @@ void PlayState::createHudAndOpening(const SongTraits& traits) {
         dad->set_alpha(0);
         vitals_.fillHealth();
         hud_.hideOpponentIcon();
-        stage_.camHUD->set_alpha(0);
+        stage_.camHUD()->set_alpha(0);
     }
 
     // 47.
@@ -448,11 +384,8 @@ void PlayState::createListeners() {
 void PlayState::createLastParts() {
     // 51.–55.
     hud_.buildBotplayText();
-    stage_.deepDarkAltMode =
-        Highscore::getScore(Highscore::formatSong(SONG->get_song(), storyDifficulty), storyDifficulty) != 0;
-    VX_TRACE("PlayState", "create",
-             String("has deep dark alt mechanic: ") + (stage_.deepDarkAltMode ? "yes" : "no"));
-    add(hud_.buildDebugPage(only(stage_.camMenu)));
+    stage_.chooseDeepDarkAltMode();
+    add(hud_.buildDebugPage(only(stage_.camMenu())));
     vitals_.buildDurabilityBar();
     vitals_.set_durability(vitals_.durability);
 

@@ -111,7 +111,7 @@ void PlayState::updateKeys() {
     flow_.beginFrame();
     vitals_.potionKeys();
 
-    hud_.updateKeys(spectator, stage_.camHUD.get());
+    hud_.updateKeys(spectator, stage_.camHUD().get());
     if (justPressed(VxKey::F1)) stage_.toggleHudCamera();
     judge_.countNotesPerSecond(platform::Clock::nowMs());
     hud_.followHealth(vitals_.view());
@@ -128,7 +128,7 @@ void PlayState::updateHud(Float elapsed) {
     if (justPressed(VxKey::SEVEN)) flow_.openChartEditor();
 
     vitals_.shakeHearts();
-    if (stage_.hasDuoDad) hud_.placeDuoIcons();
+    if (stage_.hasDuoDad()) hud_.placeDuoIcons();
     vitals_.capHealth();
     vitals_.potionReadyPulse();
     hud_.showIconFrames(vitals_.view());

@@ -326,7 +326,7 @@ void PlayVitals::getDeathAnimation() {
     m->put();
     const Float dx = ctx_.stage.bfnoteMovementXoffset, dy = ctx_.stage.bfnoteMovementYoffset;
     auto follow = [this](Float x, Float y) {
-        if (ctx_.stage.camFollow) ctx_.stage.camFollow->setPosition(x, y);
+        if (ctx_.stage.camFollow()) ctx_.stage.camFollow()->setPosition(x, y);
     };
     // The stage may have changed since the song began (the fortress events).
     const StageKind stage = PlayStage::kindOf(ctx_.curStage);
@@ -337,8 +337,8 @@ void PlayVitals::getDeathAnimation() {
         if (ctx_.stage.canTween()) ctx_.stage.defaultCamAngle = 4;
         ctx_.screen.set_defaultCamZoom(ctx_.stage.bfCamZoom);
         follow(mx - 560 + dx, my - (ctx_.screen.get_defaultCamZoom() > 0.5 ? 300 : 540) + dy);
-        if (ctx_.bfDead && ctx_.stage.trevvin)
-            ctx_.bfDead->setPosition(ctx_.stage.trevvin->x, ctx_.stage.trevvin->y);
+        if (ctx_.bfDead && ctx_.stage.scenery().trevvin)
+            ctx_.bfDead->setPosition(ctx_.stage.scenery().trevvin->x, ctx_.stage.scenery().trevvin->y);
         ctx_.boyfriend->altDanceAnim = ctx_.dad && ctx_.dad->curCharacter == "skelly" ? "-ALT" : "";
     } else if (stage == StageKind::DEEP_DARK) {
         follow(mx - 250 + dx, my - 115 + dy);

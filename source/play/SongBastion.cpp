@@ -50,9 +50,9 @@ void countdownWord(EventScene& s, const char* word) {
     sprite->scrollFactor->set(0, 0);
     sprite->updateHitbox();
     sprite->setGraphicSize(static_cast<Int>(sprite->width * 0.8));
-    if (s.c.stage.camOther)
+    if (s.c.stage.camOther())
         sprite->set_cameras(platform::makeRef<vexel::VxCameraList>(
-            std::initializer_list<Ref<vexel::VxCamera>>{s.c.stage.camOther}));
+            std::initializer_list<Ref<vexel::VxCamera>>{s.c.stage.camOther()}));
     sprite->x = 0.5 * (VxG::width - sprite->width);
     sprite->y = 0.5 * (VxG::height - sprite->height);
     s.c.screen.add(sprite);
@@ -66,12 +66,12 @@ void cinematicStrums(EventScene& s, Float dy, Float seconds) {
 }
 
 constexpr EventRow ROWS[] = {
-    {1, [](EventScene& s) { show(s.need(s.c.stage.batolomewbastion, "batolomewbastion"), false); }},
+    {1, [](EventScene& s) { show(s.need(s.c.stage.scenery().batolomewbastion, "batolomewbastion"), false); }},
     {3, chat},
     {6,
      [](EventScene& s) {
          fadeAwayBlackStuff(s, s.beats(2), VxEase::cubeInOut);
-         tweenTo(s.c.stage.camHUD, "alpha", 1, s.beats(2), VxEase::cubeInOut);
+         tweenTo(s.c.stage.camHUD(), "alpha", 1, s.beats(2), VxEase::cubeInOut);
      }},
     {8, chat},
     {14, chat},
@@ -85,7 +85,7 @@ constexpr EventRow ROWS[] = {
      [](EventScene& s) {
          noDances(s);
          s.ev.piglinCanDance = false;
-         show(s.need(s.c.stage.gfbastion, "gfbastion"), false);
+         show(s.need(s.c.stage.scenery().gfbastion, "gfbastion"), false);
          blocks::play(s.c.dad.get(), "mid song event", true);
          blocks::play(s.c.boyfriend.get(), "mid song event", true);
          for (Character* c : {static_cast<Character*>(s.c.boyfriend.get()), s.c.dad.get()})
@@ -104,10 +104,10 @@ constexpr EventRow ROWS[] = {
      }},
     {72,
      [](EventScene& s) {
-         show(s.need(s.c.stage.batolomewbastion, "batolomewbastion"), true);
+         show(s.need(s.c.stage.scenery().batolomewbastion, "batolomewbastion"), true);
          s.ev.gfcanDance = true;
          s.ev.dadcanDance = true;
-         show(s.need(s.c.stage.gfbastion, "gfbastion"), true);
+         show(s.need(s.c.stage.scenery().gfbastion, "gfbastion"), true);
          s.ev.piglinCanDance = true;
      }},
     {102,
@@ -124,12 +124,12 @@ constexpr EventRow ROWS[] = {
          PlayStage& st = s.c.stage;
          s.events.turnOffHUD();
          flash(s, 1.0, VxEase::quadOut);
-         tweenTo(s.need(st.piglingbg, "piglingbg"), "alpha", 0.4, 2.0, VxEase::quadOut);
-         if (st.camHUD) st.camHUD->angle = 0;
+         tweenTo(s.need(st.scenery().piglingbg, "piglingbg"), "alpha", 0.4, 2.0, VxEase::quadOut);
+         if (st.camHUD()) st.camHUD()->angle = 0;
          if (VxG::get_camera()) VxG::get_camera()->angle = 0;
          st.defaultCamAngle = 0;
-         if (st.camHUD) st.camHUD->x = 0;
-         if (st.camHudStatic) st.camHudStatic->x = 0;
+         if (st.camHUD()) st.camHUD()->x = 0;
+         if (st.camHudStatic()) st.camHudStatic()->x = 0;
          if (VxG::get_camera()) VxG::get_camera()->x = 0;
          barsIn(s, 1.0, VxEase::quadOut, VxEase::quartOut);
          cinematicStrums(s, s.c.judge.strumLineCinematicOffset, 1.0);
@@ -145,9 +145,9 @@ constexpr EventRow ROWS[] = {
          PlayStage& st = s.c.stage;
          s.events.turnOnHUD();
          flash(s, 1.0, VxEase::quadOut);
-         if (vexel::VxSprite* p = s.need(st.piglingbg, "piglingbg")) p->set_alpha(1);
-         tweenTo(s.need(st.blackLow, "blackLow"), "alpha", 0, 1.0, VxEase::quadOut);
-         tweenTo(s.need(st.blackTop, "blackTop"), "alpha", 0, 1.0, VxEase::quadOut);
+         if (vexel::VxSprite* p = s.need(st.scenery().piglingbg, "piglingbg")) p->set_alpha(1);
+         tweenTo(s.need(st.scenery().blackLow, "blackLow"), "alpha", 0, 1.0, VxEase::quadOut);
+         tweenTo(s.need(st.scenery().blackTop, "blackTop"), "alpha", 0, 1.0, VxEase::quadOut);
          cinematicStrums(s, -s.c.judge.strumLineCinematicOffset, 1.0);
      }},
     {302, chat},
@@ -157,12 +157,12 @@ constexpr EventRow ROWS[] = {
          PlayStage& st = s.c.stage;
          s.ev.dadcanDance = false;
          s.ev.bfcanDance = false;
-         show(s.need(st.piglingbg, "piglingbg"), false);
-         show(s.need(st.gfbastion, "gfbastion"), false);
-         show(s.need(st.batolomewbastion, "batolomewbastion"), false);
+         show(s.need(st.scenery().piglingbg, "piglingbg"), false);
+         show(s.need(st.scenery().gfbastion, "gfbastion"), false);
+         show(s.need(st.scenery().batolomewbastion, "batolomewbastion"), false);
          blocks::play(s.c.dad.get(), "kill", true);
          blocks::play(s.c.boyfriend.get(), "death", true);
-         tweenTo(st.camHUD, "alpha", 0, 1.0, VxEase::quadOut, 0.1);
+         tweenTo(st.camHUD(), "alpha", 0, 1.0, VxEase::quadOut, 0.1);
      }},
     {363, chat},
     {364, chat},
@@ -188,7 +188,7 @@ void blocks::bastionBeat(EventScene& s) {
         t.scrollSeconds = 0.2;
         beatTilt(s, t);
     }
-    if (s.ev.piglinCanDance && s.beat % 2 == 0) play(s.c.stage.piglingbg.get(), "idle", true);
+    if (s.ev.piglinCanDance && s.beat % 2 == 0) play(s.c.stage.scenery().piglingbg.get(), "idle", true);
 }
 
 }  // namespace game

@@ -51,10 +51,10 @@ void SongEvents::beatBlocks() {
     // The stage dances of the nether and the bastion.
     if (stage == StageKind::NETHER && ctx_.vitals.bgDances && flags_.gfSpeed != 0 &&
         s.beat % flags_.gfSpeed == 0)
-        blocks::danceLeftRight(s, ctx_.stage.netherBG.get());
+        blocks::danceLeftRight(s, ctx_.stage.scenery().netherBG.get());
     if (stage == StageKind::BASTION && flags_.gfcanDance) {
-        vexel::VxSprite* gf = ctx_.stage.gfbastion.get();
-        vexel::VxSprite* bat = ctx_.stage.batolomewbastion.get();
+        vexel::VxSprite* gf = ctx_.stage.scenery().gfbastion.get();
+        vexel::VxSprite* bat = ctx_.stage.scenery().batolomewbastion.get();
         if (flags_.doAltAnimGF) {
             blocks::danceLeftRight(s, gf);
             blocks::danceLeftRight(s, bat);
@@ -138,8 +138,8 @@ HudFades hudFades(PlayContext& c) {
     f.scoreTxt = h.scoreTxt.get();
     f.hearts = v.terravoxHealthBar.get();
     f.durabilityBar = v.grpDurabilityBar.get();
-    f.blackLow = c.stage.blackLow.get();
-    f.blackTop = c.stage.blackTop.get();
+    f.blackLow = c.stage.scenery().blackLow.get();
+    f.blackTop = c.stage.scenery().blackTop.get();
     return f;
 }
 

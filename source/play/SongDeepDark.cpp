@@ -44,10 +44,10 @@ void bothAlt(EventScene& s, const char* dance, const char* sing) {
 }
 
 void chromOffsets(EventScene& s, Float r, Float g, Float b) {
-    if (!SaveValue::flag("vfx") || !s.c.stage.chrom) return;
+    if (!SaveValue::flag("vfx") || !s.c.stage.chrom()) return;
     const std::pair<const char*, Float> values[] = {{"rOffset", r}, {"gOffset", g}, {"bOffset", b}};
     for (const auto& [name, v] : values)
-        if (platform::ShaderParameter* p = s.c.stage.chrom->parameter(name)) p->setFloat(v);
+        if (platform::ShaderParameter* p = s.c.stage.chrom()->parameter(name)) p->setFloat(v);
 }
 
 void charge(EventScene& s) {
@@ -87,7 +87,7 @@ constexpr EventRow ROWS[] = {
     {18, [](EventScene& s) { fadeAwayBlackStuff(s, 6.0, VxEase::quadOut); }},
     {48,
      [](EventScene& s) {
-         if (vexel::VxSprite* intro = s.need(s.c.stage.deepDarkIntro, "deepDarkIntro")) {
+         if (vexel::VxSprite* intro = s.need(s.c.stage.scenery().deepDarkIntro, "deepDarkIntro")) {
              blocks::play(intro, "idle", true);
              intro->set_alpha(1);
          }
@@ -97,7 +97,7 @@ constexpr EventRow ROWS[] = {
     {68, chat},
     {76,
      [](EventScene& s) {
-         s.destroy(s.c.stage.deepDarkIntro, "deepDarkIntro");
+         s.destroy(s.c.stage.scenery().deepDarkIntro, "deepDarkIntro");
          s.ev.dadcanDance = true;
          s.ev.bfcanDance = true;
          addZoom(VxG::get_camera().get(), 0.315);
@@ -109,7 +109,7 @@ constexpr EventRow ROWS[] = {
      [](EventScene& s) {
          s.c.vitals.canTakeDamage = true;
          s.c.vitals.canDieFromResetButton = true;
-         tweenTo(s.c.stage.camHUD, "alpha", 1, 2.0, VxEase::quadOut);
+         tweenTo(s.c.stage.camHUD(), "alpha", 1, 2.0, VxEase::quadOut);
          addZoom(VxG::get_camera().get(), 0.555);
          cameraFollow(s, 0.1);
          flash(s, 0.3, VxEase::quadOut);
@@ -135,17 +135,17 @@ constexpr EventRow ROWS[] = {
     {236, strike},
     {268,
      [](EventScene& s) {
-         tweenTo(s.need(s.c.stage.whiteStuff, "whiteStuff"), "alpha", 1, 1.0, VxEase::quadOut);
+         tweenTo(s.need(s.c.stage.scenery().whiteStuff, "whiteStuff"), "alpha", 1, 1.0, VxEase::quadOut);
      }},
     {272,
      [](EventScene& s) {
-         tweenTo(s.need(s.c.stage.vignette, "vignette"), "alpha", 0.7, 0.4, VxEase::quadOut);
+         tweenTo(s.need(s.c.stage.scenery().vignette, "vignette"), "alpha", 0.7, 0.4, VxEase::quadOut);
          blocks::play(s.c.boyfriend.get(), "singDOWN-ALT", true);
          chromOffsets(s, 0.003, 0.0, -0.003);
          s.c.stage.posOffset = 5;
-         tweenTo(s.need(s.c.stage.whiteStuff, "whiteStuff"), "alpha", 0, 0.1, VxEase::quadOut);
+         tweenTo(s.need(s.c.stage.scenery().whiteStuff, "whiteStuff"), "alpha", 0, 0.1, VxEase::quadOut);
          bothAlt(s, "-ALT", "-ALT");
-         if (s.c.stage.camHUD) s.c.stage.camHUD->set_alpha(0);
+         if (s.c.stage.camHUD()) s.c.stage.camHUD()->set_alpha(0);
          if (s.c.boyfriend) s.c.boyfriend->getParticlesLocation();
          s.c.stage.dadCamZoom = 0.8;
          s.c.stage.bfCamZoom = 0.9;
@@ -154,15 +154,15 @@ constexpr EventRow ROWS[] = {
     {277, chat},
     {283, chat},
     {287, chat},
-    {300, [](EventScene& s) { tweenTo(s.c.stage.camHUD, "alpha", 1, 1.0, VxEase::quadOut); }},
+    {300, [](EventScene& s) { tweenTo(s.c.stage.camHUD(), "alpha", 1, 1.0, VxEase::quadOut); }},
     {332,
      [](EventScene& s) {
-         tweenTo(s.need(s.c.stage.whiteStuff, "whiteStuff"), "alpha", 1, 1.0, VxEase::quadOut);
+         tweenTo(s.need(s.c.stage.scenery().whiteStuff, "whiteStuff"), "alpha", 1, 1.0, VxEase::quadOut);
      }},
     {336,
      [](EventScene& s) {
-         tweenTo(s.need(s.c.stage.whiteStuff, "whiteStuff"), "alpha", 0, 0.1, VxEase::quadOut);
-         tweenTo(s.need(s.c.stage.vignette, "vignette"), "alpha", 0, 0.1, VxEase::quadOut);
+         tweenTo(s.need(s.c.stage.scenery().whiteStuff, "whiteStuff"), "alpha", 0, 0.1, VxEase::quadOut);
+         tweenTo(s.need(s.c.stage.scenery().vignette, "vignette"), "alpha", 0, 0.1, VxEase::quadOut);
          s.c.stage.posOffset = 15;
          chromOffsets(s, 0.0, 0.0, 0.0);
          bothAlt(s, "-normal", "-normal");
@@ -188,7 +188,7 @@ constexpr EventRow ROWS[] = {
     {423, chat},
     {483,
      [](EventScene& s) {
-         tweenTo(s.need(s.c.stage.blackStuff, "blackStuff"), "alpha", 1, 1.0, VxEase::quadOut);
+         tweenTo(s.need(s.c.stage.scenery().blackStuff, "blackStuff"), "alpha", 1, 1.0, VxEase::quadOut);
      }},
     {484, charge},
     {486, assistedBlock},
@@ -196,7 +196,7 @@ constexpr EventRow ROWS[] = {
     {488, strike},
     {490,
      [](EventScene& s) {
-         tweenTo(s.need(s.c.stage.blackStuff, "blackStuff"), "alpha", 1, 1.0, VxEase::quadOut);
+         tweenTo(s.need(s.c.stage.scenery().blackStuff, "blackStuff"), "alpha", 1, 1.0, VxEase::quadOut);
      }},
 };
 static_assert(sortedRows(ROWS));
@@ -211,10 +211,10 @@ namespace {
 
 void outro(SongEvents& events) {
     PlayContext& c = events.context();
-    for (vexel::VxSprite* o : {c.stage.deepDarkBG.get(), static_cast<vexel::VxSprite*>(c.dad.get()),
+    for (vexel::VxSprite* o : {c.stage.scenery().deepDarkBG.get(), static_cast<vexel::VxSprite*>(c.dad.get()),
                                static_cast<vexel::VxSprite*>(c.boyfriend.get())})
         if (o) o->set_visible(false);
-    if (vexel::VxSprite* picture = c.stage.deepDarkOutro.get()) {
+    if (vexel::VxSprite* picture = c.stage.scenery().deepDarkOutro.get()) {
         picture->set_alpha(1);
         picture->scrollFactor->set(0, 0);
         picture->setPosition((VxG::width - picture->width) / 2, (VxG::height - picture->height) / 2);
@@ -233,7 +233,7 @@ void SongEvents::snowBall() {
     if (v.itemCount == 1 && v.slot2count) ctx_.screen.remove(v.slot2count.get(), false);
     if (v.itemCount == 0) {
         if (v.slot2) v.slot2->set_visible(false);
-        if (ctx_.stage.kind() == StageKind::DEEP_DARK && ctx_.stage.deepDarkAltMode) {
+        if (ctx_.stage.kind() == StageKind::DEEP_DARK && ctx_.stage.deepDarkAltMode()) {
             outro(*this);
             ctx_.botPlay = true;
             flags_.alreadyDidLastSnowball = true;
@@ -266,7 +266,7 @@ void SongEvents::snowBall() {
 
 void SongEvents::deepDarkFadeOut() {
     ctx_.stage.canChangeDefaultZoom = false;
-    tweenTo(ctx_.stage.camHUD, "alpha", 0, 0.5, nullptr);
+    tweenTo(ctx_.stage.camHUD(), "alpha", 0, 0.5, nullptr);
     ctx_.flow.canPause = false;
     ctx_.flow.canVoicesVolumeChange = false;
     if (ctx_.flow.vocals) ctx_.flow.vocals->fadeOut(0.5, 0);

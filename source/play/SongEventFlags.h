@@ -31,6 +31,8 @@ struct SongEventFlags {
     Bool canDoSnowball = true;
     Bool alreadyDidLastSnowball = false;
     Bool needToDoLastSnowball = false;
+    // The onward jukebox dances on the beat.
+    Bool jukeboxDances = false;
 };
 
 }  // namespace game

@@ -65,7 +65,8 @@ const vexel::VxPropertyRegistry& SongEvents::properties() {
                 .field("hahaBoing", &SongEventFlags::hahaBoing)
                 .field("canDoSnowball", &SongEventFlags::canDoSnowball)
                 .field("alreadyDidLastSnowball", &SongEventFlags::alreadyDidLastSnowball)
-                .field("needToDoLastSnowball", &SongEventFlags::needToDoLastSnowball);
+                .field("needToDoLastSnowball", &SongEventFlags::needToDoLastSnowball)
+                .field("otherShitExists", &SongEventFlags::jukeboxDances);
             return f;
         }();
         facade::forward(reg, flags, [](void* s) -> void* { return &static_cast<SongEvents*>(s)->flags_; });
@@ -189,24 +190,24 @@ void SongEvents::countdownDances(Int tick) {
     const Float at = tick;
     if (ctx_.gf && std::fmod(at, flags_.gfSpeed * ctx_.gf->danceEveryNumBeat) == 0) ctx_.gf->dance();
     if (ctx_.boyfriend && std::fmod(at, ctx_.boyfriend->danceEveryNumBeat) == 0) ctx_.boyfriend->dance();
-    if (ctx_.stage.hasDuoBF && ctx_.stage.duoBF) ctx_.stage.duoBF->dance();
+    if (ctx_.stage.hasDuoBF() && ctx_.stage.duoBF()) ctx_.stage.duoBF()->dance();
     if (ctx_.dad && flags_.dadcanDance &&
         std::fmod(at, ctx_.dad->danceEveryNumBeat) == (ctx_.dad->curCharacter == "pillager" ? 1 : 0))
         ctx_.dad->dance();
-    if (ctx_.stage.hasDuoDad && ctx_.stage.duoDad && std::fmod(at, ctx_.stage.duoDad->danceEveryNumBeat) == 0)
-        ctx_.stage.duoDad->dance();
-    if (ctx_.stage.kind() == StageKind::CAVE && ctx_.stage.trevvin && ctx_.stage.bgtrevvin) {
-        vexel::VxAnimation* anim = ctx_.stage.trevvin->animation->get_curAnim();
+    if (ctx_.stage.hasDuoDad() && ctx_.stage.duoDad() && std::fmod(at, ctx_.stage.duoDad()->danceEveryNumBeat) == 0)
+        ctx_.stage.duoDad()->dance();
+    if (ctx_.stage.kind() == StageKind::CAVE && ctx_.stage.scenery().trevvin && ctx_.stage.scenery().bgtrevvin) {
+        vexel::VxAnimation* anim = ctx_.stage.scenery().trevvin->animation->get_curAnim();
         if (!anim || (anim->name != "ignite" && anim->name != "explode")) {
             const char* dance = tick % 2 == 0 ? "danceLeft" : "danceRight";
-            ctx_.stage.bgtrevvin->animation->play(String(dance), true);
-            ctx_.stage.trevvin->animation->play(String(dance), true);
+            ctx_.stage.scenery().bgtrevvin->animation->play(String(dance), true);
+            ctx_.stage.scenery().trevvin->animation->play(String(dance), true);
         }
     }
     // A beat divisor of 0 or below has no beats to count.
-    if (ctx_.stage.kind() == StageKind::NETHER && ctx_.stage.netherBG && flags_.gfSpeed > 0 &&
+    if (ctx_.stage.kind() == StageKind::NETHER && ctx_.stage.scenery().netherBG && flags_.gfSpeed > 0 &&
         tick % flags_.gfSpeed == 0)
-        ctx_.stage.netherBG->animation->play(String(tick % (2 * flags_.gfSpeed) != 0 ? "left" : "right"));
+        ctx_.stage.scenery().netherBG->animation->play(String(tick % (2 * flags_.gfSpeed) != 0 ? "left" : "right"));
 }
 
 // [SECTION] The events' part of the frame and of the beat hook

@@ -181,10 +181,10 @@ void SongFlow::playCutsceneOf(const String& name, const std::optional<Bool>& end
     PlayState& screen = ctx_.screen;
     c.add = [&screen](const Ref<vexel::VxBasic>& o) { screen.add(o); };
     c.remove = [&screen](vexel::VxBasic* o) { screen.remove(o, false); };
-    c.camHUD = ctx_.stage.camHUD;
-    c.camOther = ctx_.stage.camOther;
-    c.camMenu = ctx_.stage.camMenu;
-    c.blackStuff = ctx_.stage.blackStuff;
+    c.camHUD = ctx_.stage.camHUD();
+    c.camOther = ctx_.stage.camOther();
+    c.camMenu = ctx_.stage.camMenu();
+    c.blackStuff = ctx_.stage.scenery().blackStuff;
     PlayHud& hud = ctx_.hud;
     c.addChatMessage = [&hud](const std::optional<String>& line) { hud.addChatMessage(line); };
     c.completeChatFades = [&hud] {
@@ -248,7 +248,7 @@ void SongFlow::pauseClosed() {
     if (paused) {
         if (VxG::sound->music && !startingSong) resyncVocals();
         ctx_.vitals.activeTimers(true);
-        toggleFallVideo(ctx_.stage.videoFall);
+        toggleFallVideo(ctx_.stage.videoFall());
         if (startTimer && !startTimer->finished) startTimer->active = true;
         paused = false;
         PlayState::changePresence(startTimer && startTimer->finished ? "Playing a song" : "Starting Song",
@@ -268,7 +268,7 @@ void SongFlow::openPauseMenu() {
     for (vexel::VxTimer* t : {ctx_.vitals.regenTimer.get(), ctx_.vitals.poisonTimer.get(),
                               ctx_.vitals.witherTimer.get(), ctx_.vitals.actionTimer.get()})
         t->active = false;
-    toggleFallVideo(ctx_.stage.videoFall);
+    toggleFallVideo(ctx_.stage.videoFall());
     Float x = 0, y = 0;
     if (ctx_.boyfriend) {
         Ref<vexel::VxPoint> at = ctx_.boyfriend->getScreenPosition();

@@ -54,7 +54,7 @@ void countdownTick(PlayContext& ctx, const std::function<void(Int)>& dances, Int
         picture->scrollFactor->set(0, 0);
         picture->setGraphicSize(num::toInt(picture->width * 0.8));
         picture->set_cameras(platform::makeRef<vexel::VxCameraList>(
-            std::initializer_list<Ref<vexel::VxCamera>>{ctx.stage.camOther}));
+            std::initializer_list<Ref<vexel::VxCamera>>{ctx.stage.camOther()}));
         picture->screenCenter();
         ctx.screen.add(picture);
         picture->y += 100;

@@ -53,7 +53,7 @@ void SongFlow::checkDeathResetAndKick() {
             refusal->set_borderQuality(0);
             refusal->antialiasing = false;
             refusal->set_cameras(platform::makeRef<vexel::VxCameraList>(
-                std::initializer_list<Ref<vexel::VxCamera>>{ctx_.stage.camHUD}));
+                std::initializer_list<Ref<vexel::VxCamera>>{ctx_.stage.camHUD()}));
             refusal->scrollFactor->set(0, 0);
             refusal->updateHitbox();
             refusal->x = (VxG::width - refusal->width) / 2;
@@ -92,7 +92,7 @@ void SongFlow::runDeathSequence(Bool reset) {
         if (reset) ctx_.vitals.deathReason = Language::deathReset;
         ctx_.boyfriend->playAnim("singDOWNmiss", true, false, 3);
     }
-    if (ctx_.stage.camHUD) ctx_.stage.camHUD->set_visible(false);
+    if (ctx_.stage.camHUD()) ctx_.stage.camHUD()->set_visible(false);
     ctx_.screen.persistentUpdate = false;
     ctx_.screen.persistentDraw = true;
     paused = true;
@@ -100,8 +100,8 @@ void SongFlow::runDeathSequence(Bool reset) {
     if (vocals) vocals->stop();
     if (VxG::sound && VxG::sound->music) VxG::sound->music->stop();
     ctx_.vitals.getDeathAnimation();
-    if (PlayStage::kindOf(ctx_.curStage) == StageKind::RAID && ctx_.stage.raidfg)
-        ctx_.stage.raidfg->set_visible(false);
+    if (PlayStage::kindOf(ctx_.curStage) == StageKind::RAID && ctx_.stage.scenery().raidfg)
+        ctx_.stage.scenery().raidfg->set_visible(false);
     openGameOver();
     PlayState::changePresence(
         "Game Over",

@@ -92,7 +92,7 @@ void playNextStorySong(PlayContext& c) {
     VX_TRACE("PlayState", "endSong", chart);
     vexel::VxTransitionableState::skipNextTransIn = true;
     vexel::VxTransitionableState::skipNextTransOut = true;
-    c.prevCamFollow = c.stage.camFollow;
+    c.prevCamFollow = c.stage.camFollow();
     try {
         c.SONG = Song::loadFromJson(chart, c.storyPlaylist.front());
     } catch (const platform::Error& e) {
@@ -210,8 +210,8 @@ void SongFlow::startSong() {
             platform::makeRef<VxText>(0, ctx_.songPosBar->y - 37, VxG::width, curSongName, 16);
         shadowText(*ctx_.hud.songName, 24, 2.4);
         ctx_.hud.songName->antialiasing = false;
-        ctx_.songPosBar->set_cameras(only(ctx_.stage.camHUD));
-        ctx_.hud.songName->set_cameras(only(ctx_.stage.camHUD));
+        ctx_.songPosBar->set_cameras(only(ctx_.stage.camHUD()));
+        ctx_.hud.songName->set_cameras(only(ctx_.stage.camHUD()));
         ctx_.songPosBar->set_alpha(0);
         ctx_.hud.songName->set_alpha(0);
         // Both draw beneath the receptors.
@@ -247,7 +247,7 @@ void SongFlow::songStartLikeJukebox() {
     text.antialiasing = false;
     auto swap = platform::makeRef<ColorSwap>();
     text.shader = swap->get_shader();
-    text.set_cameras(only(ctx_.stage.camOther));
+    text.set_cameras(only(ctx_.stage.camOther()));
     text.set_text(Language::nowPlaying + PlayState::getSongPlaying(PlayState::lowerSongName()));
     text.scrollFactor->set(0, 0);
     text.set_alpha(0);

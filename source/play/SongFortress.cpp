@@ -60,7 +60,7 @@ void sideChange(EventScene& s) {
     e.pigsDoTheDanceyDance = false;
     blocks::play(s.c.boyfriend.get(), "mid song event", true);
     blocks::play(s.c.dad.get(), "mid song event", true);
-    blocks::play(s.need(s.c.stage.fortressbg, "fortressbg"), "mid song event", true);
+    blocks::play(s.need(s.c.stage.scenery().fortressbg, "fortressbg"), "mid song event", true);
     Character* dad = s.c.dad.get();
     Boyfriend* bf = s.c.boyfriend.get();
     if (dad) {
@@ -128,12 +128,12 @@ constexpr EventRow ROWS[] = {
      }},
     {4,
      [](EventScene& s) {
-         tweenTo(s.need(s.c.stage.whiteStuff, "whiteStuff"), "alpha", 0, 1.5, VxEase::quadOut, 0.1);
+         tweenTo(s.need(s.c.stage.scenery().whiteStuff, "whiteStuff"), "alpha", 0, 1.5, VxEase::quadOut, 0.1);
          tweenTo(VxG::get_camera(), "zoom", 1.45, 6.0, VxEase::expoOut);
          s.c.stage.bfCamZoom = 1.45;
      }},
     {11, [](EventScene& s) { s.c.stage.camZooming = true; }},
-    {14, [](EventScene& s) { tweenTo(s.c.stage.camHUD, "alpha", 1, 1.0, VxEase::quadOut, 0.1); }},
+    {14, [](EventScene& s) { tweenTo(s.c.stage.camHUD(), "alpha", 1, 1.0, VxEase::quadOut, 0.1); }},
     {16,
      [](EventScene& s) {
          s.c.vitals.canDieFromResetButton = true;
@@ -146,20 +146,20 @@ constexpr EventRow ROWS[] = {
      [](EventScene& s) {
          s.ev.bfcanDance = false;
          blocks::play(s.c.boyfriend.get(), "ghast", true);
-         tweenTo(s.c.stage.camHUD, "alpha", 0, s.beats(2), VxEase::quadOut);
+         tweenTo(s.c.stage.camHUD(), "alpha", 0, s.beats(2), VxEase::quadOut);
      }},
     {144, [](EventScene& s) { s.c.stage.camZooming = false; }},
     {160,
      [](EventScene& s) {
          PlayStage& st = s.c.stage;
-         tweenTo(s.need(st.blackStuff, "blackStuff"), "alpha", 1, 0.01, VxEase::quadOut, 0.1);
+         tweenTo(s.need(st.scenery().blackStuff, "blackStuff"), "alpha", 1, 0.01, VxEase::quadOut, 0.1);
          s.c.vitals.canDieFromResetButton = false;
-         if (auto* video = dynamic_cast<vexel::VxVideoSprite*>(s.need(st.videoFall, "videoFall"))) {
-             s.c.screen.add(st.videoFall);
+         if (auto* video = dynamic_cast<vexel::VxVideoSprite*>(s.need(st.videoFall(), "videoFall"))) {
+             s.c.screen.add(st.videoFall());
              video->set_time(0);
              video->resume();
          }
-         alpha(st.blackStuff.get(), 1);
+         alpha(st.scenery().blackStuff.get(), 1);
          s.ev.bfcanDance = true;
      }},
     {175, [](EventScene&) { darkTitleBar(true); }},
@@ -167,11 +167,12 @@ constexpr EventRow ROWS[] = {
      [](EventScene& s) {
          PlayStage& st = s.c.stage;
          s.events.turnOffHUD();
-         alpha(s.need(st.blackStuff, "blackStuff"), 0);
-         show(s.need(st.fortressbg, "fortressbg"), true);
-         show(s.need(st.netherBG, "netherBG"), false);
-         s.destroy(st.netherBG, "netherBG");
-         s.destroy(st.videoFall, "videoFall");
+         alpha(s.need(st.scenery().blackStuff, "blackStuff"), 0);
+         show(s.need(st.scenery().fortressbg, "fortressbg"), true);
+         show(s.need(st.scenery().netherBG, "netherBG"), false);
+         s.destroy(st.scenery().netherBG, "netherBG");
+         Ref<vexel::VxSprite> fall = st.takeVideoFall();
+         s.destroy(fall, "videoFall");
          s.ev.pigsDoTheDanceyDance = true;
          st.bfCamZoom = 0.6;
          s.c.curStage = "nether2";
@@ -182,7 +183,7 @@ constexpr EventRow ROWS[] = {
          playerSwap(s, 1, "bf-fortress");
          alpha(s.c.boyfriend.get(), 0);
          alpha(s.c.dad.get(), 0);
-         alpha(st.fortressbg.get(), 0);
+         alpha(st.scenery().fortressbg.get(), 0);
          if (s.c.dad) bossBarSkin(s, s.c.dad->barPrefix);
          st.bfCamPosX = 850;
          st.dadCamPosX = 1500;
@@ -195,20 +196,20 @@ constexpr EventRow ROWS[] = {
     {203,
      [](EventScene& s) {
          s.c.stage.camZooming = false;
-         if (s.c.stage.camHUD) s.c.stage.camHUD->set_zoom(1);
+         if (s.c.stage.camHUD()) s.c.stage.camHUD()->set_zoom(1);
          if (game()) game()->set_zoom(s.c.stage.bfCamZoom);
      }},
-    {204, [](EventScene& s) { tweenTo(s.c.stage.camHUD, "alpha", 1, s.beats(4), VxEase::quadOut); }},
+    {204, [](EventScene& s) { tweenTo(s.c.stage.camHUD(), "alpha", 1, s.beats(4), VxEase::quadOut); }},
     {208,
      [](EventScene& s) {
          s.c.vitals.canDieFromResetButton = true;
-         tweenTo(s.need(s.c.stage.blackStuff, "blackStuff"), "alpha", 0, s.beats(4), VxEase::quadOut);
+         tweenTo(s.need(s.c.stage.scenery().blackStuff, "blackStuff"), "alpha", 0, s.beats(4), VxEase::quadOut);
          tweenTo(s.c.boyfriend, "alpha", 0.5, s.beats(4), VxEase::quadOut);
      }},
     {235,
      [](EventScene& s) {
          tweenTo(s.c.boyfriend, "alpha", 0, s.beats(4), VxEase::quadOut);
-         tweenTo(s.c.stage.camHUD, "alpha", 0, s.beats(4), VxEase::quadOut);
+         tweenTo(s.c.stage.camHUD(), "alpha", 0, s.beats(4), VxEase::quadOut);
      }},
     {240,
      [](EventScene& s) {
@@ -220,9 +221,9 @@ constexpr EventRow ROWS[] = {
          show(h.iconP2.get(), true);
          tweenTo(h.iconP2, "alpha", 1, s.beats(4), VxEase::quadOut);
          tweenTo(s.c.dad, "alpha", 1, s.beats(4), VxEase::quadOut);
-         tweenTo(s.need(s.c.stage.fortressbg, "fortressbg"), "alpha", 0.2, s.beats(4), VxEase::quadOut);
+         tweenTo(s.need(s.c.stage.scenery().fortressbg, "fortressbg"), "alpha", 0.2, s.beats(4), VxEase::quadOut);
      }},
-    {252, [](EventScene& s) { tweenTo(s.c.stage.camHUD, "alpha", 1, s.beats(4), VxEase::quadOut); }},
+    {252, [](EventScene& s) { tweenTo(s.c.stage.camHUD(), "alpha", 1, s.beats(4), VxEase::quadOut); }},
     {256,
      [](EventScene& s) {
          tweenTo(s.c.hud.iconP1, "alpha", 1, s.beats(4), VxEase::quadOut);
@@ -230,43 +231,43 @@ constexpr EventRow ROWS[] = {
      }},
     {266,
      [](EventScene& s) {
-         tweenTo(s.need(s.c.stage.whiteStuff, "whiteStuff"), "alpha", 1, s.beats(5), VxEase::quadOut);
+         tweenTo(s.need(s.c.stage.scenery().whiteStuff, "whiteStuff"), "alpha", 1, s.beats(5), VxEase::quadOut);
      }},
     {272,
      [](EventScene& s) {
          PlayStage& st = s.c.stage;
          s.events.turnOnHUD();
-         alpha(s.need(st.blackStuff, "blackStuff"), 0);
-         alpha(s.need(st.fortressbg, "fortressbg"), 1);
+         alpha(s.need(st.scenery().blackStuff, "blackStuff"), 0);
+         alpha(s.need(st.scenery().fortressbg, "fortressbg"), 1);
          addZoom(game(), 0.055);
-         addZoom(st.camHUD.get(), 0.06);
-         tweenTo(s.need(st.whiteStuff, "whiteStuff"), "alpha", 0, s.beats(0.5), VxEase::quadOut);
+         addZoom(st.camHUD().get(), 0.06);
+         tweenTo(s.need(st.scenery().whiteStuff, "whiteStuff"), "alpha", 0, s.beats(0.5), VxEase::quadOut);
          darkTitleBar(false);
          cinematicStrums(s, -s.c.judge.strumLineCinematicOffset, s.beats(2));
      }},
     {304,
      [](EventScene& s) {
          PlayStage& st = s.c.stage;
-         alpha(s.need(st.blackStuff, "blackStuff"), 1);
-         if (st.camHUD) st.camHUD->set_alpha(0);
-         alpha(s.need(st.blackLow, "blackLow"), 0);
-         alpha(s.need(st.blackTop, "blackTop"), 0);
+         alpha(s.need(st.scenery().blackStuff, "blackStuff"), 1);
+         if (st.camHUD()) st.camHUD()->set_alpha(0);
+         alpha(s.need(st.scenery().blackLow, "blackLow"), 0);
+         alpha(s.need(st.scenery().blackTop, "blackTop"), 0);
          darkTitleBar(true);
      }},
     {312,
      [](EventScene& s) {
          PlayStage& st = s.c.stage;
-         alpha(s.need(st.blackStuff, "blackStuff"), 0);
-         if (st.camHUD) st.camHUD->set_alpha(1);
-         alpha(s.need(st.fortressbg, "fortressbg"), 0.5);
+         alpha(s.need(st.scenery().blackStuff, "blackStuff"), 0);
+         if (st.camHUD()) st.camHUD()->set_alpha(1);
+         alpha(s.need(st.scenery().fortressbg, "fortressbg"), 0.5);
          addZoom(game(), 0.055);
-         addZoom(st.camHUD.get(), 0.03);
+         addZoom(st.camHUD().get(), 0.03);
          darkTitleBar(false);
          flash(s, s.beats(1), VxEase::quadOut);
      }},
     {374,
      [](EventScene& s) {
-         tweenTo(s.need(s.c.stage.fortressbg, "fortressbg"), "alpha", 1, s.beats(2), VxEase::quadOut);
+         tweenTo(s.need(s.c.stage.scenery().fortressbg, "fortressbg"), "alpha", 1, s.beats(2), VxEase::quadOut);
      }},
     {376, sideChange},
     {377,
@@ -312,16 +313,16 @@ constexpr EventRow ROWS[] = {
          e.pigsDoTheDanceyDance = true;
          s.c.stage.bfCamPosX = 1500;
          s.c.stage.dadCamPosX = 850;
-         tweenTo(s.c.stage.camHUD, "alpha", 1, s.beats(1), VxEase::quadOut);
+         tweenTo(s.c.stage.camHUD(), "alpha", 1, s.beats(1), VxEase::quadOut);
      }},
     {442,
      [](EventScene& s) {
          PlayStage& st = s.c.stage;
-         tweenTo(s.need(st.blackLow, "blackLow"), "alpha", 1, s.beats(2), VxEase::quadOut);
-         tweenTo(s.need(st.blackTop, "blackTop"), "alpha", 1, s.beats(2), VxEase::quadOut);
-         if (st.blackLow) st.blackLow->x = 2400;
-         tweenTo(st.blackTop, "x", 0, 1.5, VxEase::quartOut);
-         tweenTo(st.blackLow, "x", -300, 1.3, VxEase::quartOut);
+         tweenTo(s.need(st.scenery().blackLow, "blackLow"), "alpha", 1, s.beats(2), VxEase::quadOut);
+         tweenTo(s.need(st.scenery().blackTop, "blackTop"), "alpha", 1, s.beats(2), VxEase::quadOut);
+         if (st.scenery().blackLow) st.scenery().blackLow->x = 2400;
+         tweenTo(st.scenery().blackTop, "x", 0, 1.5, VxEase::quartOut);
+         tweenTo(st.scenery().blackLow, "x", -300, 1.3, VxEase::quartOut);
          cinematicStrums(s, s.c.judge.strumLineCinematicOffset, s.beats(2));
          darkTitleBar(true);
      }},
@@ -330,32 +331,32 @@ constexpr EventRow ROWS[] = {
          PlayStage& st = s.c.stage;
          s.events.turnOffHUD();
          flash(s, s.beats(1), VxEase::quadOut);
-         tweenTo(s.need(st.fortressbg, "fortressbg"), "alpha", 0.6, s.beats(2), VxEase::quadOut);
-         if (st.camHUD) st.camHUD->set_alpha(0);
+         tweenTo(s.need(st.scenery().fortressbg, "fortressbg"), "alpha", 0.6, s.beats(2), VxEase::quadOut);
+         if (st.camHUD()) st.camHUD()->set_alpha(0);
          s.ev.bfcanDance = false;
          blocks::play(s.c.boyfriend.get(), "silly", true);
      }},
-    {458, [](EventScene& s) { tweenTo(s.c.stage.camHUD, "alpha", 1, s.beats(2), VxEase::quadOut); }},
+    {458, [](EventScene& s) { tweenTo(s.c.stage.camHUD(), "alpha", 1, s.beats(2), VxEase::quadOut); }},
     {460, [](EventScene& s) { s.ev.bfcanDance = true; }},
     {508,
      [](EventScene& s) {
          PlayStage& st = s.c.stage;
          s.events.turnOnHUD();
-         alpha(s.need(st.whiteStuff, "whiteStuff"), 1);
-         tweenTo(st.camHudStatic, "x", 0, s.beats(1), VxEase::quadOut);
-         tweenTo(st.whiteStuff, "alpha", 0, s.beats(1), VxEase::quadOut);
-         tweenTo(s.need(st.fortressbg, "fortressbg"), "alpha", 1, s.beats(2), VxEase::quadOut);
-         tweenTo(s.need(st.blackLow, "blackLow"), "alpha", 1, s.beats(2), VxEase::quadOut);
-         tweenTo(s.need(st.blackTop, "blackTop"), "alpha", 1, s.beats(2), VxEase::quadOut);
-         tweenTo(st.blackTop, "x", -2400, 1.5, VxEase::quartOut);
-         tweenTo(st.blackLow, "x", 2400, 1.3, VxEase::quartOut);
+         alpha(s.need(st.scenery().whiteStuff, "whiteStuff"), 1);
+         tweenTo(st.camHudStatic(), "x", 0, s.beats(1), VxEase::quadOut);
+         tweenTo(st.scenery().whiteStuff, "alpha", 0, s.beats(1), VxEase::quadOut);
+         tweenTo(s.need(st.scenery().fortressbg, "fortressbg"), "alpha", 1, s.beats(2), VxEase::quadOut);
+         tweenTo(s.need(st.scenery().blackLow, "blackLow"), "alpha", 1, s.beats(2), VxEase::quadOut);
+         tweenTo(s.need(st.scenery().blackTop, "blackTop"), "alpha", 1, s.beats(2), VxEase::quadOut);
+         tweenTo(st.scenery().blackTop, "x", -2400, 1.5, VxEase::quartOut);
+         tweenTo(st.scenery().blackLow, "x", 2400, 1.3, VxEase::quartOut);
          cinematicStrums(s, -s.c.judge.strumLineCinematicOffset, s.beats(2));
          darkTitleBar(false);
      }},
     {575, [](EventScene& s) { s.c.stage.camZooming = false; }},
     {576,
      [](EventScene& s) {
-         alpha(s.need(s.c.stage.blackStuff, "blackStuff"), 1);
+         alpha(s.need(s.c.stage.scenery().blackStuff, "blackStuff"), 1);
          darkTitleBar(true);
      }},
 };
@@ -388,8 +389,8 @@ constexpr EventRow STEPS[] = {
     {2300, [](EventScene&) { addZoom(game(), 0.315); }},
     {2304,
      [](EventScene& s) {
-         alpha(s.need(s.c.stage.blackStuff, "blackStuff"), 1);
-         if (s.c.stage.camHUD) s.c.stage.camHUD->set_alpha(0);
+         alpha(s.need(s.c.stage.scenery().blackStuff, "blackStuff"), 1);
+         if (s.c.stage.camHUD()) s.c.stage.camHUD()->set_alpha(0);
      }},
 };
 static_assert(sortedRows(STEPS));
@@ -399,16 +400,16 @@ static_assert(sortedRows(STEPS));
 void blocks::fortressBeat(EventScene& s) {
     PlayStage& st = s.c.stage;
     const Int b = s.beat;
-    vexel::VxCamera* hud = st.camHUD.get();
+    vexel::VxCamera* hud = st.camHUD().get();
     if (st.camZooming && b % 4 == 2 && b < 144) {
         addZoom(game(), -0.03);
         addZoom(hud, -0.01);
     }
     if (st.camZooming && b >= 444 && b <= 507) {
-        if (st.camHudStatic) {
+        if (st.camHudStatic()) {
             vexel::VxTweenOptions o;
             o.ease = VxEase::quadOut;
-            vexel::VxTween::quadMotion(st.camHudStatic, st.camHudStatic->x, 0, 0, -20, b % 2 != 0 ? -10 : 10,
+            vexel::VxTween::quadMotion(st.camHudStatic(), st.camHudStatic()->x, 0, 0, -20, b % 2 != 0 ? -10 : 10,
                                        0, s.beats(1), true, &o);
         }
         if (b % 4 != 0) {
@@ -421,17 +422,17 @@ void blocks::fortressBeat(EventScene& s) {
             addZoom(game(), 0.06);
             addZoom(hud, 0.03);
             if (hud) hud->angle = 1;
-            if (st.camHudStatic) st.camHudStatic->x = 10;
+            if (st.camHudStatic()) st.camHudStatic()->x = 10;
         } else {
             if (hud) hud->angle = -1;
-            if (st.camHudStatic) st.camHudStatic->x = -10;
+            if (st.camHudStatic()) st.camHudStatic()->x = -10;
         }
-        tweenTo(st.camHUD, "angle", 0, s.beats(1.5), VxEase::quadOut);
-        tweenTo(st.camHudStatic, "x", 0, s.beats(1.5), VxEase::quadOut);
+        tweenTo(st.camHUD(), "angle", 0, s.beats(1.5), VxEase::quadOut);
+        tweenTo(st.camHudStatic(), "x", 0, s.beats(1.5), VxEase::quadOut);
     }
     runRows(ROWS, b, s);
     if (s.ev.pigsDoTheDanceyDance && b % 2 == 0)
-        if (vexel::VxSprite* pigs = st.fortressbg.get())
+        if (vexel::VxSprite* pigs = st.scenery().fortressbg.get())
             if (pigs->animation) pigs->animation->play("idle" + s.ev.pigosALT, true);
 }
 
@@ -441,7 +442,7 @@ void blocks::fortressStep(EventScene& s) {
     if (s.c.stage.camZooming && (s.step % 16 == 6 || s.step % 64 == 12) &&
         ((b >= 381 && b <= 443) || b > 508)) {
         addZoom(game(), 0.06);
-        addZoom(s.c.stage.camHUD.get(), 0.03);
+        addZoom(s.c.stage.camHUD().get(), 0.03);
     }
 }
 

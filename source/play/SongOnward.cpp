@@ -60,106 +60,106 @@ constexpr EventRow ROWS[] = {
     {12,
      [](EventScene& s) {
          nextChatLine(s);
-         tweenTo(s.c.stage.camHUD, "alpha", 1, s.beats(4), VxEase::quadOut);
+         tweenTo(s.c.stage.camHUD(), "alpha", 1, s.beats(4), VxEase::quadOut);
      }},
     {16, [](EventScene& s) { s.c.stage.camZooming = true; }},
     {64,
      [](EventScene& s) {
-         alpha(s.need(s.c.stage.blackStuff, "blackStuff"), 1);
+         alpha(s.need(s.c.stage.scenery().blackStuff, "blackStuff"), 1);
          darkTitleBar(true);
      }},
     {65,
      [](EventScene& s) {
          PlayStage& st = s.c.stage;
          s.c.vitals.bgDances = false;
-         revive(s, st.walkBG, "walkBG", false);
-         s.destroy(st.bg, "bg");
+         revive(s, st.scenery().walkBG, "walkBG", false);
+         s.destroy(st.scenery().bg, "bg");
          st.dadCamZoom = 1.1;
          st.bfCamZoom = 1.1;
          if (s.c.dad) s.c.dad->set_visible(true);
          playerSwap(s, 1, "bf-terravox");
          s.ev.hahaBoing = true;
          s.ev.canWalkBack = true;
-         tweenTo(s.need(st.blackTop, "blackTop"), "x", 0, 1.5, VxEase::expoInOut);
-         tweenTo(s.need(st.blackLow, "blackLow"), "x", -300, 1.3, VxEase::expoInOut);
-         alpha(st.blackTop.get(), 1);
-         alpha(st.blackLow.get(), 1);
+         tweenTo(s.need(st.scenery().blackTop, "blackTop"), "x", 0, 1.5, VxEase::expoInOut);
+         tweenTo(s.need(st.scenery().blackLow, "blackLow"), "x", -300, 1.3, VxEase::expoInOut);
+         alpha(st.scenery().blackTop.get(), 1);
+         alpha(st.scenery().blackLow.get(), 1);
      }},
     {70, [](EventScene& s) { cinematicStrums(s, s.c.judge.strumLineCinematicOffset, 2); }},
     {72,
      [](EventScene& s) {
-         alpha(s.need(s.c.stage.blackStuff, "blackStuff"), 0);
+         alpha(s.need(s.c.stage.scenery().blackStuff, "blackStuff"), 0);
          darkTitleBar(false);
      }},
     {76, chat},
     {136,
      [](EventScene& s) {
          PlayStage& st = s.c.stage;
-         alpha(s.need(st.blackStuff, "blackStuff"), 1);
+         alpha(s.need(st.scenery().blackStuff, "blackStuff"), 1);
          darkTitleBar(true);
-         tweenTo(st.camHUD, "alpha", 0, s.beats(1), VxEase::quadOut);
+         tweenTo(st.camHUD(), "alpha", 0, s.beats(1), VxEase::quadOut);
          cinematicStrums(s, -s.c.judge.strumLineCinematicOffset, 1);
-         alpha(s.need(st.blackTop, "blackTop"), 0);
-         alpha(s.need(st.blackLow, "blackLow"), 0);
+         alpha(s.need(st.scenery().blackTop, "blackTop"), 0);
+         alpha(s.need(st.scenery().blackLow, "blackLow"), 0);
      }},
     {137,
      [](EventScene& s) {
          PlayStage& st = s.c.stage;
          s.ev.hahaBoing = false;
-         if (vexel::VxSprite* walk = s.need(st.walkBG, "walkBG")) walk->kill();
+         if (vexel::VxSprite* walk = s.need(st.scenery().walkBG, "walkBG")) walk->kill();
          s.ev.oldBfPos = 0;
          s.ev.canWalkBack = false;
-         if (s.need(st.jukebox, "jukebox")) s.c.screen.remove(st.jukebox.get(), true);
+         if (s.need(st.scenery().jukebox, "jukebox")) s.c.screen.remove(st.scenery().jukebox.get(), true);
          if (vexel::VxSprite* slot = s.c.vitals.slot2.get()) slot->set_visible(true);
          opponentSwap(s, 1, GF_WINTER, nullptr, [](EventScene& in) {
-             if (in.c.stage.jukebox) in.c.screen.add(in.c.stage.jukebox);
+             if (in.c.stage.scenery().jukebox) in.c.screen.add(in.c.stage.scenery().jukebox);
          });
          playerSwap(s, 2, "bf-terravox");
-         revive(s, st.jukebox, "jukebox", true);
-         st.jukeboxDances = true;
+         revive(s, st.scenery().jukebox, "jukebox", true);
+         s.ev.jukeboxDances = true;
      }},
-    {150, [](EventScene& s) { tweenTo(s.c.stage.camHUD, "alpha", 1, s.beats(4), VxEase::quadOut); }},
+    {150, [](EventScene& s) { tweenTo(s.c.stage.camHUD(), "alpha", 1, s.beats(4), VxEase::quadOut); }},
     {156,
      [](EventScene& s) {
          darkTitleBar(false);
-         alpha(s.need(s.c.stage.whiteStuff, "whiteStuff"), 1);
-         alpha(s.need(s.c.stage.blackStuff, "blackStuff"), 0);
-         tweenTo(s.c.stage.whiteStuff, "alpha", 0, s.beats(1), VxEase::quadOut);
+         alpha(s.need(s.c.stage.scenery().whiteStuff, "whiteStuff"), 1);
+         alpha(s.need(s.c.stage.scenery().blackStuff, "blackStuff"), 0);
+         tweenTo(s.c.stage.scenery().whiteStuff, "alpha", 0, s.beats(1), VxEase::quadOut);
      }},
     {247,
      [](EventScene& s) {
-         tweenTo(s.need(s.c.stage.blackStuff, "blackStuff"), "alpha", 1, s.beats(4), VxEase::quadOut);
+         tweenTo(s.need(s.c.stage.scenery().blackStuff, "blackStuff"), "alpha", 1, s.beats(4), VxEase::quadOut);
          darkTitleBar(true);
      }},
     {252,
      [](EventScene& s) {
          alpha(s.c.dad.get(), 0.7);
-         if (vexel::VxSprite* box = s.need(s.c.stage.jukebox, "jukebox"))
+         if (vexel::VxSprite* box = s.need(s.c.stage.scenery().jukebox, "jukebox"))
              box->set_color(vexel::VxColor(0xFFBBBBBBu));
          cinematicStrums(s, s.c.judge.strumLineCinematicOffset, 4);
      }},
     {256,
      [](EventScene& s) {
-         alpha(s.need(s.c.stage.blackTop, "blackTop"), 1);
-         alpha(s.need(s.c.stage.blackLow, "blackLow"), 1);
-         alpha(s.need(s.c.stage.whiteStuff, "whiteStuff"), 1);
-         tweenTo(s.c.stage.whiteStuff, "alpha", 0, s.beats(1), VxEase::quadOut);
-         alpha(s.need(s.c.stage.blackStuff, "blackStuff"), 0);
+         alpha(s.need(s.c.stage.scenery().blackTop, "blackTop"), 1);
+         alpha(s.need(s.c.stage.scenery().blackLow, "blackLow"), 1);
+         alpha(s.need(s.c.stage.scenery().whiteStuff, "whiteStuff"), 1);
+         tweenTo(s.c.stage.scenery().whiteStuff, "alpha", 0, s.beats(1), VxEase::quadOut);
+         alpha(s.need(s.c.stage.scenery().blackStuff, "blackStuff"), 0);
      }},
     {288,
      [](EventScene& s) {
          tweenTo(s.c.dad, "alpha", 1, s.beats(1), VxEase::quadOut);
-         if (vexel::VxSprite* box = s.need(s.c.stage.jukebox, "jukebox")) {
+         if (vexel::VxSprite* box = s.need(s.c.stage.scenery().jukebox, "jukebox")) {
              vexel::VxTweenOptions o;
              o.ease = VxEase::quadOut;
-             vexel::VxTween::color(s.c.stage.jukebox, s.beats(1), box->color, vexel::VxColor(0xFFFFFFFFu),
+             vexel::VxTween::color(s.c.stage.scenery().jukebox, s.beats(1), box->color, vexel::VxColor(0xFFFFFFFFu),
                                    &o);
          }
      }},
     {320,
      [](EventScene& s) {
-         alpha(s.need(s.c.stage.blackStuff, "blackStuff"), 1);
-         if (s.c.stage.camHUD) s.c.stage.camHUD->set_alpha(0);
+         alpha(s.need(s.c.stage.scenery().blackStuff, "blackStuff"), 1);
+         if (s.c.stage.camHUD()) s.c.stage.camHUD()->set_alpha(0);
      }},
     {324,
      [](EventScene& s) {
@@ -168,37 +168,37 @@ constexpr EventRow ROWS[] = {
          s.c.vitals.set_durability(1);
          s.ev.hahaBoing = true;
          s.ev.canWalkBack = true;
-         st.jukeboxDances = false;
-         s.destroy(st.jukebox, "jukebox");
-         revive(s, st.walkBG, "walkBG", true);
-         revive(s, st.daStupidPillagers, "daStupidPillagers", true);
+         s.ev.jukeboxDances = false;
+         s.destroy(st.scenery().jukebox, "jukebox");
+         revive(s, st.scenery().walkBG, "walkBG", true);
+         revive(s, st.scenery().daStupidPillagers, "daStupidPillagers", true);
          opponentSwap(s, 0, GF_WALK);
          playerSwap(s, 1, "bf-terravox");
      }},
     {328,
      [](EventScene& s) {
          darkTitleBar(false);
-         if (s.c.stage.camHUD) s.c.stage.camHUD->set_alpha(1);
-         alpha(s.need(s.c.stage.blackStuff, "blackStuff"), 0);
+         if (s.c.stage.camHUD()) s.c.stage.camHUD()->set_alpha(1);
+         alpha(s.need(s.c.stage.scenery().blackStuff, "blackStuff"), 0);
      }},
     {392,
      [](EventScene& s) {
-         if (vexel::VxSprite* walk = s.need(s.c.stage.walkBG, "walkBG"))
+         if (vexel::VxSprite* walk = s.need(s.c.stage.scenery().walkBG, "walkBG"))
              if (walk->animation && walk->animation->get_curAnim()) walk->animation->get_curAnim()->pause();
          s.ev.hahaBoing = false;
          nextChatLine(s);
      }},
     {398,
      [](EventScene& s) {
-         alpha(s.need(s.c.stage.blackStuff, "blackStuff"), 1);
-         s.destroy(s.c.stage.daStupidPillagers, "daStupidPillagers");
-         s.destroy(s.c.stage.walkBG, "walkBG");
+         alpha(s.need(s.c.stage.scenery().blackStuff, "blackStuff"), 1);
+         s.destroy(s.c.stage.scenery().daStupidPillagers, "daStupidPillagers");
+         s.destroy(s.c.stage.scenery().walkBG, "walkBG");
          darkTitleBar(true);
      }},
     {399,
      [](EventScene& s) {
          for (vexel::VxSprite* o :
-              {s.need(s.c.stage.bgRunning, "bgRunning"), s.need(s.c.stage.baldoAndGF, "baldoAndGF")})
+              {s.need(s.c.stage.scenery().bgRunning, "bgRunning"), s.need(s.c.stage.scenery().baldoAndGF, "baldoAndGF")})
              if (o) o->set_visible(true);
          s.ev.bfcanDance = true;
          s.ev.dadcanDance = true;
@@ -214,14 +214,14 @@ constexpr EventRow ROWS[] = {
          if (s.c.hud.healthBarDad && s.c.dad)
              s.c.hud.healthBarDad->set_color(vexel::VxColor(static_cast<uint32_t>(s.c.dad->iconColor)));
          if (s.c.dad) bossBarSkin(s, s.c.dad->barPrefix);
-         alpha(s.need(s.c.stage.blackStuff, "blackStuff"), 0);
-         alpha(s.need(s.c.stage.whiteStuff, "whiteStuff"), 1);
-         tweenTo(s.c.stage.whiteStuff, "alpha", 0, 1.25, VxEase::expoInOut);
+         alpha(s.need(s.c.stage.scenery().blackStuff, "blackStuff"), 0);
+         alpha(s.need(s.c.stage.scenery().whiteStuff, "whiteStuff"), 1);
+         tweenTo(s.c.stage.scenery().whiteStuff, "alpha", 0, 1.25, VxEase::expoInOut);
          addZoom(VxG::get_camera().get(), 1);
      }},
     {402,
      [](EventScene& s) {
-         alpha(s.need(s.c.stage.blackStuff, "blackStuff"), 0);
+         alpha(s.need(s.c.stage.scenery().blackStuff, "blackStuff"), 0);
          BeatTilt t;
          t.sign = 1;
          t.gameZoom = 0.06;
@@ -238,11 +238,11 @@ constexpr EventRow ROWS[] = {
     {412, [](EventScene& s) { nextChatLine(s, 0.75); }},
     {532,
      [](EventScene& s) {
-         alpha(s.need(s.c.stage.blackStuff, "blackStuff"), 1);
+         alpha(s.need(s.c.stage.scenery().blackStuff, "blackStuff"), 1);
          darkTitleBar(true);
      }},
     {533, chat},
-    {535, [](EventScene& s) { tweenTo(s.c.stage.camHUD, "alpha", 0, 2.0, VxEase::expoInOut); }},
+    {535, [](EventScene& s) { tweenTo(s.c.stage.camHUD(), "alpha", 0, 2.0, VxEase::expoInOut); }},
 };
 static_assert(sortedRows(ROWS));
 
@@ -256,13 +256,13 @@ constexpr EventRow STEPS[] = {
      }},
     {32,
      [](EventScene& s) {
-         tweenTo(s.need(s.c.stage.blackStuff, "blackStuff"), "alpha", 0, 1.5, VxEase::quadOut, 0.1);
+         tweenTo(s.need(s.c.stage.scenery().blackStuff, "blackStuff"), "alpha", 0, 1.5, VxEase::quadOut, 0.1);
          tweenTo(VxG::get_camera(), "zoom", 1, 6, VxEase::expoOut);
      }},
     {44, [](EventScene& s) { s.c.stage.camZooming = true; }},
     {1556,
      [](EventScene& s) {
-         blocks::play(s.need(s.c.stage.daStupidPillagers, "daStupidPillagers"), "datBitchJustSnowballedMe",
+         blocks::play(s.need(s.c.stage.scenery().daStupidPillagers, "daStupidPillagers"), "datBitchJustSnowballedMe",
                       true);
      }},
     {1561,
@@ -283,7 +283,7 @@ static_assert(sortedRows(STEPS));
 
 void blocks::onwardBeat(EventScene& s) {
     const Int b = s.beat;
-    if (s.c.vitals.bgDances) danceLeftRight(s, s.c.stage.bg.get());
+    if (s.c.vitals.bgDances) danceLeftRight(s, s.c.stage.scenery().bg.get());
     if (inRanges(WALK_TILTS, b)) {
         BeatTilt t;
         t.gameZoom = 0.06;
@@ -304,7 +304,7 @@ void blocks::onwardBeat(EventScene& s) {
         beatTilt(s, t);
     }
     runRows(ROWS, b, s);
-    if (s.c.stage.jukeboxDances) danceLeftRight(s, s.c.stage.jukebox.get());
+    if (s.ev.jukeboxDances) danceLeftRight(s, s.c.stage.scenery().jukebox.get());
 }
 
 void blocks::onwardStep(EventScene& s) { runRows(STEPS, s.step, s); }

@@ -32,12 +32,12 @@ Float fastLerp() {
 }
 
 void pulse(EventScene& s, Float to) {
-    auto* shader = dynamic_cast<BlurVignetteShader*>(s.c.stage.butVignetteShader.get());
+    auto* shader = dynamic_cast<BlurVignetteShader*>(s.c.stage.butVignetteShader().get());
     if (!shader) return;
     vexel::VxTweenOptions o;
     o.ease = vexel::VxEase::smootherStepIn;
     o.type = vexel::VxTween::BACKWARD;
-    Ref<vexel::VxGraphicsShader> held = s.c.stage.butVignetteShader;
+    Ref<vexel::VxGraphicsShader> held = s.c.stage.butVignetteShader();
     o.onComplete = [shader, held](vexel::VxTween*) { shader->update(); };
     // Every step of the pulse reaches the shader.
     vexel::VxTween::num(shader->strenghValue, to, 0.5 * Conductor::crochet / 1000, &o,
@@ -48,7 +48,7 @@ void pulse(EventScene& s, Float to) {
 }
 
 void whiteVignette(EventScene& s, bool white) {
-    if (auto* shader = dynamic_cast<BlurVignetteShader*>(s.c.stage.butVignetteShader.get()))
+    if (auto* shader = dynamic_cast<BlurVignetteShader*>(s.c.stage.butVignetteShader().get()))
         shader->set_whiteVignette(white);
 }
 
@@ -65,7 +65,7 @@ void blocks::pigomaniaBeat(EventScene& s) {
     if (b == 184) cameraFollow(s, 0.3);
     const bool vfx = SaveValue::flag("vfx");
     vexel::VxCamera* game = VxG::get_camera().get();
-    vexel::VxCamera* hud = s.c.stage.camHUD.get();
+    vexel::VxCamera* hud = s.c.stage.camHUD().get();
     if (b >= 120 && b <= 183) {
         if (vfx) {
             whiteVignette(s, false);

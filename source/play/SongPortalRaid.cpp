@@ -36,7 +36,7 @@ void show(vexel::VxSprite* o, bool on) {
 constexpr EventRow PORTAL_BEATS[] = {
     {1,
      [](EventScene& s) {
-         blocks::play(s.need(s.c.stage.batolomew, "batolomew"), "mid song event", true);
+         blocks::play(s.need(s.c.stage.scenery().batolomew, "batolomew"), "mid song event", true);
          cameraFollow(s, 0.1);
          fadeAwayBlackStuff(s, 1.0, VxEase::cubeInOut);
      }},
@@ -49,27 +49,27 @@ constexpr EventRow PORTAL_BEATS[] = {
          s.ev.gfcanDance = true;
          s.ev.dadcanDance = false;
          s.ev.bfcanDance = true;
-         blocks::play(s.need(s.c.stage.batolomew, "batolomew"), "idle");
+         blocks::play(s.need(s.c.stage.scenery().batolomew, "batolomew"), "idle");
      }},
     {42, chat},
     {44, chat},
-    {46, [](EventScene& s) { tweenTo(s.c.stage.camHUD, "alpha", 1, 1.0, VxEase::quadOut); }},
+    {46, [](EventScene& s) { tweenTo(s.c.stage.camHUD(), "alpha", 1, 1.0, VxEase::quadOut); }},
     {146, chat},
     {150, chat},
     {344,
      [](EventScene& s) {
-         if (vexel::VxSprite* black = s.need(s.c.stage.blackStuff, "blackStuff")) black->set_alpha(1);
+         if (vexel::VxSprite* black = s.need(s.c.stage.scenery().blackStuff, "blackStuff")) black->set_alpha(1);
          show(s.c.boyfriend.get(), false);
          show(s.c.dad.get(), false);
-         show(s.need(s.c.stage.batolomew, "batolomew"), false);
+         show(s.need(s.c.stage.scenery().batolomew, "batolomew"), false);
          s.ev.dadcanDance = false;
          s.ev.bfcanDance = false;
-         if (s.c.stage.camHUD) s.c.stage.camHUD->set_visible(false);
+         if (s.c.stage.camHUD()) s.c.stage.camHUD()->set_visible(false);
      }},
     {348,
      [](EventScene& s) {
          show(s.c.dad.get(), true);
-         if (vexel::VxSprite* black = s.need(s.c.stage.blackStuff, "blackStuff")) black->set_alpha(0);
+         if (vexel::VxSprite* black = s.need(s.c.stage.scenery().blackStuff, "blackStuff")) black->set_alpha(0);
          if (s.c.dad) blocks::play(s.c.dad.get(), "outro", true);
      }},
     {358, chat},
@@ -92,7 +92,7 @@ static_assert(sortedRanges(IDLING));
 constexpr EventRow RAID_BEATS[] = {
     {4,
      [](EventScene& s) {
-         if (vexel::VxSprite* black = s.need(s.c.stage.blackStuff, "blackStuff")) black->set_alpha(0);
+         if (vexel::VxSprite* black = s.need(s.c.stage.scenery().blackStuff, "blackStuff")) black->set_alpha(0);
          s.c.flow.songStartLikeJukebox();
      }},
     {8, [](EventScene& s) { flash(s, 1.0, VxEase::quadOut); }},
@@ -145,7 +145,7 @@ constexpr EventRow RAID_STEPS[] = {
     {70, chat},
     {85, chat},
     {110, chat},
-    {128, [](EventScene& s) { tweenTo(s.c.stage.camHUD, "alpha", 1, 1.0, VxEase::quadOut); }},
+    {128, [](EventScene& s) { tweenTo(s.c.stage.camHUD(), "alpha", 1, 1.0, VxEase::quadOut); }},
     {129, chat},
     {139, chat},
     {145, chat},
@@ -158,10 +158,10 @@ constexpr EventRow RAID_STEPS[] = {
     {410, chat},
     {540,
      [](EventScene& s) {
-         tweenTo(s.need(s.c.stage.blackLow, "blackLow"), "alpha", 1, 0.5, VxEase::quadOut);
-         tweenTo(s.need(s.c.stage.blackTop, "blackTop"), "alpha", 1, 0.5, VxEase::quadOut);
-         tweenTo(s.c.stage.blackTop, "x", 0, 1.5, VxEase::quartOut);
-         tweenTo(s.c.stage.blackLow, "x", -300, 1.3, VxEase::quartOut);
+         tweenTo(s.need(s.c.stage.scenery().blackLow, "blackLow"), "alpha", 1, 0.5, VxEase::quadOut);
+         tweenTo(s.need(s.c.stage.scenery().blackTop, "blackTop"), "alpha", 1, 0.5, VxEase::quadOut);
+         tweenTo(s.c.stage.scenery().blackTop, "x", 0, 1.5, VxEase::quartOut);
+         tweenTo(s.c.stage.scenery().blackLow, "x", -300, 1.3, VxEase::quartOut);
          cinematicStrums(s, s.c.judge.strumLineCinematicOffset, 0.5, VxEase::quadOut);
      }},
     {550, chat},
@@ -195,12 +195,12 @@ constexpr EventRow RAID_STEPS[] = {
     {882, reload},
     {888, danceAgain},
     {1024,
-     [](EventScene& s) { tweenTo(s.need(s.c.stage.raidbg, "raidbg"), "alpha", 0.7, 0.5, VxEase::quadOut); }},
+     [](EventScene& s) { tweenTo(s.need(s.c.stage.scenery().raidbg, "raidbg"), "alpha", 0.7, 0.5, VxEase::quadOut); }},
     {1152,
      [](EventScene& s) {
-         tweenTo(s.need(s.c.stage.raidbg, "raidbg"), "alpha", 1, 0.5, VxEase::quadOut);
-         tweenTo(s.need(s.c.stage.blackLow, "blackLow"), "alpha", 0, 0.5, VxEase::quadOut);
-         tweenTo(s.need(s.c.stage.blackTop, "blackTop"), "alpha", 0, 0.5, VxEase::quadOut);
+         tweenTo(s.need(s.c.stage.scenery().raidbg, "raidbg"), "alpha", 1, 0.5, VxEase::quadOut);
+         tweenTo(s.need(s.c.stage.scenery().blackLow, "blackLow"), "alpha", 0, 0.5, VxEase::quadOut);
+         tweenTo(s.need(s.c.stage.scenery().blackTop, "blackTop"), "alpha", 0, 0.5, VxEase::quadOut);
          cinematicStrums(s, -s.c.judge.strumLineCinematicOffset, 0.5, VxEase::quadOut);
      }},
     {1162, reload},
@@ -212,25 +212,25 @@ constexpr EventRow RAID_STEPS[] = {
     {1242, reload},
     {1248, danceAgain},
     {1272,
-     [](EventScene& s) { tweenTo(s.need(s.c.stage.raidbg, "raidbg"), "alpha", 0.7, 0.5, VxEase::quadOut); }},
+     [](EventScene& s) { tweenTo(s.need(s.c.stage.scenery().raidbg, "raidbg"), "alpha", 0.7, 0.5, VxEase::quadOut); }},
     {1300, chat},
     {1304,
      [](EventScene& s) {
          for (vexel::VxSprite* bar :
-              {s.need(s.c.stage.blackLow, "blackLow"), s.need(s.c.stage.blackTop, "blackTop")})
+              {s.need(s.c.stage.scenery().blackLow, "blackLow"), s.need(s.c.stage.scenery().blackTop, "blackTop")})
              if (bar) bar->set_alpha(1);
          cinematicStrums(s, s.c.judge.strumLineCinematicOffset, 0.001, VxEase::cubeOut);
-         if (vexel::VxSprite* black = s.need(s.c.stage.blackStuff, "blackStuff")) black->set_alpha(1);
+         if (vexel::VxSprite* black = s.need(s.c.stage.scenery().blackStuff, "blackStuff")) black->set_alpha(1);
      }},
     {1306, reload},
     {1312,
      [](EventScene& s) {
-         if (vexel::VxSprite* black = s.need(s.c.stage.blackStuff, "blackStuff")) black->set_alpha(0);
+         if (vexel::VxSprite* black = s.need(s.c.stage.scenery().blackStuff, "blackStuff")) black->set_alpha(0);
          s.events.turnOffHUD();
      }},
     {1536,
      [](EventScene& s) {
-         if (vexel::VxSprite* black = s.need(s.c.stage.blackStuff, "blackStuff")) black->set_alpha(1);
+         if (vexel::VxSprite* black = s.need(s.c.stage.scenery().blackStuff, "blackStuff")) black->set_alpha(1);
      }},
     {1552, chat},
     {1574, chat},

@@ -47,18 +47,18 @@ void slideToLine(EventScene& s) {
 
 void barsOut(EventScene& s) {
     PlayStage& st = s.c.stage;
-    tweenTo(s.need(st.blackLow, "blackLow"), "alpha", 0, 1.0, VxEase::quadOut);
-    tweenTo(s.need(st.blackTop, "blackTop"), "alpha", 0, 1.0, VxEase::quadOut);
-    tweenTo(st.blackTop, "x", -2400, 1.5, VxEase::quartOut);
-    tweenTo(st.blackLow, "x", 2400, 1.3, VxEase::quartOut);
+    tweenTo(s.need(st.scenery().blackLow, "blackLow"), "alpha", 0, 1.0, VxEase::quadOut);
+    tweenTo(s.need(st.scenery().blackTop, "blackTop"), "alpha", 0, 1.0, VxEase::quadOut);
+    tweenTo(st.scenery().blackTop, "x", -2400, 1.5, VxEase::quartOut);
+    tweenTo(st.scenery().blackLow, "x", 2400, 1.3, VxEase::quartOut);
 }
 
 constexpr EventRow ROWS[] = {
     {1,
      [](EventScene& s) {
          if (s.c.boyfriend) s.c.boyfriend->set_visible(false);
-         alpha(s.need(s.c.stage.bgtrevvin, "bgtrevvin"), 0);
-         alpha(s.need(s.c.stage.trevvin, "trevvin"), 0);
+         alpha(s.need(s.c.stage.scenery().bgtrevvin, "bgtrevvin"), 0);
+         alpha(s.need(s.c.stage.scenery().trevvin, "trevvin"), 0);
          if (s.c.camGame) s.c.camGame->set_alpha(1);
      }},
     {2,
@@ -69,15 +69,15 @@ constexpr EventRow ROWS[] = {
      }},
     {3,
      [](EventScene& s) {
-         tweenTo(s.need(s.c.stage.trevvin, "trevvin"), "alpha", 1, 1.0, VxEase::quartOut);
-         tweenTo(s.need(s.c.stage.bgtrevvin, "bgtrevvin"), "alpha", 1, 1.0, VxEase::quartOut);
+         tweenTo(s.need(s.c.stage.scenery().trevvin, "trevvin"), "alpha", 1, 1.0, VxEase::quartOut);
+         tweenTo(s.need(s.c.stage.scenery().bgtrevvin, "bgtrevvin"), "alpha", 1, 1.0, VxEase::quartOut);
      }},
     {4, [](EventScene& s) { s.ev.bfcanDance = true; }},
     {11, [](EventScene& s) { s.c.screen.set_defaultCamZoom(0.3); }},
     {16,
      [](EventScene& s) {
          cameraFollow(s, 0.06);
-         tweenTo(s.c.stage.camHUD, "alpha", 1, 1.0, VxEase::quartOut);
+         tweenTo(s.c.stage.camHUD(), "alpha", 1, 1.0, VxEase::quartOut);
      }},
     {86, [](EventScene& s) { cameraFollow(s, 0.15); }},
     {94, [](EventScene& s) { s.c.stage.bfCamZoom = 0.9; }},
@@ -121,21 +121,21 @@ constexpr EventRow ROWS[] = {
          barsOut(s);
          slideToLine(s);
          s.events.turnOnHUD();
-         blocks::play(s.need(st.trevvin, "trevvin"), "ignite");
+         blocks::play(s.need(st.scenery().trevvin, "trevvin"), "ignite");
          st.dadCamZoom = 0.3;
      }},
     {224,
      [](EventScene& s) {
          PlayStage& st = s.c.stage;
          s.c.judge.setReceptorBounce(false);
-         if (st.camHUD) st.camHUD->set_alpha(0);
-         alpha(s.need(st.blackStuff, "blackStuff"), 1);
+         if (st.camHUD()) st.camHUD()->set_alpha(0);
+         alpha(s.need(st.scenery().blackStuff, "blackStuff"), 1);
          flash(s, s.beats(2), VxEase::quadOut);
-         blocks::play(s.need(st.trevvin, "trevvin"), "explode", true);
+         blocks::play(s.need(st.scenery().trevvin, "trevvin"), "explode", true);
          st.dadCamZoom = 0.3;
          st.bfCamZoom = 0.3;
          opponentSwap(s, 1, SwapIcon{"skelly", false, "skelly"}, [](EventScene& in) { in.c.dad->x += 50; });
-         if (st.camHUD) st.camHUD->shake(0.085, 0.4);
+         if (st.camHUD()) st.camHUD()->shake(0.085, 0.4);
          if (game()) game()->shake(0.083, 0.3);
          if (s.c.hud.healthBarDad && s.c.dad)
              s.c.hud.healthBarDad->set_color(vexel::VxColor(static_cast<uint32_t>(s.c.dad->iconColor)));
@@ -153,16 +153,16 @@ constexpr EventRow ROWS[] = {
     {232,
      [](EventScene& s) {
          PlayStage& st = s.c.stage;
-         vexel::VxSprite* trevvin = s.need(st.trevvin, "trevvin");
+         vexel::VxSprite* trevvin = s.need(st.scenery().trevvin, "trevvin");
          alpha(trevvin, 1);
          alpha(s.c.boyfriend.get(), 1);
-         alpha(s.need(st.bgtrevvin, "bgtrevvin"), 1);
+         alpha(s.need(st.scenery().bgtrevvin, "bgtrevvin"), 1);
          if (trevvin && trevvin->animation) trevvin->animation->play(String("explode"), true, false, 24);
-         alpha(s.need(st.blackStuff, "blackStuff"), 0);
-         alpha(s.need(st.whiteStuff, "whiteStuff"), 1);
+         alpha(s.need(st.scenery().blackStuff, "blackStuff"), 0);
+         alpha(s.need(st.scenery().whiteStuff, "whiteStuff"), 1);
          addZoom(game(), 0.3);
-         tweenTo(st.camHUD, "alpha", 1, s.beats(2), VxEase::quadOut);
-         tweenTo(st.whiteStuff, "alpha", 0, s.beats(2), VxEase::quadOut);
+         tweenTo(st.camHUD(), "alpha", 1, s.beats(2), VxEase::quadOut);
+         tweenTo(st.scenery().whiteStuff, "alpha", 0, s.beats(2), VxEase::quadOut);
      }},
     {256, [](EventScene& s) { cameraFollow(s, 0.09); }},
     {296,
@@ -204,14 +204,14 @@ constexpr EventRow ROWS[] = {
          tweenTo(VxG::get_camera(), "zoom", 1, 1.0, VxEase::expoInOut, 0,
                  [st](vexel::VxTween*) { st->dadCamZoom = 1.0; });
      }},
-    {462, [](EventScene& s) { blocks::play(s.need(s.c.stage.trevvin, "trevvin"), "ignite"); }},
+    {462, [](EventScene& s) { blocks::play(s.need(s.c.stage.scenery().trevvin, "trevvin"), "ignite"); }},
     {464,
      [](EventScene& s) {
-         blocks::play(s.need(s.c.stage.trevvin, "trevvin"), "explode");
-         alpha(s.need(s.c.stage.blackStuff, "blackStuff"), 1);
+         blocks::play(s.need(s.c.stage.scenery().trevvin, "trevvin"), "explode");
+         alpha(s.need(s.c.stage.scenery().blackStuff, "blackStuff"), 1);
          flash(s, s.beats(2), VxEase::quadOut);
      }},
-    {469, [](EventScene& s) { tweenTo(s.c.stage.camHUD, "alpha", 0, s.beats(0.5), VxEase::quadOut); }},
+    {469, [](EventScene& s) { tweenTo(s.c.stage.camHUD(), "alpha", 0, s.beats(0.5), VxEase::quadOut); }},
 };
 static_assert(sortedRows(ROWS));
 
@@ -245,13 +245,13 @@ constexpr EventRow STEPS[] = {
     {904, chat},
     {913,
      [](EventScene& s) {
-         alpha(s.need(s.c.stage.bgtrevvin, "bgtrevvin"), 0);
+         alpha(s.need(s.c.stage.scenery().bgtrevvin, "bgtrevvin"), 0);
          alpha(s.c.boyfriend.get(), 0);
-         alpha(s.need(s.c.stage.trevvin, "trevvin"), 0);
+         alpha(s.need(s.c.stage.scenery().trevvin, "trevvin"), 0);
      }},
     {914,
      [](EventScene& s) {
-         tweenTo(s.need(s.c.stage.blackStuff, "blackStuff"), "alpha", 1, 1.0, VxEase::quadOut);
+         tweenTo(s.need(s.c.stage.scenery().blackStuff, "blackStuff"), "alpha", 1, 1.0, VxEase::quadOut);
      }},
     {950, chat},
     {968, chat},
@@ -273,8 +273,8 @@ bool busy(const vexel::VxSprite* creature) {
 
 void blocks::spawnersBeat(EventScene& s) {
     runRows(ROWS, s.beat, s);
-    vexel::VxSprite* trevvin = s.c.stage.trevvin.get();
-    vexel::VxSprite* back = s.c.stage.bgtrevvin.get();
+    vexel::VxSprite* trevvin = s.c.stage.scenery().trevvin.get();
+    vexel::VxSprite* back = s.c.stage.scenery().bgtrevvin.get();
     if (trevvin) {
         if (s.beat % 2 != 0) {
             if (!busy(trevvin)) {
@@ -291,14 +291,14 @@ void blocks::spawnersBeat(EventScene& s) {
     }
     if (s.beat >= 262 && s.beat <= 391 && s.beat % 4 != 0) {
         addZoom(game(), 0.025);
-        addZoom(s.c.stage.camHUD.get(), 0.03);
+        addZoom(s.c.stage.camHUD().get(), 0.03);
     }
 }
 
 void blocks::spawnersStep(EventScene& s) {
     if (inRanges(BOUNCES, s.beat)) {
-        if (s.step % 4 == 0) tweenTo(s.c.stage.camHudStatic, "y", -16, 0.2, VxEase::circOut);
-        if (s.step % 4 == 2) tweenTo(s.c.stage.camHudStatic, "y", 0, 0.2, VxEase::sineIn);
+        if (s.step % 4 == 0) tweenTo(s.c.stage.camHudStatic(), "y", -16, 0.2, VxEase::circOut);
+        if (s.step % 4 == 2) tweenTo(s.c.stage.camHudStatic(), "y", 0, 0.2, VxEase::sineIn);
     }
     if (s.step >= 112 && s.step <= 119) {
         addZoom(game(), 0.1);

@@ -99,14 +99,14 @@ void nextChatLine(EventScene& s, Float volume) {
 void opponentSwap(EventScene& s, size_t index, std::optional<SwapIcon> icon, void (*beforeAdd)(EventScene&),
                   void (*afterAdd)(EventScene&), std::optional<Int> colour) {
     PlayStage& stage = s.c.stage;
-    if (index >= stage.dadArray.size() || !stage.dadArray[index]) {
+    if (index >= stage.dadArray().size() || !stage.dadArray()[index]) {
         VX_TRACE("SongEvents", s.block,
                  "beat " + std::to_string(s.beat) + ": no opponent " + std::to_string(index) +
                      " to swap in; the swap is skipped");
         return;
     }
     Ref<Character> old = s.c.dad;
-    s.c.dad = stage.dadArray[index];
+    s.c.dad = stage.dadArray()[index];
     if (old && old != s.c.dad) s.c.screen.remove(old.get(), true);
     if (icon && s.c.hud.iconP2) s.c.hud.iconP2->reloadIcon(icon->character, icon->isPlayer, icon->path);
     if (beforeAdd) beforeAdd(s);
@@ -119,8 +119,8 @@ void opponentSwap(EventScene& s, size_t index, std::optional<SwapIcon> icon, voi
 
 void playerSwap(EventScene& s, size_t index, const char* body) {
     PlayStage& stage = s.c.stage;
-    Ref<Boyfriend> next = index < stage.boyfriendArray.size()
-                              ? platform::refCast<Boyfriend>(stage.boyfriendArray[index])
+    Ref<Boyfriend> next = index < stage.boyfriendArray().size()
+                              ? platform::refCast<Boyfriend>(stage.boyfriendArray()[index])
                               : nullptr;
     if (!next) {
         VX_TRACE("SongEvents", s.block,
@@ -155,12 +155,12 @@ void bossBarSkin(EventScene& s, const String& prefix) {
 void darkTitleBar(Bool dark) { VeryAdvancedApi::setWindowDarkModeValue(dark); }
 
 void cameraFollow(EventScene& s, Float lerp) {
-    if (const Ref<vexel::VxCamera>& camera = VxG::get_camera(); camera && s.c.stage.camFollow)
-        camera->follow(s.c.stage.camFollow, vexel::VxCameraFollowStyle::LOCKON, lerp);
+    if (const Ref<vexel::VxCamera>& camera = VxG::get_camera(); camera && s.c.stage.camFollow())
+        camera->follow(s.c.stage.camFollow(), vexel::VxCameraFollowStyle::LOCKON, lerp);
 }
 
 void flash(EventScene& s, Float seconds, Ease ease) {
-    vexel::VxSprite* white = s.need(s.c.stage.whiteStuff, "whiteStuff");
+    vexel::VxSprite* white = s.need(s.c.stage.scenery().whiteStuff, "whiteStuff");
     if (!white) return;
     white->set_alpha(1);
     tweenTo(white, "alpha", 0, seconds, ease);
@@ -184,8 +184,8 @@ void strumLineSlide(EventScene& s, Float dy, Float seconds, Ease ease) {
 }
 
 void barsIn(EventScene& s, Float alphaSeconds, Ease alphaEase, Ease slideEase) {
-    vexel::VxSprite* low = s.need(s.c.stage.blackLow, "blackLow");
-    vexel::VxSprite* top = s.need(s.c.stage.blackTop, "blackTop");
+    vexel::VxSprite* low = s.need(s.c.stage.scenery().blackLow, "blackLow");
+    vexel::VxSprite* top = s.need(s.c.stage.scenery().blackTop, "blackTop");
     tweenTo(low, "alpha", 1, alphaSeconds, alphaEase);
     tweenTo(top, "alpha", 1, alphaSeconds, alphaEase);
     tweenTo(top, "x", 0, 1.5, slideEase);
@@ -193,12 +193,12 @@ void barsIn(EventScene& s, Float alphaSeconds, Ease alphaEase, Ease slideEase) {
 }
 
 void fadeAwayBlackStuff(EventScene& s, Float seconds, Ease ease) {
-    if (!s.need(s.c.stage.blackStuff, "blackStuff")) return;
+    if (!s.need(s.c.stage.scenery().blackStuff, "blackStuff")) return;
     SongEvents* events = &s.events;
     const char* block = s.block;
-    tweenTo(s.c.stage.blackStuff, "alpha", 0, seconds, ease, 0, [events, block](vexel::VxTween*) {
+    tweenTo(s.c.stage.scenery().blackStuff, "alpha", 0, seconds, ease, 0, [events, block](vexel::VxTween*) {
         EventScene end = events->scene(block);
-        end.destroy(end.c.stage.blackStuff, "blackStuff");
+        end.destroy(end.c.stage.scenery().blackStuff, "blackStuff");
     });
 }
 
@@ -209,12 +209,12 @@ void beatTilt(EventScene& s, const BeatTilt& t) {
     const Float a = ev.tiltDirection;
     vexel::VxCamera* game = VxG::get_camera().get();
     if (t.gameZoom != 0) addZoom(game, t.gameZoom);
-    if (t.hudZoom != 0) addZoom(stage.camHUD.get(), t.hudZoom);
-    if (t.hudAngle && stage.camHUD) stage.camHUD->angle = a * *t.hudAngle;
+    if (t.hudZoom != 0) addZoom(stage.camHUD().get(), t.hudZoom);
+    if (t.hudAngle && stage.camHUD()) stage.camHUD()->angle = a * *t.hudAngle;
     if (game) game->angle = a * t.gameAngle;
     stage.defaultCamAngle = a;
-    if (t.staticX) tweenTo(stage.camHudStatic, "x", -a * *t.staticX, t.staticSeconds, nullptr);
-    if (t.hudAngleSeconds) tweenTo(stage.camHUD, "angle", a, *t.hudAngleSeconds, vexel::VxEase::circOut);
+    if (t.staticX) tweenTo(stage.camHudStatic(), "x", -a * *t.staticX, t.staticSeconds, nullptr);
+    if (t.hudAngleSeconds) tweenTo(stage.camHUD(), "angle", a, *t.hudAngleSeconds, vexel::VxEase::circOut);
     tweenTo(s.c.camGame, "scrollOffset.x", -a * 8, t.scrollSeconds, nullptr);
 }
 

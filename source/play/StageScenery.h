@@ -114,6 +114,11 @@ public:
     Ref<ChromaticAberration> chrom;
     Ref<BlurVignetteShader> butVignetteShader;
 
+    // [SECTION] The overlays the play screen lays over every stage
+    // The letterbox bars (hidden until the events slide them in), the black cover and the
+    // white flash (none on "pigo").
+    Ref<vexel::VxSprite> blackLow, blackTop, blackStuff, whiteStuff;
+
     // The member of that name (null for an unknown name or a member not built).
     vexel::VxSprite* byName(std::string_view name) const;
     // Every name byName answers.

@@ -81,7 +81,7 @@ TEST_F(DebugTextPlay, F3ShowsAndHidesThePageAndTheNextScreenStartsWithTheLastCho
     EXPECT_FALSE(page()->visible);
     ASSERT_TRUE(page()->get_cameras());
     ASSERT_EQ(page()->get_cameras()->size(), 1u);
-    EXPECT_EQ((*page()->get_cameras())[0].get(), screen->stage().camMenu.get());
+    EXPECT_EQ((*page()->get_cameras())[0].get(), screen->stage().camMenu().get());
     EXPECT_NE(std::find_if(screen->members.begin(), screen->members.end(),
                            [&](const auto& m) { return m.get() == page(); }),
               screen->members.end());

@@ -304,8 +304,8 @@ TEST_F(FreeplayStateTest, TheStagesImagesAreDecodedBeforeThePlayScreenOpensAndIt
     auto bitmapOf = [](const vexel::VxSprite* s) -> const platform::BitmapData* {
         return s && s->get_graphic() ? s->get_graphic()->bitmap.get() : nullptr;
     };
-    const platform::BitmapData* used[] = {bitmapOf(play.stage().blackStuff.get()),
-                                          bitmapOf(play.stage().whiteStuff.get()),
+    const platform::BitmapData* used[] = {bitmapOf(play.stage().scenery().blackStuff.get()),
+                                          bitmapOf(play.stage().scenery().whiteStuff.get()),
                                           bitmapOf(play.flow().dialogueBox->bgFade.get())};
     for (size_t i = 0; i < fills.size(); ++i) {
         ASSERT_TRUE(made[i]) << i;

@@ -137,7 +137,7 @@ TEST_F(Modchart, ReadBackGlobalsMoveTheCamerasAndHideTheHudAndStrums) {
     ASSERT_TRUE(playUntil(300));
     PlayHud& hud = screen->hud();
     EXPECT_DOUBLE_EQ(vexel::VxG::get_camera()->angle, 15);
-    EXPECT_DOUBLE_EQ(screen->stage().camHUD->angle, 5);
+    EXPECT_DOUBLE_EQ(screen->stage().camHUD()->angle, 5);
     EXPECT_FALSE(hud.iconP1->visible);
     EXPECT_FALSE(hud.iconP2->visible);
     EXPECT_FALSE(hud.scoreTxt->visible);
@@ -225,7 +225,7 @@ TEST_F(Modchart, ActorNamesResolveToCharactersSpritesStrumsAndWhitelistedMembers
         {"-1", nullptr},
         {"8", nullptr},
         {"iconP1", screen->hud().iconP1.get()},
-        {"camHUD", screen->stage().camHUD.get()},
+        {"camHUD", screen->stage().camHUD().get()},
         {"health", nullptr},   // a plain value, not an object
         {"gf", nullptr},       // class-level members are not found
         {"camGame", nullptr},  // not on the whitelist
@@ -318,7 +318,7 @@ TEST_F(Modchart, TweenCompletionsCallTheirHookOnceWithTheActorOrCamera) {
     for (int i = 0; i < 40; ++i) frame(10);
     EXPECT_DOUBLE_EQ(PlayState::strumLineNotes->members[4]->x, 100);
     EXPECT_DOUBLE_EQ(PlayState::strumLineNotes->members[4]->y, 200);
-    EXPECT_DOUBLE_EQ(screen->stage().camHUD->zoom > 0 ? 1 : 0, 1);
+    EXPECT_DOUBLE_EQ(screen->stage().camHUD()->zoom > 0 ? 1 : 0, 1);
     const Dynamic done = global("done");
     ASSERT_EQ(done.size(), 2u) << done.dump();
     EXPECT_EQ(done[0], "camera");

@@ -53,7 +53,7 @@ protected:
     }
     // The pixel at the middle of a HUD sprite, through the HUD camera's zoom about the centre.
     uint32_t middleOf(const vexel::VxSprite& s) const {
-        const Float zoom = PlayState::instance->stage().camHUD->zoom;
+        const Float zoom = PlayState::instance->stage().camHUD()->zoom;
         const int x = int(std::lround((s.x + s.width / 2 - W / 2.0) * zoom + W / 2.0));
         const int y = int(std::lround((s.y + s.height / 2 - H / 2.0) * zoom + H / 2.0));
         return at(x, y);

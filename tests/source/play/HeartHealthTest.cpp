@@ -337,8 +337,8 @@ TEST_F(HeartHealth, AtZeroTheRunEndsWithTheCausesReasonAndTheDeathPose) {
         EXPECT_TRUE(PlayState::bfDead->visible);
         EXPECT_FALSE(PlayState::boyfriend->visible);
         const Ref<vexel::VxPoint> m = PlayState::boyfriend->getMidpoint();
-        EXPECT_EQ(screen->stage().camFollow->x, m->x - 250 + screen->stage().bfnoteMovementXoffset);
-        EXPECT_EQ(screen->stage().camFollow->y, m->y - 135 + screen->stage().bfnoteMovementYoffset);
+        EXPECT_EQ(screen->stage().camFollow()->x, m->x - 250 + screen->stage().bfnoteMovementXoffset);
+        EXPECT_EQ(screen->stage().camFollow()->y, m->y - 135 + screen->stage().bfnoteMovementYoffset);
         m->put();
         EXPECT_EQ(screen->get_defaultCamZoom(), 1.6);
     }

@@ -193,7 +193,7 @@ TEST_F(PlayFacade, TheChartTimersShadersAndFiltersAreMembersByName) {
         EXPECT_THROW(reg().setObject(self(), name, reg().getObject(self(), "regenTimer")), platform::Error);
         EXPECT_THROW(reg().set(self(), name, Dynamic(1)), platform::Error);
     }
-    EXPECT_EQ(screen->stage().chrom, chrom);
+    EXPECT_EQ(screen->stage().chrom(), chrom);
     EXPECT_EQ(reg().getObject(self(), "chromHUD").self,
               VxPropertyTraits<vexel::VxGraphicsShader>::target(chrom.get()).self);
     const VxPropertyTarget c = reg().getObject(self(), "chrom");

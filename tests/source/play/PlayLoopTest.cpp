@@ -382,7 +382,7 @@ TEST_F(PlayLoop, RunningOutOfHealthOpensTheGameOverAndSavesNoScore) {
     EXPECT_EQ(recorder.deaths[0], "health");
     EXPECT_TRUE(screen->flow().paused);
     EXPECT_TRUE(PlayState::boyfriend->stunned);
-    EXPECT_FALSE(screen->stage().camHUD->visible);
+    EXPECT_FALSE(screen->stage().camHUD()->visible);
     EXPECT_FALSE(music()->get_playing());
     for (int i = 0; i < 200; ++i) frame(10);
     EXPECT_FALSE(screen->flow().songFinished);
@@ -541,11 +541,11 @@ TEST_F(PlayLoop, TheBeatHookPulsesTheCamerasEveryFourthBeatAndOnlyOncePerBeat) {
     playUntil(100);
     screen->stage().camZooming = true;
     auto zoomAfterBeat = [&](Int beat, Int last) {
-        const Float game = vexel::VxG::get_camera()->zoom, hud = screen->stage().camHUD->zoom;
+        const Float game = vexel::VxG::get_camera()->zoom, hud = screen->stage().camHUD()->zoom;
         screen->curBeat = beat;
         screen->lastBeat = last;
         screen->beatHit();
-        return std::pair{vexel::VxG::get_camera()->zoom - game, screen->stage().camHUD->zoom - hud};
+        return std::pair{vexel::VxG::get_camera()->zoom - game, screen->stage().camHUD()->zoom - hud};
     };
     auto [g8, h8] = zoomAfterBeat(8, 7);
     EXPECT_NEAR(g8, 0.06, 1e-9);

@@ -45,16 +45,16 @@ TEST_F(PlayPresentation, TheChartsStageOpensWithItsScenery) {
     PlayStage& stage = screen->stage();
     EXPECT_EQ(PlayState::curStage, "nether");
     EXPECT_DOUBLE_EQ(screen->get_defaultCamZoom(), 1.45);
-    ASSERT_TRUE(stage.netherBG);
-    EXPECT_TRUE(isMember(stage.netherBG.get()));
-    EXPECT_FALSE(stage.fortressbg->visible);
-    ASSERT_TRUE(stage.videoFall);
-    EXPECT_FALSE(isMember(stage.videoFall.get()));
-    EXPECT_DOUBLE_EQ(stage.camHUD->alpha, 0);
+    ASSERT_TRUE(stage.scenery().netherBG);
+    EXPECT_TRUE(isMember(stage.scenery().netherBG.get()));
+    EXPECT_FALSE(stage.scenery().fortressbg->visible);
+    ASSERT_TRUE(stage.videoFall());
+    EXPECT_FALSE(isMember(stage.videoFall().get()));
+    EXPECT_DOUBLE_EQ(stage.camHUD()->alpha, 0);
     // Without "vfx" no camera gets a filter.
-    EXPECT_FALSE(stage.chrom);
+    EXPECT_FALSE(stage.chrom());
     EXPECT_FALSE(PlayState::camGame->get_filters());
-    EXPECT_FALSE(stage.camHUD->get_filters());
+    EXPECT_FALSE(stage.camHUD()->get_filters());
 }
 
 TEST_F(PlayPresentation, WithVfxTheStagesCamerasCarryItsShader) {
@@ -62,10 +62,10 @@ TEST_F(PlayPresentation, WithVfxTheStagesCamerasCarryItsShader) {
     saved["vfx"] = true;
     start("tune");
     PlayStage& stage = screen->stage();
-    ASSERT_TRUE(stage.chrom);
+    ASSERT_TRUE(stage.chrom());
     ASSERT_TRUE(PlayState::camGame->get_filters());
-    ASSERT_TRUE(stage.camHUD->get_filters());
-    EXPECT_TRUE(stage.gfbastion && isMember(stage.gfbastion.get()));
+    ASSERT_TRUE(stage.camHUD()->get_filters());
+    EXPECT_TRUE(stage.scenery().gfbastion && isMember(stage.scenery().gfbastion.get()));
 }
 
 TEST_F(PlayPresentation, TheScreenshotIsWrittenAfterTheFrameAndAnnouncedInTheChat) {
@@ -85,7 +85,7 @@ TEST_F(PlayPresentation, TheScreenshotIsWrittenAfterTheFrameAndAnnouncedInTheCha
     const size_t lines = screen->hud().chatGroup->get_members().size();
     screen->stage().screenshot();
     frame(10);
-    EXPECT_FALSE(screen->stage().inProgress);
+    EXPECT_FALSE(screen->stage().inProgress());
     const std::filesystem::path file =
         std::filesystem::path(ScreenshotWriter::folder()) / "Screenshot 2024-05-01 13-05-09.png";
     EXPECT_TRUE(std::filesystem::is_regular_file(file));
@@ -108,7 +108,7 @@ TEST_F(PlayPresentation, TheScreenshotIsWrittenAfterTheFrameAndAnnouncedInTheCha
     platform::SharedObject::setSaveRoot((dir.path() / "blocked").string());
     screen->stage().screenshot();
     frame(10);
-    EXPECT_FALSE(screen->stage().inProgress);
+    EXPECT_FALSE(screen->stage().inProgress());
     EXPECT_EQ(screen->hud().chatGroup->get_members().size(), lines + 2);
     EXPECT_EQ(tracesWith("could not be made"), 1u);
     platform::SharedObject::setSaveRoot(root);
@@ -129,7 +129,7 @@ TEST_F(PlayPresentation, AStoryCutsceneRunsBeforeTheCountdownAndEnterSkipsIt) {
     start("onward");
     EXPECT_TRUE(screen->flow().inCutscene);
     EXPECT_TRUE(screen->flow().hasCutscene);
-    EXPECT_FALSE(screen->stage().camHUD->visible);
+    EXPECT_FALSE(screen->stage().camHUD()->visible);
     EXPECT_FALSE(screen->flow().startedCountdown);
     // The clip is not in the pack: a trace line, and the cutscene waits for its fallback end.
     EXPECT_EQ(tracesWith("PELLOOX_intro"), 1u);
@@ -142,7 +142,7 @@ TEST_F(PlayPresentation, AStoryCutsceneRunsBeforeTheCountdownAndEnterSkipsIt) {
     frame(10);
     frame(10);
     EXPECT_TRUE(screen->flow().startedCountdown);
-    EXPECT_TRUE(screen->stage().camHUD->visible);
+    EXPECT_TRUE(screen->stage().camHUD()->visible);
     EXPECT_TRUE(PlayState::seenCutscene);
     // The 46 lines of the cutscene were printed at once (two sprites a line).
     EXPECT_EQ(screen->hud().chatGroup->get_members().size(), 92u);

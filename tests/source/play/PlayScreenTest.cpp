@@ -91,14 +91,14 @@ TEST_F(PlayScreen, TheDefaultStageStandsForEveryUnknownStageWithTheSingersInPlac
         EXPECT_EQ(PlayState::boyfriend->x, 770);
         EXPECT_EQ(PlayState::boyfriend->y, 450);
         EXPECT_FALSE(PlayState::bfDead->visible);
-        EXPECT_EQ(screen->stage().dadArray.size(), 1u);
-        EXPECT_EQ(screen->stage().boyfriendArray.size(), 1u);
+        EXPECT_EQ(screen->stage().dadArray().size(), 1u);
+        EXPECT_EQ(screen->stage().boyfriendArray().size(), 1u);
         // The overlays exist on every stage, transparent, on the overlay camera.
-        for (vexel::VxSprite* s : {screen->stage().blackLow.get(), screen->stage().blackTop.get(),
-                                   screen->stage().blackStuff.get(), screen->stage().whiteStuff.get()}) {
+        for (vexel::VxSprite* s : {screen->stage().scenery().blackLow.get(), screen->stage().scenery().blackTop.get(),
+                                   screen->stage().scenery().blackStuff.get(), screen->stage().scenery().whiteStuff.get()}) {
             ASSERT_TRUE(s);
             EXPECT_EQ(s->alpha, 0);
-            EXPECT_EQ(s->get_camera(), screen->stage().camOther);
+            EXPECT_EQ(s->get_camera(), screen->stage().camOther());
         }
     }
 }
@@ -136,8 +136,8 @@ TEST_F(PlayScreen, OpponentsAndStagesMoveTheSingers) {
     // The skelly also moves the camera offsets; the raid hides the HUD for its events.
     EXPECT_EQ(screen->stage().posOffset, 13);
     EXPECT_EQ(screen->stage().bfCamZoom, 0.9);
-    EXPECT_EQ(screen->stage().camHUD->alpha, 0);
-    EXPECT_EQ(screen->stage().blackStuff->alpha, 1);
+    EXPECT_EQ(screen->stage().camHUD()->alpha, 0);
+    EXPECT_EQ(screen->stage().scenery().blackStuff->alpha, 1);
 }
 
 TEST_F(PlayScreen, ReceptorsStandByScrollSettingsAndFadeIn) {
@@ -432,7 +432,7 @@ TEST_F(PlayScreen, AChapterChainsToItsNextSongWithTheCampaignScoreCarried) {
     // Held here: the chapter's end replaces it within a frame.
     const Ref<PlayState> next(PlayState::instance);
     EXPECT_EQ(PlayState::prevCamFollow, nullptr);
-    EXPECT_EQ(next->stage().camFollow, screen->stage().camFollow);
+    EXPECT_EQ(next->stage().camFollow(), screen->stage().camFollow());
     ASSERT_TRUE(framesUntil([&] { return next->flow().songStarted; }));
     next->judge().setSongScore(80);
     ASSERT_TRUE(framesUntil([&] { return next->flow().songFinished; }));
@@ -549,7 +549,7 @@ TEST_F(PlayScreen, TheHudStandsWhereTheScrollSettingsPutIt) {
                 EXPECT_EQ(screen->hud().iconP1->ogPos->x,
                           screen->hud().healthBar->x + screen->hud().healthBar->width - 50);
             }
-            EXPECT_EQ(screen->hud().healthBar->get_camera(), screen->stage().camHUD);
+            EXPECT_EQ(screen->hud().healthBar->get_camera(), screen->stage().camHUD());
             EXPECT_EQ(screen->hud().spectatorText()->get_camera(), PlayState::camGame);
             EXPECT_FALSE(screen->vitals().slot2->visible);
         }

@@ -132,7 +132,7 @@ TEST_F(PlayStateRecord, MembersAndStaticsAreReachedByNameWithTheirTypes) {
     // Objects are handles of their own class; a write of another class is refused.
     auto sprite = platform::makeRef<vexel::VxSprite>();
     reg().setObject(self(), "blackStuff", vexel::VxPropertyTraits<vexel::VxSprite>::target(sprite.get()));
-    EXPECT_EQ(state->stage().blackStuff, sprite);
+    EXPECT_EQ(state->stage().scenery().blackStuff, sprite);
     EXPECT_TRUE(static_cast<bool>(reg().getObject(self(), "blackStuff")));
     EXPECT_FALSE(static_cast<bool>(reg().getObject(self(), "whiteStuff")));
     EXPECT_THROW(

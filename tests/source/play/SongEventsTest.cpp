@@ -186,11 +186,11 @@ TEST_F(SongEventsTest, ABlockOnAnotherStageSkipsWhatTheStageLacksWithATrace) {
 TEST_F(SongEventsTest, TheCoverIsDestroyedOnceItsFadeEndsAndLaterStepsFindItGone) {
     song("portal", "portal");
     start("portal");
-    ASSERT_TRUE(screen->stage().blackStuff);
-    Ref<vexel::VxSprite> cover = screen->stage().blackStuff;
+    ASSERT_TRUE(screen->stage().scenery().blackStuff);
+    Ref<vexel::VxSprite> cover = screen->stage().scenery().blackStuff;
     beat(1);
     for (int i = 0; i < 12; ++i) frame(100);
-    EXPECT_FALSE(screen->stage().blackStuff);
+    EXPECT_FALSE(screen->stage().scenery().blackStuff);
     EXPECT_FALSE(cover->exists);
     beat(344);
     beat(348);
@@ -223,21 +223,21 @@ TEST_F(SongEventsTest, FortressDropsTheVideoChangesTheStageAndSurvivesAPause) {
     song("fortress", "nether");
     start("fortress");
     PlayStage& st = screen->stage();
-    ASSERT_TRUE(st.videoFall);
-    Ref<vexel::VxSprite> video = st.videoFall;
+    ASSERT_TRUE(st.videoFall());
+    Ref<vexel::VxSprite> video = st.videoFall();
     beat(160);
     EXPECT_TRUE(isMember(video.get()));
-    const Ref<Character> piglins = st.dadArray.at(1);
+    const Ref<Character> piglins = st.dadArray().at(1);
     beat(198);
     EXPECT_EQ(PlayState::curStage, "nether2");
-    EXPECT_FALSE(st.videoFall);
-    EXPECT_FALSE(st.netherBG);
+    EXPECT_FALSE(st.videoFall());
+    EXPECT_FALSE(st.scenery().netherBG);
     EXPECT_FALSE(video->exists);
     EXPECT_EQ(PlayState::dad, piglins);
     EXPECT_TRUE(isMember(piglins.get()));
-    EXPECT_EQ(static_cast<Character*>(PlayState::boyfriend.get()), st.boyfriendArray.at(1).get());
-    EXPECT_TRUE(st.fortressbg->visible);
-    EXPECT_EQ(st.fortressbg->alpha, 0);
+    EXPECT_EQ(static_cast<Character*>(PlayState::boyfriend.get()), st.boyfriendArray().at(1).get());
+    EXPECT_TRUE(st.scenery().fortressbg->visible);
+    EXPECT_EQ(st.scenery().fortressbg->alpha, 0);
     EXPECT_FALSE(screen->hud().iconP2->visible);
     EXPECT_TRUE(screen->events().flags().pigsDoTheDanceyDance);
     // Later beats see the new stage name; the nether's dance no longer runs.
@@ -258,14 +258,14 @@ TEST_F(SongEventsTest, ThePauseHoldsAndResumesTheFallVideoOnceItPlays) {
     std::filesystem::create_directories(dir.path() / "assets/videos");
     ASSERT_TRUE(testing_support::writeClip((dir.path() / "assets/videos/the_fall.mp4").string(), 4, "blue"));
     start("fortress");
-    auto* video = dynamic_cast<vexel::VxVideoSprite*>(screen->stage().videoFall.get());
+    auto* video = dynamic_cast<vexel::VxVideoSprite*>(screen->stage().videoFall().get());
     ASSERT_TRUE(video && video->get_player());
     auto pauseAndResume = [this](bool& pausedBetween) {
         screen->flow().openPauseMenu();
         ASSERT_TRUE(screen->flow().paused);
         pausedBetween =
-            screen->stage().videoFall &&
-            static_cast<vexel::VxVideoSprite*>(screen->stage().videoFall.get())->get_player()->get_paused();
+            screen->stage().videoFall() &&
+            static_cast<vexel::VxVideoSprite*>(screen->stage().videoFall().get())->get_player()->get_paused();
         screen->closeSubState();
     };
     bool between = false;
@@ -330,21 +330,21 @@ TEST_F(SongEventsTest, OnwardBlacksOutAtBeat136AndOpensTheJukeboxSceneAt137) {
     PlayStage& st = screen->stage();
     beat(65);
     EXPECT_TRUE(screen->events().flags().hahaBoing);
-    EXPECT_FALSE(st.bg);
+    EXPECT_FALSE(st.scenery().bg);
     beat(136);
-    EXPECT_EQ(st.blackStuff->alpha, 1);
-    EXPECT_EQ(st.blackTop->alpha, 0);
+    EXPECT_EQ(st.scenery().blackStuff->alpha, 1);
+    EXPECT_EQ(st.scenery().blackTop->alpha, 0);
     EXPECT_TRUE(screen->events().flags().hahaBoing);
     beat(137);
     EXPECT_FALSE(screen->events().flags().hahaBoing);
-    EXPECT_TRUE(st.jukeboxDances);
-    EXPECT_EQ(PlayState::dad, st.dadArray.at(1));
+    EXPECT_TRUE(screen->events().flags().jukeboxDances);
+    EXPECT_EQ(PlayState::dad, st.dadArray().at(1));
     // The jukebox is added again right after the new opponent.
     const auto& m = screen->members;
     const auto at = [&](const vexel::VxBasic* o) {
         return std::find_if(m.begin(), m.end(), [&](const auto& x) { return x.get() == o; }) - m.begin();
     };
-    EXPECT_EQ(at(st.jukebox.get()), at(PlayState::dad.get()) + 1);
+    EXPECT_EQ(at(st.scenery().jukebox.get()), at(PlayState::dad.get()) + 1);
     EXPECT_EQ(tracesWith("on this stage"), 0u);
 }
 

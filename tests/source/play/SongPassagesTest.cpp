@@ -81,7 +81,7 @@ protected:
         before_.assign(vexel::VxTween::globalManager->tweens().begin(),
                        vexel::VxTween::globalManager->tweens().end());
         gameZoom_ = gameCamera().zoom;
-        hudZoom_ = stage().camHUD->zoom;
+        hudZoom_ = stage().camHUD()->zoom;
         frame(0);
         ASSERT_EQ(screen->curStep, step);
     }
@@ -139,7 +139,7 @@ protected:
     }
     // The zoom the last step's frame added to the game camera and to the HUD's.
     Float gamePush() const { return gameCamera().zoom - gameZoom_; }
-    Float hudPush() const { return stage().camHUD->zoom - hudZoom_; }
+    Float hudPush() const { return stage().camHUD()->zoom - hudZoom_; }
 
     // A Sparrow atlas "<base>.png/.xml" with `count` 8 x 8 frames per prefix.
     void atlas(const std::string& base, const std::vector<std::pair<std::string, int>>& prefixes) {
@@ -238,7 +238,7 @@ TEST_F(SongPassagesTest, FortressSideChangeSwapsTheSidesWithEasedTweens) {
     EXPECT_EQ(PlayState::boyfriend->altDanceAnim, "-ALT");
     EXPECT_EQ(stage().bfCamPosX, 1500);
     EXPECT_EQ(stage().dadCamPosX, 850);
-    expectTween(stage().camHUD.get(), "alpha", beats(1), VxEase::quadOut, "HUD back");
+    expectTween(stage().camHUD().get(), "alpha", beats(1), VxEase::quadOut, "HUD back");
     // The bar's run ends mirrored, on the player's colour, the opponent's side on the piglins'.
     playFor(beats(2));
     EXPECT_TRUE(h.healthBar->flipX);
@@ -266,22 +266,22 @@ TEST_F(SongPassagesTest, FortressPulsesOnItsStepsOnlyInsideItsWindows) {
 TEST_F(SongPassagesTest, FortressSwaysTheHudBetweenTenAndMinusTenAcrossTheStretch) {
     wholeSong("fortress", "nether", 180, 508);
     playTo(443);
-    EXPECT_FALSE(startedOn(stage().camHudStatic.get(), "x"));
+    EXPECT_FALSE(startedOn(stage().camHudStatic().get(), "x"));
     for (Int b = 444; b <= 448; ++b) {
         playTo(b);
         // The beat before ended near its end point.
         if (b > 444) {
-            EXPECT_NEAR(stage().camHudStatic->x, (b - 1) % 2 ? -10 : 10, 0.1) << b;
+            EXPECT_NEAR(stage().camHudStatic()->x, (b - 1) % 2 ? -10 : 10, 0.1) << b;
         }
         bool swayed = false;
         for (vexel::VxTween* t : started())
-            if (t->isTweenOf(stage().camHudStatic.get()) && std::abs(t->duration - beats(1)) < 1e-9 &&
+            if (t->isTweenOf(stage().camHudStatic().get()) && std::abs(t->duration - beats(1)) < 1e-9 &&
                 eases(*t, VxEase::quadOut))
                 swayed = true;
         EXPECT_TRUE(swayed) << b;
     }
     playTo(508);
-    expectTween(stage().camHudStatic.get(), "x", beats(1), VxEase::quadOut, "back to the middle");
+    expectTween(stage().camHudStatic().get(), "x", beats(1), VxEase::quadOut, "back to the middle");
 }
 
 // [SECTION] Spawners
@@ -294,39 +294,39 @@ TEST_F(SongPassagesTest, SpawnersIgnitesExplodesSwapsToTheSkeletonAndTakesUpTheG
     atlas("assets/images/cave/bgtrevvin", {{"bgtrevvin idle", 23}});
     wholeSong("spawners", "cave", 165, 469, "zombolio");
     PlayStage& st = stage();
-    ASSERT_GE(st.dadArray.size(), 2u);
-    ASSERT_TRUE(st.trevvin && st.trevvin->animation);
-    const Float skellyX = st.dadArray[1]->x;
+    ASSERT_GE(st.dadArray().size(), 2u);
+    ASSERT_TRUE(st.scenery().trevvin && st.scenery().trevvin->animation);
+    const Float skellyX = st.dadArray()[1]->x;
 
     playTo(222);
-    EXPECT_EQ(animOf(st.trevvin.get()), "ignite");
+    EXPECT_EQ(animOf(st.scenery().trevvin.get()), "ignite");
     EXPECT_EQ(st.dadCamZoom, 0.3);
     EXPECT_EQ(st.bfCamZoom, 0.6);
     EXPECT_FALSE(st.canTween());
     EXPECT_EQ(st.defaultCamAngle, 0);
     EXPECT_DOUBLE_EQ(gameCamera().followLerp, 0.08);
-    expectTween(st.blackLow.get(), "alpha", 1.0, VxEase::quadOut, "bars out");
-    expectTween(st.blackTop.get(), "x", 1.5, VxEase::quartOut, "bars out");
-    expectTween(st.blackLow.get(), "x", 1.3, VxEase::quartOut, "bars out");
+    expectTween(st.scenery().blackLow.get(), "alpha", 1.0, VxEase::quadOut, "bars out");
+    expectTween(st.scenery().blackTop.get(), "x", 1.5, VxEase::quartOut, "bars out");
+    expectTween(st.scenery().blackLow.get(), "x", 1.3, VxEase::quartOut, "bars out");
     for (const Ref<StrumNote>& r : PlayState::strumLineNotes->members)
         expectTween(r.get(), "y", 1.0, VxEase::quadOut, "to the line");
     expectTween(hud().iconP2.get(), "alpha", 0.2, VxEase::quadOut, "HUD on");
     playTo(223);
-    EXPECT_EQ(animOf(st.trevvin.get()), "ignite") << "the odd-beat dance waits";
+    EXPECT_EQ(animOf(st.scenery().trevvin.get()), "ignite") << "the odd-beat dance waits";
 
     playTo(224);
-    EXPECT_EQ(PlayState::dad, st.dadArray[1]);
+    EXPECT_EQ(PlayState::dad, st.dadArray()[1]);
     EXPECT_NEAR(PlayState::dad->x, skellyX + 50, 1e-9);
     EXPECT_EQ(hud().iconP2->curChar, "skelly");
     EXPECT_EQ(hud().healthBarDad->color, vexel::VxColor(uint32_t(PlayState::dad->iconColor)));
-    EXPECT_EQ(animOf(st.trevvin.get()), "explode");
+    EXPECT_EQ(animOf(st.scenery().trevvin.get()), "explode");
     EXPECT_FALSE(screen->judge().receptorBounce());
-    EXPECT_EQ(st.camHUD->alpha, 0);
-    EXPECT_EQ(st.blackStuff->alpha, 1);
-    EXPECT_EQ(st.whiteStuff->alpha, 1);
-    expectTween(st.whiteStuff.get(), "alpha", beats(2), VxEase::quadOut, "flash");
-    EXPECT_EQ(st.camHUD->get_fxShakeIntensity(), 0.085);
-    EXPECT_EQ(st.camHUD->get_fxShakeDuration(), 0.4);
+    EXPECT_EQ(st.camHUD()->alpha, 0);
+    EXPECT_EQ(st.scenery().blackStuff->alpha, 1);
+    EXPECT_EQ(st.scenery().whiteStuff->alpha, 1);
+    expectTween(st.scenery().whiteStuff.get(), "alpha", beats(2), VxEase::quadOut, "flash");
+    EXPECT_EQ(st.camHUD()->get_fxShakeIntensity(), 0.085);
+    EXPECT_EQ(st.camHUD()->get_fxShakeDuration(), 0.4);
     EXPECT_EQ(gameCamera().get_fxShakeIntensity(), 0.083);
     EXPECT_EQ(gameCamera().get_fxShakeDuration(), 0.3);
     EXPECT_DOUBLE_EQ(gameCamera().followLerp, 0.04);
@@ -346,14 +346,14 @@ TEST_F(SongPassagesTest, SpawnersIgnitesExplodesSwapsToTheSkeletonAndTakesUpTheG
 
     playTo(232);
     for (vexel::VxSprite* o :
-         {st.trevvin.get(), st.bgtrevvin.get(), static_cast<vexel::VxSprite*>(PlayState::boyfriend.get())})
+         {st.scenery().trevvin.get(), st.scenery().bgtrevvin.get(), static_cast<vexel::VxSprite*>(PlayState::boyfriend.get())})
         EXPECT_EQ(o->alpha, 1);
-    ASSERT_EQ(animOf(st.trevvin.get()), "explode");
-    EXPECT_EQ(st.trevvin->animation->get_curAnim()->curFrame, 24);
-    EXPECT_EQ(st.blackStuff->alpha, 0);
+    ASSERT_EQ(animOf(st.scenery().trevvin.get()), "explode");
+    EXPECT_EQ(st.scenery().trevvin->animation->get_curAnim()->curFrame, 24);
+    EXPECT_EQ(st.scenery().blackStuff->alpha, 0);
     EXPECT_NEAR(gamePush(), 0.3 + (st.camZooming ? 0.06 : 0), 1e-9);
-    expectTween(st.camHUD.get(), "alpha", beats(2), VxEase::quadOut, "HUD back");
-    expectTween(st.whiteStuff.get(), "alpha", beats(2), VxEase::quadOut, "flash out");
+    expectTween(st.camHUD().get(), "alpha", beats(2), VxEase::quadOut, "HUD back");
+    expectTween(st.scenery().whiteStuff.get(), "alpha", beats(2), VxEase::quadOut, "flash out");
 
     playTo(384);
     EXPECT_TRUE(events().flags().skellyAltAnims);
@@ -372,21 +372,21 @@ TEST_F(SongPassagesTest, SpawnersIgnitesExplodesSwapsToTheSkeletonAndTakesUpTheG
             EXPECT_EQ(skelly->specialAnim, 1);
             expectTween(&gameCamera(), "zoom", 1.0, VxEase::expoInOut, "guitar zoom");
             expectTween(hud().iconP2.get(), "alpha", 1.0, VxEase::quadOut, "HUD off");
-            expectTween(st.blackTop.get(), "x", 1.5, VxEase::quartOut, "bars in");
+            expectTween(st.scenery().blackTop.get(), "x", 1.5, VxEase::quartOut, "bars in");
         }
     }
     EXPECT_EQ(st.dadCamZoom, 1.0) << "set when the guitar zoom ends";
 
     playTo(462);
-    EXPECT_EQ(animOf(st.trevvin.get()), "ignite");
+    EXPECT_EQ(animOf(st.scenery().trevvin.get()), "ignite");
     playTo(463);
-    EXPECT_EQ(animOf(st.trevvin.get()), "ignite");
+    EXPECT_EQ(animOf(st.scenery().trevvin.get()), "ignite");
     playTo(464);
-    EXPECT_EQ(animOf(st.trevvin.get()), "explode");
-    EXPECT_EQ(st.blackStuff->alpha, 1);
-    expectTween(st.whiteStuff.get(), "alpha", beats(2), VxEase::quadOut, "last flash");
+    EXPECT_EQ(animOf(st.scenery().trevvin.get()), "explode");
+    EXPECT_EQ(st.scenery().blackStuff->alpha, 1);
+    expectTween(st.scenery().whiteStuff.get(), "alpha", beats(2), VxEase::quadOut, "last flash");
     playTo(469);
-    expectTween(st.camHUD.get(), "alpha", beats(0.5), VxEase::quadOut, "HUD out");
+    expectTween(st.camHUD().get(), "alpha", beats(0.5), VxEase::quadOut, "HUD out");
 }
 
 // [SECTION] Pigomania
@@ -396,7 +396,7 @@ TEST_F(SongPassagesTest, SpawnersIgnitesExplodesSwapsToTheSkeletonAndTakesUpTheG
 TEST_F(SongPassagesTest, PigomaniaPulsesItsThreePassagesOnTheirBeats) {
     saved["vfx"] = true;
     wholeSong("pigomania", "pigo", 175, 296, "old-zombPig");
-    auto* shader = dynamic_cast<BlurVignetteShader*>(stage().butVignetteShader.get());
+    auto* shader = dynamic_cast<BlurVignetteShader*>(stage().butVignetteShader().get());
     ASSERT_TRUE(shader);
     // The camera takes a lerp up to the one that snaps at its frame rate.
     const Float snap = 60.0 / vexel::VxG::updateFramerate;
@@ -437,15 +437,15 @@ TEST_F(SongPassagesTest, BastionTiltsOnlyInsideItsTwoPassages) {
     PlayStage& st = stage();
     playTo(71);
     EXPECT_TRUE(events().flags().doAltAnimGF);
-    EXPECT_FALSE(st.batolomewbastion->visible) << "the stage's sprites come back a beat later";
+    EXPECT_FALSE(st.scenery().batolomewbastion->visible) << "the stage's sprites come back a beat later";
     expectTween(hud().iconP2.get(), "alpha", 0.8, VxEase::quadOut, "opponent icon");
     for (Int b : {72, 73, 230, 231, 232, 234, 295, 296, 297, 360, 363, 364}) {
         const Int before = events().flags().tiltDirection;
         playTo(b);
         const bool tilt = (b >= 72 && b <= 231) || (b >= 296 && b <= 363);
         const bool common = st.camZooming && b % 4 == 0;
-        EXPECT_EQ(startedOn(st.camHUD.get(), "angle"), tilt) << b;
-        EXPECT_EQ(startedOn(st.camHudStatic.get(), "x"), tilt) << b;
+        EXPECT_EQ(startedOn(st.camHUD().get(), "angle"), tilt) << b;
+        EXPECT_EQ(startedOn(st.camHudStatic().get(), "x"), tilt) << b;
         if (!tilt) {
             EXPECT_EQ(events().flags().tiltDirection, before) << b;
             EXPECT_NEAR(gamePush(), common ? 0.06 : 0, 1e-9) << b;
@@ -454,23 +454,23 @@ TEST_F(SongPassagesTest, BastionTiltsOnlyInsideItsTwoPassages) {
         const Float a = b % 2 ? -events().flags().angleVar : events().flags().angleVar;
         EXPECT_EQ(events().flags().tiltDirection, a) << b;
         // The game camera's angle is the frame update's (it eases towards defaultCamAngle).
-        EXPECT_EQ(st.camHUD->angle, 3 * a) << b;
+        EXPECT_EQ(st.camHUD()->angle, 3 * a) << b;
         EXPECT_EQ(st.defaultCamAngle, a) << b;
         EXPECT_NEAR(gamePush(), 0.06 + (common ? 0.06 : 0), 1e-9) << b;
         EXPECT_NEAR(hudPush(), 0.04 + (common ? 0.03 : 0), 1e-9) << b;
-        expectTween(st.camHudStatic.get(), "x", 0.2, nullptr, "static point");
-        expectTween(st.camHUD.get(), "angle", 0.3, VxEase::circOut, "HUD angle");
+        expectTween(st.camHudStatic().get(), "x", 0.2, nullptr, "static point");
+        expectTween(st.camHUD().get(), "angle", 0.3, VxEase::circOut, "HUD angle");
         if (b == 72) {
-            EXPECT_TRUE(st.batolomewbastion->visible);
-            EXPECT_TRUE(st.gfbastion->visible);
+            EXPECT_TRUE(st.scenery().batolomewbastion->visible);
+            EXPECT_TRUE(st.scenery().gfbastion->visible);
             EXPECT_TRUE(events().flags().piglinCanDance);
         }
         if (b == 360) {
             EXPECT_FALSE(events().flags().dadcanDance);
             EXPECT_FALSE(events().flags().bfcanDance);
-            for (vexel::VxSprite* o : {st.piglingbg.get(), st.gfbastion.get(), st.batolomewbastion.get()})
+            for (vexel::VxSprite* o : {st.scenery().piglingbg.get(), st.scenery().gfbastion.get(), st.scenery().batolomewbastion.get()})
                 EXPECT_FALSE(o->visible);
-            vexel::VxTween* out = tweenOf(st.camHUD.get(), "alpha");
+            vexel::VxTween* out = tweenOf(st.camHUD().get(), "alpha");
             ASSERT_TRUE(out);
             EXPECT_EQ(out->duration, 1.0);
             EXPECT_EQ(out->startDelay, 0.1);
@@ -525,14 +525,14 @@ TEST_F(SongPassagesTest, RaidsOpeningZoomsFlashAndScene) {
         const bool common = z.step % 4 == 0 && st.camZooming && (z.step / 4) % 4 == 0;
         EXPECT_NEAR(gamePush(), z.push + (common ? 0.06 : 0), 1e-9) << z.step;
         if (z.step == 16) {
-            EXPECT_EQ(st.blackStuff->alpha, 0);
+            EXPECT_EQ(st.scenery().blackStuff->alpha, 0);
             EXPECT_EQ(titleCards(), 1u);
         }
     }
     // Step 32 begins beat 8, whose flash comes first.
     expectTween(&gameCamera(), "zoom", 9.25, VxEase::expoIn, "back to the resting zoom");
-    EXPECT_EQ(st.whiteStuff->alpha, 1);
-    expectTween(st.whiteStuff.get(), "alpha", 1.0, VxEase::quadOut, "flash");
+    EXPECT_EQ(st.scenery().whiteStuff->alpha, 1);
+    expectTween(st.scenery().whiteStuff.get(), "alpha", 1.0, VxEase::quadOut, "flash");
     playTo(136);
     EXPECT_EQ(PlayState::dad->specialAnim, 1);
     EXPECT_EQ(PlayState::boyfriend->specialAnim, 1);
@@ -556,20 +556,20 @@ TEST_F(SongPassagesTest, OnwardBlacksOutThenOpensTheFinaleWithADoubleTilt) {
     saved["dialoguesFreeplay"] = true;
     wholeSong("onward", "onward", 150, 404, "gf walk");
     PlayStage& st = stage();
-    ASSERT_GE(st.dadArray.size(), 3u);
-    ASSERT_GE(st.boyfriendArray.size(), 4u);
+    ASSERT_GE(st.dadArray().size(), 3u);
+    ASSERT_GE(st.boyfriendArray().size(), 4u);
     playTo(392);
     EXPECT_FALSE(events().flags().hahaBoing);
     const Int chat = screen->hud().dialogueCount;
     playTo(398);
-    EXPECT_EQ(st.blackStuff->alpha, 1);
-    EXPECT_FALSE(st.walkBG);
-    EXPECT_FALSE(st.daStupidPillagers);
+    EXPECT_EQ(st.scenery().blackStuff->alpha, 1);
+    EXPECT_FALSE(st.scenery().walkBG);
+    EXPECT_FALSE(st.scenery().daStupidPillagers);
     playTo(399);
-    EXPECT_TRUE(st.bgRunning->visible);
-    EXPECT_TRUE(st.baldoAndGF->visible);
-    EXPECT_EQ(PlayState::dad, st.dadArray[2]);
-    EXPECT_EQ(static_cast<Character*>(PlayState::boyfriend.get()), st.boyfriendArray[3].get());
+    EXPECT_TRUE(st.scenery().bgRunning->visible);
+    EXPECT_TRUE(st.scenery().baldoAndGF->visible);
+    EXPECT_EQ(PlayState::dad, st.dadArray()[2]);
+    EXPECT_EQ(static_cast<Character*>(PlayState::boyfriend.get()), st.boyfriendArray()[3].get());
     EXPECT_EQ(PlayState::dad->alpha, 1);
     EXPECT_EQ(PlayState::boyfriend->alpha, 1);
     EXPECT_TRUE(events().flags().bfcanDance);
@@ -578,17 +578,17 @@ TEST_F(SongPassagesTest, OnwardBlacksOutThenOpensTheFinaleWithADoubleTilt) {
     playTo(400);
     EXPECT_EQ(hud().iconP2->curChar, "pillager");
     EXPECT_EQ(hud().healthBarDad->color, vexel::VxColor(uint32_t(PlayState::dad->iconColor)));
-    EXPECT_EQ(st.blackStuff->alpha, 0);
-    EXPECT_EQ(st.whiteStuff->alpha, 1);
-    expectTween(st.whiteStuff.get(), "alpha", 1.25, VxEase::expoInOut, "flash");
+    EXPECT_EQ(st.scenery().blackStuff->alpha, 0);
+    EXPECT_EQ(st.scenery().whiteStuff->alpha, 1);
+    expectTween(st.scenery().whiteStuff.get(), "alpha", 1.25, VxEase::expoInOut, "flash");
     const bool common = st.camZooming;
     EXPECT_NEAR(gamePush(), 1 + 0.06 + (common ? 0.06 : 0), 1e-9);
-    EXPECT_EQ(st.camHUD->angle, 2 * events().flags().angleVar);
+    EXPECT_EQ(st.camHUD()->angle, 2 * events().flags().angleVar);
 
     playTo(401);
     EXPECT_EQ(events().flags().tiltDirection, -events().flags().angleVar);
-    EXPECT_EQ(st.camHUD->angle, -2 * events().flags().angleVar);
-    expectTween(st.camHudStatic.get(), "x", 0.2, nullptr, "finale static point");
+    EXPECT_EQ(st.camHUD()->angle, -2 * events().flags().angleVar);
+    expectTween(st.camHudStatic().get(), "x", 0.2, nullptr, "finale static point");
     expectTween(PlayState::camGame->scrollOffset.get(), "x", 0.4, nullptr, "finale scroll");
 
     // The finale's tilt and then the second one, with its sign fixed and its HUD angle of 3.
@@ -596,7 +596,7 @@ TEST_F(SongPassagesTest, OnwardBlacksOutThenOpensTheFinaleWithADoubleTilt) {
     EXPECT_NEAR(gamePush(), 0.12, 1e-9);
     EXPECT_NEAR(hudPush(), 0.08, 1e-9);
     EXPECT_EQ(events().flags().tiltDirection, events().flags().angleVar);
-    EXPECT_EQ(st.camHUD->angle, 3 * events().flags().angleVar);
+    EXPECT_EQ(st.camHUD()->angle, 3 * events().flags().angleVar);
     expectTween(PlayState::camGame->scrollOffset.get(), "x", 0.2, nullptr, "second scroll");
 
     playTo(404);
@@ -616,8 +616,8 @@ TEST_F(SongPassagesTest, DeepDarkBlocksEachStrikeWithTheAssistedThrowAndRunsItsA
     EXPECT_TRUE(v.canTakeDamage);
     EXPECT_TRUE(v.canDieFromResetButton);
     EXPECT_NEAR(gamePush(), 0.555 + (st.camZooming ? 0.06 : 0), 1e-9);
-    expectTween(st.camHUD.get(), "alpha", 2.0, VxEase::quadOut, "HUD in");
-    expectTween(st.whiteStuff.get(), "alpha", 0.3, VxEase::quadOut, "flash");
+    expectTween(st.camHUD().get(), "alpha", 2.0, VxEase::quadOut, "HUD in");
+    expectTween(st.scenery().whiteStuff.get(), "alpha", 0.3, VxEase::quadOut, "flash");
     EXPECT_DOUBLE_EQ(gameCamera().followLerp, 0.1);
     const Float health = v.health;
     const auto reason = v.deathReason;
@@ -638,9 +638,9 @@ TEST_F(SongPassagesTest, DeepDarkBlocksEachStrikeWithTheAssistedThrowAndRunsItsA
     EXPECT_EQ(v.itemCount, snowballs - 4);
 
     playTo(272);
-    expectTween(st.vignette.get(), "alpha", 0.4, VxEase::quadOut, "vignette in");
+    expectTween(st.scenery().vignette.get(), "alpha", 0.4, VxEase::quadOut, "vignette in");
     EXPECT_EQ(st.posOffset, 5);
-    EXPECT_EQ(st.camHUD->alpha, 0);
+    EXPECT_EQ(st.camHUD()->alpha, 0);
     EXPECT_EQ(st.dadCamZoom, 0.8);
     EXPECT_EQ(st.bfCamZoom, 0.9);
     for (Character* c : {static_cast<Character*>(PlayState::boyfriend.get()), PlayState::dad.get()}) {
@@ -648,7 +648,7 @@ TEST_F(SongPassagesTest, DeepDarkBlocksEachStrikeWithTheAssistedThrowAndRunsItsA
         EXPECT_EQ(c->altSingAnim, "-ALT");
     }
     playTo(336);
-    expectTween(st.vignette.get(), "alpha", 0.1, VxEase::quadOut, "vignette out");
+    expectTween(st.scenery().vignette.get(), "alpha", 0.1, VxEase::quadOut, "vignette out");
     EXPECT_EQ(st.posOffset, 15);
     EXPECT_EQ(st.bfCamZoom, 1.5);
     for (Character* c : {static_cast<Character*>(PlayState::boyfriend.get()), PlayState::dad.get()}) {

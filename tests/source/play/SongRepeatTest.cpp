@@ -235,7 +235,7 @@ FadedTracks deepDarkLeft(bool fadeOut) {
                 vocals && vocals->get_sound())
                 tracks.voices = vocals->get_sound()->buffer();
             for (const Ref<vexel::VxSprite>& s :
-                 {PlayState::instance->stage().deepDarkIntro, PlayState::instance->stage().deepDarkOutro})
+                 {PlayState::instance->stage().scenery().deepDarkIntro, PlayState::instance->stage().scenery().deepDarkOutro})
                 if (s && s->get_graphic()) tracks.pictures.emplace_back(s->get_graphic()->bitmap);
             for (int i = 0; i < 30; ++i) frame();
             if (fadeOut)
