@@ -201,7 +201,6 @@ PlayState::PlayState(Ref<vexel::TransitionData> transIn, Ref<vexel::TransitionDa
     flow_.countdownStarts = [this] { startPartsCountdown(); };
     handDownThePlay();
     flow_.setCountdownDances([this](Int tick) { events_.countdownDances(tick); });
-    flow_.introText = " | " + getSongPlaying(lowerSongName());
 }
 
 PlayState::~PlayState() {

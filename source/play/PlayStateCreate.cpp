@@ -189,28 +189,13 @@ void PlayState::createRecord(const String& song) {
     {
         const String id =
             Paths::getPath("data/" + song + "/modchart.lua", platform::AssetType::TEXT, std::nullopt);
-        flow_.executeModchart = AssetName::isSafe(song) && fileOnDisk(diskPath(id));
-        VX_TRACE("PlayState", "create",
-                 "Mod chart: " + platform::num::toString(flow_.executeModchart) + " - " + diskPath(id));
+        flow_.useModchart(AssetName::isSafe(song) && fileOnDisk(diskPath(id)), diskPath(id));
     }
     // 11.–12.
     judge_.bindLanes();
     // 13.–15.
-    switch (storyDifficulty) {
-        case 0: flow_.storyDifficultyText = "Peaceful"; break;
-        case 1: flow_.storyDifficultyText = "Hard"; break;
-        case 2: flow_.storyDifficultyText = "Hardcore"; break;
-        case 3: flow_.storyDifficultyText = "Ultra Hardcore"; break;
-        default: break;
-    }
-    flow_.detailsText =
-        isStoryMode ? "Story Mode: Chapter " + platform::num::toString(storyWeek) : "Freeplay";
-    flow_.detailsPausedText = "Paused - " + flow_.detailsText;
-    changePresence("Playing a song",
-                   getSongPlaying(song) + " | " + flow_.detailsText + " | " + flow_.storyDifficultyText,
-                   flow_.iconRPC);
+    flow_.buildPresence(song);
 }
-
 
 // The song's tempo map and its chat lines, from the dialogue file in the
 // player's language first.
@@ -281,7 +266,7 @@ void PlayState::createStageAndCast(const SongTraits& traits, Float& camPosX, Flo
     // 24.–25.
     vitals_.useHearts(previousState == "story" || previousState == "pigomania" ||
                       (previousState == "freeplay" && MenuScreens::useTerravoxHealth) || traits.alwaysHearts);
-    if (traits.skipsCountdown) flow_.skipCountDown = true;
+    flow_.takeTraits(traits);
 
     // 26.–32. Stage, characters, stage layers.
     stage_.buildStageBack();
@@ -290,10 +275,7 @@ void PlayState::createStageAndCast(const SongTraits& traits, Float& camPosX, Flo
     events_.stageBuilt(stage_.kind(), stage_.opponentDances());
     // 35. The dialogue box is made but not shown: the song's lines become chat
     // lines instead.
-    flow_.dialogueBox =
-        platform::makeRef<DialogueBox>(false, std::make_shared<std::vector<String>>(flow_.dialogue));
-    flow_.dialogueBox->scrollFactor->set(0, 0);
-    flow_.dialogueBox->finishThing = [this] { flow_.startCountdown(); };
+    flow_.buildDialogueBox();
 }
 
 void PlayState::createStrumLines() {
@@ -311,7 +293,6 @@ void PlayState::createStrumLines() {
     // 39.
     judge_.generateSong(SONG->get_song());
 }
-
 
 void PlayState::createHudAndOpening(const SongTraits& traits) {
     // 41. Note splashes: the group with its first splash, in the first lane's
@@ -346,11 +327,7 @@ void PlayState::createHudAndOpening(const SongTraits& traits) {
     if (traits.vignetteOverlay && stage_.scenery().vignette) stage_.scenery().vignette->set_cameras(only(stage_.camOther()));
 
     // 44.–46. The opening.
-    flow_.startingSong = true;
-    if (SongFlow::opensWithCutscene(traits))
-        flow_.playCutsceneOf(*traits.openingCutscene, std::nullopt);
-    else
-        flow_.startCountdown();
+    flow_.beginOpening(traits);
     if (traits.hiddenOpponent) {
         dad->set_alpha(0);
         vitals_.fillHealth();

@@ -46,7 +46,49 @@ namespace game {
 
 using vexel::VxG;
 
-SongFlow::SongFlow(PlayContext& context) : ctx_(context) {}
+SongFlow::SongFlow(PlayContext& context)
+    : introText(" | " + PlayState::getSongPlaying(PlayState::lowerSongName())), ctx_(context) {}
+
+// [SECTION] The build
+
+void SongFlow::useModchart(Bool found, const String& path) {
+    executeModchart = found;
+    VX_TRACE("PlayState", "create", "Mod chart: " + platform::num::toString(executeModchart) + " - " + path);
+}
+
+void SongFlow::buildPresence(const String& song) {
+    switch (ctx_.storyDifficulty) {
+        case 0: storyDifficultyText = "Peaceful"; break;
+        case 1: storyDifficultyText = "Hard"; break;
+        case 2: storyDifficultyText = "Hardcore"; break;
+        case 3: storyDifficultyText = "Ultra Hardcore"; break;
+        default: break;
+    }
+    detailsText =
+        ctx_.isStoryMode ? "Story Mode: Chapter " + platform::num::toString(ctx_.storyWeek) : "Freeplay";
+    detailsPausedText = "Paused - " + detailsText;
+    PlayState::changePresence(
+        "Playing a song", PlayState::getSongPlaying(song) + " | " + detailsText + " | " + storyDifficultyText,
+        iconRPC);
+}
+
+void SongFlow::takeTraits(const SongTraits& traits) {
+    if (traits.skipsCountdown) skipCountDown = true;
+}
+
+void SongFlow::buildDialogueBox() {
+    dialogueBox = platform::makeRef<DialogueBox>(false, std::make_shared<std::vector<String>>(dialogue));
+    dialogueBox->scrollFactor->set(0, 0);
+    dialogueBox->finishThing = [this] { startCountdown(); };
+}
+
+void SongFlow::beginOpening(const SongTraits& traits) {
+    startingSong = true;
+    if (opensWithCutscene(traits))
+        playCutsceneOf(*traits.openingCutscene, std::nullopt);
+    else
+        startCountdown();
+}
 
 SongFlow::~SongFlow() = default;
 
@@ -148,12 +190,6 @@ const vexel::VxPropertyRegistry& SongFlow::properties() {
 
 namespace {
 
-String presenceState() {
-    return PlayState::getSongPlaying(PlayState::lowerSongName()) + " | " +
-           (PlayState::instance ? PlayState::instance->flow().detailsText : String()) + " | " +
-           (PlayState::instance ? PlayState::instance->flow().storyDifficultyText : String());
-}
-
 Float remaining(Float songLength) { return songLength - Conductor::songPosition; }
 
 // Toggles the pause of the fall video's player once the video has played at least a
@@ -169,6 +205,12 @@ void toggleFallVideo(const Ref<vexel::VxSprite>& fall) {
 }
 
 }  // namespace
+
+String SongFlow::presenceState() {
+    return PlayState::getSongPlaying(PlayState::lowerSongName()) + " | " +
+           (PlayState::instance ? PlayState::instance->flow().detailsText : String()) + " | " +
+           (PlayState::instance ? PlayState::instance->flow().storyDifficultyText : String());
+}
 
 // [SECTION] Cutscenes
 

@@ -43,24 +43,14 @@ public:
     Bool songStarted = false;
     Bool songFinished = false;
     Bool endingSong = false;
-    Float songTime = 0;
-    Int previousFrameTime = 0;
-    Float songPositionBar = 0;
-    Float songPositionIntroMult = 1;
     Bool paused = false;
     Bool startedCountdown = false;
     Bool canPause = true;
     Bool skipCountDown = false;
     Bool canVoicesVolumeChange = true;
-    Bool perfectMode = false;
     String introText;
     String baseTitle = "Quaverly: Pellox";
     String swagTitle;
-    String storyDifficultyText;
-    String detailsText;
-    String detailsPausedText;
-    String iconRPC;
-    std::vector<String> dialogue{"dad:blah blah blah", "bf:coolswag"};
     // The box built from `dialogue`; never shown (the song's lines become chat lines). The
     // screen owns it and destroys it with itself, which stops its timers.
     Ref<DialogueBox> dialogueBox;
@@ -82,6 +72,18 @@ public:
         curSongLower_ = std::move(lower);
         traits_ = &SongTraits::of(curSongLower_);
     }
+
+    // [SECTION] The build, in the screen's order
+    // Whether the song's script file is there (its path for the trace line).
+    void useModchart(Bool found, const String& path);
+    // The difficulty and mode texts of the presence, and the first "Playing a song" one.
+    void buildPresence(const String& song);
+    // What the song's traits say of the flow (a song that skips the countdown).
+    void takeTraits(const SongTraits& traits);
+    // The dialogue box of the song's lines (made, never shown); its end starts the countdown.
+    void buildDialogueBox();
+    // The song is starting: its opening cutscene or, without one, the countdown.
+    void beginOpening(const SongTraits& traits);
 
     // [SECTION] Operations
     // Decodes the song's instrumental on a thread while the dialogue and the countdown run.
@@ -142,6 +144,19 @@ public:
 
 private:
     // Reached by name only (the by-name table reads and writes them).
+    Float songTime = 0;
+    Int previousFrameTime = 0;
+    Float songPositionBar = 0;
+    Float songPositionIntroMult = 1;
+    Bool perfectMode = false;
+    String storyDifficultyText;
+    String detailsText;
+    String detailsPausedText;
+    String iconRPC;
+    std::vector<String> dialogue{"dad:blah blah blah", "bf:coolswag"};
+
+    // The song, mode and difficulty line of the running screen's presence.
+    static String presenceState();
     Int lastReportedPlayheadPosition = 0;
     Bool titleTypingStarted = false;
     Bool talking = true;
