@@ -86,8 +86,9 @@ const vexel::VxPropertyRegistry& PlayStage::properties() {
             .field("hasDuoBF", &PlayStage::hasDuoBF_)
             .readOnlyList("dadArray",
                           [](PlayStage& s) -> const std::vector<Ref<Character>>& { return s.dadArray_; })
-            .readOnlyList("boyfriendArray",
-                          [](PlayStage& s) -> const std::vector<Ref<Character>>& { return s.boyfriendArray_; })
+            .readOnlyList(
+                "boyfriendArray",
+                [](PlayStage& s) -> const std::vector<Ref<Character>>& { return s.boyfriendArray_; })
             .object<vexel::VxSprite>(
                 "blackLow", [](PlayStage& s) { return s.scenery_.blackLow.get(); },
                 [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.blackLow, o, "blackLow"); })
@@ -96,22 +97,30 @@ const vexel::VxPropertyRegistry& PlayStage::properties() {
                 [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.blackTop, o, "blackTop"); })
             .object<vexel::VxSprite>(
                 "blackStuff", [](PlayStage& s) { return s.scenery_.blackStuff.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.blackStuff, o, "blackStuff"); })
+                [](PlayStage& s, vexel::VxSprite* o) {
+                    facade::assign(s.scenery_.blackStuff, o, "blackStuff");
+                })
             .object<vexel::VxSprite>(
                 "whiteStuff", [](PlayStage& s) { return s.scenery_.whiteStuff.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.whiteStuff, o, "whiteStuff"); })
+                [](PlayStage& s, vexel::VxSprite* o) {
+                    facade::assign(s.scenery_.whiteStuff, o, "whiteStuff");
+                })
             .object<vexel::VxSprite>(
                 "vignette", [](PlayStage& s) { return s.scenery_.vignette.get(); },
                 [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.vignette, o, "vignette"); })
             .object<vexel::VxSprite>(
                 "bgtrevvin", [](PlayStage& s) { return s.scenery_.bgtrevvin.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.bgtrevvin, o, "bgtrevvin"); })
+                [](PlayStage& s, vexel::VxSprite* o) {
+                    facade::assign(s.scenery_.bgtrevvin, o, "bgtrevvin");
+                })
             .object<vexel::VxSprite>(
                 "trevvin", [](PlayStage& s) { return s.scenery_.trevvin.get(); },
                 [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.trevvin, o, "trevvin"); })
             .object<vexel::VxSprite>(
                 "batolomew", [](PlayStage& s) { return s.scenery_.batolomew.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.batolomew, o, "batolomew"); })
+                [](PlayStage& s, vexel::VxSprite* o) {
+                    facade::assign(s.scenery_.batolomew, o, "batolomew");
+                })
             .object<vexel::VxSprite>(
                 "netherBG", [](PlayStage& s) { return s.scenery_.netherBG.get(); },
                 [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.netherBG, o, "netherBG"); })
@@ -120,13 +129,19 @@ const vexel::VxPropertyRegistry& PlayStage::properties() {
                 [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.videoFall_, o, "videoFall"); })
             .object<vexel::VxSprite>(
                 "fortressbg", [](PlayStage& s) { return s.scenery_.fortressbg.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.fortressbg, o, "fortressbg"); })
+                [](PlayStage& s, vexel::VxSprite* o) {
+                    facade::assign(s.scenery_.fortressbg, o, "fortressbg");
+                })
             .object<vexel::VxSprite>(
                 "piglingbg", [](PlayStage& s) { return s.scenery_.piglingbg.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.piglingbg, o, "piglingbg"); })
+                [](PlayStage& s, vexel::VxSprite* o) {
+                    facade::assign(s.scenery_.piglingbg, o, "piglingbg");
+                })
             .object<vexel::VxSprite>(
                 "gfbastion", [](PlayStage& s) { return s.scenery_.gfbastion.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.gfbastion, o, "gfbastion"); })
+                [](PlayStage& s, vexel::VxSprite* o) {
+                    facade::assign(s.scenery_.gfbastion, o, "gfbastion");
+                })
             .object<vexel::VxSprite>(
                 "batolomewbastion", [](PlayStage& s) { return s.scenery_.batolomewbastion.get(); },
                 [](PlayStage& s, vexel::VxSprite* o) {
@@ -160,19 +175,29 @@ const vexel::VxPropertyRegistry& PlayStage::properties() {
                 [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.jukebox, o, "jukebox"); })
             .object<vexel::VxSprite>(
                 "baldoAndGF", [](PlayStage& s) { return s.scenery_.baldoAndGF.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.baldoAndGF, o, "baldoAndGF"); })
+                [](PlayStage& s, vexel::VxSprite* o) {
+                    facade::assign(s.scenery_.baldoAndGF, o, "baldoAndGF");
+                })
             .object<vexel::VxSprite>(
                 "bgRunning", [](PlayStage& s) { return s.scenery_.bgRunning.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.bgRunning, o, "bgRunning"); })
+                [](PlayStage& s, vexel::VxSprite* o) {
+                    facade::assign(s.scenery_.bgRunning, o, "bgRunning");
+                })
             .object<vexel::VxSprite>(
                 "deepDarkBG", [](PlayStage& s) { return s.scenery_.deepDarkBG.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.deepDarkBG, o, "deepDarkBG"); })
+                [](PlayStage& s, vexel::VxSprite* o) {
+                    facade::assign(s.scenery_.deepDarkBG, o, "deepDarkBG");
+                })
             .object<vexel::VxSprite>(
                 "deepDarkIntro", [](PlayStage& s) { return s.scenery_.deepDarkIntro.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.deepDarkIntro, o, "deepDarkIntro"); })
+                [](PlayStage& s, vexel::VxSprite* o) {
+                    facade::assign(s.scenery_.deepDarkIntro, o, "deepDarkIntro");
+                })
             .object<vexel::VxSprite>(
                 "deepDarkOutro", [](PlayStage& s) { return s.scenery_.deepDarkOutro.get(); },
-                [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.deepDarkOutro, o, "deepDarkOutro"); })
+                [](PlayStage& s, vexel::VxSprite* o) {
+                    facade::assign(s.scenery_.deepDarkOutro, o, "deepDarkOutro");
+                })
             .object<vexel::VxSprite>(
                 "bg", [](PlayStage& s) { return s.scenery_.bg.get(); },
                 [](PlayStage& s, vexel::VxSprite* o) { facade::assign(s.scenery_.bg, o, "bg"); })

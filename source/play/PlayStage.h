@@ -163,6 +163,8 @@ private:
     // The letterbox bars and the full-screen fades, on every stage.
     void buildStageOverlays();
     void buildCharacters(Float& camPosX, Float& camPosY);
+    // What the scenery's builders touch: the screen's members and the cameras.
+    StageScenery::Context sceneryContext();
     // A later layer of the chosen stage's scenery.
     void buildSceneryLayer(void (StageScenery::*layer)(StageScenery::Context&));
 

@@ -71,13 +71,19 @@ void PlayStage::buildCameras() {
     camHUD_->set_alpha(SaveValue::flag("transparentHUD") ? 0.8 : 1);
 }
 
-void PlayStage::buildStageBack() {
+StageScenery::Context PlayStage::sceneryContext() {
     StageScenery::Context c;
     PlayState& screen = ctx_.screen;
     c.add = [&screen](const Ref<vexel::VxBasic>& o) { screen.add(o); };
     c.camGame = PlayState::camGame;
     c.camHUD = camHUD_;
     c.camOther = camOther_;
+    return c;
+}
+
+void PlayStage::buildStageBack() {
+    StageScenery::Context c = sceneryContext();
+    PlayState& screen = ctx_.screen;
     c.vfx = SaveValue::flag("vfx");
     c.setDefaultCamZoom = [&screen](Float zoom) { screen.set_defaultCamZoom(zoom); };
     c.camMovement = &camMovement;
@@ -97,12 +103,7 @@ void PlayStage::buildStageBack() {
 
 void PlayStage::buildSceneryLayer(void (StageScenery::*layer)(StageScenery::Context&)) {
     scenery_.select(ctx_.curStage);
-    StageScenery::Context c;
-    PlayState& screen = ctx_.screen;
-    c.add = [&screen](const Ref<vexel::VxBasic>& o) { screen.add(o); };
-    c.camGame = PlayState::camGame;
-    c.camHUD = camHUD_;
-    c.camOther = camOther_;
+    StageScenery::Context c = sceneryContext();
     (scenery_.*layer)(c);
 }
 
@@ -171,9 +172,9 @@ void PlayStage::buildStageOverlays() {
     scenery_.blackStuff->set_cameras(other);
     ctx_.screen.add(scenery_.blackStuff);
     scenery_.blackStuff->set_alpha(kind_ == StageKind::RAID || kind_ == StageKind::DEEP_DARK ||
-                                  kind_ == StageKind::BASTION || kind_ == StageKind::ONWARD
-                              ? 1
-                              : 0);
+                                           kind_ == StageKind::BASTION || kind_ == StageKind::ONWARD
+                                       ? 1
+                                       : 0);
     if (kind_ != StageKind::PIGO) {
         scenery_.whiteStuff = platform::makeRef<VxSprite>();
         scenery_.whiteStuff->makeGraphic(VxG::width, VxG::height, StageScenery::WHITE_OVERLAY);
@@ -211,14 +212,15 @@ void PlayStage::buildCameraTargets(Float camPosX, Float camPosY) {
     }
     VxG::worldBounds->set(0, 0, VxG::width, VxG::height);
     VxG::fixedTimestep = false;
-    if (kind_ == StageKind::PIGO)
-        camera->follow(camFollow_, vexel::VxCameraFollowStyle::LOCKON, 0.6);
+    if (kind_ == StageKind::PIGO) camera->follow(camFollow_, vexel::VxCameraFollowStyle::LOCKON, 0.6);
 }
 
 void PlayStage::chooseDeepDarkAltMode() {
-    deepDarkAltMode_ = ctx_.SONG && Highscore::getScore(Highscore::formatSong(ctx_.SONG->get_song(), ctx_.storyDifficulty),
-                                                        ctx_.storyDifficulty) != 0;
-    VX_TRACE("PlayState", "create", String("has deep dark alt mechanic: ") + (deepDarkAltMode_ ? "yes" : "no"));
+    deepDarkAltMode_ =
+        ctx_.SONG && Highscore::getScore(Highscore::formatSong(ctx_.SONG->get_song(), ctx_.storyDifficulty),
+                                         ctx_.storyDifficulty) != 0;
+    VX_TRACE("PlayState", "create",
+             String("has deep dark alt mechanic: ") + (deepDarkAltMode_ ? "yes" : "no"));
 }
 
 StageKind PlayStage::kindOf(std::string_view name) {

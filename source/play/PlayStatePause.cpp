@@ -74,10 +74,7 @@ void PlayState::destroy() {
         stage->removeEventListener(platform::KeyboardEvent::KEY_UP, this);
         listening_ = false;
     }
-    setWindowTitle(flow_.baseTitle);
-    setWindowDarkMode(false);
-    if (flow_.startTimer) flow_.startTimer->cancel();
-    flow_.cancelTitleTimers();
+    flow_.leaving();
     vitals_.cancelEffectTimers();
     songPosBar = nullptr;
     if (flow_.dialogueBox) flow_.dialogueBox->destroy();

@@ -194,9 +194,11 @@ void SongEvents::countdownDances(Int tick) {
     if (ctx_.dad && flags_.dadcanDance &&
         std::fmod(at, ctx_.dad->danceEveryNumBeat) == (ctx_.dad->curCharacter == "pillager" ? 1 : 0))
         ctx_.dad->dance();
-    if (ctx_.stage.hasDuoDad() && ctx_.stage.duoDad() && std::fmod(at, ctx_.stage.duoDad()->danceEveryNumBeat) == 0)
+    if (ctx_.stage.hasDuoDad() && ctx_.stage.duoDad() &&
+        std::fmod(at, ctx_.stage.duoDad()->danceEveryNumBeat) == 0)
         ctx_.stage.duoDad()->dance();
-    if (ctx_.stage.kind() == StageKind::CAVE && ctx_.stage.scenery().trevvin && ctx_.stage.scenery().bgtrevvin) {
+    if (ctx_.stage.kind() == StageKind::CAVE && ctx_.stage.scenery().trevvin &&
+        ctx_.stage.scenery().bgtrevvin) {
         vexel::VxAnimation* anim = ctx_.stage.scenery().trevvin->animation->get_curAnim();
         if (!anim || (anim->name != "ignite" && anim->name != "explode")) {
             const char* dance = tick % 2 == 0 ? "danceLeft" : "danceRight";
@@ -207,7 +209,8 @@ void SongEvents::countdownDances(Int tick) {
     // A beat divisor of 0 or below has no beats to count.
     if (ctx_.stage.kind() == StageKind::NETHER && ctx_.stage.scenery().netherBG && flags_.gfSpeed > 0 &&
         tick % flags_.gfSpeed == 0)
-        ctx_.stage.scenery().netherBG->animation->play(String(tick % (2 * flags_.gfSpeed) != 0 ? "left" : "right"));
+        ctx_.stage.scenery().netherBG->animation->play(
+            String(tick % (2 * flags_.gfSpeed) != 0 ? "left" : "right"));
 }
 
 // [SECTION] The events' part of the frame and of the beat hook

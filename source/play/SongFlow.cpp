@@ -247,6 +247,15 @@ void SongFlow::playCutsceneOf(const String& name, const std::optional<Bool>& end
     CutscenePlayer::playCutsceneOf(c, name, endsSong.value_or(false));
 }
 
+// [SECTION] Leaving
+
+void SongFlow::leaving() {
+    PlayState::setWindowTitle(baseTitle);
+    PlayState::setWindowDarkMode(false);
+    if (startTimer) startTimer->cancel();
+    cancelTitleTimers();
+}
+
 // [SECTION] Presence
 
 void SongFlow::publishPlayingPresence() {
@@ -307,17 +316,10 @@ void SongFlow::openPauseMenu() {
     ctx_.screen.persistentUpdate = false;
     ctx_.screen.persistentDraw = true;
     paused = true;
-    for (vexel::VxTimer* t : {ctx_.vitals.regenTimer.get(), ctx_.vitals.poisonTimer.get(),
-                              ctx_.vitals.witherTimer.get(), ctx_.vitals.actionTimer.get()})
-        t->active = false;
+    ctx_.vitals.activeTimers(false);
     toggleFallVideo(ctx_.stage.videoFall());
     Float x = 0, y = 0;
-    if (ctx_.boyfriend) {
-        Ref<vexel::VxPoint> at = ctx_.boyfriend->getScreenPosition();
-        x = at->x;
-        y = at->y;
-        at->put();
-    }
+    playerOnScreen(x, y);
     ctx_.screen.openSubState(PlayState::pauseMenu(x, y, ctx_.storyWeek));
 }
 

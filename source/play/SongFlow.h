@@ -141,6 +141,8 @@ public:
     // Stops the timers that type the window title and run the black-screen opening (the
     // screen is going).
     void cancelTitleTimers();
+    // The screen is going: the plain window title, the countdown and the title timers stop.
+    void leaving();
 
 private:
     // Reached by name only (the by-name table reads and writes them).
@@ -155,6 +157,9 @@ private:
     String iconRPC;
     std::vector<String> dialogue{"dad:blah blah blah", "bf:coolswag"};
 
+    // The player's place on the screen, where the pause and game-over screens open (left as
+    // given without a player).
+    void playerOnScreen(Float& x, Float& y) const;
     // The song, mode and difficulty line of the running screen's presence.
     static String presenceState();
     Int lastReportedPlayheadPosition = 0;

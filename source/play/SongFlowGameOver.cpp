@@ -109,14 +109,17 @@ void SongFlow::runDeathSequence(Bool reset) {
         iconRPC);
 }
 
+void SongFlow::playerOnScreen(Float& x, Float& y) const {
+    if (!ctx_.boyfriend) return;
+    Ref<vexel::VxPoint> at = ctx_.boyfriend->getScreenPosition();
+    x = at->x;
+    y = at->y;
+    at->put();
+}
+
 void SongFlow::openGameOver() {
     Float x = 0, y = 0;
-    if (ctx_.boyfriend) {
-        Ref<vexel::VxPoint> at = ctx_.boyfriend->getScreenPosition();
-        x = at->x;
-        y = at->y;
-        at->put();
-    }
+    playerOnScreen(x, y);
     if (PlayState::deathScreen) {
         ctx_.screen.openSubState(
             PlayState::deathScreen(x, y, ctx_.judge.score().songScoreDef, ctx_.vitals.deathReason));

@@ -203,7 +203,8 @@ constexpr EventRow ROWS[] = {
     {208,
      [](EventScene& s) {
          s.c.vitals.canDieFromResetButton = true;
-         tweenTo(s.need(s.c.stage.scenery().blackStuff, "blackStuff"), "alpha", 0, s.beats(4), VxEase::quadOut);
+         tweenTo(s.need(s.c.stage.scenery().blackStuff, "blackStuff"), "alpha", 0, s.beats(4),
+                 VxEase::quadOut);
          tweenTo(s.c.boyfriend, "alpha", 0.5, s.beats(4), VxEase::quadOut);
      }},
     {235,
@@ -221,7 +222,8 @@ constexpr EventRow ROWS[] = {
          show(h.iconP2.get(), true);
          tweenTo(h.iconP2, "alpha", 1, s.beats(4), VxEase::quadOut);
          tweenTo(s.c.dad, "alpha", 1, s.beats(4), VxEase::quadOut);
-         tweenTo(s.need(s.c.stage.scenery().fortressbg, "fortressbg"), "alpha", 0.2, s.beats(4), VxEase::quadOut);
+         tweenTo(s.need(s.c.stage.scenery().fortressbg, "fortressbg"), "alpha", 0.2, s.beats(4),
+                 VxEase::quadOut);
      }},
     {252, [](EventScene& s) { tweenTo(s.c.stage.camHUD(), "alpha", 1, s.beats(4), VxEase::quadOut); }},
     {256,
@@ -231,7 +233,8 @@ constexpr EventRow ROWS[] = {
      }},
     {266,
      [](EventScene& s) {
-         tweenTo(s.need(s.c.stage.scenery().whiteStuff, "whiteStuff"), "alpha", 1, s.beats(5), VxEase::quadOut);
+         tweenTo(s.need(s.c.stage.scenery().whiteStuff, "whiteStuff"), "alpha", 1, s.beats(5),
+                 VxEase::quadOut);
      }},
     {272,
      [](EventScene& s) {
@@ -267,7 +270,8 @@ constexpr EventRow ROWS[] = {
      }},
     {374,
      [](EventScene& s) {
-         tweenTo(s.need(s.c.stage.scenery().fortressbg, "fortressbg"), "alpha", 1, s.beats(2), VxEase::quadOut);
+         tweenTo(s.need(s.c.stage.scenery().fortressbg, "fortressbg"), "alpha", 1, s.beats(2),
+                 VxEase::quadOut);
      }},
     {376, sideChange},
     {377,
@@ -409,8 +413,8 @@ void blocks::fortressBeat(EventScene& s) {
         if (st.camHudStatic()) {
             vexel::VxTweenOptions o;
             o.ease = VxEase::quadOut;
-            vexel::VxTween::quadMotion(st.camHudStatic(), st.camHudStatic()->x, 0, 0, -20, b % 2 != 0 ? -10 : 10,
-                                       0, s.beats(1), true, &o);
+            vexel::VxTween::quadMotion(st.camHudStatic(), st.camHudStatic()->x, 0, 0, -20,
+                                       b % 2 != 0 ? -10 : 10, 0, s.beats(1), true, &o);
         }
         if (b % 4 != 0) {
             addZoom(game(), 0.06);

@@ -128,7 +128,8 @@ constexpr EventRow ROWS[] = {
      }},
     {247,
      [](EventScene& s) {
-         tweenTo(s.need(s.c.stage.scenery().blackStuff, "blackStuff"), "alpha", 1, s.beats(4), VxEase::quadOut);
+         tweenTo(s.need(s.c.stage.scenery().blackStuff, "blackStuff"), "alpha", 1, s.beats(4),
+                 VxEase::quadOut);
          darkTitleBar(true);
      }},
     {252,
@@ -152,8 +153,8 @@ constexpr EventRow ROWS[] = {
          if (vexel::VxSprite* box = s.need(s.c.stage.scenery().jukebox, "jukebox")) {
              vexel::VxTweenOptions o;
              o.ease = VxEase::quadOut;
-             vexel::VxTween::color(s.c.stage.scenery().jukebox, s.beats(1), box->color, vexel::VxColor(0xFFFFFFFFu),
-                                   &o);
+             vexel::VxTween::color(s.c.stage.scenery().jukebox, s.beats(1), box->color,
+                                   vexel::VxColor(0xFFFFFFFFu), &o);
          }
      }},
     {320,
@@ -197,8 +198,8 @@ constexpr EventRow ROWS[] = {
      }},
     {399,
      [](EventScene& s) {
-         for (vexel::VxSprite* o :
-              {s.need(s.c.stage.scenery().bgRunning, "bgRunning"), s.need(s.c.stage.scenery().baldoAndGF, "baldoAndGF")})
+         for (vexel::VxSprite* o : {s.need(s.c.stage.scenery().bgRunning, "bgRunning"),
+                                    s.need(s.c.stage.scenery().baldoAndGF, "baldoAndGF")})
              if (o) o->set_visible(true);
          s.ev.bfcanDance = true;
          s.ev.dadcanDance = true;
@@ -262,8 +263,8 @@ constexpr EventRow STEPS[] = {
     {44, [](EventScene& s) { s.c.stage.camZooming = true; }},
     {1556,
      [](EventScene& s) {
-         blocks::play(s.need(s.c.stage.scenery().daStupidPillagers, "daStupidPillagers"), "datBitchJustSnowballedMe",
-                      true);
+         blocks::play(s.need(s.c.stage.scenery().daStupidPillagers, "daStupidPillagers"),
+                      "datBitchJustSnowballedMe", true);
      }},
     {1561,
      [](EventScene& s) {

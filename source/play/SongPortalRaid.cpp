@@ -58,7 +58,8 @@ constexpr EventRow PORTAL_BEATS[] = {
     {150, chat},
     {344,
      [](EventScene& s) {
-         if (vexel::VxSprite* black = s.need(s.c.stage.scenery().blackStuff, "blackStuff")) black->set_alpha(1);
+         if (vexel::VxSprite* black = s.need(s.c.stage.scenery().blackStuff, "blackStuff"))
+             black->set_alpha(1);
          show(s.c.boyfriend.get(), false);
          show(s.c.dad.get(), false);
          show(s.need(s.c.stage.scenery().batolomew, "batolomew"), false);
@@ -69,7 +70,8 @@ constexpr EventRow PORTAL_BEATS[] = {
     {348,
      [](EventScene& s) {
          show(s.c.dad.get(), true);
-         if (vexel::VxSprite* black = s.need(s.c.stage.scenery().blackStuff, "blackStuff")) black->set_alpha(0);
+         if (vexel::VxSprite* black = s.need(s.c.stage.scenery().blackStuff, "blackStuff"))
+             black->set_alpha(0);
          if (s.c.dad) blocks::play(s.c.dad.get(), "outro", true);
      }},
     {358, chat},
@@ -92,7 +94,8 @@ static_assert(sortedRanges(IDLING));
 constexpr EventRow RAID_BEATS[] = {
     {4,
      [](EventScene& s) {
-         if (vexel::VxSprite* black = s.need(s.c.stage.scenery().blackStuff, "blackStuff")) black->set_alpha(0);
+         if (vexel::VxSprite* black = s.need(s.c.stage.scenery().blackStuff, "blackStuff"))
+             black->set_alpha(0);
          s.c.flow.songStartLikeJukebox();
      }},
     {8, [](EventScene& s) { flash(s, 1.0, VxEase::quadOut); }},
@@ -195,7 +198,9 @@ constexpr EventRow RAID_STEPS[] = {
     {882, reload},
     {888, danceAgain},
     {1024,
-     [](EventScene& s) { tweenTo(s.need(s.c.stage.scenery().raidbg, "raidbg"), "alpha", 0.7, 0.5, VxEase::quadOut); }},
+     [](EventScene& s) {
+         tweenTo(s.need(s.c.stage.scenery().raidbg, "raidbg"), "alpha", 0.7, 0.5, VxEase::quadOut);
+     }},
     {1152,
      [](EventScene& s) {
          tweenTo(s.need(s.c.stage.scenery().raidbg, "raidbg"), "alpha", 1, 0.5, VxEase::quadOut);
@@ -212,25 +217,30 @@ constexpr EventRow RAID_STEPS[] = {
     {1242, reload},
     {1248, danceAgain},
     {1272,
-     [](EventScene& s) { tweenTo(s.need(s.c.stage.scenery().raidbg, "raidbg"), "alpha", 0.7, 0.5, VxEase::quadOut); }},
+     [](EventScene& s) {
+         tweenTo(s.need(s.c.stage.scenery().raidbg, "raidbg"), "alpha", 0.7, 0.5, VxEase::quadOut);
+     }},
     {1300, chat},
     {1304,
      [](EventScene& s) {
-         for (vexel::VxSprite* bar :
-              {s.need(s.c.stage.scenery().blackLow, "blackLow"), s.need(s.c.stage.scenery().blackTop, "blackTop")})
+         for (vexel::VxSprite* bar : {s.need(s.c.stage.scenery().blackLow, "blackLow"),
+                                      s.need(s.c.stage.scenery().blackTop, "blackTop")})
              if (bar) bar->set_alpha(1);
          cinematicStrums(s, s.c.judge.strumLineCinematicOffset, 0.001, VxEase::cubeOut);
-         if (vexel::VxSprite* black = s.need(s.c.stage.scenery().blackStuff, "blackStuff")) black->set_alpha(1);
+         if (vexel::VxSprite* black = s.need(s.c.stage.scenery().blackStuff, "blackStuff"))
+             black->set_alpha(1);
      }},
     {1306, reload},
     {1312,
      [](EventScene& s) {
-         if (vexel::VxSprite* black = s.need(s.c.stage.scenery().blackStuff, "blackStuff")) black->set_alpha(0);
+         if (vexel::VxSprite* black = s.need(s.c.stage.scenery().blackStuff, "blackStuff"))
+             black->set_alpha(0);
          s.events.turnOffHUD();
      }},
     {1536,
      [](EventScene& s) {
-         if (vexel::VxSprite* black = s.need(s.c.stage.scenery().blackStuff, "blackStuff")) black->set_alpha(1);
+         if (vexel::VxSprite* black = s.need(s.c.stage.scenery().blackStuff, "blackStuff"))
+             black->set_alpha(1);
      }},
     {1552, chat},
     {1574, chat},

@@ -94,8 +94,9 @@ TEST_F(PlayScreen, TheDefaultStageStandsForEveryUnknownStageWithTheSingersInPlac
         EXPECT_EQ(screen->stage().dadArray().size(), 1u);
         EXPECT_EQ(screen->stage().boyfriendArray().size(), 1u);
         // The overlays exist on every stage, transparent, on the overlay camera.
-        for (vexel::VxSprite* s : {screen->stage().scenery().blackLow.get(), screen->stage().scenery().blackTop.get(),
-                                   screen->stage().scenery().blackStuff.get(), screen->stage().scenery().whiteStuff.get()}) {
+        for (vexel::VxSprite* s :
+             {screen->stage().scenery().blackLow.get(), screen->stage().scenery().blackTop.get(),
+              screen->stage().scenery().blackStuff.get(), screen->stage().scenery().whiteStuff.get()}) {
             ASSERT_TRUE(s);
             EXPECT_EQ(s->alpha, 0);
             EXPECT_EQ(s->get_camera(), screen->stage().camOther());

@@ -345,8 +345,8 @@ TEST_F(SongPassagesTest, SpawnersIgnitesExplodesSwapsToTheSkeletonAndTakesUpTheG
     expectTween(screen->judge().strumLine.get(), "y", 1.0, VxEase::quadOut, "line marker");
 
     playTo(232);
-    for (vexel::VxSprite* o :
-         {st.scenery().trevvin.get(), st.scenery().bgtrevvin.get(), static_cast<vexel::VxSprite*>(PlayState::boyfriend.get())})
+    for (vexel::VxSprite* o : {st.scenery().trevvin.get(), st.scenery().bgtrevvin.get(),
+                               static_cast<vexel::VxSprite*>(PlayState::boyfriend.get())})
         EXPECT_EQ(o->alpha, 1);
     ASSERT_EQ(animOf(st.scenery().trevvin.get()), "explode");
     EXPECT_EQ(st.scenery().trevvin->animation->get_curAnim()->curFrame, 24);
@@ -468,7 +468,8 @@ TEST_F(SongPassagesTest, BastionTiltsOnlyInsideItsTwoPassages) {
         if (b == 360) {
             EXPECT_FALSE(events().flags().dadcanDance);
             EXPECT_FALSE(events().flags().bfcanDance);
-            for (vexel::VxSprite* o : {st.scenery().piglingbg.get(), st.scenery().gfbastion.get(), st.scenery().batolomewbastion.get()})
+            for (vexel::VxSprite* o : {st.scenery().piglingbg.get(), st.scenery().gfbastion.get(),
+                                       st.scenery().batolomewbastion.get()})
                 EXPECT_FALSE(o->visible);
             vexel::VxTween* out = tweenOf(st.camHUD().get(), "alpha");
             ASSERT_TRUE(out);

@@ -234,8 +234,8 @@ FadedTracks deepDarkLeft(bool fadeOut) {
             if (const Ref<vexel::VxSound>& vocals = PlayState::instance->flow().vocals;
                 vocals && vocals->get_sound())
                 tracks.voices = vocals->get_sound()->buffer();
-            for (const Ref<vexel::VxSprite>& s :
-                 {PlayState::instance->stage().scenery().deepDarkIntro, PlayState::instance->stage().scenery().deepDarkOutro})
+            for (const Ref<vexel::VxSprite>& s : {PlayState::instance->stage().scenery().deepDarkIntro,
+                                                  PlayState::instance->stage().scenery().deepDarkOutro})
                 if (s && s->get_graphic()) tracks.pictures.emplace_back(s->get_graphic()->bitmap);
             for (int i = 0; i < 30; ++i) frame();
             if (fadeOut)
