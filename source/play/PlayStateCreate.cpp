@@ -324,7 +324,8 @@ void PlayState::createHudAndOpening(const SongTraits& traits) {
     hud_.showOn(onHud, stage_.camMenu());
     vitals_.showOn(onHud);
     hud_.placeIcons(health.heartHealth, vitals_.hotbar->x, vitals_.hotbar->x + vitals_.hotbar->width);
-    if (traits.vignetteOverlay && stage_.scenery().vignette) stage_.scenery().vignette->set_cameras(only(stage_.camOther()));
+    if (traits.vignetteOverlay && stage_.scenery().vignette)
+        stage_.scenery().vignette->set_cameras(only(stage_.camOther()));
 
     // 44.–46. The opening.
     flow_.beginOpening(traits);
