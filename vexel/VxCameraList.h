@@ -15,6 +15,9 @@ public:
     VxCameraList();
     VxCameraList(std::initializer_list<Ref<VxCamera>> cameras);
     ~VxCameraList() override;
+
+    // A new list holding that one camera.
+    static Ref<VxCameraList> of(const Ref<VxCamera>& camera);
 };
 
 }  // namespace vexel

@@ -50,10 +50,6 @@ constexpr Float ROW = 33;
 constexpr size_t MAX_FILE_BYTES = 4u << 20;
 constexpr int MAX_DEPTH = 16;
 
-Ref<vexel::VxCameraList> only(const Ref<vexel::VxCamera>& camera) {
-    return makeRef<vexel::VxCameraList>(std::initializer_list<Ref<vexel::VxCamera>>{camera});
-}
-
 using platform::ascii::lower;
 using platform::ascii::upper;
 
@@ -175,15 +171,15 @@ void LanguageMenu::create() {
 
     add(op::backdrop(0xFF404040u));
     darkDirtBG = op::backdrop(0xFF252525u);
-    darkDirtBG->set_cameras(only(camOptions));
+    darkDirtBG->set_cameras(vexel::VxCameraList::of(camOptions));
     add(darkDirtBG);
 
     Ref<vexel::VxSprite> topShade = vexel::VxGradient::createGradientVxSprite(
         VxG::width, 10, {vexel::VxColor(0xFF000000u), vexel::VxColor(0x00000000u)}, 1, 90, true);
     Ref<vexel::VxSprite> bottomShade = vexel::VxGradient::createGradientVxSprite(
         VxG::width, 10, {vexel::VxColor(0x00000000u), vexel::VxColor(0xFF000000u)}, 1, 90, true);
-    topShade->set_cameras(only(camOptions));
-    bottomShade->set_cameras(only(camOptions));
+    topShade->set_cameras(vexel::VxCameraList::of(camOptions));
+    bottomShade->set_cameras(vexel::VxCameraList::of(camOptions));
     bottomShade->set_y(VxG::height - 180);
 
     auto title = makeRef<vexel::VxText>(0, 25, VxG::width, Language::language + "...", 25);
@@ -201,14 +197,14 @@ void LanguageMenu::create() {
     outline.thickness = 3;
     outline.color = vexel::VxColor(0xFFFFFFFFu);
     selectionBox = makeRef<vexel::VxShapeBox>(0, 0, VxG::width / 2, 33, outline, vexel::VxColor(0xFF000000u));
-    selectionBox->set_cameras(only(camOptions));
+    selectionBox->set_cameras(vexel::VxCameraList::of(camOptions));
     selectionBox->set_x((VxG::width - selectionBox->get_width()) / 2);
     add(selectionBox);
 
     menuItems = makeRef<vexel::VxTypedGroup<vexel::VxText>>();
     add(menuItems);
     const String saved = savedLanguage();
-    const Ref<vexel::VxCameraList> listCameras = only(camOptions);
+    const Ref<vexel::VxCameraList> listCameras = vexel::VxCameraList::of(camOptions);
     for (size_t i = 0; i < langList.size(); ++i) {
         const Entry& e = langList[i];
         const Bool unicode = e[2] == "1";
@@ -238,7 +234,7 @@ void LanguageMenu::create() {
         Ref<WidgetButton> b = op::button("button_medium", op::MEDIUM, text, std::move(onPress));
         b->set_x(x);
         b->set_y(VxG::height - 40 - b->get_height());
-        b->set_cameras(only(camMenu));
+        b->set_cameras(vexel::VxCameraList::of(camMenu));
         add(b);
         vexel::VxText* label = b->get_label().get();
         fontToReload.push_back([this, label] {

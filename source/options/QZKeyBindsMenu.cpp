@@ -30,10 +30,6 @@ namespace op = optionPage;
 
 namespace {
 
-Ref<vexel::VxCameraList> only(const Ref<vexel::VxCamera>& camera) {
-    return makeRef<vexel::VxCameraList>(std::initializer_list<Ref<vexel::VxCamera>>{camera});
-}
-
 // The stored key name of a field; empty when missing or not a text.
 String storedName(std::string_view field) {
     const String* name = SaveValue::text(field);
@@ -107,7 +103,7 @@ void QZKeyBindsMenu::create() {
     VxG::cameras->add(camOptions, true);
     VxG::cameras->add(camTransition, true);
     vexel::TransitionData::set_camera(camTransition);
-    vexel::VxCamera::set_defaultCameras(only(camOptions));
+    vexel::VxCamera::set_defaultCameras(vexel::VxCameraList::of(camOptions));
 
     persistentUpdate = false;
     persistentDraw = true;
@@ -117,7 +113,7 @@ void QZKeyBindsMenu::create() {
     VxG::mouse->set_useSystemCursor(true);
 
     Ref<vexel::VxSprite> page = op::backdrop(0xFF404040u);
-    page->set_cameras(only(camMenu));
+    page->set_cameras(vexel::VxCameraList::of(camMenu));
     add(page);
     add(op::backdrop(0xFF252525u));
 
@@ -131,7 +127,7 @@ void QZKeyBindsMenu::create() {
     op::titleFormat(*title);
     title->set_x((VxG::width - title->get_width()) / 2);
     title->antialiasing = false;
-    title->set_cameras(only(camMenu));
+    title->set_cameras(vexel::VxCameraList::of(camMenu));
     add(title);
 
     auto heading = [this](const String& text, Float y) {
@@ -176,7 +172,7 @@ void QZKeyBindsMenu::create() {
         b->autoCenterLabel();
         b->set_x(leftColumn ? op::leftX(b->get_width()) : x);
         b->set_y(VxG::height - 40 - b->get_height());
-        b->set_cameras(only(camMenu));
+        b->set_cameras(vexel::VxCameraList::of(camMenu));
         add(b);
         return b.get();
     };
@@ -189,7 +185,7 @@ void QZKeyBindsMenu::create() {
     op::titleFormat(*_notice);
     _notice->set_size(20);
     _notice->antialiasing = false;
-    _notice->set_cameras(only(camMenu));
+    _notice->set_cameras(vexel::VxCameraList::of(camMenu));
     add(_notice);
     if (!unknownSaved.empty()) VX_TRACE("QZKeyBindsMenu", "create", unknownSaved);
 

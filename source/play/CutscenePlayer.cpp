@@ -10,6 +10,7 @@
 #include "source/shell/Paths.h"
 #include "source/shell/ShadowText.h"
 #include "vexel/VxCamera.h"
+#include "vexel/VxCameraList.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
 #include "vexel/math/VxPoint.h"
@@ -40,10 +41,6 @@ constexpr Float RARE_SHIFT = -0.48;
 constexpr Float RARE_LINE_AT = 22.72;
 constexpr Int RARE_LINE = 26;
 
-Ref<vexel::VxCameraList> only(const Ref<vexel::VxCamera>& camera) {
-    return platform::makeRef<vexel::VxCameraList>(std::initializer_list<Ref<vexel::VxCamera>>{camera});
-}
-
 // Centred on the screen by the size the hitbox had before the 1.5 scale.
 void centre(vexel::VxText& t) {
     t.x = (VxG::width - t.width) * 0.5;
@@ -54,7 +51,7 @@ Ref<vexel::VxText> notice(const String& text, const Ref<vexel::VxCamera>& camMen
     auto t = platform::makeRef<vexel::VxText>(0, 0, VxG::width, text, 20);
     shadowText(*t, 20, 2, "center");
     t->antialiasing = false;
-    if (camMenu) t->set_cameras(only(camMenu));
+    if (camMenu) t->set_cameras(vexel::VxCameraList::of(camMenu));
     t->scrollFactor->set(0, 0);
     t->updateHitbox();
     return t;
@@ -150,7 +147,7 @@ Ref<CutsceneHandler> makeRunner(const std::shared_ptr<Running>& r) {
 void addVideo(Running& r) {
     r.video = platform::makeRef<vexel::VxVideoSprite>(0, 0);
     vexel::VxVideoSprite& video = *r.video;
-    if (r.ctx.camOther) video.set_cameras(only(r.ctx.camOther));
+    if (r.ctx.camOther) video.set_cameras(vexel::VxCameraList::of(r.ctx.camOther));
     video.makeGraphic(VxG::width, VxG::height, StageScenery::VIDEO_FILL);
     video.updateHitbox();
     video.x = 1 - VxG::width * 0.5;

@@ -62,10 +62,6 @@ namespace {
 
 using platform::ascii::lower;
 
-Ref<vexel::VxCameraList> only(const Ref<vexel::VxCamera>& camera) {
-    return platform::makeRef<vexel::VxCameraList>(std::initializer_list<Ref<vexel::VxCamera>>{camera});
-}
-
 Ref<HealthIcon> icon(const String& name, Bool player, const Character* owner) {
     const String path = owner && owner->iconPath ? *owner->iconPath : name;
     return platform::makeRef<HealthIcon>(name, player, path);
@@ -226,8 +222,8 @@ void PlayHud::showOn(const Ref<vexel::VxCameraList>& hud, const Ref<vexel::VxCam
           static_cast<vexel::VxBasic*>(xpText.get()), static_cast<vexel::VxBasic*>(xpTextCombo.get()),
           static_cast<vexel::VxBasic*>(awesomeCombo.get())})
         if (b) b->set_cameras(hud);
-    if (chatGroup) chatGroup->set_cameras(only(menu));
-    if (ssText) ssText->set_cameras(only(menu));
+    if (chatGroup) chatGroup->set_cameras(vexel::VxCameraList::of(menu));
+    if (ssText) ssText->set_cameras(vexel::VxCameraList::of(menu));
 }
 
 void PlayHud::placeIcons(Bool heartHealth, Float hotbarLeft, Float hotbarRight) {
@@ -247,7 +243,7 @@ void PlayHud::buildBotplayText() {
     shadowText(*botplayTxt, 20, 2, "left");
     botplayTxt->antialiasing = false;
     botplayTxt->scrollFactor->set(0, 0);
-    botplayTxt->set_cameras(only(ctx_.stage.camHUD()));
+    botplayTxt->set_cameras(vexel::VxCameraList::of(ctx_.stage.camHUD()));
     botplayTxt->scale->set(1.5, 1.5);
     botplayTxt->updateHitbox();
     botplayTxt->set_visible(ctx_.botPlay);

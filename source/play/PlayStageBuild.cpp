@@ -40,10 +40,6 @@ Ref<VxSprite> imageSprite(Float x, Float y, const String& key) {
     return s;
 }
 
-Ref<vexel::VxCameraList> only(const Ref<VxCamera>& camera) {
-    return platform::makeRef<vexel::VxCameraList>(std::initializer_list<Ref<VxCamera>>{camera});
-}
-
 }  // namespace
 
 // [SECTION] Stage
@@ -153,7 +149,7 @@ void PlayStage::buildStageFront() {
 }
 
 void PlayStage::buildStageOverlays() {
-    const Ref<vexel::VxCameraList> other = only(camOther_);
+    const Ref<vexel::VxCameraList> other = vexel::VxCameraList::of(camOther_);
     scenery_.blackLow = imageSprite(2400, 0, "hudassets/blackLow");
     scenery_.blackLow->updateHitbox();
     scenery_.blackLow->y -= 300;

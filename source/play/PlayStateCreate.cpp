@@ -111,10 +111,6 @@ std::vector<String> splitLines(const String& text) {
     return lines;
 }
 
-Ref<vexel::VxCameraList> only(const Ref<VxCamera>& camera) {
-    return platform::makeRef<vexel::VxCameraList>(std::initializer_list<Ref<VxCamera>>{camera});
-}
-
 }  // namespace
 
 // [SECTION] create
@@ -325,7 +321,7 @@ void PlayState::createHudAndOpening(const SongTraits& traits) {
     vitals_.showOn(onHud);
     hud_.placeIcons(health.heartHealth, vitals_.hotbar->x, vitals_.hotbar->x + vitals_.hotbar->width);
     if (traits.vignetteOverlay && stage_.scenery().vignette)
-        stage_.scenery().vignette->set_cameras(only(stage_.camOther()));
+        stage_.scenery().vignette->set_cameras(vexel::VxCameraList::of(stage_.camOther()));
 
     // 44.–46. The opening.
     flow_.beginOpening(traits);
@@ -363,7 +359,7 @@ void PlayState::createLastParts() {
     // 51.–55.
     hud_.buildBotplayText();
     stage_.chooseDeepDarkAltMode();
-    add(hud_.buildDebugPage(only(stage_.camMenu())));
+    add(hud_.buildDebugPage(vexel::VxCameraList::of(stage_.camMenu())));
     vitals_.buildDurabilityBar();
     vitals_.set_durability(vitals_.durability);
 

@@ -26,13 +26,7 @@ using vexel::VxText;
 using vexel::VxTextBorderStyle;
 namespace num = platform::num;
 
-namespace {
-
-Ref<vexel::VxCameraList> only(const Ref<vexel::VxCamera>& camera) {
-    return platform::makeRef<vexel::VxCameraList>(std::initializer_list<Ref<vexel::VxCamera>>{camera});
-}
-
-}  // namespace
+namespace {}  // namespace
 
 Float PlayVitals::buildHotbar(Bool down) {
     hotbar = image(0, 0, "hudTerravox/hotbar");
@@ -141,11 +135,11 @@ void PlayVitals::buildDurabilityBar() {
     barInnerSprite->makeGraphic(
         std::max(1, num::toInt(slot2->width - 10)), 5,
         static_cast<uint32_t>(durabilityColor.empty() ? 0xFF000000u : durabilityColor[0][2]));
-    barInnerSprite->set_cameras(only(ctx_.stage.camHUD()));
+    barInnerSprite->set_cameras(vexel::VxCameraList::of(ctx_.stage.camHUD()));
     grpDurabilityBar->add(barInnerSprite);
     barOuterSprite = platform::makeRef<VxSprite>(barInnerSprite->x, barInnerSprite->y);
     barOuterSprite->makeGraphic(1, 5, 0xFFFFFFFFu);
-    barOuterSprite->set_cameras(only(ctx_.stage.camHUD()));
+    barOuterSprite->set_cameras(vexel::VxCameraList::of(ctx_.stage.camHUD()));
     grpDurabilityBar->add(barOuterSprite);
 }
 

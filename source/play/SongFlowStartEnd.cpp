@@ -54,10 +54,6 @@ namespace num = platform::num;
 
 namespace {
 
-Ref<vexel::VxCameraList> only(const Ref<vexel::VxCamera>& camera) {
-    return platform::makeRef<vexel::VxCameraList>(std::initializer_list<Ref<vexel::VxCamera>>{camera});
-}
-
 void fadeIn(const Ref<vexel::VxBasic>& object, Float seconds) {
     vexel::VxTweenOptions options;
     options.ease = vexel::VxEase::cubeInOut;
@@ -210,8 +206,8 @@ void SongFlow::startSong() {
             platform::makeRef<VxText>(0, ctx_.songPosBar->y - 37, VxG::width, curSongName, 16);
         shadowText(*ctx_.hud.songName, 24, 2.4);
         ctx_.hud.songName->antialiasing = false;
-        ctx_.songPosBar->set_cameras(only(ctx_.stage.camHUD()));
-        ctx_.hud.songName->set_cameras(only(ctx_.stage.camHUD()));
+        ctx_.songPosBar->set_cameras(vexel::VxCameraList::of(ctx_.stage.camHUD()));
+        ctx_.hud.songName->set_cameras(vexel::VxCameraList::of(ctx_.stage.camHUD()));
         ctx_.songPosBar->set_alpha(0);
         ctx_.hud.songName->set_alpha(0);
         // Both draw beneath the receptors.
@@ -247,7 +243,7 @@ void SongFlow::songStartLikeJukebox() {
     text.antialiasing = false;
     auto swap = platform::makeRef<ColorSwap>();
     text.shader = swap->get_shader();
-    text.set_cameras(only(ctx_.stage.camOther()));
+    text.set_cameras(vexel::VxCameraList::of(ctx_.stage.camOther()));
     text.set_text(Language::nowPlaying + PlayState::getSongPlaying(PlayState::lowerSongName()));
     text.scrollFactor->set(0, 0);
     text.set_alpha(0);

@@ -13,6 +13,7 @@
 #include "source/shell/Paths.h"
 #include "vexel/VxCamera.h"
 #include "vexel/VxCameraFilters.h"
+#include "vexel/VxCameraList.h"
 #include "vexel/VxG.h"
 #include "vexel/VxSprite.h"
 #include "vexel/animation/VxAnimation.h"
@@ -50,10 +51,6 @@ void indices(VxSprite& s, const char* name, const char* prefix, Int from, Int to
 
 void play(VxSprite& s, const char* name, Bool force = false) {
     if (s.animation) s.animation->play(String(name), force);
-}
-
-Ref<vexel::VxCameraList> only(const Ref<vexel::VxCamera>& camera) {
-    return platform::makeRef<vexel::VxCameraList>(std::initializer_list<Ref<vexel::VxCamera>>{camera});
 }
 
 void addTo(Context& ctx, const Ref<vexel::VxBasic>& object) {
@@ -137,7 +134,7 @@ void backNether(StageScenery& st, Context& ctx) {
     using vexel::VxG;
     st.videoFall = platform::makeRef<vexel::VxVideoSprite>(0, 0);
     vexel::VxVideoSprite& video = *st.videoFall;
-    if (ctx.camOther) video.set_cameras(only(ctx.camOther));
+    if (ctx.camOther) video.set_cameras(vexel::VxCameraList::of(ctx.camOther));
     video.makeGraphic(VxG::width, VxG::height, StageScenery::VIDEO_FILL);
     video.updateHitbox();
     video.x = 1 - VxG::width / 2.0;
