@@ -1,6 +1,9 @@
 #pragma once
 
-// The steady chart of the play-frame benchmark and the allocation tests.
+// The steady chart of the play-frame benchmark and the allocation tests, and the key press
+// both time with its notes live.
+
+#include <SDL2/SDL_events.h>
 
 #include <utility>
 #include <vector>
@@ -8,6 +11,10 @@
 #include "source/data/NoteEntry.h"
 #include "source/data/Section.h"
 #include "source/data/Song.h"
+#include "source/notes/Note.h"
+#include "source/play/PlayJudge.h"
+#include "source/play/PlayState.h"
+#include "vexel/group/VxTypedGroup.h"
 
 namespace playbench {
 
@@ -33,6 +40,26 @@ inline platform::Ref<game::Song> steadyChart(int entries, double firstMs, double
     song->set("needsVoices", false);
     song->set("speed", 1.0);
     return song;
+}
+
+// Moves every note still to come into the screen's live group at once (spawning takes one a
+// frame).
+inline void makeAllNotesLive(game::PlayState& screen) {
+    for (const platform::Ref<game::Note>& n : screen.judge().unspawnNotes) screen.judge().notes->add(n);
+    screen.judge().unspawnNotes.clear();
+}
+
+// The player's left key pressed and released, as the window hands it over.
+struct KeyStroke {
+    SDL_Event down{}, up{};
+};
+inline KeyStroke leftKeyStroke() {
+    KeyStroke k;
+    k.down.type = SDL_KEYDOWN;
+    k.up.type = SDL_KEYUP;
+    k.down.key.keysym.scancode = k.up.key.keysym.scancode = SDL_SCANCODE_LEFT;
+    k.down.key.keysym.sym = k.up.key.keysym.sym = SDLK_LEFT;
+    return k;
 }
 
 }  // namespace playbench

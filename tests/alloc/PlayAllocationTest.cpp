@@ -88,13 +88,9 @@ TEST(PlayAllocations, AKeyPressAndReleaseAllocateNothing) {
     HeadlessSong song(steadyChart(500, 20000, 20));
     song.toCountdown();
     PlayState& screen = *PlayState::instance;
-    for (const Ref<Note>& n : screen.judge().unspawnNotes) screen.judge().notes->add(n);
-    screen.judge().unspawnNotes.clear();
-    SDL_Event down{}, up{};
-    down.type = SDL_KEYDOWN;
-    up.type = SDL_KEYUP;
-    down.key.keysym.scancode = up.key.keysym.scancode = SDL_SCANCODE_LEFT;
-    down.key.keysym.sym = up.key.keysym.sym = SDLK_LEFT;
+    playbench::makeAllNotesLive(screen);
+    const playbench::KeyStroke key = playbench::leftKeyStroke();
+    const SDL_Event &down = key.down, &up = key.up;
     auto press = [&] {
         const long before = threadAllocationCount();
         AllocationTrace trace;
